@@ -3,6 +3,7 @@
 // the page's new orders, a rewrite and a continuation with the frames they send, and the failures
 // the writer sees or that end the session.
 
+#include <algorithm>
 #include <thread>
 
 #include <fmt/format.h>
@@ -15,6 +16,7 @@
 #include "api/vael/command.h"
 #include "api/vael/run.h"
 #include "workspace/outline/outline.h"
+#include "workspace/outline/planning/recovery.h"
 #include "workspace/outline/settings_popover.h"
 #include "workspace/writing_settings/writing_settings.h"
 #include "workspace/vael/actions/refused.h"
@@ -448,6 +450,88 @@ TEST_F(OutlineTest, PlanningAgainPutsTheStandInsPlanInTheListOnce)
         ASSERT_TRUE(run_until([&] { return !state().planning.run.running && !state().planning.task; }, 100000));
         EXPECT_TRUE(state().planning.failed) << c.text;
         EXPECT_EQ(state().planning.message, c.text);
+    }
+}
+
+TEST_F(OutlineTest, AKeptRunIsFollowedAgainByTheProjectsNextOutlineThroughAPendingResult)
+{
+    // The plan's first frame goes out; the rest waits for a recovery, which the stand-in answers
+    // "result_pending" once before it sends the rest.
+    features->script("intelligent_scene_generation", standin::RealtimeFeatures::Failure::Pending);
+    act([](Outline& o, vorn::Window&, vorn::Context<Outline>& c) {
+        o.open_page = std::pair{std::string("page-salt-road-1"), std::uint64_t{500}};
+        o.plan_scenes(true, c);
+        return 0;
+    });
+    ASSERT_TRUE(run_until([&] { return frames().size() == 1; }));
+    std::string const id = frames()[0]["operation_id"];
+    std::string const key = planning::recovery::key(state().connection.signed_in().user_id(), "project-salt-road");
+    auto kept = [&] { return local::LocalStore::open(*store).setting(key).value(); };
+    ASSERT_TRUE(run_until([&] { return kept().has_value(); }));
+    EXPECT_NE(kept()->find(id), std::string::npos);
+
+    // Leaving the project drops its outline with the run under way; the record stays.
+    outline.reset();
+    auto open_page = [&](std::string project, std::string page) {
+        update([&](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { w.navigate(Place::Page{project, page}, window, c); });
+        return run_until([&] {
+            return read([&](Workspace const& w, vorn::App& app) {
+                auto view = w.open_view();
+                return view && app.read_entity(*view).page().id == page && app.read_entity(*view).draft() != nullptr;
+            });
+        });
+    };
+    ASSERT_TRUE(open_page("project-long-winter", "page-long-winter-draft"));
+    EXPECT_FALSE(read([](Workspace const& w, vorn::App&) { return w.kept_outline(); }));
+    EXPECT_TRUE(kept().has_value());
+
+    // The project's next outline reads the record and follows the run to its end.
+    ASSERT_TRUE(open_page("project-salt-road", "page-salt-road-1"));
+    update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { w.toggle_outline(window, c); });
+    outline = read([](Workspace const& w, vorn::App&) { return w.shown_outline(); });
+    ASSERT_TRUE(outline);
+    // The "result_pending" answer keeps the run; it is re-attached 2 s later on the application's clock.
+    auto const ended = [&] { return !state().loading && !state().planning.task && !state().planning.run.running; };
+    bool retrying_seen = false;
+    for (int step = 0; step < 400 && !ended(); ++step) {
+        cx->run_until_parked();
+        retrying_seen = retrying_seen || state().planning.message.starts_with("Scene generation could not be confirmed.");
+        if (!ended()) {
+            cx->advance_clock(100ms);
+            std::this_thread::sleep_for(2ms);
+        }
+    }
+    ASSERT_TRUE(ended());
+    EXPECT_TRUE(retrying_seen) << "the pending result showed the reconnecting line";
+    EXPECT_FALSE(state().planning.failed) << state().planning.message;
+    std::vector<std::string> held;
+    {
+        auto lock = service->lock();
+        for (auto const& scene : standin::demo::library_of(*service).scenes) {
+            if (scene["project_id"] == "project-salt-road") {
+                held.push_back(scene["id"]);
+            }
+        }
+    }
+    EXPECT_EQ(state().planning.message, fmt::format("Generated {} scenes successfully!", held.size()));
+    auto listed = ids();
+    std::ranges::sort(listed);
+    std::ranges::sort(held);
+    EXPECT_EQ(listed, held);
+    EXPECT_FALSE(kept().has_value()) << "the run's end removes its record";
+
+    // Each re-attaching frame is the bare recovery, keys in order: the first was answered
+    // "result_pending", a later one with the rest of the plan.
+    std::string const recovery = fmt::format(R"({{"type":"intelligent_scene_generation","operation_id":"{}","session_id":"{}","recovery_only":true}})", id, id);
+    std::vector<std::string> recoveries;
+    for (auto const& frame : service->area<standin::RealtimeArea>().endpoint().received()) {
+        if (frame.find(R"("recovery_only":true)") != std::string::npos) {
+            recoveries.push_back(frame);
+        }
+    }
+    ASSERT_GE(recoveries.size(), 2u);
+    for (auto const& frame : recoveries) {
+        EXPECT_EQ(frame, recovery);
     }
 }
 
