@@ -17,6 +17,7 @@
 #include "ui/menu_slot.h"
 #include "util/shared_string.h"
 #include "vorn/app/app.h"
+#include "vorn/elements/measured_list.h"
 #include "vorn/elements/scroll_handle.h"
 #include "workspace/connection/connection.h"
 #include "workspace/local/local_store.h"
@@ -135,6 +136,8 @@ public:
     // ---- drawing (render.cpp, scene_row.cpp, insert_slot*.cpp, footer.cpp) ----
     vorn::AnyElement render(vorn::Window& window, vorn::Context<Outline>& cx);
     vorn::AnyElement render_list(vorn::Window& window, vorn::Context<Outline>& cx);
+    // The scenes page by page into `list`, only the rows near its view laid out.
+    vorn::Div render_rows(vorn::Div list, vorn::Window& window, vorn::Context<Outline>& cx);
     vorn::AnyElement render_empty(vorn::Window& window, vorn::Context<Outline>& cx);
     vorn::AnyElement render_scene(scenes::OutlineScene const& scene, std::optional<std::string> number, bool first,
                                   scene_row::SceneFocus const& stops, vorn::Window& window, vorn::Context<Outline>& cx);
@@ -171,6 +174,14 @@ public:
     std::optional<vorn::Task<void>> settings_task;
     std::map<std::uint64_t, vorn::Task<void>> saves;
     vorn::ScrollHandle scroll;
+    // The list lays out only the rows near the view; these are the heights of the others.
+    vorn::MeasuredRows list_rows{vorn::px(120.0f)};
+    // The scene whose row was last brought into view for holding the focus or the edit: only a
+    // move to another row scrolls, so the writer can still scroll away from the one they are in.
+    std::optional<scenes::SceneKey> revealed;
+    // A row is being brought into view: the scroll lands at a frame's prepaint, after the rows were
+    // chosen, so one more frame draws the rows it uncovered.
+    bool settling = false;
     ui::menu_slot::MenuSlot<footer::SettingsMenu> menu;
     ui::anchors::Anchors anchors;
     std::pair<vorn::Subscription, vorn::Subscription> observers;

@@ -1,5 +1,9 @@
 #include <algorithm>
 #include <cctype>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -27,6 +31,31 @@ std::string lower(std::string text)
 {
     std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
+}
+
+// One row of the list: where a page's group starts, or a scene (its place in the page) with the
+// place after it.
+struct ListRow {
+    std::size_t group = 0;
+    std::optional<std::size_t> place;
+};
+
+std::uint64_t mix(std::uint64_t seed, std::uint64_t value)
+{
+    return (seed ^ (value + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2))) * 0xff51afd7ed558ccdull;
+}
+
+std::uint64_t text_key(std::string_view text)
+{
+    return std::hash<std::string_view>()(text);
+}
+
+std::uint64_t scene_identity(scenes::SceneKey const& key)
+{
+    if (auto const* saved = key.saved()) {
+        return mix(1, text_key(saved->id));
+    }
+    return mix(2, key.element_id("entry").digest());
 }
 
 vorn::Div padded_column()
@@ -107,6 +136,131 @@ vorn::AnyElement Outline::render_empty(vorn::Window& window, vorn::Context<Outli
             .label(util::SharedString::from_static(ready ? "Start your scene outline" : "Add story context before generating your first scenes.")));
 }
 
+vorn::Div Outline::render_rows(vorn::Div list, vorn::Window& window, vorn::Context<Outline>& cx)
+{
+    theme::Theme const& theme = theme::ActiveTheme::theme(cx);
+    view::Colours const colours = view::colours(theme.palette());
+    auto const groups = scenes::page_groups(scenes);
+    // Per page, the scene the open slot drafts after (its place) and how many scenes it drafts:
+    // the scenes below it show the numbers they will have.
+    std::vector<std::optional<std::pair<std::size_t, std::uint32_t>>> drafting_anchors(groups.size());
+    std::vector<drawing::ListRow> rows;
+    std::vector<std::uint64_t> keys;
+    rows.reserve(scenes.size() + groups.size());
+    keys.reserve(scenes.size() + groups.size());
+    std::optional<std::size_t> edited_row;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        auto const& group = groups[g];
+        rows.push_back({g, std::nullopt});
+        keys.push_back(drawing::mix(drawing::mix(0x5041'4745ull, group.page_number.value_or(0xffff'ffffu)), g > 0 ? 1 : 0));
+        for (std::size_t p = 0; p < group.indices.size(); ++p) {
+            std::size_t const i = group.indices[p];
+            if (i >= scenes.size()) {
+                continue;
+            }
+            auto const& scene = scenes[i];
+            if (insert && insert->drafting() && scene.key == insert->at) {
+                drafting_anchors[g] = {p, insert->form()->count};
+            }
+            bool const edited = editing && editing->key == scene.key;
+            if (edited) {
+                edited_row = rows.size();
+            }
+            // What sets the row's height besides its width: its texts, an edit, the open slot
+            // and a failure line.
+            std::uint64_t shown = drawing::mix(drawing::text_key(scene.title), drawing::text_key(scene.summary));
+            shown = drawing::mix(shown, edited ? 1 + static_cast<std::uint64_t>(editing->field) : 0);
+            shown = drawing::mix(shown, insert && insert->at == scene.key ? 1 + insert->view.index() + (insert->form() ? insert->form()->count : 0) : 0);
+            shown = drawing::mix(shown, failure_of(scene.key) ? 1 : 0);
+            rows.push_back({g, p});
+            keys.push_back(drawing::mix(drawing::scene_identity(scene.key), shown));
+        }
+    }
+    if (std::exchange(settling, false)) {
+        window.request_animation_frame();
+    }
+    // An edit opened on a scene out of view, by the companion or a new scene, is scrolled to.
+    if (edited_row && !(revealed == editing->key)) {
+        list_rows.reveal(*edited_row);
+        revealed = editing->key;
+        settling = true;
+        window.request_animation_frame();
+    }
+
+    auto const focused = window.input()->focus();
+    bool focus_drawn = false;
+    list = vorn::measured_list(std::move(list), list_rows, keys, px(0.0f), scroll, window, [&](std::size_t r) {
+        auto const& group = groups[rows[r].group];
+        std::size_t const g = rows[r].group;
+        std::string const label = group.page_number ? fmt::format("Page {}", *group.page_number) : std::string("Unassigned scenes");
+        if (!rows[r].place) {
+            // The page's group starts here; its scenes follow as rows of their own. The space
+            // above is the one between pages, the space below the one under the header.
+            auto start = vorn::div()
+                             .id(util::SharedString("outline-page-" + drawing::lower(label)))
+                             .role(vorn::A11yRole::Group)
+                             .aria_label(util::SharedString(label))
+                             .flex()
+                             .flex_col();
+            if (g > 0) {
+                start = std::move(start).pt(rems(3.0f));
+            }
+            if (group.page_number) {
+                std::string const header = fmt::format("PAGE {}", *group.page_number);
+                start = std::move(start).pb(rems(0.5f)).child(vorn::div()
+                                                                  .id(util::SharedString(fmt::format("outline-page-header-{}", *group.page_number)))
+                                                                  .role(vorn::A11yRole::Label)
+                                                                  .aria_label(util::SharedString(header))
+                                                                  .p_x(rems(1.5f))
+                                                                  .font_weight(500.0f)
+                                                                  .text_size(rems(0.8125f))
+                                                                  .line_height(rems(1.0f))
+                                                                  .text_color(colours.section_label)
+                                                                  .child(util::SharedString(header)));
+            }
+            return vorn::into_any_element(std::move(start));
+        }
+        std::size_t const p = *rows[r].place;
+        auto const& scene = scenes[group.indices[p]];
+        std::optional<std::string> shifted;
+        if (auto const& anchor = drafting_anchors[g]; anchor && p > anchor->first) {
+            std::uint64_t const n = p + 1 + anchor->second;
+            shifted = group.page_number ? fmt::format("{}.{}", *group.page_number, n) : fmt::format("{}", n);
+        }
+        bool const first = g == 0 && p == 0;
+        auto stop = [&](std::string_view suffix) { return ui::tab_stop(scene.key.element_id(suffix), window, cx); };
+        scene_row::SceneFocus stops{stop("number"), stop("title"), stop("description"), stop("delete"), stop("rewrite"), stop("add-here"), false};
+        bool const focus_here = focused && (*focused == stops.number.id() || *focused == stops.title.id() || *focused == stops.description.id() ||
+                                            *focused == stops.delete_.id() || *focused == stops.rewrite.id() || *focused == stops.add_here.id());
+        stops.within = (editing && editing->key == scene.key) || focus_here;
+        if (stops.within) {
+            focus_drawn = true;
+            // Tabbing onto the row drawn just past the view's edge brings it in, and the row
+            // after it is drawn for the next Tab.
+            if (!(revealed == scene.key)) {
+                list_rows.reveal(r);
+                revealed = scene.key;
+                settling = true;
+                window.request_animation_frame();
+            }
+        }
+        auto row = render_scene(scene, std::move(shifted), first, stops, window, cx);
+        auto place = render_insert_slot(scene.key, insert_slot::Row{group.page_number, p, first}, stops, window, cx);
+        return vorn::into_any_element(vorn::div()
+                                          .id(scene.key.element_id("entry"))
+                                          .group(util::SharedString::from_static("outline-scene"))
+                                          .flex()
+                                          .flex_col()
+                                          .min_w(px(0.0f))
+                                          .child(std::move(row))
+                                          .child(std::move(place)));
+    });
+    if (!focus_drawn && !editing) {
+        revealed.reset();
+    }
+    return list;
+}
+
 vorn::AnyElement Outline::render_list(vorn::Window& window, vorn::Context<Outline>& cx)
 {
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
@@ -117,79 +271,12 @@ vorn::AnyElement Outline::render_list(vorn::Window& window, vorn::Context<Outlin
                     .overflow_y_scroll()
                     .flex()
                     .flex_col()
-                    .gap(rems(0.5f))
                     .size_full()
                     .pt(rems(1.25f));
     if (scenes.empty()) {
         list = std::move(list).child(render_empty(window, cx));
     } else {
-        auto const groups = scenes::page_groups(scenes);
-        auto const focused = window.input()->focus();
-        for (std::size_t g = 0; g < groups.size(); ++g) {
-            auto const& group = groups[g];
-            std::optional<std::pair<std::size_t, std::uint32_t>> drafting_anchor;
-            if (insert && insert->drafting()) {
-                for (std::size_t p = 0; p < group.indices.size(); ++p) {
-                    if (group.indices[p] < scenes.size() && scenes[group.indices[p]].key == insert->at) {
-                        drafting_anchor = {p, insert->form()->count};
-                    }
-                }
-            }
-            std::string const label = group.page_number ? fmt::format("Page {}", *group.page_number) : std::string("Unassigned scenes");
-            auto entries = vorn::div().flex().flex_col();
-            for (std::size_t p = 0; p < group.indices.size(); ++p) {
-                std::size_t const i = group.indices[p];
-                if (i >= scenes.size()) {
-                    continue;
-                }
-                auto const& scene = scenes[i];
-                std::optional<std::string> shifted;
-                if (drafting_anchor && p > drafting_anchor->first) {
-                    std::uint64_t const n = p + 1 + drafting_anchor->second;
-                    shifted = group.page_number ? fmt::format("{}.{}", *group.page_number, n) : fmt::format("{}", n);
-                }
-                bool const first = g == 0 && p == 0;
-                auto stop = [&](std::string_view suffix) { return ui::tab_stop(scene.key.element_id(suffix), window, cx); };
-                scene_row::SceneFocus stops{stop("number"), stop("title"), stop("description"), stop("delete"), stop("rewrite"), stop("add-here"), false};
-                stops.within = (editing && editing->key == scene.key) ||
-                               (focused && (*focused == stops.number.id() || *focused == stops.title.id() || *focused == stops.description.id() ||
-                                            *focused == stops.delete_.id() || *focused == stops.rewrite.id() || *focused == stops.add_here.id()));
-                auto row = render_scene(scene, std::move(shifted), first, stops, window, cx);
-                auto place = render_insert_slot(scene.key, insert_slot::Row{group.page_number, p, first}, stops, window, cx);
-                entries = std::move(entries).child(vorn::div()
-                                                       .id(scene.key.element_id("entry"))
-                                                       .group(util::SharedString::from_static("outline-scene"))
-                                                       .flex()
-                                                       .flex_col()
-                                                       .min_w(px(0.0f))
-                                                       .child(std::move(row))
-                                                       .child(std::move(place)));
-            }
-            auto element = vorn::div()
-                               .id(util::SharedString("outline-page-" + drawing::lower(label)))
-                               .role(vorn::A11yRole::Group)
-                               .aria_label(util::SharedString(label))
-                               .flex()
-                               .flex_col()
-                               .gap(rems(0.5f));
-            if (g > 0) {
-                element = std::move(element).mt(rems(2.5f));
-            }
-            if (group.page_number) {
-                std::string const header = fmt::format("PAGE {}", *group.page_number);
-                element = std::move(element).child(vorn::div()
-                                                       .id(util::SharedString(fmt::format("outline-page-header-{}", *group.page_number)))
-                                                       .role(vorn::A11yRole::Label)
-                                                       .aria_label(util::SharedString(header))
-                                                       .p_x(rems(1.5f))
-                                                       .font_weight(500.0f)
-                                                       .text_size(rems(0.8125f))
-                                                       .line_height(rems(1.0f))
-                                                       .text_color(colours.section_label)
-                                                       .child(util::SharedString(header)));
-            }
-            list = std::move(list).child(std::move(element).child(std::move(entries)));
-        }
+        list = render_rows(std::move(list), window, cx);
     }
     float const y = scroll.offset().y.value;
     float const max = scroll.max_offset().height.value;

@@ -17,8 +17,13 @@ constexpr std::string_view retrying = "Scene generation could not be confirmed. 
 // A re-attached run that met a busy or unreachable channel tries again this much later.
 constexpr auto retry_after = 2s;
 
+// Busy or unreachable, or the service still working on the run ("result_pending"): the run is
+// not lost, so failing it here would remove the record of a plan the service will still deliver.
 bool retries(realtime::RealtimeError const& error)
 {
+    if (auto const* service = error.service_error(); service != nullptr && service->code == "result_pending") {
+        return true;
+    }
     return error.kind() == realtime::RealtimeError::Kind::Busy || error.kind() == realtime::RealtimeError::Kind::Unreachable;
 }
 

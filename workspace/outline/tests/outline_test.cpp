@@ -3,6 +3,7 @@
 // the page's new orders, a rewrite and a continuation with the frames they send, and the failures
 // the writer sees or that end the session.
 
+#include <algorithm>
 #include <thread>
 
 #include <fmt/format.h>
@@ -15,6 +16,7 @@
 #include "api/vael/command.h"
 #include "api/vael/run.h"
 #include "workspace/outline/outline.h"
+#include "workspace/outline/planning/recovery.h"
 #include "workspace/outline/settings_popover.h"
 #include "workspace/writing_settings/writing_settings.h"
 #include "workspace/vael/actions/refused.h"
@@ -115,6 +117,42 @@ protected:
         return json();
     }
 
+    // The window drawn with the workspace as its root, and the nodes that assistive technology
+    // is shown, by label.
+    std::vector<std::pair<std::string, std::uint64_t>> drawn_nodes()
+    {
+        in_window([&](vorn::Window& window, vorn::App& app) {
+            window.set_root(vorn::AnyView(*workspace));
+            window.draw_and_present(app);
+        });
+        cx->run_until_parked();
+        std::vector<std::pair<std::string, std::uint64_t>> nodes;
+        auto const tree = platform->a11y_tree();
+        std::vector<std::uint64_t> todo{tree ? tree->root() : 0};
+        while (tree && !todo.empty()) {
+            std::uint64_t const id = todo.back();
+            auto const* node = tree->node(id);
+            todo.pop_back();
+            if (node != nullptr) {
+                nodes.emplace_back(std::string(node->label.view()), id);
+                todo.insert(todo.end(), node->children.rbegin(), node->children.rend());
+            }
+        }
+        return nodes;
+    }
+    // The labels of the scenes' rows drawn, in order.
+    std::vector<std::string> drawn_scenes()
+    {
+        std::vector<std::string> labels;
+        for (auto const& [label, id] : drawn_nodes()) {
+            // A row's group is "Scene 1.2"; its fields' labels go on past the number.
+            if (label.starts_with("Scene ") && label.find(' ', 6) == std::string::npos) {
+                labels.push_back(label);
+            }
+        }
+        return labels;
+    }
+
     std::vector<json> frames() { return service->area<standin::RealtimeArea>().endpoint().received_of("intelligent_scene_generation"); }
 
     std::optional<vorn::Entity<Outline>> outline;
@@ -160,6 +198,76 @@ TEST_F(OutlineTest, TheProjectsScenesAreReadPageByPageAndAReReadKeepsUnsavedScen
     });
     EXPECT_EQ(service->requests_to("GET", scenes_path).size(), 1u);
     EXPECT_EQ(state().scenes[1].title, "Kept") << "hiding the panel does not lose what was typed";
+}
+
+TEST_F(OutlineTest, OnlyTheRowsNearTheViewAreDrawnAndTheRowOfAnEditOrTheFocusIsScrolledTo)
+{
+    // 300 scenes on the first page.
+    act([](Outline& o, vorn::Window&, vorn::Context<Outline>& c) {
+        auto const model = o.scenes[0];
+        o.scenes.clear();
+        for (std::uint32_t i = 0; i < 300; ++i) {
+            auto scene = model;
+            scene.key = Saved{fmt::format("scene-many-{}", i)};
+            scene.title = fmt::format("The harbour at dusk, part {}", i + 1);
+            scene.position = i + 1;
+            scene.sort_order = i;
+            o.scenes.push_back(std::move(scene));
+        }
+        c.notify();
+        return 0;
+    });
+    platform->simulate_a11y_activation();
+    auto const shown = [&](std::vector<std::string> const& drawn, std::string_view label) { return std::ranges::find(drawn, label) != drawn.end(); };
+    (void)drawn_scenes();
+    auto drawn = drawn_scenes();
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.front(), "Scene 1.1");
+    EXPECT_LT(drawn.size(), 40u) << "the rows far below the view are not laid out";
+    EXPECT_FALSE(shown(drawn, "Scene 1.300"));
+    // The list still scrolls as far as if every row were there.
+    EXPECT_GT(state().scroll.max_offset().height.value, 250.0f * 100.0f);
+
+    // Scrolled to the end, the last rows are drawn and the first are not.
+    act([](Outline& o, vorn::Window&, vorn::Context<Outline>& c) {
+        o.scroll.set_offset({vorn::px(0.0f), vorn::px(-1.0e6f)});
+        c.notify();
+        return 0;
+    });
+    (void)drawn_scenes();
+    drawn = drawn_scenes();
+    EXPECT_TRUE(shown(drawn, "Scene 1.300"));
+    EXPECT_FALSE(shown(drawn, "Scene 1.1"));
+
+    // An edit opened on a scene out of view (as the companion opens one) brings its row in.
+    act([](Outline& o, vorn::Window& window, vorn::Context<Outline>& c) {
+        o.editable = true;
+        o.edit(o.scenes[150].key, editing::SceneField::Title, window, c);
+        return 0;
+    });
+    (void)drawn_scenes();
+    drawn = drawn_scenes();
+    EXPECT_TRUE(shown(drawn, "Scene 1.151"));
+    EXPECT_FALSE(shown(drawn, "Scene 1.300"));
+    ASSERT_TRUE(state().editing);
+    act([](Outline& o, vorn::Window&, vorn::Context<Outline>& c) {
+        o.finish_editing(c);
+        return 0;
+    });
+
+    // Tab from the last row in view onto the one drawn past the view's edge brings that row in,
+    // and the one after it is drawn for the next Tab.
+    drawn = drawn_scenes();
+    std::string const last = drawn.back();
+    std::size_t const number = std::stoul(last.substr(last.find('.') + 1));
+    auto const nodes = drawn_nodes();
+    auto const number_button = std::ranges::find(nodes, fmt::format("Select scene 1.{}", number), &std::pair<std::string, std::uint64_t>::first);
+    ASSERT_NE(number_button, nodes.end());
+    platform->simulate_a11y_action({vorn::A11yAction::Focus, number_button->second});
+    (void)drawn_scenes();
+    (void)drawn_scenes();
+    drawn = drawn_scenes();
+    EXPECT_TRUE(shown(drawn, fmt::format("Scene 1.{}", number + 1))) << "after focusing " << last;
 }
 
 TEST_F(OutlineTest, ACommittedEditSendsItsOneFieldAndTheNewestValueArrivesLast)
@@ -342,6 +450,88 @@ TEST_F(OutlineTest, PlanningAgainPutsTheStandInsPlanInTheListOnce)
         ASSERT_TRUE(run_until([&] { return !state().planning.run.running && !state().planning.task; }, 100000));
         EXPECT_TRUE(state().planning.failed) << c.text;
         EXPECT_EQ(state().planning.message, c.text);
+    }
+}
+
+TEST_F(OutlineTest, AKeptRunIsFollowedAgainByTheProjectsNextOutlineThroughAPendingResult)
+{
+    // The plan's first frame goes out; the rest waits for a recovery, which the stand-in answers
+    // "result_pending" once before it sends the rest.
+    features->script("intelligent_scene_generation", standin::RealtimeFeatures::Failure::Pending);
+    act([](Outline& o, vorn::Window&, vorn::Context<Outline>& c) {
+        o.open_page = std::pair{std::string("page-salt-road-1"), std::uint64_t{500}};
+        o.plan_scenes(true, c);
+        return 0;
+    });
+    ASSERT_TRUE(run_until([&] { return frames().size() == 1; }));
+    std::string const id = frames()[0]["operation_id"];
+    std::string const key = planning::recovery::key(state().connection.signed_in().user_id(), "project-salt-road");
+    auto kept = [&] { return local::LocalStore::open(*store).setting(key).value(); };
+    ASSERT_TRUE(run_until([&] { return kept().has_value(); }));
+    EXPECT_NE(kept()->find(id), std::string::npos);
+
+    // Leaving the project drops its outline with the run under way; the record stays.
+    outline.reset();
+    auto open_page = [&](std::string project, std::string page) {
+        update([&](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { w.navigate(Place::Page{project, page}, window, c); });
+        return run_until([&] {
+            return read([&](Workspace const& w, vorn::App& app) {
+                auto view = w.open_view();
+                return view && app.read_entity(*view).page().id == page && app.read_entity(*view).draft() != nullptr;
+            });
+        });
+    };
+    ASSERT_TRUE(open_page("project-long-winter", "page-long-winter-draft"));
+    EXPECT_FALSE(read([](Workspace const& w, vorn::App&) { return w.kept_outline(); }));
+    EXPECT_TRUE(kept().has_value());
+
+    // The project's next outline reads the record and follows the run to its end.
+    ASSERT_TRUE(open_page("project-salt-road", "page-salt-road-1"));
+    update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { w.toggle_outline(window, c); });
+    outline = read([](Workspace const& w, vorn::App&) { return w.shown_outline(); });
+    ASSERT_TRUE(outline);
+    // The "result_pending" answer keeps the run; it is re-attached 2 s later on the application's clock.
+    auto const ended = [&] { return !state().loading && !state().planning.task && !state().planning.run.running; };
+    bool retrying_seen = false;
+    for (int step = 0; step < 400 && !ended(); ++step) {
+        cx->run_until_parked();
+        retrying_seen = retrying_seen || state().planning.message.starts_with("Scene generation could not be confirmed.");
+        if (!ended()) {
+            cx->advance_clock(100ms);
+            std::this_thread::sleep_for(2ms);
+        }
+    }
+    ASSERT_TRUE(ended());
+    EXPECT_TRUE(retrying_seen) << "the pending result showed the reconnecting line";
+    EXPECT_FALSE(state().planning.failed) << state().planning.message;
+    std::vector<std::string> held;
+    {
+        auto lock = service->lock();
+        for (auto const& scene : standin::demo::library_of(*service).scenes) {
+            if (scene["project_id"] == "project-salt-road") {
+                held.push_back(scene["id"]);
+            }
+        }
+    }
+    EXPECT_EQ(state().planning.message, fmt::format("Generated {} scenes successfully!", held.size()));
+    auto listed = ids();
+    std::ranges::sort(listed);
+    std::ranges::sort(held);
+    EXPECT_EQ(listed, held);
+    EXPECT_FALSE(kept().has_value()) << "the run's end removes its record";
+
+    // Each re-attaching frame is the bare recovery, keys in order: the first was answered
+    // "result_pending", a later one with the rest of the plan.
+    std::string const recovery = fmt::format(R"({{"type":"intelligent_scene_generation","operation_id":"{}","session_id":"{}","recovery_only":true}})", id, id);
+    std::vector<std::string> recoveries;
+    for (auto const& frame : service->area<standin::RealtimeArea>().endpoint().received()) {
+        if (frame.find(R"("recovery_only":true)") != std::string::npos) {
+            recoveries.push_back(frame);
+        }
+    }
+    ASSERT_GE(recoveries.size(), 2u);
+    for (auto const& frame : recoveries) {
+        EXPECT_EQ(frame, recovery);
     }
 }
 
