@@ -49,9 +49,15 @@ constexpr std::string_view name_no_app = "Pass the pid of the app the tool is fo
 
 Refusal invalid(std::string_view sentence) { return refused(sentence, "invalid_arguments"); }
 
-// Walked with a stack of its own: arguments from the service may nest deeply.
-bool asks_for_files(util::json::Value const& value)
+// Walked with a stack of its own: arguments from the service may nest deeply. A text that holds
+// neither name and no "\u" escape (the only way to write one of their letters otherwise) names
+// neither, so a long run of steps is not walked at all.
+bool asks_for_files(util::json::Value const& value, std::string_view text)
 {
+    if (text.find("debug_image_out") == std::string_view::npos && text.find("screenshot_out_file") == std::string_view::npos &&
+        text.find("\\u") == std::string_view::npos) {
+        return false;
+    }
     std::vector<util::json::Value const*> pending{&value};
     while (!pending.empty()) {
         util::json::Value const* at = pending.back();
@@ -226,7 +232,7 @@ void add(std::vector<Subject>& subjects, Subject subject)
 bool writes_files(std::string_view arguments_json)
 {
     auto const document = util::json::parse(arguments_json);
-    return document && asks_for_files(document->root());
+    return document && asks_for_files(document->root(), arguments_json);
 }
 
 std::expected<Prepared, Refusal> checked(api::vael::command::UseComputer const& call, std::optional<std::string_view> home)
@@ -240,7 +246,7 @@ std::expected<Prepared, Refusal> checked(api::vael::command::UseComputer const& 
     if (!document || !document->root().is(util::json::Value::Type::Object)) {
         return std::unexpected(invalid(not_object));
     }
-    if (asks_for_files(document->root())) {
+    if (asks_for_files(document->root(), call.arguments)) {
         return std::unexpected(invalid(written_files));
     }
     auto const read = top_level(document->root(), call.arguments);

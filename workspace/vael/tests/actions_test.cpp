@@ -517,6 +517,7 @@ TEST(VaelToolChecks, OnlyListedToolsWithSafeArgumentsPass)
         {"a number", "list_apps", "3", not_object},
         {"not JSON", "list_apps", "{", not_object},
         {"nested file", "run_steps", R"({"pid":1,"steps":[{"a":{"debug_image_out":"/tmp/x"}}]})", files},
+        {"file key written with an escape", "click", R"({"pid":1,"a":[{"screenshot\u005fout_file":"/tmp/x"}]})", files},
         {"launch by path", "launch_app", R"({"bundle_id":"org.gnome.gedit","path":"/bin/sh"})", launch},
         {"launch path", "launch_app", R"({"bundle_id":"org.gnome.gedit","launch_path":"/bin/sh"})", launch},
         {"launch with other keys", "launch_app", R"({"bundle_id":"org.gnome.gedit","args":["-x"]})", launch},
