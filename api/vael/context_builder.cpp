@@ -105,9 +105,7 @@ Document describe(OpenPage const& page)
     described.selection_to = capped(std::max(page.anchor, page.head));
     described.dirty = !page.saved;
     described.end = capped(root->content_size());
-    std::vector<Block> blocks;
-    collect_textblocks(root, 0, blocks);
-    described.blocks = blocks_around(std::move(blocks), described.selection_from);
+    described.blocks = blocks_around(root, described.selection_from);
     return described;
 }
 

@@ -78,32 +78,40 @@ void walk_textblocks(document::Node const& node, std::uint64_t start,
     }
 }
 
-void collect_textblocks(document::Node const& node, std::uint64_t start, std::vector<Block>& list)
-{
-    walk_textblocks(node, start, [&](document::Node const& block, std::uint64_t position) {
-        list.push_back(Block{fmt::format("block-{}", position), std::string(block->kind().name()), capped(position + 1),
-                             capped(position + block->size() - 1), block_text(block)});
-    });
-}
-
 std::size_t anchor_block(std::span<Block const> blocks, std::uint32_t selection_from)
 {
     auto const found = std::ranges::find_if(blocks, [&](Block const& block) { return block.to >= selection_from; });
     return static_cast<std::size_t>(found - blocks.begin());
 }
 
-std::vector<Block> blocks_around(std::vector<Block> blocks, std::uint32_t selection_from)
+std::vector<Block> blocks_around(document::Node const& root, std::uint32_t selection_from)
 {
-    if (blocks.size() <= max_blocks) {
-        return blocks;
+    // A long page has thousands of blocks and only max_blocks are sent: the places of all of them
+    // are found first, and only the kept ones are named and their text copied.
+    std::vector<Block> blocks;
+    struct Spot {
+        document::Node const* block;
+        std::uint64_t position;
+    };
+    std::vector<Spot> spots;
+    walk_textblocks(root, 0, [&](document::Node const& block, std::uint64_t position) {
+        blocks.push_back(Block{{}, {}, capped(position + 1), capped(position + block->size() - 1), {}});
+        spots.push_back({&block, position});
+    });
+    std::size_t first = 0;
+    if (blocks.size() > max_blocks) {
+        std::size_t const anchor = anchor_block(blocks, selection_from);
+        first = std::min(blocks.size() - max_blocks, anchor > 60 ? anchor - 60 : 0);
+        blocks.erase(blocks.begin() + static_cast<std::ptrdiff_t>(first + max_blocks), blocks.end());
+        blocks.erase(blocks.begin(), blocks.begin() + static_cast<std::ptrdiff_t>(first));
     }
-    std::size_t const anchor = anchor_block(blocks, selection_from);
-    std::size_t const first = std::min(blocks.size() - max_blocks, anchor > 60 ? anchor - 60 : 0);
-    std::vector<Block> window;
-    window.reserve(max_blocks);
-    std::move(blocks.begin() + static_cast<std::ptrdiff_t>(first),
-              blocks.begin() + static_cast<std::ptrdiff_t>(first + max_blocks), std::back_inserter(window));
-    return window;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        auto const& [block, position] = spots[first + i];
+        blocks[i].id = fmt::format("block-{}", position);
+        blocks[i].kind = std::string((*block)->kind().name());
+        blocks[i].text = block_text(*block);
+    }
+    return blocks;
 }
 
 Block const* caret_block(std::optional<Document> const& document)

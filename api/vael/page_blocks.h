@@ -28,17 +28,13 @@ std::uint32_t capped(std::uint64_t position);
 void walk_textblocks(document::Node const& node, std::uint64_t start,
                      std::function<void(document::Node const&, std::uint64_t)> const& visit);
 
-// Appends a Block for each paragraph, heading and code block inside `node`, in document order,
-// entering every other container; `start` is the position where `node`'s content begins (0 for
-// the document's root).
-void collect_textblocks(document::Node const& node, std::uint64_t start, std::vector<Block>& list);
-
 // The index of the first block that reaches `selection_from`; the count when none does.
 std::size_t anchor_block(std::span<Block const> blocks, std::uint32_t selection_from);
 
-// At most `max_blocks` consecutive blocks: from 60 before the anchor block, pulled back so that a
-// window near the end still holds as many.
-std::vector<Block> blocks_around(std::vector<Block> blocks, std::uint32_t selection_from);
+// The paragraphs, headings and code blocks of the document at `root`, in document order, at most
+// `max_blocks` consecutive ones: from 60 before the block that reaches `selection_from`, pulled
+// back so that a window near the end still holds as many.
+std::vector<Block> blocks_around(document::Node const& root, std::uint32_t selection_from);
 
 // The block the caret walkthrough puts the caret after: the first block with text and room whose
 // text has at least three words, else the first such block; none without a document or a block.

@@ -1,5 +1,8 @@
 #include "api/vael/page_text.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "document/text.h"
@@ -16,13 +19,22 @@ constexpr std::size_t head_chars = 20'000;
 constexpr std::size_t tail_chars = 39'993;
 constexpr std::string_view marker = "\n\n[…]\n\n";
 
+// A long page is counted on every request and every receipt, so eight bytes are taken at a time:
+// a continuation byte is the one with its top bit set and the next one clear.
 std::size_t char_count(std::string_view text)
 {
-    std::size_t count = 0;
-    for (char const byte : text) {
-        count += util::utf8::is_boundary(static_cast<unsigned char>(byte)) ? 1 : 0;
+    constexpr std::uint64_t top_bits = 0x8080808080808080;
+    std::size_t continuations = 0;
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + at, 8);
+        continuations += static_cast<std::size_t>(std::popcount(word & ~(word << 1) & top_bits));
     }
-    return count;
+    for (; at < text.size(); ++at) {
+        continuations += util::utf8::is_boundary(static_cast<unsigned char>(text[at])) ? 0 : 1;
+    }
+    return text.size() - continuations;
 }
 
 // The byte offset after the first `chars` characters.
@@ -34,6 +46,20 @@ std::size_t offset_after(std::string_view text, std::size_t chars)
             if (chars == 0) {
                 break;
             }
+            --chars;
+        }
+    }
+    return offset;
+}
+
+// The byte offset of the last `chars` characters, found from the end so that a long page is not
+// walked twice.
+std::size_t offset_of_last(std::string_view text, std::size_t chars)
+{
+    std::size_t offset = text.size();
+    while (offset > 0 && chars > 0) {
+        --offset;
+        if (util::utf8::is_boundary(static_cast<unsigned char>(text[offset]))) {
             --chars;
         }
     }
@@ -63,7 +89,7 @@ std::string cut_page_text(std::string text)
     if (auto const last = head.rfind("\n\n"); last != std::string_view::npos && last > 0) {
         head = head.substr(0, last);
     }
-    std::string_view tail = whole.substr(offset_after(whole, count - tail_chars));
+    std::string_view tail = whole.substr(offset_of_last(whole, tail_chars));
     if (auto const first = tail.find("\n\n"); first != std::string_view::npos) {
         tail = tail.substr(first + 2);
     }

@@ -3,15 +3,16 @@
 
     transfers_test.py CASE ORLITH ORLITH_STANDIN
 
-CASE is docx_panel, docx_panel_dark, pdf_dropped, markdown_portal, export_pdf, upload_restart,
-export_banner, companion_export or companion_import.
+CASE is docx_panel, pdf_dropped, markdown_portal, export_pdf, upload_restart, export_banner,
+companion_export or companion_import; docx_panel, export_pdf, upload_restart and export_banner also
+run with "_dark" after their names, under a desktop portal that gives the dark scheme and has no
+file chooser, their goldens then the dark ones.
 
 Each case opens a page, chooses "Import" in the page options and gives the import dialog one
 manuscript; once it has uploaded, "Import" opens the new project's first page, which holds the
 manuscript's heading and its text. docx_panel: without a desktop portal the window draws its own
 file panel; the committed Word file is chosen in it by keys alone (a folder's name typed, Return,
-the arrows, Return), its golden shot taken in the light palette; docx_panel_dark does the same
-under a desktop portal that gives the dark scheme and has no file chooser. pdf_dropped: another X
+the arrows, Return), its golden shot taken. pdf_dropped: another X
 client drags a PDF over the dialog's drop zone by XDND. markdown_portal: the desktop portal's
 FileChooser answers with a Markdown file. The stand-in must have received the upload and the start.
 export_pdf: "Export" in the page options, "PDF (.pdf)", "Selected pages", two pages ticked,
@@ -191,7 +192,7 @@ def banner_shot(screen, xtest, status, name):
     check(matched, f"the banner matches its golden: {why}")
 
 
-def upload_restart(session, screen, xtest):
+def upload_restart(session, screen, xtest, theme="light"):
     if not choose_docx(session, screen, xtest):
         return
     check(screen.find(lambda n: "Lighthouse.docx" in (n.name or ""), 60) is not None, "the dialog lists the file")
@@ -201,7 +202,7 @@ def upload_restart(session, screen, xtest):
     screen, xtest = journey.start_window(session)
     if not check(screen.named("Go to library", seconds=90) is not None, "the restart opens the workspace"):
         return
-    banner_shot(screen, xtest, "Upload ready to import", "transfer_banner_upload_light")
+    banner_shot(screen, xtest, "Upload ready to import", f"transfer_banner_upload_{theme}")
     if not click(screen, xtest, named("Open", "push button"), "the banner offers Open"):
         return
     button = screen.pump(lambda: next((n for n in screen.nodes() if n.name == "Import" and n.getRoleName() == "push button"
@@ -235,7 +236,7 @@ def open_export(session, screen, xtest):
     return downloads
 
 
-def export_banner(session, screen, xtest):
+def export_banner(session, screen, xtest, theme="light"):
     downloads = open_export(session, screen, xtest)
     if downloads is None:
         return
@@ -251,7 +252,7 @@ def export_banner(session, screen, xtest):
     check(screen.pump(lambda: screen.find(named("Export manuscript"), 0) is None, 20), "Close closes the export dialog")
     # A project's exports are listed in the project, so the banner stands atop its sidebar; the
     # library home lists imports only.
-    banner_shot(screen, xtest, "Export ready to download", "transfer_banner_export_light")
+    banner_shot(screen, xtest, "Export ready to download", f"transfer_banner_export_{theme}")
     steps = [
         (named("Open", "push button"), "the banner offers Open"),
         (named("Download", "push button"), "the export dialog opens on the ready export"),
@@ -309,7 +310,7 @@ def pdf_text(path):
     return subprocess.run(["pdftotext", "-layout", path, "-"], capture_output=True, text=True, timeout=60).stdout
 
 
-def export_pdf(session, screen, xtest):
+def export_pdf(session, screen, xtest, theme="light"):
     status, listed = journey.service(session, "GET", "/api/v1/projects?limit=200&offset=0&include_archived=true")
     project_id = next(p["id"] for p in listed["projects"] if p["title"] == PROJECT)
     status, pages = journey.service(session, "GET", f"/api/v1/pages?project_id={project_id}")
@@ -333,14 +334,14 @@ def export_pdf(session, screen, xtest):
             return
     if not check(screen.find(named("Download", "push button"), 60) is not None, "the finished export offers Download"):
         return
-    dialog_shot(screen, xtest, "Export manuscript", "export_dialog_ready_light")
+    dialog_shot(screen, xtest, "Export manuscript", f"export_dialog_ready_{theme}")
     if not click(screen, xtest, named("Download", "push button"), "the finished export offers Download"):
         return
     panel = screen.find(named("Save", "dialog"), 60)
     if panel is not None:
         x, y, width, height = panel.queryComponent().getExtents(screen.pyatspi.DESKTOP_COORDS)
         shot = shots.steady(xtest, (x + width // 2 - 300, y + height // 2 - 270, 600, 540))
-        matched, why = shots.matches_golden("file_panel_save_light", shot)
+        matched, why = shots.matches_golden(f"file_panel_save_{theme}", shot)
         check(matched, f"the save panel matches its golden: {why}")
     if not check(panel is not None, "without a portal Download opens the window's own save panel"):
         return
@@ -400,12 +401,19 @@ def companion_import(session, screen, xtest, _=None):
     check(screen.pump(near, 20), "the companion's figure goes to point at the file choice")
 
 
+def in_dark(case):
+    """The case run under the dark portal, its goldens the dark ones."""
+    return lambda session, screen, xtest, portal: case(session, screen, xtest, "dark")
+
+
 def main():
-    cases = {"docx_panel": docx_panel, "docx_panel_dark": lambda session, screen, xtest, portal: docx_panel(session, screen, xtest, "dark"), "pdf_dropped": pdf_dropped, "markdown_portal": markdown_portal, "export_pdf": export_pdf,
-             "upload_restart": upload_restart, "export_banner": export_banner,
+    cases = {"docx_panel": docx_panel, "docx_panel_dark": in_dark(docx_panel), "pdf_dropped": pdf_dropped,
+             "markdown_portal": markdown_portal, "export_pdf": export_pdf, "export_pdf_dark": in_dark(export_pdf),
+             "upload_restart": upload_restart, "upload_restart_dark": in_dark(upload_restart),
+             "export_banner": export_banner, "export_banner_dark": in_dark(export_banner),
              "companion_export": companion_export, "companion_import": companion_import}
-    prepare = {"markdown_portal": picked_markdown, "docx_panel_dark": dark_without_chooser,
-               "companion_export": vael_test.offered, "companion_import": vael_test.offered}
+    prepare = {"markdown_portal": picked_markdown, "companion_export": vael_test.offered, "companion_import": vael_test.offered}
+    prepare.update({case: dark_without_chooser for case in cases if case.endswith("_dark")})
     return journey.run_on_pages(PROJECT, ["The lantern maker worked late into the night."], cases.get,
                                 prepare=prepare.get(sys.argv[1]))
 

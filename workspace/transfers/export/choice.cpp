@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 
 #include <fmt/format.h>
@@ -13,6 +14,7 @@
 #include "ui/vael_target.h"
 #include "vorn/app/context.h"
 #include "vorn/elements/text.h"
+#include "vorn/elements/uniform_list.h"
 #include "workspace/transfers/export/export.h"
 
 // The choice form before an export: the format and pages selects with their menus, the page check
@@ -148,16 +150,19 @@ vorn::AnyElement ExportDialog::render_page_choices(vorn::Window& window, vorn::C
     if (listed == nullptr) {
         return vorn::into_any_element(std::move(list));  // the failure is the problem line's
     }
-    vorn::Div rows = vorn::div().id("export-page-rows").flex().flex_col().max_h(px(220)).overflow_y_scroll();
-    for (ExportPage const& page : *listed) {
+    // A project can have hundreds of pages: only the rows in view are laid out and drawn.
+    vorn::Pixels const row_height = window.rem_size() * 1.75f;
+    auto const render_row = [&](std::size_t index) {
+        ExportPage const& page = (*listed)[index];
         bool const ticked = std::ranges::find(selected_, page.page) != selected_.end();
         std::string const text = fmt::format("Page {}: {}", page.number, blank(page.title) ? std::string_view("Untitled") : page.title);
-        rows = std::move(rows).child(
+        return vorn::into_any_element(
             ui::type_style(vorn::div()
                                .id(vorn::ElementId(SharedString("export-page-" + page.page)))
                                .role(vorn::A11yRole::CheckBox)
                                .aria_label(SharedString(text))
                                .aria([ticked](vorn::AriaProperties& aria) { aria.toggled = ticked ? vorn::A11yToggled::True : vorn::A11yToggled::False; })
+                               .size_full()
                                .flex()
                                .items_center()
                                .gap(rems(0.5f))
@@ -177,7 +182,9 @@ vorn::AnyElement ExportDialog::render_page_choices(vorn::Window& window, vorn::C
                            theme::type_scale::body, theme)
                 .child(ui::check_mark::CheckMark{ticked}.render(window, cx))
                 .child(vorn::div().flex_1().min_w(px(0)).whitespace_nowrap().overflow_hidden().text_ellipsis().child(SharedString(text))));
-    }
+    };
+    float const shown = std::min(220.0f, row_height.value * static_cast<float>(listed->size()));
+    vorn::Div rows = vorn::uniform_list("export-page-rows", listed->size(), row_height, pages_scroll_, window, render_row).h(px(shown));
     list = std::move(list).child(std::move(rows));
     if (selected_.empty()) {
         return vorn::into_any_element(std::move(list).child(

@@ -13,6 +13,7 @@
 #include "ui/menu_slot.h"
 #include "util/shared_string.h"
 #include "vorn/app/app.h"
+#include "vorn/elements/scroll_handle.h"
 #include "vorn/input/action.h"
 #include "workspace/commands/transfer_guard.h"
 #include "workspace/connection/connection.h"
@@ -173,6 +174,7 @@ private:
     ui::menu_slot::MenuSlot<ExportMenu> menus_;
     vorn::FocusHandle focus_;
     ui::anchors::Anchors anchors_;
+    vorn::ScrollHandle pages_scroll_;
     std::optional<std::pair<Request, vorn::Task<void>>> request_;
     std::optional<vorn::Task<void>> starting_;
     std::optional<vorn::Task<void>> following_;

@@ -120,6 +120,7 @@ vorn::AnyElement ImportDialog::render_file(ImportFile const& file, vorn::Window&
     if (failed || (uploaded && !uploaded->ticked)) {
         ui::icon_button::IconButton remove(vorn::ElementId::named_integer(SharedString::from_static("import-remove"), file.id),
                                            SharedString(fmt::format("Remove {}", file.name.view())), ui::icon::IconName::Close);
+        remove.dark = theme.is_dark;
         remove.on_click = cx.listener<vorn::ClickEvent>([id = file.id](ImportDialog& dialog, vorn::ClickEvent const&, vorn::Window&,
                                                                        vorn::Context<ImportDialog>& cx) { dialog.remove(id, cx); });
         trailing = std::move(remove).render(window, cx);
@@ -232,6 +233,7 @@ vorn::AnyElement ImportDialog::render_resumed(vorn::Window& window, vorn::Contex
     if (waits_to_start(resumed.operation)) {
         ui::icon_button::IconButton remove("import-resumed-remove", SharedString(fmt::format("Remove {}", name.view())),
                                            ui::icon::IconName::Close);
+        remove.dark = theme.is_dark;
         remove.disabled = resumed.request.has_value();
         remove.on_click = cx.listener<vorn::ClickEvent>([](ImportDialog& dialog, vorn::ClickEvent const&, vorn::Window&,
                                                            vorn::Context<ImportDialog>& cx) { dialog.request_resumed(true, cx); });

@@ -70,6 +70,7 @@ vorn::AnyElement TransferBanner::render(vorn::Window& window, vorn::Context<Tran
     };
     ui::icon_button::IconButton dismiss("transfer-banner-dismiss", SharedString::from_static("Dismiss document transfer banner"),
                                         ui::icon::IconName::Close);
+    dismiss.dark = theme.is_dark;
     dismiss.on_click = [transfers = transfers_, id = operation->id](vorn::ClickEvent const&, vorn::Window&, vorn::App& app) {
         transfers.update(app, [&](Transfers& t, vorn::Context<Transfers>& cx) { t.dismiss(id, cx); });
     };

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
+
+#include "util/json.h"
 
 namespace workspace::vael::actions::tools {
 
@@ -46,27 +49,97 @@ constexpr std::string_view name_no_app = "Pass the pid of the app the tool is fo
 
 Refusal invalid(std::string_view sentence) { return refused(sentence, "invalid_arguments"); }
 
-// Walked with a stack of its own: arguments from the service may nest deeper than the call stack.
-bool asks_for_files(json const& value)
+// Walked with a stack of its own: arguments from the service may nest deeply. A text that holds
+// neither name and no "\u" escape (the only way to write one of their letters otherwise) names
+// neither, so a long run of steps is not walked at all.
+bool asks_for_files(util::json::Value const& value, std::string_view text)
 {
-    std::vector<json const*> pending{&value};
+    if (text.find("debug_image_out") == std::string_view::npos && text.find("screenshot_out_file") == std::string_view::npos &&
+        text.find("\\u") == std::string_view::npos) {
+        return false;
+    }
+    std::vector<util::json::Value const*> pending{&value};
     while (!pending.empty()) {
-        json const* at = pending.back();
+        util::json::Value const* at = pending.back();
         pending.pop_back();
-        if (at->is_object()) {
-            for (auto const& [key, inner] : at->items()) {
-                if (key == "debug_image_out" || key == "screenshot_out_file") {
-                    return true;
-                }
-                pending.push_back(&inner);
+        for (auto const& [key, inner] : at->members) {
+            if (key == "debug_image_out" || key == "screenshot_out_file") {
+                return true;
             }
-        } else if (at->is_array()) {
-            for (auto const& inner : *at) {
-                pending.push_back(&inner);
-            }
+            pending.push_back(&inner);
+        }
+        for (auto const& inner : at->items) {
+            pending.push_back(&inner);
         }
     }
     return false;
+}
+
+// A run of steps can be a megabyte, so the arguments are read by the strict reader, which keeps
+// where each value stands, and only the top-level values the checks read or change go into a
+// tree; every other value is written back as it came. The reader's depth bound also keeps a
+// service's deeply nested arguments from overflowing the stack of a recursive writer.
+constexpr std::array<std::string_view, 9> read_keys{"pid",  "app",       "window_id", "window",
+                                                    "observe", "include_screenshot", "max_image_dimension",
+                                                    "urls", "bundle_id"};
+
+// The top level as the checks see it: every key, its last value where a key repeats, and null in
+// place of a value they never read.
+std::optional<json> top_level(util::json::Value const& root, std::string_view text)
+{
+    json top = json::object();
+    for (auto const& [key, value] : root.members) {
+        json& member = top[std::string(key)];
+        member = nullptr;
+        if (std::ranges::find(read_keys, key) != read_keys.end()) {
+            member = json::parse(text.substr(value.begin, value.end - value.begin), nullptr, false);
+            if (member.is_discarded()) {
+                return std::nullopt;
+            }
+        }
+    }
+    return top;
+}
+
+// The arguments written back: each key once, its value as written unless the checks changed it,
+// then the keys they added.
+std::string written_back(util::json::Value const& root, std::string_view text, json const& before, json const& after)
+{
+    std::unordered_map<std::string_view, std::size_t> last;
+    for (std::size_t i = 0; i < root.members.size(); ++i) {
+        last[root.members[i].key] = i;
+    }
+    std::string out;
+    out.reserve(text.size() + 64);
+    out += '{';
+    auto const key_of = [&](std::string_view key) {
+        if (out.size() > 1) {
+            out += ',';
+        }
+        util::json::write_string(out, key);
+        out += ':';
+    };
+    for (std::size_t i = 0; i < root.members.size(); ++i) {
+        auto const& [key, value] = root.members[i];
+        if (last[key] != i) {
+            continue;
+        }
+        key_of(key);
+        std::string const name(key);
+        if (after.at(name) != before.at(name)) {
+            out += after.at(name).dump();
+        } else {
+            out.append(text.substr(value.begin, value.end - value.begin));
+        }
+    }
+    for (auto const& [key, value] : after.items()) {
+        if (!before.contains(key)) {
+            key_of(key);
+            out += value.dump();
+        }
+    }
+    out += '}';
+    return out;
 }
 
 // A launch opens an app by its identifier with files or pages to open in it. "path" and
@@ -158,8 +231,8 @@ void add(std::vector<Subject>& subjects, Subject subject)
 
 bool writes_files(std::string_view arguments_json)
 {
-    auto const value = json::parse(arguments_json, nullptr, false);
-    return !value.is_discarded() && asks_for_files(value);
+    auto const document = util::json::parse(arguments_json);
+    return document && asks_for_files(document->root(), arguments_json);
 }
 
 std::expected<Prepared, Refusal> checked(api::vael::command::UseComputer const& call, std::optional<std::string_view> home)
@@ -169,13 +242,18 @@ std::expected<Prepared, Refusal> checked(api::vael::command::UseComputer const& 
     if (!prepared.tool) {
         return std::unexpected(refused("Vael isn't given that tool.", "unsupported_tool"));
     }
-    auto arguments = json::parse(call.arguments, nullptr, false);
-    if (arguments.is_discarded() || !arguments.is_object()) {
+    auto const document = util::json::parse(call.arguments);
+    if (!document || !document->root().is(util::json::Value::Type::Object)) {
         return std::unexpected(invalid(not_object));
     }
-    if (asks_for_files(arguments)) {
+    if (asks_for_files(document->root(), call.arguments)) {
         return std::unexpected(invalid(written_files));
     }
+    auto const read = top_level(document->root(), call.arguments);
+    if (!read) {
+        return std::unexpected(invalid(not_object));
+    }
+    json arguments = *read;
     auto const& tool = *prepared.tool;
     bool const launch = tool.name == "launch_app";
     if (launch) {
@@ -236,7 +314,7 @@ std::expected<Prepared, Refusal> checked(api::vael::command::UseComputer const& 
         }
         break;
     }
-    prepared.arguments = arguments.dump();
+    prepared.arguments = written_back(document->root(), call.arguments, *read, arguments);
     return prepared;
 }
 

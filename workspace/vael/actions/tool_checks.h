@@ -62,7 +62,7 @@ struct Subject {
 // Adds the subject unless it is listed already.
 void add(std::vector<Subject>& subjects, Subject subject);
 
-// A call that passed the checks: its arguments as compact JSON, its tool and whether the driver
+// A call that passed the checks: its arguments as JSON (each key once), its tool and whether the driver
 // will take a screenshot.
 struct Prepared {
     Tool const* tool = nullptr;

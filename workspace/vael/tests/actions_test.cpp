@@ -517,6 +517,7 @@ TEST(VaelToolChecks, OnlyListedToolsWithSafeArgumentsPass)
         {"a number", "list_apps", "3", not_object},
         {"not JSON", "list_apps", "{", not_object},
         {"nested file", "run_steps", R"({"pid":1,"steps":[{"a":{"debug_image_out":"/tmp/x"}}]})", files},
+        {"file key written with an escape", "click", R"({"pid":1,"a":[{"screenshot\u005fout_file":"/tmp/x"}]})", files},
         {"launch by path", "launch_app", R"({"bundle_id":"org.gnome.gedit","path":"/bin/sh"})", launch},
         {"launch path", "launch_app", R"({"bundle_id":"org.gnome.gedit","launch_path":"/bin/sh"})", launch},
         {"launch with other keys", "launch_app", R"({"bundle_id":"org.gnome.gedit","args":["-x"]})", launch},
@@ -536,6 +537,20 @@ TEST(VaelToolChecks, OnlyListedToolsWithSafeArgumentsPass)
             EXPECT_FALSE(checked.error()->result.context) << c.name;
         }
     }
+    // Nested past the reader's bound: refused, where writing it back once recursed a level at a
+    // time and overflowed the stack.
+    std::string const deep = R"({"pid":1,"steps":)" + std::string(200'000, '[') + std::string(200'000, ']') + "}";
+    auto const too_deep = tools::checked({"run_steps", deep}, std::nullopt);
+    ASSERT_FALSE(too_deep);
+    EXPECT_EQ(too_deep.error()->result.summary, not_object);
+
+    // Values the checks do not change go on as they were written; a repeated key goes once, with
+    // the last value, which is the one the checks read.
+    auto kept = tools::checked({"click", R"({"pid":1,"x": 1.50 ,"note":"caf\u00e9","pid":41})"}, std::nullopt);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->arguments, R"({"x":1.50,"note":"caf\u00e9","pid":41})");
+    EXPECT_EQ(kept->subjects, (std::vector<tools::Subject>{{tools::Subject::Pid{41}}}));
+
     auto zoom = tools::checked({"zoom", R"({"pid":7,"max_image_dimension":4000})"}, std::nullopt);
     ASSERT_TRUE(zoom);
     EXPECT_TRUE(zoom->screenshot);
