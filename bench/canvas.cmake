@@ -13,3 +13,13 @@ orlith_benchmark(canvas_bench
           ${CMAKE_SOURCE_DIR}/workspace/canvas/selection.cpp
   DEPENDS api PkgConfig::CANVAS_BENCH_ICU)
 target_include_directories(canvas_bench PRIVATE ${CMAKE_SOURCE_DIR})
+
+# The whole canvas drawn in a headless window, its 1,000 cards and 1,500 relations read from the
+# stand-in: a frame at rest and a pan frame.
+find_package(nlohmann_json REQUIRED)
+find_package(ZLIB REQUIRED)
+orlith_benchmark(canvas_frame_bench SOURCES canvas_frame_bench.cpp
+  DEPENDS workspace vorn_linux standin api nlohmann_json::nlohmann_json ZLIB::ZLIB)
+target_compile_definitions(canvas_frame_bench PRIVATE
+  EDITOR_TRACE="${CMAKE_SOURCE_DIR}/testing/data/editing-traces/seph-blog1.json.gz"
+  ORLITH_TEST_FONTS_CONF="${CMAKE_SOURCE_DIR}/vorn_linux/text/tests/fonts/fonts.conf")

@@ -178,6 +178,8 @@ private:
             ++at_;
             return true;
         }
+        // Most objects and arrays in records are small: one allocation instead of three for up to four.
+        value.members.reserve(4);
         while (true) {
             skip_space();
             if (at_ >= text_.size() || text_[at_] != '"') {
@@ -224,6 +226,7 @@ private:
             ++at_;
             return true;
         }
+        value.items.reserve(4);
         while (true) {
             skip_space();
             value.items.emplace_back();

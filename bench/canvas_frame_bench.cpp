@@ -1,0 +1,125 @@
+// The card canvas drawn whole in a window at the size the design plans for: 1,000 cards of every
+// kind and 1,500 relations read from the stand-in, the view fitted to all of them. A frame at rest
+// redraws the stage, its cards, lines and controls; a pan frame moves the camera by a few pixels
+// first, as a drag of the stage or a wheel step does each frame.
+
+#include <benchmark/benchmark.h>
+
+#include <fmt/format.h>
+
+#include <optional>
+
+#include "bench/headless_window.h"
+#include "bench/signed_in_service.h"
+#include "workspace/canvas/canvas.h"
+
+namespace {
+
+using standin::Json;
+using workspace::canvas::Canvas;
+
+constexpr std::string_view project = "project-salt-road";
+
+// The seeded canvas of The Salt Road grown to 1,000 cards in rows of 40, each kind in turn, and
+// 1,500 relations among them.
+struct Seeded : bench::SignedInService {
+    Seeded()
+    {
+        constexpr std::string_view kinds[] = {"character", "location", "lore", "plot", "item", "faction"};
+        auto lock = service->lock();
+        auto& canvas = library().canvases[std::string(project)];
+        Json const model = canvas.cards.front();
+        canvas.cards.clear();
+        for (int i = 0; i < 1000; ++i) {
+            Json card = model;
+            card["id"] = fmt::format("card-{}", i);
+            card["card_type"] = kinds[i % 6];
+            card["title"] = fmt::format("{} {}", i % 3 == 0 ? "Harbour" : "Ilse", i);
+            card["body"] = "<p>Tar, herring and salt memory along the quay.</p>";
+            card["position_x"] = (i % 40) * 340.0;
+            card["position_y"] = (i / 40) * 290.0;
+            card["z_index"] = i;
+            card["act_number"] = i % 6 == 3 ? Json(1 + i % 4) : Json(nullptr);
+            canvas.cards.push_back(std::move(card));
+        }
+        canvas.relations.clear();
+        constexpr std::string_view relation_kinds[] = {"located_in", "opposes", "owns", "related_to", "follows"};
+        for (int i = 0; i < 1500; ++i) {
+            canvas.relations.push_back(Json{{"id", fmt::format("relation-{}", i)},
+                                            {"source_card_id", fmt::format("card-{}", i % 1000)},
+                                            {"target_card_id", fmt::format("card-{}", (i * 7 + 13) % 1000)},
+                                            {"relation_type", relation_kinds[i % 5]},
+                                            {"label", i % 10 == 0 ? Json("arrives") : Json(nullptr)}});
+        }
+    }
+};
+
+Seeded& seeded()
+{
+    static Seeded service;
+    return service;
+}
+
+struct CanvasWindow : bench::HeadlessWindow {
+    std::optional<vorn::Entity<Canvas>> canvas;
+    bool ready = false;
+
+    CanvasWindow()
+        : HeadlessWindow({vorn::px(1440), vorn::px(900)}, [](vorn::App& app) { app.set_global(api::GlobalRuntime{*seeded().runtime}); })
+    {
+        auto connection = seeded().connect();
+        canvas = with_window([&](vorn::Window& window, vorn::App& app) {
+            auto made = app.new_entity<Canvas>([&](vorn::Context<Canvas>& c) {
+                return Canvas(workspace::local::LocalStore::closed("benchmark"), connection, std::string(project), window, c);
+            });
+            window.set_root(vorn::AnyView(made));
+            return made;
+        });
+        bool const read = cx.run_until([&] { return bench::state_of(cx, *canvas).loaded() != nullptr; });
+        draw();
+        cx.update_entity(*canvas, [](Canvas& c, vorn::Context<Canvas>& ccx) { c.reset_view(ccx); });
+        cx.run_until_parked();
+        draw();
+        draw();
+        auto const* loaded = bench::state_of(cx, *canvas).loaded();
+        ready = read && loaded && loaded->cards.size() == 1000 && loaded->relations.size() == 1500;
+    }
+    ~CanvasWindow() { canvas.reset(); }
+};
+
+void BM_CanvasFrameAtRest(benchmark::State& state)
+{
+    CanvasWindow window;
+    if (!window.ready) {
+        state.SkipWithError("the canvas did not read its 1,000 cards");
+        return;
+    }
+    for (auto _ : state) {
+        window.cx.update_entity(*window.canvas, [](Canvas&, vorn::Context<Canvas>& c) { c.notify(); });
+        window.draw();
+    }
+}
+BENCHMARK(BM_CanvasFrameAtRest)->Unit(benchmark::kMillisecond);
+
+// The camera moved by 3 px a frame, back and forth, then the frame drawn.
+void BM_CanvasPanFrame(benchmark::State& state)
+{
+    CanvasWindow window;
+    if (!window.ready) {
+        state.SkipWithError("the canvas did not read its 1,000 cards");
+        return;
+    }
+    int step = 0;
+    for (auto _ : state) {
+        double const dx = (step++ / 40) % 2 == 0 ? 3.0 : -3.0;
+        window.cx.update_entity(*window.canvas, [&](Canvas& c, vorn::Context<Canvas>& ccx) {
+            auto next = c.camera;
+            next.x += dx;
+            c.look(next, ccx);
+        });
+        window.draw();
+    }
+}
+BENCHMARK(BM_CanvasPanFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
