@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "testing/service/assistant/files_rules.h"
 #include "testing/service/assistant/page_reading.h"
 #include "testing/service/assistant/rewrite_rule.h"
 
@@ -129,6 +130,9 @@ CompanionReply companion_reply(std::string_view message, api::vael::context::Con
 
     if (said.find("suggest three short, different directions") != std::string::npos) {
         return answer(directions(context));
+    }
+    if (auto files = files_reply(message)) {
+        return std::move(*files);
     }
     if (has_word(said, "undo")) {
         if (!document) {
