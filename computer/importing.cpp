@@ -36,7 +36,7 @@ std::string extension_of(std::string const& name)
     return point == std::string::npos || point == 0 ? std::string() : util::ascii::lowered(name.substr(point + 1));
 }
 
-std::expected<void, ComputerError> copied(fs::path const& from, fs::path const& to)
+[[nodiscard]] std::expected<void, ComputerError> copied(fs::path const& from, fs::path const& to)
 {
     std::error_code error;
     fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
@@ -46,7 +46,7 @@ std::expected<void, ComputerError> copied(fs::path const& from, fs::path const& 
     return {};
 }
 
-std::expected<fs::path, ComputerError> written(fs::path const& path, std::expected<std::string, ComputerError> const& text)
+[[nodiscard]] std::expected<fs::path, ComputerError> written(fs::path const& path, std::expected<std::string, ComputerError> const& text)
 {
     if (!text) {
         return std::unexpected(text.error());

@@ -25,7 +25,7 @@ struct Made {
 std::filesystem::path scratch();
 
 // The writer's file of the command, prepared in `folder`. Blocks on the disk and the store.
-std::expected<Made, std::unique_ptr<actions::Refused>> prepare_file(local::LocalStore const& local,
+[[nodiscard]] std::expected<Made, std::unique_ptr<actions::Refused>> prepare_file(local::LocalStore const& local,
                                                                     api::vael::command::ImportFile const& asked,
                                                                     std::filesystem::path const& folder);
 
