@@ -20,7 +20,7 @@ using Type = json::Value::Type;
 // The fields of one object, each at most once.
 class Fields {
 public:
-    static std::expected<Fields, std::string> of(json::Value const& object)
+    [[nodiscard]] static std::expected<Fields, std::string> of(json::Value const& object)
     {
         if (!object.is(Type::Object)) {
             return std::unexpected("an object was due");
@@ -35,7 +35,7 @@ public:
         return Fields(object);
     }
 
-    std::expected<json::Value const*, std::string> field(std::string_view key, Type type) const
+    [[nodiscard]] std::expected<json::Value const*, std::string> field(std::string_view key, Type type) const
     {
         for (auto const& member : object_->members) {
             if (member.key == key) {
@@ -51,7 +51,7 @@ public:
     {
         return std::ranges::any_of(object_->members, [&](json::Member const& m) { return m.key == key; });
     }
-    std::expected<std::string, std::string> text(std::string_view key) const
+    [[nodiscard]] std::expected<std::string, std::string> text(std::string_view key) const
     {
         auto value = field(key, Type::String);
         if (!value) {
@@ -59,7 +59,7 @@ public:
         }
         return std::string((*value)->text);
     }
-    std::expected<std::uint64_t, std::string> whole(std::string_view key) const
+    [[nodiscard]] std::expected<std::uint64_t, std::string> whole(std::string_view key) const
     {
         auto value = field(key, Type::Number);
         if (!value) {
@@ -83,7 +83,7 @@ private:
         return std::unexpected(std::move(name).error()); \
     }
 
-std::expected<Found, std::string> found_of(json::Value const& value)
+[[nodiscard]] std::expected<Found, std::string> found_of(json::Value const& value)
 {
     NOTES_TRY(fields, Fields::of(value));
     NOTES_TRY(id, fields->text("id"));
@@ -110,7 +110,7 @@ std::expected<Found, std::string> found_of(json::Value const& value)
                  .text = std::move(text)};
 }
 
-std::expected<Answer, std::string> answer_of(json::Value const& value)
+[[nodiscard]] std::expected<Answer, std::string> answer_of(json::Value const& value)
 {
     NOTES_TRY(fields, Fields::of(value));
     NOTES_TRY(kind, fields->text("kind"));

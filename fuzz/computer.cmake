@@ -9,3 +9,4 @@ orlith_fuzzer(fuzz_word_round_trip SOURCES word_round_trip_fuzz.cpp DEPENDS comp
 orlith_fuzzer(fuzz_scrivener_binder SOURCES scrivener_binder_fuzz.cpp DEPENDS computer)
 orlith_fuzzer(fuzz_final_draft SOURCES final_draft_fuzz.cpp DEPENDS computer)
 orlith_fuzzer(fuzz_notes_answer SOURCES notes_answer_fuzz.cpp DEPENDS computer)
+orlith_fuzzer(fuzz_importing_names SOURCES importing_names_fuzz.cpp DEPENDS computer)

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "testing/service/assistant/files_rules.h"
 #include "testing/service/assistant/page_reading.h"
 #include "testing/service/assistant/rewrite_rule.h"
 #include "util/utf8.h"
@@ -164,6 +165,9 @@ CompanionReply companion_reply(std::string_view message, api::vael::context::Con
             made.cards = std::move(names);
             return made;
         }
+    }
+    if (auto files = files_reply(message)) {
+        return std::move(*files);
     }
     if (has_word(said, "undo")) {
         if (!document) {

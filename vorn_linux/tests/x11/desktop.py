@@ -59,7 +59,7 @@ class Xtest:
     # Characters whose key is named otherwise than the character itself.
     names = {" ": "space", ".": "period", "@": "at", ",": "comma", "-": "minus", "'": "apostrophe", "?": "question",
              "!": "exclam", ":": "colon", ";": "semicolon", '"': "quotedbl", "(": "parenleft", ")": "parenright",
-             "/": "slash"}
+             "/": "slash", "~": "asciitilde", "_": "underscore"}
 
     def __init__(self, display):
         self.x11 = ctypes.CDLL("libX11.so.6")

@@ -38,7 +38,7 @@ bool folders_allowed(local::LocalStore const& local, std::filesystem::path const
     return allowed;
 }
 
-std::expected<std::vector<::computer::Found>, ::computer::ComputerError> found_for(
+[[nodiscard]] std::expected<std::vector<::computer::Found>, ::computer::ComputerError> found_for(
     std::string const& query, std::filesystem::path const& home, std::chrono::system_clock::time_point now)
 {
     if (!query.empty()) {

@@ -14,9 +14,9 @@ namespace workspace::vael::computer {
 // Keeps whether the writer's folders opened; a failure is logged, never the command's.
 void keep_folders_allowed(local::LocalStore const& local, bool allowed);
 
-actions::Carried find_files(local::LocalStore const& local, api::vael::command::FindFiles const& asked,
+[[nodiscard]] actions::Carried find_files(local::LocalStore const& local, api::vael::command::FindFiles const& asked,
                             std::chrono::system_clock::time_point now);
-actions::Carried read_file(local::LocalStore const& local, api::vael::command::ReadFile const& asked);
+[[nodiscard]] actions::Carried read_file(local::LocalStore const& local, api::vael::command::ReadFile const& asked);
 
 // Installs the rows of "find_files" and "read_file" in the companion's dispatcher.
 void install(vorn::App& app);

@@ -15,7 +15,7 @@ namespace workspace::vael::computer {
 using Checked = std::expected<std::filesystem::path, std::unique_ptr<actions::Refused>>;
 
 // The home folder, when the writer let Vael read files; the refusal otherwise. Blocks on the store.
-Checked permitted(local::LocalStore const& local);
+[[nodiscard]] Checked permitted(local::LocalStore const& local);
 
 // The refusal of a failed read or search: "Vael couldn't do that: {}." with the error's code.
 std::unique_ptr<actions::Refused> failed(::computer::ComputerError const& error);
@@ -23,7 +23,7 @@ std::unique_ptr<actions::Refused> failed(::computer::ComputerError const& error)
 // The file a command names: "~", "~/…" and absolute paths as the home folder's; any other text is
 // refused before anything is opened, since it would be read against whatever folder this program
 // runs in.
-std::expected<std::filesystem::path, ::computer::ComputerError> resolved(std::string_view path,
+[[nodiscard]] std::expected<std::filesystem::path, ::computer::ComputerError> resolved(std::string_view path,
                                                                          std::filesystem::path const& home);
 
 }  // namespace workspace::vael::computer

@@ -33,7 +33,7 @@ util::DateTime utc(std::chrono::system_clock::time_point when)
 
 // The answer of the case a question expects, or the refusal.
 template <typename Case>
-std::expected<Case, std::unique_ptr<actions::Refused>> expected_answer(local::LocalStore const& local,
+[[nodiscard]] std::expected<Case, std::unique_ptr<actions::Refused>> expected_answer(local::LocalStore const& local,
                                                                         std::expected<bridge::Answer, bridge::NotesError> asked)
 {
     if (!asked) {

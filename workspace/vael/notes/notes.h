@@ -21,9 +21,9 @@ std::unique_ptr<actions::Refused> failed(::computer::notes::NotesError const& er
 // The text cut after its first `count` characters.
 std::string bounded(std::string_view text, std::size_t count);
 
-actions::Carried find_notes(local::LocalStore const& local, api::vael::command::FindNotes const& asked,
+[[nodiscard]] actions::Carried find_notes(local::LocalStore const& local, api::vael::command::FindNotes const& asked,
                             std::optional<::computer::notes::Host> const& host);
-actions::Carried read_note(local::LocalStore const& local, api::vael::command::ReadNote const& asked,
+[[nodiscard]] actions::Carried read_note(local::LocalStore const& local, api::vael::command::ReadNote const& asked,
                            std::optional<::computer::notes::Host> const& host);
 
 // Installs the rows of "find_notes" and "read_note". This desktop has no notes application that

@@ -1,0 +1,111 @@
+#!/usr/bin/python3
+"""The companion finding and reading the writer's files, as a writer sees it against the stand-in.
+
+    vael_files_test.py read|off ORLITH ORLITH_STANDIN
+
+The writer's home holds "Chapter one.docx" and "Letters.rtf" in Documents, and the desktop's
+recently-used list names both, the chapter used last. read: the writer lets Vael read files and
+notes when the first workspace asks. "find chapter" finds the chapter, a Word document; "read" it
+gives its text exactly; "recent" lists the two, newest first; "notes storm" is refused, as this
+computer has no Notes. off: the writer declines, and "find chapter" is refused with reading_off.
+Keys and clicks go in through XTEST, where the window's accessibility tree says the controls are.
+"""
+
+import datetime
+import os
+import sys
+import zipfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import journey  # noqa: E402
+from journey import check, open_page  # noqa: E402
+import vael_test  # noqa: E402
+from side_panel_test import ask_vael  # noqa: E402
+from vael_actions_test import waited_receipt  # noqa: E402
+
+PROJECT = "The Salt Road"
+FIRST = "The lantern maker worked late into the night."
+SECOND = "Outside the harbour slept. The boats rocked."
+CHAPTER = "The ship left at dawn."
+WORD_BODY = ('<?xml version="1.0" encoding="UTF-8"?><w:document '
+             'xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>'
+             f'<w:p><w:r><w:t>{CHAPTER}</w:t></w:r></w:p></w:body></w:document>')
+
+
+def documents(session):
+    """The writer's documents and the recently-used list that names them."""
+    folder = os.path.join(session.directory, "Documents")
+    os.makedirs(folder, exist_ok=True)
+    chapter = os.path.join(folder, "Chapter one.docx")
+    with zipfile.ZipFile(chapter, "w") as archive:
+        archive.writestr("word/document.xml", WORD_BODY)
+    letters = os.path.join(folder, "Letters.rtf")
+    with open(letters, "w") as file:
+        file.write("{\\rtf1\\ansi Dear Maren,\\par the harbour is quiet.}")
+    now = datetime.datetime.now(datetime.timezone.utc)
+    stamp = lambda hours: (now - datetime.timedelta(hours=hours)).strftime("%Y-%m-%dT%H:%M:%SZ")
+    data = os.path.join(session.directory, "data")
+    os.makedirs(data, exist_ok=True)
+    uri = lambda path: "file://" + path.replace(" ", "%20")
+    with open(os.path.join(data, "recently-used.xbel"), "w") as file:
+        file.write(f"""<?xml version="1.0" encoding="UTF-8"?>
+<xbel version="1.0" xmlns:bookmark="http://www.freedesktop.org/standards/desktop-bookmarks">
+  <bookmark href="{uri(letters)}" added="{stamp(3)}" modified="{stamp(3)}" visited="{stamp(2)}"/>
+  <bookmark href="{uri(chapter)}" added="{stamp(3)}" modified="{stamp(3)}" visited="{stamp(1)}"/>
+</xbel>
+""")
+
+
+def asked(screen, xtest, message, session, summary):
+    """Sends `message` to Vael; the receipt that says `summary`, or none."""
+    if not ask_vael(screen, xtest, message):
+        return None
+    got = waited_receipt(session, screen, summary, 60)
+    if got is None:
+        print(f"the messages sent: {[f.get('request', {}).get('text') for f in session.frames('vael2_start')]}", flush=True)
+    return got
+
+
+def read(session, screen, xtest, _=None):
+    if open_page(screen, xtest, PROJECT) is None:
+        return
+    found = asked(screen, xtest, "find chapter", session, "Found one file.")
+    files = found["result"].get("files", []) if found else []
+    check([(f["path"], f["kind"]) for f in files] == [("~/Documents/Chapter one.docx", "Word document")],
+          f"the chapter is found, a Word document: {files}")
+
+    got = asked(screen, xtest, "read ~/Documents/Chapter one.docx", session, "Read ~/Documents/Chapter one.docx.")
+    text = got["result"].get("file", {}) if got else {}
+    check(text.get("text") == CHAPTER and text.get("length") == len(CHAPTER), f"its text exactly: {text}")
+
+    recent = asked(screen, xtest, "recent", session, "Found 2 files.")
+    listed = [f["path"] for f in recent["result"].get("files", [])] if recent else []
+    check(listed == ["~/Documents/Chapter one.docx", "~/Documents/Letters.rtf"], f"the two, newest first: {listed}")
+
+    notes = asked(screen, xtest, "notes storm", session, "This computer has no Notes to read.")
+    check(notes is not None and notes["outcome"] == "failed" and notes["result"].get("error_code") == "unsupported",
+          f"no Notes on this computer: {notes}")
+
+
+def off(session, screen, xtest, _=None):
+    if open_page(screen, xtest, PROJECT) is None:
+        return
+    got = asked(screen, xtest, "find chapter", session,
+                "The writer turned Files and notes off in Settings › Vael › Computer use.")
+    check(got is not None and got["result"].get("error_code") == "reading_off" and not got["result"].get("files"),
+          f"nothing is found while reading is off: {got}")
+
+
+def prepared(session):
+    vael_test.offered(session)
+    session.computer_use = "Allow" if sys.argv[1] == "read" else "Don't Allow"
+    documents(session)
+
+
+def main():
+    cases = {"read": read, "off": off}
+    return journey.run_on_pages(PROJECT, [FIRST, SECOND], cases.get, prepare=prepared)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,46 @@
+#include "testing/service/assistant/files_rules.h"
+
+#include <string>
+
+#include "util/ascii.h"
+
+namespace standin::assistant {
+
+namespace {
+
+namespace vc = api::vael::command;
+
+// How many of the first notes found come with their whole text.
+constexpr std::uint64_t notes_read_whole = 3;
+
+template <typename A>
+CompanionReply asking(A argument)
+{
+    return {vc::Command::of(std::move(argument)), {}, std::nullopt};
+}
+
+}  // namespace
+
+std::optional<CompanionReply> files_reply(std::string_view message)
+{
+    std::string const said = util::ascii::lowered(message);
+    auto rest = [&](std::size_t prefix) { return std::string(message.substr(prefix)); };
+    if (said == "recent") {
+        return asking(vc::FindFiles{""});
+    }
+    if (said.starts_with("find ")) {
+        return asking(vc::FindFiles{rest(5)});
+    }
+    if (said.starts_with("read ")) {
+        return asking(vc::ReadFile{rest(5), 0});
+    }
+    if (said.starts_with("notes ")) {
+        return asking(vc::FindNotes{rest(6), notes_read_whole});
+    }
+    if (said.starts_with("note ")) {
+        return asking(vc::ReadNote{rest(5), 0});
+    }
+    return std::nullopt;
+}
+
+}  // namespace standin::assistant

@@ -1,0 +1,28 @@
+#include "testing/service/assistant/files_rules.h"
+
+#include <gtest/gtest.h>
+
+// The companion's commands on the writer's files and notes: each asks with the words and the path
+// as the writer typed them, before any other rule reads the message.
+namespace standin::assistant {
+namespace {
+
+namespace vc = api::vael::command;
+
+TEST(FilesRules, AskWithTheWritersOwnWords)
+{
+    auto command = [](std::string_view message) { return files_reply(message).value().command.value(); };
+    EXPECT_EQ(std::get<vc::FindFiles>(command("find Chapter One").argument), vc::FindFiles{"Chapter One"});
+    EXPECT_EQ(std::get<vc::FindFiles>(command("Recent").argument), vc::FindFiles{""});
+    EXPECT_EQ(std::get<vc::ReadFile>(command("read ~/Documents/Chapter one.docx").argument),
+              (vc::ReadFile{"~/Documents/Chapter one.docx", 0}));
+    EXPECT_EQ(std::get<vc::FindNotes>(command("notes storm at sea").argument), (vc::FindNotes{"storm at sea", 3}));
+    EXPECT_EQ(std::get<vc::ReadNote>(command("note x-coredata://1").argument), (vc::ReadNote{"x-coredata://1", 0}));
+    // A plain import stays with the transfers' rule; undoing or reading along is no file command.
+    for (auto const* other : {"import a file", "undo", "reading along", "find", "recently"}) {
+        EXPECT_FALSE(files_reply(other)) << other;
+    }
+}
+
+}  // namespace
+}  // namespace standin::assistant
