@@ -1,3 +1,4 @@
+// First: in a unity batch, the first header that asks whether a text is an element settles it.
 #include "vorn/elements/text.h"
 #include "theme/theme.h"
 #include "ui/button.h"
