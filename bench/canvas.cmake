@@ -1,7 +1,8 @@
 # The card canvas's per-frame geometry over 1,000 cards and 1,500 relations with the view fitted to
 # all of them: the relation lines of a frame (also while a drag moves the selection), the cards the
 # drawn area keeps, the spot search of one tray press, and the action rail's placing and connect
-# search of one frame (ICU lower-cases the cards' names).
+# search of one frame (ICU lower-cases the cards' names); a tick of writing a proposed card in and
+# the cut cards of a request on twelve long cards.
 pkg_check_modules(CANVAS_BENCH_ICU REQUIRED IMPORTED_TARGET icu-uc)
 orlith_benchmark(canvas_bench
   SOURCES canvas_bench.cpp
@@ -11,6 +12,7 @@ orlith_benchmark(canvas_bench
           ${CMAKE_SOURCE_DIR}/workspace/canvas/gesture.cpp
           ${CMAKE_SOURCE_DIR}/workspace/canvas/relations.cpp
           ${CMAKE_SOURCE_DIR}/workspace/canvas/selection.cpp
+          ${CMAKE_SOURCE_DIR}/workspace/canvas/writing.cpp
   DEPENDS api PkgConfig::CANVAS_BENCH_ICU)
 target_include_directories(canvas_bench PRIVATE ${CMAKE_SOURCE_DIR})
 

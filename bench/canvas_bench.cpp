@@ -1,10 +1,13 @@
 // The canvas's geometry at the size the design plans for: 1,000 cards and 1,500 relations, the
 // view fitted to all of them. A frame makes every relation line (a drag frame with the selection
 // at its dragged places) and tests every card against the drawn area; a tray press searches the
-// free spot among all the cards; the rail's part of a frame searches every card for a query.
+// free spot among all the cards; the rail's part of a frame searches every card for a query. A
+// card written in by the canvas chat takes its next 32 characters each tick, and a request shows
+// the companion twelve selected cards of 6,000 characters cut to their limits.
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "workspace/canvas/camera.h"
 #include "workspace/canvas/connect.h"
 #include "workspace/canvas/relations.h"
+#include "workspace/canvas/writing.h"
 
 namespace {
 
@@ -117,5 +121,52 @@ void BM_RailAndConnectPanelFrame(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RailAndConnectPanelFrame)->Unit(benchmark::kMicrosecond);
+
+// One tick of writing a proposed card in, at its slowest: the last chunk of a 6,000-character
+// body (the tick counts its way to the characters already written), added to the text the card
+// shows among the 1,000 cards' entries.
+void BM_WriteInTick(benchmark::State& state)
+{
+    Board const b = board();
+    std::string body;
+    while (writing::characters(body) < 6000) {
+        body += "Tar, herring and salt memory; the harbour of Vell \u00e9. ";
+    }
+    std::map<api::canvas::CardId, std::string> written_in;
+    for (auto const& card : b.cards) {
+        written_in.emplace(card.id, std::string());
+    }
+    std::size_t const revealed = writing::characters(body) - 32;
+    for (auto _ : state) {
+        auto piece = writing::chunk(body, revealed, 32);
+        auto& entry = written_in.at(b.cards[500].id);
+        entry.assign(piece);
+        benchmark::DoNotOptimize(entry.data());
+    }
+}
+BENCHMARK(BM_WriteInTick)->Unit(benchmark::kMicrosecond);
+
+// The cut cards of a request on twelve selected cards of 6,000 characters: the focus card in full
+// and ten references, each title and body cut to its limit.
+void BM_ContextOfTwelveCards(benchmark::State& state)
+{
+    std::vector<api::canvas::Card> cards(12);
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        cards[i].id = "card-" + std::to_string(i);
+        cards[i].title = std::string(300, 'T');
+        while (writing::characters(cards[i].body) < 6000) {
+            cards[i].body += "Apprentice cartographer, eleven & stubborn. ";
+        }
+    }
+    for (auto _ : state) {
+        realtime::chat::CanvasContext context;
+        context.target = writing::context_card(cards[0], writing::focus_body_limit);
+        for (std::size_t i = 1; i <= writing::most_references; ++i) {
+            context.references.push_back(writing::context_card(cards[i], writing::reference_body_limit));
+        }
+        benchmark::DoNotOptimize(context.references.data());
+    }
+}
+BENCHMARK(BM_ContextOfTwelveCards)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

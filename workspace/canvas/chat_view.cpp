@@ -1,3 +1,4 @@
+// First: in a unity batch, the first header that asks whether a text is an element settles it.
 #include "vorn/elements/text.h"
 #include "theme/theme.h"
 #include "ui/button.h"
@@ -32,9 +33,7 @@ vorn::Div panel(std::string_view id, theme::Theme const& theme)
         .border_1()
         .border_color(theme.palette().border)
         .shadow(theme.palette().shadow_popover)
-        .text_color(theme.palette().text)
-        .max_h(rems(16.0f))
-        .overflow_y_scroll();
+        .text_color(theme.palette().text);
 }
 
 }  // namespace
@@ -63,6 +62,8 @@ vorn::AnyElement CanvasChat::render(vorn::Window& window, vorn::Context<CanvasCh
                       .id("canvas-chat")
                       .role(vorn::A11yRole::Group)
                       .aria_label(util::SharedString::from_static("Canvas chat"))
+                      // Presses here are the chat's: the stage beneath would take them for a marquee.
+                      .occlude()
                       .relative()
                       .w_full()
                       .flex()
@@ -74,10 +75,9 @@ vorn::AnyElement CanvasChat::render(vorn::Window& window, vorn::Context<CanvasCh
                           }));
     if (outcome) {
         column = std::move(column).child(panel("canvas-chat-outcome", theme)
-                                             .child(ui::type_style(vorn::div(), theme::type_scale::body, theme)
-                                                        .role(vorn::A11yRole::Alert)
-                                                        .aria_label(*outcome)
-                                                        .child(*outcome)));
+                                             .role(vorn::A11yRole::Alert)
+                                             .aria_label(*outcome)
+                                             .child(ui::type_style(vorn::div(), theme::type_scale::body, theme).child(*outcome)));
     } else if (answer) {
         workspace::chat::markdown::view::Markdown drawn{vorn::ElementId("canvas-answer-markdown"), *answer, nullptr, std::nullopt,
                                                         theme::type_scale::body, false};
@@ -86,11 +86,15 @@ vorn::AnyElement CanvasChat::render(vorn::Window& window, vorn::Context<CanvasCh
             (void)self.update(app, [&](CanvasChat& chat, vorn::Context<CanvasChat>& cx) { chat.dismiss_answer(window, cx); });
         };
         // The drawn Markdown is not in the accessibility tree: the answer is read as its plain text.
+        // A long answer scrolls within its panel; the dismiss button stays in view below it.
         auto region = vorn::div()
                           .id("canvas-answer")
+                          .max_h(rems(14.0f))
+                          .overflow_y_scroll()
                           .role(vorn::A11yRole::Group)
                           .aria_label(util::SharedString::from_static("Canvas answer"))
                           .child(vorn::div()
+                                     .id("canvas-answer-text")
                                      .role(vorn::A11yRole::Label)
                                      .aria_label(util::SharedString(workspace::chat::answer_actions::copy_text(answer->view())))
                                      .child(std::move(drawn).render(window, cx)));

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The card canvas of The Salt Road, against the stand-in program.
 
-    canvas_test.py canvas|failed_save|rail ORLITH ORLITH_STANDIN
+    canvas_test.py canvas|failed_save|rail|chat_light|chat_dark|chat_failed ORLITH ORLITH_STANDIN
 
 canvas: the project sidebar's "Canvas" shows the seed cards and their relations; dragging "Harbour
 of Vell" by its title stores its rounded place on the stand-in and Ctrl+Z puts it back; a wheel
@@ -14,6 +14,12 @@ the stand-in refusing position saves, a drag shows the save-failure banner and t
 rail: selecting "Ilse Marrow" shows the action rail; "Connect", "vell", "Opposes" and the panel's
 Connect store a relation; "Connect as sequence" on three cards stores two; "Duplicate card" under
 "More actions" stores a copy.
+chat_light, chat_dark: with nothing selected a question in the canvas chat goes to the stand-in with
+the canvas as its context and its answer shows above the composer (compared with its golden in the
+desktop's light or dark scheme) until "Dismiss answer"; "Deepen details" on Ilse Marrow writes the
+proposed body into the card and the stand-in holds it; "Related location" makes a card 48 right of
+her. chat_failed: with the stand-in failing the run, a question shows "The card request failed.
+Please try again."
 Keys and the pointer go in through XTEST, where the window's accessibility tree says things are.
 """
 
@@ -23,6 +29,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
+import shots  # noqa: E402
 from journey import check, click, named, open_page, service  # noqa: E402
 
 PROJECT = "The Salt Road"
@@ -266,10 +273,92 @@ def rail(session, screen, xtest):
     check(wait_for(lambda: len(copies()) == 2, 20), "the stand-in holds a copy of Harbour of Vell")
 
 
+def ask(screen, xtest, question):
+    """The question typed into the canvas chat and sent with Enter."""
+    field = screen.find(named("Chat message"), 30)
+    if not check(field is not None, "the canvas shows its chat"):
+        return False
+    # The composer sends once it knows the models.
+    check(screen.find(lambda n: n.name.startswith("Chat model: "), 30) is not None, "the canvas chat read its models")
+    xtest.click_at(*screen.middle(field))
+    time.sleep(0.3)
+    xtest.type(question)
+    xtest.key("Return")
+    return True
+
+
+def asked(session, message):
+    return [f for f in session.frames("chat_request") if f.get("message") == message]
+
+
+def chat(theme):
+    def case(session, screen, xtest):
+        if open_canvas(screen, xtest) is None:
+            return
+        question = "What is on this canvas?"
+        if not ask(screen, xtest, question):
+            return
+        if not check(wait_for(lambda: asked(session, question), 20), "the stand-in received the question"):
+            return
+        sent = asked(session, question)[-1]
+        check(sent.get("intent") == "canvas_execute" and sent.get("page_number") == 1,
+              f"it went as a canvas request of page 1: {sent.get('intent')!r} {sent.get('page_number')!r}")
+        context = sent.get("canvas_context") or {}
+        check("target" not in context and len(context.get("references", [])) >= 3,
+              "with nothing selected it carries the cards as references, no target")
+        answer = screen.find(named("Canvas answer"), 30)
+        if not check(answer is not None, "the answer shows above the composer"):
+            return
+        check(screen.find(lambda n: "6 cards" in n.name and "in view" in n.name, 10) is not None,
+              "the answer is read from the canvas's cards")
+        xtest.move(10, 990)
+        x, y, width, height = extents(screen, screen.find(named("Canvas chat"), 10))
+        matched, why = shots.matches_golden(f"canvas_chat_answer_{theme}", shots.steady(xtest, (x, y, width, height)))
+        check(matched, f"the canvas chat with its answer as the golden: {why}")
+        if click(screen, xtest, named("Dismiss answer", "push button"), "the answer can be dismissed"):
+            check(screen.pump(lambda: screen.find(named("Canvas answer"), 0) is None, 10), "Dismiss answer clears it")
+
+        # A rail prompt rewrites the selected card in place.
+        ilse = screen.named("Ilse Marrow", seconds=10)
+        xtest.click_at(*title_point(screen, ilse))
+        if not click(screen, xtest, named("Develop", "push button"), "the rail offers Develop"):
+            return
+        if not click(screen, xtest, lambda n: n.name == "Deepen details" and "menu" in n.getRoleName(), "Develop offers Deepen details"):
+            return
+        linked = lambda: "Linked to" in (card(session, "Ilse Marrow") or {}).get("body", "")
+        check(wait_for(linked, 30), "the stand-in holds Ilse Marrow's new body")
+
+        # A rail prompt beside the selection makes a card 48 right of it.
+        ilse = screen.named("Ilse Marrow", seconds=10)
+        xtest.click_at(*title_point(screen, ilse))
+        if not click(screen, xtest, named("Branch", "push button"), "the rail offers Branch"):
+            return
+        if not click(screen, xtest, lambda n: n.name == "Related location" and "menu" in n.getRoleName(),
+                     "Branch offers Related location"):
+            return
+        title = "New Location: Ilse Marrow"
+        check(screen.named(title, seconds=30) is not None, "the made card shows on the canvas")
+        stored = card(session, "Ilse Marrow")
+        beside = lambda: (card(session, title) or {}).get("position_x") == stored["position_x"] + stored["width"] + 48
+        check(wait_for(beside, 20), f"it stands 48 right of Ilse Marrow: {card(session, title)}")
+    return case
+
+
+def chat_failed(session, screen, xtest):
+    if open_canvas(screen, xtest) is None or not ask(screen, xtest, "What is on this canvas?"):
+        return
+    check(wait_for(lambda: asked(session, "What is on this canvas?"), 20), "the stand-in received the question")
+    check(screen.named("The card request failed. Please try again.", seconds=30) is not None,
+          "a failed run shows its sentence above the composer")
+
+
 def main():
-    cases = {"canvas": canvas, "failed_save": failed_save, "rail": rail}
-    args = {"failed_save": ("--fail", f"POST {CANVAS}/cards/positions 500")}
-    return journey.run_on_pages(PROJECT, PARAGRAPHS, cases.get, standin_args=lambda case: args.get(case, ()))
+    cases = {"canvas": canvas, "failed_save": failed_save, "rail": rail, "chat_light": chat("light"),
+             "chat_dark": chat("dark"), "chat_failed": chat_failed}
+    args = {"failed_save": ("--fail", f"POST {CANVAS}/cards/positions 500"),
+            "chat_failed": ("--fail-stream", "chat_request run_failed")}
+    theme = sys.argv[1][len("chat_"):] if sys.argv[1] in ("chat_light", "chat_dark") else None
+    return journey.run_on_pages(PROJECT, PARAGRAPHS, cases.get, standin_args=lambda case: args.get(case, ()), portal_theme=theme)
 
 
 if __name__ == "__main__":

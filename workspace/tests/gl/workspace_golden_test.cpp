@@ -353,6 +353,19 @@ TEST_F(CanvasGolden, TheActionRailWithItsPanels)
     expect_both("canvas_rail_more", opened({"card-tide-guild"}, RailPanel::More));
 }
 
+TEST_F(CanvasGolden, ACardBeingWrittenInUnderTheChatsFailureSentence)
+{
+    // The card shows "Writing..." over the text written so far; the sentence stands above the composer.
+    expect_both("canvas_chat_writing", canvas_shot([](canvas::Canvas& canvas, vorn::Window&, vorn::Context<canvas::Canvas>& c) {
+                    canvas.written_in["card-ilse"] = "Apprentice cartographer, eleven";
+                    c.update_entity(canvas.chat, [](canvas::chat::CanvasChat& chat, vorn::Context<canvas::chat::CanvasChat>& cc) {
+                        chat.outcome = util::SharedString::from_static(canvas::chat::not_saved);
+                        cc.notify();
+                    });
+                    c.notify();
+                }));
+}
+
 TEST_F(CanvasGolden, AnEmptyCanvasWithItsLegend)
 {
     Shot how = canvas_shot([](canvas::Canvas&, vorn::Window&, vorn::Context<canvas::Canvas>&) {});
