@@ -59,6 +59,7 @@ def shows(screen, name, on, enabled=True):
 def looks(theme):
     def case(session):
         vael_test.offered(session)
+        session.computer_use = "Don't Allow"
         email, password = session.start_standin()
         with journey.desktop_portal(session, theme):
             opened = journey.into_workspace(session, email, password)
