@@ -10,6 +10,7 @@
 #include "workspace/settings/saved_preferences.h"
 #include "workspace/settings/security/security.h"
 #include "workspace/settings/support.h"
+#include "workspace/settings/vael/vael.h"
 #include "workspace/settings/voice/voice.h"
 
 namespace workspace::settings {
@@ -34,7 +35,6 @@ Settings Settings::build(SettingsSection first, connection::Connection const& co
                          vorn::Entity<library::Library> const& library, vorn::Entity<account::Account> const& account,
                          vorn::Window& window, vorn::Context<Settings>& cx)
 {
-    // The companion's pane comes with its own feature; until then its section draws its titled page.
     auto saved = cx.new_entity<SavedPreferences>([&](vorn::Context<SavedPreferences>& c) {
         SavedPreferences preferences(connection);
         preferences.load(c);
@@ -59,9 +59,11 @@ Settings Settings::build(SettingsSection first, connection::Connection const& co
         [&](vorn::Context<notifications::Notifications>& c) { return notifications::Notifications(connection, saved, c); });
     auto voice = cx.new_entity<voice::Voice>([&](vorn::Context<voice::Voice>& c) { return voice::Voice(connection, saved, local, library, window, c); });
     subscriptions.push_back(pass_on(voice, cx));
+    auto vael = cx.new_entity<vael::VaelSettings>([&](vorn::Context<vael::VaelSettings>& c) { return vael::VaelSettings(local, connection, c); });
+    subscriptions.push_back(pass_on(vael, cx));
 
     Settings settings(std::move(profile), std::move(security), std::move(preferences), std::move(notifications), std::move(voice),
-                      std::move(subscriptions), first);
+                      std::move(vael), std::move(subscriptions), first);
     settings.visit(cx);
     return settings;
 }
@@ -83,6 +85,8 @@ void Settings::visit(vorn::Context<Settings>& cx)
     // what they loaded or subscribed to when they were built.
     if (section_ == SettingsSection::VoiceAndStyle) {
         voice_.update(cx, [](voice::Voice& voice, vorn::Context<voice::Voice>& c) { voice.refresh(c); });
+    } else if (section_ == SettingsSection::Vael) {
+        vael_.update(cx, [](vael::VaelSettings& pane, vorn::Context<vael::VaelSettings>& c) { pane.refresh(c); });
     }
 }
 
@@ -95,7 +99,7 @@ vorn::AnyElement Settings::render_content(vorn::Window& window, vorn::Context<Se
     case SettingsSection::Notifications: return vorn::into_any_element(vorn::AnyView(notifications_));
     case SettingsSection::Support: return support::render(window, cx);
     case SettingsSection::VoiceAndStyle: return vorn::into_any_element(vorn::AnyView(voice_));
-    case SettingsSection::Vael: break;
+    case SettingsSection::Vael: return vorn::into_any_element(vorn::AnyView(vael_));
     }
     return vorn::into_any_element(layout::page(util::SharedString(facts_of(section_).title), cx));
 }

@@ -31,6 +31,9 @@ class Security;
 namespace workspace::settings::voice {
 class Voice;
 }
+namespace workspace::settings::vael {
+class VaelSettings;
+}
 
 // The settings view: one pane per section, the current one drawn in a scrolling surface beside the
 // settings sidebar. Made once per workspace; its panes, and what they loaded, outlive leaving it.
@@ -56,18 +59,21 @@ public:
     vorn::Entity<security::Security> const& security() const { return security_; }
     vorn::Entity<notifications::Notifications> const& notifications() const { return notifications_; }
     vorn::Entity<voice::Voice> const& voice() const { return voice_; }
+    vorn::Entity<vael::VaelSettings> const& vael() const { return vael_; }
 
     vorn::AnyElement render(vorn::Window& window, vorn::Context<Settings>& cx);
 
 private:
     Settings(vorn::Entity<profile::Profile> profile, vorn::Entity<security::Security> security,
              vorn::Entity<preferences::Preferences> preferences, vorn::Entity<notifications::Notifications> notifications,
-             vorn::Entity<voice::Voice> voice, std::vector<vorn::Subscription> subscriptions, SettingsSection section)
+             vorn::Entity<voice::Voice> voice, vorn::Entity<vael::VaelSettings> vael, std::vector<vorn::Subscription> subscriptions,
+             SettingsSection section)
         : profile_(std::move(profile)),
           security_(std::move(security)),
           preferences_(std::move(preferences)),
           notifications_(std::move(notifications)),
           voice_(std::move(voice)),
+          vael_(std::move(vael)),
           subscriptions_(std::move(subscriptions)),
           section_(section)
     {
@@ -81,6 +87,7 @@ private:
     vorn::Entity<preferences::Preferences> preferences_;
     vorn::Entity<notifications::Notifications> notifications_;
     vorn::Entity<voice::Voice> voice_;
+    vorn::Entity<vael::VaelSettings> vael_;
     std::vector<vorn::Subscription> subscriptions_;
     SettingsSection section_ = SettingsSection::Preferences;
 };

@@ -133,7 +133,7 @@ class Session:
         self.app_log = os.path.join(self.directory, "orlith.log")
         # How the writer answers the companion's first-run questions about this computer; None
         # leaves them for the case to answer.
-        self.computer_use = "Don't Allow"
+        self.computer_use = "Escape"
 
     def start_standin(self, *extra):
         self.standin_process = subprocess.Popen(
@@ -405,12 +405,14 @@ COMPUTER_USE_QUESTIONS = ("Let Vael read your files and notes?", "Let Vael use a
 
 
 def answer_computer_use(screen, xtest, answer):
-    """Answers each of the first workspace's questions about computer use with `answer` ("Allow" or
-    "Don't Allow") and waits until the last one is gone."""
+    """Answers each of the first workspace's questions about computer use with `answer`: a press on
+    "Allow" or "Don't Allow", or "Escape", which declines; waits until the last one is gone."""
     for question in COMPUTER_USE_QUESTIONS:
         if not check(screen.named(question, seconds=60) is not None, f"the first workspace asks “{question}”"):
             return False
-        if not click(screen, xtest, named(answer, "push button"), f"the question offers “{answer}”"):
+        if answer == "Escape":
+            xtest.key("Escape")
+        elif not click(screen, xtest, named(answer, "push button"), f"the question offers “{answer}”"):
             return False
         gone = screen.pump(lambda: not any(n.name == question for n in screen.nodes()), 30)
         if not check(gone, f"“{question}” goes once answered"):

@@ -12,6 +12,7 @@
 #include "workspace/settings/profile/profile.h"
 #include "workspace/settings/security/security.h"
 #include "workspace/settings/settings.h"
+#include "workspace/settings/vael/vael.h"
 #include "workspace/settings/tests/ended_session_fixture.h"
 #include "workspace/sidebars/tests/pane_fixture.h"
 
@@ -597,6 +598,21 @@ TEST_F(EndedSettingsTest, ARefusedSessionEndsTheWorkspacesSessionOnce)
     EXPECT_EQ(std::count(sent().begin(), sent().end(), WorkspaceEvent::SessionEnded), 1) << "the preferences' and Security's reports end it once";
     EXPECT_EQ(std::count(sent().begin(), sent().end(), WorkspaceEvent::SignOutRequested), 0);
     EXPECT_FALSE(cx->read_entity(security, [](security::Security const& s, vorn::App&) { return s.problem(); })) << "no sentence";
+}
+
+TEST_F(EndedSettingsTest, TheCompanionsReadsEndTheSessionOnce)
+{
+    update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
+        w.show_settings_section(byte_of(SettingsSection::Vael), window, c);
+    });
+    auto const view = read([](Workspace const& w, vorn::App&) { return w.kept_settings(); }).value();
+    auto const pane = cx->read_entity(view, [](Settings const& s, vorn::App&) { return s.vael(); });
+    ASSERT_TRUE(run_until([&] {
+        return cx->read_entity(pane, [](vael::VaelSettings const& p, vorn::App&) { return p.learns(); }) == vael::Learns::Failed &&
+               !sent().empty();
+    }));
+    run_for(100ms);
+    EXPECT_EQ(std::count(sent().begin(), sent().end(), WorkspaceEvent::SessionEnded), 1);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "util/log.h"
+#include "vorn/window/prompt_buttons.h"
 #include "vorn/window/window.h"
 #include "workspace/local/background.h"
 #include "workspace/vael/apps/uses_apps.h"
@@ -46,10 +47,13 @@ vorn::Task<void> ask_macos(local::LocalStore local, Ask ask, vorn::AsyncWindowCo
         if (stored->has_value()) {
             continue;
         }
-        std::array const answers{util::SharedString(allow), util::SharedString(refuse)};
+        // Refusing is the cancel answer, so Escape declines and Return grants nothing: only a
+        // press on "Allow" lets the companion in.
+        std::array const answers{vorn::PromptButton{vorn::PromptButton::Kind::Cancel, util::SharedString(refuse)},
+                                 vorn::PromptButton{vorn::PromptButton::Kind::Other, util::SharedString(allow)}};
         auto prompt = cx.update([&](vorn::Window& window, vorn::App& app) {
-            return window.prompt(vorn::PromptLevel::Info, util::SharedString(question.message),
-                                 util::SharedString(question.detail), answers, app);
+            return vorn::prompt_with_buttons(window, vorn::PromptLevel::Info, util::SharedString(question.message),
+                                             util::SharedString(question.detail), answers, app);
         });
         if (!prompt) {
             co_return;
@@ -58,7 +62,7 @@ vorn::Task<void> ask_macos(local::LocalStore local, Ask ask, vorn::AsyncWindowCo
         if (!answer) {
             continue;
         }
-        co_await local::in_background(background, [local, feature = question.feature, allowed = *answer == 0] {
+        co_await local::in_background(background, [local, feature = question.feature, allowed = *answer == 1] {
             return keep(local, feature, allowed);
         });
     }

@@ -14,6 +14,10 @@ namespace {
 
 namespace computer_use = vael::computer_use;
 
+// The answers' places in the question.
+constexpr std::size_t refusing = 0;
+constexpr std::size_t allowing = 1;
+
 class AskingTest : public testing::WorkspaceTest {
 protected:
     void SetUp() override
@@ -58,10 +62,10 @@ TEST_F(AskingTest, TheFirstWorkspaceAsksForEachSwitchAndKeepsTheAnswers)
         std::optional<std::string> reads_files, uses_apps;
     };
     Case const cases[] = {
-        {"both allowed", 0, 0, "on", "on"},
-        {"both refused", 1, 1, "off", "off"},
-        {"files allowed, apps unanswered", 0, std::nullopt, "on", std::nullopt},
-        {"files unanswered, apps refused", std::nullopt, 1, std::nullopt, "off"},
+        {"both allowed", allowing, allowing, "on", "on"},
+        {"both refused", refusing, refusing, "off", "off"},
+        {"files allowed, apps unanswered", allowing, std::nullopt, "on", std::nullopt},
+        {"files unanswered, apps refused", std::nullopt, refusing, std::nullopt, "off"},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,7 +75,10 @@ TEST_F(AskingTest, TheFirstWorkspaceAsksForEachSwitchAndKeepsTheAnswers)
         asking();
         open();
         EXPECT_EQ(next_question(), computer_use::files_question);
-        EXPECT_EQ(platform->asked_prompts.front().buttons.size(), 2u);
+        auto const& buttons = platform->asked_prompts.front().buttons;
+        ASSERT_EQ(buttons.size(), 2u);
+        EXPECT_EQ(buttons[refusing].kind, vorn::PromptButton::Kind::Cancel) << "Escape refuses";
+        EXPECT_EQ(buttons[allowing].label, util::SharedString(computer_use::allow));
         EXPECT_EQ(kept("desktop:vael-computer-asked"), "yes") << "kept before the writer answers";
         answer(c.files);
         EXPECT_EQ(next_question(), computer_use::apps_question);
@@ -97,7 +104,7 @@ TEST_F(AskingTest, ASwitchAlreadyAnsweredIsNotAskedAgain)
     asking();
     open();
     EXPECT_EQ(next_question(), computer_use::apps_question);
-    answer(0);
+    answer(allowing);
     EXPECT_EQ(kept("desktop:vael-reads-files"), "off");
     EXPECT_EQ(kept("desktop:vael-uses-apps"), "on");
 }
@@ -120,7 +127,7 @@ TEST_F(AskingTest, AnAskForOneSwitchAsksOnlyThatOne)
                 computer_use::ask_macos(local(), ask, vorn::AsyncWindowContext(app.to_async(), *window_handle)));
         });
         EXPECT_EQ(next_question(), question);
-        answer(1);
+        answer(refusing);
         EXPECT_TRUE(platform->asked_prompts.empty());
     }
     EXPECT_EQ(kept("desktop:vael-reads-files"), "off");

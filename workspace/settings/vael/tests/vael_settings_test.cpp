@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "storage/tests/temp_folder.h"
+#include "workspace/account/tests/signed_in_fixture.h"
+#include "workspace/settings/vael/vael.h"
+
+// The companion's pane against the stand-in and a real store file: when it reads, the learning
+// switch written over a fresh read of the preferences document, and the computer-use switches.
+namespace workspace::settings::vael {
+namespace {
+
+using namespace std::chrono_literals;
+using Json = nlohmann::ordered_json;
+
+class VaelSettingsTest : public workspace::testing::SignedInTest {
+protected:
+    void SetUp() override
+    {
+        SignedInTest::SetUp();
+        store.emplace(*storage::Store::open(folder / "orlith.sqlite"));
+    }
+    void TearDown() override
+    {
+        subscription.reset();
+        pane.reset();
+        SignedInTest::TearDown();
+    }
+
+    local::LocalStore local() const { return local::LocalStore::open(*store); }
+
+    void set_document(std::optional<Json> document)
+    {
+        auto lock = service->lock();
+        account_area().preferences = std::move(document);
+    }
+
+    vorn::Entity<VaelSettings>& open(std::optional<local::LocalStore> with = std::nullopt)
+    {
+        pane = cx->new_entity<VaelSettings>(
+            [&](vorn::Context<VaelSettings>& c) { return VaelSettings(with ? *with : local(), connect(), c); });
+        subscription = cx->update([&](vorn::App& app) {
+            return app.subscribe<SettingsEvent>(*pane, [this](vorn::Entity<VaelSettings>, SettingsEvent const& event, vorn::App&) {
+                events.push_back(event);
+            });
+        });
+        return *pane;
+    }
+
+    template <typename F>
+    auto read(F f)
+    {
+        return cx->read_entity(*pane, [&](VaelSettings const& p, vorn::App&) { return f(p); });
+    }
+    template <typename F>
+    void update(F f)
+    {
+        cx->update_entity(*pane, [&](VaelSettings& p, vorn::Context<VaelSettings>& c) { f(p, c); });
+    }
+    void refresh()
+    {
+        update([](VaelSettings& p, vorn::Context<VaelSettings>& c) { p.refresh(c); });
+    }
+    Learns learns() { return read([](VaelSettings const& p) { return p.learns(); }); }
+    bool settled()
+    {
+        return read([](VaelSettings const& p) {
+            return p.learns() != Learns::Loading && !p.learns_saving() && p.uses_apps() != Allowed::NotRead;
+        });
+    }
+    void press_learning(bool value)
+    {
+        update([&](VaelSettings& p, vorn::Context<VaelSettings>& c) { p.set_learning(value, c); });
+    }
+
+    std::size_t reads() { return service->requests_to("GET", "/api/v1/me/preferences").size(); }
+    std::vector<standin::RecordedRequest> patches() { return service->requests_to("PATCH", "/api/v1/me/preferences"); }
+
+    storage::testing::TempFolder folder;
+    std::optional<storage::Store> store;
+    std::optional<vorn::Entity<VaelSettings>> pane;
+    std::optional<vorn::Subscription> subscription;
+    std::vector<SettingsEvent> events;
+};
+
+TEST_F(VaelSettingsTest, NothingIsReadUntilShownAndShowingAgainSoonReadsNothing)
+{
+    open();
+    cx->run_until_parked();
+    EXPECT_EQ(reads(), 0u);
+    EXPECT_EQ(learns(), Learns::Loading);
+
+    struct Step {
+        std::chrono::seconds after;
+        std::size_t reads;
+    };
+    // Each step waits `after` past the step before it, then shows the pane.
+    Step const steps[] = {{0s, 1}, {29s, 1}, {1s, 2}, {0s, 2}, {45s, 3}};
+    for (Step const& step : steps) {
+        SCOPED_TRACE(step.after.count());
+        cx->advance_clock(step.after);
+        refresh();
+        ASSERT_TRUE(run_until([&] { return settled() && reads() == step.reads; }));
+    }
+    run_for(200ms);
+    EXPECT_EQ(reads(), 3u) << "no read beyond the three";
+}
+
+TEST_F(VaelSettingsTest, TheSwitchFollowsTheDocument)
+{
+    struct Case {
+        char const* name;
+        std::optional<Json> document;
+        Learns learns;
+    };
+    Case const cases[] = {
+        {"off", Json{{"revision", 3}, {"ui_state", Json::object()}, {"vael_story_memory", false}}, Learns::Off},
+        {"on", Json{{"revision", 3}, {"ui_state", Json::object()}, {"vael_story_memory", true}}, Learns::On},
+        {"without the member", Json{{"revision", 3}, {"ui_state", Json::object()}}, Learns::On},
+        {"no document", std::nullopt, Learns::On},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        set_document(c.document);
+        open();
+        refresh();
+        ASSERT_TRUE(run_until([&] { return settled(); }));
+        EXPECT_EQ(learns(), c.learns);
+    }
+    EXPECT_EQ(service->requests_to("POST", "/api/v1/me/preferences/ensure").size(), 0u) << "a read never creates the document";
+}
+
+TEST_F(VaelSettingsTest, LearningIsWrittenOverAFreshReadAndCreatesAMissingDocument)
+{
+    set_document(std::nullopt);
+    open();
+    refresh();
+    ASSERT_TRUE(run_until([&] { return settled(); }));
+    press_learning(false);
+    EXPECT_EQ(read([](VaelSettings const& p) { return p.learns_saving(); }), false) << "shown at once";
+    press_learning(true);
+    ASSERT_TRUE(run_until([&] { return settled(); }));
+    EXPECT_EQ(learns(), Learns::Off);
+    EXPECT_EQ(service->requests_to("POST", "/api/v1/me/preferences/ensure").size(), 1u);
+    auto sent = patches();
+    ASSERT_EQ(sent.size(), 1u) << "a press during a write is ignored";
+    auto const body = Json::parse(sent[0].body);
+    EXPECT_EQ(body.dump().substr(0, 15), R"({"mutation_id":)");
+    EXPECT_EQ(body["expected_revision"], 1);
+    EXPECT_EQ(body["vael_story_memory"], false);
+    EXPECT_FALSE(body.contains("ui_state"));
+
+    // Another client writes meanwhile: the next write names its revision, not the one seen before.
+    set_document(Json{{"revision", 8}, {"ui_state", Json{{"a", 1}}}, {"vael_story_memory", false}});
+    press_learning(true);
+    ASSERT_TRUE(run_until([&] { return settled(); }));
+    sent = patches();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(Json::parse(sent[1].body)["expected_revision"], 8);
+    EXPECT_EQ(learns(), Learns::On);
+}
+
+TEST_F(VaelSettingsTest, AFailedWriteIsResentOnlyWhenTheServiceWasOutOfReach)
+{
+    auto refusal = [](std::uint16_t status) { return standin::Script::respond(standin::Reply::refusal(status, "x", "Refused.")); };
+    struct Case {
+        char const* name;
+        std::vector<standin::Script> scripts;
+        std::size_t patches;
+        bool saved;
+    };
+    Case const cases[] = {
+        {"a stale revision", {refusal(409)}, 1, false},
+        {"503 twice", {refusal(503), refusal(503)}, 2, false},
+        {"a drop, then taken", {standin::Script::drop()}, 2, true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        set_document(Json{{"revision", 2}, {"ui_state", Json::object()}, {"vael_story_memory", true}});
+        open();
+        refresh();
+        ASSERT_TRUE(run_until([&] { return settled(); }));
+        auto const before = patches().size();
+        for (auto const& script : c.scripts) {
+            service->script("PATCH", "/api/v1/me/preferences", script);
+        }
+        press_learning(false);
+        ASSERT_TRUE(run_until([&] { return settled(); }));
+        auto const sent = patches();
+        ASSERT_EQ(sent.size() - before, c.patches);
+        EXPECT_EQ(sent.back().body, sent[before].body) << "a resend is the same write";
+        EXPECT_EQ(learns(), c.saved ? Learns::Off : Learns::On);
+        EXPECT_EQ(read([](VaelSettings const& p) { return p.learns_save_failed(); }), !c.saved);
+    }
+}
+
+TEST_F(VaelSettingsTest, AFailedReadIsRetriedAndASaveProblemOutlastsIt)
+{
+    open();
+    service->script("GET", "/api/v1/me/preferences", standin::Script::respond(standin::Reply::refusal(503, "down", "Down.")));
+    refresh();
+    ASSERT_TRUE(run_until([&] { return settled(); }));
+    EXPECT_EQ(learns(), Learns::Failed);
+    press_learning(false);
+    EXPECT_FALSE(read([](VaelSettings const& p) { return p.learns_saving(); })) << "a failed setting takes no press";
+
+    update([](VaelSettings& p, vorn::Context<VaelSettings>& c) { p.retry(c); });
+    EXPECT_EQ(learns(), Learns::Loading);
+    ASSERT_TRUE(run_until([&] { return settled(); }));
+    EXPECT_EQ(learns(), Learns::On);
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(VaelSettingsTest, ComputerUseIsOffUntilTheWriterTurnsItOnAndWritesKeepTheirOrder)
+{
+    ASSERT_TRUE(local().keep_setting("desktop:vael-reads-files", "yes"));
+    open();
+    auto switch_apps = [&](bool on) {
+        update([&](VaelSettings& p, vorn::Context<VaelSettings>& c) { p.switch_computer_use(ComputerUseKind::Apps, on, c); });
+    };
+    switch_apps(true);
+    EXPECT_EQ(read([](VaelSettings const& p) { return p.uses_apps(); }), Allowed::NotRead) << "not read: the press is ignored";
+    refresh();
+    ASSERT_TRUE(run_until([&] { return settled(); }));
+    EXPECT_EQ(read([](VaelSettings const& p) { return p.uses_apps(); }), Allowed::Off);
+    EXPECT_EQ(read([](VaelSettings const& p) { return p.reads_files(); }), Allowed::Off) << "only \"on\" is on";
+
+    switch_apps(true);
+    switch_apps(false);
+    switch_apps(true);
+    EXPECT_EQ(read([](VaelSettings const& p) { return p.uses_apps(); }), Allowed::On);
+    cx->run_until_parked();
+    EXPECT_EQ(local().setting("desktop:vael-uses-apps").value(), "on") << "the last press decides";
+}
+
+TEST_F(VaelSettingsTest, AFailedComputerUseWriteShowsWhatIsInForce)
+{
+    open(local::LocalStore::closed(util::SharedString("no store here")));
+    refresh();
+    ASSERT_TRUE(run_until([&] { return settled(); }));
+    update([](VaelSettings& p, vorn::Context<VaelSettings>& c) { p.switch_computer_use(ComputerUseKind::Files, true, c); });
+    EXPECT_EQ(read([](VaelSettings const& p) { return p.reads_files(); }), Allowed::On) << "the switch moves at once";
+    cx->run_until_parked();
+    EXPECT_EQ(read([](VaelSettings const& p) { return p.reads_files(); }), Allowed::Off);
+}
+
+}  // namespace
+}  // namespace workspace::settings::vael
