@@ -87,12 +87,6 @@ std::vector<std::string> names_listed(std::string_view list)
     return names;
 }
 
-template <typename A>
-CompanionReply asking(A argument, std::string text = {})
-{
-    return {vc::Command::of(std::move(argument)), std::move(text)};
-}
-
 constexpr std::string_view no_page = "Open a page first, and I'll work on it.";
 constexpr std::string_view no_project = "Open a project first, and I'll work in it.";
 

@@ -45,6 +45,13 @@ struct CompanionReply {
     std::vector<std::string> cards;
 };
 
+// A reply that asks for one command, with the text drafted live before it.
+template <typename A>
+CompanionReply asking(A argument, std::string text = {})
+{
+    return {api::vael::command::Command::of(std::move(argument)), std::move(text), std::nullopt, {}};
+}
+
 struct CompanionLookups {
     // The project of a title, compared without case.
     std::function<std::optional<std::string>(std::string_view title)> project_titled;

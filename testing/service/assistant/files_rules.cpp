@@ -13,12 +13,6 @@ namespace vc = api::vael::command;
 // How many of the first notes found come with their whole text.
 constexpr std::uint64_t notes_read_whole = 3;
 
-template <typename A>
-CompanionReply asking(A argument)
-{
-    return {vc::Command::of(std::move(argument)), {}, std::nullopt};
-}
-
 }  // namespace
 
 std::optional<CompanionReply> files_reply(std::string_view message)
