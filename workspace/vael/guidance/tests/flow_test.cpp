@@ -220,8 +220,11 @@ TEST_F(FlowTest, ASelectionJumpsUnderInstantMotionAndSelectsAtOnceWithoutAnimati
     cx->update([](vorn::App& app) { app.reduced_motion = true; });
     EXPECT_EQ(refusal(finish(flow().act(Act{Act::Select{14, 60, true}}))), "success");
     EXPECT_EQ(std::max(selection().anchor, selection().head), 60u);
-    EXPECT_TRUE(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.walkthrough->drag_point.has_value(); }))
-        << "the pointer followed the drag";
+    auto const [dragged, aimed] = with_vael([](Vael& v, vorn::Window& window, vorn::Context<Vael>& c) {
+        return std::pair{v.walkthrough->drag_point, v.docked_aim(std::nullopt, window, c).spot};
+    });
+    ASSERT_TRUE(dragged) << "the drag's head was kept";
+    EXPECT_EQ(aimed, *dragged) << "the pointer follows the drag";
 }
 
 TEST_F(FlowTest, ACaptionIsPresentedWithTheDemonstrationsTitleOrItsOwn)
