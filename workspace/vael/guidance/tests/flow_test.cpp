@@ -8,6 +8,7 @@
 #include "editor/editor.h"
 #include "workspace/vael/guidance/demonstration/fence.h"
 #include "workspace/vael/guidance/demonstration/flow.h"
+#include "workspace/vael/guidance/demonstration/step.h"
 #include "workspace/vael/tests/dock_fixture.h"
 #include "workspace/workspace.h"
 
@@ -53,6 +54,15 @@ TEST(NamesTest, OnlyTheListedControlsOptionsAndSuggestionsArePressed)
     EXPECT_EQ(target(Named::CriticalMistakes), "editor.checks.run.critical_mistakes");
     EXPECT_EQ(target(RewriteMenu::Enhance), "editor.rewrite.enhance");
 }
+
+// A recipe step that notes its number and the step the flow says is under way.
+Acted noting(Flow flow, std::shared_ptr<std::vector<std::pair<int, std::uint64_t>>> played, int number)
+{
+    played->emplace_back(number, flow.step);
+    co_return Outcome<>{};
+}
+
+Acted refusing(Flow, util::SharedString sentence) { co_return std::unexpected(sentence); }
 
 class FlowTest : public fixture::VaelDockTest {
 protected:
@@ -225,6 +235,32 @@ TEST_F(FlowTest, ASelectionJumpsUnderInstantMotionAndSelectsAtOnceWithoutAnimati
     });
     ASSERT_TRUE(dragged) << "the drag's head was kept";
     EXPECT_EQ(aimed, *dragged) << "the pointer follows the drag";
+}
+
+TEST_F(FlowTest, AResumedDemonstrationPlaysOnlyTheStepsItHadNotFinished)
+{
+    demonstrate();
+    auto played = std::make_shared<std::vector<std::pair<int, std::uint64_t>>>();
+    Recipe recipe;
+    for (int number = 1; number <= 6; ++number) {
+        recipe.push_back(step(noting, played, number));
+    }
+    EXPECT_EQ(refusal(finish(play(flow(), recipe, 3))), "success");
+    EXPECT_EQ(*played, (std::vector<std::pair<int, std::uint64_t>>{{4, 4}, {5, 5}, {6, 6}}));
+    EXPECT_EQ(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.walkthrough->demonstration->steps_completed; }), 6u);
+
+    // One step shared by two places of a recipe starts afresh each time; a refusal stops the rest.
+    played->clear();
+    auto const shared = step(noting, played, 7);
+    Recipe again{shared, step(refusing, util::SharedString::from_static("Stopped here.")), shared};
+    with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { v.walkthrough->demonstration->steps_completed = 0; });
+    EXPECT_EQ(refusal(finish(play(flow(), {shared, shared}, 0))), "success");
+    EXPECT_EQ(*played, (std::vector<std::pair<int, std::uint64_t>>{{7, 1}, {7, 2}}));
+    with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { v.walkthrough->demonstration->steps_completed = 0; });
+    EXPECT_EQ(refusal(finish(play(flow(), again, 0))), "Stopped here.");
+    EXPECT_EQ(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.walkthrough->demonstration->steps_completed; }), 1u)
+        << "only the finished step counts";
+    EXPECT_EQ(refusal(finish(play(flow(), {}, 0))), "success") << "an empty recipe";
 }
 
 TEST_F(FlowTest, ACaptionIsPresentedWithTheDemonstrationsTitleOrItsOwn)
