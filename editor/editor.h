@@ -128,6 +128,14 @@ namespace testing {
 struct PaintedOverlays;
 }
 
+// The passage the companion talks about, drawn over the text: a demonstration's caption marks it
+// with `highlight`, the companion's questions about a paragraph without.
+struct CompanionMark {
+    document::Position from = 0;
+    document::Position to = 0;
+    bool highlight = false;
+};
+
 class Editor {
 public:
     // Builds the editor over `document` inside the creation of its entity: the blocks, the caret at
@@ -428,6 +436,7 @@ public:
     // ---- document and layout ----
     document::Document document;
     std::uint64_t revision = 0;
+    std::optional<CompanionMark> companion_mark;
     // The page's flattened blocks, rebuilt by `set_document`; their underlines change only through
     // `take_misspellings` and `forget_misspelling`.
     blocks::Blocks const& blocks() const { return blocks_; }

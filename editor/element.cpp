@@ -246,6 +246,10 @@ public:
         if (e.passage()) {
             range_bounds(frame_->placed, e.blocks(), e.passage()->from, e.passage()->to, out_.passage);
         }
+        if (e.companion_mark) {
+            range_bounds(frame_->placed, e.blocks(), e.companion_mark->from, e.companion_mark->to, out_.companion_mark);
+            out_.companion_highlight = e.companion_mark->highlight;
+        }
         draw_proposal(e);
         draw_quote_bars(e);
         draw_emphasis(e);

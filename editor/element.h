@@ -41,6 +41,8 @@ struct Prepainted {
     Rects8 selection;
     vorn::Hsla selection_color;
     Rects8 passage;
+    Rects8 companion_mark;
+    bool companion_highlight = false;
     Rects2 emphasis;
     vorn::Hsla proposal_color;
     Rects8 matches;

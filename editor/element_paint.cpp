@@ -139,6 +139,9 @@ void EditorElement::paint(vorn::GlobalElementId const*, vorn::Bounds<vorn::Pixel
         for (auto const& r : p.passage) {
             fill(window, r, palette.row_hover, 0.375f * rem);
         }
+        for (auto const& r : p.companion_mark) {
+            fill(window, r, p.companion_highlight ? palette.accent_soft : palette.row_hover, 0.375f * rem);
+        }
         for (auto const& r : p.selection) {
             fill(window, r, p.selection_color);
         }

@@ -179,6 +179,9 @@ struct Unopened;
 namespace workspace::vael {
 class Vael;
 }  // namespace workspace::vael
+namespace workspace::vael::guidance::instructions {
+struct Glance;
+}  // namespace workspace::vael::guidance::instructions
 namespace workspace::vael::opening {
 struct Opener;
 }  // namespace workspace::vael::opening
@@ -445,6 +448,8 @@ public:
     api::vael::context::Context vael_context(vorn::Window const& window, vorn::App const& app) const;
     std::optional<api::vael::context::Document> vael_document(vorn::App const& app) const;
     std::optional<VaelPage> vael_page(vorn::App const& app) const;
+    // What a walkthrough sees of the window: its targets, the open page and its selection (vael/guidance/glance.cpp).
+    vael::guidance::instructions::Glance vael_glance(vorn::Window const& window, vorn::App const& app) const;
     // Hooks the shown page, or none, into the companion's reading along.
     void vael_follow_page(vorn::Window& window, vorn::Context<Workspace>& cx);
     std::optional<vorn::Entity<editor::Editor>> vael_editor(vorn::App const& app) const;

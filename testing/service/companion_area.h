@@ -40,6 +40,8 @@ public:
     // The highest `client_protocol` a start is accepted under; a higher one is refused
     // "invalid_vael_request", as a service that does not know the client's contract refuses it.
     std::optional<std::uint32_t> highest_protocol;
+    // The walkthrough the last run carried, for "continue".
+    std::optional<api::vael::context::Guidance> last_guidance;
 
     // The frames a "vael2_start" is answered with (under the lock): "vael2_accepted" with the
     // run, the writer's message and, when the message asks for a command, its action claimed for

@@ -172,6 +172,7 @@ std::vector<std::string> CompanionArea::answer_run(std::string const& frame, Lib
         }
         return last;
     };
+    lookups.last_guidance = last_guidance;
     auto const reply = assistant::companion_reply(message, *context, lookups);
 
     if (reply.command && reply.command->kind == vael::command::Kind::create_cards) {
@@ -236,6 +237,10 @@ std::vector<std::string> CompanionArea::answer_run(std::string const& frame, Lib
     answered.sequence = last.back().sequence;
     messages.push_back(answered);
     made.state = run::RunState::succeeded;
+    made.guidance = reply.guidance;
+    if (reply.guidance) {
+        last_guidance = reply.guidance;
+    }
     ++made.revision;
     last.push_back(next_event(id, run::StateChange{run::RunState::succeeded, {}, {}, {}}));
     frames.push_back(run_frame("vael2_events", id, made, last));

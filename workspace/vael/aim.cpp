@@ -183,6 +183,10 @@ presence::Aim Vael::docked_aim(std::optional<presence::Aim> const& fixed, vorn::
     if (carrying) {
         return {std::nullopt, carrying->position, false};
     }
+    // A demonstration's selection drag carries the pointer along with its head.
+    if (walkthrough && walkthrough->demonstration && walkthrough->drag_point) {
+        return {std::nullopt, *walkthrough->drag_point, true};
+    }
     if (draft_head) {
         if (fixed) {
             return *fixed;

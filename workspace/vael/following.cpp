@@ -91,8 +91,10 @@ void Vael::apply_delivery(realtime::vael::VaelDelivery const& incoming, vorn::Wi
     auto receipts = std::exchange(turn->receipts, {});
     bool const ends = turn->ends();
     if (turn->state == run::RunState::succeeded && !turn->guided) {
-        // The walkthroughs take the guidance over once they are kept here.
         turn->guided = true;
+        if (turn->guidance) {
+            take_guidance(*turn->guidance, window, cx);
+        }
     }
     if (turn->failure) {
         kept_conversation.confirmed = false;

@@ -108,19 +108,26 @@ Vael::Vael(connection::Connection connection_, local::LocalStore store_, std::op
 
 std::optional<std::string> Vael::said() const
 {
-    if (!turn) {
-        return std::nullopt;
+    std::optional<std::string> line;
+    if (turn && turn->answer) {
+        line = turn->answer;
+    } else if (turn && !turn->streamed.empty()) {
+        line = turn->streamed;
     }
-    if (turn->answer) {
-        return turn->answer;
+    if (turn && !turn->failure && !turn->ends()) {
+        return line;
     }
-    if (!turn->streamed.empty()) {
-        return turn->streamed;
-    }
-    if (turn->artifact) {
+    bool const running = walkthrough && walkthrough->status == guidance::Status::running;
+    if (turn && turn->artifact && !running) {
         return fmt::format("\u201c{}\u201d is ready. Continue with the full result in Chat.", *turn->artifact);
     }
-    return std::nullopt;
+    // A walkthrough's instruction or the sentence it stopped with, unless the writer has a newer
+    // answer of a turn that guides nothing.
+    bool const guided = turn && turn->guidance;
+    if (walkthrough && !walkthrough->text.empty()) {
+        return running || !line || guided ? std::optional<std::string>(walkthrough->text) : line;
+    }
+    return guided ? std::nullopt : line;
 }
 
 bool Vael::has_something_to_say() const

@@ -162,6 +162,8 @@ public:
     bool holds_key(std::string_view key, std::optional<vorn::FocusId> focused, vorn::App const& app) const;
     // Whether a mouse press there is held back now, given the targets of the frame on screen.
     bool holds_press(vorn::Point<vorn::Pixels> at, std::span<ui::vael_target::Drawn const> drawn) const;
+    // Plays the walkthrough's demonstration from the step it got to; its task replaces any other.
+    void play_demonstration(vorn::Window& window, vorn::Context<Vael>& cx);
     // Guide mode: looks at the window once and moves the instruction and the pointer on.
     void follow_walkthrough(vorn::Window& window, vorn::Context<Vael>& cx);
     // While the dock renders a running guide-mode walkthrough: one look after the next frame.

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "testing/service/assistant/files_rules.h"
+#include "testing/service/assistant/guidance_rule.h"
 #include "testing/service/assistant/page_reading.h"
 #include "testing/service/assistant/rewrite_rule.h"
 #include "util/utf8.h"
@@ -146,6 +147,9 @@ CompanionReply companion_reply(std::string_view message, api::vael::context::Con
     auto const* document = context.document ? &*context.document : nullptr;
     auto const project = context.project_id;
 
+    if (auto guided = guidance_reply(said, lookups.last_guidance)) {
+        return CompanionReply{std::nullopt, std::move(guided->sentence), std::nullopt, {}, std::move(guided->guidance)};
+    }
     if (said.find("suggest three short, different directions") != std::string::npos) {
         return answer(directions(context));
     }

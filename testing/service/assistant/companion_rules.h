@@ -9,7 +9,8 @@
 #include "api/vael/command.h"
 #include "api/vael/context.h"
 
-// What the companion does with a writer's message: the first rule that matches the lower-cased
+// What the companion does with a writer's message: "show me …", "guide me …" and "continue" start
+// a walkthrough (guidance_rule.h); otherwise the first rule that matches the lower-cased
 // message asks for one command over the request's context; a message no rule takes is answered
 // from the open page. Each rule needs what its command names (an open page, a project); without
 // it the message is answered instead, saying what is missing.
@@ -43,6 +44,8 @@ struct CompanionReply {
     std::optional<std::string> searching;
     // The titles of the cards a create_cards command makes, in making order.
     std::vector<std::string> cards;
+    // The walkthrough the run carries when it ends.
+    std::optional<api::vael::context::Guidance> guidance;
 };
 
 // A reply that asks for one command, with the text drafted live before it.
@@ -57,6 +60,8 @@ struct CompanionLookups {
     std::function<std::optional<std::string>(std::string_view title)> project_titled;
     // The id of the companion's last edit of a page that was not undone.
     std::function<std::optional<std::string>(std::string_view page_id)> last_edit;
+    // The walkthrough the companion's last run carried, which "continue" sends again.
+    std::optional<api::vael::context::Guidance> last_guidance;
 };
 
 CompanionReply companion_reply(std::string_view message, api::vael::context::Context const& context,

@@ -186,7 +186,12 @@ std::pair<std::optional<vorn::AnyElement>, std::optional<vorn::AnyElement>> Vael
     }
 
     if (pointed) {
-        vorn::Div bubble = dock::speech(cx).text_color(colours.text);
+        // Read out as it changes: a walkthrough's instruction moves on with the writer's clicks.
+        vorn::Div bubble = dock::speech(cx)
+                               .id("vael-pointed-caption")
+                               .role(vorn::A11yRole::Status)
+                               .aria_label(pointed->caption)
+                               .text_color(colours.text);
         // A demonstration's caption says where in the feature it is.
         if (walkthrough && walkthrough->demonstration && walkthrough->presented) {
             bubble = std::move(bubble).flex().flex_col().gap(vorn::rems(0.25f)).child(

@@ -88,13 +88,15 @@ vorn::AnyElement Vael::render(vorn::Window& window, vorn::Context<Vael>& cx)
     }
     auto const look_now = look(cx);
     rest_by_look(look_now, cx);
+    watch_walkthrough(window, cx);
 
+    std::optional<Spotlight> const pointing = pointing_at();
     std::optional<presence::Aim> fixed;
-    if (spotlight) {
-        fixed = pointed(*spotlight, window, cx);
+    if (pointing) {
+        fixed = pointed(*pointing, window, cx);
     }
     float const growth = transition::toggled(vorn::ElementId("vael-follow-up-grown"), follow_up_open, grown_timing, window, cx);
-    std::optional<vorn::AnyElement> caption = render_caption(fixed ? &*spotlight : nullptr, window, cx, growth);
+    std::optional<vorn::AnyElement> caption = render_caption(fixed ? &*pointing : nullptr, window, cx, growth);
 
     std::optional<vorn::AnyElement> placed;
     if (!follow_up_open) {
@@ -119,7 +121,7 @@ vorn::AnyElement Vael::render(vorn::Window& window, vorn::Context<Vael>& cx)
         float const rem = window.rem_size().value;
         auto const& b = *fixed->target;
         ring = vorn::into_any_element(vorn::deferred(vorn::div()
-                                                          .id(vorn::ElementId(util::SharedString(fmt::format("vael-ring: {}", spotlight->target))))
+                                                          .id(vorn::ElementId(util::SharedString(fmt::format("vael-ring: {}", pointing->target))))
                                                           .absolute()
                                                           .left(vorn::px(b.origin.x.value - rem / 8.0f))
                                                           .top(vorn::px(b.origin.y.value - rem / 8.0f))

@@ -1,0 +1,81 @@
+// Guide mode: the companion points at the control the writer uses next and looks at the window
+// again after every frame, so that the writer's own move (a menu opening, a panel showing) moves
+// the instruction and the pointer on.
+
+#include <algorithm>
+
+#include "util/log.h"
+#include "vorn/window/window.h"
+#include "workspace/vael/guidance/demonstration/recipes/recipes.h"
+#include "workspace/vael/guidance/instructions.h"
+#include "workspace/vael/vael.h"
+#include "workspace/workspace.h"
+
+namespace workspace::vael {
+
+void Vael::follow_walkthrough(vorn::Window& window, vorn::Context<Vael>& cx)
+{
+    auto owner = workspace.upgrade();
+    if (!owner || !walkthrough || walkthrough->status != guidance::Status::running || walkthrough->demonstration) {
+        return;
+    }
+    auto pointer = guidance::instructions::choose(walkthrough->guidance, owner->read(cx).vael_glance(window, cx));
+    // An unchanged pointer redraws nothing: the look runs after every frame.
+    if (pointer.instruction == walkthrough->text && pointer.target == walkthrough->target) {
+        return;
+    }
+    spotlight.reset();
+    if (pointer.target) {
+        spotlight = Spotlight{*pointer.target, util::SharedString(pointer.instruction), std::nullopt};
+    }
+    walkthrough->text = std::move(pointer.instruction);
+    walkthrough->target = std::move(pointer.target);
+    hidden = false;
+    cx.notify();
+}
+
+void Vael::watch_walkthrough(vorn::Window& window, vorn::Context<Vael>& cx)
+{
+    if (!walkthrough || walkthrough->status != guidance::Status::running || walkthrough->demonstration || afloat) {
+        return;
+    }
+    window.on_next_frame([self = cx.weak_entity()](vorn::Window& window, vorn::App& app) {
+        if (!self.update(app, [&](Vael& v, vorn::Context<Vael>& cx) { v.follow_walkthrough(window, cx); })) {
+            util::log::debug("workspace::vael::guidance", "Vael went as its walkthrough looked again");
+        }
+    });
+    window.request_animation_frame();
+}
+
+void Vael::take_guidance(api::vael::context::Guidance guidance, vorn::Window& window, vorn::Context<Vael>& cx)
+{
+    if (walkthrough && walkthrough->status == guidance::Status::paused && walkthrough->guidance.capability == guidance.capability) {
+        walkthrough->status = guidance::Status::running;
+        walkthrough->kept_spotlight.reset();
+        if (!walkthrough->demonstration) {
+            // The next look presents the instruction afresh.
+            walkthrough->text.clear();
+            walkthrough->target.reset();
+        } else if (walkthrough->target) {
+            spotlight = Spotlight{*walkthrough->target, util::SharedString(walkthrough->text), std::nullopt};
+        }
+    } else {
+        auto owner = workspace.upgrade();
+        api::vael::context::Context context;
+        if (owner) {
+            context = owner->read(cx).vael_context(window, cx);
+        }
+        bool const compact = std::ranges::any_of(context.targets, [](auto const& t) { return t.id == "editor.compact" && t.ready; });
+        // Demonstrations are played from their recipes; a capability without one is guided.
+        bool const plays = guidance::demonstrates(guidance, compact) && guidance::demonstration::playable(guidance);
+        walkthrough = guidance::begin(std::move(guidance), plays, guidance::demonstration::Fence::of(context), context.project_id);
+    }
+    if (walkthrough->demonstration) {
+        play_demonstration(window, cx);
+    } else {
+        follow_walkthrough(window, cx);
+    }
+    cx.notify();
+}
+
+}  // namespace workspace::vael

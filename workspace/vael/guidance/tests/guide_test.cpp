@@ -1,0 +1,120 @@
+// Taking a run's guidance in a workspace window over a loaded page: guide mode's looks, resuming,
+// and the player's endings.
+
+#include <gtest/gtest.h>
+
+#include "workspace/vael/guidance/demonstration/fence.h"
+#include "workspace/vael/guidance/demonstration/flow.h"
+#include "workspace/vael/tests/dock_fixture.h"
+#include "workspace/workspace.h"
+
+namespace workspace::vael::guidance {
+namespace {
+
+using namespace std::chrono_literals;
+using api::vael::command::Teaching;
+using api::vael::context::Capability;
+using api::vael::context::Guidance;
+
+class GuideTest : public fixture::VaelDockTest {
+protected:
+    void SetUp() override
+    {
+        VaelDockTest::SetUp();
+        open_on_page();
+        frame();
+    }
+    void take(Guidance guidance)
+    {
+        with_vael([&](Vael& v, vorn::Window& w, vorn::Context<Vael>& c) { v.take_guidance(std::move(guidance), w, c); });
+        frame();
+    }
+    template <typename F>
+    auto walkthrough(F&& f)
+    {
+        return with_vael([&](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return f(v); });
+    }
+};
+
+TEST_F(GuideTest, GuideModePointsAtTheControlOnScreenAndSaysItsInstruction)
+{
+    take(Guidance{.capability = Capability::minimal_mode, .mode = Teaching::guide});
+    walkthrough([](Vael& v) {
+        ASSERT_TRUE(v.walkthrough);
+        EXPECT_FALSE(v.walkthrough->demonstration);
+        EXPECT_EQ(v.walkthrough->text, "Open Options, then choose Minimal Mode.");
+        EXPECT_EQ(v.walkthrough->target, "editor.options");
+        ASSERT_TRUE(v.spotlight);
+        EXPECT_EQ(v.spotlight->target, "editor.options");
+        EXPECT_EQ(v.said(), "Open Options, then choose Minimal Mode.");
+    });
+    // A look that finds the same instruction at another control moves the spotlight there.
+    walkthrough([](Vael& v) {
+        v.walkthrough->target = "editor.chat";
+        v.spotlight.reset();
+    });
+    frame();
+    frame();
+    EXPECT_EQ(walkthrough([](Vael& v) { return v.spotlight ? v.spotlight->target : std::string("none"); }), "editor.options")
+        << "the look after the frame put the pointer back";
+}
+
+TEST_F(GuideTest, APausedGuideResumesWithTheSameCapabilityAndOtherGuidanceReplacesIt)
+{
+    take(Guidance{.capability = Capability::appearance, .mode = Teaching::guide});
+    with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>& c) { v.pause_walkthrough(c); });
+    EXPECT_EQ(walkthrough([](Vael& v) { return v.walkthrough->kept_spotlight.has_value(); }), true);
+    take(Guidance{.capability = Capability::appearance, .mode = Teaching::guide, .instruction = "again"});
+    walkthrough([](Vael& v) {
+        EXPECT_EQ(v.walkthrough->status, Status::running);
+        EXPECT_FALSE(v.walkthrough->kept_spotlight);
+        EXPECT_EQ(v.walkthrough->text, "Open Options, then Appearance.") << "the instruction is presented afresh";
+        EXPECT_FALSE(v.walkthrough->guidance.instruction) << "resumed, not replaced";
+    });
+    take(Guidance{.capability = Capability::theme, .mode = Teaching::guide});
+    EXPECT_EQ(walkthrough([](Vael& v) { return v.walkthrough->guidance.capability; }), Capability::theme);
+}
+
+TEST_F(GuideTest, ACapabilityWithoutARecipeIsGuidedAndAnEmptyRecipePlaysToCompletion)
+{
+    take(Guidance{.capability = Capability::minimal_mode});
+    EXPECT_FALSE(walkthrough([](Vael& v) { return v.walkthrough->demonstration.has_value(); }));
+
+    // Search demonstrates nothing: played, it is complete at once.
+    with_vael([&](Vael& v, vorn::Window& window, vorn::Context<Vael>& c) {
+        auto const fence = demonstration::Fence::of(workspace->read(c), window, c);
+        v.walkthrough = begin(Guidance{.capability = Capability::search}, true, fence, std::nullopt);
+        v.play_demonstration(window, c);
+    });
+    for (int i = 0; i < 10; ++i) {
+        cx->advance_clock(50ms);
+        frame();
+    }
+    walkthrough([](Vael& v) {
+        EXPECT_EQ(v.walkthrough->status, Status::complete);
+        EXPECT_FALSE(v.walkthrough->task);
+    });
+}
+
+TEST_F(GuideTest, ADemonstrationStartedElsewhereStopsPausedWithItsSentence)
+{
+    with_vael([&](Vael& v, vorn::Window& window, vorn::Context<Vael>& c) {
+        v.walkthrough = begin(Guidance{.capability = Capability::search}, true, demonstration::Fence{.route = "/library"}, std::nullopt);
+        v.spotlight = Spotlight{"editor.options", util::SharedString::from_static("Options."), std::nullopt};
+        v.play_demonstration(window, c);
+    });
+    for (int i = 0; i < 10; ++i) {
+        cx->advance_clock(50ms);
+        frame();
+    }
+    walkthrough([](Vael& v) {
+        EXPECT_EQ(v.walkthrough->status, Status::paused);
+        EXPECT_EQ(v.walkthrough->text, demonstration::sentences::changed);
+        EXPECT_FALSE(v.walkthrough->target);
+        EXPECT_FALSE(v.spotlight);
+        EXPECT_EQ(v.said(), std::string(demonstration::sentences::changed));
+    });
+}
+
+}  // namespace
+}  // namespace workspace::vael::guidance
