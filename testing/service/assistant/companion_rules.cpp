@@ -6,6 +6,7 @@
 #include "testing/service/assistant/guidance_rule.h"
 #include "testing/service/assistant/page_reading.h"
 #include "testing/service/assistant/rewrite_rule.h"
+#include "testing/service/assistant/words.h"
 #include "util/utf8.h"
 
 namespace standin::assistant {
@@ -23,19 +24,6 @@ std::string lowered(std::string_view text)
         }
     }
     return out;
-}
-
-bool has_word(std::string_view text, std::string_view word)
-{
-    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); };
-    for (std::size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
-        bool const before = at == 0 || !letter(text[at - 1]);
-        bool const after = at + word.size() == text.size() || !letter(text[at + word.size()]);
-        if (before && after) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // The quoted texts of the message in order, between curly or straight double quotes; the writer's

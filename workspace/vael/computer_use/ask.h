@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "vorn/app/async_app.h"
+#include "vorn/app/app.h"
 #include "vorn/base/runtime.h"
 #include "workspace/local/local_store.h"
 
