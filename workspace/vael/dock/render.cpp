@@ -74,6 +74,11 @@ bool Vael::takes_escape(vorn::Window& window, vorn::App const& app) const
 
 bool Vael::menu_open(vorn::App const& app) const
 {
+    // Afloat, the menu is the floating window's own.
+    if (afloat) {
+        auto overlay = afloat->overlay.upgrade();
+        return overlay && overlay->read(app).menu_is_open();
+    }
     auto owner = workspace.upgrade();
     if (!owner) {
         return false;
