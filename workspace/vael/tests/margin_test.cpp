@@ -264,6 +264,21 @@ TEST_F(MarginTest, TheNoticesAnswers)
     EXPECT_EQ(read([](Vael const& v) { return v.shows(); }), Shown::Nothing);
 }
 
+TEST_F(MarginTest, EscapeClosesTheCardFirstThenPutsTheNoticeAway)
+{
+    follow(doc(p(door)));
+    list({comment("c1", door, "the blue door")});
+    update([](Vael& v, vorn::Window&, vorn::Context<Vael>& c) {
+        v.toggle_card({"c1"}, c);
+        v.following.notice = follow::NoticeView{follow::Failed{util::SharedString::from_static("The connection to Orlith was closed.")}};
+    });
+    update([](Vael& v, vorn::Window&, vorn::Context<Vael>& c) { v.escape(c); });
+    EXPECT_TRUE(read([](Vael const& v) { return !v.margin.card && v.following.notice; }));
+    update([](Vael& v, vorn::Window&, vorn::Context<Vael>& c) { v.escape(c); });
+    EXPECT_FALSE(read([](Vael const& v) { return v.following.notice.has_value(); }));
+    EXPECT_EQ(listed_ids(), std::vector<std::string>{"c1"}) << "closing the card takes nothing away";
+}
+
 TEST_F(MarginTest, TheMenuSwitchesAreKeptAndStartReadingAlongAfresh)
 {
     follow(doc(p(door)), false);
