@@ -27,3 +27,9 @@ orlith_fuzzer(fuzz_vael_reading
   SOURCES vael_reading_fuzz.cpp ${CMAKE_SOURCE_DIR}/workspace/vael/follow/page.cpp ${CMAKE_SOURCE_DIR}/workspace/vael/milestones.cpp
   DEPENDS api document util ICU::uc)
 target_include_directories(fuzz_vael_reading PRIVATE ${CMAKE_SOURCE_DIR})
+# Where the margin's marks stand for any comments and lines: inside the frame, beside the column,
+# each comment on one mark with notes first.
+orlith_fuzzer(fuzz_vael_margin
+  SOURCES vael_margin_fuzz.cpp ${CMAKE_SOURCE_DIR}/workspace/vael/margin/placing.cpp
+  DEPENDS api util)
+target_include_directories(fuzz_vael_margin PRIVATE ${CMAKE_SOURCE_DIR})

@@ -96,6 +96,7 @@ void Overlay::open_vael_menu(bool stays_on_top, vorn::Bounds<vorn::Pixels> figur
     open_menu(VaelMenu{}, ui::menu_slot::Placement::at({vorn::px(left), figure.origin.y}),
               [stays_on_top](ui::context_menu::ContextMenu menu, vorn::Window&, vorn::App&) {
                   return std::move(menu)
+                      .label(util::SharedString::from_static("Vael"))
                       .min_width(12.0f)
                       .icon_item(util::SharedString::from_static("Ask Vael"), ui::icon::IconName::Chat, menu::AskVael())
                       .icon_option(util::SharedString::from_static("Stay on top"), ui::icon::IconName::Pin, stays_on_top,

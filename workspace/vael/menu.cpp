@@ -106,6 +106,7 @@ void Workspace::open_vael_menu(vorn::Bounds<vorn::Pixels> figure, vael::menu::Fl
               [flags](ui::context_menu::ContextMenu menu, vorn::Window&, vorn::App&) {
                   using vael::menu::AskVael;
                   menu = std::move(menu)
+                             .label(util::SharedString::from_static("Vael"))
                              .width(12.0f)
                              .icon_item(util::SharedString::from_static("Ask Vael"), ui::icon::IconName::Chat, AskVael())
                              .icon_option(util::SharedString::from_static("Follow me"), ui::icon::IconName::FollowMe, flags.follows,

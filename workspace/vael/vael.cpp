@@ -208,9 +208,12 @@ void Vael::dismiss(vorn::Context<Vael>& cx)
 
 void Vael::put_away(vorn::Context<Vael>& cx)
 {
-    // The reading walk, the notice and the recap take themselves off here too once this entity
-    // holds them.
-    if (shows() == Shown::Offer && std::exchange(stuck_offer.shown, false)) {
+    // The reading walk and the recap take themselves off here too once this entity holds them.
+    Shown const shown = shows();
+    if (shown == Shown::NoticeShown) {
+        following.notice.reset();
+        cx.notify();
+    } else if (shown == Shown::Offer && std::exchange(stuck_offer.shown, false)) {
         cx.notify();
     }
 }
@@ -268,6 +271,11 @@ void Vael::escape(vorn::Context<Vael>& cx)
     // A voice message takes the key first, whether it runs or only shows why it failed.
     if (!std::holds_alternative<dictation::Idle>(dictation)) {
         end_dictation(cx);
+        return;
+    }
+    if (margin.card) {
+        margin.card.reset();
+        cx.notify();
         return;
     }
     if (shows() != Shown::Saying) {

@@ -248,6 +248,15 @@ public:
     void fix_opened_comments(vorn::Context<Vael>& cx);
     void remove_opened_comments(vorn::Context<Vael>& cx);
     void toggle_card(std::vector<std::string> ids, vorn::Context<Vael>& cx);
+    // The marks of the followed page as its editor lays it out now (margin/marks.cpp).
+    std::vector<margin::Mark> marks(editor::Editor const& editor) const;
+    // The on-screen rectangles of the open card's passages.
+    std::vector<vorn::Bounds<vorn::Pixels>> opened_words(editor::Editor const& editor) const;
+    // Drawing the margin (margin/render.cpp).
+    vorn::AnyElement render_mark(margin::Mark const& mark, vorn::Window& window, vorn::Context<Vael>& cx);
+    std::vector<vorn::AnyElement> render_margin(std::vector<margin::Mark> const& marks, vorn::Window& window, vorn::Context<Vael>& cx);
+    std::optional<vorn::AnyElement> render_card(std::vector<margin::Mark> const& marks, vorn::Window& window, vorn::Context<Vael>& cx);
+    std::vector<vorn::AnyElement> render_lit(std::vector<vorn::Bounds<vorn::Pixels>> const& rects, vorn::Context<Vael>& cx) const;
 
     // ---- word milestones (milestones.cpp) ----
     // Counts afresh from the followed page's words while reading along; else counts nothing.

@@ -9,9 +9,11 @@ into the third paragraph sends the figure level with that paragraph, one into th
 back up. Below the paragraphs the writer types ten words ending in "the blue door." and waits: the
 stand-in gets one "vael2_notice" with the paragraph and the page before it (no "watch_voice"), and
 the notice shows with its actions. "Fix it" puts "the red door" in, which the stand-in keeps. A
-second such paragraph's notice is kept with "Fix later": the stand-in gets its "add" with the fix.
-looks_light, looks_dark: the notice and its row against their goldens in the desktop's light and
-dark schemes. Keys and clicks go in through XTEST, where the window's accessibility tree says the
+second such paragraph's notice is kept with "Fix later": the stand-in gets its "add" with the fix,
+and a mark shows beside the paragraph; its card's "Fix it" puts the red door in and deletes the
+note on the stand-in.
+looks_light, looks_dark: the notice with its row, then the mark it is kept as with its open card,
+against their goldens in the desktop's light and dark schemes. Keys and clicks go in through XTEST, where the window's accessibility tree says the
 controls are.
 """
 
@@ -129,6 +131,26 @@ def notice(session, screen, xtest, _):
           f"as a note with its fix: {note}")
     check(screen.pump(lambda: screen.find(named("Fix later", "push button"), 0) is None, 10), "and the notice goes")
 
+    # The kept note shows as a mark in the margin, level with its paragraph.
+    mark = screen.find(named(f"Vael's note: {NOTE}"), 20)
+    if not check(mark is not None, "the note shows as a mark in the margin"):
+        print(f"the window's tree then: {[(n.name, n.getRoleName()) for n in screen.nodes() if n.name]}", flush=True)
+        return
+    _, line_y, _, line_h = text.getCharacterExtents(paragraph_start(text, AGAIN), screen.pyatspi.DESKTOP_COORDS)
+    _, mark_y, _, mark_h = mark.queryComponent().getExtents(screen.pyatspi.DESKTOP_COORDS)
+    check(abs((mark_y + mark_h / 2) - (line_y + line_h / 2)) <= 6, f"by its paragraph's first line: {mark_y} against {line_y}")
+    xtest.click_at(*screen.middle(mark))
+    card_fix = screen.find(named("Fix it", "push button"), 10)
+    if not check(card_fix is not None and screen.find(named("Done", "push button"), 0) is not None,
+                 "a click on the mark opens its card with Fix it and Done"):
+        return
+    xtest.click_at(*screen.middle(card_fix))
+    mended = AGAIN.replace("the blue door", "the red door")
+    check(screen.pump(lambda: journey.kept_in_service(session, fixed, mended), 30), "the card's Fix it puts the red door in")
+    deletes = lambda: [f for f in session.frames("vael2_comments") if f.get("request", {}).get("action") == "delete"]  # noqa: E731
+    check(screen.pump(deletes, 20), "and deletes the note on the service")
+    check(screen.pump(lambda: screen.find(named(f"Vael's note: {NOTE}"), 0) is None, 10), "its mark goes")
+
 
 def looks(theme):
     """The notice with its row of actions, in the desktop's light or dark scheme."""
@@ -148,6 +170,24 @@ def looks(theme):
         matched, why = shots.matches_golden(f"vael_notice_{theme}",
                                             shots.steady(xtest, (box[0] - 300, box[1] - 50, box[2] + 380, box[3] + 90)))
         check(matched, f"the notice looks as it should in {theme}: {why}")
+
+        # Kept for later, it is a mark beside its paragraph; the mark opens its card.
+        xtest.click_at(*screen.middle(buttons[1]))
+        mark = screen.find(named(f"Vael's note: {NOTE}"), 20)
+        if not check(mark is not None, "the note shows as a mark in the margin"):
+            return
+        time.sleep(0.5)
+        xtest.click_at(*screen.middle(mark))
+        done = screen.find(named("Done", "push button"), 10)
+        if not check(done is not None, "the mark opens its card"):
+            return
+        # The pointer goes over the page, so no button shows its hover and the mark's tooltip goes.
+        xtest.move(*screen.middle(manuscript))
+        time.sleep(1.5)
+        # Near the window's edge the card is kept inside it, over its mark.
+        x, y, width, height = around(screen, [mark, done], 12)
+        matched, why = shots.matches_golden(f"vael_card_{theme}", shots.steady(xtest, (x + width - 300, y - 24, 300, height + 40)))
+        check(matched, f"the mark and its card look as they should in {theme}: {why}")
     return case
 
 

@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include "editor/editor.h"
 #include "theme/theme.h"
 #include "ui/icon_button.h"
 #include "ui/motion/transition.h"
@@ -73,6 +74,11 @@ bool Vael::takes_escape(vorn::Window& window, vorn::App const& app) const
 
 bool Vael::menu_open(vorn::App const& app) const
 {
+    // Afloat, the menu is the floating window's own.
+    if (afloat) {
+        auto overlay = afloat->overlay.upgrade();
+        return overlay && overlay->read(app).menu_is_open();
+    }
     auto owner = workspace.upgrade();
     if (!owner) {
         return false;
@@ -171,6 +177,26 @@ vorn::AnyElement Vael::render(vorn::Window& window, vorn::Context<Vael>& cx)
                          .capture_any_mouse_down([self](vorn::MouseDownEvent const& event, vorn::Window& window, vorn::App& app) {
                              (void)self.update(app, [&](Vael& v, vorn::Context<Vael>& c) { v.pressed(event.position, window, c); });
                          });
+    // The margin comes first, under everything else of the layer.
+    if (auto editor = following.page ? following.page->editor.upgrade() : std::nullopt) {
+        editor::Editor const& e = editor->read(cx);
+        auto lit = opened_words(e);
+        if (auto pointed = pointed_words(e)) {
+            lit.insert(lit.end(), pointed->first.begin(), pointed->first.end());
+        }
+        for (auto& box : render_lit(lit, cx)) {
+            root = std::move(root).child(std::move(box));
+        }
+        if (e.frame()) {
+            auto const shown_marks = marks(e);
+            for (auto& mark : render_margin(shown_marks, window, cx)) {
+                root = std::move(root).child(std::move(mark));
+            }
+            if (auto card = render_card(shown_marks, window, cx)) {
+                root = std::move(root).child(std::move(*card));
+            }
+        }
+    }
     if (ring) {
         root = std::move(root).child(std::move(*ring));
     }
@@ -189,6 +215,15 @@ vorn::AnyElement Vael::render(vorn::Window& window, vorn::Context<Vael>& cx)
 void Vael::pressed(vorn::Point<vorn::Pixels> at, vorn::Window& window, vorn::Context<Vael>& cx)
 {
     auto const drawn = ui::vael_target::VaelTargets::on_screen(window, cx);
+    if (!afloat && margin.card) {
+        bool const on_card = inside(at, only("vael.card", drawn)) || std::ranges::any_of(drawn, [&](ui::vael_target::Drawn const& t) {
+                                 return t.id == "vael.mark" && inside(at, t.bounds);
+                             });
+        if (!on_card) {
+            margin.card.reset();
+            cx.notify();
+        }
+    }
     if (inside(at, only("vael.dock", drawn)) || inside(at, only("vael.pointer", drawn)) || inside(at, only("vael.caption", drawn))) {
         return;
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "realtime/vael/reading/answers.h"
+#include "workspace/vael/margin/placing.h"
 #include "runtime/instant.h"
 #include "util/shared_string.h"
 #include "vorn/app/app.h"

@@ -59,6 +59,48 @@ protected:
     }
 };
 
+TEST(MarginMarksTest, MarksSitBesideTheColumnLevelWithTheirLinesAndGroupWhenClose)
+{
+    // The frame spans 100..600 px; the column ends at 500 px, so marks stand at x = 508.
+    struct Case {
+        char const* what;
+        std::vector<std::pair<float, float>> lines;  // each comment's first line: top, height
+        std::vector<std::pair<float, std::size_t>> marks;  // each mark: top, comments
+    };
+    Case const cases[] = {
+        {"a 16 px line: centred on it", {{200, 16}}, {{196, 1}}},
+        {"a 40 px line: level with its top", {{200, 40}}, {{200, 1}}},
+        {"47 px apart share the first's place", {{200, 24}, {247, 24}}, {{200, 2}}},
+        {"48 px apart get two", {{200, 24}, {248, 24}}, {{200, 1}, {248, 1}}},
+        {"the bottom edge exactly", {{576, 24}}, {{576, 1}}},
+        {"one pixel past the bottom", {{577, 24}}, {}},
+        {"above the top", {{99, 24}}, {}},
+    };
+    for (auto const& c : cases) {
+        std::vector<reading::Comment> comments;
+        for (std::size_t i = 0; i < c.lines.size(); ++i) {
+            comments.push_back(comment("c" + std::to_string(i), door, "door", std::nullopt,
+                                       i % 2 ? reading::CommentKind::Note : reading::CommentKind::Reaction));
+        }
+        auto const placed = margin::place_marks(
+            comments,
+            [&](reading::Comment const& cm) -> std::optional<vorn::Bounds<vorn::Pixels>> {
+                auto const& [top, height] = c.lines[static_cast<std::size_t>(std::stoi(cm.id.substr(1)))];
+                return vorn::Bounds<vorn::Pixels>{{vorn::px(120), vorn::px(top)}, {vorn::px(300), vorn::px(height)}};
+            },
+            500.0f, 100.0f, 500.0f);
+        std::vector<std::pair<float, std::size_t>> got;
+        for (auto const& m : placed) {
+            EXPECT_EQ(m.bounds.origin.x.value, 508.0f) << c.what;
+            got.emplace_back(m.bounds.origin.y.value, m.comments.size());
+        }
+        EXPECT_EQ(got, c.marks) << c.what;
+        if (got.size() == 1 && got[0].second == 2) {
+            EXPECT_EQ(placed[0].comments.front().kind, reading::CommentKind::Note) << "notes come first on a mark";
+        }
+    }
+}
+
 TEST_F(MarginTest, APassageLeavingThePageTakesItsCommentOutOfViewButNeverOffTheService)
 {
     follow(doc(p(door), p(gate)));
@@ -220,6 +262,21 @@ TEST_F(MarginTest, TheNoticesAnswers)
     EXPECT_EQ(read([](Vael const& v) { return v.shows(); }), Shown::Purr);
     update([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { v.launcher.reset(); });
     EXPECT_EQ(read([](Vael const& v) { return v.shows(); }), Shown::Nothing);
+}
+
+TEST_F(MarginTest, EscapeClosesTheCardFirstThenPutsTheNoticeAway)
+{
+    follow(doc(p(door)));
+    list({comment("c1", door, "the blue door")});
+    update([](Vael& v, vorn::Window&, vorn::Context<Vael>& c) {
+        v.toggle_card({"c1"}, c);
+        v.following.notice = follow::NoticeView{follow::Failed{util::SharedString::from_static("The connection to Orlith was closed.")}};
+    });
+    update([](Vael& v, vorn::Window&, vorn::Context<Vael>& c) { v.escape(c); });
+    EXPECT_TRUE(read([](Vael const& v) { return !v.margin.card && v.following.notice; }));
+    update([](Vael& v, vorn::Window&, vorn::Context<Vael>& c) { v.escape(c); });
+    EXPECT_FALSE(read([](Vael const& v) { return v.following.notice.has_value(); }));
+    EXPECT_EQ(listed_ids(), std::vector<std::string>{"c1"}) << "closing the card takes nothing away";
 }
 
 TEST_F(MarginTest, TheMenuSwitchesAreKeptAndStartReadingAlongAfresh)
