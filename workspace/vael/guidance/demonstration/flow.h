@@ -15,7 +15,7 @@
 
 #include "api/vael/command.h"
 #include "util/shared_string.h"
-#include "vorn/app/async_app.h"
+#include "vorn/app/app.h"
 #include "vorn/base/entity_map.h"
 #include "vorn/base/runtime.h"
 #include "workspace/vael/guidance/demonstration/act.h"
