@@ -75,10 +75,10 @@ public:
 
     // ---- looking (flow.cpp) ----
     // A look at the window, refused when the place is not the demonstration's any more.
-    Outcome<instructions::Glance> glance() const;
-    Outcome<bool> has(std::string_view id) const;
-    Outcome<std::optional<std::string>> label(std::string_view id) const;
-    Outcome<bool> in_page() const;
+    [[nodiscard]] Outcome<instructions::Glance> glance() const;
+    [[nodiscard]] Outcome<bool> has(std::string_view id) const;
+    [[nodiscard]] Outcome<std::optional<std::string>> label(std::string_view id) const;
+    [[nodiscard]] Outcome<bool> in_page() const;
     bool in_project() const;
     bool requested() const;
 
@@ -94,13 +94,13 @@ public:
     Acted press_resting(std::string id, Selection kept) const;
     Acted open_rewrite_menu(RewriteMenu menu) const;
     // One synthetic click inside one window update; `restore` is where the mouse goes back to.
-    Outcome<> click(std::string_view id, Wanted wanted, std::optional<vorn::Point<vorn::Pixels>> restore) const;
+    [[nodiscard]] Outcome<> click(std::string_view id, Wanted wanted, std::optional<vorn::Point<vorn::Pixels>> restore) const;
 
     // ---- the open page (page/page.cpp) ----
-    Outcome<vorn::Entity<editor::Editor>> editor() const;
+    [[nodiscard]] Outcome<vorn::Entity<editor::Editor>> editor() const;
     std::optional<api::vael::context::Document> document() const;
-    Outcome<Selection> selection() const;
-    Outcome<Marking> show_text(std::uint32_t from, std::uint32_t to, bool highlight) const;
+    [[nodiscard]] Outcome<Selection> selection() const;
+    [[nodiscard]] Outcome<Marking> show_text(std::uint32_t from, std::uint32_t to, bool highlight) const;
     Acted select(std::uint32_t from, std::uint32_t to, bool animated) const;
 
     // ---- acts (act.cpp) ----
@@ -109,7 +109,7 @@ public:
     Acted request(Act act) const;
     Acted go(api::vael::command::Destination destination, std::optional<std::string> section) const;
     // The place the demonstration went to becomes the one it expects.
-    Outcome<> expect_as_now() const;
+    [[nodiscard]] Outcome<> expect_as_now() const;
 
     vorn::WeakEntity<Vael> const& vael() const { return vael_; }
     vorn::WeakEntity<Workspace> const& workspace() const { return workspace_; }

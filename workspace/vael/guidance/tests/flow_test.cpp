@@ -92,7 +92,7 @@ protected:
     }
 
     using Result = std::shared_ptr<std::optional<Outcome<>>>;
-    Result start(Acted act)
+    [[nodiscard]] Result start(Acted act)
     {
         auto out = std::make_shared<std::optional<Outcome<>>>();
         cx->to_async()
@@ -103,7 +103,7 @@ protected:
         return out;
     }
     // Frames and the clock go on until the act ends, for at most a minute.
-    Outcome<> finish(Acted act)
+    [[nodiscard]] Outcome<> finish(Acted act)
     {
         auto out = start(std::move(act));
         for (int step = 0; step < 3000 && !*out; ++step) {
