@@ -439,16 +439,10 @@ Pointer choose(Guidance const& guidance, Glance const& glance)
     if (auto found = special(guidance, glance)) {
         return std::move(*found);
     }
-    switch (guidance.capability) {
-    case Capability::rewrite:
-    case Capability::caret:
-    case Capability::page_draft:
-    case Capability::checks:
-    case Capability::scene_draft:
-    case Capability::scene_edit:
-    case Capability::scene_move:
-    case Capability::scene_delete:
+    if (on_the_page(guidance.capability)) {
         return in_editor(guidance.capability, glance);
+    }
+    switch (guidance.capability) {
     case Capability::project:
         return project(glance);
     case Capability::settings:
@@ -494,6 +488,8 @@ Pointer choose(Guidance const& guidance, Glance const& glance)
         return listed(glance, guidance.capability, move_page);
     case Capability::card_edit:
         return listed(glance, guidance.capability, card_edit);
+    default:
+        break;
     }
     return listed(glance, guidance.capability, {});
 }

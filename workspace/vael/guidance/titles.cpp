@@ -23,4 +23,22 @@ std::string_view title(api::vael::context::Capability capability)
     return index < titles.size() ? titles[index] : std::string_view();
 }
 
+bool on_the_page(api::vael::context::Capability capability)
+{
+    using api::vael::context::Capability;
+    switch (capability) {
+    case Capability::rewrite:
+    case Capability::caret:
+    case Capability::page_draft:
+    case Capability::checks:
+    case Capability::scene_draft:
+    case Capability::scene_edit:
+    case Capability::scene_move:
+    case Capability::scene_delete:
+        return true;
+    default:
+        return false;
+    }
+}
+
 }  // namespace workspace::vael::guidance

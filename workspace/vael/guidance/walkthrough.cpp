@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "workspace/vael/guidance/titles.h"
+
 namespace workspace::vael::guidance {
 
 namespace {
@@ -29,19 +31,7 @@ bool demonstrates(api::vael::context::Guidance const& guidance, bool compact_pag
     if (guidance.mode == api::vael::command::Teaching::guide || guidance.capability == Capability::search) {
         return false;
     }
-    switch (guidance.capability) {
-    case Capability::rewrite:
-    case Capability::caret:
-    case Capability::page_draft:
-    case Capability::checks:
-    case Capability::scene_draft:
-    case Capability::scene_edit:
-    case Capability::scene_move:
-    case Capability::scene_delete:
-        return !compact_page;
-    default:
-        return true;
-    }
+    return !on_the_page(guidance.capability) || !compact_page;
 }
 
 }  // namespace workspace::vael::guidance
