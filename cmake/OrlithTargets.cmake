@@ -39,12 +39,17 @@ function(orlith_library name)
   orlith_unity(${name})
 endfunction()
 
-# orlith_tests(area [KIND kind] [SOURCES ...] [DEPENDS ...] [ENVIRONMENT ...] [NO_MAIN] [TIMEOUT s])
+# orlith_tests(area [KIND kind] [SOURCES ...] [DEPENDS ...] [ENVIRONMENT ...] [NO_MAIN] [TIMEOUT s]
+#              [ALONE WHY reason]): ALONE runs each test in a process of its own, for a binary whose
+#              tests are not yet independent of what an earlier test of their process left.
 function(orlith_tests area)
   if(NOT ORLITH_TESTS)
     return()
   endif()
-  cmake_parse_arguments(arg "NO_MAIN" "KIND;TIMEOUT" "SOURCES;DEPENDS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(arg "NO_MAIN;ALONE" "KIND;TIMEOUT;WHY" "SOURCES;DEPENDS;ENVIRONMENT" ${ARGN})
+  if(arg_ALONE AND NOT arg_WHY)
+    message(FATAL_ERROR "orlith_tests(${area} ALONE) needs WHY: the reason its tests cannot share a process")
+  endif()
   if(NOT arg_KIND)
     set(arg_KIND unit)
   endif()
@@ -82,14 +87,18 @@ function(orlith_tests area)
   if(NOT arg_TIMEOUT)
     set(arg_TIMEOUT 300)
   endif()
-  orlith_test_batches(${binary} "${area}|${arg_KIND}" "${arg_ENVIRONMENT}" ${arg_TIMEOUT})
+  set(batch_size ${ORLITH_TEST_BATCH_SIZE})
+  if(arg_ALONE)
+    set(batch_size 1)
+  endif()
+  orlith_test_batches(${binary} "${area}|${arg_KIND}" "${arg_ENVIRONMENT}" ${arg_TIMEOUT} ${batch_size})
 endfunction()
 
-# orlith_test_batches(binary labels environment timeout): the binary's GoogleTest tests as ctest
+# orlith_test_batches(binary labels environment timeout batch_size): the binary's GoogleTest tests as ctest
 # entries, each read from a result its batch wrote (cmake/OrlithTestBatches.cmake). Listed at test
 # time, not at build time: test binaries that need a display or a peer are never run while building.
 set(ORLITH_TEST_BATCH_SIZE 24)
-function(orlith_test_batches binary labels environment timeout)
+function(orlith_test_batches binary labels environment timeout batch_size)
   string(REPLACE ";" "|" environment "${environment}")
   set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${binary}_batches.cmake)
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${binary}_include.cmake)
@@ -101,7 +110,8 @@ if(NOT EXISTS \"\${binary}\")
   add_test([==[${binary}_NOT_BUILT]==] [==[${binary}_NOT_BUILT]==])
   return()
 endif()
-if(NOT EXISTS \"\${list_file}\" OR \"\${binary}\" IS_NEWER_THAN \"\${list_file}\" OR [==[${script}]==] IS_NEWER_THAN \"\${list_file}\")
+if(NOT EXISTS \"\${list_file}\" OR \"\${binary}\" IS_NEWER_THAN \"\${list_file}\" OR [==[${script}]==] IS_NEWER_THAN \"\${list_file}\"
+   OR [==[${include_file}]==] IS_NEWER_THAN \"\${list_file}\")
   execute_process(COMMAND [==[${CMAKE_COMMAND}]==]
     \"-DBINARY=\${binary}\"
     [==[-DWORKING_DIRECTORY=${CMAKE_CURRENT_SOURCE_DIR}]==]
@@ -113,7 +123,7 @@ if(NOT EXISTS \"\${list_file}\" OR \"\${binary}\" IS_NEWER_THAN \"\${list_file}\
     [==[-DTIMEOUT=${timeout}]==]
     [==[-DLABELS=${labels}]==]
     [==[-DENVIRONMENT=${environment}]==]
-    [==[-DBATCH_SIZE=${ORLITH_TEST_BATCH_SIZE}]==]
+    [==[-DBATCH_SIZE=${batch_size}]==]
     -P [==[${script}]==]
     RESULT_VARIABLE listed)
   if(NOT listed EQUAL 0)
