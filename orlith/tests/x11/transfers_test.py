@@ -246,6 +246,11 @@ def export_banner(session, screen, xtest, theme="light"):
     for test, found in steps:
         if not click(screen, xtest, test, found, 60):
             return
+    # The dialog lays itself out again when the export is ready; a press on Close while it does can
+    # land where the button no longer is.
+    ready = screen.pump(lambda: screen.find(lambda n: n.name == "Download" and inside(n, "Export manuscript"), 0) is not None, 60)
+    if not check(ready, "the export dialog shows the ready export"):
+        return
     if not click(screen, xtest, lambda n: n.name == "Close" and n.getRoleName() == "push button" and inside(n, "Export manuscript"),
                  "the export dialog has its close button", 30):
         return
