@@ -78,7 +78,20 @@ def rides(session, screen, xtest):
     # The figure's place is read from its node alone, many times a second, while the draft types.
     seen = []
     deadline = time.monotonic() + 20
-    while time.monotonic() < deadline and DRAFTED not in text.getText(0, -1):
+
+    def written():
+        # The page's node can be made anew while the draft comes in; a read of the old one then gets
+        # no reply, and the new one is read instead.
+        nonlocal text
+        try:
+            return DRAFTED in text.getText(0, -1)
+        except Exception:
+            found = screen.find(journey.named("Manuscript", "text"), 2)
+            if found is not None:
+                text = found.queryText()
+            return False
+
+    while time.monotonic() < deadline and not written():
         try:
             seen.append(screen.middle(node))
         except Exception:  # the node went while the tree changed: find it again
@@ -87,7 +100,7 @@ def rides(session, screen, xtest):
     riding = [at for at in seen if x < at[0] < x + width - 80 and last[1] < at[1] < last[1] + last[3] + 120]
     check(riding, f"while the draft types the figure rides over its line inside the column, below {last}: "
                   f"rest {rest}, seen {seen[::max(1, len(seen) // 12)]}")
-    check(DRAFTED in text.getText(0, -1), "the drafted sentence is written into the page")
+    check(written(), "the drafted sentence is written into the page")
 
 
 def main():
