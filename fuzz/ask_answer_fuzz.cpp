@@ -6,19 +6,13 @@
 #include <string>
 #include <variant>
 
+#include "fuzz/require.h"
 #include "assist/ask/answer_blocks.h"
 #include "util/utf8.h"
 
 namespace {
 
 namespace answer = assist::ask::answer;
-
-void require(bool holds)
-{
-    if (!holds) {
-        std::abort();
-    }
-}
 
 void check(std::vector<answer::Block> const& blocks)
 {

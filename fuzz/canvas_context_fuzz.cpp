@@ -4,23 +4,13 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "fuzz/require.h"
 #include "util/utf8.h"
 #include "workspace/canvas/writing.h"
 
 // Any text and limit through the cutting of the texts the companion is shown of a card: the
 // result is valid UTF-8 and never longer than its limit (once the limit can hold the marker).
 // The first two bytes are the limit, the rest the text.
-namespace {
-
-void require(bool holds)
-{
-    if (!holds) {
-        std::abort();
-    }
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
     using namespace workspace::canvas;

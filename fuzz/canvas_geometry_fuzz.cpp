@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/require.h"
 #include "api/client.h"
 #include "workspace/canvas/camera.h"
 #include "workspace/canvas/relations.h"
@@ -14,13 +15,6 @@
 // spot and the drawn area never fail on what the service may send. The input is three replies
 // separated by NUL bytes.
 namespace {
-
-void require(bool holds)
-{
-    if (!holds) {
-        std::abort();
-    }
-}
 
 bool finite(workspace::canvas::camera::Camera const& c) { return std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(c.zoom); }
 

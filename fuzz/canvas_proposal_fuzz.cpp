@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/require.h"
 #include "realtime/chat/event.h"
 #include "util/utf8.h"
 #include "workspace/canvas/chat_aim.h"
@@ -13,17 +14,6 @@
 // reader, the usable rule, the canvas chat's aim and the writing of its body: a proposal is taken
 // only as its request was aimed, and its body is written in whole, in chunks of at most 32
 // characters, each valid UTF-8.
-namespace {
-
-void require(bool holds)
-{
-    if (!holds) {
-        std::abort();
-    }
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
     using namespace workspace::canvas;

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "fuzz/require.h"
 #include "assist/caret/analysis.h"
 #include "assist/caret/analysis/units.h"
 #include "assist/caret/generation.h"
@@ -12,17 +13,6 @@
 
 // Any page and any caret, inside it or not: the place never stops the program, and the request
 // built from it carries valid JSON within the context's limits.
-namespace {
-
-void require(bool holds)
-{
-    if (!holds) {
-        std::abort();
-    }
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
     using namespace assist::caret;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/require.h"
 #include "api/chat_files.h"
 #include "api/chat_meta.h"
 #include "api/chat_sessions.h"
@@ -17,13 +18,6 @@
 #include "util/json.h"
 
 namespace {
-
-void require(bool holds)
-{
-    if (!holds) {
-        std::abort();
-    }
-}
 
 void check(api::chat_meta::MessageMeta const& meta)
 {

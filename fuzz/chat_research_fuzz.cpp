@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/require.h"
 #include "api/lens.h"
 #include "api/web_research.h"
 #include "util/json.h"
@@ -17,13 +18,6 @@
 namespace {
 
 namespace wr = api::web_research;
-
-void require(bool holds)
-{
-    if (!holds) {
-        std::abort();
-    }
-}
 
 void check_link(util::url::Url const& url)
 {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "fuzz/require.h"
 #include "document/text.h"
 #include "editor/tests/random_page.h"
 #include "workspace/chat/reader_markers/markers.h"
@@ -11,17 +12,6 @@
 
 // Any page and any quote, often cut from the page's own text so that it is found: a passage found
 // is a real range of the page whose text is the quote, and a margin label is one line.
-namespace {
-
-void require(bool holds)
-{
-    if (!holds) {
-        std::abort();
-    }
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
     using namespace workspace::chat;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "fuzz/require.h"
 #include "assist/checks/extraction/extraction.h"
 #include "assist/checks/issues.h"
 #include "editor/tests/random_page.h"
@@ -11,13 +12,6 @@
 // program, every range lies inside the page and is at least one position long, and every offset a
 // position maps back to lies inside the text.
 namespace {
-
-void require(bool holds)
-{
-    if (!holds) {
-        std::abort();
-    }
-}
 
 std::uint64_t wide(editor::random_page::Source const& next)
 {

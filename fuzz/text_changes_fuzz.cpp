@@ -4,19 +4,13 @@
 
 #include <cstdlib>
 
+#include "fuzz/require.h"
 #include "assist/text_changes/text_changes.h"
 #include "util/utf8.h"
 
 namespace {
 
 namespace tc = assist::text_changes;
-
-void require(bool holds)
-{
-    if (!holds) {
-        std::abort();
-    }
-}
 
 std::string joined(std::vector<tc::Change> const& changes, tc::ChangeKind left_out)
 {
