@@ -316,13 +316,14 @@ TEST_F(OutlineTest, AFailedSaveShowsInItsRowUntilALaterSaveSucceeds)
 
 TEST_F(OutlineTest, ADeletionRemovesTheSceneOnceConfirmedAndSendsThePagesNewOrders)
 {
-    act([](Outline& o, vorn::Window&, vorn::Context<Outline>& c) {
+    // Read at once: the stand-in on loopback may answer before the test looks again.
+    auto const rows_while_sent = act([](Outline& o, vorn::Window&, vorn::Context<Outline>& c) {
         o.selected = SceneKey(Saved{"scene-harbour-arrival"});
         o.delete_scene(Saved{"scene-harbour-arrival"}, c);
         o.delete_scene(scenes::Local{99}, c);
-        return 0;
+        return o.scenes.size();
     });
-    EXPECT_EQ(ids().size(), 4u) << "the row stays while the request runs";
+    EXPECT_EQ(rows_while_sent, 4u) << "the row stays while the request runs";
     ASSERT_TRUE(run_until([&] { return state().saves.empty() && ids().size() == 3; }));
     EXPECT_EQ(ids(), (std::vector<std::string>{"scene-three-coastlines", "scene-lanterns", "scene-unplaced"}));
     EXPECT_FALSE(state().selected);
