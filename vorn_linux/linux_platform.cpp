@@ -133,11 +133,16 @@ LinuxPlatform::LinuxPlatform()
         input_method_ = XimConnection::open(connection_, screen_number);
         std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
         xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
-        auto* atom = xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, 18, "_NET_ACTIVE_WINDOW"), nullptr);
-        if (atom) {
-            active_window_atom_ = atom->atom;
+        auto const intern = [this](std::string_view name) {
+            auto* atom = xcb_intern_atom_reply(
+                connection_, xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(name.size()), name.data()), nullptr);
+            std::uint32_t const found = atom ? atom->atom : 0;
             std::free(atom);
-        }
+            return found;
+        };
+        active_window_atom_ = intern("_NET_ACTIVE_WINDOW");
+        workarea_atom_ = intern("_NET_WORKAREA");
+        current_desktop_atom_ = intern("_NET_CURRENT_DESKTOP");
         requests_ = std::make_unique<DesktopRequests>(connection_, root_);
         cursors_ = std::make_unique<X11Cursors>(connection_, roots.data);
         xcb_flush(connection_);
@@ -285,6 +290,7 @@ void LinuxPlatform::handle_x_events(bool read_socket)
                    reinterpret_cast<xcb_property_notify_event_t*>(event)->window == root_) {
             auto atom = reinterpret_cast<xcb_property_notify_event_t*>(event)->atom;
             active_changed |= atom == active_window_atom_;
+            displays_changed |= atom != 0 && (atom == workarea_atom_ || atom == current_desktop_atom_);
         } else if (keyboard_ && keyboard_->is_xkb_event(type)) {
             layout_changed |= keyboard_->handle_xkb_event(event);
         } else {

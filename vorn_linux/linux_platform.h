@@ -285,6 +285,9 @@ private:
     std::uint32_t root_ = 0;
     std::uint8_t randr_event_base_ = 0;
     std::uint32_t active_window_atom_ = 0;
+    // A panel that comes, goes or changes size, or another desktop, changes the work area.
+    std::uint32_t workarea_atom_ = 0;
+    std::uint32_t current_desktop_atom_ = 0;
     bool running_ = false;
     bool x_broken_ = false;
 

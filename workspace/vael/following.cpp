@@ -158,6 +158,10 @@ void Vael::go_to_press(std::string target_id, std::optional<util::SharedString> 
         caption = util::SharedString(turn->streamed);
     }
     spotlight = Spotlight{std::move(target_id), std::move(caption), std::move(label)};
+    // The figure's arrival at this control is awaited anew.
+    if (aimed) {
+        *aimed = std::nullopt;
+    }
     hidden = false;
     cx.notify();
 }

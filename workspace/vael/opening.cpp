@@ -16,9 +16,12 @@ using navigation::Place;
 
 Opener named(std::string_view id, std::optional<std::string> key = std::nullopt) { return Opener{std::string(id), std::move(key), {}}; }
 
-// Whether the figure has reached the control. Its landing is the figure's own to report; until it
-// does, the press waits out its limit, and a companion gone away waits for nothing.
-bool arrived(std::optional<vorn::WeakEntity<Vael>> const& companion) { return !companion || !companion->upgrade(); }
+// Whether the figure has reached the control; a companion gone away is waited for no longer.
+bool arrived(std::optional<vorn::WeakEntity<Vael>> const& companion, vorn::Window const& window, vorn::App const& app)
+{
+    auto const figure = companion ? companion->upgrade() : std::nullopt;
+    return !figure || figure->read(app).has_arrived(window, app);
+}
 
 }  // namespace
 
@@ -85,18 +88,20 @@ vorn::Task<std::expected<void, std::unique_ptr<actions::Refused>>> press(std::op
                                    vorn::WeakEntity<Workspace> self, vorn::AsyncWindowContext cx) -> vorn::Task<Pressed> {
         auto const deadline = cx.app().background_executor().now() + arrival_limit;
         for (;;) {
-            auto here = cx.update([&](vorn::Window&, vorn::App&) { return arrived(figure); });
+            auto here = cx.update([&](vorn::Window& window, vorn::App& app) { return arrived(figure, window, app); });
             if (!here || *here || cx.app().background_executor().now() >= deadline) {
                 break;
             }
             co_await cx.app().background_executor().timer(arrival_poll);
         }
-        // A pointer move over the control shows its hover state; nothing is clicked.
-        auto moved = actions::in_workspace(self, cx, [&](Workspace&, vorn::Window& window, vorn::Context<Workspace>& c) {
+        // A pointer move over the control shows its hover state; nothing is clicked. The moves go
+        // to the window outside any update of the workspace, since the hovered control's own
+        // handlers update it.
+        auto moved = cx.update([&](vorn::Window& window, vorn::App& app) {
             auto const before = window.mouse_position();
-            auto const drawn = ui::vael_target::VaelTargets::on_screen(window, c);
+            auto const drawn = ui::vael_target::VaelTargets::on_screen(window, app);
             if (auto bounds = on_screen(drawn, opener, window.viewport_size())) {
-                window.dispatch_event(vorn::PlatformInput{vorn::MouseMoveEvent{bounds->center(), std::nullopt, {}}}, c);
+                window.dispatch_event(vorn::PlatformInput{vorn::MouseMoveEvent{bounds->center(), std::nullopt, {}}}, app);
             }
             return before;
         });
@@ -105,8 +110,8 @@ vorn::Task<std::expected<void, std::unique_ptr<actions::Refused>>> press(std::op
         }
         co_await cx.app().background_executor().timer(hover);
         deletion::stop_pointing(self, cx);
-        auto back = actions::in_workspace(self, cx, [&](Workspace&, vorn::Window& window, vorn::Context<Workspace>& c) {
-            window.dispatch_event(vorn::PlatformInput{vorn::MouseMoveEvent{*moved, std::nullopt, {}}}, c);
+        auto back = cx.update([&](vorn::Window& window, vorn::App& app) {
+            window.dispatch_event(vorn::PlatformInput{vorn::MouseMoveEvent{*moved, std::nullopt, {}}}, app);
             return true;
         });
         if (!back) {

@@ -170,6 +170,8 @@ public:
     void watch_walkthrough(vorn::Window& window, vorn::Context<Vael>& cx);
     // What the companion points at now: its spotlight, or a paused walkthrough's while all is quiet.
     std::optional<Spotlight> pointing_at() const;
+    // Whether the figure has reached what it points at in this window (dock/render.cpp).
+    bool has_arrived(vorn::Window const& window, vorn::App const& app) const;
     // Opens the message field with the dock grown around it, and focuses it.
     void open_field(vorn::Window& window, vorn::Context<Vael>& cx);
     // Opens the conversation in the dock.

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The companion floating above other applications, as a writer meets it against the stand-in.
 
-    vael_float_test.py floats_light|floats_dark|stays_docked ORLITH ORLITH_STANDIN
+    vael_float_test.py floats_light|floats_dark|floats_on_the_work_area|stays_docked ORLITH ORLITH_STANDIN
 
 The companion is offered and a page is open; then the keyboard goes to another client's window
 beside the figure, as when the writer turns to another application. floats_light, floats_dark:
@@ -12,6 +12,9 @@ client, one on the figure does not; the floating figure over the other client lo
 in the desktop's light or dark scheme; its menu's "Open Orlith" brings the main window back with
 the figure where it floated, and the floating window goes. stays_docked: without a compositing
 manager no such window opens, the figure stays in the main window and the log says why.
+floats_on_the_work_area: once Orlith runs, the test sets the work area a window manager with a
+panel at the top and a dock at the bottom would (_NET_WORKAREA); the floating window covers that
+area alone, its input region still at the figure's screen place.
 """
 
 import ctypes
@@ -28,6 +31,9 @@ from journey import check, named, open_page  # noqa: E402
 from vael_test import FIRST, PROJECT, SECOND, figure, offered, right_press  # noqa: E402
 
 BUTTON_PRESS_MASK, BUTTON_PRESS, IS_VIEWABLE, SHAPE_INPUT = 1 << 2, 4, 2, 2
+XA_CARDINAL, PROP_MODE_REPLACE = 6, 0
+# What a window manager with a 40-pixel panel above and a 60-pixel dock below leaves free.
+PANELLED_AREA = (0, 40, 1600, 900)
 
 
 class XWindowAttributes(ctypes.Structure):
@@ -70,6 +76,8 @@ class Desktop:
         x11.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
         x11.XCheckWindowEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long, ctypes.c_void_p]
         x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        x11.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int,
+                                        ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
         x11.XFree.argtypes = [ctypes.c_void_p]
         self.ext.XShapeGetRectangles.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.POINTER(ctypes.c_int),
                                                  ctypes.POINTER(ctypes.c_int)]
@@ -78,6 +86,13 @@ class Desktop:
 
     def atom(self, name):
         return self.x11.XInternAtom(self.display, name.encode(), 0)
+
+    def set_work_area(self, area):
+        """Sets _NET_WORKAREA on the root as a window manager keeping panels would."""
+        values = (ctypes.c_long * 4)(*area)  # Xlib passes 32-bit properties as longs
+        self.x11.XChangeProperty(self.display, self.root, self.atom("_NET_WORKAREA"), XA_CARDINAL, 32, PROP_MODE_REPLACE,
+                                 values, 4)
+        self.x11.XSync(self.display, 0)
 
     def top_levels(self):
         root, parent, children, count = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
@@ -200,8 +215,11 @@ def leave_for_another_client(screen, xtest):
     return hit, desktop, other
 
 
-def floats(theme):
+def floats(theme, area=None):
+    """`area`: the work area the test sets once Orlith runs; none leaves the whole screen."""
     def case(session, screen, xtest):
+        if area is not None:
+            Desktop(xtest).set_work_area(area)
         left = leave_for_another_client(screen, xtest)
         if left is None:
             return
@@ -210,9 +228,11 @@ def floats(theme):
         if not check(len(shown) == 1, f"one override-redirect, 32-bit notification window floats: {shown}"):
             return
         window, bounds = shown[0]
-        check(bounds == (0, 0, 1600, 1000), f"it covers the work area: {bounds}")
+        expected = area if area is not None else (0, 0, 1600, 1000)
+        check(bounds == expected, f"it covers the work area {expected}: {bounds}")
+        # The region is in the window's own coordinates.
         region = wait_for(lambda: [r for r in desktop.input_region(window) if r[2] == hit[2] and r[3] == hit[3]], 10)
-        check(any(abs(r[0] - hit[0]) <= 2 and abs(r[1] - hit[1]) <= 2 for r in region),
+        check(any(abs(bounds[0] + r[0] - hit[0]) <= 2 and abs(bounds[1] + r[1] - hit[1]) <= 2 for r in region),
               f"its input region holds the figure's hit area {hit} at the same place: {desktop.input_region(window)}")
         check(len(desktop.input_region(window)) <= 4, f"and little else: {desktop.input_region(window)}")
 
@@ -224,10 +244,11 @@ def floats(theme):
         check(not desktop.pressed(other, 1), "a click on the figure does not")
 
         # The floating figure, through the compositing manager, over the other client.
-        xtest.move(hit[0] - 200, hit[1] + 100)
-        shot_region = (hit[0] - 40, hit[1] - 40, hit[2] + 80, hit[3] + 80)
-        matched, why = shots.matches_golden(f"vael_float_{theme}", shots.steady(xtest, shot_region))
-        check(matched, f"the floating figure looks as it should in {theme}: {why}")
+        if area is None:
+            xtest.move(hit[0] - 200, hit[1] + 100)
+            shot_region = (hit[0] - 40, hit[1] - 40, hit[2] + 80, hit[3] + 80)
+            matched, why = shots.matches_golden(f"vael_float_{theme}", shots.steady(xtest, shot_region))
+            check(matched, f"the floating figure looks as it should in {theme}: {why}")
 
         # Its menu brings Orlith back, the figure where it floated.
         right_press(xtest, (hit[0] + hit[2] // 2, hit[1] + hit[3] // 2))
@@ -268,7 +289,7 @@ def compositor(session):
 
 def main():
     case = sys.argv[1]
-    theme = case[len("floats_"):] if case.startswith("floats_") else "light"
+    theme = case[len("floats_"):] if case in ("floats_light", "floats_dark") else "light"
     session = journey.Session(sys.argv[2], sys.argv[3])
 
     def run(session):
@@ -280,7 +301,10 @@ def main():
             with journey.desktop_portal(session, theme):
                 opened = journey.into_workspace(session, email, password)
                 if opened is not None:
-                    (floats(theme) if case.startswith("floats_") else stays_docked)(session, *opened)
+                    if case == "floats_on_the_work_area":
+                        floats(theme, PANELLED_AREA)(session, *opened)
+                    else:
+                        (floats(theme) if case.startswith("floats_") else stays_docked)(session, *opened)
         finally:
             if manager is not None:
                 manager.terminate()

@@ -5,6 +5,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <optional>
+#include <vector>
 #include <thread>
 
 #include <unistd.h>
@@ -204,6 +207,74 @@ TEST(LinuxPlatform, TwoMonitorsAreReadWithTheirBoundsAndWorkArea)
     auto again = platform_on(server)->displays();
     ASSERT_EQ(again.size(), 2u);
     EXPECT_EQ(again[0]->id(), right.id());
+}
+
+TEST(LinuxPlatform, AWorkAreaSetOrChangedWhileRunningIsReadAgain)
+{
+    PrivateXServer server("1600x1000x24");
+    ASSERT_NE(server.connection(), nullptr) << "Xvfb did not start";
+    xcb_connection_t* c = server.connection();
+    xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    auto platform = platform_on(server);
+    ASSERT_NE(platform->primary_display(), nullptr);
+    EXPECT_EQ(platform->primary_display()->visible_bounds(), rect(0, 0, 1600, 1000)) << "no window manager names a work area";
+
+    // A window manager starts with a 32-pixel panel at the top, then a dock of 48 pixels joins it
+    // at the bottom; on the second of two desktops the panel alone.
+    struct Step {
+        char const* what;
+        std::vector<std::uint32_t> areas;
+        std::optional<std::uint32_t> desktop;
+        vorn::Bounds<vorn::Pixels> visible;
+    };
+    std::vector<Step> const steps = {
+        {"a top panel", {0, 32, 1600, 968}, std::nullopt, rect(0, 32, 1600, 968)},
+        {"and a dock at the bottom", {0, 32, 1600, 920}, std::nullopt, rect(0, 32, 1600, 920)},
+        {"two desktops, the first shown", {0, 32, 1600, 920, 0, 32, 1600, 968}, 0u, rect(0, 32, 1600, 920)},
+        {"the second desktop shown", {0, 32, 1600, 920, 0, 32, 1600, 968}, 1u, rect(0, 32, 1600, 968)},
+    };
+    int changes = 0;
+    platform->on_displays_changed([&] { ++changes; });
+    auto dispatcher = platform->dispatcher();
+    quit_after(*platform, 10s);
+    std::size_t at = 0;
+    std::vector<vorn::Bounds<vorn::Pixels>> seen;
+    std::chrono::steady_clock::time_point asked;
+    std::function<void()> next;
+    // Each step waits until the platform has read the work area again, or gives up after 2 s.
+    std::function<void()> poll = [&] {
+        auto display = platform->primary_display();
+        bool const read = display && display->visible_bounds() == steps[at].visible;
+        if (read || std::chrono::steady_clock::now() - asked > 2s) {
+            seen.push_back(display ? display->visible_bounds() : vorn::Bounds<vorn::Pixels>{});
+            ++at;
+            next();
+            return;
+        }
+        dispatcher->dispatch_after(10ms, vorn::Runnable::from_fn([&] { poll(); }, dispatcher->now()));
+    };
+    next = [&] {
+        if (at == steps.size()) {
+            platform->quit();
+            return;
+        }
+        auto const& step = steps[at];
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, intern(c, "_NET_WORKAREA"), XCB_ATOM_CARDINAL, 32,
+                            std::uint32_t(step.areas.size()), step.areas.data());
+        if (step.desktop) {
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, intern(c, "_NET_CURRENT_DESKTOP"), XCB_ATOM_CARDINAL, 32, 1,
+                                &*step.desktop);
+        }
+        xcb_flush(c);
+        asked = std::chrono::steady_clock::now();
+        poll();
+    };
+    platform->run([&] { next(); });
+    ASSERT_EQ(seen.size(), steps.size());
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(seen[i], steps[i].visible) << steps[i].what;
+    }
+    EXPECT_GE(changes, 3) << "each change is announced";
 }
 
 TEST(LinuxPlatform, FrameCallbacksArriveAtTheDisplayRateAndStop)

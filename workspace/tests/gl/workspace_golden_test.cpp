@@ -6,8 +6,8 @@
 // start; and the card canvas: the seed cards with a selection, an empty canvas with its legend, a
 // canvas that could not be read and the banner of a failed save; and the companion's dictation bar
 // connecting its microphone, listening to a silent one of its own and writing the recording down, and its answer under the figure with
-// the row of Undo, a "Continue in chat" that failed and "Copied", and a line it says caught while
-// its words are still coming in.
+// the row of Undo, a "Continue in chat" that failed and "Copied", a line it says caught while
+// its words are still coming in, and a page row hovered by its press.
 
 #include <functional>
 #include <string>
@@ -18,6 +18,7 @@
 
 #include "ui/icon/assets.h"
 #include "ui/init.h"
+#include "ui/vael_target.h"
 #include "vorn_linux/gpu/tests/gl/gl_fixture.h"
 #include "workspace/commands/pages.h"
 #include "workspace/commands/projects.h"
@@ -32,6 +33,7 @@
 #include "workspace/side_panel/side_panel.h"
 #include "workspace/tests/live_fixture.h"
 #include "workspace/tests/workspace_fixture.h"
+#include "workspace/vael/actions/refused.h"
 #include "workspace/vael/globals.h"
 #include "workspace/vael/vael.h"
 
@@ -73,6 +75,11 @@ struct Shot {
     bool live = false;
     // With motion on, how long after the first frame of what `prepare` showed the frame is taken.
     std::optional<std::chrono::milliseconds> moving;
+    // While `until` does not hold yet: the clock moves on by this much and a frame is drawn
+    // between looks, for what waits on timers and on the frames drawn.
+    std::optional<std::chrono::milliseconds> until_step;
+    // Runs once the frame is taken, before the workspace goes: drops what `prepare` started.
+    std::function<void()> finally;
 };
 
 class Golden : public vorn_linux::testing::GlTest {
@@ -126,7 +133,13 @@ protected:
         }
         if (how.until) {
             EXPECT_TRUE(w.run_until([&] {
-                return w.in_window([&](vorn::Window& window, vorn::App& app) { return how.until(app.read_entity(workspace), window, app); });
+                bool const done =
+                    w.in_window([&](vorn::Window& window, vorn::App& app) { return how.until(app.read_entity(workspace), window, app); });
+                if (!done && how.until_step) {
+                    w.cx->advance_clock(*how.until_step);
+                    w.in_window([](vorn::Window& window, vorn::App& app) { window.draw_and_present(app); });
+                }
+                return done;
             }));
         }
         vorn_linux::testing::Rendered image;
@@ -142,6 +155,10 @@ protected:
             vorn::Scene scene = window.rendered_scene();
             image = render(scene, width, height);
         });
+        if (how.finally) {
+            how.finally();
+            w.cx->run_until_parked();
+        }
         w.TearDown();
         return image;
     }
@@ -489,6 +506,37 @@ TEST_F(CompanionGolden, AnAnswerWithItsRow)
         });
     };
     expect_both("vael_answer_row", how);
+}
+
+// The companion opening another page of the project: the figure at its row, which the press's
+// pointer hovers for 180 ms; the frame is taken within them.
+TEST_F(CompanionGolden, AControlHoveredByThePress)
+{
+    auto const row = [](vorn::Window& window, vorn::App& app) -> std::optional<vorn::Point<vorn::Pixels>> {
+        for (auto const& t : ui::vael_target::VaelTargets::on_screen(window, app)) {
+            if (t.id == "project.page" && t.of && t.of->view() == "page-salt-road-1") {
+                return t.bounds.center();
+            }
+        }
+        return std::nullopt;
+    };
+    // The press is still hovering when the frame is taken: it is dropped then, with its wait.
+    auto pressing = std::make_shared<std::optional<vorn::Task<std::expected<api::vael::run::ActionResult, Workspace::VaelRefusal>>>>();
+    Shot how;
+    how.companion = true;
+    how.prepare = [pressing](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
+        namespace command = api::vael::command;
+        pressing->emplace(w.vael_open(
+            command::Navigation{command::Destination::project, std::string("project-salt-road"), std::string("page-salt-road-1"), {}, {}},
+            window, c));
+    };
+    how.finally = [pressing] { pressing->reset(); };
+    how.until = [row](Workspace const&, vorn::Window& window, vorn::App& app) {
+        auto const at = row(window, app);
+        return at && window.input() && window.input()->mouse_position() == *at;
+    };
+    how.until_step = std::chrono::milliseconds(16);
+    expect_both("vael_press_hover", how);
 }
 
 TEST_F(CompanionGolden, ALineMidReveal)

@@ -185,6 +185,20 @@ std::pair<std::optional<vorn::AnyElement>, std::optional<vorn::AnyElement>> Vael
         return {};
     }
 
+    // During a demonstration the turn's card is one named group for assistive technology, which
+    // says where in the feature it stands.
+    auto scene = [&](vorn::Div element) {
+        if (!walkthrough || !walkthrough->demonstration || !walkthrough->presented) {
+            return element;
+        }
+        return vorn::div()
+            .id("vael-scene")
+            .role(vorn::A11yRole::Group)
+            .aria_label(util::SharedString(walkthrough->presented->label()))
+            .child(std::move(element));
+    };
+    auto turn_card = [&](std::string key, vorn::Div element) { return card(std::move(key), scene(std::move(element))); };
+
     if (pointed) {
         // Read out as it changes: a walkthrough's instruction moves on with the writer's clicks.
         vorn::Div bubble = dock::speech(cx)
@@ -197,20 +211,20 @@ std::pair<std::optional<vorn::AnyElement>, std::optional<vorn::AnyElement>> Vael
             bubble = std::move(bubble).flex().flex_col().gap(vorn::rems(0.25f)).child(
                 vorn::div().text_color(colours.secondary).child(util::SharedString(walkthrough->presented->label())));
         }
-        return Out{card("plain", std::move(bubble).child(pointed->caption)), std::nullopt};
+        return Out{turn_card("plain", std::move(bubble).child(pointed->caption)), std::nullopt};
     }
     if (!turn || dismissed_turn == turn->id) {
         return {};
     }
     std::string const key = fmt::format("turn: {}", turn->id);
     if (turn->failure) {
-        return Out{card(key, dock::speech(cx).flex().flex_col().gap(vorn::rems(0.5f)).text_color(colours.text).child(*turn->failure)),
+        return Out{turn_card(key, dock::speech(cx).flex().flex_col().gap(vorn::rems(0.5f)).text_color(colours.text).child(*turn->failure)),
                    render_answer_actions(window, cx)};
     }
     if (auto const text = said()) {
         workspace::chat::markdown::view::Markdown answer{vorn::ElementId("vael-answer-text"), util::SharedString(*text), {}, {},
                                                          dock::type, !turn->answer && !run_ended(*turn)};
-        return Out{card(key, dock::answer_panel(cx)
+        return Out{turn_card(key, dock::answer_panel(cx)
                                  .id("vael-answer")
                                  .max_h(vorn::px(480))
                                  .overflow_y_scroll()
@@ -218,12 +232,12 @@ std::pair<std::optional<vorn::AnyElement>, std::optional<vorn::AnyElement>> Vael
                    render_answer_actions(window, cx)};
     }
     if (turn->state == api::vael::run::RunState::cancelled) {
-        return Out{card(key, dock::speech(cx).child(util::SharedString::from_static("Stopped."))), std::nullopt};
+        return Out{turn_card(key, dock::speech(cx).child(util::SharedString::from_static("Stopped."))), std::nullopt};
     }
     if (run_ended(*turn)) {
         return {};
     }
-    return Out{card(key, dock::speech(cx).child(ui::shimmer::Shimmer(vorn::ElementId("vael-activity"),
+    return Out{turn_card(key, dock::speech(cx).child(ui::shimmer::Shimmer(vorn::ElementId("vael-activity"),
                                                                       util::SharedString(dock::activity_line(*turn)),
                                                                       colours.secondary, dock::type)
                                                      .render(window, cx))),

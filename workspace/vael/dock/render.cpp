@@ -1,6 +1,8 @@
 // The companion's layer over the main window: the figure with its pointer and caption, the ring
 // around what it points at, the carried figure and the dock; and what a press over it does.
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "editor/editor.h"
@@ -52,10 +54,26 @@ bool inside(vorn::Point<vorn::Pixels> p, std::optional<vorn::Bounds<vorn::Pixels
            p.y < bounds->origin.y + bounds->size.height;
 }
 
-// The control the spotlight names, when it is the only one of its name drawn in the last frame.
+// The control the spotlight names in the last frame: the only one of its name, or, when the
+// spotlight names one of several (a press on one project's row), the first with that part key.
+std::optional<vorn::Bounds<vorn::Pixels>> pointed_bounds(Spotlight const& spotlight, vorn::Window const& window, vorn::App const& app)
+{
+    auto const drawn = ui::vael_target::VaelTargets::last(window, app);
+    if (!spotlight.label) {
+        return only(spotlight.target, drawn);
+    }
+    auto const keyed = std::ranges::find_if(drawn, [&](ui::vael_target::Drawn const& t) {
+        return t.id == spotlight.target && t.of && t.of->view() == spotlight.label->view();
+    });
+    if (keyed == drawn.end()) {
+        return std::nullopt;
+    }
+    return keyed->bounds;
+}
+
 std::optional<presence::Aim> pointed(Spotlight const& spotlight, vorn::Window const& window, vorn::App const& app)
 {
-    auto const bounds = only(spotlight.target, ui::vael_target::VaelTargets::last(window, app));
+    auto const bounds = pointed_bounds(spotlight, window, app);
     if (!bounds) {
         return std::nullopt;
     }
@@ -70,6 +88,16 @@ bool Vael::takes_escape(vorn::Window& window, vorn::App const& app) const
     vorn::WindowInput const* input = window.input();
     return follow_up_open && std::holds_alternative<dictation::Idle>(dictation) && input &&
            input->is_focused(message_field.read(app).focus_handle);
+}
+
+bool Vael::has_arrived(vorn::Window const& window, vorn::App const& app) const
+{
+    auto const in_force = pointing_at();
+    if (!in_force || !aimed || !*aimed) {
+        return false;
+    }
+    auto const target = pointed_bounds(*in_force, window, app);
+    return target && *target == **aimed;
 }
 
 bool Vael::menu_open(vorn::App const& app) const

@@ -1,7 +1,9 @@
 // The companion's dock: where it stands beside the page, the launcher's and the field's widths,
 // where a carried figure goes and whether its put-down holds, the caption's activity lines and
 // the copied answer; then the dock in a workspace window against the stand-in: the field, a
-// message answered in the caption, and Escape; and the answer row's buttons as the frame names them.
+// message answered in the caption, and Escape; the answer row's buttons as the frame names them;
+// a demonstration's card named for assistive technology; and the companion's press, which waits
+// for the figure to reach the control and hovers it without clicking.
 
 #include <functional>
 #include <memory>
@@ -380,6 +382,133 @@ TEST_F(VaelDockTest, TheAnswerRowOffersWhatTheTurnAllows)
             EXPECT_FALSE(found.contains(label)) << c.name << ": " << label;
         }
         EXPECT_EQ(targets("vael.caption").size(), 1u) << c.name;
+    }
+}
+
+TEST_F(VaelDockTest, ADemonstrationsCardIsAGroupNamedWithItsStepAndTitle)
+{
+    open_on_page();
+    platform->simulate_a11y_activation();
+    auto const groups = [&] {
+        frame();
+        cx->advance_clock(1s);
+        frame();
+        frame();
+        std::vector<std::string> found;
+        for (auto const& [id, node] : platform->a11y_updates.back().nodes) {
+            if (node.role == vorn::A11yRole::Group && node.label.view().starts_with("Vael \u00b7")) {
+                found.emplace_back(node.label.view());
+            }
+        }
+        return found;
+    };
+    struct Case {
+        char const* what;
+        bool demonstrates;
+        std::optional<guidance::Presented> presented;
+        std::vector<std::string> groups;
+    };
+    Case const cases[] = {
+        {"a demonstration at its second step of five", true, guidance::Presented{util::SharedString::from_static("Minimal Mode"), 2, 5},
+         {"Vael \u00b7 2 of 5 \u00b7 Minimal Mode"}},
+        {"a demonstration that presented nothing yet", true, std::nullopt, {}},
+        {"guide mode", false, guidance::Presented{util::SharedString::from_static("Minimal Mode"), 2, 5}, {}},
+    };
+    for (auto const& c : cases) {
+        with_vael([&](Vael& v, vorn::Window&, vorn::Context<Vael>& vc) {
+            v.turn.emplace("run-1", api::vael::SubmissionMode::act);
+            v.turn->answer = "This is Minimal Mode.";
+            v.turn->state = api::vael::run::RunState::succeeded;
+            guidance::Walkthrough walkthrough;
+            walkthrough.status = guidance::Status::paused;
+            if (c.demonstrates) {
+                walkthrough.demonstration = guidance::demonstration::Demonstration{};
+            }
+            walkthrough.presented = c.presented;
+            v.walkthrough = std::move(walkthrough);
+            vc.notify();
+        });
+        EXPECT_EQ(groups(), c.groups) << c.what;
+    }
+}
+
+TEST_F(VaelDockTest, APressWaitsForTheFigureThenHoversTheControlAndPutsThePointerBack)
+{
+    namespace command = api::vael::command;
+    using P = vorn::Point<vorn::Pixels>;
+    struct Case {
+        char const* what;
+        // Frames drawn while the press waits: without them the figure never reaches the row.
+        bool drawn;
+        char const* page;
+        std::chrono::milliseconds earliest;
+        std::chrono::milliseconds latest;
+    };
+    Case const cases[] = {
+        {"a figure that flies to the row", true, "page-salt-road-2", 0ms, 1400ms},
+        {"a figure that never arrives waits out 1.5 s", false, "page-salt-road-1", 1500ms, 1520ms},
+    };
+    open_on_page();
+    for (auto const& c : cases) {
+        frame();
+        auto const row = in_window([&](vorn::Window& window, vorn::App& app) -> std::optional<vorn::Bounds<vorn::Pixels>> {
+            for (auto const& t : ui::vael_target::VaelTargets::on_screen(window, app)) {
+                if (t.id == "project.page" && t.of && t.of->view() == c.page) {
+                    return t.bounds;
+                }
+            }
+            return std::nullopt;
+        });
+        ASSERT_TRUE(row) << c.what;
+        P const rest = in_window([](vorn::Window& window, vorn::App&) { return window.mouse_position(); });
+        auto done = std::make_shared<std::optional<actions::Carried>>();
+        update([&](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& wc) {
+            auto going = w.vael_open(command::Navigation{command::Destination::project, std::string("project-salt-road"),
+                                                         std::string(c.page), {}, {}},
+                                     window, wc);
+            wc.spawn([going = std::move(going), done](vorn::WeakEntity<Workspace>, vorn::AsyncApp) mutable -> vorn::Task<void> {
+                  *done = co_await std::move(going);
+              }).detach();
+        });
+        // Where the window's input last saw the pointer: the press moves it there without the platform.
+        auto const pointer = [&] {
+            return in_window([](vorn::Window& window, vorn::App&) { return window.input() ? window.input()->mouse_position() : P{}; });
+        };
+        auto const arrived = [&] {
+            return with_vael([](Vael& v, vorn::Window& window, vorn::Context<Vael>& vc) { return v.has_arrived(window, vc); });
+        };
+        std::chrono::milliseconds waited{0};
+        bool arrived_then = false;
+        while (pointer() != row->center() && waited < 3s) {
+            if (c.drawn) {
+                frame();
+            }
+            cx->run_until_parked();
+            if (pointer() == row->center()) {
+                break;
+            }
+            arrived_then = arrived();
+            cx->advance_clock(4ms);
+            waited += 4ms;
+        }
+        EXPECT_EQ(pointer(), row->center()) << c.what << ": the pointer hovers the row";
+        EXPECT_GE(waited, c.earliest) << c.what;
+        EXPECT_LE(waited, c.latest) << c.what;
+        EXPECT_EQ(arrived_then, c.drawn) << c.what << ": the figure stood at the row before the pointer moved";
+        EXPECT_FALSE(done->has_value()) << c.what << ": nothing is opened while the row is hovered";
+
+        cx->advance_clock(170ms);
+        cx->run_until_parked();
+        EXPECT_EQ(pointer(), row->center()) << c.what << ": still hovered after 170 ms";
+        cx->advance_clock(20ms);
+        cx->run_until_parked();
+        EXPECT_EQ(pointer(), rest) << c.what << ": the pointer is back where the writer left it after 180 ms";
+        ASSERT_TRUE(run_until([&] {
+            cx->advance_clock(20ms);
+            return done->has_value();
+        })) << c.what;
+        EXPECT_TRUE(done->value().has_value()) << c.what;
+        EXPECT_EQ(current(), (Place::Page{"project-salt-road", c.page})) << c.what;
     }
 }
 
