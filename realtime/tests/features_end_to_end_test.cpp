@@ -440,6 +440,48 @@ TEST_F(FeaturesEndToEnd, AParagraphNoticeFollowsFromWhatWasSent)
         << "no watch_voice key while the voice is not watched";
 }
 
+TEST_F(FeaturesEndToEnd, ARecapAndAPageReadingFollowFromWhatWasSent)
+{
+    using namespace vael::reading;
+    std::optional<std::expected<std::string, RealtimeError>> recapped;
+    auto recapping = background.spawn([&]() -> runtime::Task<void> {
+        auto answered = co_await realtime->ask_vael<RecapAnswer>(operation::Kind::VaelRecap,
+                                                                 RecapRequest{{"p1", "g1"}, "Mara left. She waited at the gate."});
+        recapped = answered ? recap(std::move(*answered)) : std::unexpected(answered.error());
+    });
+    ASSERT_TRUE(dispatcher->pump_until([&] { return recapped.has_value(); }));
+    ASSERT_TRUE(*recapped) << recapped->error().text();
+    EXPECT_EQ(**recapped, "You left off at \u201cShe waited at the gate.\u201d.");
+    auto sent = received("vael2_recap");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].substr(sent[0].find(R"("vael_protocol_version")")),
+              R"("vael_protocol_version":2,"request":{"project_id":"p1","page_id":"g1","tail":"Mara left. She waited at the gate."}})");
+
+    // The reactions are the page's from then on: its next listing holds them.
+    std::string const text = "Rain. The house at the end of the lane had a red door.\n\nNobody came out.";
+    std::optional<std::expected<std::vector<Comment>, RealtimeError>> read;
+    auto reading_page = background.spawn([&]() -> runtime::Task<void> {
+        auto answered = co_await realtime->ask_vael<CommentsAnswer>(operation::Kind::VaelRead, ReadRequest{{"p1", "g1"}, text});
+        read = answered ? comments(std::move(*answered)) : std::unexpected(answered.error());
+    });
+    ASSERT_TRUE(dispatcher->pump_until([&] { return read.has_value(); }));
+    ASSERT_TRUE(*read) << read->error().text();
+    ASSERT_EQ((*read)->size(), 3u);
+    EXPECT_EQ((*read)->at(1).quote, "The house at the end of the lane had a red door.");
+    EXPECT_EQ((*read)->at(2).kind, CommentKind::Reaction);
+    std::optional<std::expected<std::vector<Comment>, RealtimeError>> listed;
+    auto listing = background.spawn([&]() -> runtime::Task<void> {
+        auto answered = co_await realtime->ask_vael<CommentsAnswer>(operation::Kind::VaelComments, CommentsRequest{ListComments{}, {"p1", "g1"}});
+        listed = answered ? comments(std::move(*answered)) : std::unexpected(answered.error());
+    });
+    ASSERT_TRUE(dispatcher->pump_until([&] { return listed.has_value(); }));
+    ASSERT_TRUE(*listed);
+    EXPECT_EQ(**listed, **read);
+    auto asked = received("vael2_read");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(asked[0])["request"]["text"], text);
+}
+
 TEST_F(FeaturesEndToEnd, ACompanionRunStartsFromASubmission)
 {
     api::vael::Submission submission{.id = "0b7e3f4c-1d2a-4b5c-8d9e-0f1a2b3c4d5e", .conversation_id = "conv-1", .text = "Read my page.",

@@ -12,6 +12,7 @@
 #include "testing/service/assistant/continuation_rule.h"
 #include "testing/service/assistant/notice_rule.h"
 #include "testing/service/assistant/prompts_rule.h"
+#include "testing/service/assistant/reading_rules.h"
 #include "testing/service/assistant/rewrite_rule.h"
 #include "testing/service/assistant/scene_rules.h"
 #include "testing/service/account_area.h"
@@ -406,10 +407,7 @@ std::vector<std::string> reading(std::string const& type, Json const& request, s
         }
         answer["striking"] = read.striking;
     } else if (type == "vael2_recap") {
-        answer["recap"] = "You left Mara at the harbour, waiting for Oskar.";
-    } else if (type == "vael2_read") {
-        answer["comments"] = Json::array({Json{{"id", "comment-1"}, {"kind", "reaction"}, {"paragraph", "p-1"},
-                                               {"quote", "the tide"}, {"content", "A fine opening image."}}});
+        answer["recap"] = assistant::recap_for(inner.value("tail", ""));
     } else if (type == "vael2_memory" && action == "list") {
         answer["story_notes"] = Json::array({Json{{"id", "note-1"}, {"project_id", inner.value("project_id", "project-1")},
                                                   {"project_title", "Harbour"}, {"kind", "fact"},
@@ -710,6 +708,15 @@ std::vector<std::string> RealtimeFeatures::State::family_stream(std::string cons
     if (type == "vael2_comments") {
         auto answer = stream_frame("vael2_comments_result", id);
         answer.update(comments.answer(request.value("request", Json::object())));
+        return {frame_text(answer)};
+    }
+    if (type == "vael2_read") {
+        // The reactions stay the page's, so that the margin's next listing shows them.
+        Json const inner = request.value("request", Json::object());
+        auto reactions = assistant::reactions_for(inner.value("text", ""));
+        comments.keep_reactions(inner.value("page_id", ""), reactions);
+        auto answer = stream_frame("vael2_read_result", id);
+        answer["comments"] = std::move(reactions);
         return {frame_text(answer)};
     }
     auto frames = other_stream(request, type, id, words_per_frame);

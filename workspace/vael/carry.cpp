@@ -198,9 +198,22 @@ std::string Vael::visit() const
         first = "stuck";
         break;
     case Shown::ReadingWalk:
+        // Each reaction of the walk is a visit of its own, so the figure moves on.
+        if (walk && walk->index < walk->comments.size()) {
+            first = fmt::format("walk: {}", walk->comments[walk->index].id);
+        }
+        break;
     case Shown::NoticeShown:
+        if (following.notice) {
+            auto const* noticed = std::get_if<follow::Noticed>(&*following.notice);
+            first = fmt::format("notice: {}", noticed ? std::string_view(noticed->notice.note)
+                                                      : std::get<follow::Failed>(*following.notice).message.view());
+        }
+        break;
     case Shown::Purr:
-        // Their records come with reading along; until then the forms they name are missing.
+        if (following.struck) {
+            first = fmt::format("purr: {}", following.struck->striking);
+        }
         break;
     }
     return fmt::format("{} @ {}", first, spotlight ? spotlight->target : std::string());

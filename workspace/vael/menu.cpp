@@ -30,7 +30,8 @@ void on_companion(vorn::WeakEntity<Workspace> const& workspace, vorn::Window& wi
 
 }  // namespace
 
-void register_actions() { vorn::register_actions<AskVael, ShowMemories, HideVael, StayOnTop, FollowMe, WatchMyVoice, afloat::OpenOrlith>(); }
+void register_actions() { vorn::register_actions<AskVael, ShowMemories, HideVael, StayOnTop, FollowMe, WatchMyVoice, ReadThisPage, WhereWasI,
+                                                 afloat::OpenOrlith>(); }
 
 vorn::Div handle_actions(vorn::Div root, vorn::WeakEntity<Workspace> workspace)
 {
@@ -61,6 +62,12 @@ vorn::Div handle_actions(vorn::Div root, vorn::WeakEntity<Workspace> workspace)
         })
         .on_action<WatchMyVoice>([workspace](WatchMyVoice const&, vorn::Window& window, vorn::App& app) {
             on_companion(workspace, window, app, [](Vael& v, vorn::Window& w, vorn::Context<Vael>& c) { v.watch_my_voice(w, c); });
+        })
+        .on_action<ReadThisPage>([workspace](ReadThisPage const&, vorn::Window& window, vorn::App& app) {
+            on_companion(workspace, window, app, [](Vael& v, vorn::Window&, vorn::Context<Vael>& c) { v.read_this_page(c); });
+        })
+        .on_action<WhereWasI>([workspace](WhereWasI const&, vorn::Window& window, vorn::App& app) {
+            on_companion(workspace, window, app, [](Vael& v, vorn::Window&, vorn::Context<Vael>& c) { v.ask_where_was_i(true, c); });
         })
         .on_action<ShowMemories>([workspace](ShowMemories const&, vorn::Window& window, vorn::App& app) {
             (void)workspace.update(app, [&](Workspace& w, vorn::Context<Workspace>& c) { w.open_vael_memories(window, c); });
@@ -115,9 +122,16 @@ void Workspace::open_vael_menu(vorn::Bounds<vorn::Pixels> figure, vael::menu::Fl
                       menu = std::move(menu).icon_option(util::SharedString::from_static("Watch my voice"), ui::icon::IconName::WritingVoice,
                                                          flags.watches_voice, vael::menu::WatchMyVoice());
                   }
+                  menu = std::move(menu).icon_option(util::SharedString::from_static("Stay on top"), ui::icon::IconName::Pin,
+                                                     flags.stays_on_top, vael::menu::StayOnTop());
+                  if (flags.page_followed) {
+                      menu = std::move(menu)
+                                 .icon_item(util::SharedString::from_static("Read this page"), ui::icon::IconName::ReadPage,
+                                            vael::menu::ReadThisPage())
+                                 .icon_item(util::SharedString::from_static("Where was I?"), ui::icon::IconName::Recap,
+                                            vael::menu::WhereWasI());
+                  }
                   return std::move(menu)
-                      .icon_option(util::SharedString::from_static("Stay on top"), ui::icon::IconName::Pin, flags.stays_on_top,
-                                   vael::menu::StayOnTop())
                       .separator()
                       .icon_item(util::SharedString::from_static("Memories"), ui::icon::IconName::Memory, vael::menu::ShowMemories())
                       .icon_item(util::SharedString::from_static("Settings"), ui::icon::IconName::Settings,

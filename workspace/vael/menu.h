@@ -38,6 +38,14 @@ struct WatchMyVoice : vorn::TypedAction<WatchMyVoice> {
     static constexpr std::string_view action_name = "vael::WatchMyVoice";
     static constexpr bool json_buildable = false;
 };
+struct ReadThisPage : vorn::TypedAction<ReadThisPage> {
+    static constexpr std::string_view action_name = "vael::ReadThisPage";
+    static constexpr bool json_buildable = false;
+};
+struct WhereWasI : vorn::TypedAction<WhereWasI> {
+    static constexpr std::string_view action_name = "vael::WhereWasI";
+    static constexpr bool json_buildable = false;
+};
 
 // What the menu's switch rows show checked, and which rows a followed page brings.
 struct Flags {

@@ -156,11 +156,23 @@ Shown Vael::shows() const
     if (saying) {
         return Shown::Saying;
     }
+    if (reading) {
+        return Shown::PageBeingRead;
+    }
+    if (walk) {
+        return Shown::ReadingWalk;
+    }
+    if (where_was_i.request && where_was_i.request->asked) {
+        return Shown::Remembering;
+    }
     if (following.notice) {
         return Shown::NoticeShown;
     }
     if (spotlight || has_something_to_say()) {
         return Shown::Talking;
+    }
+    if (where_was_i.for_visit()) {
+        return Shown::RecapShown;
     }
     if (stuck_offer.shown && launcher) {
         return Shown::Offer;
@@ -208,9 +220,13 @@ void Vael::dismiss(vorn::Context<Vael>& cx)
 
 void Vael::put_away(vorn::Context<Vael>& cx)
 {
-    // The reading walk and the recap take themselves off here too once this entity holds them.
     Shown const shown = shows();
-    if (shown == Shown::NoticeShown) {
+    if (shown == Shown::ReadingWalk) {
+        // The count is still said.
+        end_walk(cx);
+    } else if (shown == Shown::RecapShown) {
+        dismiss_recap(cx);
+    } else if (shown == Shown::NoticeShown) {
         following.notice.reset();
         cx.notify();
     } else if (shown == Shown::Offer && std::exchange(stuck_offer.shown, false)) {
@@ -223,6 +239,11 @@ void Vael::hide(vorn::Context<Vael>& cx)
     hidden = true;
     end_dictation(cx);
     saying.reset();
+    walk.reset();
+    where_was_i.visit.reset();
+    where_was_i.recap.reset();
+    where_was_i.noted_at.reset();
+    where_was_i.request.reset();
     follow_up_open = false;
     launcher = LauncherState::Resting;
     dismiss(cx);
@@ -256,6 +277,7 @@ void Vael::open_field(vorn::Window& window, vorn::Context<Vael>& cx)
 void Vael::ask(vorn::Window& window, vorn::Context<Vael>& cx)
 {
     saying.reset();
+    walk.reset();
     cx.notify();
     launcher = LauncherState::Resting;
     follow_up_open = true;

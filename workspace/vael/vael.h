@@ -31,6 +31,8 @@
 #include "workspace/vael/named_paragraph.h"
 #include "workspace/vael/offer.h"
 #include "workspace/vael/presence/presence.h"
+#include "workspace/vael/read_page/read_page.h"
+#include "workspace/vael/recap/recap.h"
 #include "api/vael/replies.h"
 #include "workspace/vael/turn.h"
 #include "workspace/vael/spotlight.h"
@@ -226,6 +228,8 @@ public:
     std::optional<std::pair<std::vector<vorn::Bounds<vorn::Pixels>>, vorn::Bounds<vorn::Pixels>>> lit_words(editor::Editor const& editor) const;
     // The lit words the figure points at by what the dock shows (follow/lit_words.cpp).
     std::optional<std::pair<std::vector<vorn::Bounds<vorn::Pixels>>, vorn::Bounds<vorn::Pixels>>> pointed_words(editor::Editor const& editor) const;
+    // The words of the reaction the reading walk is at, with their union.
+    std::optional<std::pair<std::vector<vorn::Bounds<vorn::Pixels>>, vorn::Bounds<vorn::Pixels>>> walked_words(editor::Editor const& editor) const;
     // Drops a shown notice whose paragraph or quoted words left the page.
     void put_away_lost_notice(vorn::Context<Vael>& cx);
     void read_paragraph(follow::watcher::FinishedParagraph paragraph, vorn::Context<Vael>& cx);
@@ -259,6 +263,35 @@ public:
     std::vector<vorn::AnyElement> render_margin(std::vector<margin::Mark> const& marks, vorn::Window& window, vorn::Context<Vael>& cx);
     std::optional<vorn::AnyElement> render_card(std::vector<margin::Mark> const& marks, vorn::Window& window, vorn::Context<Vael>& cx);
     std::vector<vorn::AnyElement> render_lit(std::vector<vorn::Bounds<vorn::Pixels>> const& rects, vorn::Context<Vael>& cx) const;
+
+    // ---- where the writer left off (recap/) ----
+    // The hook's bookkeeping when a page is followed: a visit of its project begins, its time is
+    // kept, and a writer back after eight hours is offered a recap.
+    void begin_visit(vorn::Context<Vael>& cx);
+    // The away check, at most once a visit and only while reading along.
+    void offer_recap(vorn::Context<Vael>& cx);
+    // Keeps when the writer was at the visit's project, at most once a minute.
+    void note_seen(vorn::Context<Vael>& cx);
+    // Asks for a recap of the end of the followed page; `asked` when the writer asked for it.
+    void ask_where_was_i(bool asked, vorn::Context<Vael>& cx);
+    void recap_arrived(std::expected<std::string, realtime::RealtimeError> answer, bool asked, std::string const& project,
+                       vorn::Context<Vael>& cx);
+    void dismiss_recap(vorn::Context<Vael>& cx);
+    static void keep_writing(vorn::Entity<editor::Editor> const& editor, document::Position position, vorn::App& app);
+    // "Keep writing": the recap goes and the caret waits at the end of the page's last block.
+    void back_to_writing(vorn::Window& window, vorn::Context<Vael>& cx);
+    std::optional<vorn::AnyElement> render_recap_actions(vorn::Window& window, vorn::Context<Vael>& cx);
+    // The followed page's text as its editor holds it now; empty without a page.
+    std::string followed_text(vorn::App const& app) const;
+
+    // ---- reading the page (read_page/) ----
+    void read_this_page(vorn::Context<Vael>& cx);
+    void page_read(std::expected<std::vector<realtime::vael::reading::Comment>, realtime::RealtimeError> answer,
+                   std::string const& page_id, vorn::Context<Vael>& cx);
+    void walk_to(std::vector<realtime::vael::reading::Comment> reactions, std::size_t index, vorn::Context<Vael>& cx);
+    // A pause of the walk ended: on to the next reaction, or the count after the last.
+    void walk_on(vorn::Context<Vael>& cx);
+    void end_walk(vorn::Context<Vael>& cx);
 
     // ---- word milestones (milestones.cpp) ----
     // Counts afresh from the followed page's words while reading along; else counts nothing.
@@ -377,6 +410,10 @@ public:
     follow::Follow following;
     margin::Margin margin;
     milestones::Milestones milestones;
+    recap::WhereWasI where_was_i;
+    // The page-reading exchange in flight, and the walk down the margin after it.
+    std::optional<vorn::Task<void>> reading;
+    std::optional<read_page::Walk> walk;
     Continuing continuing;
     // The run whose answer was copied in the last 2 s, and the task that forgets it.
     std::optional<std::string> copied;

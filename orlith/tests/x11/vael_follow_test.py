@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The companion reading along, as a writer turns it on and writes against the stand-in program.
 
-    vael_follow_test.py notice|looks_light|looks_dark ORLITH ORLITH_STANDIN
+    vael_follow_test.py notice|read|milestone|recap_light|recap_dark|looks_light|looks_dark ORLITH ORLITH_STANDIN
 
 The demo project's pages are given three paragraphs, the first with "the red door", and the
 companion is offered. notice: "Follow me" from the figure's menu is kept on this computer; a click
@@ -12,12 +12,24 @@ the notice shows with its actions. "Fix it" puts "the red door" in, which the st
 second such paragraph's notice is kept with "Fix later": the stand-in gets its "add" with the fix,
 and a mark shows beside the paragraph; its card's "Fix it" puts the red door in and deletes the
 note on the stand-in.
+read: "Read this page" from the figure's menu sends the page's text; the stand-in reacts to its
+longest sentence, the figure walks to it, its mark shows in the margin and the companion says how
+many reactions it left.
+recap_light, recap_dark: with reading along kept on and the project's last visit kept nine hours
+back, opening the page after a restart sends "vael2_recap" with the page's end, and the recap
+shows, against its golden in the desktop's light and dark schemes; "Keep writing" takes it away
+and the writer types on at the page's end.
+milestone: 260 words pasted at the page's end bring "250 new words already. Keep going."
 looks_light, looks_dark: the notice with its row, then the mark it is kept as with its open card,
 against their goldens in the desktop's light and dark schemes. Keys and clicks go in through XTEST, where the window's accessibility tree says the
 controls are.
 """
 
+import glob
+import json
 import os
+import sqlite3
+import subprocess
 import sys
 import time
 
@@ -152,6 +164,113 @@ def notice(session, screen, xtest, _):
     check(screen.pump(lambda: screen.find(named(f"Vael's note: {NOTE}"), 0) is None, 10), "its mark goes")
 
 
+def menu_row(screen, xtest, name):
+    """Opens the figure's menu by a right press and clicks its row `name`; false when it fails."""
+    time.sleep(1.0)
+    right_press(xtest, figure(screen, 5))
+    return click(screen, xtest, named(name), f"the figure's menu offers {name!r}")
+
+
+def said(screen, sentence, seconds=20):
+    """The caption's node once it shows the whole sentence."""
+    node = screen.find(lambda n: sentence in (n.name or ""), seconds)
+    if node is None:
+        print(f"the window's tree then: {[(n.name, n.getRoleName()) for n in screen.nodes() if n.name]}", flush=True)
+    return node
+
+
+def read(session, screen, xtest, _):
+    if not follow_me(session, screen, xtest):
+        return
+    # The stand-in reacts to the longest sentence, the second paragraph: the figure walks there.
+    _, text = manuscript_text(screen)
+    _, line_y, _, line_h = text.getCharacterExtents(paragraph_start(text, SECOND), screen.pyatspi.DESKTOP_COORDS)
+    resting = settled(screen)
+    # The companion's own words about reading along go first.
+    if not menu_row(screen, xtest, "Read this page"):
+        return
+    heights = []
+    walked = screen.pump(lambda: (lambda y: heights.append(y) or (y is not None and abs(y - (line_y + line_h / 2)) <= 40))(
+        figure_height(screen)), 10)
+    check(walked, f"the figure walks from {resting} to the reaction's words at {line_y}: {heights}")
+    check(said(screen, "I left you a reaction in the margin. Press it to see what I felt.") is not None,
+          "after the walk the companion says what it left")
+    sent = session.frames("vael2_read")
+    request = sent[0].get("request", {}) if sent else {}
+    check(len(sent) == 1 and request.get("text") == "\n\n".join([FIRST, SECOND, THIRD]) and request.get("page_id"),
+          f"the page was sent whole: {sent!r}")
+    mark = screen.find(lambda n: (n.name or "").startswith("Vael's reaction: "), 10)
+    check(mark is not None, "the reaction shows as a mark in the margin")
+
+
+def keep_last_seen(session, project, when_ms):
+    """Keeps the project's last visit in Orlith's store on this computer, while Orlith is stopped."""
+    for path in glob.glob(os.path.join(session.directory, "orlith", "*", "orlith.sqlite")):
+        with sqlite3.connect(path, timeout=5) as kept:
+            kept.execute("INSERT OR REPLACE INTO settings (key, value) VALUES (?, ?)",
+                         ("orlith.vael-last-seen", json.dumps({project: when_ms}, separators=(",", ":"))))
+
+
+def recap(theme):
+    """The recap after nine hours away, against its golden in the desktop's light or dark scheme."""
+    def case(session, screen, xtest, _):
+        if not follow_me(session, screen, xtest):
+            return
+        session.stop_app()
+        keep_last_seen(session, "project-salt-road", int(time.time() * 1000) - 9 * 3600 * 1000)
+        screen, xtest = journey.start_window(session)
+        check(screen.named("Go to library", seconds=90) is not None, "the restart opens the workspace again")
+        if open_page(screen, xtest, PROJECT) is None:
+            return
+        check(screen.pump(lambda: session.frames("vael2_recap"), 30), "a page of a project last seen nine hours back is recapped")
+        sent = session.frames("vael2_recap")
+        request = sent[0].get("request", {}) if sent else {}
+        check(request.get("tail", "").endswith(THIRD) and sent[0].get("vael_protocol_version") == 2,
+              f"from the page's end: {request!r}")
+        shown = said(screen, f"You left off at \u201c{THIRD}\u201d.")
+        keep = screen.find(named("Keep writing", "push button"), 10)
+        thanks = screen.find(named("Thanks", "push button"), 0)
+        if not check(shown is not None and keep is not None and thanks is not None, "the recap shows with Keep writing and Thanks"):
+            return
+        # Its words are revealed a few at a time; the card is looked at once they all show, with
+        # the pointer away from its buttons.
+        xtest.move(10, 10)
+        time.sleep(3)
+        matched, why = shots.matches_golden(f"vael_recap_{theme}", shots.steady(xtest, around(screen, [shown, keep, thanks], 12)))
+        check(matched, f"the recap looks as it should in {theme}: {why}")
+
+        xtest.click_at(*screen.middle(keep))
+        check(screen.pump(lambda: screen.find(named("Keep writing", "push button"), 0) is None, 10), "Keep writing takes the recap away")
+        # The caret waits at the page's end: typing goes on there without a click.
+        xtest.type(" Then the bell rang.")
+        check(screen.pump(lambda: journey.kept_in_service(session, THIRD + " Then the bell rang."), 30),
+              "and the writer types on at the end of the page")
+        check(len(session.frames("vael2_recap")) == 1, "one recap a visit")
+    return case
+
+
+def milestone(session, screen, xtest, _):
+    if not follow_me(session, screen, xtest):
+        return
+    manuscript, _ = manuscript_text(screen)
+    words = " ".join(["word"] * 259 + ["end."])
+    # Pasted through the clipboard another X client holds.
+    holder = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-i"], stdin=subprocess.PIPE,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=session.app_environment(), text=True)
+    try:
+        holder.stdin.write(words)
+        holder.stdin.close()
+        time.sleep(0.5)
+        xtest.click_at(*screen.middle(manuscript))
+        xtest.key("End", (xtest.control,))
+        xtest.key("Return")
+        xtest.key("v", (xtest.control,))
+        check(said(screen, "250 new words already. Keep going.", 30) is not None, "260 pasted words bring the milestone")
+    finally:
+        holder.terminate()
+        holder.wait(timeout=10)
+
+
 def looks(theme):
     """The notice with its row of actions, in the desktop's light or dark scheme."""
     def case(session, screen, xtest, _):
@@ -192,13 +311,11 @@ def looks(theme):
 
 
 def main():
-    if sys.argv[1].startswith("looks_"):
-        theme = sys.argv[1][len("looks_"):]
-
-        def cases(_):
-            return looks(theme)
-        return journey.run_on_pages(PROJECT, [FIRST, SECOND, THIRD], cases, prepare=offered, portal_theme=theme)
-    return journey.run_on_pages(PROJECT, [FIRST, SECOND, THIRD], {"notice": notice}.get, prepare=offered)
+    case = sys.argv[1]
+    theme = case.rsplit("_", 1)[1] if case.endswith(("_light", "_dark")) else None
+    cases = {"notice": notice, "read": read, "milestone": milestone,
+             "looks_light": looks("light"), "looks_dark": looks("dark"), "recap_light": recap("light"), "recap_dark": recap("dark")}
+    return journey.run_on_pages(PROJECT, [FIRST, SECOND, THIRD], cases.get, prepare=offered, portal_theme=theme)
 
 
 if __name__ == "__main__":

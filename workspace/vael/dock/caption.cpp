@@ -151,7 +151,10 @@ std::pair<std::optional<vorn::AnyElement>, std::optional<vorn::AnyElement>> Vael
         if (!saying) {
             return {};
         }
-        return Out{card(fmt::format("saying: {}", saying->text.view()), dock::brief(saying->text, window, cx)), std::nullopt};
+        // Read out whole as it comes, while its words appear one by one.
+        return Out{card(fmt::format("saying: {}", saying->text.view()),
+                        dock::brief(saying->text, window, cx).id("vael-said").role(vorn::A11yRole::Status).aria_label(saying->text)),
+                   std::nullopt};
     case Shown::Offer: {
         util::SharedString const text = util::SharedString::from_static("Stuck? I can give you a few ideas for where this could go.");
         return Out{card("offer", dock::answer_panel(cx).child(workspace::vael::saying::speaking(text, colours.text, window, cx))),
@@ -177,12 +180,24 @@ std::pair<std::optional<vorn::AnyElement>, std::optional<vorn::AnyElement>> Vael
         return Out{card(fmt::format("purr: {}", following.struck->striking),
                         dock::brief(util::SharedString::from_static("I love that line."), window, cx)),
                    std::nullopt};
+    case Shown::PageBeingRead:
+    case Shown::ReadingWalk:
+        return Out{card("plain", dock::status(util::SharedString::from_static("Reading your page"), window, cx)), std::nullopt};
+    case Shown::Remembering:
+        return Out{card("plain", dock::status(util::SharedString::from_static("Remembering where you were"), window, cx)), std::nullopt};
+    case Shown::RecapShown:
+        if (auto const* recap = where_was_i.for_visit()) {
+            return Out{card("recap", dock::answer_panel(cx)
+                                         .id("vael-recap")
+                                         .role(vorn::A11yRole::Status)
+                                         .aria_label(recap->text)
+                                         .child(workspace::vael::saying::speaking(recap->text, colours.text, window, cx))),
+                       render_recap_actions(window, cx)};
+        }
+        return {};
     case Shown::Talking:
     case Shown::Nothing:
         break;
-    default:
-        // The cards of reading along, recaps and the reading walk come with their records.
-        return {};
     }
 
     // During a demonstration the turn's card is one named group for assistive technology, which

@@ -60,6 +60,7 @@ void Vael::follow_page(std::optional<follow::OpenPage> open, vorn::Window& windo
     margin.card.reset();
     cx.notify();
     list_comments(cx);
+    begin_visit(cx);
     page_changed(window, cx);
     start_counting(cx);
 }
@@ -100,12 +101,14 @@ void Vael::page_changed(vorn::Window& window, vorn::Context<Vael>& cx)
         followed->seen = seen;
         put_away_lost_notice(cx);
         prune_lost_comments(cx);
+        note_seen(cx);
         if (changed) {
             count_soon(cx);
         }
     } else {
         put_away_lost_notice(cx);
         prune_lost_comments(cx);
+        note_seen(cx);
     }
 
     auto const block = writer_block(cx);

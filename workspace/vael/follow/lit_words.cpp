@@ -1,5 +1,5 @@
 // The words the figure points at while the companion reacts to a passage: the noticed quote, else
-// the struck one, where they stand on the followed page now.
+// the struck one, or the reaction a reading walk is at, where they stand on the followed page now.
 
 #include "editor/editor.h"
 #include "util/utf8.h"
@@ -44,6 +44,9 @@ vorn::Bounds<vorn::Pixels> union_of(std::vector<vorn::Bounds<vorn::Pixels>> cons
 std::optional<Lit> Vael::pointed_words(editor::Editor const& editor) const
 {
     Shown const shown = shows();
+    if (shown == Shown::ReadingWalk) {
+        return walked_words(editor);
+    }
     if (shown != Shown::NoticeShown && shown != Shown::Purr) {
         return std::nullopt;
     }

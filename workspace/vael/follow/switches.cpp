@@ -19,6 +19,8 @@ void Vael::follow_me(vorn::Window& window, vorn::Context<Vael>& cx)
               std::chrono::seconds(4), false, cx);
     }
     restart_following(window, cx);
+    // A writer back with reading along off hears the recap once they turn it on.
+    offer_recap(cx);
 }
 
 void Vael::watch_my_voice(vorn::Window& window, vorn::Context<Vael>& cx)

@@ -62,3 +62,28 @@ std::vector<vorn::Bounds<vorn::Pixels>> Vael::opened_words(editor::Editor const&
 }
 
 }  // namespace workspace::vael
+
+namespace workspace::vael {
+
+std::optional<std::pair<std::vector<vorn::Bounds<vorn::Pixels>>, vorn::Bounds<vorn::Pixels>>> Vael::walked_words(
+    editor::Editor const& editor) const
+{
+    if (!walk || walk->index >= walk->comments.size() || !following.page) {
+        return std::nullopt;
+    }
+    std::vector<vorn::Bounds<vorn::Pixels>> rects;
+    for (auto const& range : passage(following.page->blocks, walk->comments[walk->index])) {
+        auto laid = editor.text_rects(range.from, range.to);
+        rects.insert(rects.end(), laid.begin(), laid.end());
+    }
+    if (rects.empty()) {
+        return std::nullopt;
+    }
+    vorn::Bounds<vorn::Pixels> bounds = rects.front();
+    for (auto const& rect : rects) {
+        bounds = bounds.union_with(rect);
+    }
+    return std::pair{std::move(rects), bounds};
+}
+
+}  // namespace workspace::vael

@@ -121,6 +121,60 @@ TEST_F(VaelAimTest, CarryingThenAPutDownThenTheDockViewsTargetOverrideTheRestPoi
     }
 }
 
+TEST_F(VaelAimTest, ReadingAlongTheFigureRestsLevelWithTheCaretsParagraph)
+{
+    open_on_page();
+    auto editor = page_editor();
+    with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { v.follows = true; });
+    in_window([&](vorn::Window& window, vorn::App& app) { window.input()->focus(editor.read(app).focus_handle, app); });
+    auto const blocks = with_editor([](editor::Editor const& e) { return follow::page::collect_textblocks(e.document.root()); });
+    ASSERT_GE(blocks.size(), 4U);
+    auto const caret_in = [&](follow::page::TextBlock const& block, document::Position offset) {
+        cx->update_entity(editor, [&](editor::Editor& e, vorn::Context<editor::Editor>& c) { e.place_caret(block.from + offset, c); });
+        frame();
+    };
+    // The figure's height: the first line of the block's paragraph, one caret height down.
+    auto const level_with = [&](follow::page::TextBlock const& block) {
+        return with_editor([&](editor::Editor const& e) {
+            auto const lines = e.text_rects(block.from, block.to);
+            auto const caret = e.frame()->caret_bounds(e.blocks(), e.selection().head);
+            return lines.front().origin.y + caret->size.height;
+        });
+    };
+    auto const look = [&] { return with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>& c) { return v.look(c); }); };
+
+    // A caret late in the third paragraph still puts the figure by the paragraph's first line.
+    caret_in(blocks[3], 30);
+    Aim a = aim();
+    EXPECT_EQ(a.spot, (P{page_spot().x, level_with(blocks[3])}));
+    EXPECT_EQ(look(), Look::AtCaret);
+    caret_in(blocks[1], 2);
+    a = aim();
+    EXPECT_EQ(a.spot, (P{page_spot().x, level_with(blocks[1])}));
+    EXPECT_LT(a.spot.y, level_with(blocks[3]));
+
+    // Not following, the figure rests beside the page's middle, idle.
+    with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { v.follows = false; });
+    EXPECT_EQ(aim().spot, page_spot());
+    EXPECT_EQ(look(), Look::Idle);
+
+    // A caret below the frame of a window made low: the page spot and the idle look again.
+    with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { v.follows = true; });
+    caret_in(blocks.back(), 1);
+    platform->simulate_resize({px(800), px(160)}, 1.0f);
+    frame();
+    frame();
+    auto const hidden = with_editor([](editor::Editor const& e) {
+        auto const caret = e.frame()->caret_bounds(e.blocks(), e.selection().head);
+        auto const& b = e.frame()->bounds;
+        return !caret || caret->origin.y.value + caret->size.height.value > b.origin.y.value + b.size.height.value ||
+               caret->origin.y.value < b.origin.y.value;
+    });
+    ASSERT_TRUE(hidden) << "the caret lies outside the low frame";
+    EXPECT_EQ(aim().spot, page_spot());
+    EXPECT_EQ(look(), Look::Idle);
+}
+
 TEST_F(VaelAimTest, ADraftBeingTypedHasTheFigureRideAboveItThenAlongItsLine)
 {
     open_on_page();

@@ -1,0 +1,130 @@
+// The companion reads the followed page through, leaves its reactions in the margin and walks
+// down them, pointing at each reaction's words for a pause.
+
+#include <fmt/format.h>
+
+#include "realtime/realtime.h"
+#include "realtime/vael/reading/exchange.h"
+#include "util/log.h"
+#include "workspace/vael/vael.h"
+
+namespace workspace::vael {
+
+namespace read_page {
+
+std::string walked(std::size_t count)
+{
+    if (count == 1) {
+        return "I left you a reaction in the margin. Press it to see what I felt.";
+    }
+    return fmt::format("I left you {} reactions in the margin. Press one to see what I felt.", count);
+}
+
+}  // namespace read_page
+
+namespace {
+
+namespace reading = realtime::vael::reading;
+using Reactions = std::expected<std::vector<reading::Comment>, realtime::RealtimeError>;
+
+vorn::Task<Reactions> reactions_of(std::optional<realtime::Realtime> realtime, reading::ReadRequest request)
+{
+    if (!realtime) {
+        co_return std::unexpected(realtime::RealtimeError(realtime::RealtimeError::Kind::Unreachable));
+    }
+    auto answer = co_await realtime->ask_vael<reading::CommentsAnswer>(realtime::operation::Kind::VaelRead, std::move(request));
+    if (!answer) {
+        co_return std::unexpected(std::move(answer.error()));
+    }
+    co_return reading::comments(std::move(*answer));
+}
+
+}  // namespace
+
+void Vael::read_this_page(vorn::Context<Vael>& cx)
+{
+    if (saying) {
+        saying.reset();
+        cx.notify();
+    }
+    if (!following.page) {
+        return;
+    }
+    std::string project = following.page->project_id;
+    std::string page_id = following.page->page_id;
+    std::string text = followed_text(cx);
+    if (text.empty()) {
+        speak(util::SharedString::from_static("Write something on the page first, then I'll read it."), std::chrono::seconds(6), false, cx);
+        return;
+    }
+    reading::ReadRequest request{{std::move(project), page_id}, std::move(text)};
+    // Replacing the task cancels a reading still in flight.
+    reading = cx.spawn([ask = reactions_of(realtime, std::move(request)), page_id = std::move(page_id)](
+                                vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
+        auto answer = co_await std::move(ask);
+        auto applied = self.update(cx, [&](Vael& v, vorn::Context<Vael>& c) { v.page_read(std::move(answer), page_id, c); });
+        if (!applied) {
+            util::log::debug(read_page::log_target, "Vael went as it read the page");
+        }
+    });
+    walk.reset();
+    hidden = false;
+    cx.notify();
+}
+
+void Vael::page_read(std::expected<std::vector<realtime::vael::reading::Comment>, realtime::RealtimeError> answer,
+                     std::string const& page_id, vorn::Context<Vael>& cx)
+{
+    // The exchange's own task: taken out without cancelling it while it runs.
+    reading.reset();
+    if (!answer) {
+        speak(util::SharedString(std::string(answer.error().text())), std::chrono::seconds(6), false, cx);
+        return;
+    }
+    keep_reactions(page_id, *answer);
+    if (answer->empty()) {
+        speak(util::SharedString::from_static("I read it through and nothing made me stop, so I left the margin clean."),
+              std::chrono::seconds(5), false, cx);
+        return;
+    }
+    walk_to(std::move(*answer), 0, cx);
+}
+
+void Vael::walk_to(std::vector<realtime::vael::reading::Comment> reactions, std::size_t index, vorn::Context<Vael>& cx)
+{
+    auto const pause = cx.app().reduced_motion ? read_page::reduced_pause : read_page::pause;
+    auto timer = cx.spawn([pause](vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) -> vorn::Task<void> {
+        co_await cx.background_executor().timer(pause);
+        auto stepped = self.update(cx, [](Vael& v, vorn::Context<Vael>& c) { v.walk_on(c); });
+        if (!stepped) {
+            util::log::debug(read_page::log_target, "Vael went as it walked down the margin");
+        }
+    });
+    walk = read_page::Walk{std::move(reactions), std::move(timer), index};
+    cx.notify();
+}
+
+void Vael::walk_on(vorn::Context<Vael>& cx)
+{
+    auto taken = std::exchange(walk, std::nullopt);
+    if (!taken) {
+        return;
+    }
+    if (taken->index + 1 < taken->comments.size()) {
+        walk_to(std::move(taken->comments), taken->index + 1, cx);
+        return;
+    }
+    walk = std::move(taken);
+    end_walk(cx);
+}
+
+void Vael::end_walk(vorn::Context<Vael>& cx)
+{
+    auto taken = std::exchange(walk, std::nullopt);
+    if (!taken) {
+        return;
+    }
+    speak(util::SharedString(read_page::walked(taken->comments.size())), std::chrono::seconds(6), false, cx);
+}
+
+}  // namespace workspace::vael

@@ -1,0 +1,172 @@
+// The companion keeps when the writer was last at each project, and recaps the end of the page for
+// a writer back after a long time away, or for one who asks.
+
+#include "editor/editor.h"
+#include "realtime/realtime.h"
+#include "realtime/vael/reading/exchange.h"
+#include "util/log.h"
+#include "workspace/vael/afloat.h"
+#include "workspace/vael/vael.h"
+
+namespace workspace::vael {
+
+namespace {
+
+namespace reading = realtime::vael::reading;
+using Remembered = std::expected<std::string, realtime::RealtimeError>;
+
+vorn::Task<Remembered> recap_of(std::optional<realtime::Realtime> realtime, reading::RecapRequest request)
+{
+    if (!realtime) {
+        co_return std::unexpected(realtime::RealtimeError(realtime::RealtimeError::Kind::Unreachable));
+    }
+    auto answer = co_await realtime->ask_vael<reading::RecapAnswer>(realtime::operation::Kind::VaelRecap, std::move(request));
+    if (!answer) {
+        co_return std::unexpected(std::move(answer.error()));
+    }
+    co_return reading::recap(std::move(*answer));
+}
+
+std::uint64_t wall_now() { return recap::epoch_ms(std::chrono::system_clock::now()); }
+
+}  // namespace
+
+std::string Vael::followed_text(vorn::App const& app) const
+{
+    if (!following.page) {
+        return {};
+    }
+    // The editor's own document: a page hooked a moment ago has no blocks of its own yet.
+    if (auto page = follow::document(following.page, app)) {
+        return follow::page::page_text(follow::page::collect_textblocks(page->root()));
+    }
+    return follow::page::page_text(following.page->blocks);
+}
+
+void Vael::begin_visit(vorn::Context<Vael>& cx)
+{
+    if (!following.page) {
+        return;
+    }
+    std::string const& project = following.page->project_id;
+    if (!where_was_i.visit || where_was_i.visit->project != project) {
+        auto const kept = recap::last_seen(store);
+        auto const found = kept.find(project);
+        where_was_i.visit = recap::Visit{found == kept.end() ? std::nullopt : std::optional(found->second), project};
+        where_was_i.offered = false;
+        where_was_i.noted_at.reset();
+    }
+    note_seen(cx);
+    offer_recap(cx);
+}
+
+void Vael::offer_recap(vorn::Context<Vael>& cx)
+{
+    if (!follows || !where_was_i.visit || where_was_i.offered) {
+        return;
+    }
+    where_was_i.offered = true;
+    auto const kept = where_was_i.visit->kept_time;
+    if (kept && recap::away(*kept, wall_now())) {
+        ask_where_was_i(false, cx);
+    }
+}
+
+void Vael::note_seen(vorn::Context<Vael>& cx)
+{
+    auto& w = where_was_i;
+    if (!w.visit) {
+        return;
+    }
+    auto const now = cx.background_executor().now();
+    // A clock read before the last note counts as no time passed.
+    if (w.noted_at && (now < *w.noted_at || now - *w.noted_at < recap::note_every)) {
+        return;
+    }
+    w.noted_at = now;
+    auto const json = recap::seen_at(recap::last_seen(store), w.visit->project, wall_now());
+    if (auto kept = store.keep_setting(std::string(recap::last_seen_key), json); !kept) {
+        util::log::warn(recap::log_target, "When the writer was last at a project could not be kept: {}", kept.error().message());
+    }
+}
+
+void Vael::ask_where_was_i(bool asked, vorn::Context<Vael>& cx)
+{
+    if (asked && saying) {
+        saying.reset();
+        cx.notify();
+    }
+    if (!following.page) {
+        return;
+    }
+    std::string project = following.page->project_id;
+    std::string page_id = following.page->page_id;
+    std::string const text = followed_text(cx);
+    if (text.empty()) {
+        if (asked) {
+            speak(util::SharedString::from_static("Write something first, and I'll remember it for you."), std::chrono::seconds(6), false,
+                  cx);
+        }
+        return;
+    }
+    reading::RecapRequest request{{project, page_id}, recap::tail(text)};
+    // Replacing the request drops, and so cancels, the one before it.
+    where_was_i.request = recap::Request{
+        asked, cx.spawn([ask = recap_of(realtime, std::move(request)), asked, project = std::move(project)](
+                            vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
+            auto answer = co_await std::move(ask);
+            auto applied = self.update(cx, [&](Vael& v, vorn::Context<Vael>& c) { v.recap_arrived(std::move(answer), asked, project, c); });
+            if (!applied) {
+                util::log::debug(recap::log_target, "Vael went as it remembered");
+            }
+        })};
+    hidden = false;
+    cx.notify();
+}
+
+void Vael::recap_arrived(std::expected<std::string, realtime::RealtimeError> answer, bool asked, std::string const& project,
+                         vorn::Context<Vael>& cx)
+{
+    // The exchange's own task: taken out without cancelling it while it runs.
+    where_was_i.request.reset();
+    if (answer) {
+        where_was_i.recap = recap::Recap{project, util::SharedString(std::move(*answer))};
+        hidden = false;
+    } else if (asked) {
+        speak(util::SharedString(std::string(answer.error().text())), std::chrono::seconds(6), false, cx);
+    } else {
+        util::log::info(recap::log_target, "Vael could not say where the writer was: {}", answer.error().text());
+    }
+    cx.notify();
+}
+
+void Vael::dismiss_recap(vorn::Context<Vael>& cx)
+{
+    where_was_i.recap.reset();
+    where_was_i.request.reset();
+    cx.notify();
+}
+
+void Vael::keep_writing(vorn::Entity<editor::Editor> const& editor, document::Position position, vorn::App& app)
+{
+    editor.update(app, [&](editor::Editor& e, vorn::Context<editor::Editor>& c) { e.place_caret(position, c); });
+}
+
+void Vael::back_to_writing(vorn::Window& window, vorn::Context<Vael>& cx)
+{
+    dismiss_recap(cx);
+    auto editor = following.page ? following.page->editor.upgrade() : std::nullopt;
+    if (!editor) {
+        return;
+    }
+    auto const& blocks = following.page->blocks;
+    keep_writing(*editor, blocks.empty() ? document::Position{0} : blocks.back().to, cx);
+    if (auto* input = window.input()) {
+        input->focus(editor->read(cx).focus_handle, cx);
+    }
+    if (afloat) {
+        afloat::bring_forward(window, cx);
+    }
+}
+
+}  // namespace workspace::vael
