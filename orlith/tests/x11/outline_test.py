@@ -109,6 +109,10 @@ def outline(session, screen, xtest):
     coastlines = lambda: next((s for s in scenes(session) if s["id"] == "scene-three-coastlines"), None)
     check(wait_for(lambda: (coastlines() or {}).get("sort_order") == 0, 10), f"the page's next scene moves up: {coastlines()}")
     check(wait_for(lambda: session.received("PATCH", "/api/v1/scenes/batch/update"), 10), "the new orders go out in one batch")
+    # The outline drops the deleted scene once the stand-in has answered, and page 1 keeps one:
+    # until then the rows below are where they were, and a click meant for them lands elsewhere.
+    check(screen.pump(lambda: screen.find(named("Select scene 1.2", "push button"), 0) is None, 20),
+          "the outline drops the deleted scene")
 
     # Write blank: a scene in the outline only.
     if not add_here_after(screen, xtest, "1.1"):
@@ -133,7 +137,8 @@ def outline(session, screen, xtest):
         return
     created = wait_for(lambda: len(scenes(session)) == 5, 60)
     check(created, f"two scenes are created on the stand-in: {len(scenes(session))}")
-    frame = (session.frames("intelligent_scene_generation") or [{}])[-1]
+    # The stand-in holds the scenes at once but writes its log of frames down only twice a second.
+    frame = (wait_for(lambda: session.frames("intelligent_scene_generation"), 10) or [{}])[-1]
     check(frame.get("custom_instructions") == "A storm breaks" and frame.get("scenes_per_page") == 2,
           f"the continuation asks for two scenes with the guidance: {frame}")
     titles = [s["title"] for s in scenes(session)]
@@ -144,6 +149,9 @@ def outline(session, screen, xtest):
     if not check(second is not None, "the second new scene is on the stand-in"):
         return
     number = f"{second['page_number']}.{second['sort_order'] + 1}"
+    # The form closes once the outline has the stand-in's answer to its last save; the rows move
+    # up then, so the scene is clicked only after.
+    check(screen.pump(lambda: screen.find(named("Continuation guidance"), 0) is None, 30), "the continue form closes")
     if not click(screen, xtest, named(f"Select scene {number}", "push button"), f"scene {number} can be selected", 30):
         return
     if not click(screen, xtest, named(f"rewrite scene {number}", "push button"), f"scene {number} offers Rewrite"):
