@@ -15,8 +15,8 @@ insert menu, the continue form, the form with the error of a continuation the st
 a blank scene's title typed in place, and the failure line of a rewrite whose save is refused.
 
 On The Long Winter, which has no scenes: planning: "Generate scenes" shows the planning card while
-the stand-in holds the plan back, then lists the scenes the stand-in holds, with the outcome line.
-kept_run: Orlith killed while the plan is held and started again shows the card again once the
+the stand-in holds the plan back, then lists the scenes the stand-in holds, with the outcome line;
+a planned scene's title typed in place reaches the stand-in. kept_run: Orlith killed while the plan is held and started again shows the card again once the
 outline is shown, and ends with the outcome line. drafting: the popover's 3 pages, Auto off and
 1200 words are kept in the store on this computer; Draft Page ends with "Complete! Generated 3
 pages (3600 words)" and the library lists the stand-in's new pages. companion: the writer asks Vael
@@ -109,6 +109,10 @@ def outline(session, screen, xtest):
     coastlines = lambda: next((s for s in scenes(session) if s["id"] == "scene-three-coastlines"), None)
     check(wait_for(lambda: (coastlines() or {}).get("sort_order") == 0, 10), f"the page's next scene moves up: {coastlines()}")
     check(wait_for(lambda: session.received("PATCH", "/api/v1/scenes/batch/update"), 10), "the new orders go out in one batch")
+    # The outline drops the deleted scene once the stand-in has answered, and page 1 keeps one:
+    # until then the rows below are where they were, and a click meant for them lands elsewhere.
+    check(screen.pump(lambda: screen.find(named("Select scene 1.2", "push button"), 0) is None, 20),
+          "the outline drops the deleted scene")
 
     # Write blank: a scene in the outline only.
     if not add_here_after(screen, xtest, "1.1"):
@@ -133,7 +137,8 @@ def outline(session, screen, xtest):
         return
     created = wait_for(lambda: len(scenes(session)) == 5, 60)
     check(created, f"two scenes are created on the stand-in: {len(scenes(session))}")
-    frame = (session.frames("intelligent_scene_generation") or [{}])[-1]
+    # The stand-in holds the scenes at once but writes its log of frames down only twice a second.
+    frame = (wait_for(lambda: session.frames("intelligent_scene_generation"), 10) or [{}])[-1]
     check(frame.get("custom_instructions") == "A storm breaks" and frame.get("scenes_per_page") == 2,
           f"the continuation asks for two scenes with the guidance: {frame}")
     titles = [s["title"] for s in scenes(session)]
@@ -144,6 +149,9 @@ def outline(session, screen, xtest):
     if not check(second is not None, "the second new scene is on the stand-in"):
         return
     number = f"{second['page_number']}.{second['sort_order'] + 1}"
+    # The form closes once the outline has the stand-in's answer to its last save; the rows move
+    # up then, so the scene is clicked only after.
+    check(screen.pump(lambda: screen.find(named("Continuation guidance"), 0) is None, 30), "the continue form closes")
     if not click(screen, xtest, named(f"Select scene {number}", "push button"), f"scene {number} can be selected", 30):
         return
     if not click(screen, xtest, named(f"rewrite scene {number}", "push button"), f"scene {number} offers Rewrite"):
@@ -302,7 +310,23 @@ def planning(session, screen, xtest):
     check(card_shows(screen), "the planning card shows while the plan is under way")
     frame = (session.frames("intelligent_scene_generation") or [{}])[-1]
     check(frame.get("enable_scene_editing") is True and frame.get("force_regenerate") is False, f"the plan asks as it should: {frame}")
-    planned_to_the_end(session, screen)
+    if not planned_to_the_end(session, screen):
+        return
+
+    # The planned scenes are offered for review: a title typed in place reaches the stand-in.
+    first = next((s for s in winter_scenes(session) if s.get("page_number") == 1 and s.get("sort_order") == 0), None)
+    if not check(first is not None, "the stand-in holds a first scene of page 1"):
+        return
+    if not click(screen, xtest, named("Scene 1.1 title"), "a planned scene's title opens in place"):
+        return
+    if not check(screen.named("Scene title", seconds=10) is not None, "the title is edited in place"):
+        return
+    xtest.key("a", (xtest.control,))
+    xtest.type("The long thaw")
+    xtest.key("Return")
+    retitled = lambda: next((s.get("title") for s in winter_scenes(session) if s["id"] == first["id"]), None)
+    check(wait_for(lambda: retitled() == "The long thaw", 20), f"the typed title is stored on the stand-in: {retitled()!r}")
+    check(screen.named("Scene 1.1 title", seconds=10) is not None, "Return ends the edit")
 
 
 def kept(session, screen, xtest):
