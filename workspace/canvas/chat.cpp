@@ -197,8 +197,13 @@ void CanvasChat::end(bool completed, vorn::Context<CanvasChat>& cx)
 
 void CanvasChat::cancel(vorn::Context<CanvasChat>& cx)
 {
-    // Dropping the record drops its request, writer and acceptance, which stops them.
-    if (auto taken = std::exchange(execution, std::nullopt); taken && taken->writing_card) {
+    // Dropping the record drops its request and writer, which stops them; an acceptance under way
+    // is kept to its end, since the service may already have taken it.
+    auto taken = std::exchange(execution, std::nullopt);
+    if (taken && taken->accepting) {
+        settling.insert_or_assign(taken->acceptance, std::move(*taken->accepting));
+    }
+    if (taken && taken->writing_card) {
         cx.emit(CanvasChatEvent{WritingStopped{*taken->writing_card}});
     }
     set_turn(TurnPhase::Idle, cx);

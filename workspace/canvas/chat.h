@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -72,6 +74,9 @@ struct Execution {
     vorn::Task<void> request;
     std::optional<vorn::Task<void>> writer;
     std::optional<vorn::Task<void>> accepting;
+    // Which acceptance `accepting` runs, so that its result is told from one let finish after an
+    // earlier request ended.
+    std::uint64_t acceptance = 0;
     // Characters of `card_text` written so far.
     std::size_t revealed = 0;
     bool accepted = false;
@@ -155,12 +160,20 @@ public:
     std::optional<Execution> execution;
     std::optional<util::SharedString> answer;
     std::optional<util::SharedString> outcome;
+    // Acceptances of requests that ended while the service was answering them, by their number.
+    // Dropping one would not call back a request the service may already have taken, so each is
+    // let finish and the card is then shown as the service holds it.
+    std::map<std::uint64_t, vorn::Task<void>> settling;
     vorn::Subscription composer_events;
 
 private:
     void composer_event(workspace::chat::composer::ComposerEvent const& event, vorn::Context<CanvasChat>& cx);
     void set_turn(workspace::chat::composer::TurnPhase phase, vorn::Context<CanvasChat>& cx);
-    void accepted(connection::RequestResult<api::canvas::Card> result, vorn::Context<CanvasChat>& cx);
+    void accepted(std::uint64_t acceptance, connection::RequestResult<api::canvas::Card> result, vorn::Context<CanvasChat>& cx);
+    // The result of an acceptance whose request had already ended.
+    void settled(std::uint64_t acceptance, connection::RequestResult<api::canvas::Card> result, vorn::Context<CanvasChat>& cx);
+
+    std::uint64_t acceptances_ = 0;
 };
 
 }  // namespace workspace::canvas::chat

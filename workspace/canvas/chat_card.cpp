@@ -27,9 +27,12 @@ void CanvasChat::propose(api::proposals::CardProposal proposal, vorn::Context<Ca
     auto request = connection::run(cx, connection, [project = project_id, proposal_id](api::Client const& client, std::string const& token) {
         return client.accept_card_proposal(token, project, proposal_id);
     });
-    execution->accepting = cx.spawn([request = std::move(request)](vorn::WeakEntity<CanvasChat> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
+    auto const acceptance = ++acceptances_;
+    execution->acceptance = acceptance;
+    execution->accepting = cx.spawn([request = std::move(request), acceptance](vorn::WeakEntity<CanvasChat> self,
+                                                                                vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         auto result = co_await std::move(request);
-        if (!self.update(cx, [&](CanvasChat& chat, vorn::Context<CanvasChat>& c) { chat.accepted(std::move(result), c); })) {
+        if (!self.update(cx, [&](CanvasChat& chat, vorn::Context<CanvasChat>& c) { chat.accepted(acceptance, std::move(result), c); })) {
             util::log::debug(log_target, "the canvas chat closed as a card was accepted");
         }
     });
@@ -39,9 +42,10 @@ void CanvasChat::propose(api::proposals::CardProposal proposal, vorn::Context<Ca
     }
 }
 
-void CanvasChat::accepted(connection::RequestResult<api::canvas::Card> result, vorn::Context<CanvasChat>& cx)
+void CanvasChat::accepted(std::uint64_t acceptance, connection::RequestResult<api::canvas::Card> result, vorn::Context<CanvasChat>& cx)
 {
-    if (!execution) {
+    if (!execution || execution->acceptance != acceptance) {
+        settled(acceptance, std::move(result), cx);
         return;
     }
     // Still running this very task: dropping it now is safe, it stops at its next suspension.
@@ -65,6 +69,22 @@ void CanvasChat::accepted(connection::RequestResult<api::canvas::Card> result, v
         cx.emit(CanvasChatEvent{CardChanged{std::move(*result)}});
     }
     finish_if_done(cx);
+}
+
+void CanvasChat::settled(std::uint64_t acceptance, connection::RequestResult<api::canvas::Card> result, vorn::Context<CanvasChat>& cx)
+{
+    // Still running this very task: dropping it now is safe, it stops at its next suspension.
+    settling.erase(acceptance);
+    if (!result) {
+        util::log::warn(log_target, "a proposed canvas card could not be accepted: {}", result.error());
+        if (result.error().session_ended()) {
+            cx.emit(CanvasChatEvent{SessionEnded{}});
+        }
+        return;
+    }
+    // The request is over, so the card is neither written in nor placed: it only shows what the
+    // service now stores.
+    cx.emit(CanvasChatEvent{CardChanged{std::move(*result)}});
 }
 
 void CanvasChat::start_writing(api::canvas::CardId const& id, vorn::Context<CanvasChat>& cx)

@@ -196,6 +196,20 @@ TEST_F(CanvasChatTest, WithNothingSelectedAQuestionGetsItsAnswerUntilDismissed)
 
 TEST_F(CanvasChatTest, EachFailureShowsItsSentenceAndLeavesTheCardAsStored)
 {
+    select({"card-vell"});
+    std::string const before = stored("card-vell")["body"];
+
+    // The acceptance refused: the card's writing stops, the card shows its stored text and the
+    // sentence shows.
+    service->script("POST", std::string(accept_path), standin::Script::respond(standin::Reply::refusal(503, "busy", "Busy.")));
+    ask("Tighten this card");
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(outcome(), chat::not_saved);
+    EXPECT_TRUE(state().written_in.empty());
+    EXPECT_EQ(bodies("POST", std::string(accept_path)).size(), 1u);
+    EXPECT_EQ(std::string(stored("card-vell")["body"]), before);
+    EXPECT_EQ(shown("card-vell").body, before);
+
     struct Case {
         Failure failure;
         std::string shown;
@@ -206,9 +220,9 @@ TEST_F(CanvasChatTest, EachFailureShowsItsSentenceAndLeavesTheCardAsStored)
         {Failure::Unreadable, std::string(chat::request_failed)},
         {Failure::Refused, std::string(chat::refused)},
         {Failure::CannotApply, "This change cannot be applied to the canvas."},
+        // Its proposal still comes, and the card's acceptance goes out before the run's end.
         {Failure::Unsuccessful, std::string(chat::unfinished)},
     };
-    select({"card-vell"});
     for (auto const& c : cases) {
         features->script("chat_request", c.failure);
         ask("Tighten this card");
@@ -218,15 +232,14 @@ TEST_F(CanvasChatTest, EachFailureShowsItsSentenceAndLeavesTheCardAsStored)
         EXPECT_TRUE(state().written_in.empty()) << c.shown;
     }
 
-    // The acceptance refused: the card's writing stops and the sentence shows.
-    auto const before = stored("card-vell")["body"];
-    service->script("POST", std::string(accept_path), standin::Script::respond(standin::Reply::refusal(503, "busy", "Busy.")));
-    service->script("POST", std::string(accept_path), standin::Script::respond(standin::Reply::refusal(503, "busy", "Busy.")));
-    ask("Tighten this card");
-    ASSERT_TRUE(finished());
-    EXPECT_EQ(outcome(), chat::not_saved);
-    EXPECT_TRUE(state().written_in.empty());
-    EXPECT_EQ(stored("card-vell")["body"], before);
+    // The unsuccessful run's acceptance, sent before the run ended, may have been taken by the
+    // service: it is let finish, and the card then shows what the service stores.
+    ASSERT_TRUE(run_until([&] { return talk().settling.empty(); }));
+    EXPECT_EQ(bodies("POST", std::string(accept_path)).size(), 2u);
+    std::string const now = stored("card-vell")["body"];
+    EXPECT_NE(now, before) << "the service took the card";
+    EXPECT_EQ(shown("card-vell").body, now);
+    EXPECT_EQ(outcome(), chat::unfinished);
 }
 
 TEST_F(CanvasChatTest, AnEndedSessionAtTheAcceptanceEndsTheSession)
