@@ -219,4 +219,26 @@ std::expected<fs::path, ComputerError> prepare(fs::path const& path, fs::path co
     return std::unexpected(ComputerError::unreadable_kind());
 }
 
+std::expected<fs::path, ComputerError> note_document(fs::path const& scratch, std::string_view title, std::string_view html)
+{
+    std::error_code error;
+    fs::create_directories(scratch, error);
+    if (error) {
+        return std::unexpected(ComputerError::read_failed(error));
+    }
+    auto const name = file_name(title);
+    auto const page = importable(scratch, name, "html");
+    std::string text = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"></head><body>";
+    text += html;
+    text += "</body></html>";
+    if (auto done = write(page, text); !done) {
+        return std::unexpected(done.error());
+    }
+    auto const made = importable(scratch, name, "docx");
+    if (auto done = to_word(page, made); !done) {
+        return std::unexpected(done.error());
+    }
+    return made;
+}
+
 }  // namespace computer::importing

@@ -33,4 +33,9 @@ std::string file_name(std::string_view title);
 [[nodiscard]] std::expected<std::filesystem::path, ComputerError> prepare(std::filesystem::path const& path,
                                                                           std::filesystem::path const& scratch);
 
+// A Word document in `scratch` (created here) of a note's HTML body, named from its title: the
+// body is first written as a whole HTML page beside it, which `to_word` then reads.
+[[nodiscard]] std::expected<std::filesystem::path, ComputerError> note_document(std::filesystem::path const& scratch,
+                                                                                std::string_view title, std::string_view html);
+
 }  // namespace computer::importing

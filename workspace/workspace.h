@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -56,6 +57,8 @@ struct PageDeletion;
 struct ProjectDeletion;
 struct ExportDocument;
 struct ImportDocument;
+struct ImportFile;
+struct ImportNote;
 }  // namespace api::vael::command
 namespace editor {
 class Editor;
@@ -185,6 +188,9 @@ struct Glance;
 namespace workspace::vael::opening {
 struct Opener;
 }  // namespace workspace::vael::opening
+namespace workspace::vael::importing {
+struct Made;
+}  // namespace workspace::vael::importing
 namespace workspace::writing_record {
 class WritingRecordView;
 }  // namespace workspace::writing_record
@@ -499,6 +505,17 @@ public:
         vorn::Context<Workspace>& cx);
     vorn::Task<std::expected<api::vael::run::ActionResult, VaelRefusal>> vael_import(
         api::vael::command::ImportDocument const& asked, vorn::Window& window, vorn::Context<Workspace>& cx);
+    // A file or a note from the writer's computer brought into a project through the import dialog,
+    // which the companion drives (vael/importing/run.cpp). Each prepares the one file in a scratch
+    // folder of its own for the shared run.
+    vorn::Task<std::expected<api::vael::run::ActionResult, VaelRefusal>> vael_import_file(
+        api::vael::command::ImportFile const& asked, vorn::Window& window, vorn::Context<Workspace>& cx);
+    vorn::Task<std::expected<api::vael::run::ActionResult, VaelRefusal>> vael_import_note(
+        api::vael::command::ImportNote const& asked, vorn::Window& window, vorn::Context<Workspace>& cx);
+    using VaelPreparation =
+        std::function<std::expected<vael::importing::Made, VaelRefusal>(std::filesystem::path const& scratch)>;
+    vorn::Task<std::expected<api::vael::run::ActionResult, VaelRefusal>> vael_import_made(
+        VaelPreparation preparation, std::optional<std::string> project_id, vorn::Window& window, vorn::Context<Workspace>& cx);
 
     // Leaves the settings for the newest place before them that is not a settings place.
     void back_to_app(vorn::Window& window, vorn::Context<Workspace>& cx);

@@ -27,6 +27,7 @@ PROJECT = "The Salt Road"
 FIRST = "The lantern maker worked late into the night."
 SECOND = "Outside the harbour slept. The boats rocked."
 CHAPTER = "The ship left at dawn."
+PARTS = [("Arrival", "They came at dawn."), ("Storm", "The wind rose."), ("Harbour", "At last the quay.")]
 WORD_BODY = ('<?xml version="1.0" encoding="UTF-8"?><w:document '
              'xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>'
              f'<w:p><w:r><w:t>{CHAPTER}</w:t></w:r></w:p></w:body></w:document>')
@@ -42,6 +43,19 @@ def documents(session):
     letters = os.path.join(folder, "Letters.rtf")
     with open(letters, "w") as file:
         file.write("{\\rtf1\\ansi Dear Maren,\\par the harbour is quiet.}")
+    novel = os.path.join(folder, "Novel.scriv")
+    items = "".join(f'<BinderItem UUID="P{i}" Type="Text"><Title>{title}</Title></BinderItem>'
+                    for i, (title, _) in enumerate(PARTS))
+    os.makedirs(novel)
+    with open(os.path.join(novel, "Novel.scrivx"), "w") as file:
+        file.write(f'<?xml version="1.0" encoding="UTF-8"?><ScrivenerProject><Binder>'
+                   f'<BinderItem UUID="D" Type="DraftFolder"><Title>Draft</Title><Children>{items}</Children></BinderItem>'
+                   f'</Binder></ScrivenerProject>')
+    for i, (_, text) in enumerate(PARTS):
+        data_folder = os.path.join(novel, "Files", "Data", f"P{i}")
+        os.makedirs(data_folder)
+        with open(os.path.join(data_folder, "content.rtf"), "w") as file:
+            file.write("{\\rtf1\\ansi " + text + "}")
     now = datetime.datetime.now(datetime.timezone.utc)
     stamp = lambda hours: (now - datetime.timedelta(hours=hours)).strftime("%Y-%m-%dT%H:%M:%SZ")
     data = os.path.join(session.directory, "data")
@@ -85,6 +99,54 @@ def read(session, screen, xtest, _=None):
     notes = asked(screen, xtest, "notes storm", session, "This computer has no Notes to read.")
     check(notes is not None and notes["outcome"] == "failed" and notes["result"].get("error_code") == "unsupported",
           f"no Notes on this computer: {notes}")
+    imported(session, screen, xtest)
+
+
+def imports(session, project_id):
+    """The project's imports the stand-in holds, newest first."""
+    status, listed = journey.service(session, "GET", f"/api/v1/document-imports?project_id={project_id}"
+                                                     "&destination=existing_project&limit=50")
+    return listed.get("operations", []) if status == 200 else []
+
+
+def page_texts(session, project_id):
+    status, pages = journey.service(session, "GET", f"/api/v1/pages?project_id={project_id}")
+    return [page["title"] for page in pages["pages"]] if status == 200 else []
+
+
+def imported(session, screen, xtest):
+    status, listed = journey.service(session, "GET", "/api/v1/projects?limit=200&offset=0&include_archived=true")
+    project_id = next(p["id"] for p in listed["projects"] if p["title"] == PROJECT)
+    scratch = os.path.join(session.env["TMPDIR"], "orlith-imports")
+
+    got = asked(screen, xtest, "import ~/Documents/Novel.scriv", session,
+                "Imported \u201cNovel.scriv\u201d into the project: 3 pages, starting with \u201cArrival\u201d.")
+    if not check(got is not None, "the Scrivener-format project is imported"):
+        return
+    check(got["result"].get("project_id") == project_id and len(got["result"].get("import_ids", [])) == 1
+          and got["result"].get("page_id"), f"the receipt names the import, the project and the first page: {got['result']}")
+    made = imports(session, project_id)
+    check(made and made[0].get("source_filename") == "Novel.md", f"the stand-in got the Markdown made of it: {made[:1]}")
+    for title, _ in PARTS:
+        check(screen.find(lambda n, title=title: n.name == title, 30) is not None, f"the sidebar shows the page {title!r}")
+    check(screen.pump(lambda: not os.listdir(scratch) if os.path.isdir(scratch) else True, 30),
+          f"the scratch copy is gone: {os.listdir(scratch) if os.path.isdir(scratch) else []}")
+
+    got = asked(screen, xtest, "import ~/Documents/Letters.rtf", session,
+                "Imported \u201cLetters.rtf\u201d into the project: 1 page, \u201cLetters\u201d.")
+    made = imports(session, project_id)
+    check(got is not None and made and made[0].get("source_filename") == "Letters.docx",
+          f"the letter goes up as a Word copy: {made[:1]}")
+    check("Letters" in page_texts(session, project_id), "the letter is a page of the project")
+
+    got = asked(screen, xtest, "import ~/Documents/Chapter one.docx", session,
+                "Imported \u201cChapter one.docx\u201d into the project: 1 page, \u201cChapter one\u201d.")
+    made = imports(session, project_id)
+    check(got is not None and made and made[0].get("source_filename") == "Chapter one.docx",
+          f"the chapter goes up under its own name: {made[:1]}")
+
+    notes = asked(screen, xtest, "import note x-1", session, "This computer has no Notes to read.")
+    check(notes is not None and notes["result"].get("error_code") == "unsupported", f"no note to import here: {notes}")
 
 
 def off(session, screen, xtest, _=None):
@@ -100,6 +162,9 @@ def prepared(session):
     vael_test.offered(session)
     session.computer_use = "Allow" if sys.argv[1] == "read" else "Don't Allow"
     documents(session)
+    # The import's scratch folders are made under the app's own temporary folder, to be seen gone.
+    session.env["TMPDIR"] = os.path.join(session.directory, "tmp")
+    os.makedirs(session.env["TMPDIR"])
 
 
 def main():

@@ -152,7 +152,7 @@ CompanionReply companion_reply(std::string_view message, api::vael::context::Con
             return made;
         }
     }
-    if (auto files = files_reply(message)) {
+    if (auto files = files_reply(message, project)) {
         return std::move(*files);
     }
     if (has_word(said, "undo")) {

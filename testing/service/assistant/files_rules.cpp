@@ -15,7 +15,7 @@ constexpr std::uint64_t notes_read_whole = 3;
 
 }  // namespace
 
-std::optional<CompanionReply> files_reply(std::string_view message)
+std::optional<CompanionReply> files_reply(std::string_view message, std::optional<std::string> const& project)
 {
     std::string const said = util::ascii::lowered(message);
     auto rest = [&](std::size_t prefix) { return std::string(message.substr(prefix)); };
@@ -33,6 +33,13 @@ std::optional<CompanionReply> files_reply(std::string_view message)
     }
     if (said.starts_with("note ")) {
         return asking(vc::ReadNote{rest(5), 0});
+    }
+    if (said.starts_with("import note ")) {
+        return asking(vc::ImportNote{rest(12), project});
+    }
+    // A bare "import" opens the import dialog for the writer to choose; only a path is a file.
+    if (said.starts_with("import /") || said.starts_with("import ~")) {
+        return asking(vc::ImportFile{rest(7), project});
     }
     return std::nullopt;
 }

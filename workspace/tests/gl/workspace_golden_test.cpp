@@ -9,6 +9,8 @@
 // the row of Undo, a "Continue in chat" that failed and "Copied", a line it says caught while
 // its words are still coming in, and a page row hovered by its press.
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -33,6 +35,8 @@
 #include "workspace/side_panel/side_panel.h"
 #include "workspace/tests/live_fixture.h"
 #include "workspace/tests/workspace_fixture.h"
+#include "workspace/transfers/import/import.h"
+#include "workspace/transfers/import/scratch.h"
 #include "workspace/vael/actions/refused.h"
 #include "workspace/vael/globals.h"
 #include "workspace/vael/vael.h"
@@ -220,6 +224,30 @@ TEST_F(CommandsGolden, TransfersThatCannotStart)
     };
     how.place = Place::Library{};
     expect_both("commands_transfer_unavailable", how);
+}
+
+// The companion bringing a Scrivener-format project in: the import dialog with the Markdown made
+// of it uploaded, and the figure pointing at the dialog with its caption.
+TEST_F(CommandsGolden, TheCompanionsImportInTheDialog)
+{
+    auto const folder = std::filesystem::temp_directory_path() / "orlith-imports" / "6f1c2a3e-9b4d-4c8e-a1f2-3b4c5d6e7f80";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "Novel.md") << "# Arrival\n\nThey came at dawn.\n";
+    Shot how;
+    how.companion = true;
+    how.prepare = [folder](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
+        w.open_import(library::ProjectId("project-salt-road"), std::nullopt, window, c);
+        w.import_dialog()->update(c, [&](transfers::import_::ImportDialog& d, vorn::Context<transfers::import_::ImportDialog>& dc) {
+            EXPECT_TRUE(transfers::import_::add_scratch_files(d, folder, {folder / "Novel.md"}, dc));
+        });
+        w.point_vael("import.window", "Bringing in \u201CNovel.scriv\u201D from your computer", c);
+    };
+    how.until = [](Workspace const& w, vorn::Window&, vorn::App& app) {
+        auto const* dialog = w.import_dialog();
+        return dialog && std::holds_alternative<transfers::import_::Progress::Staged>(app.read_entity(*dialog).progress().value);
+    };
+    expect_both("vael_import_pointing", how);
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(CommandsGolden, TheLibraryNotice)

@@ -123,13 +123,15 @@ vorn::Task<vael::actions::Carried> Workspace::carry_out_vael(api::vael::run::Act
         return vael_export(action, std::get<command::ExportDocument>(argument), window, cx);
     case Kind::import_document:
         return vael_import(std::get<command::ImportDocument>(argument), window, cx);
+    case Kind::import_file:
+        return vael_import_file(std::get<command::ImportFile>(argument), window, cx);
+    case Kind::import_note:
+        return vael_import_note(std::get<command::ImportNote>(argument), window, cx);
     case Kind::generate_outline:
     case Kind::find_files:
     case Kind::read_file:
     case Kind::find_notes:
     case Kind::read_note:
-    case Kind::import_file:
-    case Kind::import_note:
     case Kind::create_chat:
     case Kind::research_chat:
         // Carried out by the feature that owns them, once it installed its row.

@@ -6,6 +6,7 @@
 #include "computer/importing.h"
 #include "util/utf8.h"
 #include "workspace/vael/computer/permitted.h"
+#include "workspace/vael/notes/notes.h"
 
 namespace workspace::vael::importing {
 
@@ -31,6 +32,22 @@ std::expected<Made, std::unique_ptr<actions::Refused>> prepare_file(local::Local
         return std::unexpected(computer::failed(made.error()));
     }
     return Made{.path = std::move(*made), .label = fmt::format("\u201C{}\u201D", util::utf8::lossy(path->filename().native()))};
+}
+
+std::expected<Made, std::unique_ptr<actions::Refused>> prepare_note(local::LocalStore const& local,
+                                                                    api::vael::command::ImportNote const& asked,
+                                                                    std::filesystem::path const& folder,
+                                                                    std::optional<::computer::notes::Host> const& host)
+{
+    auto note = notes::body(local, asked.id, host);
+    if (!note) {
+        return std::unexpected(std::move(note.error()));
+    }
+    auto made = ::computer::importing::note_document(folder, note->title, note->html);
+    if (!made) {
+        return std::unexpected(computer::failed(made.error()));
+    }
+    return Made{.path = std::move(*made), .label = fmt::format("the note \u201C{}\u201D", note->title)};
 }
 
 }  // namespace workspace::vael::importing

@@ -6,11 +6,12 @@
 #include <string>
 
 #include "api/vael/command.h"
+#include "computer/notes.h"
 #include "workspace/local/local_store.h"
 #include "workspace/vael/actions/refused.h"
 
-// The first half of the companion's "import_file": the file the import dialog is handed, made in
-// a scratch folder of the import's own.
+// The first half of the companion's "import_file" and "import_note": the file the import dialog is
+// handed, made in a scratch folder of the import's own.
 namespace workspace::vael::importing {
 
 struct Made {
@@ -28,5 +29,11 @@ std::filesystem::path scratch();
 [[nodiscard]] std::expected<Made, std::unique_ptr<actions::Refused>> prepare_file(local::LocalStore const& local,
                                                                     api::vael::command::ImportFile const& asked,
                                                                     std::filesystem::path const& folder);
+
+// The note of the command as a Word document made in `folder`. Blocks on the notes host and the disk.
+[[nodiscard]] std::expected<Made, std::unique_ptr<actions::Refused>> prepare_note(local::LocalStore const& local,
+                                                                    api::vael::command::ImportNote const& asked,
+                                                                    std::filesystem::path const& folder,
+                                                                    std::optional<::computer::notes::Host> const& host);
 
 }  // namespace workspace::vael::importing

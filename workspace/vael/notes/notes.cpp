@@ -141,6 +141,15 @@ Carried read_note(local::LocalStore const& local, api::vael::command::ReadNote c
     return result;
 }
 
+std::expected<bridge::Body, std::unique_ptr<actions::Refused>> body(local::LocalStore const& local, std::string const& id,
+                                                                    std::optional<bridge::Host> const& host)
+{
+    if (!computer::reads_files(local)) {
+        return std::unexpected(reading_off());
+    }
+    return expected_answer<bridge::Body>(local, bridge::ask(host, {"body", id}, patience(local)));
+}
+
 void install(vorn::App& app)
 {
     using api::vael::command::Kind;

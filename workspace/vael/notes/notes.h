@@ -25,6 +25,9 @@ std::string bounded(std::string_view text, std::size_t count);
                             std::optional<::computer::notes::Host> const& host);
 [[nodiscard]] actions::Carried read_note(local::LocalStore const& local, api::vael::command::ReadNote const& asked,
                            std::optional<::computer::notes::Host> const& host);
+// The note's title and HTML body, for importing it into a project.
+[[nodiscard]] std::expected<::computer::notes::Body, std::unique_ptr<actions::Refused>> body(
+    local::LocalStore const& local, std::string const& id, std::optional<::computer::notes::Host> const& host);
 
 // Installs the rows of "find_notes" and "read_note". This desktop has no notes application that
 // answers questions, so they are asked of no host.

@@ -11,16 +11,22 @@ namespace vc = api::vael::command;
 
 TEST(FilesRules, AskWithTheWritersOwnWords)
 {
-    auto command = [](std::string_view message) { return files_reply(message).value().command.value(); };
+    auto command = [](std::string_view message, std::optional<std::string> project = std::nullopt) {
+        return files_reply(message, project).value().command.value();
+    };
     EXPECT_EQ(std::get<vc::FindFiles>(command("find Chapter One").argument), vc::FindFiles{"Chapter One"});
     EXPECT_EQ(std::get<vc::FindFiles>(command("Recent").argument), vc::FindFiles{""});
     EXPECT_EQ(std::get<vc::ReadFile>(command("read ~/Documents/Chapter one.docx").argument),
               (vc::ReadFile{"~/Documents/Chapter one.docx", 0}));
     EXPECT_EQ(std::get<vc::FindNotes>(command("notes storm at sea").argument), (vc::FindNotes{"storm at sea", 3}));
     EXPECT_EQ(std::get<vc::ReadNote>(command("note x-coredata://1").argument), (vc::ReadNote{"x-coredata://1", 0}));
+    EXPECT_EQ(std::get<vc::ImportFile>(command("import ~/Documents/Novel.scriv", "project-salt-road").argument),
+              (vc::ImportFile{"~/Documents/Novel.scriv", "project-salt-road"}));
+    EXPECT_EQ(std::get<vc::ImportFile>(command("Import /home/w/Letters.rtf").argument), (vc::ImportFile{"/home/w/Letters.rtf", std::nullopt}));
+    EXPECT_EQ(std::get<vc::ImportNote>(command("import note x-1", "p").argument), (vc::ImportNote{"x-1", "p"}));
     // A plain import stays with the transfers' rule; undoing or reading along is no file command.
     for (auto const* other : {"import a file", "undo", "reading along", "find", "recently"}) {
-        EXPECT_FALSE(files_reply(other)) << other;
+        EXPECT_FALSE(files_reply(other, "p")) << other;
     }
 }
 

@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "storage/tests/store_fixture.h"
+#include "computer/readers.h"
+#include "workspace/vael/importing/made.h"
 #include "workspace/vael/notes/notes.h"
 
 namespace workspace::vael::notes {
@@ -106,6 +108,33 @@ TEST_F(Notes, RefusalsAndWhatTheyKeep)
     answer("read", R"({"kind":"found","notes":[]})");
     EXPECT_EQ(read_note(local(), ReadNote{"x-1", 0}, host()).error()->result.summary,
               "Vael couldn't read Notes: Notes didn't answer: Notes answered found 0 notes.");
+}
+
+TEST_F(Notes, ANoteToImportBecomesAWordDocumentNamedFromItsTitle)
+{
+    using api::vael::command::ImportNote;
+    auto const folder = importing::scratch();
+    // No notes host on this desktop: refused before a folder is made.
+    auto const none = importing::prepare_note(local(), ImportNote{"x-1", std::nullopt}, folder, std::nullopt);
+    ASSERT_FALSE(none);
+    EXPECT_EQ(none.error()->result.error_code, "unsupported");
+    EXPECT_FALSE(fs::exists(folder));
+
+    answer("body", R"({"kind":"body","title":"Storm: a/b","html":"<h1>Storm</h1><p>The boats rocked.</p>"})");
+    auto const made = importing::prepare_note(local(), ImportNote{"x-1", std::nullopt}, folder, host());
+    ASSERT_TRUE(made) << made.error()->result.summary;
+    EXPECT_EQ(made->path, folder / "Storm  a b.docx");
+    EXPECT_EQ(made->label, "the note \u201CStorm: a/b\u201D");
+    EXPECT_EQ(kept(), std::optional<std::string>("yes"));
+    auto const text = ::computer::document_text(made->path, ::computer::Kind::Word);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text, "Storm\nThe boats rocked.");
+
+    answer("body", R"({"kind":"locked"})");
+    auto const locked = importing::prepare_note(local(), ImportNote{"x-2", std::nullopt}, folder, host());
+    ASSERT_FALSE(locked);
+    EXPECT_EQ(locked.error()->result.error_code, "note_locked");
+    fs::remove_all(folder);
 }
 
 }  // namespace
