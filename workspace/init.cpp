@@ -15,6 +15,8 @@
 #include "workspace/settings/nav/actions.h"
 #include "workspace/settings/voice/actions.h"
 #include "workspace/settings/voice/conditioning/conditioning.h"
+#include "workspace/settings/vael/forgetting/forgetting.h"
+#include "workspace/settings/vael/note_edit/note_edit.h"
 #include "workspace/shell/minimal_exit.h"
 #include "assist/caret/view.h"
 #include "workspace/shell/feedback/actions.h"
@@ -42,7 +44,8 @@ void register_actions()
                            workspace::transfers::export_::ChooseFormat, workspace::transfers::export_::ChooseScope,
                            shell::feedback::SendFeedback, writing_view::find_bar::Find, writing_view::find_bar::FindNext,
                            writing_view::find_bar::FindPrevious, settings::voice::ChooseLength, settings::voice::ChooseBaseStyle,
-                           settings::voice::conditioning::ChooseVoiceProject, canvas::DeleteSelection,
+                           settings::voice::conditioning::ChooseVoiceProject, settings::vael::note_edit::ChooseNoteScope,
+                           settings::vael::forgetting::ClearStories, canvas::DeleteSelection,
                            canvas::ClearSelection, canvas::plot_act::ChooseAct>();
     search::palette::register_actions();
     chat::composer::register_actions();

@@ -17,6 +17,7 @@
 #include "testing/service/realtime_area.h"
 #include "testing/service/scenes_area.h"
 #include "testing/service/search_area.h"
+#include "testing/service/story_notes.h"
 
 namespace standin {
 
@@ -30,6 +31,7 @@ std::vector<std::unique_ptr<Area>> make_areas()
     areas.push_back(std::make_unique<CompanionArea>());
     areas.push_back(std::make_unique<ImageHostArea>());
     areas.push_back(std::make_unique<MemoriesArea>());
+    areas.push_back(std::make_unique<StoryNotesArea>());
     areas.push_back(std::make_unique<ModelCatalogArea>());
     // The writer's material: one library shared by the areas that serve it.
     auto library = std::make_shared<Library>(seeded_library());

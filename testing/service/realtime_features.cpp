@@ -21,6 +21,7 @@
 #include "testing/service/library.h"
 #include "testing/service/pages_area.h"
 #include "testing/service/reading_comments.h"
+#include "testing/service/story_notes.h"
 #include "testing/service/stream_pacer.h"
 
 namespace standin {
@@ -610,6 +611,8 @@ struct RealtimeFeatures::State {
     std::function<void(std::string const&)> result_answered;
     // Answers a companion run's start from the service's companion area.
     std::function<std::vector<std::string>(std::string const&, std::size_t)> start_run;
+    // Answers a story-notes request from the service's story notes of the signed-in account.
+    std::function<Json(Json const&)> memory;
     RealtimeEndpoint* endpoint = nullptr;
     std::size_t words_per_frame = 0;
     std::chrono::milliseconds delay{0};
@@ -704,6 +707,11 @@ std::vector<std::string> RealtimeFeatures::State::family_stream(std::string cons
         std::lock_guard lock(mutex);
         runs[id] = frames;
         return frames;
+    }
+    if (type == "vael2_memory" && memory) {
+        auto answer = stream_frame("vael2_memory_result", id);
+        answer.update(memory(request.value("request", Json::object())));
+        return {frame_text(answer)};
     }
     if (type == "vael2_comments") {
         auto answer = stream_frame("vael2_comments_result", id);
@@ -835,6 +843,10 @@ RealtimeFeatures::RealtimeFeatures(Service& service)
     state_->start_run = [&service](std::string const& frame, std::size_t words_per_frame) {
         auto lock = service.lock();
         return service.area<CompanionArea>().answer_run(frame, demo::library_of(service), words_per_frame);
+    };
+    state_->memory = [&service](Json const& request) {
+        auto lock = service.lock();
+        return service.area<StoryNotesArea>().answer(service.area<AccountArea>().email, request);
     };
 }
 

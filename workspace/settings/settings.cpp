@@ -33,8 +33,10 @@ vorn::Subscription pass_on(vorn::Entity<Pane> const& pane, vorn::Context<Setting
 
 Settings Settings::build(SettingsSection first, connection::Connection const& connection, local::LocalStore const& local,
                          vorn::Entity<library::Library> const& library, vorn::Entity<account::Account> const& account,
+                         std::optional<realtime::Realtime> const& realtime, vorn::WeakEntity<Workspace> workspace,
                          vorn::Window& window, vorn::Context<Settings>& cx)
 {
+    vorn::ScrollHandle scroll;
     auto saved = cx.new_entity<SavedPreferences>([&](vorn::Context<SavedPreferences>& c) {
         SavedPreferences preferences(connection);
         preferences.load(c);
@@ -59,11 +61,13 @@ Settings Settings::build(SettingsSection first, connection::Connection const& co
         [&](vorn::Context<notifications::Notifications>& c) { return notifications::Notifications(connection, saved, c); });
     auto voice = cx.new_entity<voice::Voice>([&](vorn::Context<voice::Voice>& c) { return voice::Voice(connection, saved, local, library, window, c); });
     subscriptions.push_back(pass_on(voice, cx));
-    auto vael = cx.new_entity<vael::VaelSettings>([&](vorn::Context<vael::VaelSettings>& c) { return vael::VaelSettings(local, connection, c); });
+    auto vael = cx.new_entity<vael::VaelSettings>([&](vorn::Context<vael::VaelSettings>& c) { 
+        return vael::VaelSettings(vael::Services{local, connection, realtime, std::move(workspace), library, scroll}, c);
+    });
     subscriptions.push_back(pass_on(vael, cx));
 
     Settings settings(std::move(profile), std::move(security), std::move(preferences), std::move(notifications), std::move(voice),
-                      std::move(vael), std::move(subscriptions), first);
+                      std::move(vael), std::move(subscriptions), first, std::move(scroll));
     settings.visit(cx);
     return settings;
 }

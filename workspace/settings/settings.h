@@ -6,10 +6,14 @@
 #include "vorn/app/app.h"
 #include "vorn/element/element.h"
 #include "vorn/elements/scroll_handle.h"
+#include "realtime/realtime.h"
 #include "workspace/connection/connection.h"
 #include "workspace/local/local_store.h"
 #include "workspace/settings/section.h"
 
+namespace workspace {
+class Workspace;
+}
 namespace workspace::account {
 class Account;
 }
@@ -45,6 +49,7 @@ public:
     // then visits the first section before it is first drawn.
     static Settings build(SettingsSection first, connection::Connection const& connection, local::LocalStore const& local,
                           vorn::Entity<library::Library> const& library, vorn::Entity<account::Account> const& account,
+                          std::optional<realtime::Realtime> const& realtime, vorn::WeakEntity<Workspace> workspace,
                           vorn::Window& window, vorn::Context<Settings>& cx);
 
     SettingsSection section() const { return section_; }
@@ -67,8 +72,9 @@ private:
     Settings(vorn::Entity<profile::Profile> profile, vorn::Entity<security::Security> security,
              vorn::Entity<preferences::Preferences> preferences, vorn::Entity<notifications::Notifications> notifications,
              vorn::Entity<voice::Voice> voice, vorn::Entity<vael::VaelSettings> vael, std::vector<vorn::Subscription> subscriptions,
-             SettingsSection section)
-        : profile_(std::move(profile)),
+             SettingsSection section, vorn::ScrollHandle scroll)
+        : scroll_(std::move(scroll)),
+          profile_(std::move(profile)),
           security_(std::move(security)),
           preferences_(std::move(preferences)),
           notifications_(std::move(notifications)),

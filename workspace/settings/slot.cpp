@@ -1,5 +1,7 @@
 #include "workspace/parts/parts.h"
 #include "workspace/settings/section.h"
+#include "workspace/settings/settings.h"
+#include "workspace/settings/vael/vael.h"
 
 // The workspace's side of the settings view: made once, told which section to show, and listened
 // to for a sign-out or the session's end.
@@ -18,7 +20,8 @@ vorn::Entity<settings::Settings> Workspace::settings_view(std::uint8_t section, 
     }
     auto view = cx.new_entity<settings::Settings>([&](vorn::Context<settings::Settings>& c) {
         return settings::Settings::build(settings::section_of(section), session_->connection, session_->local, library(),
-                                         session_->account, window, c);
+                                         session_->account, session_->realtime, cx.weak_entity(),
+                                         window, c);
     });
     auto subscription = cx.subscribe(view, [](Workspace& w, vorn::Entity<settings::Settings>, settings::SettingsEvent const& event,
                                               vorn::Context<Workspace>& cx) {
@@ -44,8 +47,12 @@ void Workspace::show_settings(std::uint8_t section, vorn::Window& window, vorn::
 
 void Workspace::open_vael_memories(vorn::Window& window, vorn::Context<Workspace>& cx)
 {
-    (void)settings_view(settings::byte_of(settings::SettingsSection::Vael), window, cx);
+    auto view = settings_view(settings::byte_of(settings::SettingsSection::Vael), window, cx);
     show_settings_section(settings::byte_of(settings::SettingsSection::Vael), window, cx);
+    auto pane = cx.read_entity(view).vael();
+    pane.update(cx, [](settings::vael::VaelSettings& pane, vorn::Context<settings::vael::VaelSettings>& c) {
+        pane.show_memories(c);
+    });
 }
 
 }  // namespace workspace

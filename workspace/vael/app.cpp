@@ -1,6 +1,7 @@
 #include "workspace/vael/app.h"
 
 #include "util/log.h"
+#include "vorn/window/window.h"
 #include "workspace/navigation/history.h"
 #include "workspace/settings/section.h"
 #include "workspace/vael/actions/returning.h"

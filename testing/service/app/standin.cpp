@@ -29,6 +29,7 @@
 #include "testing/service/realtime_features.h"
 #include "testing/service/scripted_failure.h"
 #include "testing/service/service.h"
+#include "testing/service/story_notes.h"
 
 namespace {
 
@@ -186,6 +187,8 @@ int main(int argc, char** argv)
     bool const seed_writing = !*kept || ((*kept)->writing.saves.empty() && (*kept)->writing.receipts.empty());
     standin::demo::seat(*service, file->password(), std::move(*kept));
     standin::demo::serve_covers(*service);
+    // Kept in memory only: each start begins with the demo's notes again, dated back from today.
+    standin::seed_demo_memories(*service);
     {
         auto guard = service->lock();
         auto& library = standin::demo::library_of(*service);

@@ -4,13 +4,16 @@
 #include "theme/theme.h"
 #include "ui/heading.h"
 #include "ui/link_text.h"
+#include "ui/menu_slot.h"
 #include "ui/switch.h"
 #include "ui/type_styled.h"
 #include "util/log.h"
 #include "vorn/elements/text.h"
+#include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 #include "workspace/settings/layout.h"
 #include "workspace/settings/vael/vael.h"
-#include "workspace/settings/vael/view.h"
+#include "workspace/settings/vael/view/line.h"
 
 namespace workspace::settings::vael {
 namespace {
@@ -107,10 +110,34 @@ vorn::AnyElement VaelSettings::render_computer(vorn::Window& window, vorn::Conte
 
 vorn::AnyElement VaelSettings::render(vorn::Window& window, vorn::Context<VaelSettings>& cx)
 {
-    return vorn::into_any_element(layout::page(SharedString::from_static("Vael"), cx)
-                                      .track_focus(focus_handle_)
-                                      .child(render_learning(window, cx))
-                                      .child(render_computer(window, cx)));
+    if (reveal_memories_) {
+        window.on_next_frame([self = cx.weak_entity()](vorn::Window&, vorn::App& app) {
+            (void)self.update(app, [](VaelSettings& pane, vorn::Context<VaelSettings>& cx) {
+                if (pane.reveal_memories_) {
+                    pane.reveal(cx);
+                }
+            });
+        });
+    }
+    vorn::WindowInput const* input = window.input();
+    bool const keyboard_last = input && input->input_modality() == vorn::InputModality::Keyboard;
+    vorn::Div page = layout::page(SharedString::from_static("Vael"), cx)
+                         .track_focus(focus_handle_)
+                         .on_action<forgetting::ClearStories>(cx.listener<forgetting::ClearStories>(
+                             [](VaelSettings& pane, forgetting::ClearStories const& action, vorn::Window& window, vorn::Context<VaelSettings>& cx) {
+                                 pane.clear_stories(action, window, cx);
+                             }))
+                         .on_action<note_edit::ChooseNoteScope>(cx.listener<note_edit::ChooseNoteScope>(
+                             [](VaelSettings& pane, note_edit::ChooseNoteScope const& action, vorn::Window&, vorn::Context<VaelSettings>& cx) {
+                                 pane.choose_scope(action, cx);
+                             }))
+                         .child(render_learning(window, cx))
+                         .child(render_computer(window, cx))
+                         .child(render_memories(keyboard_last, window, cx));
+    for (auto& popup : menu_.render(ui::menu_slot::host_priority, window, cx)) {
+        page = std::move(page).child(std::move(popup));
+    }
+    return vorn::into_any_element(std::move(page));
 }
 
 }  // namespace workspace::settings::vael

@@ -4,6 +4,7 @@
 
 #include "storage/tests/temp_folder.h"
 #include "workspace/account/tests/signed_in_fixture.h"
+#include "workspace/library/library.h"
 #include "workspace/settings/vael/vael.h"
 
 // The companion's pane against the stand-in and a real store file: when it reads, the learning
@@ -25,6 +26,7 @@ protected:
     {
         subscription.reset();
         pane.reset();
+        library.reset();
         SignedInTest::TearDown();
     }
 
@@ -38,8 +40,14 @@ protected:
 
     vorn::Entity<VaelSettings>& open(std::optional<local::LocalStore> with = std::nullopt)
     {
-        pane = cx->new_entity<VaelSettings>(
-            [&](vorn::Context<VaelSettings>& c) { return VaelSettings(with ? *with : local(), connect(), c); });
+        if (!library) {
+            library = cx->new_entity<library::Library>([&](vorn::Context<library::Library>& c) {
+                return library::Library::create({local(), util::SharedString::from_static("user-writer")}, connect(), c);
+            });
+        }
+        pane = cx->new_entity<VaelSettings>([&](vorn::Context<VaelSettings>& c) {
+            return VaelSettings(Services{with ? *with : local(), connect(), std::nullopt, {}, *library, vorn::ScrollHandle()}, c);
+        });
         subscription = cx->update([&](vorn::App& app) {
             return app.subscribe<SettingsEvent>(*pane, [this](vorn::Entity<VaelSettings>, SettingsEvent const& event, vorn::App&) {
                 events.push_back(event);
@@ -66,7 +74,8 @@ protected:
     bool settled()
     {
         return read([](VaelSettings const& p) {
-            return p.learns() != Learns::Loading && !p.learns_saving() && p.uses_apps() != Allowed::NotRead;
+            return p.learns() != Learns::Loading && !p.learns_saving() && p.uses_apps() != Allowed::NotRead &&
+                   p.asked().state != Listed<api::vael::memory::Memory>::State::Loading;
         });
     }
     void press_learning(bool value)
@@ -79,6 +88,7 @@ protected:
 
     storage::testing::TempFolder folder;
     std::optional<storage::Store> store;
+    std::optional<vorn::Entity<library::Library>> library;
     std::optional<vorn::Entity<VaelSettings>> pane;
     std::optional<vorn::Subscription> subscription;
     std::vector<SettingsEvent> events;

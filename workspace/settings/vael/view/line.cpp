@@ -1,4 +1,4 @@
-#include "workspace/settings/vael/view.h"
+#include "workspace/settings/vael/view/line.h"
 
 #include "theme/theme.h"
 #include "ui/type_styled.h"

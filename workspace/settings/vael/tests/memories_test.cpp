@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "testing/service/memories_area.h"
+#include "testing/service/story_notes.h"
+#include "workspace/settings/section.h"
+#include "workspace/settings/settings.h"
+#include "workspace/settings/vael/vael.h"
+#include "workspace/tests/live_fixture.h"
+#include "workspace/workspace.h"
+
+// What Vael remembers, in the workspace's settings against the stand-in over REST and the
+// realtime channel: the two lists, forgetting, clearing with the writer's answer, and the editor
+// of a kept note.
+namespace workspace::settings::vael {
+namespace {
+
+using namespace std::chrono_literals;
+using Json = nlohmann::ordered_json;
+using Failure = standin::RealtimeFeatures::Failure;
+using api::vael::memory::Memory;
+
+class VaelMemoriesTest : public workspace::testing::LiveWorkspaceTest {
+protected:
+    void SetUp() override
+    {
+        LiveWorkspaceTest::SetUp();
+        auto lock = service->lock();
+        auto& notes = service->area<standin::StoryNotesArea>().notes[account_area().email];
+        notes = {story("s1", "p-salt", "The Salt Road", "2026-03-02T09:00:00Z"), story("s2", "p-letters", "", "2026-03-02T08:00:00Z"),
+                 story("s3", "p-salt", "The Salt Road", "2026-03-01T08:00:00Z"), story("s4", "p-other", "The Salt Road", "2026-03-01T07:00:00Z")};
+        auto& asked = service->area<standin::MemoriesArea>();
+        asked.add("m1", "I prefer short sentences.", std::nullopt);
+        asked.add("m2", "Oskar never lies.", std::string("p-salt"));
+    }
+
+    static Json story(std::string id, std::string project, std::string title, std::string time)
+    {
+        return Json{{"id", id}, {"project_id", project}, {"project_title", title}, {"kind", "fact"},
+                    {"content", "A note."}, {"updated_at", time}};
+    }
+
+    vorn::Entity<VaelSettings> shown()
+    {
+        open(live());
+        update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
+            w.show_settings_section(byte_of(SettingsSection::Vael), window, c);
+        });
+        auto const view = read([](Workspace const& w, vorn::App&) { return w.kept_settings(); }).value();
+        auto pane = cx->read_entity(view, [](Settings const& s, vorn::App&) { return s.vael(); });
+        this->pane.emplace(pane);
+        EXPECT_TRUE(run_until([&] { return loaded(); }));
+        return pane;
+    }
+
+    template <typename F>
+    auto in_pane(F f)
+    {
+        return in_window([&](vorn::Window& window, vorn::App& app) {
+            return app.update_entity(*pane, [&](VaelSettings& p, vorn::Context<VaelSettings>& c) { return f(p, window, c); });
+        });
+    }
+    template <typename F>
+    auto of_pane(F f)
+    {
+        return cx->read_entity(*pane, [&](VaelSettings const& p, vorn::App&) { return f(p); });
+    }
+    bool loaded()
+    {
+        return of_pane([](VaelSettings const& p) { return p.asked().loaded() && p.learned().loaded() && !p.forgetting(); });
+    }
+    bool idle()
+    {
+        return of_pane([](VaelSettings const& p) {
+            return p.asked().state != Listed<Memory>::State::Loading && p.learned().state != Listed<realtime::vael::reading::StoryNote>::State::Loading &&
+                   !p.forgetting() && !(p.note_edit() && p.note_edit()->saving);
+        });
+    }
+    std::vector<std::string> story_ids()
+    {
+        return of_pane([](VaelSettings const& p) {
+            std::vector<std::string> ids;
+            for (auto const& note : p.learned().list) {
+                ids.push_back(note.id);
+            }
+            return ids;
+        });
+    }
+    std::optional<std::string> notice() { return of_pane([](VaelSettings const& p) { return p.notice(); }); }
+    std::optional<std::string> problem() { return of_pane([](VaelSettings const& p) { return p.memories_problem(); }); }
+    std::vector<nlohmann::json> memory_frames() { return service->area<standin::RealtimeArea>().endpoint().received_of("vael2_memory"); }
+    void answer_question(bool yes)
+    {
+        ASSERT_TRUE(run_until([&] { return read([](Workspace const& w, vorn::App&) { return w.confirmation().has_value(); }); }));
+        update([&](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { w.answer_confirmation(yes, window, c); });
+    }
+    void set_area_text(std::string text)
+    {
+        auto const area = of_pane([](VaelSettings const& p) { return p.note_edit()->area; });
+        cx->update_entity(area, [&](ui::text_area::TextArea& a, vorn::Context<ui::text_area::TextArea>& c) {
+            a.content.replace(0, a.content.text.size(), text);
+            c.emit(ui::text_area::TextAreaEvent::Changed);
+        });
+    }
+
+    bool area_invalid()
+    {
+        auto const area = of_pane([](VaelSettings const& p) { return p.note_edit()->area; });
+        return cx->read_entity(area, [](ui::text_area::TextArea const& a, vorn::App&) { return a.invalid; });
+    }
+
+    std::optional<vorn::Entity<VaelSettings>> pane;
+};
+
+TEST_F(VaelMemoriesTest, BothListsArriveAsSentAndGroupByDay)
+{
+    shown();
+    auto const frames = memory_frames();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0]["vael_protocol_version"], 2);
+    EXPECT_EQ(frames[0]["request"], nlohmann::json({{"action", "list"}}));
+    EXPECT_FALSE(frames[0].contains("session_id"));
+    EXPECT_EQ(service->requests_to("GET", "/api/v1/vael/memories").size(), 1u);
+    EXPECT_EQ(story_ids(), (std::vector<std::string>{"s1", "s2", "s3", "s4"}));
+    auto const stories = of_pane([](VaelSettings const& p) { return remembered::stories(p.learned().list); });
+    EXPECT_EQ(stories, (std::vector<remembered::Story>{{"p-salt", "The Salt Road"}, {"p-letters", "Untitled project"}, {"p-other", "The Salt Road"}}));
+}
+
+TEST_F(VaelMemoriesTest, ForgettingAndClearingStoryNotes)
+{
+    shown();
+    in_pane([](VaelSettings& p, vorn::Window&, vorn::Context<VaelSettings>& c) { p.forget_learned("s2", c); });
+    in_pane([](VaelSettings& p, vorn::Window&, vorn::Context<VaelSettings>& c) { p.forget_learned("s1", c); });
+    ASSERT_TRUE(run_until([&] { return idle(); }));
+    EXPECT_EQ(story_ids(), (std::vector<std::string>{"s1", "s3", "s4"})) << "one forget at a time: the second press did nothing";
+    EXPECT_EQ(notice(), "Vael forgot that.");
+    EXPECT_EQ(memory_frames().back()["request"], nlohmann::json({{"action", "forget"}, {"note_id", "s2"}}));
+
+    // Declining: nothing is sent, the lines are cleared all the same.
+    in_pane([](VaelSettings& p, vorn::Window& w, vorn::Context<VaelSettings>& c) { p.clear_stories({"p-salt", "The Salt Road"}, w, c); });
+    EXPECT_TRUE(of_pane([](VaelSettings const& p) { return p.forgetting(); })) << "held while the writer decides";
+    answer_question(false);
+    ASSERT_TRUE(run_until([&] { return idle(); }));
+    EXPECT_EQ(memory_frames().size(), 2u);
+    EXPECT_EQ(notice(), std::nullopt);
+
+    // One of two stories titled alike: only its own project's notes go.
+    in_pane([](VaelSettings& p, vorn::Window& w, vorn::Context<VaelSettings>& c) { p.clear_stories({"p-salt", "The Salt Road"}, w, c); });
+    auto const question = read([](Workspace const& w, vorn::App&) { return w.confirmation()->question; });
+    EXPECT_EQ(question.title.view(), "Clear what Vael learned about “The Salt Road”?");
+    EXPECT_TRUE(question.destructive) << "only the writer's own press clears";
+    answer_question(true);
+    ASSERT_TRUE(run_until([&] { return idle(); }));
+    EXPECT_EQ(story_ids(), (std::vector<std::string>{"s4"}));
+    EXPECT_EQ(notice(), "Vael forgot what it learned about “The Salt Road”.");
+    EXPECT_EQ(memory_frames().back()["request"], nlohmann::json({{"action", "clear"}, {"project_id", "p-salt"}}));
+
+    in_pane([](VaelSettings& p, vorn::Window& w, vorn::Context<VaelSettings>& c) { p.clear_stories({std::nullopt, "Every project"}, w, c); });
+    answer_question(true);
+    ASSERT_TRUE(run_until([&] { return idle(); }));
+    EXPECT_TRUE(story_ids().empty());
+    EXPECT_EQ(notice(), "Vael forgot everything it learned about your stories.");
+    EXPECT_EQ(memory_frames().back()["request"], nlohmann::json({{"action", "clear"}}));
+    EXPECT_EQ(of_pane([](VaelSettings const& p) { return p.asked().list.size(); }), 2u) << "asked notes stay";
+}
+
+TEST_F(VaelMemoriesTest, ChannelFailuresGiveTheirSentences)
+{
+    shown();
+    struct Case {
+        Failure failure;
+        char const* shown;
+    };
+    for (Case const& c : {Case{Failure::Error, "The writing could not be generated."},
+                          Case{Failure::Drop, "Vael's memory couldn't be reached just now. Try again."}}) {
+        features->script("vael2_memory", c.failure);
+        in_pane([](VaelSettings& p, vorn::Window&, vorn::Context<VaelSettings>& cx) { p.forget_learned("s1", cx); });
+        ASSERT_TRUE(run_until([&] { return idle(); }));
+        EXPECT_EQ(problem(), c.shown);
+        EXPECT_EQ(story_ids().size(), 4u) << "the notes stay shown";
+    }
+    // A failed read fails the section; Try again reads only what failed.
+    features->script("vael2_memory", Failure::Error);
+    in_pane([](VaelSettings& p, vorn::Window&, vorn::Context<VaelSettings>& c) { p.read_learned(c); });
+    ASSERT_TRUE(run_until([&] { return of_pane([](VaelSettings const& p) { return p.learned().failed(); }); }));
+    auto const lists = service->requests_to("GET", "/api/v1/vael/memories").size();
+    in_pane([](VaelSettings& p, vorn::Window&, vorn::Context<VaelSettings>& c) { p.retry(c); });
+    EXPECT_EQ(of_pane([](VaelSettings const& p) { return p.learned().state; }), Listed<realtime::vael::reading::StoryNote>::State::Loading);
+    ASSERT_TRUE(run_until([&] { return loaded(); }));
+    EXPECT_EQ(service->requests_to("GET", "/api/v1/vael/memories").size(), lists) << "the loaded list is not read again";
+}
+
+TEST_F(VaelMemoriesTest, ForgettingAKeptNote)
+{
+    shown();
+    struct Case {
+        char const* name;
+        std::optional<standin::Script> script;
+        std::optional<std::string> notice;
+        std::optional<std::string> problem;
+        std::size_t left;
+    };
+    auto respond = [](standin::Reply reply) { return standin::Script::respond(std::move(reply)); };
+    Case const cases[] = {
+        {"409", respond(standin::Reply::refusal(409, "memory_changed", "Changed.")), std::nullopt,
+         "This note changed elsewhere, so Vael kept it. Review it, then try again.", 2},
+        {"an empty 200", respond(standin::Reply::json(200, "")), std::nullopt, "x", 2},
+        {"200 {}", respond(standin::Reply::json(200, "{}")), "Vael forgot the note.", std::nullopt, 1},
+        {"204", std::nullopt, "Vael forgot the note.", std::nullopt, 0},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto const note = of_pane([](VaelSettings const& p) { return p.asked().list.front(); });
+        if (c.script) {
+            service->script("DELETE", "/api/v1/vael/memories/" + note.id, *c.script);
+        }
+        in_pane([&](VaelSettings& p, vorn::Window&, vorn::Context<VaelSettings>& cx) { p.forget_asked(note.id, note.revision, cx); });
+        ASSERT_TRUE(run_until([&] { return idle(); }));
+        EXPECT_EQ(notice(), c.notice);
+        EXPECT_EQ(problem().has_value(), c.problem.has_value());
+        if (c.problem && *c.problem != "x") {
+            EXPECT_EQ(problem(), c.problem);
+        }
+        EXPECT_EQ(of_pane([](VaelSettings const& p) { return p.asked().list.size(); }), c.left);
+    }
+    auto const sent = service->requests_to("DELETE", "/api/v1/vael/memories/m2");
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back().body, R"({"revision":1})");
+}
+
+TEST_F(VaelMemoriesTest, CorrectingAKeptNote)
+{
+    shown();
+    in_pane([](VaelSettings& p, vorn::Window& w, vorn::Context<VaelSettings>& c) { p.edit_note("m2", w, c); });
+    auto can_save = [&] { return in_pane([](VaelSettings& p, vorn::Window&, vorn::Context<VaelSettings>& c) { return p.can_save_note(c); }); };
+    EXPECT_FALSE(can_save()) << "unchanged";
+    in_pane([](VaelSettings& p, vorn::Window&, vorn::Context<VaelSettings>& c) { p.choose_scope(note_edit::ChooseNoteScope(), c); });
+    EXPECT_TRUE(can_save()) << "only the scope changed";
+
+    struct Length {
+        std::string text;
+        bool saves;
+    };
+    for (Length const& l : {Length{"  \n ", false}, Length{std::string(2000, 'a'), true}, Length{std::string(1999, 'a') + "e\u0301", false},
+                            Length{" Oskar never lies to Mara. \n", true}}) {
+        set_area_text(l.text);
+        EXPECT_EQ(can_save(), l.saves) << l.text.size();
+        EXPECT_EQ(area_invalid(), !l.saves) << "the area looks invalid when the text cannot be saved";
+    }
+    in_pane([](VaelSettings& p, vorn::Window&, vorn::Context<VaelSettings>& c) { p.save_note(c); });
+    EXPECT_FALSE(can_save()) << "while saving";
+    ASSERT_TRUE(run_until([&] { return idle(); }));
+    auto const sent = service->requests_to("PUT", "/api/v1/vael/memories/m2");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].body, R"({"content":"Oskar never lies to Mara.","revision":1,"project_id":""})");
+    EXPECT_EQ(notice(), "Note saved.");
+    EXPECT_FALSE(of_pane([](VaelSettings const& p) { return p.note_edit().has_value(); }));
+    auto const saved = of_pane([](VaelSettings const& p) { return p.asked().list.back(); });
+    EXPECT_EQ(saved.content, "Oskar never lies to Mara.");
+    EXPECT_EQ(saved.project_id, std::nullopt);
+
+    // Changed elsewhere: refused with 409, the list is read again and the editor keeps the text.
+    in_pane([](VaelSettings& p, vorn::Window& w, vorn::Context<VaelSettings>& c) { p.edit_note("m1", w, c); });
+    {
+        auto lock = service->lock();
+        service->area<standin::MemoriesArea>().notes.front().revision = 5;
+    }
+    set_area_text("Short sentences, mostly.");
+    in_pane([](VaelSettings& p, vorn::Window&, vorn::Context<VaelSettings>& c) { p.save_note(c); });
+    ASSERT_TRUE(run_until([&] { return idle() && of_pane([](VaelSettings const& p) { return p.asked().list.front().revision == 5; }); }));
+    EXPECT_TRUE(of_pane([](VaelSettings const& p) { return p.note_conflict(); }));
+    set_area_text("Short sentences, always.");
+    EXPECT_TRUE(of_pane([](VaelSettings const& p) { return p.note_conflict(); })) << "typing does not clear the conflict";
+    EXPECT_FALSE(can_save());
+
+    // A re-read without the edited note ends the edit, so the rows' actions come back.
+    {
+        auto lock = service->lock();
+        service->area<standin::MemoriesArea>().notes.erase(service->area<standin::MemoriesArea>().notes.begin());
+    }
+    in_pane([](VaelSettings& p, vorn::Window&, vorn::Context<VaelSettings>& c) { p.read_asked(c); });
+    ASSERT_TRUE(run_until([&] { return !of_pane([](VaelSettings const& p) { return p.note_edit().has_value(); }); }));
+}
+
+}  // namespace
+}  // namespace workspace::settings::vael
