@@ -174,6 +174,22 @@ TEST_F(RecipePlayTest, MinimalModeGoesOnThroughOptionsAndOffAgainLeavingThePageA
     EXPECT_FALSE(minimal());
     EXPECT_EQ(page_text(), before);
 
+    // Asked again once complete, the run's guidance plays it anew.
+    with_vael([](Vael& v, vorn::Window& window, vorn::Context<Vael>& c) {
+        v.take_guidance(Guidance{.capability = Capability::minimal_mode, .mode = api::vael::command::Teaching::demonstrate}, window, c);
+    });
+    std::vector<std::string> anew;
+    for (int tick = 0; tick < 1000 && anew.size() < 2; ++tick) {
+        cx->advance_clock(50ms);
+        frame();
+        std::this_thread::sleep_for(1ms);
+        auto const text = with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.walkthrough->text; });
+        if (!text.empty() && (anew.empty() || anew.back() != text)) {
+            anew.push_back(text);
+        }
+    }
+    EXPECT_GE(anew.size(), 2u) << (anew.empty() ? std::string("nothing") : anew.front());
+
     // Started in Minimal Mode, it only shows the way out and back.
     minimal_on();
     auto const again = play({.capability = Capability::minimal_mode});
