@@ -1,0 +1,115 @@
+#!/usr/bin/python3
+"""The companion playing a feature itself, as a writer sees it against the stand-in program.
+
+    vael_demonstration_test.py minimal_light|minimal_dark ORLITH ORLITH_STANDIN
+
+The companion is offered. "show me Minimal Mode" sent from the dock; the run ends with its
+guidance and the companion plays it: its captions at Options, at Minimal Mode and at Minimal
+Mode's way out, the last two ringed against their goldens in the desktop's light or dark scheme,
+with Minimal Mode on and then off again. Keys typed and a click on the page meanwhile change
+nothing: the page in the window and in the stand-in holds what it held. Before that, writing in
+the dock's field pauses the demonstration on the sentence it was saying, and "continue" resumes it. Clicks and keys go in through
+XTEST, where the accessibility tree says the controls are.
+"""
+
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import journey  # noqa: E402
+import shots  # noqa: E402
+from journey import check, click, kept_texts, named, open_page  # noqa: E402
+from vael_test import PROJECT, figure, offered, write  # noqa: E402
+
+OPTIONS = "The Options menu holds your writing view, appearance, import, and export controls. I\u2019ll open it."
+MINIMAL = ("Minimal Mode clears the surrounding interface so you can focus on your writing. I\u2019ll switch it on briefly "
+           "to show you how to get back.")
+EXIT = ("This small control brings the normal workspace back. Your writing stays in place. I\u2019ll use it now so you "
+        "can see the way out.")
+BACK = "You\u2019re back in the regular workspace. Minimal Mode is always available from Options when you want a quieter view."
+OPTIONS_BUTTON = named("Page options", "push button")
+
+
+def says(screen, sentence, seconds=30):
+    return screen.find(lambda n: (n.name or "") == sentence, seconds)
+
+
+def text_of(node):
+    text = node.queryText()
+    return text.getText(0, text.characterCount)
+
+
+def ringed(screen, xtest, caption, name, theme):
+    """The caption with the figure beside it and the ringed control, against its golden."""
+    at = figure(screen, 10)
+    if not check(at is not None, "the figure is on screen"):
+        return
+    x, y, width, height = caption.queryComponent().getExtents(screen.pyatspi.DESKTOP_COORDS)
+    xtest.move(2, 2)
+    # Down to the caption, not the follow-up field under it with its blinking caret.
+    left, top = min(x, at[0]) - 80, min(y, at[1]) - 60
+    right, bottom = max(x + width, at[0]) + 60, max(y + height, at[1]) + 8
+    matched, why = shots.matches_golden(f"vael_demonstration_{name}_{theme}",
+                                        shots.steady(xtest, (left, top, right - left, bottom - top)))
+    check(matched, f"the companion's caption at {name} with its ring, in {theme}: {why}")
+
+
+def minimal(session, screen, xtest, theme):
+    manuscript = open_page(screen, xtest, PROJECT)
+    if manuscript is None:
+        return
+    before, kept_before = text_of(manuscript), kept_texts(session)
+    if not write(screen, xtest, "show me Minimal Mode"):
+        return
+    check(screen.pump(lambda: session.frames("vael2_start"), 30), "the message goes as a run")
+    if not check(says(screen, OPTIONS) is not None, "the companion says why it opens Options"):
+        print(f"the window's tree then: {[(n.name, n.getRoleName()) for n in screen.nodes() if n.name]}", flush=True)
+        return
+    # The dock is the writer's way to the companion: its field takes the press and the keys, and
+    # writing there pauses the demonstration on the sentence it was saying.
+    if not click(screen, xtest, named("Message Vael"), "the dock offers its field while the companion plays"):
+        return
+    xtest.type("w")
+    time.sleep(6)
+    check(says(screen, OPTIONS, 2) is not None, "paused, the companion keeps the sentence it was saying")
+    check(says(screen, MINIMAL, 1) is None, "and plays no further")
+    xtest.key("BackSpace")
+    runs = len(session.frames("vael2_start"))
+    xtest.type("continue")
+    xtest.key("Return")
+    check(screen.pump(lambda: len(session.frames("vael2_start")) > runs, 30), "the writer asks the companion to go on")
+
+    caption = says(screen, MINIMAL)
+    if not check(caption is not None, "resumed, the companion opens Options and says what Minimal Mode does"):
+        print(f"the window's tree then: {[(n.name, n.getRoleName()) for n in screen.nodes() if n.name]}", flush=True)
+        return
+    # Held back while the companion plays: the press would close the menu it points into, and the
+    # keys would reach the page.
+    xtest.click_at(*screen.middle(manuscript))
+    xtest.type("qqq")
+    time.sleep(1.5)
+    ringed(screen, xtest, caption, "minimal", theme)
+    caption = says(screen, EXIT)
+    if not check(caption is not None, "Minimal Mode goes on and the companion points at its way out"):
+        return
+    check(screen.find(OPTIONS_BUTTON, 2) is None, "the page stands alone in Minimal Mode")
+    time.sleep(1.5)
+    ringed(screen, xtest, caption, "exit", theme)
+    check(says(screen, BACK) is not None, "the companion leaves Minimal Mode and says where it is kept")
+    check(screen.find(OPTIONS_BUTTON, 10) is not None, "the workspace is back around the page")
+    time.sleep(2)
+    check(text_of(manuscript) == before, "the keys typed meanwhile left the page as it was")
+    check(kept_texts(session) == kept_before, "and the stand-in's page holds what it held")
+
+
+def main():
+    theme = sys.argv[1].split("_")[1]
+    session = journey.Session(sys.argv[2], sys.argv[3])
+    offered(session)
+    case = journey.signed_in(lambda session, screen, xtest: minimal(session, screen, xtest, theme), portal_theme=theme)
+    return journey.run_case(case, session)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,23 @@
+#pragma once
+
+// What the recipes' tables do with a row: a caption at a control, the same only when the control is
+// on screen, and a press. Their texts are the program's own literals, kept for its whole run.
+
+#include <string_view>
+
+#include "workspace/vael/guidance/demonstration/flow.h"
+
+namespace workspace::vael::guidance::demonstration::recipes {
+
+Acted show(Flow const& flow, std::string_view target, std::string_view caption);
+// A control that is not on screen now is skipped: it is optional where a recipe uses this.
+Acted show_present(Flow flow, std::string_view target, std::string_view caption);
+Acted press(Flow const& flow, std::string_view id, Wanted wanted);
+
+// A step that ends on a query: its refusal, or success.
+inline Outcome<> ended(Outcome<bool> const& asked)
+{
+    return asked ? Outcome<>{} : Outcome<>(std::unexpected(asked.error()));
+}
+
+}  // namespace workspace::vael::guidance::demonstration::recipes

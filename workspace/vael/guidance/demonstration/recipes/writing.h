@@ -1,0 +1,18 @@
+#pragma once
+
+// The recipes of the writing view's own features: the editorial checks and the page's appearance
+// controls, and the import and export windows reached through the page's Options.
+
+#include <optional>
+
+#include "api/vael/command.h"
+#include "workspace/vael/guidance/demonstration/step.h"
+
+namespace workspace::vael::guidance::demonstration::recipes::writing {
+
+// The checks panel opened, the spelling and grammar check run once, and its result pointed at.
+Recipe checks();
+// Font, size and width shown, none of them chosen; the page's Options are open before it.
+Recipe appearance();
+
+}  // namespace workspace::vael::guidance::demonstration::recipes::writing

@@ -1,0 +1,309 @@
+// The registry's rows, and the recipes of the views that record their controls played by the
+// player in a workspace window over the demo project, on the fake clock: the controls each
+// caption is shown at, in order, what they leave open, and what they refuse.
+
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "workspace/vael/guidance/demonstration/fence.h"
+#include "workspace/vael/guidance/demonstration/recipes/recipes.h"
+#include "workspace/settings/section.h"
+#include "workspace/vael/tests/dock_fixture.h"
+#include "workspace/workspace.h"
+
+namespace workspace::vael::guidance::demonstration {
+namespace {
+
+using namespace std::chrono_literals;
+using api::vael::context::Capability;
+using api::vael::context::Guidance;
+
+TEST(RecipeRegistryTest, EachCapabilityHasItsRecipeOfItsLength)
+{
+    struct Case {
+        Guidance guidance;
+        bool in_project;
+        std::optional<std::size_t> steps;
+    };
+    using api::vael::context::ProfileField;
+    using api::vael::run::Renamed;
+    Case const cases[] = {
+        {{.capability = Capability::search}, true, 0},
+        {{.capability = Capability::settings}, false, 5},
+        {{.capability = Capability::settings, .field = ProfileField::name}, false, 3},
+        {{.capability = Capability::project}, false, 3},
+        {{.capability = Capability::library}, true, 3},
+        {{.capability = Capability::page}, true, 2},
+        {{.capability = Capability::canvas}, true, 4},
+        {{.capability = Capability::canvas_card}, true, 4},
+        {{.capability = Capability::chat}, true, 4},
+        {{.capability = Capability::appearance}, true, 5},
+        {{.capability = Capability::theme}, false, 2},
+        {{.capability = Capability::minimal_mode}, true, 3},
+        {{.capability = Capability::navigation}, true, 2},
+        {{.capability = Capability::rename}, true, 2},
+        {{.capability = Capability::rename, .target = Renamed::project}, true, 2},
+        {{.capability = Capability::canvas_link}, true, 2},
+        {{.capability = Capability::card_edit}, true, 2},
+        {{.capability = Capability::delete_page}, true, 1},
+        {{.capability = Capability::move_page}, true, 1},
+        {{.capability = Capability::checks}, true, 3},
+        {{.capability = Capability::tour}, true, 14},
+        {{.capability = Capability::tour}, false, 8},
+        {{.capability = Capability::voice_style}, false, 4},
+        {{.capability = Capability::voice_style, .variant = "caret"}, false, 3},
+        {{.capability = Capability::voice_style, .variant = "page_draft_instructions"}, false, 3},
+        {{.capability = Capability::voice_style, .variant = "caret_styles"}, false, 4},
+        {{.capability = Capability::voice_style, .variant = "caret_"}, false, 4},
+        {{.capability = Capability::voice_style, .variant = "Caret"}, false, 4},
+    };
+    for (auto const& c : cases) {
+        auto const recipe = recipes::steps(c.guidance, c.in_project);
+        EXPECT_EQ(recipe ? std::optional(recipe->size()) : std::nullopt, c.steps)
+            << static_cast<int>(c.guidance.capability) << ' ' << c.guidance.variant.value_or("-");
+    }
+    EXPECT_NE(recipes::steps({.capability = Capability::tour}, true)->front(),
+              recipes::steps({.capability = Capability::tour}, true)->front())
+        << "every call builds its own steps";
+}
+
+TEST(RecipeRegistryTest, AVoiceAndStyleVariantNamesOneControlOfAFeatureOrNone)
+{
+    struct Case {
+        std::optional<std::string> variant;
+        std::optional<std::string_view> target;
+        std::string_view caption;
+    };
+    Case const cases[] = {
+        {"caret", "settings.voice.vevuz-uvorad",
+         "These are Caret\u2019s voice and style controls: its model, base style, characteristics and custom instructions. "
+         "Changes here save automatically; I haven\u2019t changed any values."},
+        {"caret_style", "settings.voice.vevuz-uvorad.style",
+         "This is Caret\u2019s base style. Choosing a style saves it for Caret; I haven\u2019t changed it."},
+        {"page_draft_instructions", "settings.voice.dari-vuzar.instructions",
+         "These are Dari Vuzar\u2019s custom instructions. Write how Dari Vuzar should sound; your text saves automatically. "
+         "I haven\u2019t changed it."},
+        {"page_draft_style", "settings.voice.dari-vuzar.style", ""},
+        {"caret_stylex", std::nullopt, ""},
+        {"page_draft_", std::nullopt, ""},
+        {"page", std::nullopt, ""},
+        {std::nullopt, std::nullopt, ""},
+    };
+    for (auto const& c : cases) {
+        auto const control = recipes::voice_style_control(c.variant);
+        ASSERT_EQ(control ? std::optional<std::string_view>(control->first) : std::nullopt, c.target) << c.variant.value_or("-");
+        if (control && !c.caption.empty()) {
+            EXPECT_EQ(control->second, c.caption);
+        }
+    }
+}
+
+// The player in the workspace window, with every caption it shows noted at its control.
+class RecipePlayTest : public fixture::VaelDockTest {
+protected:
+    void SetUp() override
+    {
+        VaelDockTest::SetUp();
+        open_on_page();
+        frame();
+    }
+
+    struct Played {
+        std::vector<std::string> targets;
+        Status status = Status::running;
+        std::string text;
+    };
+
+    Played play(Guidance guidance)
+    {
+        with_vael([&](Vael& v, vorn::Window& window, vorn::Context<Vael>& c) {
+            auto const fence = Fence::of(workspace->read(c), window, c);
+            v.walkthrough = begin(guidance, true, fence, "project-salt-road");
+            v.play_demonstration(window, c);
+        });
+        Played played;
+        std::string said;
+        for (int tick = 0; tick < 4000; ++tick) {
+            cx->advance_clock(50ms);
+            frame();
+            // Replies of the stand-in need real time between the fake clock's ticks.
+            std::this_thread::sleep_for(1ms);
+            auto const [status, text, target] = with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) {
+                return std::tuple{v.walkthrough->status, v.walkthrough->text, v.walkthrough->target.value_or("")};
+            });
+            if (status == Status::running && text != said) {
+                said = text;
+                played.targets.push_back(target);
+            }
+            if (status != Status::running) {
+                played.status = status;
+                played.text = text;
+                return played;
+            }
+        }
+        ADD_FAILURE() << "the demonstration ended";
+        return played;
+    }
+
+    bool on_screen(std::string_view id) { return !targets(id).empty(); }
+    bool minimal() { return read([](Workspace const& w, vorn::App&) { return w.minimal_mode; }); }
+    std::string page_text()
+    {
+        return read([](Workspace const& w, vorn::App& app) { return w.vael_document(app).value_or(api::vael::context::Document{}).text; });
+    }
+    void minimal_on()
+    {
+        update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { w.toggle_minimal_mode(window, c); });
+        for (int i = 0; i < 40; ++i) {
+            cx->advance_clock(50ms);
+            frame();
+        }
+        ASSERT_TRUE(minimal());
+    }
+};
+
+using Targets = std::vector<std::string>;
+
+TEST_F(RecipePlayTest, MinimalModeGoesOnThroughOptionsAndOffAgainLeavingThePageAsItWas)
+{
+    auto const before = page_text();
+    auto const played = play({.capability = Capability::minimal_mode});
+    EXPECT_EQ(played.status, Status::complete) << played.text;
+    EXPECT_EQ(played.targets, (Targets{"editor.options", "editor.minimal", "editor.minimal.exit", "editor.options"}));
+    EXPECT_FALSE(minimal());
+    EXPECT_EQ(page_text(), before);
+
+    // Asked again once complete, the run's guidance plays it anew.
+    with_vael([](Vael& v, vorn::Window& window, vorn::Context<Vael>& c) {
+        v.take_guidance(Guidance{.capability = Capability::minimal_mode, .mode = api::vael::command::Teaching::demonstrate}, window, c);
+    });
+    std::vector<std::string> anew;
+    for (int tick = 0; tick < 1000 && anew.size() < 2; ++tick) {
+        cx->advance_clock(50ms);
+        frame();
+        std::this_thread::sleep_for(1ms);
+        auto const text = with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.walkthrough->text; });
+        if (!text.empty() && (anew.empty() || anew.back() != text)) {
+            anew.push_back(text);
+        }
+    }
+    EXPECT_GE(anew.size(), 2u) << (anew.empty() ? std::string("nothing") : anew.front());
+
+    // Started in Minimal Mode, it only shows the way out and back.
+    minimal_on();
+    auto const again = play({.capability = Capability::minimal_mode});
+    EXPECT_EQ(again.status, Status::complete) << again.text;
+    EXPECT_EQ(again.targets, (Targets{"editor.minimal.exit", "editor.options"}));
+    EXPECT_FALSE(minimal());
+}
+
+TEST_F(RecipePlayTest, WritingAppearanceOpensTheFontListAndClosesItChoosingNothing)
+{
+    auto const played = play({.capability = Capability::appearance});
+    EXPECT_EQ(played.status, Status::complete) << played.text;
+    EXPECT_EQ(played.targets, (Targets{"editor.options", "editor.appearance", "editor.appearance.font",
+                                       "editor.appearance.font.options", "editor.appearance.size", "editor.appearance.width"}));
+    EXPECT_FALSE(on_screen("editor.appearance.font.options")) << "the list was closed again";
+}
+
+TEST_F(RecipePlayTest, NavigationFromMinimalModeLeavesItThroughItsExitWithoutGoingAnywhere)
+{
+    minimal_on();
+    auto const played = play({.capability = Capability::navigation});
+    EXPECT_EQ(played.status, Status::complete) << played.text;
+    EXPECT_EQ(played.targets, (Targets{"editor.minimal.exit", "editor.document"}));
+    EXPECT_FALSE(minimal());
+}
+
+TEST_F(RecipePlayTest, ThePageRecipesPointAtTheListAndTheTitleAndChangeNothing)
+{
+    auto const before = page_text();
+    struct Case {
+        Guidance guidance;
+        Targets targets;
+    };
+    Case const cases[] = {
+        {{.capability = Capability::page}, {"project.new-page", "project.current-page", "project.new-page"}},
+        {{.capability = Capability::rename}, {"editor.page-title", "project.current-page"}},
+        {{.capability = Capability::delete_page}, {"project.current-page"}},
+        {{.capability = Capability::move_page}, {"project.current-page"}},
+    };
+    for (auto const& c : cases) {
+        auto const played = play(c.guidance);
+        EXPECT_EQ(played.status, Status::complete) << played.text;
+        EXPECT_EQ(played.targets, c.targets) << static_cast<int>(c.guidance.capability);
+    }
+    EXPECT_EQ(page_text(), before);
+}
+
+TEST_F(RecipePlayTest, TheLibraryRecipeOpensTheNewProjectMenuAndShowsNewDraftUnchosen)
+{
+    auto const played = play({.capability = Capability::library});
+    EXPECT_EQ(played.status, Status::complete) << played.text;
+    EXPECT_EQ(played.targets, (Targets{"app.library", "library.projects", "library.create_project", "library.create_draft"}));
+    // With the menu open already, creating a project only shows its entry.
+    auto const project = play({.capability = Capability::project});
+    EXPECT_EQ(project.status, Status::complete) << project.text;
+    EXPECT_EQ(project.targets, (Targets{"library.create_draft"}));
+}
+
+TEST_F(RecipePlayTest, ChatOpensThePanelAndLeavesItsSessionsMenuOpen)
+{
+    auto const played = play({.capability = Capability::chat});
+    EXPECT_EQ(played.status, Status::complete) << played.text;
+    EXPECT_EQ(played.targets, (Targets{"editor.chat", "chat.message", "chat.sessions", "chat.create"}));
+    EXPECT_TRUE(on_screen("chat.create"));
+}
+
+TEST_F(RecipePlayTest, TheCanvasRecipeOpensTheCanvasAndEndsOnItsViewControls)
+{
+    auto const played = play({.capability = Capability::canvas});
+    EXPECT_EQ(played.status, Status::complete) << played.text;
+    // The canvas has no current page in the list, so none is pointed at.
+    EXPECT_EQ(played.targets, (Targets{"app.canvas", "canvas.create.character", "canvas.create.location", "canvas.reset-view"}));
+    auto const cards = play({.capability = Capability::canvas_card});
+    EXPECT_EQ(cards.targets, (Targets{"canvas.create.character", "canvas.create.location", "canvas.create.note"}))
+        << "the canvas is shown already, and the Note tool ends it";
+}
+
+TEST_F(RecipePlayTest, WithProfileShownOnlyTheNameFieldsAreShown)
+{
+    update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
+        w.navigate(navigation::Place::Settings{static_cast<std::uint8_t>(settings::SettingsSection::Profile)}, window, c);
+    });
+    // The fields are drawn once the account's profile has come.
+    ASSERT_TRUE(run_until([&] {
+        frame();
+        return on_screen("settings.profile.full_name");
+    }));
+    auto const played = play({.capability = Capability::settings, .field = api::vael::context::ProfileField::name});
+    EXPECT_EQ(played.status, Status::complete) << played.text;
+    EXPECT_EQ(played.targets, (Targets{"settings.profile.full_name", "settings.profile.display_name"}));
+}
+
+TEST_F(RecipePlayTest, ChecksRunTheSpellingCheckOnceAndPointAtItsResult)
+{
+    auto const before = page_text();
+    auto const played = play({.capability = Capability::checks});
+    EXPECT_EQ(played.status, Status::complete) << played.text;
+    EXPECT_EQ(played.targets, (Targets{"editor.checks", "editor.checks.run.critical_mistakes", "editor.checks.result"}));
+    EXPECT_TRUE(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.walkthrough->requested; }));
+    EXPECT_EQ(page_text(), before) << "a check changes no writing";
+}
+
+TEST_F(RecipePlayTest, TheSettingsTourEndsAtBackToAppUnpressedAndTheThemeIsShownInPreferences)
+{
+    auto const played = play({.capability = Capability::settings});
+    EXPECT_EQ(played.status, Status::complete) << played.text;
+    EXPECT_EQ(played.targets, (Targets{"app.profile", "app.settings", "settings.theme", "settings.models", "settings.profile",
+                                       "settings.back"}));
+    EXPECT_TRUE(on_screen("settings.content")) << "Back to app was not pressed";
+    // Settings open already: the theme needs no way in.
+    auto const theme = play({.capability = Capability::theme});
+    EXPECT_EQ(theme.status, Status::complete) << theme.text;
+    EXPECT_EQ(theme.targets, (Targets{"settings.theme"}));
+}
+
+}  // namespace
+}  // namespace workspace::vael::guidance::demonstration
