@@ -152,6 +152,27 @@ std::expected<ExitStatus, std::error_code> Process::wait()
     return status_of(info);
 }
 
+std::expected<std::optional<ExitStatus>, std::error_code> Process::try_wait()
+{
+    if (state_->reaped) {
+        return std::unexpected(std::make_error_code(std::errc::no_child_process));
+    }
+    siginfo_t info{};
+    while (::waitid(P_PIDFD, static_cast<id_t>(state_->pidfd), &info, WEXITED | WNOHANG) != 0) {
+        if (errno != EINTR) {
+            return std::unexpected(last_error());
+        }
+    }
+    // WNOHANG leaves the pid zero while the child runs.
+    if (info.si_pid == 0) {
+        return std::nullopt;
+    }
+    state_->reaped = true;
+    return status_of(info);
+}
+
+pid_t Process::pid() const { return state_->pid; }
+
 void Process::kill()
 {
     if (!state_->reaped) {
@@ -165,12 +186,21 @@ std::expected<Process, std::error_code> Process::start(Command const& command)
     if (!command.program.is_absolute()) {
         return std::unexpected(std::make_error_code(std::errc::invalid_argument));
     }
-    Pipe input, output, errors;
-    if (auto error = output.open()) {
-        return std::unexpected(error);
+    bool const to_file = command.errors == Command::Errors::File;
+    if (to_file && command.errors_file < 0) {
+        return std::unexpected(std::make_error_code(std::errc::bad_file_descriptor));
     }
-    if (auto error = errors.open()) {
-        return std::unexpected(error);
+    bool const piped_output = command.output == Command::Output::Piped;
+    Pipe input, output, errors;
+    if (piped_output) {
+        if (auto error = output.open()) {
+            return std::unexpected(error);
+        }
+    }
+    if (!to_file) {
+        if (auto error = errors.open()) {
+            return std::unexpected(error);
+        }
     }
     if (command.input == Command::Input::Piped) {
         if (auto error = input.open()) {
@@ -185,8 +215,12 @@ std::expected<Process, std::error_code> Process::start(Command const& command)
     } else {
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     }
-    posix_spawn_file_actions_adddup2(&actions, output.write, STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, errors.write, STDERR_FILENO);
+    if (piped_output) {
+        posix_spawn_file_actions_adddup2(&actions, output.write, STDOUT_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    }
+    posix_spawn_file_actions_adddup2(&actions, to_file ? command.errors_file : errors.write, STDERR_FILENO);
     // Descriptors opened elsewhere in the program without close-on-exec stay ours.
     posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
 
@@ -207,7 +241,11 @@ std::expected<Process, std::error_code> Process::start(Command const& command)
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
-    std::array<char*, 1> environment{nullptr};
+    std::vector<char*> environment;
+    for (auto const& entry : command.environment) {
+        environment.push_back(const_cast<char*>(entry.c_str()));
+    }
+    environment.push_back(nullptr);
 
     pid_t pid = -1;
     int const spawned = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environment.data());
@@ -253,6 +291,7 @@ std::expected<Process, std::error_code> Process::start(Command const& command)
 std::expected<Finished, std::error_code> output(Command const& command, std::chrono::nanoseconds limit)
 {
     Command captured = command;
+    captured.output = Command::Output::Piped;
     captured.errors = Command::Errors::Captured;
     auto process = Process::start(captured);
     if (!process) {

@@ -4,6 +4,8 @@
 #include <expected>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <sys/types.h>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -11,15 +13,20 @@
 namespace computer {
 
 // A program to start: its absolute path and its arguments, each handed over as one argument, never
-// through a shell. The child gets an empty environment, so nothing of the writer's session (tokens
-// included) reaches a tool that does not need it.
+// through a shell. The child gets only the environment given here ("NAME=value" entries; none by
+// default), so nothing of the writer's session (tokens included) reaches a tool that does not need it.
 struct Command {
     std::filesystem::path program;
     std::vector<std::string> arguments;
+    std::vector<std::string> environment;
     // Empty: the child reads end of file at once. Piped: the parent writes through `input()`.
     enum class Input : std::uint8_t { Empty, Piped } input = Input::Empty;
-    // Captured: read through `errors()`. Logged: each line goes to the log as it comes.
-    enum class Errors : std::uint8_t { Captured, Logged } errors = Errors::Captured;
+    // Piped: read through `output()`. Discarded: to /dev/null.
+    enum class Output : std::uint8_t { Piped, Discarded } output = Output::Piped;
+    // Captured: read through `errors()`. Logged: each line goes to the log as it comes. File: to
+    // `errors_file`, a descriptor the caller keeps and may close once the child is started.
+    enum class Errors : std::uint8_t { Captured, Logged, File } errors = Errors::Captured;
+    int errors_file = -1;
 };
 
 // How a child ended: its exit code, or the signal that stopped it.
@@ -49,6 +56,9 @@ public:
 
     // Closes the child's input, so that it reads end of file.
     void close_input();
+    // Whether the child has ended, without waiting; an ended child is reaped.
+    [[nodiscard]] std::expected<std::optional<ExitStatus>, std::error_code> try_wait();
+    pid_t pid() const;
     // Blocks until the child ends and reaps it.
     [[nodiscard]] std::expected<ExitStatus, std::error_code> wait();
     // SIGKILL, then reap.

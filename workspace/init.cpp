@@ -24,6 +24,7 @@
 #include "workspace/transfers/export/export.h"
 #include "workspace/vael/chats.h"
 #include "workspace/vael/computer/files.h"
+#include "workspace/vael/apps/use_computer.h"
 #include "workspace/vael/notes/notes.h"
 #include "workspace/vael/outline_generation.h"
 #include "workspace/writing_record/actions.h"
@@ -59,6 +60,7 @@ void init(vorn::App& app)
     vael::outline_generation::install(app);
     vael::chats::install(app);
     vael::computer::install(app);
+    vael::apps::install(app);
     vael::notes::install(app);
     // In the order the workspace's keys are documented: a later registration wins where two bind
     // the same keys.

@@ -25,6 +25,7 @@
 #include "workspace/init.h"
 #include "workspace/search/palette.h"
 #include "workspace/settings/support.h"
+#include "workspace/vael/apps/app_use.h"
 #include "workspace/vael/globals.h"
 
 namespace orlith {
@@ -106,6 +107,16 @@ vorn::Task<void> start_in_foreground(vorn::Task<main_window::Started> background
     (void)opened;
 }
 
+// The computer-use driver lies beside this executable; its home is in the data folder.
+computer::apps::Bundle bundled_driver(deployment::configuration::Configuration const& configuration)
+{
+    std::error_code error;
+    auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    return {.executable = error ? std::filesystem::path() : std::move(executable),
+            .data_dir = configuration.data_dir,
+            .identifier = configuration.identifier};
+}
+
 }  // namespace
 
 void initialize(Started started, vorn::App& app)
@@ -120,6 +131,7 @@ void initialize(Started started, vorn::App& app)
     app.set_global(workspace::home::LocalOffset{started.offset.hours, started.offset.minutes, started.offset.seconds});
     app.set_global(workspace::vael::computer::OpenApps{computer::open::open_apps});
     app.set_global(workspace::vael::computer_use::AskForComputerUse{});
+    app.set_global(workspace::vael::apps::BundledDriver{bundled_driver(configuration)});
     ui::init(app);
     editor::init(app);
     workspace::init(app);

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "testing/service/assistant/computer_rules.h"
 #include "testing/service/assistant/files_rules.h"
 #include "testing/service/assistant/guidance_rule.h"
 #include "testing/service/assistant/page_reading.h"
@@ -154,6 +155,9 @@ CompanionReply companion_reply(std::string_view message, api::vael::context::Con
     }
     if (auto files = files_reply(message, project)) {
         return std::move(*files);
+    }
+    if (auto computer = computer_reply(message)) {
+        return std::move(*computer);
     }
     if (has_word(said, "undo")) {
         if (!document) {

@@ -28,6 +28,7 @@
 //   "new chat", "research …"        create_chat, research_chat
 //   "plan scenes"                   generate_outline
 //   "export as pdf", "import"       export_document, import_document
+//   "list apps", "list windows"     use_computer of the driver's list_apps, list_windows
 //   "cards for A, B and C"          create_cards, the service making a character card of each name
 //   "check"                         editor "checks" over the page
 //   "suggest three short, different directions"

@@ -1,0 +1,254 @@
+#include "computer/apps/protocol.h"
+
+#include <fmt/format.h>
+
+#include <nlohmann/json.hpp>
+
+#include "util/json.h"
+
+namespace computer::apps::protocol {
+
+namespace {
+
+using util::json::Value;
+using Type = Value::Type;
+
+std::string_view described(Value const& value)
+{
+    switch (value.type) {
+    case Type::Null: return "null";
+    case Type::Bool: return "a boolean";
+    case Type::Number: return "a number";
+    case Type::String: return "a string";
+    case Type::Array: return "a sequence";
+    case Type::Object: return "a map";
+    }
+    return "a value";
+}
+
+// A fault of the record in the reader's words, placed where the value stands.
+class Fault {
+public:
+    explicit Fault(std::string_view line) : line_(line) {}
+    std::string at(std::size_t offset, std::string_view what) const
+    {
+        auto const where = util::json::line_column(line_, offset);
+        return fmt::format("{} at line {} column {}", what, where.line, where.column);
+    }
+    std::string wrong(Value const& value, std::string_view expected) const
+    {
+        return at(value.end, fmt::format("invalid type: {}, expected {}", described(value), expected));
+    }
+    std::string missing(Value const& object, std::string_view key) const
+    {
+        return at(object.end, fmt::format("missing field `{}`", key));
+    }
+
+private:
+    std::string_view line_;
+};
+
+Value const* member(Value const& object, std::string_view key)
+{
+    Value const* found = nullptr;
+    for (auto const& m : object.members) {
+        if (m.key == key) {
+            found = &m.value;
+        }
+    }
+    return found;
+}
+
+std::expected<std::string, std::string> required_text(Fault const& fault, Value const& object, std::string_view key)
+{
+    auto const* value = member(object, key);
+    if (value == nullptr) {
+        return std::unexpected(fault.missing(object, key));
+    }
+    if (!value->is(Type::String)) {
+        return std::unexpected(fault.wrong(*value, "a string"));
+    }
+    return std::string(value->text);
+}
+
+void write_compact(std::string& out, Value const& value)
+{
+    switch (value.type) {
+    case Type::Null: out += "null"; return;
+    case Type::Bool: out += value.boolean ? "true" : "false"; return;
+    case Type::Number: out += value.text; return;
+    case Type::String: util::json::write_string(out, value.text); return;
+    case Type::Array: {
+        out += '[';
+        for (std::size_t i = 0; i < value.items.size(); ++i) {
+            if (i > 0) {
+                out += ',';
+            }
+            write_compact(out, value.items[i]);
+        }
+        out += ']';
+        return;
+    }
+    case Type::Object: {
+        out += '{';
+        for (std::size_t i = 0; i < value.members.size(); ++i) {
+            if (i > 0) {
+                out += ',';
+            }
+            util::json::write_string(out, value.members[i].key);
+            out += ':';
+            write_compact(out, value.members[i].value);
+        }
+        out += '}';
+        return;
+    }
+    }
+}
+
+std::expected<Content, std::string> read_content(Fault const& fault, Value const& item)
+{
+    if (!item.is(Type::Object)) {
+        return std::unexpected(fault.wrong(item, "internally tagged enum Content"));
+    }
+    auto type = required_text(fault, item, "type");
+    if (!type) {
+        return std::unexpected(type.error());
+    }
+    Content content;
+    if (*type == "text") {
+        auto text = required_text(fault, item, "text");
+        if (!text) {
+            return std::unexpected(text.error());
+        }
+        content.type = Content::Type::Text;
+        content.text = std::move(*text);
+    } else if (*type == "image") {
+        auto data = required_text(fault, item, "data");
+        if (!data) {
+            return std::unexpected(data.error());
+        }
+        auto mime = required_text(fault, item, "mimeType");
+        if (!mime) {
+            return std::unexpected(mime.error());
+        }
+        content.type = Content::Type::Image;
+        content.image = {std::move(*data), std::move(*mime)};
+    }
+    return content;
+}
+
+std::expected<ToolOutput, std::string> read_output(Fault const& fault, Value const& result)
+{
+    if (!result.is(Type::Object)) {
+        return std::unexpected(fault.wrong(result, "struct ToolOutput"));
+    }
+    ToolOutput output;
+    if (auto const* content = member(result, "content"); content != nullptr) {
+        if (!content->is(Type::Array)) {
+            return std::unexpected(fault.wrong(*content, "a sequence"));
+        }
+        for (auto const& item : content->items) {
+            auto read = read_content(fault, item);
+            if (!read) {
+                return std::unexpected(read.error());
+            }
+            output.content.push_back(std::move(*read));
+        }
+    }
+    if (auto const* is_error = member(result, "isError"); is_error != nullptr) {
+        if (!is_error->is(Type::Bool)) {
+            return std::unexpected(fault.wrong(*is_error, "a boolean"));
+        }
+        output.is_error = is_error->boolean;
+    }
+    if (auto const* structured = member(result, "structuredContent"); structured != nullptr && !structured->is(Type::Null)) {
+        std::string text;
+        write_compact(text, *structured);
+        output.structured = std::move(text);
+    }
+    return output;
+}
+
+}  // namespace
+
+std::string message(std::optional<std::uint64_t> id, std::string_view method, Arguments const& params)
+{
+    Arguments line = Arguments::object();
+    line["jsonrpc"] = "2.0";
+    if (id) {
+        line["id"] = *id;
+    }
+    line["method"] = std::string(method);
+    line["params"] = params.is_null() ? Arguments::object() : params;
+    // A text that is not UTF-8 is replaced rather than refused: the driver must get a line.
+    auto text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    text += '\n';
+    return text;
+}
+
+std::expected<Response, std::string> read_response(std::string_view line)
+{
+    auto const document = util::json::parse(line);
+    if (!document) {
+        return std::unexpected(util::json::message(document.error(), line));
+    }
+    Fault const fault(line);
+    auto const& root = document->root();
+    if (!root.is(Type::Object)) {
+        return std::unexpected(fault.wrong(root, "struct Response"));
+    }
+    Response response;
+    if (auto const* id = member(root, "id"); id != nullptr && !id->is(Type::Null)) {
+        auto const number = id->as_unsigned();
+        if (!number) {
+            return std::unexpected(fault.wrong(*id, "u64"));
+        }
+        response.id = *number;
+    }
+    if (auto const* method = member(root, "method"); method != nullptr && !method->is(Type::Null)) {
+        if (!method->is(Type::String)) {
+            return std::unexpected(fault.wrong(*method, "a string"));
+        }
+        response.method = std::string(method->text);
+    }
+    if (auto const* result = member(root, "result"); result != nullptr && !result->is(Type::Null)) {
+        auto output = read_output(fault, *result);
+        if (!output) {
+            return std::unexpected(output.error());
+        }
+        response.result = std::move(*output);
+    }
+    if (auto const* error = member(root, "error"); error != nullptr && !error->is(Type::Null)) {
+        if (!error->is(Type::Object)) {
+            return std::unexpected(fault.wrong(*error, "struct RpcError"));
+        }
+        auto text = required_text(fault, *error, "message");
+        if (!text) {
+            return std::unexpected(text.error());
+        }
+        response.error = std::move(*text);
+    }
+    return response;
+}
+
+Said said(ToolOutput const& output)
+{
+    Said said;
+    bool first_text = true;
+    for (auto const& item : output.content) {
+        if (item.type == Content::Type::Text) {
+            if (!first_text) {
+                said.text += "\n\n";
+            }
+            said.text += item.text;
+            first_text = false;
+        } else if (item.type == Content::Type::Image && !said.image) {
+            said.image = item.image;
+        }
+    }
+    said.structured = output.structured;
+    said.is_error = output.is_error;
+    return said;
+}
+
+}  // namespace computer::apps::protocol

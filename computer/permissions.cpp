@@ -1,0 +1,7 @@
+#include "computer/permissions.h"
+
+namespace computer::permissions {
+
+Granted current() { return {}; }
+
+}  // namespace computer::permissions

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "testing/service/assistant/companion_rules.h"
+
+namespace standin::assistant {
+
+// The writer's other applications: "list apps" and "list windows" ask the desktop for the driver's
+// listing tools; none for any other message.
+std::optional<CompanionReply> computer_reply(std::string_view message);
+
+}  // namespace standin::assistant

@@ -1,0 +1,22 @@
+#include "testing/service/assistant/computer_rules.h"
+
+#include <gtest/gtest.h>
+
+// The companion's commands on the writer's other applications: the driver's listing tools.
+namespace standin::assistant {
+namespace {
+
+namespace vc = api::vael::command;
+
+TEST(ComputerRules, AskForTheDriversListings)
+{
+    auto command = [](std::string_view message) { return computer_reply(message).value().command.value(); };
+    EXPECT_EQ(std::get<vc::UseComputer>(command("List apps").argument), (vc::UseComputer{"list_apps", "{}"}));
+    EXPECT_EQ(std::get<vc::UseComputer>(command("list windows").argument), (vc::UseComputer{"list_windows", "{}"}));
+    for (auto const* other : {"list", "list apps please", "what apps"}) {
+        EXPECT_FALSE(computer_reply(other)) << other;
+    }
+}
+
+}  // namespace
+}  // namespace standin::assistant

@@ -1,0 +1,152 @@
+#include "workspace/vael/apps/subjects.h"
+
+#include <algorithm>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "util/ascii.h"
+#include "util/overloaded.h"
+
+namespace workspace::vael::apps {
+
+namespace {
+
+namespace tools = actions::tools;
+
+std::unique_ptr<actions::Refused> not_found(std::string_view sentence) { return actions::refused(sentence, "app_not_found"); }
+
+std::vector<App> running_apps(Lookup const& lookup)
+{
+    std::vector<App> running;
+    for (auto const& open : lookup.open) {
+        running.push_back({open.bundle_id, open.name});
+    }
+    running.push_back(lookup.own);
+    return running;
+}
+
+std::optional<App> running_as(Lookup const& lookup, std::int64_t pid)
+{
+    if (pid == lookup.own_pid) {
+        return lookup.own;
+    }
+    for (auto const& open : lookup.open) {
+        if (open.pid == pid) {
+            return App{open.bundle_id, open.name};
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string label(Subject const& subject)
+{
+    return std::visit(util::Overloaded{[](App const& app) { return app.name; },
+                                       [](Screen const&) { return std::string("your screen"); },
+                                       [](Clipboard const&) { return std::string("your clipboard"); }},
+                      subject);
+}
+
+std::optional<App> find(std::vector<App> const& running, std::string_view name)
+{
+    for (auto const& app : running) {
+        if (app.bundle_id == name) {
+            return app;
+        }
+    }
+    auto const wanted = util::ascii::lowered(name);
+    App const* only = nullptr;
+    for (auto const& app : running) {
+        if (util::ascii::lowered(app.name).find(wanted) != std::string::npos) {
+            if (only != nullptr) {
+                return std::nullopt;
+            }
+            only = &app;
+        }
+    }
+    if (only == nullptr || util::ascii::lowered(only->name) != wanted) {
+        return std::nullopt;
+    }
+    return *only;
+}
+
+std::expected<std::vector<Subject>, std::unique_ptr<actions::Refused>> subjects(std::vector<tools::Subject> const& named,
+                                                                               Lookup const& lookup)
+{
+    std::vector<Subject> reached;
+    for (auto const& one : named) {
+        std::optional<App> app;
+        if (auto const* pid = std::get_if<tools::Subject::Pid>(&one.value)) {
+            app = running_as(lookup, pid->pid);
+            if (!app) {
+                return std::unexpected(not_found("No app runs as that pid now; find it again with list_apps."));
+            }
+        } else if (auto const* name = std::get_if<tools::Subject::Named>(&one.value)) {
+            app = find(running_apps(lookup), name->name);
+            if (!app) {
+                return std::unexpected(
+                    not_found("No running app goes by that name alone; name it by its pid or bundle_id from list_apps."));
+            }
+        } else if (auto const* bundle = std::get_if<tools::Subject::Bundle>(&one.value)) {
+            app = find(running_apps(lookup), bundle->id);
+            if (!app || app->bundle_id != bundle->id) {
+                return std::unexpected(not_found("No app is installed with that bundle_id."));
+            }
+        } else if (std::holds_alternative<tools::Subject::Desktop>(one.value)) {
+            reached.emplace_back(Screen{});
+            continue;
+        } else if (std::holds_alternative<tools::Subject::Clipboard>(one.value)) {
+            reached.emplace_back(Clipboard{});
+            continue;
+        } else {
+            // A window is named with its app's pid, which stands in the list too.
+            continue;
+        }
+        if (*app == lookup.own) {
+            return std::unexpected(actions::refused("That is Orlith itself; use Orlith's own actions there.", "orlith_itself"));
+        }
+        reached.emplace_back(std::move(*app));
+    }
+    return reached;
+}
+
+void remember_snapshots_within(nlohmann::ordered_json const& value, std::vector<std::pair<std::string, std::int32_t>>& found)
+{
+    // A stack of its own: the driver's answer may nest deeply.
+    std::vector<nlohmann::ordered_json const*> pending{&value};
+    while (!pending.empty()) {
+        auto const* at = pending.back();
+        pending.pop_back();
+        if (at->is_array()) {
+            for (auto it = at->rbegin(); it != at->rend(); ++it) {
+                pending.push_back(&*it);
+            }
+            continue;
+        }
+        if (!at->is_object()) {
+            continue;
+        }
+        auto const id = at->find("snapshot_id");
+        auto const pid = at->find("pid");
+        if (id != at->end() && id->is_string() && pid != at->end() && pid->is_number_integer()) {
+            constexpr auto least = std::numeric_limits<std::int32_t>::min();
+            constexpr auto most = std::numeric_limits<std::int32_t>::max();
+            bool const fits = pid->is_number_unsigned() ? pid->get<std::uint64_t>() <= static_cast<std::uint64_t>(most)
+                                                        : pid->get<std::int64_t>() >= least && pid->get<std::int64_t>() <= most;
+            if (fits) {
+                found.emplace_back(id->get<std::string>(), static_cast<std::int32_t>(pid->get<std::int64_t>()));
+            }
+        }
+        std::vector<nlohmann::ordered_json const*> inner;
+        for (auto const& [key, member] : at->items()) {
+            inner.push_back(&member);
+        }
+        for (auto it = inner.rbegin(); it != inner.rend(); ++it) {
+            pending.push_back(*it);
+        }
+    }
+}
+
+}  // namespace workspace::vael::apps

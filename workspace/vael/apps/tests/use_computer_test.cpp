@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "workspace/vael/apps/subjects.h"
+#include "workspace/vael/apps/use_computer.h"
+
+// What a computer-use call reaches among the open applications, and the receipt of the driver's
+// answer.
+namespace workspace::vael::apps {
+namespace {
+
+namespace tools = actions::tools;
+using ::computer::apps::Said;
+
+Lookup computer_use_lookup()
+{
+    Lookup lookup;
+    lookup.open = {{"Zenity", "zenity", 412, true, {}}, {"Notes", "org.example.notes", 500, false, {}},
+                   {"Sticky Notes", "org.example.sticky", 501, false, {}}};
+    lookup.snapshots = {{"aaaaaaaaaaaa", 500}, {"bbbbbbbbbbbb", 412}, {"aaaaaaaaaaaa", 412}};
+    lookup.own = {"orlith", "Orlith"};
+    lookup.own_pid = 77;
+    return lookup;
+}
+
+std::string refusal_of(std::expected<std::vector<Subject>, std::unique_ptr<actions::Refused>> const& reached)
+{
+    if (reached) {
+        return "reached";
+    }
+    return reached.error()->result.error_code.value_or("") + ": " + reached.error()->result.summary;
+}
+
+TEST(ComputerUseSubjects, AreFoundAmongTheOpenAppsOrRefused)
+{
+    using S = tools::Subject;
+    auto const lookup = computer_use_lookup();
+    struct Case {
+        S named;
+        std::string refused;
+    };
+    for (auto const& [named, refused] : std::initializer_list<Case>{
+             {S{S::Pid{-7}}, "app_not_found: No app runs as that pid now; find it again with list_apps."},
+             {S{S::Named{"notes"}}, "app_not_found: No running app goes by that name alone; name it by its pid or bundle_id from list_apps."},
+             {S{S::Named{"zen"}}, "app_not_found: No running app goes by that name alone; name it by its pid or bundle_id from list_apps."},
+             {S{S::Bundle{"org.example.gone"}}, "app_not_found: No app is installed with that bundle_id."},
+             {S{S::Pid{77}}, "orlith_itself: That is Orlith itself; use Orlith's own actions there."},
+             {S{S::Named{"ORLITH"}}, "orlith_itself: That is Orlith itself; use Orlith's own actions there."},
+             {S{S::Bundle{"orlith"}}, "orlith_itself: That is Orlith itself; use Orlith's own actions there."},
+         }) {
+        EXPECT_EQ(refusal_of(subjects({named}, lookup)), refused);
+    }
+    auto const reached = subjects({S{S::Pid{412}}, S{S::Named{"STICKY notes"}}, S{S::Bundle{"zenity"}}, S{S::Desktop{}}}, lookup);
+    ASSERT_TRUE(reached) << refusal_of(reached);
+    EXPECT_EQ(*reached, (std::vector<Subject>{App{"zenity", "Zenity"}, App{"org.example.sticky", "Sticky Notes"},
+                                              App{"zenity", "Zenity"}, Screen{}}));
+}
+
+TEST(ComputerUseSnapshots, AreFoundAtAnyDepthWithAWholePid)
+{
+    auto const answer = nlohmann::ordered_json::parse(R"({"snapshot_id":"s1","pid":412,"steps":[
+        {"snapshot_id":"s2","pid":3.0},{"snapshot_id":"s3","pid":2147483648},{"snapshot_id":"s4","pid":18446744073709551615},
+        {"inner":{"snapshot_id":"s5","pid":-2}},{"snapshot_id":7,"pid":1}],"last":{"snapshot_id":"s6","pid":9}})");
+    std::vector<std::pair<std::string, std::int32_t>> found;
+    remember_snapshots_within(answer, found);
+    EXPECT_EQ(found, (std::vector<std::pair<std::string, std::int32_t>>{{"s1", 412}, {"s5", -2}, {"s6", 9}}));
+}
+
+tools::Tool const& computer_use_tool(std::string_view name) { return *tools::tool_named(name); }
+
+TEST(ComputerUseReceipts, SayWhatTheToolDidWhere)
+{
+    Said const fine{.text = "ok"};
+    struct Case {
+        std::string_view tool;
+        std::vector<Subject> reached;
+        std::string summary;
+    };
+    for (auto const& [tool, reached, said] : std::initializer_list<Case>{
+             {"list_apps", {}, "Listed the apps and windows (list_apps)."},
+             {"list_windows", {}, "Listed the apps and windows (list_windows)."},
+             {"launch_app", {App{"zenity", "Zenity"}}, "Acted in Zenity (launch_app)."},
+             {"zoom", {App{"zenity", "Zenity"}}, "Looked in Zenity (zoom)."},
+             {"clipboard_write", {Clipboard{}}, "Acted in your clipboard (clipboard_write)."},
+             {"click", {App{"zenity", "Zenity"}, Screen{}}, "Acted in Zenity, your screen (click)."},
+         }) {
+        EXPECT_EQ(summary(computer_use_tool(tool), reached, fine), said);
+        auto const carried = result_of(computer_use_tool(tool), reached, fine);
+        ASSERT_TRUE(carried);
+        EXPECT_EQ(carried->stage, computer_use_tool(tool).acts ? api::vael::run::Stage::applied : api::vael::run::Stage::observed);
+        EXPECT_EQ(carried->tool->text, "ok");
+    }
+}
+
+TEST(ComputerUseReceipts, AToolThatFailedIsRefusedWithItsCodeAndFirstLine)
+{
+    std::vector<Subject> const zenity{App{"zenity", "Zenity"}};
+    Said failed{.text = "no element matches\r\nmore", .structured = R"({"code":"element_not_found"})", .is_error = true};
+    auto carried = result_of(computer_use_tool("click"), zenity, failed);
+    ASSERT_FALSE(carried);
+    EXPECT_EQ(carried.error()->result.summary, "click in Zenity failed: no element matches");
+    EXPECT_EQ(carried.error()->result.error_code, "element_not_found");
+    EXPECT_EQ(carried.error()->result.tool->text, "no element matches\r\nmore");
+
+    failed.structured = R"({"code":5})";
+    EXPECT_EQ(result_of(computer_use_tool("click"), zenity, failed).error()->result.error_code, "tool_failed");
+    failed.structured.reset();
+    failed.text = std::string(500, 'x');
+    carried = result_of(computer_use_tool("click"), zenity, failed);
+    EXPECT_EQ(carried.error()->result.error_code, "tool_failed");
+    EXPECT_EQ(carried.error()->result.summary, "click in Zenity failed: " + std::string(400, 'x'));
+}
+
+TEST(ComputerUseReceipts, BoundTheToolsTextByCharacters)
+{
+    Said said{.text = std::string(longest_tool_text - 1, 'x') + "é"};
+    EXPECT_EQ(result_of(computer_use_tool("list_apps"), {}, said)->tool->text, said.text);
+    said.text += "y";
+    EXPECT_EQ(result_of(computer_use_tool("list_apps"), {}, said)->tool->text,
+              std::string(longest_tool_text - 1, 'x') + "é\n[What the tool said is cut here.]");
+}
+
+}  // namespace
+}  // namespace workspace::vael::apps

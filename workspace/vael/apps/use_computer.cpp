@@ -1,0 +1,229 @@
+#include "workspace/vael/apps/use_computer.h"
+
+#include <unistd.h>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "util/log.h"
+#include "util/utf8.h"
+#include "workspace/local/background.h"
+#include "workspace/vael/actions/executors.h"
+#include "workspace/vael/actions/returning.h"
+#include "workspace/vael/apps/app_use.h"
+#include "workspace/vael/apps/uses_apps.h"
+#include "workspace/vael/computer/background_row.h"
+#include "workspace/vael/deletion.h"
+#include "workspace/vael/globals.h"
+#include "workspace/workspace.h"
+
+namespace workspace::vael::apps {
+
+namespace {
+
+namespace tools = actions::tools;
+namespace run = api::vael::run;
+using ::computer::apps::Apps;
+using ::computer::apps::AppsError;
+using ::computer::apps::Said;
+
+// The first `count` characters of a UTF-8 text, and whether anything was left out.
+std::pair<std::string_view, bool> first_characters(std::string_view text, std::size_t count)
+{
+    std::size_t at = 0;
+    for (std::size_t taken = 0; at < text.size() && taken < count; ++taken) {
+        at += std::max<std::size_t>(1, util::utf8::char_bytes(static_cast<unsigned char>(text[at])));
+    }
+    at = std::min(at, text.size());
+    return {text.substr(0, at), at < text.size()};
+}
+
+std::string location(std::vector<Subject> const& reached)
+{
+    if (reached.empty()) {
+        return {};
+    }
+    std::string text = " in ";
+    for (std::size_t i = 0; i < reached.size(); ++i) {
+        text += (i == 0 ? "" : ", ") + label(reached[i]);
+    }
+    return text;
+}
+
+std::unique_ptr<actions::Refused> refusal(std::string sentence, std::string_view code)
+{
+    return actions::refused(sentence, code);
+}
+
+std::string own_identifier(vorn::App const& app)
+{
+    if (auto const* bundled = app.try_global<BundledDriver>(); bundled != nullptr && !bundled->bundle.identifier.empty()) {
+        return bundled->bundle.identifier;
+    }
+    return "com.orlith.app";
+}
+
+class UseComputerRow final : public actions::Executor {
+public:
+    vorn::Task<actions::Carried> carry_out(run::Action const& action, Workspace& workspace, vorn::Window& window,
+                                           vorn::Context<Workspace>& cx) override
+    {
+        char const* home = std::getenv("HOME");
+        auto prepared = tools::checked(std::get<api::vael::command::UseComputer>(action.command.argument),
+                                       home != nullptr && *home != '\0' ? std::optional<std::string_view>(home) : std::nullopt);
+        if (!prepared) {
+            return vorn::Task<actions::Carried>::ready(std::unexpected(std::move(prepared.error())));
+        }
+        return cx.spawn_in(window, [prepared = std::move(*prepared), local = workspace.local()](
+                                       vorn::WeakEntity<Workspace> self, vorn::AsyncWindowContext cx) mutable -> vorn::Task<actions::Carried> {
+            auto const& executor = cx.app().background_executor();
+            auto reading = local::in_background(executor, [local] { return uses_apps(local); });
+            if (!co_await std::move(reading)) {
+                co_return std::unexpected(
+                    refusal("The writer turned Any app off in Settings › Vael › Computer use.", "apps_off"));
+            }
+            struct Held {
+                std::optional<Apps> apps;
+                std::string failure;
+                Lookup lookup;
+                std::function<std::vector<api::vael::OpenApp>()> list;
+            };
+            auto held = actions::in_workspace(self, cx, [](Workspace&, vorn::Window&, vorn::Context<Workspace>& c) {
+                Held held;
+                auto& app = c.app();
+                if (!app.has_global<AppUse>()) {
+                    app.set_global(AppUse{});
+                }
+                auto& use = app.global_mut<AppUse>();
+                held.lookup.snapshots = use.snapshots;
+                held.lookup.own = {own_identifier(app), "Orlith"};
+                held.lookup.own_pid = static_cast<std::int32_t>(::getpid());
+                if (auto const* open = app.try_global<computer::OpenApps>()) {
+                    held.list = open->list;
+                }
+                if (!use.apps) {
+                    auto const* bundled = app.try_global<BundledDriver>();
+                    auto made = bundled != nullptr ? Apps::bundled(bundled->bundle)
+                                                   : std::expected<Apps, std::error_code>(std::unexpected(
+                                                         std::make_error_code(std::errc::no_such_file_or_directory)));
+                    if (made) {
+                        use.apps = *made;
+                    } else {
+                        held.failure = made.error().message();
+                    }
+                }
+                held.apps = use.apps;
+                return held;
+            });
+            if (!held) {
+                co_return std::unexpected(deletion::closed(held.error()));
+            }
+            if (!held->apps) {
+                co_return std::unexpected(refusal(fmt::format("Cua Driver couldn't start: {}.", held->failure), "driver_failed"));
+            }
+            struct Answered {
+                std::expected<std::vector<Subject>, std::unique_ptr<actions::Refused>> reached;
+                std::expected<Said, AppsError> said = std::unexpected(AppsError::thread_stopped());
+            };
+            auto calling = local::in_background(executor, [prepared, held = std::move(*held)]() mutable {
+                if (held.list) {
+                    held.lookup.open = held.list();
+                }
+                Answered answered{subjects(prepared.subjects, held.lookup)};
+                if (answered.reached) {
+                    answered.said = held.apps->call(prepared.tool->name, nlohmann::ordered_json::parse(prepared.arguments));
+                }
+                return answered;
+            });
+            auto answered = co_await std::move(calling);
+            if (!answered.reached) {
+                co_return std::unexpected(std::move(answered.reached.error()));
+            }
+            if (!answered.said) {
+                auto const& error = answered.said.error();
+                co_return std::unexpected(
+                    refusal(fmt::format("Vael couldn't reach the writer's apps: {}.", error.text()),
+                            error.which() == AppsError::Kind::NotInstalled ? "unsupported" : "driver_failed"));
+            }
+            auto const& said = *answered.said;
+            auto context = actions::in_workspace(self, cx, [&](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
+                if (said.structured) {
+                    std::vector<std::pair<std::string, std::int32_t>> found;
+                    remember_snapshots_within(nlohmann::ordered_json::parse(*said.structured, nullptr, false), found);
+                    auto& snapshots = c.app().global_mut<AppUse>().snapshots;
+                    for (auto& pair : found) {
+                        snapshots.push_back(std::move(pair));
+                        if (snapshots.size() > remembered_snapshots) {
+                            snapshots.pop_front();
+                        }
+                    }
+                }
+                return w.vael_context(window, c);
+            });
+            if (!context) {
+                co_return std::unexpected(deletion::closed(context.error()));
+            }
+            auto carried = result_of(*prepared.tool, *answered.reached, said);
+            if (carried) {
+                carried->context = std::move(*context);
+            } else {
+                carried.error()->result.context = std::move(*context);
+            }
+            co_return std::move(carried);
+        });
+    }
+};
+
+}  // namespace
+
+std::string summary(tools::Tool const& tool, std::vector<Subject> const& reached, Said const& said)
+{
+    if (said.is_error) {
+        std::string_view line = std::string_view(said.text).substr(0, said.text.find('\n'));
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
+        }
+        return fmt::format("{}{} failed: {}", tool.name, location(reached), first_characters(line, 400).first);
+    }
+    std::string_view const verb = tool.subject == tools::Concerns::nothing ? "Listed the apps and windows"
+                                  : tool.acts                             ? "Acted"
+                                                                          : "Looked";
+    return fmt::format("{}{} ({}).", verb, location(reached), tool.name);
+}
+
+actions::Carried result_of(tools::Tool const& tool, std::vector<Subject> const& reached, Said const& said)
+{
+    auto const [kept, cut] = first_characters(said.text, longest_tool_text);
+    run::ToolResult shown{std::string(kept), std::nullopt};
+    if (cut) {
+        shown.text += "\n[What the tool said is cut here.]";
+    }
+    if (said.image) {
+        // Screenshots are not turned into pictures for the service yet.
+        shown.text += "\n[Its screenshot couldn't be sent.]";
+    }
+    if (said.is_error) {
+        std::string code = "tool_failed";
+        if (said.structured) {
+            auto const structured = nlohmann::ordered_json::parse(*said.structured, nullptr, false);
+            if (structured.is_object() && structured.contains("code") && structured["code"].is_string()) {
+                code = structured["code"].get<std::string>();
+            }
+        }
+        auto refused = actions::refused(summary(tool, reached, said), code);
+        refused->result.tool = std::move(shown);
+        return std::unexpected(std::move(refused));
+    }
+    run::ActionResult result;
+    result.summary = summary(tool, reached, said);
+    result.stage = tool.acts ? run::Stage::applied : run::Stage::observed;
+    result.tool = std::move(shown);
+    return result;
+}
+
+void install(vorn::App& app)
+{
+    computer::executor_rows(app).install(api::vael::command::Kind::use_computer, std::make_shared<UseComputerRow>());
+}
+
+}  // namespace workspace::vael::apps
