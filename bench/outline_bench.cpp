@@ -107,14 +107,18 @@ void frame(benchmark::State& state)
 }
 BENCHMARK(frame)->Unit(benchmark::kMicrosecond);
 
-// Only the list's offset changes: the outline is not asked to render again.
+// The list moved far up or down and the outline notified, as the wheel's listener does, so the
+// frame lays out the rows that came into view.
 void scrolled_frame(benchmark::State& state)
 {
     Panel panel;
     float y = 0;
     for (auto _ : state) {
         y = y == 0 ? -2400.0f : 0.0f;
-        panel.act([&](Outline& o, vorn::Window&, vorn::Context<Outline>&) { o.scroll.set_offset({vorn::px(0), vorn::px(y)}); });
+        panel.act([&](Outline& o, vorn::Window&, vorn::Context<Outline>& c) {
+            o.scroll.set_offset({vorn::px(0), vorn::px(y)});
+            c.notify();
+        });
         panel.draw();
     }
 }
