@@ -152,7 +152,7 @@ CompanionReply companion_reply(std::string_view message, api::vael::context::Con
             return made;
         }
     }
-    if (auto files = files_reply(message, project)) {
+    if (auto files = files_reply(message, project, lookups.read_on)) {
         return std::move(*files);
     }
     if (has_word(said, "undo")) {
