@@ -1,7 +1,5 @@
-# Import and export: a manuscript file of about a megabyte in each format prepared for its upload
-# (read, hashed, the multipart body built), each of the stand-in's conversions, read and written,
-# the import dialog's frame with ten files uploaded, and the export dialog's frame with 200 pages
-# listed, at rest and scrolled.
+# Import and export dialogs: the import dialog's frame with ten files uploaded, and the export
+# dialog's frame with 200 pages listed, at rest and scrolled.
 find_package(nlohmann_json REQUIRED)
 find_package(ZLIB REQUIRED)
 orlith_benchmark(transfers_bench SOURCES transfers_bench.cpp DEPENDS workspace vorn_linux standin api nlohmann_json::nlohmann_json ZLIB::ZLIB)

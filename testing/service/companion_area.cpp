@@ -252,6 +252,10 @@ void CompanionArea::install(Service& service)
         run::Action& action = found->second;
         action.state = state_after(body->receipt.outcome);
         receipts[id] = body->receipt;
+        if (auto const& file = body->receipt.result.file) {
+            auto const next = file->offset + run::character_count(file->text);
+            read_on = next < file->length ? std::optional(std::pair(file->path, next)) : std::nullopt;
+        }
         vael::SavedReceipt saved{body->receipt, std::nullopt, {next_event(action.run_id.text, body->receipt)}};
         for (auto const& follow_up : follow_ups[id]) {
             saved.events.push_back(next_event(action.run_id.text, follow_up));

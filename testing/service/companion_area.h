@@ -42,6 +42,9 @@ public:
     std::optional<std::uint32_t> highest_protocol;
     // The walkthrough the last run carried, for "continue".
     std::optional<api::vael::context::Guidance> last_guidance;
+    // Where the last file read through a receipt goes on, for "read on": its path and the offset
+    // after the text it gave; none once a read reached the file's end.
+    std::optional<std::pair<std::string, std::uint64_t>> read_on;
 
     // The frames a "vael2_start" is answered with (under the lock): "vael2_accepted" with the
     // run, the writer's message and, when the message asks for a command, its action claimed for

@@ -173,6 +173,7 @@ std::vector<std::string> CompanionArea::answer_run(std::string const& frame, Lib
         return last;
     };
     lookups.last_guidance = last_guidance;
+    lookups.read_on = read_on;
     auto const reply = assistant::companion_reply(message, *context, lookups);
 
     if (reply.command && reply.command->kind == vael::command::Kind::create_cards) {

@@ -6,7 +6,7 @@
 The writer's home holds "Chapter one.docx" and "Letters.rtf" in Documents, and the desktop's
 recently-used list names both, the chapter used last. read: the writer lets Vael read files and
 notes when the first workspace asks. "find chapter" finds the chapter, a Word document; "read" it
-gives its text exactly; "recent" lists the two, newest first; "notes storm" is refused, as this
+gives its text exactly; a long text is read on from where the first read ended; "recent" lists the two, newest first; "notes storm" is refused, as this
 computer has no Notes. off: the writer declines, and "find chapter" is refused with reading_off.
 Keys and clicks go in through XTEST, where the window's accessibility tree says the controls are.
 """
@@ -27,6 +27,8 @@ PROJECT = "The Salt Road"
 FIRST = "The lantern maker worked late into the night."
 SECOND = "Outside the harbour slept. The boats rocked."
 CHAPTER = "The ship left at dawn."
+# Longer than the 32,000 characters one read gives.
+LONG = "".join(f"Line {n} of the long letter.\n" for n in range(1600))
 PARTS = [("Arrival", "They came at dawn."), ("Storm", "The wind rose."), ("Harbour", "At last the quay.")]
 WORD_BODY = ('<?xml version="1.0" encoding="UTF-8"?><w:document '
              'xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>'
@@ -43,6 +45,8 @@ def documents(session):
     letters = os.path.join(folder, "Letters.rtf")
     with open(letters, "w") as file:
         file.write("{\\rtf1\\ansi Dear Maren,\\par the harbour is quiet.}")
+    with open(os.path.join(folder, "Long.txt"), "w") as file:
+        file.write(LONG)
     novel = os.path.join(folder, "Novel.scriv")
     items = "".join(f'<BinderItem UUID="P{i}" Type="Text"><Title>{title}</Title></BinderItem>'
                     for i, (title, _) in enumerate(PARTS))
@@ -91,6 +95,13 @@ def read(session, screen, xtest, _=None):
     got = asked(screen, xtest, "read ~/Documents/Chapter one.docx", session, "Read ~/Documents/Chapter one.docx.")
     text = got["result"].get("file", {}) if got else {}
     check(text.get("text") == CHAPTER and text.get("length") == len(CHAPTER), f"its text exactly: {text}")
+
+    first = asked(screen, xtest, "read ~/Documents/Long.txt", session,
+                  f"Read ~/Documents/Long.txt to character 32000 of {len(LONG)}.")
+    rest = asked(screen, xtest, "read on", session, "Read ~/Documents/Long.txt.")
+    window = rest["result"].get("file", {}) if rest else {}
+    check(first is not None and window.get("offset") == 32000 and window.get("text") == LONG[32000:],
+          f"reading on gives the rest from where the first read ended: {window.get('offset')}")
 
     recent = asked(screen, xtest, "recent", session, "Found 2 files.")
     listed = [f["path"] for f in recent["result"].get("files", [])] if recent else []

@@ -153,7 +153,7 @@ CompanionReply companion_reply(std::string_view message, api::vael::context::Con
             return made;
         }
     }
-    if (auto files = files_reply(message, project)) {
+    if (auto files = files_reply(message, project, lookups.read_on)) {
         return std::move(*files);
     }
     if (auto computer = computer_reply(message)) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "api/vael/command.h"
@@ -27,6 +28,8 @@
 //   "delete this page|project"      delete_page, delete_project
 //   "new chat", "research …"        create_chat, research_chat
 //   "plan scenes"                   generate_outline
+//   "find …", "recent", "read …", "read on", "notes …", "note …", "import <path>", "import note …"
+//                                   the writer's files and notes (files_rules.h), before the rest
 //   "export as pdf", "import"       export_document, import_document
 //   "list apps", "list windows"     use_computer of the driver's list_apps, list_windows
 //   "cards for A, B and C"          create_cards, the service making a character card of each name
@@ -63,6 +66,8 @@ struct CompanionLookups {
     std::function<std::optional<std::string>(std::string_view page_id)> last_edit;
     // The walkthrough the companion's last run carried, which "continue" sends again.
     std::optional<api::vael::context::Guidance> last_guidance;
+    // The file the last read left unfinished and where it goes on.
+    std::optional<std::pair<std::string, std::uint64_t>> read_on;
 };
 
 CompanionReply companion_reply(std::string_view message, api::vael::context::Context const& context,

@@ -15,7 +15,8 @@ constexpr std::uint64_t notes_read_whole = 3;
 
 }  // namespace
 
-std::optional<CompanionReply> files_reply(std::string_view message, std::optional<std::string> const& project)
+std::optional<CompanionReply> files_reply(std::string_view message, std::optional<std::string> const& project,
+                                          std::optional<std::pair<std::string, std::uint64_t>> const& read_on)
 {
     std::string const said = util::ascii::lowered(message);
     auto rest = [&](std::size_t prefix) { return std::string(message.substr(prefix)); };
@@ -24,6 +25,12 @@ std::optional<CompanionReply> files_reply(std::string_view message, std::optiona
     }
     if (said.starts_with("find ")) {
         return asking(vc::FindFiles{rest(5)});
+    }
+    if (said == "read on") {
+        if (!read_on) {
+            return CompanionReply{std::nullopt, "There is nothing more to read: the last file was read to its end."};
+        }
+        return asking(vc::ReadFile{read_on->first, read_on->second});
     }
     if (said.starts_with("read ")) {
         return asking(vc::ReadFile{rest(5), 0});

@@ -24,6 +24,10 @@ TEST(FilesRules, AskWithTheWritersOwnWords)
               (vc::ImportFile{"~/Documents/Novel.scriv", "project-salt-road"}));
     EXPECT_EQ(std::get<vc::ImportFile>(command("Import /home/w/Letters.rtf").argument), (vc::ImportFile{"/home/w/Letters.rtf", std::nullopt}));
     EXPECT_EQ(std::get<vc::ImportNote>(command("import note x-1", "p").argument), (vc::ImportNote{"x-1", "p"}));
+    EXPECT_EQ(std::get<vc::ReadFile>(files_reply("read on", std::nullopt, std::pair(std::string("~/Long.txt"), 32000))
+                                         .value().command.value().argument),
+              (vc::ReadFile{"~/Long.txt", 32000}));
+    EXPECT_FALSE(files_reply("read on", std::nullopt).value().command) << "nothing left to read is said, not asked";
     // A plain import stays with the transfers' rule; undoing or reading along is no file command.
     for (auto const* other : {"import a file", "undo", "reading along", "find", "recently"}) {
         EXPECT_FALSE(files_reply(other, "p")) << other;

@@ -162,6 +162,47 @@ TEST_F(VaelImportTest, RefusalsBeforeTheDialogAndTheDialogClosedWhileWaiting)
     }
 }
 
+TEST_F(VaelImportTest, TheServiceRefusingOrAFileItCannotConvert)
+{
+    open_on_page();
+    let_read();
+    auto const capabilities = "/api/v1/document-transfers/capabilities";
+    struct Case {
+        char const* name;
+        standin::Script script;
+        std::string summary;  // empty: the request error's own sentence
+    };
+    Case const cases[] = {
+        {"not on this account", standin::Script::respond(standin::Reply::refusal(503, "transfers_unavailable", "Not now.")),
+         "Importing isn't available on this account."},
+        {"a server error", standin::Script::respond(standin::Reply::refusal(500, "internal", "Broken.")), ""},
+        {"a dropped connection", standin::Script::drop(), ""},
+        {"garbage", standin::Script::respond(standin::Reply::json(200, "not json")), ""},
+    };
+    for (auto const& c : cases) {
+        service->script("GET", capabilities, c.script);
+        auto out = start(command::ImportFile{"~/Documents/Letters.rtf", std::nullopt});
+        settle([&] { return out->has_value(); });
+        ASSERT_TRUE(*out && !**out) << c.name;
+        EXPECT_EQ((**out).error()->result.error_code, "transfers_unavailable") << c.name;
+        if (!c.summary.empty()) {
+            EXPECT_EQ(summary(*out), c.summary) << c.name;
+        } else {
+            EXPECT_FALSE(summary(*out).empty()) << c.name;
+        }
+        EXPECT_FALSE(dialog_open()) << c.name << ": nothing opens before the service said yes";
+    }
+
+    // A Word file that is none: the service turns the upload away, and the dialog says why.
+    std::ofstream(home_ / "Documents/Broken.docx") << "not really a docx";
+    auto out = start(command::ImportFile{"~/Documents/Broken.docx", std::nullopt});
+    settle([&] { return out->has_value(); });
+    ASSERT_TRUE(*out && !**out);
+    EXPECT_EQ((**out).error()->result.error_code, "import_failed");
+    EXPECT_FALSE(summary(*out).empty());
+    EXPECT_EQ(spotlight(), "");
+}
+
 // A dialog that still shows an earlier import's pages would answer "finished" at every look; that
 // answer is no change, so the wait still ends at its limit or when the writer closes the dialog.
 TEST_F(VaelImportTest, AFinishedImportShownBeforeIsNoChange)
