@@ -129,7 +129,7 @@ vorn::AnyElement VaelSettings::render_row(remembered::Remembered const& row, boo
         column = std::move(column).child(render_note_editor(window, cx));
     } else {
         column = std::move(column).child(view::timeline::render_content(row, cx));
-        if (auto const* asked = row.asked()) {
+        if (row.asked()) {
             ui::icon_button::IconButton edit(vorn::ElementId(SharedString(fmt::format("edit-{}", id))), SharedString::from_static("Edit"),
                                              ui::icon::IconName::Edit);
             edit.disabled = busy;
@@ -137,7 +137,6 @@ vorn::AnyElement VaelSettings::render_row(remembered::Remembered const& row, boo
                 pane.edit_note(id, window, cx);
             });
             actions = std::move(actions).child(view::timeline::action_slot("edit", std::move(edit).render(window, cx)));
-            (void)asked;
         }
         ui::icon_button::IconButton forget(vorn::ElementId(SharedString(fmt::format("forget-{}", id))), SharedString::from_static("Forget"),
                                            ui::icon::IconName::Delete);
