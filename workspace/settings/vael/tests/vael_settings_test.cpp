@@ -225,6 +225,8 @@ TEST_F(VaelSettingsTest, AFailedReadIsRetriedAndASaveProblemOutlastsIt)
 TEST_F(VaelSettingsTest, TheStoryNotesChannelsFailuresInTheWritersWords)
 {
     open();
+    refresh();
+    ASSERT_TRUE(run_until([&] { return settled(); }));
     using Kind = realtime::RealtimeError::Kind;
     struct Case {
         realtime::RealtimeError error;
