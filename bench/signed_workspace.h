@@ -17,7 +17,11 @@
 #include "api/http_client.h"
 #include "auth/firebase.h"
 #include "editor/init.h"
+#include "api/websocket.h"
+#include "realtime/endpoint.h"
 #include "testing/service/identity_area.h"
+#include "testing/service/realtime_area.h"
+#include "testing/service/realtime_features.h"
 #include "testing/service/service.h"
 #include "theme/theme.h"
 #include "ui/init.h"
@@ -45,12 +49,13 @@ struct Folder {
 };
 
 // The stand-in, with what `seed` adds to it under its lock; the writer signed in; a workspace over
-// them in a window of `size`, with the library read.
+// them in a window of `size`, with the library read; with `live_channel`, the workspace reaches
+// the stand-in's realtime socket too, its features answering.
 struct SignedWorkspace {
     // `prepare` runs on the application before the workspace is made, for the globals it reads.
     explicit SignedWorkspace(std::function<void(standin::Service&)> const& seed = {},
                              vorn::Size<vorn::Pixels> size = {vorn::px(1200), vorn::px(800)},
-                             std::function<void(vorn::App&)> const& prepare = {})
+                             std::function<void(vorn::App&)> const& prepare = {}, bool live_channel = false)
         : service(standin::Service::start()),
           runtime(api::IoRuntime::start(1)),
           http(api::http_client_builder().value().build(*runtime).value()),
@@ -71,7 +76,16 @@ struct SignedWorkspace {
         }
         auto session = api::wait(firebase.sign_in_with_password("writer@example.com", "correct horse 1")).value();
         auto client = api::Client::create(*http, *api::Url::parse(service->https_base())).value();
-        workspace::connection::Connection connection(std::move(client), auth::SignedIn::create(firebase, std::move(session)), std::nullopt);
+        std::optional<realtime::Endpoint> channel;
+        if (live_channel) {
+            features.emplace(*service);
+            features->install(service->area<standin::RealtimeArea>().endpoint());
+            sockets = api::websocket_client_builder().value().build(*runtime).value();
+            std::string const origin = service->https_origin();
+            channel = realtime::Endpoint::create(client, *sockets, "wss" + origin.substr(origin.find(':')) + standin::realtime_path).value();
+        }
+        workspace::connection::Connection connection(std::move(client), auth::SignedIn::create(firebase, std::move(session)), std::nullopt,
+                                                     std::move(channel));
         store.emplace(*storage::Store::open(folder.path / "orlith.sqlite"));
 
         platform->size = size;
@@ -126,6 +140,8 @@ struct SignedWorkspace {
     std::unique_ptr<standin::Service> service;
     std::optional<api::IoRuntime> runtime;
     std::optional<api::HttpClient> http;
+    std::optional<standin::RealtimeFeatures> features;
+    std::optional<api::WebSocketClient> sockets;
     Folder folder;
     std::optional<storage::Store> store;
     vorn::TestAppContext cx;

@@ -33,3 +33,12 @@ orlith_fuzzer(fuzz_vael_margin
   SOURCES vael_margin_fuzz.cpp ${CMAKE_SOURCE_DIR}/workspace/vael/margin/placing.cpp
   DEPENDS api util)
 target_include_directories(fuzz_vael_margin PRIVATE ${CMAKE_SOURCE_DIR})
+# Any story-notes answer and kept-notes listing through the timeline's grouping: every note on one
+# row once, days newest first and distinct, each row on its own local day, rows newest first.
+orlith_fuzzer(fuzz_vael_timeline
+  SOURCES vael_timeline_fuzz.cpp ${CMAKE_SOURCE_DIR}/workspace/settings/vael/remembered.cpp
+          $<TARGET_OBJECTS:fuzz_realtime_readers>
+          ${CMAKE_SOURCE_DIR}/realtime/link/envelope.cpp
+          ${CMAKE_SOURCE_DIR}/realtime/error.cpp
+  DEPENDS api util)
+target_include_directories(fuzz_vael_timeline PRIVATE ${CMAKE_SOURCE_DIR})

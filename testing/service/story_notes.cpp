@@ -99,8 +99,11 @@ void seed_demo_memories(Service& service)
     service.area<StoryNotesArea>().seed_demo(demo::email, std::chrono::system_clock::now());
     auto& asked = service.area<MemoriesArea>();
     if (asked.notes.empty()) {
-        asked.add("memory-short-sentences", "I prefer short sentences.", std::nullopt);
-        asked.add("memory-oskar", "Oskar never lies to Mara.", std::string("project-salt-road"));
+        auto const now = std::chrono::system_clock::now();
+        asked.add("memory-short-sentences", "I prefer short sentences.", std::nullopt).updated_at =
+            util::parse_rfc3339(stamp(now, 0, 7, 30)).value();
+        asked.add("memory-oskar", "Oskar never lies to Mara.", std::string("project-salt-road")).updated_at =
+            util::parse_rfc3339(stamp(now, 1, 18, 0)).value();
     }
 }
 

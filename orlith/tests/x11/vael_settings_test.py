@@ -6,14 +6,19 @@
 CASE light or dark, in the desktop's colour scheme of that name. The first workspace asks whether
 Vael may read files and use apps, and the writer declines both: the store keeps "off" for each.
 From the account menu's "Preferences", the "Vael" section shows both computer-use switches off
-and matches its golden. "Learn from my writing" off reaches the stand-in's "vael_story_memory".
-"Any app" on and off again is kept on this computer, and after a restart the section still shows
-it off. Keys and clicks go in through XTEST, where the window's accessibility tree says the
-controls are.
+and matches its golden. The stand-in fails its first story-notes listing, so the memories show
+their failed line; "Try again" brings the seeded notes by day. A day folds and opens again; a
+kept note's editor and the clear menu match their goldens. In the light case, "Learn from my
+writing" off reaches the stand-in's "vael_story_memory"; a kept note's new text and "Every
+project" reach the stand-in; a story note is forgotten and one story cleared once the writer
+presses "Clear"; "Any app" on and off again is kept on this computer; and after a restart the
+section still shows it off, and the notes forgotten and cleared are gone. Keys and clicks go in
+through XTEST, where the window's accessibility tree says the controls are.
 """
 
 import os
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
@@ -40,6 +45,169 @@ def open_vael_settings(screen, xtest):
     return click(screen, xtest, named("Vael", "push button"), "the settings sidebar lists Vael")
 
 
+def kept_note(session, note_id):
+    status, reply = journey.service(session, "GET", "/api/v1/vael/memories")
+    listed = (reply or {}).get("memories", []) if isinstance(reply, dict) else []
+    return next((note for note in listed if note.get("id") == note_id), None)
+
+
+def label(screen, text, seconds=20):
+    return screen.find(lambda n: n.getRoleName() == "label" and n.name == text, seconds)
+
+
+def wheel(screen, xtest, node, notches, down=True):
+    """Turns the wheel `notches` steps down (or up) over the middle of `node`."""
+    xtest.move(*screen.middle(node))
+    button = 5 if down else 4
+    for _ in range(notches):
+        xtest.xtst.XTestFakeButtonEvent(xtest.display, button, 1, 0)
+        xtest.xtst.XTestFakeButtonEvent(xtest.display, button, 0, 0)
+    xtest.x11.XFlush(xtest.display)
+    time.sleep(0.5)
+
+
+def screen_size(xtest):
+    return xtest.x11.XDisplayWidth(xtest.display, 0), xtest.x11.XDisplayHeight(xtest.display, 0)
+
+
+def reach(screen, xtest, find, room=160):
+    """The node `find` gives, once the settings have scrolled it well inside the screen."""
+    width, height = screen_size(xtest)
+    node = None
+    for _ in range(12):
+        node = find()
+        if node is None:
+            return None
+        x, y, w, h = node.queryComponent().getExtents(screen.pyatspi.DESKTOP_COORDS)
+        if y >= room and y + h <= height - room:
+            return node
+        xtest.move(x + w // 2, height // 2)
+        button = 5 if y + h > height - room else 4
+        for _ in range(2):
+            xtest.xtst.XTestFakeButtonEvent(xtest.display, button, 1, 0)
+            xtest.xtst.XTestFakeButtonEvent(xtest.display, button, 0, 0)
+        xtest.x11.XFlush(xtest.display)
+        time.sleep(0.5)
+    return node
+
+
+def menu_item(name):
+    return lambda n: n.name == name and "menu" in n.getRoleName()
+
+
+def button_beside(screen, name, text):
+    """The push button `name` on the row whose note reads `text`: the nearest one to it."""
+    note = label(screen, text)
+    if note is None:
+        return None
+    _, y = screen.middle(note)
+    buttons = [n for n in screen.nodes() if n.name == name and n.getRoleName() == "push button"]
+    return min(buttons, key=lambda n: abs(screen.middle(n)[1] - y), default=None)
+
+
+def golden(screen, xtest, name, nodes, margin=16):
+    if not check(all(node is not None for node in nodes), f"{name} shows: {[node is not None for node in nodes]}"):
+        print(f"the labels then: {[n.name for n in screen.nodes() if n.getRoleName() == 'label']}", flush=True)
+        return
+    x, y, width, height = vael_test.around(screen, nodes, margin)
+    # A shot must lie on the screen: the server refuses to grab beyond it.
+    screen_width, screen_height = screen_size(xtest)
+    if not check(x >= 0 and y >= 0 and x + width <= screen_width and y + height <= screen_height,
+                 f"{name} lies on the screen: {(x, y, width, height)}"):
+        return
+    matched, why = shots.matches_golden(name, shots.steady(xtest, (x, y, width, height)))
+    check(matched, f"{name} matches its golden ({why})")
+
+
+def memories(screen, xtest, session, theme):
+    """The memories section from its failed read to the editor and the clear menu."""
+    heading = screen.find(named("Computer use"), 10)
+    if heading is not None:
+        wheel(screen, xtest, heading, 6)
+    failed = label(screen, "Unable to load what Vael remembers.")
+    if not check(failed is not None, "the failed listing shows its line"):
+        return False
+    retry = screen.find(named("Try again", "push button"), 10)
+    golden(screen, xtest, f"vael_memories_failed_{theme}", [label(screen, "Memories", 5), failed, retry])
+    if not click(screen, xtest, named("Try again", "push button"), "the memories offer Try again"):
+        return False
+    if not check(screen.find(named("Today", "push button"), 20) is not None, "the seeded notes show by day, Today first"):
+        return False
+    check(screen.find(named("Yesterday", "push button"), 5) is not None, "and Yesterday")
+    check(label(screen, "Open thread", 5) is not None and label(screen, "Page 1 · Chapter One: The Harbour", 5) is not None,
+          "the story notes carry their tags")
+    golden(screen, xtest, f"vael_memories_{theme}",
+           [label(screen, "Memories", 5), screen.find(named("Clear memories", "push button"), 5),
+            screen.find(named("Today", "push button"), 5), label(screen, "I prefer short sentences.", 5)], 28)
+    wheel(screen, xtest, label(screen, "Memories", 5), 3)
+
+    lanterns = "Who emptied the lanterns is still open."
+    if click(screen, xtest, named("Yesterday", "push button"), "the Yesterday header shows"):
+        check(screen.pump(lambda: label(screen, lanterns, 0) is None, 10), "a folded day shows only its header")
+        golden(screen, xtest, f"vael_memories_folded_{theme}", [screen.find(named("Yesterday", "push button"), 5)], 8)
+        click(screen, xtest, named("Yesterday", "push button"), "the folded header shows")
+        check(label(screen, lanterns) is not None, "the day opens again")
+
+    reach(screen, xtest, lambda: label(screen, "Oskar never lies to Mara.", 5))
+    edit = button_beside(screen, "Edit", "Oskar never lies to Mara.")
+    if not check(edit is not None, "the kept note offers Edit"):
+        return False
+    xtest.click_at(*screen.middle(edit))
+    time.sleep(0.3)
+    note = screen.find(lambda n: n.name == "Note" and n.getRoleName() in ("text", "entry", "paragraph"), 10)
+    if not check(note is not None, "Edit opens the note's editor"):
+        return False
+    xtest.key("a", (xtest.control,))
+    xtest.type("Oskar never lies to anyone.")
+    reach(screen, xtest, lambda: screen.find(named("Save note", "push button"), 5), 240)
+    count = screen.find(lambda n: (n.name or "") == "27 of 2000 characters", 10)
+    check(count is not None, "the editor counts the characters")
+    if not click(screen, xtest, lambda n: (n.name or "").startswith("Vael uses it in") and n.getRoleName() != "label",
+                 "the editor offers the note's scope"):
+        return False
+    if not click(screen, xtest, menu_item("Every project"), "the scope menu offers Every project"):
+        return False
+    golden(screen, xtest, f"vael_note_editor_{theme}",
+           [label(screen, "Note", 5), count, screen.find(named("Save note", "push button"), 5),
+            screen.find(named("Cancel", "push button"), 5)])
+    if not click(screen, xtest, named("Save note", "push button"), "the editor offers Save note"):
+        return False
+    if theme == "light":
+        check(screen.pump(lambda: (kept_note(session, "memory-oskar") or {}).get("content") == "Oskar never lies to anyone.", 20),
+              f"the new text reaches the stand-in: {kept_note(session, 'memory-oskar')!r}")
+        check((kept_note(session, "memory-oskar") or {}).get("project_id") is None, "for every project")
+    check(label(screen, "Note saved.") is not None, "the notice says the note was saved")
+
+    if reach(screen, xtest, lambda: screen.find(named("Clear memories", "push button"), 5)) is None:
+        return False
+    if not click(screen, xtest, named("Clear memories", "push button"), "the header offers Clear memories"):
+        return False
+    golden(screen, xtest, f"vael_clear_menu_{theme}",
+           [screen.find(menu_item("The Salt Road"), 10), screen.find(menu_item("Every project"), 5)], 40)
+    if theme == "dark":
+        xtest.key("Escape")
+        return True
+
+    ferryman = "The ferryman's name is Ansel."
+    xtest.key("Escape")
+    time.sleep(0.5)
+    reach(screen, xtest, lambda: label(screen, ferryman, 5))
+    forget = button_beside(screen, "Forget", ferryman)
+    if check(forget is not None, "the story note offers Forget"):
+        xtest.click_at(*screen.middle(forget))
+        check(screen.pump(lambda: label(screen, ferryman, 0) is None, 20), "Forget takes the note off the timeline")
+        check(label(screen, "Vael forgot that.") is not None, "and says so")
+    reach(screen, xtest, lambda: screen.find(named("Clear memories", "push button"), 5))
+    if click(screen, xtest, named("Clear memories", "push button"), "the header offers Clear memories"):
+        if click(screen, xtest, menu_item("Letters to Maren"), "the clear menu lists Letters to Maren"):
+            if click(screen, xtest, named("Clear", "push button"), "the question offers Clear"):
+                check(label(screen, "Vael forgot what it learned about “Letters to Maren”.") is not None,
+                      "the notice names the story cleared")
+                check(label(screen, "The letters are written from the lighthouse at Skarn.", 0) is None,
+                      "that story's notes leave the timeline")
+    return True
+
+
 def switch(screen, name):
     return screen.find(named(name, "check box"), 30)
 
@@ -60,7 +228,7 @@ def looks(theme):
     def case(session):
         vael_test.offered(session)
         session.computer_use = "Don't Allow"
-        email, password = session.start_standin()
+        email, password = session.start_standin("--fail-stream", "vael2_memory error")
         with journey.desktop_portal(session, theme):
             opened = journey.into_workspace(session, email, password)
             if opened is None:
@@ -81,13 +249,16 @@ def looks(theme):
                 region = (x - 20, y - 24, width + 44, height + 64)
                 matched, why = shots.matches_golden(f"vael_settings_{theme}", shots.steady(xtest, region))
                 check(matched, f"the Vael section matches its golden ({why})")
-            if theme == "dark":
-                return
-
-            if click(screen, xtest, named("Learn from my writing", "check box"), "the learning switch shows"):
+            if theme == "light" and click(screen, xtest, named("Learn from my writing", "check box"), "the learning switch shows"):
                 check(screen.pump(lambda: story_memory(session) is False, 20),
                       f"Learn from my writing off reaches the stand-in: {story_memory(session)!r}")
                 check(shows(screen, "Learn from my writing", False), "the learning switch shows what the stand-in holds")
+
+            if not memories(screen, xtest, session, theme) or theme == "dark":
+                return
+            header = label(screen, "Memories", 5)
+            if header is not None:
+                wheel(screen, xtest, header, 12, down=False)
 
             if click(screen, xtest, named("Any app", "check box"), "the Any app switch shows"):
                 check(screen.pump(lambda: journey.kept_setting(session, "desktop:vael-uses-apps") == "on", 20),
@@ -107,6 +278,11 @@ def looks(theme):
                 return
             check(shows(screen, "Any app", False), "Any app is still off after the restart")
             check(shows(screen, "Learn from my writing", False), "learning is still off after the restart")
+            wheel(screen, xtest, switch(screen, "Any app"), 6)
+            check(screen.find(named("Today", "push button"), 20) is not None, "the notes show again")
+            check(label(screen, "The ferryman's name is Ansel.", 3) is None, "the forgotten note stays forgotten at the stand-in")
+            check(label(screen, "Maren is the writer's younger sister.", 3) is None, "the cleared story stays cleared")
+            check(label(screen, "Mara is afraid of deep water but never says so.", 3) is not None, "the other story's notes stay")
     return case
 
 

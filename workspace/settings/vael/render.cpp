@@ -64,14 +64,14 @@ vorn::AnyElement VaelSettings::render_learning(vorn::Window& window, vorn::Conte
                        .child(std::move(learn).render(window, cx))));
     if (learns_save_failed_) {
         column = std::move(column).child(
-            view::line("vael-learn-problem", theme.palette().danger_text, cx).child(SharedString::from_static("Unable to save that. Try again.")));
+            view::line("vael-learn-problem", SharedString::from_static("Unable to save that. Try again."), theme.palette().danger_text, cx));
     } else if (learns_ == Learns::Failed) {
         auto retry = std::make_shared<std::function<void(vorn::Window&, vorn::App&)>>([self = cx.weak_entity()](vorn::Window&, vorn::App& app) {
             if (!self.update(app, [](VaelSettings& pane, vorn::Context<VaelSettings>& cx) { pane.retry(cx); })) {
                 util::log::debug("workspace::settings::vael::view", "the settings closed before the retry");
             }
         });
-        column = std::move(column).child(view::line("vael-learn-problem", theme.palette().danger_text, cx)
+        column = std::move(column).child(view::line("vael-learn-problem", SharedString(), theme.palette().danger_text, cx)
                                              .child(ui::link_text::LinkText(vorn::ElementId("retry-vael-learn"))
                                                         .text(SharedString::from_static("Unable to load this setting. "))
                                                         .link(SharedString::from_static("Try again"), std::move(retry))

@@ -30,11 +30,11 @@ vorn::AnyElement VaelSettings::render_note_editor(vorn::Window& window, vorn::Co
             .flex_col()
             .gap(rems(0.5f))
             .w_full()
-            .child(ui::type_style(vorn::div().font_weight(vorn::font_weight_medium).text_color(palette.text), theme::type_scale::small, theme)
-                       .child(SharedString::from_static("Note")))
+            .child(view::labelled(
+                ui::type_style(vorn::div().id("vael-note-caption").font_weight(vorn::font_weight_medium).text_color(palette.text), theme::type_scale::small, theme),
+                SharedString::from_static("Note")))
             .child(vorn::AnyView(edit.area))
-            .child(view::line("vael-note-count", palette.text_muted, cx)
-                       .child(SharedString(fmt::format("{} of {} characters", count, note_edit::character_limit))));
+            .child(view::line("vael-note-count", SharedString(fmt::format("{} of {} characters", count, note_edit::character_limit)), palette.text_muted, cx));
 
     ui::select::Select scope(vorn::ElementId("vael-note-scope"), SharedString::from_static("Vael uses it in"),
                              SharedString(note_edit::scope_title(edit.project, cx.read_entity(library_))));
@@ -49,14 +49,14 @@ vorn::AnyElement VaelSettings::render_note_editor(vorn::Window& window, vorn::Co
             .flex_row()
             .items_center()
             .gap(rems(0.75f))
-            .child(ui::type_style(vorn::div().text_color(palette.text_secondary), theme::type_scale::small, theme)
-                       .child(SharedString::from_static("Vael uses it in")))
+            .child(view::labelled(ui::type_style(vorn::div().id("vael-note-scope-caption").text_color(palette.text_secondary), theme::type_scale::small, theme),
+                                  SharedString::from_static("Vael uses it in")))
             .child(vorn::div().relative().w(rems(12.0f)).child(std::move(scope).render(window, cx)).child(anchors_.probe(SharedString::from_static("vael-note-scope")))));
 
     if (note_conflict()) {
-        column = std::move(column).child(view::line("vael-note-problem", palette.danger_text, cx).child(SharedString(note_edit::conflict_text)));
+        column = std::move(column).child(view::line("vael-note-problem", SharedString(note_edit::conflict_text), palette.danger_text, cx));
     } else if (auto const* message = std::get_if<std::string>(&edit.problem)) {
-        column = std::move(column).child(view::line("vael-note-problem", palette.danger_text, cx).child(SharedString(*message)));
+        column = std::move(column).child(view::line("vael-note-problem", SharedString(*message), palette.danger_text, cx));
     }
 
     ui::button::Button save(vorn::ElementId("save-vael-note"), saving ? SharedString::from_static("Saving...") : SharedString::from_static("Save note"));

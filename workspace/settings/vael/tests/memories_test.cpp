@@ -127,6 +127,17 @@ TEST_F(VaelMemoriesTest, BothListsArriveAsSentAndGroupByDay)
     EXPECT_EQ(stories, (std::vector<remembered::Story>{{"p-salt", "The Salt Road"}, {"p-letters", "Untitled project"}, {"p-other", "The Salt Road"}}));
 }
 
+TEST_F(VaelMemoriesTest, TheCompanionsMemoriesOpenTheSectionAtItsMemories)
+{
+    open(live());
+    update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { w.open_vael_memories(window, c); });
+    auto const view = read([](Workspace const& w, vorn::App&) { return w.kept_settings(); }).value();
+    EXPECT_EQ(cx->read_entity(view, [](Settings const& s, vorn::App&) { return s.section(); }), SettingsSection::Vael);
+    pane.emplace(cx->read_entity(view, [](Settings const& s, vorn::App&) { return s.vael(); }));
+    EXPECT_TRUE(of_pane([](VaelSettings const& p) { return p.reveal_memories(); })) << "until the header is laid out and scrolled to";
+    ASSERT_TRUE(run_until([&] { return loaded(); })) << "showing the section read it";
+}
+
 TEST_F(VaelMemoriesTest, ForgettingAndClearingStoryNotes)
 {
     shown();

@@ -222,6 +222,32 @@ TEST_F(VaelSettingsTest, AFailedReadIsRetriedAndASaveProblemOutlastsIt)
     EXPECT_TRUE(events.empty());
 }
 
+TEST_F(VaelSettingsTest, TheStoryNotesChannelsFailuresInTheWritersWords)
+{
+    open();
+    refresh();
+    ASSERT_TRUE(run_until([&] { return settled(); }));
+    using Kind = realtime::RealtimeError::Kind;
+    struct Case {
+        realtime::RealtimeError error;
+        char const* shown;
+        std::size_t ended;
+    };
+    Case const cases[] = {
+        {realtime::RealtimeError(Kind::SessionEnded), "Your session has ended. Sign in again.", 1},
+        {realtime::RealtimeError::service({"memory_busy", "Vael is tidying its notes.", std::nullopt}), "Vael is tidying its notes.", 0},
+        {realtime::RealtimeError(Kind::Closed), "Vael's memory couldn't be reached just now. Try again.", 0},
+        {realtime::RealtimeError(Kind::Unreadable), "Vael's memory couldn't be reached just now. Try again.", 0},
+    };
+    for (Case const& c : cases) {
+        events.clear();
+        std::string shown;
+        update([&](VaelSettings& p, vorn::Context<VaelSettings>& cx) { shown = p.realtime_failed(c.error, cx); });
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(events.size(), c.ended) << "only the ended session is reported, once";
+    }
+}
+
 TEST_F(VaelSettingsTest, ComputerUseIsOffUntilTheWriterTurnsItOnAndWritesKeepTheirOrder)
 {
     ASSERT_TRUE(local().keep_setting("desktop:vael-reads-files", "yes"));

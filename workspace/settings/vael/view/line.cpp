@@ -2,13 +2,23 @@
 
 #include "theme/theme.h"
 #include "ui/type_styled.h"
+#include "vorn/elements/text.h"
 
 namespace workspace::settings::vael::view {
 
-vorn::Div line(std::string_view id, vorn::Hsla colour, vorn::App& app)
+vorn::Div labelled(vorn::Div div, util::SharedString const& text)
+{
+    return std::move(div).role(vorn::A11yRole::Label).aria_label(text).child(text);
+}
+
+vorn::Div line(std::string_view id, util::SharedString const& text, vorn::Hsla colour, vorn::App& app)
 {
     theme::Theme const& theme = theme::ActiveTheme::theme(app);
-    return ui::type_style(vorn::div().id(vorn::ElementId(util::SharedString(id))).text_color(colour), theme::type_scale::small, theme);
+    vorn::Div div = ui::type_style(vorn::div().id(vorn::ElementId(util::SharedString(id))).text_color(colour), theme::type_scale::small, theme);
+    if (text.view().empty()) {
+        return div;
+    }
+    return labelled(std::move(div), text);
 }
 
 }  // namespace workspace::settings::vael::view

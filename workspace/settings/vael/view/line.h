@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "util/shared_string.h"
 #include "vorn/elements/div.h"
 
 namespace vorn {
@@ -10,7 +11,11 @@ class App;
 
 namespace workspace::settings::vael::view {
 
-// The pane's status and problem lines: small type in `colour`, under the id `id`.
-vorn::Div line(std::string_view id, vorn::Hsla colour, vorn::App& app);
+// The pane's status and problem lines: `text` in small type in `colour`, under the id `id`, read
+// out as a label. A line with no text of its own holds whatever its caller appends.
+vorn::Div line(std::string_view id, util::SharedString const& text, vorn::Hsla colour, vorn::App& app);
+
+// `div` holding `text`, read out as that label.
+vorn::Div labelled(vorn::Div div, util::SharedString const& text);
 
 }  // namespace workspace::settings::vael::view

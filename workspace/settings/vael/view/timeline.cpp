@@ -34,7 +34,7 @@ constexpr std::string_view nothing_kept =
 vorn::Div vael_tag_chip(std::string const& text, bool accent, theme::Theme const& theme)
 {
     auto const& palette = theme.palette();
-    return ui::type_style(vorn::div()
+    return view::labelled(ui::type_style(vorn::div()
                               .id(vorn::ElementId(SharedString(fmt::format("vael-tag: {}", text))))
                               .flex_none()
                               .p_x(rems(0.4f))
@@ -42,8 +42,8 @@ vorn::Div vael_tag_chip(std::string const& text, bool accent, theme::Theme const
                               .rounded(rems(0.4f))
                               .bg(accent ? palette.accent_soft : palette.surface_muted)
                               .text_color(accent ? palette.accent : palette.text_secondary),
-                          theme::type_scale::small, theme)
-        .child(SharedString(text));
+                          theme::type_scale::small, theme),
+                          SharedString(text));
 }
 
 template <typename F>
@@ -81,7 +81,9 @@ vorn::Div render_content(remembered::Remembered const& row, vorn::App& app)
         .flex()
         .flex_col()
         .gap(rems(0.375f))
-        .child(ui::type_style(vorn::div().text_color(theme.palette().text), theme::type_scale::body, theme).child(SharedString(*content)))
+        .child(view::labelled(ui::type_style(vorn::div().id(vorn::ElementId(SharedString(fmt::format("vael-content-{}", row.id())))).text_color(theme.palette().text),
+                                             theme::type_scale::body, theme),
+                              SharedString(*content)))
         .child(std::move(tags));
 }
 
@@ -117,7 +119,9 @@ vorn::AnyElement VaelSettings::render_row(remembered::Remembered const& row, boo
     std::string const title = row.asked() ? note_edit::scope_title(row.asked()->project_id, cx.read_entity(library_))
                                           : std::string(remembered::story_title(*row.story()));
     vorn::Div column = vorn::div().flex().flex_col().flex_grow().min_w(px(0)).gap(rems(0.25f)).child(
-        ui::type_style(vorn::div().text_color(palette.text_secondary), theme::type_scale::small, theme).child(SharedString(title)));
+        view::labelled(ui::type_style(vorn::div().id(vorn::ElementId(SharedString(fmt::format("vael-title-{}", id)))).text_color(palette.text_secondary),
+                                      theme::type_scale::small, theme),
+                       SharedString(title)));
 
     bool const editing = row.asked() && note_edit_ && note_edit_->memory.id == id;
     vorn::Div actions = vorn::div().flex().flex_row().flex_none().gap(rems(0.25f)).min_w(rems(3.5f)).justify_end();
@@ -125,7 +129,7 @@ vorn::AnyElement VaelSettings::render_row(remembered::Remembered const& row, boo
         column = std::move(column).child(render_note_editor(window, cx));
     } else {
         column = std::move(column).child(view::timeline::render_content(row, cx));
-        if (auto const* asked = row.asked()) {
+        if (row.asked()) {
             ui::icon_button::IconButton edit(vorn::ElementId(SharedString(fmt::format("edit-{}", id))), SharedString::from_static("Edit"),
                                              ui::icon::IconName::Edit);
             edit.disabled = busy;
@@ -133,7 +137,6 @@ vorn::AnyElement VaelSettings::render_row(remembered::Remembered const& row, boo
                 pane.edit_note(id, window, cx);
             });
             actions = std::move(actions).child(view::timeline::action_slot("edit", std::move(edit).render(window, cx)));
-            (void)asked;
         }
         ui::icon_button::IconButton forget(vorn::ElementId(SharedString(fmt::format("forget-{}", id))), SharedString::from_static("Forget"),
                                            ui::icon::IconName::Delete);
@@ -166,9 +169,9 @@ vorn::AnyElement VaelSettings::render_row(remembered::Remembered const& row, boo
                                       .items_start()
                                       .gap(rems(0.75f))
                                       .p_x(rems(1.0f))
-                                      .child(ui::type_style(vorn::div().flex_none().w(rems(4.5f)).pt(rems(0.1f)).text_color(palette.text_muted),
-                                                            theme::type_scale::small, theme)
-                                                 .child(SharedString(remembered::time_label(row.time(), offset))))
+                                      .child(view::labelled(ui::type_style(vorn::div().id(vorn::ElementId(SharedString(fmt::format("vael-time-{}", id)))).flex_none().w(rems(4.5f)).pt(rems(0.1f)).text_color(palette.text_muted),
+                                                                           theme::type_scale::small, theme),
+                                                            SharedString(remembered::time_label(row.time(), offset))))
                                       .child(std::move(rail))
                                       .child(std::move(column).pb(rems(1.0f)))
                                       .child(std::move(actions)));
@@ -189,7 +192,8 @@ vorn::AnyElement VaelSettings::render_day(remembered::Day const& day, std::chron
     header.on_click = vael_on_pane(cx.weak_entity(), [date = day.date](VaelSettings& pane, vorn::Window&, vorn::Context<VaelSettings>& cx) {
         pane.toggle_day(date, cx);
     });
-    vorn::Div column = vorn::div().flex().flex_col().child(vorn::div().p_x(rems(0.5f)).p_y(rems(0.25f)).child(std::move(header).render(window, cx)));
+    vorn::Div column = vorn::div().flex().flex_col().child(
+        vorn::div().flex().flex_row().p_x(rems(0.5f)).p_y(rems(0.25f)).child(std::move(header).render(window, cx)));
     if (!folded) {
         for (std::size_t index = 0; index < day.rows.size(); ++index) {
             column = std::move(column).child(
@@ -220,9 +224,9 @@ vorn::AnyElement VaelSettings::render_memories(bool keyboard_last, vorn::Window&
                            .items_center()
                            .justify_between()
                            .child(anchors_.probe(SharedString::from_static("vael-memories")))
-                           .child(ui::type_style(vorn::div().id(vorn::ElementId("vael-memories")).text_color(palette.text), theme::type_scale::title,
-                                                 theme)
-                                      .child(heading))
+                           .child(view::labelled(ui::type_style(vorn::div().id(vorn::ElementId("vael-memories")).text_color(palette.text),
+                                                                theme::type_scale::title, theme),
+                                                 heading))
                            .child(vorn::div()
                                       .relative()
                                       .child(std::move(clear).render(window, cx))
@@ -238,12 +242,11 @@ vorn::AnyElement VaelSettings::render_memories(bool keyboard_last, vorn::Window&
             }
         };
         section = std::move(section).child(vorn::div().flex().flex_row().items_center().gap(rems(0.75f))
-                                               .child(view::line("vael-memories-failed", palette.danger_text, cx)
-                                                          .child(SharedString::from_static("Unable to load what Vael remembers.")))
+                                               .child(view::line("vael-memories-failed", SharedString::from_static("Unable to load what Vael remembers."), palette.danger_text, cx))
                                                .child(std::move(retry).render(window, cx)));
     } else if (!asked_.loaded() || !learned_.loaded()) {
         section = std::move(section).child(
-            view::line("vael-memories-loading", palette.text_muted, cx).child(SharedString::from_static("Loading what Vael remembers…")));
+            view::line("vael-memories-loading", SharedString::from_static("Loading what Vael remembers…"), palette.text_muted, cx));
     } else {
         auto const* global = cx.app().try_global<home::LocalOffset>();
         std::chrono::seconds const offset = global ? global->total() : std::chrono::seconds(0);
@@ -252,8 +255,9 @@ vorn::AnyElement VaelSettings::render_memories(bool keyboard_last, vorn::Window&
         bool const busy = forgetting_ || note_edit_;
         vorn::Div card = layout::card(SharedString::from_static("What Vael remembers"), cx);
         if (days.empty()) {
-            card = std::move(card).child(ui::type_style(vorn::div().p(rems(1.0f)).text_color(palette.text_muted), theme::type_scale::body, theme)
-                                             .child(SharedString(nothing_kept)));
+            card = std::move(card).child(
+                view::labelled(ui::type_style(vorn::div().id("vael-memories-empty").p(rems(1.0f)).text_color(palette.text_muted), theme::type_scale::body, theme),
+                               SharedString(nothing_kept)));
         } else {
             vorn::Div column = vorn::div().flex().flex_col().p_y(rems(0.5f));
             for (auto const& day : days) {
@@ -264,10 +268,10 @@ vorn::AnyElement VaelSettings::render_memories(bool keyboard_last, vorn::Window&
         section = std::move(section).child(std::move(card));
     }
     if (memories_problem_) {
-        section = std::move(section).child(view::line("vael-memories-problem", palette.danger_text, cx).child(SharedString(*memories_problem_)));
+        section = std::move(section).child(view::line("vael-memories-problem", SharedString(*memories_problem_), palette.danger_text, cx));
     }
     if (notice_) {
-        section = std::move(section).child(view::line("vael-notice", palette.text_muted, cx).child(SharedString(*notice_)));
+        section = std::move(section).child(view::line("vael-notice", SharedString(*notice_), palette.text_muted, cx));
     }
     return vorn::into_any_element(std::move(section));
 }
