@@ -1,17 +1,19 @@
 #!/usr/bin/python3
 """The companion playing a feature itself, as a writer sees it against the stand-in program.
 
-    vael_demonstration_test.py minimal_light|minimal_dark|appearance_light|appearance_dark ORLITH ORLITH_STANDIN
+    vael_demonstration_test.py {minimal,appearance,rename}_{light,dark} ORLITH ORLITH_STANDIN
 
 The companion is offered. "show me Minimal Mode" sent from the dock; the run ends with its
 guidance and the companion plays it: its captions at Options, at Minimal Mode and at Minimal
 Mode's way out, the last two ringed against their goldens in the desktop's light or dark scheme,
 with Minimal Mode on and then off again. Keys typed and a click on the page meanwhile change
 nothing: the page in the window and in the stand-in holds what it held. Before that, writing in
-the dock's field pauses the demonstration on the sentence it was saying, and "continue" resumes it. Clicks and keys go in through
-XTEST, where the accessibility tree says the controls are. "appearance" plays the writing
+the dock's field pauses the demonstration on the sentence it was saying, and "continue" resumes
+it. Clicks and keys go in through XTEST, where the accessibility tree says the controls are.
+"appearance" plays the writing
 appearance recipe through its captions, the open font list ringed against its golden, and checks
-that no font was chosen.
+that no font was chosen; "rename" points at the page's title, ringed, and at its entry in the
+page list, and the stand-in's pages keep their titles.
 """
 
 import os
@@ -146,7 +148,39 @@ def appearance(session, screen, xtest, theme):
         check(kept_settings(session, "%font%") == kept_before, "the demonstration chose no font")
 
 
-CASES = {"minimal": minimal, "appearance": appearance}
+PAGE_TITLE = ("This is the page\u2019s title. Select it to edit, type the new title, then press Enter or click away to save. "
+              "Escape keeps the current title.")
+RENAME_CAPTIONS = [
+    PAGE_TITLE,
+    "You can also rename a page from the page list: open the page\u2019s menu and choose Rename. I haven\u2019t renamed anything.",
+]
+
+
+def pages(session):
+    status, listed = journey.service(session, "GET", "/api/v1/pages?project_id=project-salt-road")
+    return sorted((p["id"], p["title"]) for p in listed["pages"]) if status == 200 else None
+
+
+def rename(session, screen, xtest, theme):
+    """The page's title ringed against its golden, then its entry in the page list: the stand-in's
+    pages keep their titles."""
+    if open_page(screen, xtest, PROJECT) is None:
+        return
+    before = pages(session)
+    if not write(screen, xtest, "show me how to rename this page"):
+        return
+
+    def at(caption, node):
+        if caption == PAGE_TITLE:
+            time.sleep(1.5)
+            ringed(screen, xtest, node, "page_title", theme)
+
+    if plays(screen, RENAME_CAPTIONS, at):
+        time.sleep(3)
+        check(pages(session) == before, "the demonstration renamed nothing")
+
+
+CASES = {"minimal": minimal, "appearance": appearance, "rename": rename}
 
 
 def main():
