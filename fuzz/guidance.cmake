@@ -6,3 +6,7 @@ orlith_fuzzer(fuzz_guidance_instructions
           ${CMAKE_SOURCE_DIR}/workspace/vael/guidance/titles.cpp
   DEPENDS api fmt::fmt)
 target_include_directories(fuzz_guidance_instructions PRIVATE ${CMAKE_SOURCE_DIR})
+# The recipe registry over any guidance. Its recipes are coroutines over the whole workspace, so
+# the library is linked uninstrumented; the guidance they read is api's.
+orlith_fuzzer(fuzz_guidance_recipes SOURCES guidance_recipes_fuzz.cpp DEPENDS api util LINKS workspace)
+target_include_directories(fuzz_guidance_recipes PRIVATE ${CMAKE_SOURCE_DIR})

@@ -1,15 +1,19 @@
 #!/usr/bin/python3
 """The companion playing a feature itself, as a writer sees it against the stand-in program.
 
-    vael_demonstration_test.py minimal_light|minimal_dark ORLITH ORLITH_STANDIN
+    vael_demonstration_test.py {minimal,appearance,rename}_{light,dark} ORLITH ORLITH_STANDIN
 
 The companion is offered. "show me Minimal Mode" sent from the dock; the run ends with its
 guidance and the companion plays it: its captions at Options, at Minimal Mode and at Minimal
 Mode's way out, the last two ringed against their goldens in the desktop's light or dark scheme,
 with Minimal Mode on and then off again. Keys typed and a click on the page meanwhile change
 nothing: the page in the window and in the stand-in holds what it held. Before that, writing in
-the dock's field pauses the demonstration on the sentence it was saying, and "continue" resumes it. Clicks and keys go in through
-XTEST, where the accessibility tree says the controls are.
+the dock's field pauses the demonstration on the sentence it was saying, and "continue" resumes
+it. Clicks and keys go in through XTEST, where the accessibility tree says the controls are.
+"appearance" plays the writing
+appearance recipe through its captions, the open font list ringed against its golden, and checks
+that no font was chosen; "rename" points at the page's title, ringed, and at its entry in the
+page list, and the stand-in's pages keep their titles.
 """
 
 import os
@@ -19,7 +23,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
 import shots  # noqa: E402
-from journey import check, click, kept_texts, named, open_page  # noqa: E402
+from journey import check, click, kept_settings, kept_texts, named, open_page  # noqa: E402
 from vael_test import PROJECT, figure, offered, write  # noqa: E402
 
 OPTIONS = "The Options menu holds your writing view, appearance, import, and export controls. I\u2019ll open it."
@@ -103,11 +107,88 @@ def minimal(session, screen, xtest, theme):
     check(kept_texts(session) == kept_before, "and the stand-in's page holds what it held")
 
 
+FONTS = "Pick a font here to update the editor\u2019s appearance. This affects your reading and writing view, not the words in your manuscript."
+APPEARANCE_CAPTIONS = [
+    "The Options menu holds your writing view, appearance, import, and export controls. I\u2019ll open it.",
+    "Appearance changes how your writing looks in the editor. I\u2019ll open the font, size, and layout controls.",
+    "Choose the typeface you find comfortable to write in. I\u2019ll open the list without changing your current font.",
+    FONTS,
+    "Size changes how large your writing appears. You can also adjust alignment below it.",
+    "Width controls the length of the writing lines. Choose the width that feels comfortable. All these controls use your "
+    "normal appearance preferences.",
+]
+
+
+def plays(screen, captions, at=None):
+    """Each caption in turn; `at(caption, node)` runs as each shows."""
+    for caption in captions:
+        node = says(screen, caption)
+        if not check(node is not None, f"the companion says: {caption}"):
+            print(f"the window's tree then: {[(n.name, n.getRoleName()) for n in screen.nodes() if n.name]}", flush=True)
+            return False
+        if at is not None:
+            at(caption, node)
+    return True
+
+
+def appearance(session, screen, xtest, theme):
+    """Writing appearance: Options, Appearance, the font list opened (ringed against its golden) and
+    closed, then size and width; the page's font stays as it was."""
+    if open_page(screen, xtest, PROJECT) is None or not write(screen, xtest, "show me the writing appearance"):
+        return
+    kept_before = kept_settings(session, "%font%")
+
+    def at(caption, node):
+        if caption == FONTS:
+            time.sleep(1.5)
+            ringed(screen, xtest, node, "fonts", theme)
+
+    if plays(screen, APPEARANCE_CAPTIONS, at):
+        time.sleep(3)
+        check(kept_settings(session, "%font%") == kept_before, "the demonstration chose no font")
+
+
+PAGE_TITLE = ("This is the page\u2019s title. Select it to edit, type the new title, then press Enter or click away to save. "
+              "Escape keeps the current title.")
+RENAME_CAPTIONS = [
+    PAGE_TITLE,
+    "You can also rename a page from the page list: open the page\u2019s menu and choose Rename. I haven\u2019t renamed anything.",
+]
+
+
+def pages(session):
+    status, listed = journey.service(session, "GET", "/api/v1/pages?project_id=project-salt-road")
+    return sorted((p["id"], p["title"]) for p in listed["pages"]) if status == 200 else None
+
+
+def rename(session, screen, xtest, theme):
+    """The page's title ringed against its golden, then its entry in the page list: the stand-in's
+    pages keep their titles."""
+    if open_page(screen, xtest, PROJECT) is None:
+        return
+    before = pages(session)
+    if not write(screen, xtest, "show me how to rename this page"):
+        return
+
+    def at(caption, node):
+        if caption == PAGE_TITLE:
+            time.sleep(1.5)
+            ringed(screen, xtest, node, "page_title", theme)
+
+    if plays(screen, RENAME_CAPTIONS, at):
+        time.sleep(3)
+        check(pages(session) == before, "the demonstration renamed nothing")
+
+
+CASES = {"minimal": minimal, "appearance": appearance, "rename": rename}
+
+
 def main():
     theme = sys.argv[1].split("_")[1]
     session = journey.Session(sys.argv[2], sys.argv[3])
     offered(session)
-    case = journey.signed_in(lambda session, screen, xtest: minimal(session, screen, xtest, theme), portal_theme=theme)
+    play = CASES[sys.argv[1].split("_")[0]]
+    case = journey.signed_in(lambda session, screen, xtest: play(session, screen, xtest, theme), portal_theme=theme)
     return journey.run_case(case, session)
 
 

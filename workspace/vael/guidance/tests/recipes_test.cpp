@@ -49,6 +49,8 @@ TEST(RecipeRegistryTest, EachCapabilityHasItsRecipeOfItsLength)
         {{.capability = Capability::delete_page}, true, 1},
         {{.capability = Capability::move_page}, true, 1},
         {{.capability = Capability::checks}, true, 3},
+        {{.capability = Capability::import, .format = api::vael::command::ExportFormat::md}, true, 3},
+        {{.capability = Capability::export_}, true, 4},
         {{.capability = Capability::tour}, true, 14},
         {{.capability = Capability::tour}, false, 8},
         {{.capability = Capability::voice_style}, false, 4},

@@ -111,6 +111,10 @@ std::optional<Recipe> steps(api::vael::context::Guidance const& guidance, bool i
         return ws::canvas(true);
     case Capability::chat:
         return ws::chat();
+    case Capability::import:
+        return writing::transfer(false, std::nullopt, std::nullopt, ws::open_options());
+    case Capability::export_:
+        return writing::transfer(true, guidance.format, guidance.scope, ws::open_options());
     case Capability::appearance:
         return joined({{ws::open_options()}, writing::appearance()});
     case Capability::theme:

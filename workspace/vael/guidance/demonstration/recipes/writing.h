@@ -14,5 +14,10 @@ namespace workspace::vael::guidance::demonstration::recipes::writing {
 Recipe checks();
 // Font, size and width shown, none of them chosen; the page's Options are open before it.
 Recipe appearance();
+// The import window (`exporting` false) or the export window opened through the Options menu
+// `open_options` opens; an export then takes the format and pages asked for, or shows their
+// choices, and points at the Export button.
+Recipe transfer(bool exporting, std::optional<api::vael::command::ExportFormat> format,
+                std::optional<api::vael::command::ExportScope> scope, RecipeStep open_options);
 
 }  // namespace workspace::vael::guidance::demonstration::recipes::writing
