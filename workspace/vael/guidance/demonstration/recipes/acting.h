@@ -15,7 +15,7 @@ Acted show_present(Flow flow, std::string_view target, std::string_view caption)
 Acted press(Flow const& flow, std::string_view id, Wanted wanted);
 
 // A step that ends on a query: its refusal, or success.
-inline Outcome<> ended(Outcome<bool> const& asked)
+[[nodiscard]] inline Outcome<> ended(Outcome<bool> const& asked)
 {
     return asked ? Outcome<>{} : Outcome<>(std::unexpected(asked.error()));
 }
