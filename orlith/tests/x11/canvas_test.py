@@ -394,6 +394,7 @@ def chat_dropped(session, screen, xtest):
 def made_cards(session, screen, xtest, _):
     if open_canvas(screen, xtest) is None:
         return
+    before = viewport(session)
     if not write(screen, xtest, "Make cards for Mara and Tollan."):
         return
     made = lambda: [card(session, name) for name in ("Mara", "Tollan")]  # noqa: E731
@@ -414,6 +415,7 @@ def made_cards(session, screen, xtest, _):
     centre = (stage[0] + stage[2] / 2, stage[1] + stage[3] / 2)
     check(inside and abs(middle[0] - centre[0]) < stage[2] / 4 and abs(middle[1] - centre[1]) < stage[3] / 3,
           f"the camera frames the two cards: {boxes} in the stage {stage}")
+    check(wait_for(lambda: viewport(session) != before, 10), f"the framed camera is saved: {before} then {viewport(session)}")
 
 
 def main():
