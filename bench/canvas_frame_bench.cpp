@@ -70,7 +70,7 @@ struct CanvasWindow : bench::HeadlessWindow {
         auto connection = seeded().connect();
         canvas = with_window([&](vorn::Window& window, vorn::App& app) {
             auto made = app.new_entity<Canvas>([&](vorn::Context<Canvas>& c) {
-                return Canvas(workspace::local::LocalStore::closed("benchmark"), connection, std::string(project), window, c);
+                return Canvas(workspace::local::LocalStore::closed("benchmark"), connection, std::nullopt, std::string(project), window, c);
             });
             window.set_root(vorn::AnyView(made));
             return made;

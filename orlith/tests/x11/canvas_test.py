@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The card canvas of The Salt Road, against the stand-in program.
 
-    canvas_test.py canvas|failed_save|rail|chat_light|chat_dark|chat_failed ORLITH ORLITH_STANDIN
+    canvas_test.py canvas|failed_save|rail|chat_light|chat_dark|chat_failed|chat_dropped|made_cards ORLITH ORLITH_STANDIN
 
 canvas: the project sidebar's "Canvas" shows the seed cards and their relations; dragging "Harbour
 of Vell" by its title stores its rounded place on the stand-in and Ctrl+Z puts it back; a wheel
@@ -19,10 +19,14 @@ the canvas as its context and its answer shows above the composer (compared with
 desktop's light or dark scheme) until "Dismiss answer"; "Deepen details" on Ilse Marrow writes the
 proposed body into the card and the stand-in holds it; "Related location" makes a card 48 right of
 her. chat_failed: with the stand-in failing the run, a question shows "The card request failed.
-Please try again."
+Please try again." chat_dropped: a file another X client drops on the canvas chat by XDND shows as a
+card and goes with the next question in Base64. made_cards: with the companion offered, "Make cards for
+Mara and Tollan." written to Vael from the canvas makes the two cards on the stand-in; the canvas
+frames them and writes their bodies in.
 Keys and the pointer go in through XTEST, where the window's accessibility tree says things are.
 """
 
+import base64
 import os
 import sys
 import time
@@ -30,7 +34,9 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
 import shots  # noqa: E402
+from chat_journey import FileDrag  # noqa: E402
 from journey import check, click, named, open_page, service  # noqa: E402
+from vael_test import offered, write  # noqa: E402
 
 PROJECT = "The Salt Road"
 CANVAS = "/api/v1/projects/project-salt-road/workspace"
@@ -352,13 +358,75 @@ def chat_failed(session, screen, xtest):
           "a failed run shows its sentence above the composer")
 
 
+def chat_dropped(session, screen, xtest):
+    if open_canvas(screen, xtest) is None:
+        return
+    folder = os.path.join(session.directory, "dragged")
+    os.makedirs(folder)
+    path = os.path.join(folder, "harbour notes.md")
+    content = b"# Harbour\n\nThe boats rock at night.\n"
+    with open(path, "wb") as out:
+        out.write(content)
+    chat_box = screen.find(named("Canvas chat"), 30)
+    if not check(chat_box is not None, "the canvas shows its chat"):
+        return
+    drag = FileDrag(session.display, [path])
+    drag.hover(*screen.middle(chat_box))
+    time.sleep(0.5)
+    drag.drop()
+    check(drag.finished, "the window tells the drag it has finished")
+    if not check(screen.find(named("File attachment harbour notes.md"), 20) is not None, "the dropped file shows as a card"):
+        return
+    question = "What do these notes add?"
+    if not ask(screen, xtest, question):
+        return
+    if not check(wait_for(lambda: asked(session, question), 20), "the stand-in received the question"):
+        return
+    files = asked(session, question)[-1].get("files") or []
+    got = files[0] if len(files) == 1 else {}
+    check(got.get("name") == "harbour notes.md" and got.get("mime_type") == "text/markdown"
+          and base64.b64decode(got.get("content_base64", "")) == content,
+          f"the file goes with the question in Base64: {[(f.get('name'), f.get('mime_type')) for f in files]}")
+    check(screen.pump(lambda: screen.find(named("File attachment harbour notes.md"), 0) is None, 10),
+          "the sent file leaves the composer")
+
+
+def made_cards(session, screen, xtest, _):
+    if open_canvas(screen, xtest) is None:
+        return
+    before = viewport(session)
+    if not write(screen, xtest, "Make cards for Mara and Tollan."):
+        return
+    made = lambda: [card(session, name) for name in ("Mara", "Tollan")]  # noqa: E731
+    if not check(wait_for(lambda: all(made()), 30), "the stand-in holds the two cards Vael made"):
+        return
+    if not check(all(screen.named(name, seconds=30) is not None for name in ("Mara", "Tollan")),
+                 "both cards show on the canvas"):
+        return
+    # Written in a few characters at a time, each card's body ends as the service stores it.
+    check(all(c["body"] == f"<p>{c['title']} came to the story through Vael.</p>" for c in made()),
+          f"the stand-in holds their bodies: {[c['body'] for c in made()]}")
+    # Made below the seed cards, out of the first view: framed, they stand inside the stage around its middle.
+    stage = extents(screen, screen.find(named("Canvas cards"), 10))
+    boxes = [extents(screen, screen.named(name, seconds=10)) for name in ("Mara", "Tollan")]
+    inside = all(stage[0] <= b[0] and b[0] + b[2] <= stage[0] + stage[2] and stage[1] <= b[1] and b[1] + b[3] <= stage[1] + stage[3]
+                 for b in boxes)
+    middle = ((boxes[0][0] + boxes[1][0] + boxes[1][2]) / 2, (boxes[0][1] + boxes[1][1]) / 2)
+    centre = (stage[0] + stage[2] / 2, stage[1] + stage[3] / 2)
+    check(inside and abs(middle[0] - centre[0]) < stage[2] / 4 and abs(middle[1] - centre[1]) < stage[3] / 3,
+          f"the camera frames the two cards: {boxes} in the stage {stage}")
+    check(wait_for(lambda: viewport(session) != before, 10), f"the framed camera is saved: {before} then {viewport(session)}")
+
+
 def main():
     cases = {"canvas": canvas, "failed_save": failed_save, "rail": rail, "chat_light": chat("light"),
-             "chat_dark": chat("dark"), "chat_failed": chat_failed}
+             "chat_dark": chat("dark"), "chat_failed": chat_failed, "chat_dropped": chat_dropped, "made_cards": made_cards}
     args = {"failed_save": ("--fail", f"POST {CANVAS}/cards/positions 500"),
             "chat_failed": ("--fail-stream", "chat_request run_failed")}
     theme = sys.argv[1][len("chat_"):] if sys.argv[1] in ("chat_light", "chat_dark") else None
-    return journey.run_on_pages(PROJECT, PARAGRAPHS, cases.get, standin_args=lambda case: args.get(case, ()), portal_theme=theme)
+    prepare = offered if sys.argv[1] == "made_cards" else None
+    return journey.run_on_pages(PROJECT, PARAGRAPHS, cases.get, standin_args=lambda case: args.get(case, ()), prepare=prepare,
+                                portal_theme=theme)
 
 
 if __name__ == "__main__":

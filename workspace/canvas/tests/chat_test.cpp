@@ -363,6 +363,24 @@ TEST_F(HeldChatTest, AProposedBodyIsWrittenIn32CharactersATickAndTheRequestEndsO
     EXPECT_EQ(bodies("POST", std::string(accept_path)).size(), 1u) << "the second proposal is ignored";
 }
 
+TEST_F(HeldChatTest, AnAcceptanceThatOutlivesItsStoppedRequestShowsTheStoredCardAndLeavesTheNextRequestAlone)
+{
+    offer(json{{"proposal_id", "p-late"}, {"action", "update"}, {"card_id", "card-ilse"}, {"card_kind", "character"},
+               {"title", "Ilse Marrow"}, {"facts", json::array()}, {"body", "Late text."}, {"requires_confirmation", true}});
+    start({"card-ilse"});
+    event(proposal("p-late", api::proposals::CardAction::update, "card-ilse", api::canvas::CardKind::Character, "Late text."));
+    in_chat([](chat::CanvasChat& c, vorn::Window&, vorn::Context<chat::CanvasChat>& ccx) { c.cancel(ccx); });
+    start({"card-ilse"});
+    ASSERT_TRUE(run_until([&] { return talk().settling.empty() && !bodies("POST", std::string(accept_path)).empty(); }));
+    cx->run_until_parked();
+    ASSERT_TRUE(talk().execution) << "the next request goes on";
+    EXPECT_FALSE(talk().execution->accepted);
+    EXPECT_FALSE(talk().execution->proposal);
+    EXPECT_EQ(outcome(), "");
+    EXPECT_EQ(shown("card-ilse").body, std::string(stored("card-ilse")["body"]));
+    EXPECT_EQ(shown("card-ilse").body, "Late text.");
+}
+
 TEST_F(HeldChatTest, StopWhileWritingPutsTheStoredCardBackAndAChangedAimClearsTheSentence)
 {
     start({"card-ilse"});
