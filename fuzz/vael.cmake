@@ -33,3 +33,9 @@ orlith_fuzzer(fuzz_vael_margin
   SOURCES vael_margin_fuzz.cpp ${CMAKE_SOURCE_DIR}/workspace/vael/margin/placing.cpp
   DEPENDS api util)
 target_include_directories(fuzz_vael_margin PRIVATE ${CMAKE_SOURCE_DIR})
+# Any kept text read back as the companion's last visits and kept again, and any page's tail for a
+# recap: what is written reads back, at most 200 projects; the tail is whole characters of the end.
+orlith_fuzzer(fuzz_vael_recap
+  SOURCES vael_recap_fuzz.cpp ${CMAKE_SOURCE_DIR}/workspace/vael/recap/visits.cpp
+  DEPENDS api util)
+target_include_directories(fuzz_vael_recap PRIVATE ${CMAKE_SOURCE_DIR})
