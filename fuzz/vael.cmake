@@ -42,3 +42,10 @@ orlith_fuzzer(fuzz_vael_timeline
           ${CMAKE_SOURCE_DIR}/realtime/error.cpp
   DEPENDS api util)
 target_include_directories(fuzz_vael_timeline PRIVATE ${CMAKE_SOURCE_DIR})
+
+# Any kept text read back as the companion's last visits and kept again, and any page's tail for a
+# recap: what is written reads back, at most 200 projects; the tail is whole characters of the end.
+orlith_fuzzer(fuzz_vael_recap
+  SOURCES vael_recap_fuzz.cpp ${CMAKE_SOURCE_DIR}/workspace/vael/recap/visits.cpp
+  DEPENDS api util)
+target_include_directories(fuzz_vael_recap PRIVATE ${CMAKE_SOURCE_DIR})

@@ -21,6 +21,10 @@ namespace raster {
 constexpr double infinity = std::numeric_limits<double>::infinity();
 constexpr double glow_reach = 24;
 constexpr std::uint32_t tile = 8;
+// How deep inside the outline the pale core is fullest.
+constexpr double core_depth = 1.4;
+// How far from the centre the fill's gradient reaches its end stops.
+constexpr double gradient_reach = 13;
 
 // The plain square root: the painter's lengths are far from overflowing, and hypot's care costs
 // several times as much in the per-pixel loops.
@@ -40,30 +44,69 @@ double capsule(cursor::Capsule const& s, Point q)
     return length(q.x - s.a.x - t * ex, q.y - s.a.y - t * ey) - s.radius;
 }
 
+// An edge of an outline from its point to the point before it, with what the distance to it
+// takes from the two points alone.
+struct Edge {
+    Point from;
+    double to_y;
+    double ex;
+    double ey;
+    double length2;
+};
+
+// The edges of every outline of the poses, found once: the poses are fixed tables.
+std::vector<Edge> const& edges_of(cursor::Polygon const& s)
+{
+    static auto const all = [] {
+        std::vector<std::pair<Point const*, std::vector<Edge>>> found;
+        for (cursor::Pose const& pose : cursor::POSES) {
+            for (cursor::Shape const& shape : pose.shapes) {
+                auto const* outline = std::get_if<cursor::Polygon>(&shape);
+                if (!outline || outline->points.empty()) {
+                    continue;
+                }
+                std::vector<Edge> edges;
+                std::size_t const n = outline->points.size();
+                for (std::size_t i = 0, j = n - 1; i < n; j = i, ++i) {
+                    Point const pi = outline->points[i];
+                    Point const pj = outline->points[j];
+                    double const ex = pj.x - pi.x;
+                    double const ey = pj.y - pi.y;
+                    edges.push_back({pi, pj.y, ex, ey, ex * ex + ey * ey});
+                }
+                found.emplace_back(outline->points.data(), std::move(edges));
+            }
+        }
+        return found;
+    }();
+    for (auto const& [points, edges] : all) {
+        if (points == s.points.data()) {
+            return edges;
+        }
+    }
+    static std::vector<Edge> const none;
+    return none;
+}
+
 // The exact distance to the closed outline, its sign flipped by every edge the point's row
 // crosses to its left (the winding test folded into the edge loop).
-double polygon(cursor::Polygon const& s, Point q)
+double polygon(cursor::Polygon const& s, std::vector<Edge> const& edges, Point q)
 {
-    std::size_t const n = s.points.size();
-    if (n == 0) {
+    if (edges.empty()) {
         return infinity - s.rounding;
     }
     double nearest = infinity;
     double sign = 1;
-    for (std::size_t i = 0, j = n - 1; i < n; j = i, ++i) {
-        Point const pi = s.points[i];
-        Point const pj = s.points[j];
-        double const ex = pj.x - pi.x;
-        double const ey = pj.y - pi.y;
-        double const wx = q.x - pi.x;
-        double const wy = q.y - pi.y;
-        double const t = std::clamp((wx * ex + wy * ey) / (ex * ex + ey * ey), 0.0, 1.0);
-        double const bx = wx - ex * t;
-        double const by = wy - ey * t;
+    for (Edge const& e : edges) {
+        double const wx = q.x - e.from.x;
+        double const wy = q.y - e.from.y;
+        double const t = std::clamp((wx * e.ex + wy * e.ey) / e.length2, 0.0, 1.0);
+        double const bx = wx - e.ex * t;
+        double const by = wy - e.ey * t;
         nearest = std::min(nearest, bx * bx + by * by);
-        bool const above = q.y >= pi.y;
-        bool const below = q.y < pj.y;
-        bool const left = ex * wy > ey * wx;
+        bool const above = q.y >= e.from.y;
+        bool const below = q.y < e.to_y;
+        bool const left = e.ex * wy > e.ey * wx;
         if ((above && below && left) || (!above && !below && !left)) {
             sign = -sign;
         }
@@ -71,9 +114,47 @@ double polygon(cursor::Polygon const& s, Point q)
     return sign * std::sqrt(nearest) - s.rounding;
 }
 
-double arc(cursor::Arc const& s, Point q, double head, double sweep)
+using Outlines = std::array<std::vector<std::vector<Edge> const*>, looks>;
+
+// By pose and shape: the outline's edges, none for a shape of another kind.
+Outlines const& outlines()
+{
+    static Outlines const all = [] {
+        Outlines found;
+        for (std::size_t i = 0; i < looks; ++i) {
+            for (cursor::Shape const& shape : cursor::POSES[i].shapes) {
+                auto const* outline = std::get_if<cursor::Polygon>(&shape);
+                found[i].push_back(outline ? &edges_of(*outline) : nullptr);
+            }
+        }
+        return found;
+    }();
+    return all;
+}
+
+// What stays the same for every pixel of a frame, found once a frame rather than once a pixel:
+// the spinner's head and sweep with the directions of its two ends, and the poses' outlines.
+struct Fixed {
+    explicit Fixed(Frame const& frame)
+        : head(frame.spinner_head),
+          sweep(frame.spinner_sweep),
+          head_end{std::cos(head), std::sin(head)},
+          tail_end{std::cos(head - sweep), std::sin(head - sweep)},
+          outlines(raster::outlines())
+    {
+    }
+    double head;
+    double sweep;
+    Point head_end;
+    Point tail_end;
+    Outlines const& outlines;
+};
+
+double arc(cursor::Arc const& s, Point q, Fixed const& spinner)
 {
     constexpr double turn = 2 * std::numbers::pi;
+    double const head = spinner.head;
+    double const sweep = spinner.sweep;
     double const dx = q.x - s.centre.x;
     double const dy = q.y - s.centre.y;
     double phi = std::fmod(head - std::atan2(dy, dx), turn);
@@ -88,28 +169,28 @@ double arc(cursor::Arc const& s, Point q, double head, double sweep)
         return std::abs(length(dx, dy) - s.radius) -
                (s.head_half_width + (s.tail_half_width - s.head_half_width) * phi / sweep);
     }
-    double const tail = head - sweep;
-    return std::min(length(dx - s.radius * std::cos(head), dy - s.radius * std::sin(head)) - s.head_half_width,
-                    length(dx - s.radius * std::cos(tail), dy - s.radius * std::sin(tail)) - s.tail_half_width);
+    return std::min(length(dx - s.radius * spinner.head_end.x, dy - s.radius * spinner.head_end.y) - s.head_half_width,
+                    length(dx - s.radius * spinner.tail_end.x, dy - s.radius * spinner.tail_end.y) - s.tail_half_width);
 }
 
 // The pose's shapes united at a design point.
-double pose(cursor::Pose const& pose, Point q, Frame const& frame)
+double pose(std::size_t look, Point q, Fixed const& fixed)
 {
+    cursor::Pose const& pose = cursor::POSES[look];
     double d = infinity;
-    for (cursor::Shape const& shape : pose.shapes) {
+    for (std::size_t k = 0; k < pose.shapes.size(); ++k) {
         double const ds = std::visit(
             [&](auto const& s) {
                 using S = std::decay_t<decltype(s)>;
                 if constexpr (std::is_same_v<S, cursor::Capsule>) {
                     return capsule(s, q);
                 } else if constexpr (std::is_same_v<S, cursor::Polygon>) {
-                    return polygon(s, q);
+                    return polygon(s, *fixed.outlines[look][k], q);
                 } else {
-                    return arc(s, q, frame.spinner_head, frame.spinner_sweep);
+                    return arc(s, q, fixed);
                 }
             },
-            shape);
+            pose.shapes[k]);
         d = pose.blend != 0 ? smooth_min(pose.blend, d, ds) : std::min(d, ds);
     }
     return d;
@@ -137,6 +218,25 @@ void extend(cursor::Shape const& shape, Point& low, Point& high)
             }
         },
         shape);
+}
+
+double distance(Frame const& f, Fixed const& fixed, double x, double y)
+{
+    auto const& inverse = f.inverse;
+    Point const u{inverse[0] * x + inverse[1] * y + inverse[4], inverse[2] * x + inverse[3] * y + inverse[5]};
+    double sum = 0;
+    for (std::size_t i = 0; i < looks; ++i) {
+        if (f.weights[i] > 0) {
+            sum += f.weights[i] * pose(i, {u.x + f.offsets[i].x, u.y + f.offsets[i].y}, fixed);
+        }
+    }
+    double d = (sum - f.inflation) * f.size_factor;
+    for (Droplet const& drop : f.droplets) {
+        if (drop.radius > 0.2) {
+            d = smooth_min(drop.blend, d, length(x - drop.centre.x, y - drop.centre.y) - drop.radius);
+        }
+    }
+    return d;
 }
 
 // How far the distance can change between a tile's corner and any of its pixels: the tile's
@@ -174,6 +274,7 @@ public:
           across_((box.width + tile - 1) / tile),
           down_((box.height + tile - 1) / tile),
           pixels_(std::size_t(box.width) * box.height * 4, 0),
+          fixed_(frame),
           glow_inside_(glow_at(0)),
           glow_faintest_(glow_at(glow_reach))
     {
@@ -206,7 +307,7 @@ private:
         for (std::uint32_t cj = 0; cj <= down_; ++cj) {
             for (std::uint32_t ci = 0; ci <= across_; ++ci) {
                 Point const p = at(8.0 * ci, 8.0 * cj);
-                corners_[corner(ci, cj)] = frame_.distance(p.x, p.y);
+                corners_[corner(ci, cj)] = distance(frame_, fixed_, p.x, p.y);
             }
         }
     }
@@ -226,6 +327,19 @@ private:
             }
             std::uint32_t const columns = std::min(tile, box_.width - ci * tile);
             bool const glow_only = m > 1;
+            // Deep inside, every pixel of the tile shades alike whatever its exact distance: fully
+            // covered, no glow, the core at its fullest.
+            double const deepest = std::max({d00, d10, d01, d11}) + margin;
+            if (deepest <= -core_depth && 0.5 - deepest * scale_ / 1.25 >= 1) {
+                for (std::uint32_t r = 0; r < rows; ++r) {
+                    std::uint32_t const j = cj * tile + r;
+                    for (std::uint32_t k = 0; k < columns; ++k) {
+                        std::uint32_t const i = ci * tile + k;
+                        shade(std::size_t(j) * box_.width + i, at(i, j), deepest, 1, 0);
+                    }
+                }
+                continue;
+            }
             for (std::uint32_t r = 0; r < rows; ++r) {
                 std::uint32_t const j = cj * tile + r;
                 double const left = d00 + (d01 - d00) * r / 8;
@@ -237,7 +351,7 @@ private:
                 for (std::uint32_t k = 0; k < columns; ++k) {
                     std::uint32_t const i = ci * tile + k;
                     Point const p = at(i, j);
-                    double const d = frame_.distance(p.x, p.y);
+                    double const d = distance(frame_, fixed_, p.x, p.y);
                     // A pixel wholly inside shows no glow.
                     double const alpha = std::clamp(0.5 - d * scale_ / 1.25, 0.0, 1.0);
                     double const glow = alpha >= 1 ? 0 : d <= 0 ? glow_inside_ : d >= glow_reach ? glow_faintest_ : glow_at(d);
@@ -278,9 +392,12 @@ private:
     void shade(std::size_t pixel, Point p, double d, double alpha, double glow)
     {
         Frame const& f = frame_;
-        double const g = std::clamp(((p.x - f.centre.x) * f.gradient_direction.x +
-                                     (p.y - f.centre.y) * f.gradient_direction.y) / 13,
-                                    -1.0, 1.0);
+        double const along_gradient = (p.x - f.centre.x) * f.gradient_direction.x + (p.y - f.centre.y) * f.gradient_direction.y;
+        // Past its reach either way the gradient stands at its end stop, which the division would
+        // only confirm; most of the glow lies there.
+        double const g = along_gradient >= gradient_reach    ? 1.0
+                         : along_gradient <= -gradient_reach ? -1.0
+                                                             : std::clamp(along_gradient / gradient_reach, -1.0, 1.0);
         color::Rgb const& mid = f.stops[1];
         color::Rgb const& end = g < 0 ? f.stops[0] : f.stops[2];
         double const along = g < 0 ? -g : g;
@@ -291,7 +408,7 @@ private:
         double a = glow;
         color::Rgb colour = fill;
         if (alpha > 0) {
-            double const t = std::clamp(-d / 1.4, 0.0, 1.0);
+            double const t = std::clamp(-d / core_depth, 0.0, 1.0);
             double const shade = 0.35 + 0.45 * t * t * (3 - 2 * t);
             color::Rgb const inner{fill.r + shade * (f.core.r - fill.r), fill.g + shade * (f.core.g - fill.g),
                                    fill.b + shade * (f.core.b - fill.b)};
@@ -315,6 +432,7 @@ private:
     std::uint32_t down_;
     std::vector<double> corners_;
     Pixels pixels_;
+    Fixed fixed_;
     // The glow is the same all over the inside, and all beyond its reach.
     double glow_inside_;
     double glow_faintest_;
@@ -322,23 +440,7 @@ private:
 
 }  // namespace raster
 
-double Frame::distance(double x, double y) const
-{
-    Point const u{inverse[0] * x + inverse[1] * y + inverse[4], inverse[2] * x + inverse[3] * y + inverse[5]};
-    double sum = 0;
-    for (std::size_t i = 0; i < looks; ++i) {
-        if (weights[i] > 0) {
-            sum += weights[i] * raster::pose(cursor::POSES[i], {u.x + offsets[i].x, u.y + offsets[i].y}, *this);
-        }
-    }
-    double d = (sum - inflation) * size_factor;
-    for (Droplet const& drop : droplets) {
-        if (drop.radius > 0.2) {
-            d = raster::smooth_min(drop.blend, d, raster::length(x - drop.centre.x, y - drop.centre.y) - drop.radius);
-        }
-    }
-    return d;
-}
+double Frame::distance(double x, double y) const { return raster::distance(*this, raster::Fixed(*this), x, y); }
 
 std::optional<Box> Frame::covered(float scale, std::uint32_t width, std::uint32_t height) const
 {

@@ -91,7 +91,8 @@ Look Vael::turn_look(vorn::App const& app) const
             }
         }
     }
-    if (spotlight) {
+    // Its own spotlight, or while no turn is at work the one a paused walkthrough set aside.
+    if (pointing_at()) {
         return Look::Guiding;
     }
     if (turn) {

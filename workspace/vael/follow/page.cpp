@@ -12,9 +12,11 @@ namespace {
 
 using Type = document::NodeKind::Type;
 
-std::string text_of(document::Node const& root, Position from, Position to)
+// The block's own text, read from the block: read from the page's root, every block would walk
+// the page's blocks before it, and a long page's keystroke would take many milliseconds.
+std::string text_of(document::Node const& block)
 {
-    auto text = document::text::text_between(root, from, to, "", "");
+    auto text = document::text::text_between(block, 0, block->content_size(), "", "");
     if (!text) {
         // The range comes from the document's own node sizes.
         return {};
@@ -22,9 +24,21 @@ std::string text_of(document::Node const& root, Position from, Position to)
     return std::move(*text);
 }
 
-bool same_trimmed(std::string_view a, std::string_view b)
+// A text that starts and ends with a printable ASCII character has no white space to trim.
+std::string_view trimmed(std::string_view text)
 {
-    return util::utf8::trim_white_space(a) == util::utf8::trim_white_space(b);
+    auto const printable = [](char c) { return c > ' ' && c < '\x7f'; };
+    if (!text.empty() && printable(text.front()) && printable(text.back())) {
+        return text;
+    }
+    return util::utf8::trim_white_space(text);
+}
+
+// Whether the text, trimmed, is the paragraph, which is trimmed already. Every comment looks
+// through every block on each keystroke of a long page, so the cheap tests go first.
+bool is_paragraph(std::string_view text, std::string_view paragraph)
+{
+    return text.size() >= paragraph.size() && trimmed(text) == paragraph;
 }
 
 }  // namespace
@@ -51,7 +65,7 @@ std::vector<TextBlock> collect_textblocks(document::Node const& root)
     api::vael::context::walk_textblocks(root, 0, [&](document::Node const& block, std::uint64_t position) {
         Position const from = position + 1;
         Position const to = position + block->size() - 1;
-        blocks.push_back(TextBlock{text_of(root, from, to), from, to});
+        blocks.push_back(TextBlock{text_of(block), from, to});
     });
     return blocks;
 }
@@ -87,7 +101,7 @@ std::optional<CaretBlock> caret_block(document::Node const& root, Position posit
             caret.to = end - 1;
             caret.is_paragraph = block->kind().type() == Type::Paragraph;
             if (!block->is_leaf() && !block->is_text()) {
-                caret.text = text_of(root, caret.from, caret.to);
+                caret.text = text_of(block);
             }
             return caret;
         }
@@ -154,14 +168,14 @@ std::optional<QuotedPassage> located(std::span<TextBlock const> blocks, std::str
     paragraph = util::utf8::trim_white_space(paragraph);
     if (quote.empty()) {
         for (auto const& block : blocks) {
-            if (same_trimmed(block.text, paragraph)) {
+            if (is_paragraph(block.text, paragraph)) {
                 return QuotedPassage{{}, {block.from, block.to}};
             }
         }
         return std::nullopt;
     }
     for (auto const& block : blocks) {
-        if (same_trimmed(block.text, paragraph)) {
+        if (is_paragraph(block.text, paragraph)) {
             if (auto passage = quoted_in(block, quote)) {
                 return passage;
             }

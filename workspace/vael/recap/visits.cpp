@@ -6,19 +6,10 @@
 
 #include "api/json/writer.h"
 #include "util/json.h"
-#include "util/log.h"
 #include "util/utf8.h"
-#include "workspace/vael/recap/recap.h"
+#include "workspace/vael/recap/visits.h"
 
 namespace workspace::vael::recap {
-
-Recap const* WhereWasI::for_visit() const
-{
-    if (!recap || !visit || visit->project != recap->project) {
-        return nullptr;
-    }
-    return &*recap;
-}
 
 std::uint64_t epoch_ms(std::chrono::system_clock::time_point when)
 {
@@ -46,34 +37,21 @@ std::string tail(std::string_view text)
     return std::string(text.substr(at));
 }
 
-std::map<std::string, std::uint64_t> last_seen(local::LocalStore const& store)
+std::expected<std::map<std::string, std::uint64_t>, std::string> read_visits(std::string_view text)
 {
-    auto kept = store.setting(last_seen_key);
-    if (!kept) {
-        util::log::warn(log_target, "When the writer was last at their projects could not be read: {}", kept.error().message());
-        return {};
-    }
-    if (!*kept) {
-        return {};
-    }
-    std::string const& text = **kept;
     auto parsed = util::json::parse(text);
     if (!parsed) {
-        util::log::warn(log_target, "The kept last visits are not ones: {}", util::json::message(parsed.error(), text));
-        return {};
+        return std::unexpected(util::json::message(parsed.error(), text));
     }
     auto const& root = parsed->root();
     if (!root.is(util::json::Value::Type::Object)) {
-        util::log::warn(log_target, "The kept last visits are not ones: {}", "expected an object of project ids");
-        return {};
+        return std::unexpected(std::string("expected an object of project ids"));
     }
     std::map<std::string, std::uint64_t> visits;
     for (auto const& member : root.members) {
         auto const time = member.value.is(util::json::Value::Type::Number) ? member.value.as_unsigned() : std::nullopt;
         if (!time) {
-            util::log::warn(log_target, "The kept last visits are not ones: {}",
-                            "expected a time in milliseconds for " + std::string(member.key));
-            return {};
+            return std::unexpected("expected a time in milliseconds for " + std::string(member.key));
         }
         visits[std::string(member.key)] = *time;
     }

@@ -31,6 +31,36 @@ std::uint64_t wall_now() { return recap::epoch_ms(std::chrono::system_clock::now
 
 }  // namespace
 
+namespace recap {
+
+Recap const* WhereWasI::for_visit() const
+{
+    if (!recap || !visit || visit->project != recap->project) {
+        return nullptr;
+    }
+    return &*recap;
+}
+
+std::map<std::string, std::uint64_t> last_seen(local::LocalStore const& store)
+{
+    auto kept = store.setting(last_seen_key);
+    if (!kept) {
+        util::log::warn(log_target, "When the writer was last at their projects could not be read: {}", kept.error().message());
+        return {};
+    }
+    if (!*kept) {
+        return {};
+    }
+    auto visits = read_visits(**kept);
+    if (!visits) {
+        util::log::warn(log_target, "The kept last visits are not ones: {}", visits.error());
+        return {};
+    }
+    return std::move(*visits);
+}
+
+}  // namespace recap
+
 std::string Vael::followed_text(vorn::App const& app) const
 {
     if (!following.page) {

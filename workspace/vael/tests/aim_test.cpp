@@ -265,6 +265,22 @@ TEST_F(VaelAimTest, TheTurnsLookByItsFailureItsRunAndWhatItBrings)
          },
          Look::Idle},
         {"pointing", [](Vael& v) { v.spotlight = Spotlight{"vael.dock", util::SharedString("Here"), std::nullopt}; }, Look::Guiding},
+        {"at work, a paused walkthrough's spotlight set aside",
+         [](Vael& v) {
+             v.walkthrough.emplace();
+             v.walkthrough->status = guidance::Status::paused;
+             v.walkthrough->kept_spotlight = Spotlight{"vael.dock", util::SharedString("Here"), std::nullopt};
+         },
+         Look::Thinking},
+        {"ended, a paused walkthrough's spotlight set aside",
+         [](Vael& v) {
+             v.turn->state = State::succeeded;
+             v.turn->answer = "Fine.";
+             v.walkthrough.emplace();
+             v.walkthrough->status = guidance::Status::paused;
+             v.walkthrough->kept_spotlight = Spotlight{"vael.dock", util::SharedString("Here"), std::nullopt};
+         },
+         Look::Guiding},
         {"at work", [](Vael&) {}, Look::Thinking},
         {"ended with an answer", [](Vael& v) { v.turn->state = State::succeeded; v.turn->answer = "Fine."; }, Look::Breathing},
         {"ended with a result", [](Vael& v) { v.turn->state = State::succeeded; v.turn->artifact = "Scenes"; }, Look::Done},
@@ -275,6 +291,7 @@ TEST_F(VaelAimTest, TheTurnsLookByItsFailureItsRunAndWhatItBrings)
             v.send_failure.reset();
             v.dismissed_turn.reset();
             v.spotlight.reset();
+            v.walkthrough.reset();
             v.turn.emplace("run-1", api::vael::SubmissionMode::act);
             c.set(v);
             return v.turn_look(cx);
