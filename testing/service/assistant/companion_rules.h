@@ -29,6 +29,7 @@
 //   "plan scenes"                   generate_outline
 //   "export as pdf", "import"       export_document, import_document
 //   "list apps", "list windows"     use_computer of the driver's list_apps, list_windows
+//   "screenshot"                    use_computer of get_desktop_state
 //   "cards for A, B and C"          create_cards, the service making a character card of each name
 //   "check"                         editor "checks" over the page
 //   "suggest three short, different directions"

@@ -13,6 +13,9 @@ std::optional<CompanionReply> computer_reply(std::string_view message)
     if (said == "list windows") {
         return asking(api::vael::command::UseComputer{"list_windows", "{}"});
     }
+    if (said == "screenshot") {
+        return asking(api::vael::command::UseComputer{"get_desktop_state", "{}"});
+    }
     return std::nullopt;
 }
 

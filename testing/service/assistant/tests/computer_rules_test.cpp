@@ -13,6 +13,7 @@ TEST(ComputerRules, AskForTheDriversListings)
     auto command = [](std::string_view message) { return computer_reply(message).value().command.value(); };
     EXPECT_EQ(std::get<vc::UseComputer>(command("List apps").argument), (vc::UseComputer{"list_apps", "{}"}));
     EXPECT_EQ(std::get<vc::UseComputer>(command("list windows").argument), (vc::UseComputer{"list_windows", "{}"}));
+    EXPECT_EQ(std::get<vc::UseComputer>(command("Screenshot").argument), (vc::UseComputer{"get_desktop_state", "{}"}));
     for (auto const* other : {"list", "list apps please", "what apps"}) {
         EXPECT_FALSE(computer_reply(other)) << other;
     }
