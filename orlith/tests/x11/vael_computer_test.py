@@ -19,6 +19,7 @@ import json
 import os
 import shutil
 import struct
+import subprocess
 import sys
 import zlib
 
@@ -37,6 +38,50 @@ CASE, DOUBLE = sys.argv[1], sys.argv[4]
 
 def driver_home(session):
     return os.path.join(session.directory, "orlith", "cua-driver")
+
+
+# A test X client through libX11: one mapped window with its class, its title and the process's
+# pid, until it is ended.
+X_CLIENT = r"""
+import ctypes, os, sys, time
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XDefaultRootWindow.restype = ctypes.c_ulong
+x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x.XCreateSimpleWindow.restype = ctypes.c_ulong
+x.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_int] * 2 + [ctypes.c_uint] * 3 + [ctypes.c_ulong] * 2
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                              ctypes.c_void_p, ctypes.c_int]
+x.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x.XFlush.argtypes = [ctypes.c_void_p]
+d = x.XOpenDisplay(None)
+w = x.XCreateSimpleWindow(d, x.XDefaultRootWindow(d), 10, 10, 200, 100, 0, 0, 0xffffff)
+atom = lambda name: x.XInternAtom(d, name, 0)
+def put(name, kind, fmt, data, count):
+    x.XChangeProperty(d, w, atom(name), atom(kind), fmt, 0, data, count)
+instance, klass, title = (a.encode() for a in sys.argv[1:4])
+put(b"WM_CLASS", b"STRING", 8, instance + b"\0" + klass + b"\0", len(instance) + len(klass) + 2)
+put(b"_NET_WM_NAME", b"UTF8_STRING", 8, title, len(title))
+pid = ctypes.c_long(os.getpid())
+put(b"_NET_WM_PID", b"CARDINAL", 32, ctypes.byref(pid), 1)
+x.XMapWindow(d, w)
+x.XFlush(d)
+print("mapped", flush=True)
+time.sleep(3600)
+"""
+
+
+def x_clients(session):
+    """Two test X clients, each with a window; the processes."""
+    started = []
+    for instance, klass, title in [("tidepad", "Tidepad", "Tide notes"), ("harbour", "Harbour", "Harbour map")]:
+        client = subprocess.Popen([sys.executable, "-c", X_CLIENT, instance, klass, title], env=session.env,
+                                  stdout=subprocess.PIPE, text=True, preexec_fn=journey.ends_with_test)
+        check(client.stdout.readline().strip() == "mapped", f"the test client {klass} shows its window")
+        started.append(client)
+    return started
 
 
 def png(width, height):
@@ -61,7 +106,17 @@ def scripted_screenshot(session):
 def listed(session, screen, xtest):
     if open_page(screen, xtest, PROJECT) is None:
         return
+    clients = x_clients(session)
     got = asked(screen, xtest, "list apps", session, LISTED)
+    request = next((f.get("request", {}) for f in session.frames("vael2_start") if f.get("request", {}).get("text") == "list apps"), {})
+    check(request.get("client_protocol") == 12, f"the request offers the newest contract: {request.get('client_protocol')}")
+    open_apps = [(a.get("name"), a.get("bundle_id"), a.get("pid"), [w.get("title") for w in a.get("windows", [])])
+                 for a in request.get("computer", [])]
+    check(sorted(open_apps) == sorted([("Harbour", "harbour", clients[1].pid, ["Harbour map"]),
+                                       ("Tidepad", "tidepad", clients[0].pid, ["Tide notes"])]),
+          f"what is open goes with it, the two clients and not Orlith: {open_apps}")
+    for client in clients:
+        client.terminate()
     check(got is not None and got["outcome"] == "succeeded" and got["result"].get("tool", {}).get("text") == "did list_apps",
           f"the tool's answer comes back: {got}")
     lines_file = os.path.join(driver_home(session), "lines")
