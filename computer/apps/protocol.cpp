@@ -60,7 +60,7 @@ Value const* member(Value const& object, std::string_view key)
     return found;
 }
 
-std::expected<std::string, std::string> required_text(Fault const& fault, Value const& object, std::string_view key)
+[[nodiscard]] std::expected<std::string, std::string> required_text(Fault const& fault, Value const& object, std::string_view key)
 {
     auto const* value = member(object, key);
     if (value == nullptr) {
@@ -72,7 +72,7 @@ std::expected<std::string, std::string> required_text(Fault const& fault, Value 
     return std::string(value->text);
 }
 
-std::expected<Content, std::string> read_content(Fault const& fault, Value const& item)
+[[nodiscard]] std::expected<Content, std::string> read_content(Fault const& fault, Value const& item)
 {
     if (!item.is(Type::Object)) {
         return std::unexpected(fault.wrong(item, "internally tagged enum Content"));
@@ -104,7 +104,7 @@ std::expected<Content, std::string> read_content(Fault const& fault, Value const
     return content;
 }
 
-std::expected<ToolOutput, std::string> read_output(Fault const& fault, Value const& result)
+[[nodiscard]] std::expected<ToolOutput, std::string> read_output(Fault const& fault, Value const& result)
 {
     if (!result.is(Type::Object)) {
         return std::unexpected(fault.wrong(result, "struct ToolOutput"));

@@ -28,6 +28,7 @@
 //   "new chat", "research …"        create_chat, research_chat
 //   "plan scenes"                   generate_outline
 //   "export as pdf", "import"       export_document, import_document
+//   "what is open"                  the apps and windows the request says are open
 //   "list apps", "list windows"     use_computer of the driver's list_apps, list_windows
 //   "screenshot"                    use_computer of get_desktop_state
 //   "cards for A, B and C"          create_cards, the service making a character card of each name
@@ -64,6 +65,8 @@ struct CompanionLookups {
     std::function<std::optional<std::string>(std::string_view page_id)> last_edit;
     // The walkthrough the companion's last run carried, which "continue" sends again.
     std::optional<api::vael::context::Guidance> last_guidance;
+    // What the request says is open on the writer's computer: each app's name and its windows' titles.
+    std::vector<std::pair<std::string, std::vector<std::string>>> open_apps;
 };
 
 CompanionReply companion_reply(std::string_view message, api::vael::context::Context const& context,
