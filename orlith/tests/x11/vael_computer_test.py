@@ -2,13 +2,14 @@
 """The companion using the writer's other applications through the computer-use driver, as a
 writer sees it against the stand-in.
 
-    vael_computer_test.py list|none|off ORLITH ORLITH_STANDIN CUA_DRIVER_DOUBLE
+    vael_computer_test.py list|failing|none|off ORLITH ORLITH_STANDIN CUA_DRIVER_DOUBLE
 
 orlith runs as a hard link in a folder of its own, so that what lies beside it is the test's.
 list: the driver's double lies beside it as `cua-driver` and the writer allows the companion in
 when the first workspace asks; "list apps" reaches the double as the driver's handshake, its
 session and the tool, and the receipt says the apps were listed; "screenshot" brings the double's
-PNG of the desktop back as a JPEG data URL. none: no driver lies beside it,
+PNG of the desktop back as a JPEG data URL. failing: the double's daemon exits before its socket,
+and the call is refused as the driver failing. none: no driver lies beside it,
 and the call is refused as unsupported. off: the writer declines, and the call is refused with
 apps_off before any driver is started. Keys and clicks go in through XTEST, where the window's
 accessibility tree says the controls are.
@@ -145,6 +146,15 @@ def not_installed(session, screen, xtest):
           f"refused as unsupported: {got}")
 
 
+def failing(session, screen, xtest):
+    if open_page(screen, xtest, PROJECT) is None:
+        return
+    got = asked(screen, xtest, "list apps", session, "Vael couldn't reach the writer's apps: Cua Driver stopped: "
+                "the daemon exited with exit status: 1 before opening its endpoint.")
+    check(got is not None and got["outcome"] == "failed" and got["result"].get("error_code") == "driver_failed",
+          f"refused as the driver failing: {got}")
+
+
 def off(session, screen, xtest):
     if open_page(screen, xtest, PROJECT) is None:
         return
@@ -177,8 +187,12 @@ def main():
         beside_a_driver(session, folder)
         if CASE == "list":
             scripted_screenshot(session)
+        if CASE == "failing":
+            os.makedirs(driver_home(session))
+            with open(os.path.join(driver_home(session), "daemon"), "w") as file:
+                file.write("exit")
 
-    cases = {"list": listed, "none": not_installed, "off": off}
+    cases = {"list": listed, "failing": failing, "none": not_installed, "off": off}
     try:
         return journey.run_on_pages(PROJECT, [FIRST, SECOND], lambda case: lambda s, sc, x, _: cases[case](s, sc, x),
                                     prepare=prepared)
