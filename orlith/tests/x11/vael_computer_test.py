@@ -137,30 +137,17 @@ def listed(session, screen, xtest):
           f"the picture is asked for bounded: {sent[-1]}")
 
 
-def not_installed(session, screen, xtest):
-    if open_page(screen, xtest, PROJECT) is None:
-        return
-    got = asked(screen, xtest, "list apps", session,
-                "Vael couldn't reach the writer's apps: Cua Driver isn't installed with Orlith.")
-    check(got is not None and got["outcome"] == "failed" and got["result"].get("error_code") == "unsupported",
-          f"refused as unsupported: {got}")
-
-
-def failing(session, screen, xtest):
-    if open_page(screen, xtest, PROJECT) is None:
-        return
-    got = asked(screen, xtest, "list apps", session, "Vael couldn't reach the writer's apps: Cua Driver stopped: "
-                "the daemon exited with exit status: 1 before opening its endpoint.")
-    check(got is not None and got["outcome"] == "failed" and got["result"].get("error_code") == "driver_failed",
-          f"refused as the driver failing: {got}")
-
-
-def off(session, screen, xtest):
-    if open_page(screen, xtest, PROJECT) is None:
-        return
-    got = asked(screen, xtest, "list apps", session, "The writer turned Any app off in Settings › Vael › Computer use.")
-    check(got is not None and got["result"].get("error_code") == "apps_off", f"refused while apps are off: {got}")
-    check(not os.path.exists(os.path.join(driver_home(session), "lines")), "no driver was started")
+def refused(summary, code):
+    """A case where "list apps" is refused with `summary` and `code`."""
+    def case(session, screen, xtest):
+        if open_page(screen, xtest, PROJECT) is None:
+            return
+        got = asked(screen, xtest, "list apps", session, summary)
+        check(got is not None and got["outcome"] == "failed" and got["result"].get("error_code") == code,
+              f"refused as {code}: {got}")
+        if code == "apps_off":
+            check(not os.path.exists(os.path.join(driver_home(session), "lines")), "no driver was started")
+    return case
 
 
 def beside_a_driver(session, folder):
@@ -192,7 +179,11 @@ def main():
             with open(os.path.join(driver_home(session), "daemon"), "w") as file:
                 file.write("exit")
 
-    cases = {"list": listed, "failing": failing, "none": not_installed, "off": off}
+    cases = {"list": listed,
+             "failing": refused("Vael couldn't reach the writer's apps: Cua Driver stopped: "
+                                "the daemon exited with exit status: 1 before opening its endpoint.", "driver_failed"),
+             "none": refused("Vael couldn't reach the writer's apps: Cua Driver isn't installed with Orlith.", "unsupported"),
+             "off": refused("The writer turned Any app off in Settings › Vael › Computer use.", "apps_off")}
     try:
         return journey.run_on_pages(PROJECT, [FIRST, SECOND], lambda case: lambda s, sc, x, _: cases[case](s, sc, x),
                                     prepare=prepared)
