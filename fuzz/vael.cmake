@@ -49,3 +49,10 @@ orlith_fuzzer(fuzz_vael_recap
   SOURCES vael_recap_fuzz.cpp ${CMAKE_SOURCE_DIR}/workspace/vael/recap/visits.cpp
   DEPENDS api util)
 target_include_directories(fuzz_vael_recap PRIVATE ${CMAKE_SOURCE_DIR})
+
+# The snapshots remembered from any structured answer of the computer-use driver.
+orlith_fuzzer(fuzz_vael_snapshots
+  SOURCES vael_snapshots_fuzz.cpp ${CMAKE_SOURCE_DIR}/workspace/vael/apps/subjects.cpp
+          ${CMAKE_SOURCE_DIR}/workspace/vael/actions/refused.cpp
+  DEPENDS api util nlohmann_json::nlohmann_json)
+target_include_directories(fuzz_vael_snapshots PRIVATE ${CMAKE_SOURCE_DIR})

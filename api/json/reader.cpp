@@ -85,46 +85,6 @@ std::expected<std::string, std::string> write(Value const& value)
     }
 }
 
-void write_compact(std::string& out, Node const& node)
-{
-    switch (node.type) {
-    case Node::Type::Null:
-        out += "null";
-        return;
-    case Node::Type::Bool:
-        out += node.boolean ? "true" : "false";
-        return;
-    case Node::Type::Number:
-        out += node.text;
-        return;
-    case Node::Type::String:
-        util::json::write_string(out, node.text);
-        return;
-    case Node::Type::Array:
-        out += '[';
-        for (std::size_t i = 0; i < node.items.size(); ++i) {
-            if (i > 0) {
-                out += ',';
-            }
-            write_compact(out, node.items[i]);
-        }
-        out += ']';
-        return;
-    case Node::Type::Object:
-        out += '{';
-        for (std::size_t i = 0; i < node.members.size(); ++i) {
-            if (i > 0) {
-                out += ',';
-            }
-            util::json::write_string(out, node.members[i].key);
-            out += ':';
-            write_compact(out, node.members[i].value);
-        }
-        out += '}';
-        return;
-    }
-}
-
 std::string describe(Value const& value)
 {
     switch (value.type()) {

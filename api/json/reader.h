@@ -23,6 +23,7 @@
 #include "api/error.h"
 #include "util/date_time.h"
 #include "util/json.h"
+#include "util/json_compact.h"
 
 namespace api::json {
 
@@ -47,8 +48,8 @@ Value to_value(Node const& node);
 // Compact JSON; fails (with the reason) when a text in the value is not valid UTF-8.
 [[nodiscard]] std::expected<std::string, std::string> write(Value const& value);
 
-// A node written back as compact JSON; numbers keep the token they arrived as.
-void write_compact(std::string& out, Node const& node);
+// A node written back as compact JSON (numbers keep the token they arrived as) is
+// util::json::write_compact, found beside the node's type.
 
 // "null", "boolean `true`", "integer `5`", "string \"x\"", "map", ...: what stands where
 // something else was expected.

@@ -190,7 +190,7 @@ TEST(JsonTree, ACompactCopyKeepsOrderAndTokens)
 {
     auto tree = json::parse_tree(R"( {"b" : 1, "a":[2.50, -0, "x\"\u00e9"], "c":{"d":null,"e":true}} )").value();
     std::string out;
-    json::write_compact(out, tree.root());
+    util::json::write_compact(out, tree.root());
     EXPECT_EQ(out, "{\"b\":1,\"a\":[2.50,-0,\"x\\\"\u00e9\"],\"c\":{\"d\":null,\"e\":true}}");
 }
 

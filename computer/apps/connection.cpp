@@ -29,7 +29,7 @@ std::string exit_words(ExitStatus status)
 
 // A write to a proxy that has gone must fail, not end this program: SIGPIPE is held back on the
 // calling thread and the one a failed write raised is taken away again.
-std::expected<void, AppsError> write_all(int fd, std::string_view bytes)
+[[nodiscard]] std::expected<void, AppsError> write_all(int fd, std::string_view bytes)
 {
     sigset_t pipe_signal, previous;
     sigemptyset(&pipe_signal);

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "util/json.h"
+#include "util/json_compact.h"
 
 namespace computer::apps::protocol {
 
@@ -59,7 +60,7 @@ Value const* member(Value const& object, std::string_view key)
     return found;
 }
 
-std::expected<std::string, std::string> required_text(Fault const& fault, Value const& object, std::string_view key)
+[[nodiscard]] std::expected<std::string, std::string> required_text(Fault const& fault, Value const& object, std::string_view key)
 {
     auto const* value = member(object, key);
     if (value == nullptr) {
@@ -71,41 +72,7 @@ std::expected<std::string, std::string> required_text(Fault const& fault, Value 
     return std::string(value->text);
 }
 
-void write_compact(std::string& out, Value const& value)
-{
-    switch (value.type) {
-    case Type::Null: out += "null"; return;
-    case Type::Bool: out += value.boolean ? "true" : "false"; return;
-    case Type::Number: out += value.text; return;
-    case Type::String: util::json::write_string(out, value.text); return;
-    case Type::Array: {
-        out += '[';
-        for (std::size_t i = 0; i < value.items.size(); ++i) {
-            if (i > 0) {
-                out += ',';
-            }
-            write_compact(out, value.items[i]);
-        }
-        out += ']';
-        return;
-    }
-    case Type::Object: {
-        out += '{';
-        for (std::size_t i = 0; i < value.members.size(); ++i) {
-            if (i > 0) {
-                out += ',';
-            }
-            util::json::write_string(out, value.members[i].key);
-            out += ':';
-            write_compact(out, value.members[i].value);
-        }
-        out += '}';
-        return;
-    }
-    }
-}
-
-std::expected<Content, std::string> read_content(Fault const& fault, Value const& item)
+[[nodiscard]] std::expected<Content, std::string> read_content(Fault const& fault, Value const& item)
 {
     if (!item.is(Type::Object)) {
         return std::unexpected(fault.wrong(item, "internally tagged enum Content"));
@@ -137,7 +104,7 @@ std::expected<Content, std::string> read_content(Fault const& fault, Value const
     return content;
 }
 
-std::expected<ToolOutput, std::string> read_output(Fault const& fault, Value const& result)
+[[nodiscard]] std::expected<ToolOutput, std::string> read_output(Fault const& fault, Value const& result)
 {
     if (!result.is(Type::Object)) {
         return std::unexpected(fault.wrong(result, "struct ToolOutput"));
@@ -163,7 +130,7 @@ std::expected<ToolOutput, std::string> read_output(Fault const& fault, Value con
     }
     if (auto const* structured = member(result, "structuredContent"); structured != nullptr && !structured->is(Type::Null)) {
         std::string text;
-        write_compact(text, *structured);
+        util::json::write_compact(text, *structured);
         output.structured = std::move(text);
     }
     return output;

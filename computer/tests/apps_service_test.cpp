@@ -364,8 +364,10 @@ TEST_F(DriverService, ADaemonEndsWithItsHostEvenWhenTheHostIsKilled)
         std::this_thread::sleep_for(10ms);
     }
     EXPECT_TRUE(ended);
-    // Its socket went with it; the folder is the killed host's to leave.
-    EXPECT_FALSE(std::filesystem::exists(driver_file_lines(home() / "serve.argv").at(9)));
+    // Its socket went with it; the folder, which the killed host could not remove, is the test's.
+    std::filesystem::path const socket = driver_file_lines(home() / "serve.argv").at(9);
+    EXPECT_FALSE(std::filesystem::exists(socket));
+    std::filesystem::remove_all(socket.parent_path());
 }
 
 TEST_F(DriverService, ADriverCommandLineOutsideTheContractIsRefusedIntoTheLog)

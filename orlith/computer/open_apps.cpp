@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <unistd.h>
 
 #include <xcb/xcb.h>
 
@@ -88,6 +89,7 @@ std::vector<api::vael::OpenApp> open_apps_on(xcb_connection_t* c)
     Atoms const atoms{atom(c, "_NET_CLIENT_LIST"), atom(c, "_NET_ACTIVE_WINDOW"), atom(c, "_NET_WM_PID"), atom(c, "_NET_WM_NAME"),
                       atom(c, "UTF8_STRING")};
     auto const active = cardinals(property(c, screen->root, atoms.active_window, XCB_ATOM_WINDOW));
+    auto const own_pid = static_cast<std::int32_t>(::getpid());
     for (xcb_window_t const window : client_windows(c, screen->root, atoms)) {
         // WM_CLASS holds the instance and the class, each ending in a NUL.
         auto const wm_class = property(c, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
@@ -98,6 +100,10 @@ std::vector<api::vael::OpenApp> open_apps_on(xcb_connection_t* c)
         std::string const app_class = wm_class->size() > instance.size() + 1 ? std::string(wm_class->c_str() + instance.size() + 1) : instance;
         auto const pids = cardinals(property(c, window, atoms.pid, XCB_ATOM_CARDINAL));
         std::int32_t const pid = pids.empty() ? 0 : std::int32_t(pids.front());
+        // Only a process the companion could name, and never this program itself.
+        if (pid <= 0 || pid == own_pid) {
+            continue;
+        }
         std::string title = property(c, window, atoms.name, atoms.utf8).value_or(property(c, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING).value_or(""));
         auto found = std::ranges::find_if(apps, [&](api::vael::OpenApp const& a) { return a.bundle_id == instance && a.pid == pid; });
         if (found == apps.end()) {

@@ -174,6 +174,18 @@ std::vector<std::string> CompanionArea::answer_run(std::string const& frame, Lib
     };
     lookups.last_guidance = last_guidance;
     lookups.read_on = read_on;
+    for (auto const& app : asked.value("computer", Json::array())) {
+        if (!app.is_object() || !app.contains("name") || !app["name"].is_string()) {
+            continue;
+        }
+        std::vector<std::string> titles;
+        for (auto const& window : app.value("windows", Json::array())) {
+            if (window.is_object() && window.contains("title") && window["title"].is_string()) {
+                titles.push_back(window["title"].get<std::string>());
+            }
+        }
+        lookups.open_apps.emplace_back(app["name"].get<std::string>(), std::move(titles));
+    }
     auto const reply = assistant::companion_reply(message, *context, lookups);
 
     if (reply.command && reply.command->kind == vael::command::Kind::create_cards) {

@@ -1,6 +1,7 @@
 // Sending a message: the turn shows at once, the conversation is made sure of, then the run starts
 // on the realtime channel and is followed.
 
+#include <functional>
 #include <utility>
 
 #include "api/vael/context.h"
@@ -9,6 +10,9 @@
 #include "util/ascii.h"
 #include "util/log.h"
 #include "util/utf8.h"
+#include "workspace/local/background.h"
+#include "workspace/vael/computer/open_on_computer.h"
+#include "workspace/vael/globals.h"
 #include "workspace/vael/vael.h"
 #include "workspace/workspace.h"
 
@@ -108,11 +112,25 @@ void Vael::submit(std::string text, bool spoken, vorn::Window& window, vorn::Con
     launcher = LauncherState::Resting;
     follow_up_open = true;
 
-    // The open applications come with the computer-use feature; until then the list stays empty.
+    // What is open on this computer goes only with the newest contract: a service that stepped the
+    // contract down is never sent the list.
+    std::function<std::vector<api::vael::OpenApp>()> listing;
+    if (auto const* open = cx->try_global<computer::OpenApps>(); open != nullptr && contract.steps() == 0) {
+        listing = open->list;
+    }
     submission_task = cx.spawn_in(
         window, [kept = kept_conversation, connection = connection, message, text = std::move(text), spoken, id,
-                 context = std::move(context)](vorn::WeakEntity<Vael> self, vorn::AsyncWindowContext async) mutable -> vorn::Task<void> {
+                 context = std::move(context), listing = std::move(listing),
+                 local = store](vorn::WeakEntity<Vael> self, vorn::AsyncWindowContext async) mutable -> vorn::Task<void> {
             Outcome outcome = co_await ensure_conversation(kept, message, connection, async.app(), async.window());
+            std::vector<api::vael::OpenApp> open_apps;
+            if (outcome && listing) {
+                // Named before the co_await: g++ 12 destroys temporaries of a co_await expression twice.
+                auto gathering = local::in_background(async.app().background_executor(), [local, listing] {
+                    return computer::open_on_computer(local, listing);
+                });
+                open_apps = co_await std::move(gathering);
+            }
             bool applied = false;
             (void)async.update([&](vorn::Window& window, vorn::App& app) {
                 applied = self.update(app, [&](Vael& vael, vorn::Context<Vael>& c) {
@@ -133,7 +151,7 @@ void Vael::submit(std::string text, bool spoken, vorn::Window& window, vorn::Con
                         .channel = spoken ? api::vael::SubmissionChannel::voice : api::vael::SubmissionChannel::text,
                         .context = std::move(context),
                         .client_protocol = vael.contract.offered(),
-                        .computer = {},
+                        .computer = std::move(open_apps),
                     };
                     vael.contract.tries(request);
                     if (!vael.realtime) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 
 #include <xcb/xcb.h>
 
@@ -47,6 +48,9 @@ TEST(OpenApps, TheDisplaysApplicationsWithTheirWindowsTheActiveOneFirst)
     xcb_window_t const notes = window(c, "notes\0Notes\0"sv, 41, "Shopping");
     xcb_window_t const notes_two = window(c, "notes\0Notes\0"sv, 41, "Ideas \u2014 draft");
     xcb_window_t const terminal = window(c, "xterm\0XTerm\0"sv, 77, "shell");
+    // No process to name, and this program itself: neither is an application of the list.
+    (void)window(c, "anon\0Anon\0"sv, 0, "nobody's");
+    (void)window(c, "orlith\0Orlith\0"sv, static_cast<std::uint32_t>(::getpid()), "ours");
     free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 
     // Without a window manager the mapped top-level windows are the clients.

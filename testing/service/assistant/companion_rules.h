@@ -31,7 +31,9 @@
 //   "find …", "recent", "read …", "read on", "notes …", "note …", "import <path>", "import note …"
 //                                   the writer's files and notes (files_rules.h), before the rest
 //   "export as pdf", "import"       export_document, import_document
+//   "what is open"                  the apps and windows the request says are open
 //   "list apps", "list windows"     use_computer of the driver's list_apps, list_windows
+//   "screenshot"                    use_computer of get_desktop_state
 //   "cards for A, B and C"          create_cards, the service making a character card of each name
 //   "check"                         editor "checks" over the page
 //   "suggest three short, different directions"
@@ -68,6 +70,8 @@ struct CompanionLookups {
     std::optional<api::vael::context::Guidance> last_guidance;
     // The file the last read left unfinished and where it goes on.
     std::optional<std::pair<std::string, std::uint64_t>> read_on;
+    // What the request says is open on the writer's computer: each app's name and its windows' titles.
+    std::vector<std::pair<std::string, std::vector<std::string>>> open_apps;
 };
 
 CompanionReply companion_reply(std::string_view message, api::vael::context::Context const& context,

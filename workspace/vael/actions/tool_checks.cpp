@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
@@ -173,43 +174,69 @@ void from_home(json& urls, std::string_view home)
     }
 }
 
-std::optional<std::int64_t> whole(json const& value)
+// The last value of a key, which is the one sent on.
+util::json::Value const* last_member(util::json::Value const& object, std::string_view key)
 {
-    if (value.is_number_integer()) {
-        return value.get<std::int64_t>();
+    util::json::Value const* found = nullptr;
+    for (auto const& member : object.members) {
+        if (member.key == key) {
+            found = &member.value;
+        }
     }
-    if (value.is_number_unsigned() && value.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT64_MAX)) {
-        return static_cast<std::int64_t>(value.get<std::uint64_t>());
-    }
-    return std::nullopt;
+    return found;
 }
 
-// The apps and windows a call names ("app", "pid", "window", "window_id"), or the sentence why
-// they cannot be named.
-std::optional<std::string_view> name_within(json const& arguments, std::vector<Subject>& subjects)
+// What one object of the arguments names, and then what the objects within it name, in the order
+// met; or the sentence why they cannot be named. The reader's depth bound keeps the recursion short.
+std::optional<std::string_view> name_within(util::json::Value const& object, std::vector<Subject>& subjects)
 {
-    std::optional<std::int64_t> pid;
-    if (auto found = arguments.find("pid"); found != arguments.end()) {
-        pid = whole(*found);
-        if (!pid) {
-            return "A pid is a whole number.";
+    using Type = util::json::Value::Type;
+    std::optional<std::string> snapshot;
+    if (auto const* token = last_member(object, "element_token"); token != nullptr && token->is(Type::String)) {
+        if (auto const colon = token->text.find(':'); colon != std::string_view::npos) {
+            snapshot = std::string(token->text.substr(0, colon));
         }
-        add(subjects, Subject{Subject::Pid{*pid}});
     }
-    bool named_app = false;
-    if (auto found = arguments.find("app"); found != arguments.end() && found->is_string() && !found->get<std::string>().empty()) {
-        named_app = true;
-        add(subjects, Subject{Subject::Named{found->get<std::string>()}});
-    }
-    if (auto found = arguments.find("window_id"); found != arguments.end()) {
-        auto const id = whole(*found);
-        if (!pid || !id) {
-            return "Pass the pid of the window's app with window_id.";
-        }
-        add(subjects, Subject{Subject::Window{*id}});
-    }
-    if (arguments.contains("window") && !pid && !named_app) {
+    bool const has_pid = last_member(object, "pid") != nullptr;
+    if (last_member(object, "window") != nullptr && last_member(object, "app") == nullptr && !has_pid) {
         return "Name a window's app with app or pid.";
+    }
+    if (last_member(object, "window_id") != nullptr && !has_pid && !snapshot) {
+        return "Pass the pid of the window's app with window_id.";
+    }
+    if (snapshot) {
+        add(subjects, Subject{Subject::Snapshot{std::move(*snapshot)}});
+    }
+    for (std::size_t i = 0; i < object.members.size(); ++i) {
+        auto const& [key, value] = object.members[i];
+        if (last_member(object, key) != &value) {
+            continue;
+        }
+        if (key == "pid" && value.is(Type::Number)) {
+            auto const pid = value.is_integer_token() ? value.as_signed() : std::nullopt;
+            if (!pid || *pid < INT32_MIN || *pid > INT32_MAX) {
+                return "A pid is a whole number.";
+            }
+            add(subjects, Subject{Subject::Pid{*pid}});
+        } else if (key == "app" && value.is(Type::String)) {
+            add(subjects, Subject{Subject::Named{std::string(value.text)}});
+        } else if (key == "bundle_id" && value.is(Type::String)) {
+            add(subjects, Subject{Subject::Bundle{std::string(value.text)}});
+        } else if ((key == "kind" || key == "scope") && value.is(Type::String) && value.text == "desktop") {
+            add(subjects, Subject{Subject::Desktop{}});
+        } else if (value.is(Type::Object)) {
+            if (auto sentence = name_within(value, subjects)) {
+                return sentence;
+            }
+        } else if (value.is(Type::Array)) {
+            for (auto const& item : value.items) {
+                if (item.is(Type::Object)) {
+                    if (auto sentence = name_within(item, subjects)) {
+                        return sentence;
+                    }
+                }
+            }
+        }
     }
     return std::nullopt;
 }
@@ -306,7 +333,7 @@ std::expected<Prepared, Refusal> checked(api::vael::command::UseComputer const& 
             }
             add(prepared.subjects, Subject{Subject::Bundle{bundle->get<std::string>()}});
         }
-        if (auto sentence = name_within(arguments, prepared.subjects)) {
+        if (auto sentence = name_within(document->root(), prepared.subjects)) {
             return std::unexpected(invalid(*sentence));
         }
         if (prepared.subjects.empty()) {

@@ -45,9 +45,10 @@ struct Subject {
         std::string id;
         bool operator==(Bundle const&) const = default;
     };
-    struct Window {
-        std::int64_t id;
-        bool operator==(Window const&) const = default;
+    // The snapshot an element token was read from.
+    struct Snapshot {
+        std::string id;
+        bool operator==(Snapshot const&) const = default;
     };
     struct Desktop {
         bool operator==(Desktop const&) const = default;
@@ -55,7 +56,7 @@ struct Subject {
     struct Clipboard {
         bool operator==(Clipboard const&) const = default;
     };
-    std::variant<Pid, Named, Bundle, Window, Desktop, Clipboard> value;
+    std::variant<Pid, Snapshot, Named, Bundle, Desktop, Clipboard> value;
     bool operator==(Subject const&) const = default;
 };
 

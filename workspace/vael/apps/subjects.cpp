@@ -83,6 +83,17 @@ std::expected<std::vector<Subject>, std::unique_ptr<actions::Refused>> subjects(
             if (!app) {
                 return std::unexpected(not_found("No app runs as that pid now; find it again with list_apps."));
             }
+        } else if (auto const* snapshot = std::get_if<tools::Subject::Snapshot>(&one.value)) {
+            auto const newest = std::find_if(lookup.snapshots.rbegin(), lookup.snapshots.rend(),
+                                             [&](auto const& pair) { return pair.first == snapshot->id; });
+            if (newest == lookup.snapshots.rend()) {
+                return std::unexpected(actions::refused(
+                    "That snapshot isn't one Vael read; read the window again with get_window_state.", "stale_snapshot"));
+            }
+            app = running_as(lookup, newest->second);
+            if (!app) {
+                return std::unexpected(not_found("No app runs as that pid now; find it again with list_apps."));
+            }
         } else if (auto const* name = std::get_if<tools::Subject::Named>(&one.value)) {
             app = find(running_apps(lookup), name->name);
             if (!app) {
@@ -97,11 +108,8 @@ std::expected<std::vector<Subject>, std::unique_ptr<actions::Refused>> subjects(
         } else if (std::holds_alternative<tools::Subject::Desktop>(one.value)) {
             reached.emplace_back(Screen{});
             continue;
-        } else if (std::holds_alternative<tools::Subject::Clipboard>(one.value)) {
-            reached.emplace_back(Clipboard{});
-            continue;
         } else {
-            // A window is named with its app's pid, which stands in the list too.
+            reached.emplace_back(Clipboard{});
             continue;
         }
         if (*app == lookup.own) {

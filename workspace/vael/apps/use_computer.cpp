@@ -11,6 +11,7 @@
 #include "workspace/vael/actions/executors.h"
 #include "workspace/vael/actions/returning.h"
 #include "workspace/vael/apps/app_use.h"
+#include "workspace/vael/apps/screenshot.h"
 #include "workspace/vael/apps/uses_apps.h"
 #include "workspace/vael/computer/background_row.h"
 #include "workspace/vael/deletion.h"
@@ -145,8 +146,8 @@ public:
                     refusal(fmt::format("Vael couldn't reach the writer's apps: {}.", error.text()),
                             error.which() == AppsError::Kind::NotInstalled ? "unsupported" : "driver_failed"));
             }
-            auto const& said = *answered.said;
             auto context = actions::in_workspace(self, cx, [&](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
+                auto const& said = *answered.said;
                 if (said.structured) {
                     std::vector<std::pair<std::string, std::int32_t>> found;
                     remember_snapshots_within(nlohmann::ordered_json::parse(*said.structured, nullptr, false), found);
@@ -163,7 +164,10 @@ public:
             if (!context) {
                 co_return std::unexpected(deletion::closed(context.error()));
             }
-            auto carried = result_of(*prepared.tool, *answered.reached, said);
+            // The screenshot's decoding and encoding stay off the main thread.
+            auto building = local::in_background(executor, [tool = prepared.tool, reached = std::move(*answered.reached),
+                                                            said = std::move(*answered.said)] { return result_of(*tool, reached, said); });
+            auto carried = co_await std::move(building);
             if (carried) {
                 carried->context = std::move(*context);
             } else {
@@ -199,8 +203,10 @@ actions::Carried result_of(tools::Tool const& tool, std::vector<Subject> const& 
         shown.text += "\n[What the tool said is cut here.]";
     }
     if (said.image) {
-        // Screenshots are not turned into pictures for the service yet.
-        shown.text += "\n[Its screenshot couldn't be sent.]";
+        shown.screenshot = screenshot_data_url(*said.image);
+        if (!shown.screenshot) {
+            shown.text += "\n[Its screenshot couldn't be sent.]";
+        }
     }
     if (said.is_error) {
         std::string code = "tool_failed";

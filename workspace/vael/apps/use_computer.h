@@ -23,7 +23,7 @@ inline constexpr std::size_t longest_tool_text = 39'900;
 std::string summary(actions::tools::Tool const& tool, std::vector<Subject> const& reached, ::computer::apps::Said const& said);
 
 // The receipt of the driver's answer; a refusal, with the tool's code, when the tool failed.
-actions::Carried result_of(actions::tools::Tool const& tool, std::vector<Subject> const& reached, ::computer::apps::Said const& said);
+[[nodiscard]] actions::Carried result_of(actions::tools::Tool const& tool, std::vector<Subject> const& reached, ::computer::apps::Said const& said);
 
 // Installs the dispatcher's row for "use_computer".
 void install(vorn::App& app);

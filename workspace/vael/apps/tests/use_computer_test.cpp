@@ -57,6 +57,51 @@ TEST(ComputerUseSubjects, AreFoundAmongTheOpenAppsOrRefused)
                                               App{"zenity", "Zenity"}, Screen{}}));
 }
 
+TEST(ComputerUseNaming, FindsWhatEachObjectNamesInTheOrderMet)
+{
+    using S = tools::Subject;
+    struct Case {
+        std::string_view tool;
+        std::string_view arguments;
+        std::vector<S> named;
+        std::string_view refused;
+    };
+    // An element token's snapshot comes before what the object's members name.
+    for (auto const& [tool, arguments, named, refused] : std::initializer_list<Case>{
+             {"run_steps", R"({"steps":[{"app":"Zenity","element_token":"abc:4"},7,{"scope":"desktop","pid":-7}],"pid":412})",
+              {S{S::Snapshot{"abc"}}, S{S::Named{"Zenity"}}, S{S::Desktop{}}, S{S::Pid{-7}}, S{S::Pid{412}}}, ""},
+             {"click", R"({"window_id":3,"element_token":"s9:1"})", {S{S::Snapshot{"s9"}}}, ""},
+             {"click", R"({"element_token":"nocolon","bundle_id":"zenity","kind":"window"})", {S{S::Bundle{"zenity"}}}, ""},
+             {"click", R"({"pid":3.0})", {}, "A pid is a whole number."},
+             {"click", R"({"pid":2147483648})", {}, "A pid is a whole number."},
+             {"click", R"({"steps":[{"pid":1e2}]})", {}, "A pid is a whole number."},
+             {"click", R"({"pid":"412"})", {}, "Pass the pid of the app the tool is for, as list_apps or launch_app gives it."},
+             {"click", R"({"pid":1,"inner":{"window":2}})", {}, "Name a window's app with app or pid."},
+             {"click", R"({"pid":1,"inner":{"window_id":2}})", {}, "Pass the pid of the window's app with window_id."},
+         }) {
+        auto const checked = tools::checked({std::string(tool), std::string(arguments)}, std::nullopt);
+        if (refused.empty()) {
+            ASSERT_TRUE(checked) << arguments << ": " << checked.error()->result.summary;
+            EXPECT_EQ(checked->subjects, named) << arguments;
+        } else {
+            ASSERT_FALSE(checked) << arguments;
+            EXPECT_EQ(checked.error()->result.summary, refused) << arguments;
+        }
+    }
+}
+
+TEST(ComputerUseSnapshots, AreCheckedAgainstThoseTheDriverReported)
+{
+    using S = tools::Subject;
+    auto const lookup = computer_use_lookup();
+    // The newer of two pairs of one snapshot names the app.
+    auto const reached = subjects({S{S::Snapshot{"aaaaaaaaaaaa"}}}, lookup);
+    ASSERT_TRUE(reached);
+    EXPECT_EQ(*reached, (std::vector<Subject>{App{"zenity", "Zenity"}}));
+    EXPECT_EQ(refusal_of(subjects({S{S::Snapshot{"cccccccccccc"}}}, lookup)),
+              "stale_snapshot: That snapshot isn't one Vael read; read the window again with get_window_state.");
+}
+
 TEST(ComputerUseSnapshots, AreFoundAtAnyDepthWithAWholePid)
 {
     auto const answer = nlohmann::ordered_json::parse(R"({"snapshot_id":"s1","pid":412,"steps":[
