@@ -27,7 +27,7 @@ bool away(std::uint64_t kept, std::uint64_t now);
 std::string tail(std::string_view text);
 
 // The kept text read back; why it is not an object of project ids to times.
-std::expected<std::map<std::string, std::uint64_t>, std::string> read_visits(std::string_view text);
+[[nodiscard]] std::expected<std::map<std::string, std::uint64_t>, std::string> read_visits(std::string_view text);
 // The kept visits as compact JSON once `project` was seen at `now`: newest first, at most 200.
 std::string seen_at(std::map<std::string, std::uint64_t> const& kept, std::string const& project, std::uint64_t now);
 
