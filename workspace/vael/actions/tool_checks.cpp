@@ -248,12 +248,17 @@ std::expected<Prepared, Refusal> checked(api::vael::command::UseComputer const& 
     if (!prepared.tool) {
         return std::unexpected(refused("Vael isn't given that tool.", "unsupported_tool"));
     }
-    // The text is checked as UTF-8 once, which is faster over a megabyte than string by string.
+    // The text is checked as UTF-8 once, which is faster over a megabyte than string by string;
+    // the whole of it is read, but only its top level kept unless a key within could ask for a
+    // written file.
     if (!util::utf8::is_valid(call.arguments)) {
         return std::unexpected(invalid(not_object));
     }
     util::json::Options options;
     options.check_string_utf8 = false;
+    if (!could_name_files(call.arguments)) {
+        options.tree_depth = 1;
+    }
     auto const document = util::json::parse(call.arguments, options);
     if (!document || !document->root().is(util::json::Value::Type::Object)) {
         return std::unexpected(invalid(not_object));
