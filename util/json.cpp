@@ -178,8 +178,11 @@ private:
             ++at_;
             return true;
         }
-        // Most objects and arrays in records are small: one allocation instead of three for up to four.
-        value.members.reserve(4);
+        bool const keeps = depth <= options_.tree_depth;
+        if (keeps) {
+            value.members.reserve(4);
+        }
+        Member dropped;
         while (true) {
             skip_space();
             if (at_ >= text_.size() || text_[at_] != '"') {
@@ -196,7 +199,7 @@ private:
             ++at_;
             skip_space();
             // Built in place: a member moved in would move its value too.
-            Member& member = value.members.emplace_back();
+            Member& member = keeps ? value.members.emplace_back() : dropped;
             member.key = key;
             if (!parse_value(member.value, depth)) {
                 return false;
@@ -226,11 +229,15 @@ private:
             ++at_;
             return true;
         }
-        value.items.reserve(4);
+        bool const keeps = depth <= options_.tree_depth;
+        if (keeps) {
+            value.items.reserve(4);
+        }
+        Value dropped;
         while (true) {
             skip_space();
-            value.items.emplace_back();
-            if (!parse_value(value.items.back(), depth)) {
+            Value& item = keeps ? value.items.emplace_back() : dropped;
+            if (!parse_value(item, depth)) {
                 return false;
             }
             skip_space();

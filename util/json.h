@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <expected>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,6 +66,10 @@ struct Options {
     bool keep_numbers_out_of_range = false;
     // Text after the value is left for the caller instead of failing.
     bool allow_trailing_text = false;
+    // The deepest arrays and objects whose items and members are kept (the outermost is at depth
+    // 1). Deeper ones are read and checked alike but keep only their type and place, so a caller
+    // that reads the top of a megabyte text does not build the rest.
+    int tree_depth = std::numeric_limits<int>::max();
 };
 
 // Where and why a text is not JSON. `offset` is where the reader stood: at the offending byte, or

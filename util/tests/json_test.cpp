@@ -159,6 +159,39 @@ TEST(JsonReader, OptionsLeaveToTheCallerWhatReadersDifferOn)
     EXPECT_EQ(deep.error().offset, 2u);
 }
 
+TEST(JsonReader, ValuesBelowTheTreeDepthAreCheckedButOnlyPlaced)
+{
+    Options top;
+    top.tree_depth = 1;
+    std::string const text = R"({"steps": [{"a": 1}, [2, [3]]], "pid": 7, "observe": {"x": true}})";
+    auto const document = util::json::parse(text, top);
+    ASSERT_TRUE(document);
+    auto const& members = document->root().members;
+    ASSERT_EQ(members.size(), 3u) << "the top level is kept whole";
+    Value const& steps = members[0].value;
+    EXPECT_TRUE(steps.is(Type::Array));
+    EXPECT_TRUE(steps.items.empty()) << "the array's items are not kept";
+    EXPECT_EQ(text.substr(steps.begin, steps.end - steps.begin), R"([{"a": 1}, [2, [3]]])");
+    EXPECT_EQ(members[1].value.text, "7");
+    EXPECT_TRUE(members[2].value.is(Type::Object));
+    EXPECT_TRUE(members[2].value.members.empty());
+
+    // What is not kept is still read as strictly: the same errors at the same places.
+    for (std::string const bad : {R"({"steps": [{"a": 1,}]})", R"({"steps": [1e400]})", "{\"steps\": [\"\xff\"]}",
+                                  R"({"steps": [[[[1]]]]})"}) {
+        Options strict;
+        strict.max_depth = 4;
+        Options shallow = strict;
+        shallow.tree_depth = 1;
+        auto const whole = util::json::parse(bad, strict);
+        auto const placed = util::json::parse(bad, shallow);
+        ASSERT_FALSE(whole) << bad;
+        ASSERT_FALSE(placed) << bad;
+        EXPECT_EQ(placed.error().kind, whole.error().kind) << bad;
+        EXPECT_EQ(placed.error().offset, whole.error().offset) << bad;
+    }
+}
+
 TEST(JsonReader, WordsErrorsAsSerdeJsonDid)
 {
     struct Case {

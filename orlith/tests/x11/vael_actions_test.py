@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """What the companion does in the window when asked, as a writer sees it against the stand-in.
 
-    vael_actions_test.py delete|keep|refused|open|larger_light|larger_dark|pointing_light|pointing_dark
+    vael_actions_test.py delete|keep|refused|open|add|larger_light|larger_dark|pointing_light|pointing_dark
         ORLITH ORLITH_STANDIN
 
 The demo project's pages are given two paragraphs and the companion is offered. "delete this
@@ -12,7 +12,9 @@ action's receipt says "Deleted the page.", succeeded. keep: the writer's Cancel 
 and the receipt says "The page was kept.", cancelled. refused: "make it
 dark" asks for a preference this version does not change; the receipt refuses it with the
 sentence and nothing changes. open: "open Letters to Maren" takes the window to that project's
-page, and the receipt says it was opened, succeeded. larger_light, larger_dark: "make the text
+page, and the receipt says it was opened, succeeded. add: 'add "The tide turned."' writes the
+sentence at the page's end, which the stand-in then keeps; the answer's Undo takes it out again,
+and the stand-in keeps the page without it. larger_light, larger_dark: "make the text
 larger" redraws the page's text a size up, against goldens before and after, and the receipt,
 succeeded and "applied", holds the appearance before and after. pointing_light, pointing_dark: the
 Delete page dialog with the companion pointing at its Delete and its caption, against a golden.
@@ -143,6 +145,21 @@ def opened(session, screen, xtest, _=None):
           or session.received("GET", "/api/v1/pages/page-letters-february/content"), "a page of the project is read to be shown")
 
 
+def added(session, screen, xtest, _=None):
+    sentence = "The tide turned."
+    if open_page(screen, xtest, PROJECT) is None or not vael_test.write(screen, xtest, f'add "{sentence}"'):
+        return
+    got = waited_receipt(session, screen, "Added the text at the end of the page and saved the page. You can use Undo to reverse it.")
+    if not check(got is not None and got["outcome"] == "succeeded", f"the sentence is written and saved: {got}"):
+        return
+    check(screen.pump(lambda: journey.kept_in_service(session, SECOND, sentence), 30),
+          f"the stand-in keeps the page with the sentence at its end: {journey.kept_texts(session)}")
+    if not click(screen, xtest, named("Undo", "push button"), "the answer offers Undo"):
+        return
+    check(screen.pump(lambda: journey.kept_in_service(session, SECOND) and not journey.kept_in_service(session, sentence), 60),
+          f"after Undo the stand-in keeps the page without it: {journey.kept_texts(session)}")
+
+
 def text_region(screen, manuscript):
     """The page's title and first lines, clear of the figure that rests at the column's right."""
     x, y, width, height = manuscript.queryComponent().getExtents(screen.pyatspi.DESKTOP_COORDS)
@@ -221,7 +238,7 @@ def main():
         session = journey.Session(sys.argv[2], sys.argv[3])
         vael_test.offered(session)
         return journey.run_case(themed(looks[kind](theme)), session)
-    cases = {"delete": delete, "keep": keep, "refused": refused, "open": opened}
+    cases = {"delete": delete, "keep": keep, "refused": refused, "open": opened, "add": added}
     return journey.run_on_pages(PROJECT, [FIRST, SECOND], cases.get, prepare=lambda session: vael_test.offered(session))
 
 

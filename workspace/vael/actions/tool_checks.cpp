@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "util/json.h"
+#include "util/utf8.h"
 
 namespace workspace::vael::actions::tools {
 
@@ -50,13 +51,18 @@ constexpr std::string_view name_no_app = "Pass the pid of the app the tool is fo
 
 Refusal invalid(std::string_view sentence) { return refused(sentence, "invalid_arguments"); }
 
-// Walked with a stack of its own: arguments from the service may nest deeply. A text that holds
-// neither name and no "\u" escape (the only way to write one of their letters otherwise) names
-// neither, so a long run of steps is not walked at all.
+// A text that holds neither name and no "\u" escape (the only way to write one of their letters
+// otherwise) names neither, so a long run of steps need not be walked, nor kept as a tree.
+bool could_name_files(std::string_view text)
+{
+    return text.find("debug_image_out") != std::string_view::npos || text.find("screenshot_out_file") != std::string_view::npos ||
+           text.find("\\u") != std::string_view::npos;
+}
+
+// Walked with a stack of its own: arguments from the service may nest deeply.
 bool asks_for_files(util::json::Value const& value, std::string_view text)
 {
-    if (text.find("debug_image_out") == std::string_view::npos && text.find("screenshot_out_file") == std::string_view::npos &&
-        text.find("\\u") == std::string_view::npos) {
+    if (!could_name_files(text)) {
         return false;
     }
     std::vector<util::json::Value const*> pending{&value};
@@ -269,7 +275,18 @@ std::expected<Prepared, Refusal> checked(api::vael::command::UseComputer const& 
     if (!prepared.tool) {
         return std::unexpected(refused("Vael isn't given that tool.", "unsupported_tool"));
     }
-    auto const document = util::json::parse(call.arguments);
+    // The text is checked as UTF-8 once, which is faster over a megabyte than string by string;
+    // the whole of it is read, but only its top level kept unless a key within could ask for a
+    // written file.
+    if (!util::utf8::is_valid(call.arguments)) {
+        return std::unexpected(invalid(not_object));
+    }
+    util::json::Options options;
+    options.check_string_utf8 = false;
+    if (!could_name_files(call.arguments)) {
+        options.tree_depth = 1;
+    }
+    auto const document = util::json::parse(call.arguments, options);
     if (!document || !document->root().is(util::json::Value::Type::Object)) {
         return std::unexpected(invalid(not_object));
     }

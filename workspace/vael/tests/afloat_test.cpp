@@ -331,6 +331,44 @@ TEST_F(AfloatTest, TheFloatingMenuAndItsRows)
     EXPECT_EQ(cx->platform().activations(), activations + 1);
 }
 
+TEST_F(AfloatTest, APressAwayFromTheOpenFloatingMenuKeepsTheAnswerAndTheNextPutsItAway)
+{
+    writing();
+    with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>& c) {
+        turn::Turn answered("turn-afloat", api::vael::SubmissionMode::act);
+        answered.answer = "This page has **15** words.";
+        answered.state = api::vael::run::RunState::succeeded;
+        v.turn = std::move(answered);
+        c.notify();
+    });
+    leave();
+    auto const floating = afloat();
+    ASSERT_TRUE(floating);
+    auto overlay_window = floating_windows().at(0);
+    floating_frame();
+    floating_frame();
+    auto const overlay = floating->overlay.upgrade();
+    ASSERT_TRUE(overlay);
+    auto const press = [&](vorn::MouseButton button, Point at) {
+        overlay_window->simulate_input(vorn::MouseDownEvent{button, at, {}, 1, false});
+        cx->run_until_parked();
+        overlay_window->simulate_input(vorn::MouseUpEvent{button, at, {}, 1});
+        cx->run_until_parked();
+        floating_frame();
+    };
+    auto const dismissed = [&] {
+        return with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.dismissed_turn == std::optional<std::string>("turn-afloat"); });
+    };
+    Point const away{px(40), px(60)};
+    press(vorn::MouseButton::right(), Point{floating->perch.x, floating->perch.y});
+    ASSERT_TRUE(cx->read_entity(*overlay, [](afloat::Overlay const& o, vorn::App&) { return o.menu_is_open(); }));
+    press(vorn::MouseButton::left(), away);
+    EXPECT_FALSE(dismissed()) << "the press that closes the floating menu is the menu's";
+    EXPECT_FALSE(cx->read_entity(*overlay, [](afloat::Overlay const& o, vorn::App&) { return o.menu_is_open(); }));
+    press(vorn::MouseButton::left(), away);
+    EXPECT_TRUE(dismissed()) << "with the menu closed, a press away puts the answer away";
+}
+
 TEST_F(AfloatTest, ContinuingInChatFromTheFloatingCompanionBringsOrlithForward)
 {
     writing();

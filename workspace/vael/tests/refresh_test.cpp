@@ -69,6 +69,12 @@ TEST(RefreshTest, WhatEachReceiptReadsAgain)
          receipt([](auto& r) { r.project_id = "pr"; r.relation_id = "l"; }), false, on_canvas, {.refresh_cards = true}},
         {"a project change outdates its contents with the library step",
          receipt([](auto& r) { r.project_id = "pr"; }), false, on_page, {.outdate_contents = "pr"}},
+        {"an import's pages reach the library the same way",
+         receipt([](auto& r) {
+             r.project_id = "pr";
+             r.import_ids = {"import-1", "import-2"};
+         }),
+         false, on_page, {.outdate_contents = "pr"}},
         {"the project's voice changes no contents",
          receipt([](auto& r) { r.project_id = "pr"; r.project_voice_revision = 2; }), false, on_page, {}},
     };
