@@ -359,5 +359,20 @@ TEST_F(RecipePlayTest, RewriteKeepsTheWritersSelectionAndOpensTheMenuOfTheOption
     EXPECT_FALSE(played.captions[2].starts_with("This option")) << "the option's own label names it";
 }
 
+TEST_F(RecipePlayTest, RewriteOfAMenuOpensItAndAsksForItsFirstOption)
+{
+    auto const played = play({.capability = Capability::rewrite, .variant = "polish"});
+    EXPECT_EQ(played.status, Status::complete) << played.text;
+    ASSERT_EQ(played.targets.size(), 6u);
+    EXPECT_EQ(played.targets[2], "editor.rewrite.option.flow");
+    EXPECT_TRUE(played.captions[0].starts_with("Polish starts with a selection.")) << played.captions[0];
+    EXPECT_EQ(played.captions[1], "Polish is one of Rewrite\u2019s menus, under Define. I\u2019ll open it to show its options for "
+                                  "your selected passage.");
+    EXPECT_TRUE(played.captions[2].ends_with(" is one of Polish\u2019s options. I\u2019ll request one suggestion now, so you "
+                                             "can compare it with your original."))
+        << played.captions[2];
+    EXPECT_TRUE(played.captions[5].starts_with("That\u2019s Polish. ")) << played.captions[5];
+}
+
 }  // namespace
 }  // namespace workspace::vael::guidance::demonstration
