@@ -77,7 +77,7 @@ TEST_F(GuideTest, APausedGuideResumesWithTheSameCapabilityAndOtherGuidanceReplac
 
 TEST_F(GuideTest, ACapabilityWithoutARecipeIsGuidedAndAnEmptyRecipePlaysToCompletion)
 {
-    take(Guidance{.capability = Capability::rewrite});
+    take(Guidance{.capability = Capability::caret});
     EXPECT_FALSE(walkthrough([](Vael& v) { return v.walkthrough->demonstration.has_value(); }));
 
     // Search demonstrates nothing: played, it is complete at once.

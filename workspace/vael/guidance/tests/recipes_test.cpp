@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "workspace/vael/guidance/demonstration/fence.h"
+#include "workspace/vael/guidance/demonstration/recipes/passage.h"
 #include "workspace/vael/guidance/demonstration/recipes/recipes.h"
 #include "workspace/settings/section.h"
 #include "workspace/vael/tests/dock_fixture.h"
@@ -59,6 +60,8 @@ TEST(RecipeRegistryTest, EachCapabilityHasItsRecipeOfItsLength)
         {{.capability = Capability::voice_style, .variant = "caret_styles"}, false, 4},
         {{.capability = Capability::voice_style, .variant = "caret_"}, false, 4},
         {{.capability = Capability::voice_style, .variant = "Caret"}, false, 4},
+        {{.capability = Capability::rewrite}, true, 6},
+        {{.capability = Capability::rewrite, .variant = "dialogue"}, true, 6},
     };
     for (auto const& c : cases) {
         auto const recipe = recipes::steps(c.guidance, c.in_project);
@@ -113,6 +116,7 @@ protected:
 
     struct Played {
         std::vector<std::string> targets;
+        std::vector<std::string> captions;
         Status status = Status::running;
         std::string text;
     };
@@ -137,6 +141,7 @@ protected:
             if (status == Status::running && text != said) {
                 said = text;
                 played.targets.push_back(target);
+                played.captions.push_back(text);
             }
             if (status != Status::running) {
                 played.status = status;
@@ -148,6 +153,10 @@ protected:
         return played;
     }
 
+    api::vael::context::Document page_document()
+    {
+        return read([](Workspace const& w, vorn::App& app) { return w.vael_document(app).value_or(api::vael::context::Document{}); });
+    }
     bool on_screen(std::string_view id) { return !targets(id).empty(); }
     bool minimal() { return read([](Workspace const& w, vorn::App&) { return w.minimal_mode; }); }
     std::string page_text()
@@ -305,6 +314,64 @@ TEST_F(RecipePlayTest, TheSettingsTourEndsAtBackToAppUnpressedAndTheThemeIsShown
     auto const theme = play({.capability = Capability::theme});
     EXPECT_EQ(theme.status, Status::complete) << theme.text;
     EXPECT_EQ(theme.targets, (Targets{"settings.theme"}));
+}
+
+TEST_F(RecipePlayTest, RewriteSelectsAPassageRequestsOneSuggestionAndLeavesTheChoiceToTheWriter)
+{
+    auto const before = page_document();
+    auto const played = play({.capability = Capability::rewrite});
+    EXPECT_EQ(played.status, Status::complete) << played.text;
+    EXPECT_EQ(played.targets, (Targets{"editor.document", "editor.rewrite.define", "editor.rewrite.option.flow",
+                                       "editor.rewrite.panel", "editor.rewrite.preview", "editor.rewrite.apply"}));
+    EXPECT_TRUE(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.walkthrough->requested; }));
+    EXPECT_EQ(page_document().text, before.text) << "the suggestion was not applied";
+
+    // Asked again with the suggestion still shown: nothing is selected, opened or requested anew.
+    auto const again = play({.capability = Capability::rewrite, .variant = "polish"});
+    EXPECT_EQ(again.status, Status::complete) << again.text;
+    EXPECT_EQ(again.targets, (Targets{"editor.rewrite.preview", "editor.rewrite.apply"}));
+    EXPECT_FALSE(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.walkthrough->requested; }));
+    EXPECT_EQ(page_document().text, before.text);
+}
+
+TEST_F(RecipePlayTest, RewriteKeepsTheWritersSelectionAndOpensTheMenuOfTheOptionAskedFor)
+{
+    auto const chosen = recipes::rewrite::choose_passage(page_document());
+    ASSERT_TRUE(chosen);
+    std::uint32_t const from = chosen->from + 1;
+    std::uint32_t const to = chosen->to - 1;
+    update([&](Workspace& w, vorn::Window&, vorn::Context<Workspace>& c) {
+        w.vael_editor(c)->update(c, [&](editor::Editor& e, vorn::Context<editor::Editor>& ec) { e.select_text(from, to, ec); });
+        return 0;
+    });
+    frame();
+    auto const played = play({.capability = Capability::rewrite, .variant = "dialogue"});
+    ASSERT_GE(played.targets.size(), 3u) << played.text;
+    EXPECT_EQ(played.targets[0], "editor.document");
+    EXPECT_EQ(played.targets[2], "editor.rewrite.option.dialogue");
+    EXPECT_EQ(played.status, Status::complete) << played.text;
+    EXPECT_EQ(played.captions[0], "You\u2019ve already selected a passage. Rewrite will work on that selection, leaving the rest "
+                                  "of the page alone.");
+    EXPECT_EQ(played.captions[1], "The option you asked about is in Rewrite\u2019s Enhance menu, under Define. I\u2019ll open it.");
+    EXPECT_TRUE(played.captions[2].ends_with(" is the option you asked about. I\u2019ll request one suggestion now, so you can "
+                                             "compare it with your original."))
+        << played.captions[2];
+    EXPECT_FALSE(played.captions[2].starts_with("This option")) << "the option's own label names it";
+}
+
+TEST_F(RecipePlayTest, RewriteOfAMenuOpensItAndAsksForItsFirstOption)
+{
+    auto const played = play({.capability = Capability::rewrite, .variant = "polish"});
+    EXPECT_EQ(played.status, Status::complete) << played.text;
+    ASSERT_EQ(played.targets.size(), 6u);
+    EXPECT_EQ(played.targets[2], "editor.rewrite.option.flow");
+    EXPECT_TRUE(played.captions[0].starts_with("Polish starts with a selection.")) << played.captions[0];
+    EXPECT_EQ(played.captions[1], "Polish is one of Rewrite\u2019s menus, under Define. I\u2019ll open it to show its options for "
+                                  "your selected passage.");
+    EXPECT_TRUE(played.captions[2].ends_with(" is one of Polish\u2019s options. I\u2019ll request one suggestion now, so you "
+                                             "can compare it with your original."))
+        << played.captions[2];
+    EXPECT_TRUE(played.captions[5].starts_with("That\u2019s Polish. ")) << played.captions[5];
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "workspace/vael/guidance/demonstration/recipes/rewrite.h"
 #include "workspace/vael/guidance/demonstration/recipes/settings.h"
 #include "workspace/vael/guidance/demonstration/recipes/workspace.h"
 #include "workspace/vael/guidance/demonstration/recipes/writing.h"
@@ -83,6 +84,44 @@ Recipe voice_style(std::optional<std::string> const& variant)
     return joined({recipe, settings::voice_style_sections()});
 }
 
+// The variant, whole and case-sensitive, names a menu or one of its options; anything else
+// explores Rewrite from Polish.
+Recipe rewrite_of(std::optional<std::string> const& variant)
+{
+    struct Row {
+        std::string_view variant;
+        std::string_view label;
+        bool option;
+        RewriteMenu group;
+    };
+    constexpr Row rows[] = {
+        {"polish", "Polish", false, RewriteMenu::Polish},
+        {"deepen", "Deepen", false, RewriteMenu::Deepen},
+        {"enhance", "Enhance", false, RewriteMenu::Enhance},
+        {"flow", "Rewrite", true, RewriteMenu::Polish},
+        {"tighten", "Rewrite", true, RewriteMenu::Polish},
+        {"clarify", "Rewrite", true, RewriteMenu::Polish},
+        {"strengthen", "Rewrite", true, RewriteMenu::Polish},
+        {"voice", "Rewrite", true, RewriteMenu::Deepen},
+        {"enrich", "Rewrite", true, RewriteMenu::Deepen},
+        {"interiority", "Rewrite", true, RewriteMenu::Deepen},
+        {"cut_exposition", "Rewrite", true, RewriteMenu::Deepen},
+        {"show_dont_tell", "Rewrite", true, RewriteMenu::Deepen},
+        {"heighten", "Rewrite", true, RewriteMenu::Enhance},
+        {"dialogue", "Rewrite", true, RewriteMenu::Enhance},
+        {"foreshadow", "Rewrite", true, RewriteMenu::Enhance},
+        {"change_pov", "Rewrite", true, RewriteMenu::Enhance},
+        {"change_tense", "Rewrite", true, RewriteMenu::Enhance},
+    };
+    for (auto const& row : rows) {
+        if (variant && *variant == row.variant) {
+            // The key is the table's own literal, which outlives every step that holds it.
+            return rewrite::rewrite(row.label, row.option ? std::optional(row.variant) : std::nullopt, row.group);
+        }
+    }
+    return rewrite::rewrite("Rewrite", std::nullopt, std::nullopt);
+}
+
 }  // namespace
 
 std::optional<Recipe> steps(api::vael::context::Guidance const& guidance, bool in_project)
@@ -90,6 +129,8 @@ std::optional<Recipe> steps(api::vael::context::Guidance const& guidance, bool i
     namespace ws = recipes::workspace;
     bool const profile_name = guidance.field == api::vael::context::ProfileField::name;
     switch (guidance.capability) {
+    case Capability::rewrite:
+        return rewrite_of(guidance.variant);
     case Capability::checks:
         return writing::checks();
     case Capability::settings:
