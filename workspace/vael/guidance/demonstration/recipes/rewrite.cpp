@@ -54,7 +54,7 @@ constexpr vorn::Duration suggestion_limit = 45s;
 
 // A suggestion under way or made already: a resumed demonstration never selects, opens or asks
 // again.
-Outcome<bool> under_way(Flow const& flow)
+[[nodiscard]] Outcome<bool> under_way(Flow const& flow)
 {
     for (std::string_view const id : {"editor.rewrite.preview", "editor.rewrite.generating"}) {
         auto shown = flow.has(id);
