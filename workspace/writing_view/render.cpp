@@ -145,21 +145,6 @@ vorn::AnyElement WritingView::render_find_bar(find_bar::FindBar const& bar, vorn
                                                            vorn::Context<WritingView>& cx) { view.close_find(window, cx); }))));
 }
 
-namespace {
-
-// The page's editor drawn from its last frame while nothing it shows changed: a change beside the
-// page (a keystroke in the outline, a chat answer streaming in) then lays out and paints only the
-// panel, not the page again.
-vorn::AnyView cached_editor(vorn::Entity<editor::Editor> const& editor)
-{
-    vorn::StyleRefinement fill;
-    fill.size.width = vorn::relative(1.0f);
-    fill.size.height = vorn::relative(1.0f);
-    return vorn::AnyView(editor).cached(std::move(fill));
-}
-
-}  // namespace
-
 vorn::AnyElement WritingView::page_column(vorn::Window& window, vorn::Context<WritingView>& cx)
 {
     auto const& palette = theme::ActiveTheme::theme(cx).palette();
@@ -185,7 +170,7 @@ vorn::AnyElement WritingView::page_column(vorn::Window& window, vorn::Context<Wr
         }
         return vorn::into_any_element(std::move(column).child(
             vorn::div().relative().flex_1().min_h(vorn::px(0)).child(
-                ui::vael_target::VaelTarget("editor.document", vorn::div().size_full().child(cached_editor(open->editor)))
+                ui::vael_target::VaelTarget("editor.document", vorn::div().size_full().child(vorn::AnyView(open->editor)))
                     .label("Write and select text in the document"))));
     }
     auto const& loading = std::get<Loading>(content_);
