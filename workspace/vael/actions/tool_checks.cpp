@@ -277,13 +277,13 @@ std::expected<Prepared, Refusal> checked(api::vael::command::UseComputer const& 
     }
     // The text is checked as UTF-8 once, which is faster over a megabyte than string by string;
     // the whole of it is read, but only its top level kept unless a key within could ask for a
-    // written file.
+    // written file, or the tool acts on an app, whose naming is looked for at every depth.
     if (!util::utf8::is_valid(call.arguments)) {
         return std::unexpected(invalid(not_object));
     }
     util::json::Options options;
     options.check_string_utf8 = false;
-    if (!could_name_files(call.arguments)) {
+    if (!could_name_files(call.arguments) && prepared.tool->subject != Concerns::app) {
         options.tree_depth = 1;
     }
     auto const document = util::json::parse(call.arguments, options);
