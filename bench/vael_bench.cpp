@@ -189,14 +189,15 @@ void build_and_write_receipt_of_long_page(benchmark::State& state)
 }
 BENCHMARK(build_and_write_receipt_of_long_page)->Unit(benchmark::kMillisecond);
 
-// A run of steps of about 1 MB: clicks and typed text, nested as the driver takes them.
+// A run of steps of about 1 MB: clicks and typed text, nested as the driver takes them, each
+// window named with its app's pid as the checks ask.
 command::UseComputer const& megabyte_of_steps()
 {
     static command::UseComputer const call = [] {
         std::string steps;
         for (int i = 0; steps.size() < 1'000'000; ++i) {
             steps += fmt::format(R"({}{{"action":"type","text":"The lantern maker worked late into the night, step {}.",)"
-                                 R"("target":{{"x":{},"y":{},"window_id":7}}}})",
+                                 R"("target":{{"x":{},"y":{},"window_id":7,"pid":41}}}})",
                                  steps.empty() ? "" : ",", i, i % 800, i % 600);
         }
         return command::UseComputer{"run_steps", R"({"pid":41,"steps":[)" + steps +
