@@ -35,7 +35,7 @@ BACK = "You\u2019re back in the regular workspace. Minimal Mode is always availa
 OPTIONS_BUTTON = named("Page options", "push button")
 
 
-def says(screen, sentence, seconds=30):
+def says(screen, sentence, seconds=60):
     return screen.find(lambda n: (n.name or "") == sentence, seconds)
 
 

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "util/log.h"
-#include "workspace/vael/guidance/demonstration/arrival.h"
 #include "workspace/vael/guidance/demonstration/fence.h"
 #include "workspace/vael/vael.h"
 #include "workspace/workspace.h"
@@ -62,7 +61,7 @@ Acted arriving(Flow flow)
     for (;;) {
         auto here = flow.window().update([&](vorn::Window& window, vorn::App& app) {
             auto companion = flow.vael().upgrade();
-            return companion && arrived(companion->read(app), window, app);
+            return companion && companion->read(app).has_arrived(window, app);
         });
         if (!here) {
             co_return std::unexpected(stopped(here.error().message()));
