@@ -194,12 +194,15 @@ TEST_F(CanvasTest, DeletingArchivesTheSelectionAndUndoRestoresItOnceTheArchiveIs
 TEST_F(CanvasTest, NewCardsTypedTextAndActsReachTheService)
 {
     service->clear_records();
-    act([](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
+    // Counted at once: the stand-in on loopback may have answered one before the test looks again.
+    std::size_t adding = 0;
+    act([&](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
         canvas.add_card(api::canvas::CardKind::Lore, ccx);
         canvas.add_card(api::canvas::CardKind::Character, ccx);
+        adding = canvas.adding.size();
         return 0;
     });
-    EXPECT_EQ(state().adding.size(), 2u);
+    EXPECT_EQ(adding, 2u);
     ASSERT_TRUE(run_until([&] { return settled(); }));
     auto const made = bodies("POST", base + "/cards");
     ASSERT_EQ(made.size(), 2u);
