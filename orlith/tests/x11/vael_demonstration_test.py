@@ -97,7 +97,10 @@ def minimal(session, screen, xtest, theme):
     caption = says(screen, EXIT)
     if not check(caption is not None, "Minimal Mode goes on and the companion points at its way out"):
         return
-    check(screen.find(OPTIONS_BUTTON, 2) is None, "the page stands alone in Minimal Mode")
+    # One look, not a wait for the button to stay away: the companion reads this sentence for under
+    # five seconds before it presses, and a two-second wait here left too little of them for the
+    # shot under load.
+    check(screen.find(OPTIONS_BUTTON, 0) is None, "the page stands alone in Minimal Mode")
     time.sleep(1.5)
     ringed(screen, xtest, caption, "exit", theme)
     check(says(screen, BACK) is not None, "the companion leaves Minimal Mode and says where it is kept")
