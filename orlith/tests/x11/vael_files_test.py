@@ -8,7 +8,7 @@ recently-used list names both, the chapter used last. read: the writer lets Vael
 notes when the first workspace asks. "find chapter" finds the chapter, a Word document; "read" it
 gives its text exactly; a long text is read on from where the first read ended; "recent" lists the
 two, newest first; "notes storm" is refused, as this computer has no Notes. Then imports:
-"Novel.scriv" goes up as Markdown; "Letters.rtf" as a Word copy, which python3's zipfile reads back
+"Novel.scriv" goes up as Markdown through the import dialog; "Letters.rtf" as a Word copy, which python3's zipfile reads back
 from what the stand-in received; "Chapter one.docx" byte for byte. off: the writer declines, and
 "find chapter" is refused with reading_off.
 Keys and clicks go in through XTEST, where the window's accessibility tree says the controls are.
@@ -80,10 +80,34 @@ def documents(session):
 """)
 
 
-def asked(screen, xtest, message, session, summary):
-    """Sends `message` to Vael; the receipt that says `summary`, or none."""
+class Opened:
+    """Whether a window part named `name` has been added since this was made: the import dialog
+    closes itself once its pages are made, which can be sooner than a read of the whole tree."""
+
+    def __init__(self, screen, name):
+        self.pyatspi, self.name, self.opened = screen.pyatspi, name, False
+        self.pyatspi.Registry.registerEventListener(self.hear, "object:children-changed:add")
+
+    def hear(self, event):
+        try:
+            self.opened = self.opened or event.any_data.name == self.name
+        except Exception:
+            # Gone before it was read.
+            pass
+
+    def close(self):
+        self.pyatspi.Registry.deregisterEventListener(self.hear, "object:children-changed:add")
+
+
+def asked(screen, xtest, message, session, summary, opens=None):
+    """Sends `message` to Vael; the receipt that says `summary`, or none. With `opens`, the window
+    part of that name is checked to have opened on the way."""
+    opened = Opened(screen, opens) if opens else None
     if not ask_vael(screen, xtest, message):
         return None
+    if opened is not None:
+        check(screen.pump(lambda: opened.opened, 60), f"{opens!r} opens")
+        opened.close()
     got = waited_receipt(session, screen, summary, 60)
     if got is None:
         print(f"the messages sent: {[f.get('request', {}).get('text') for f in session.frames('vael2_start')]}", flush=True)
@@ -155,7 +179,8 @@ def imported(session, screen, xtest):
     scratch = os.path.join(session.env["TMPDIR"], "orlith-imports")
 
     got = asked(screen, xtest, "import ~/Documents/Novel.scriv", session,
-                "Imported \u201cNovel.scriv\u201d into the project: 3 pages, starting with \u201cArrival\u201d.")
+                "Imported \u201cNovel.scriv\u201d into the project: 3 pages, starting with \u201cArrival\u201d.",
+                opens="Import work")
     if not check(got is not None, "the Scrivener-format project is imported"):
         return
     check(got["result"].get("project_id") == project_id and len(got["result"].get("import_ids", [])) == 1
