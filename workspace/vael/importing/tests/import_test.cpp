@@ -150,6 +150,7 @@ TEST_F(VaelImportTest, RefusalsBeforeTheDialogAndTheDialogClosedWhileWaiting)
     EXPECT_FALSE(dialog_open());
 
     let_read();
+    auto const before = scratch_folders();
     auto relative = start(command::ImportFile{"Documents/Letters.rtf", std::nullopt});
     settle([&] { return relative->has_value(); });
     ASSERT_TRUE(*relative && !**relative);
@@ -169,6 +170,8 @@ TEST_F(VaelImportTest, RefusalsBeforeTheDialogAndTheDialogClosedWhileWaiting)
     for (auto const& request : service->requests()) {
         EXPECT_FALSE(request.path.ends_with("/start")) << "nothing is imported once the writer closed the dialog: " << request.path;
     }
+    settle([&] { return scratch_folders() == before; });
+    EXPECT_EQ(scratch_folders(), before) << "the scratch folder is removed";
 }
 
 TEST_F(VaelImportTest, TheServiceRefusingOrAFileItCannotConvert)
@@ -204,12 +207,15 @@ TEST_F(VaelImportTest, TheServiceRefusingOrAFileItCannotConvert)
 
     // A Word file that is none: the service turns the upload away, and the dialog says why.
     std::ofstream(home_ / "Documents/Broken.docx") << "not really a docx";
+    auto const before = scratch_folders();
     auto out = start(command::ImportFile{"~/Documents/Broken.docx", std::nullopt});
     settle([&] { return out->has_value(); });
     ASSERT_TRUE(*out && !**out);
     EXPECT_EQ((**out).error()->result.error_code, "import_failed");
     EXPECT_FALSE(summary(*out).empty());
     EXPECT_EQ(spotlight(), "");
+    settle([&] { return scratch_folders() == before; });
+    EXPECT_EQ(scratch_folders(), before) << "the copy made for the upload is removed";
 }
 
 // The service never finishes adding the pages: Vael gives up once the dialog has shown the import
