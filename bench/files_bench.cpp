@@ -107,8 +107,8 @@ fs::path file_of(std::string const& kind)
     if (auto const known = made.find(kind); known != made.end()) {
         return known->second;
     }
-    // Set in type, a megabyte of PDF holds about half a megabyte of text.
-    auto const book = chapters(kind == "pdf" ? megabyte / 2 : megabyte);
+    // Set in type, a megabyte of PDF holds about two thirds of a megabyte of text.
+    auto const book = chapters(kind == "pdf" ? megabyte * 2 / 3 : megabyte);
     std::string bytes;
     if (kind == "txt" || kind == "md" || kind == "fountain") {
         for (auto const& chapter : book) {

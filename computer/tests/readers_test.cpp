@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "computer/docx/docx.h"
 #include "computer/docx/tests/zip_package.h"
 #include "computer/readers.h"
@@ -46,9 +48,22 @@ TEST(PdfText, JoinsThePagesAndRefusesWhatIsNoPdf)
     // The tests run in the folder above them.
     auto const text = pdf_text("tests/data/two_pages.pdf");
     ASSERT_TRUE(text) << text.error().text();
-    EXPECT_NE(text->find("First page"), std::string::npos);
-    EXPECT_NE(text->find("Second page"), std::string::npos);
-    EXPECT_LT(text->find("First page"), text->find('\n', text->find("First page") + 1) + 1);
+    EXPECT_EQ(*text, "First page\nSecond page");
+
+    // Two columns, the right one drawn first: each is read whole, the left one first.
+    auto const columns = pdf_text("tests/data/two_columns.pdf");
+    ASSERT_TRUE(columns) << columns.error().text();
+    EXPECT_EQ(*columns, "The harbour slept under\na blanket of grey fog,\nand the boats rocked\nat their moorings.\n\n"
+                        "Across the bay a bell\nrang for the ferry that\nwould not come until\nthe tide turned again.");
+
+    // Enough pages to be read on several threads: they still come in their order.
+    auto const pages = pdf_text("tests/data/many_pages.pdf");
+    ASSERT_TRUE(pages) << pages.error().text();
+    std::string expected;
+    for (int n = 1; n <= 24; ++n) {
+        expected += fmt::format("{}Page {} of the tide.", n > 1 ? "\n" : "", n);
+    }
+    EXPECT_EQ(*pages, expected);
 
     Folder folder;
     for (auto const& path : {folder.write("bad.pdf", "%PDF-1.4 nothing"), folder.path() / "missing.pdf"}) {

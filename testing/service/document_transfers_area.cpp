@@ -275,7 +275,7 @@ void DocumentTransfersArea::install(Service& service)
     }));
 
     // Each read moves a started import one step on.
-    service.route("GET", api_path("document-imports/{}"), signed_in(service, [&library](Exchange const& exchange) {
+    service.route("GET", api_path("document-imports/{}"), signed_in(service, [this, &library](Exchange const& exchange) {
         Transfer* transfer = find_in(library.imports, exchange.params[0]);
         if (!transfer) {
             return not_found("There is no such import.");
@@ -283,7 +283,7 @@ void DocumentTransfersArea::install(Service& service)
         auto const status = transfer->operation["status"].get<std::string>();
         if (status == "commit_queued") {
             move_to(library, *transfer, "committing", "adding pages");
-        } else if (status == "committing") {
+        } else if (status == "committing" && imports_finish) {
             auto const filename = transfer->operation["source_filename"].get<std::string>();
             auto converted = convert(*conversions::format_named(transfer->format), filename, transfer->file);
             commit(library, *transfer, *converted);
@@ -292,6 +292,17 @@ void DocumentTransfersArea::install(Service& service)
             move_to(library, *transfer, "cancelled", "");
         }
         return ok(transfer->operation);
+    }));
+
+    // The file as it was uploaded, so that a test sees what reached the service byte for byte.
+    service.route("GET", "/standin/document-imports/{}/file", signed_in(service, [&library](Exchange const& exchange) {
+        Transfer const* transfer = find_in(library.imports, exchange.params[0]);
+        if (!transfer) {
+            return not_found("There is no such import.");
+        }
+        Reply reply{200, transfer->file, {}};
+        reply.headers.emplace_back("Content-Type", std::string(conversions::content_type(*conversions::format_named(transfer->format))));
+        return reply;
     }));
 
     service.route("DELETE", api_path("document-imports/{}"), signed_in(service, [&library](Exchange const& exchange) {

@@ -6,15 +6,21 @@
 The writer's home holds "Chapter one.docx" and "Letters.rtf" in Documents, and the desktop's
 recently-used list names both, the chapter used last. read: the writer lets Vael read files and
 notes when the first workspace asks. "find chapter" finds the chapter, a Word document; "read" it
-gives its text exactly; a long text is read on from where the first read ended; "recent" lists the two, newest first; "notes storm" is refused, as this
-computer has no Notes. off: the writer declines, and "find chapter" is refused with reading_off.
+gives its text exactly; a long text is read on from where the first read ended; "recent" lists the
+two, newest first; "notes storm" is refused, as this computer has no Notes. Then imports:
+"Novel.scriv" goes up as Markdown through the import dialog; "Letters.rtf" as a Word copy, which python3's zipfile reads back
+from what the stand-in received; "Chapter one.docx" byte for byte. off: the writer declines, and
+"find chapter" is refused with reading_off.
 Keys and clicks go in through XTEST, where the window's accessibility tree says the controls are.
 """
 
 import datetime
+import io
 import os
 import sys
+import urllib.request
 import zipfile
+from xml.etree import ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
@@ -74,10 +80,34 @@ def documents(session):
 """)
 
 
-def asked(screen, xtest, message, session, summary):
-    """Sends `message` to Vael; the receipt that says `summary`, or none."""
+class Opened:
+    """Whether a window part named `name` has been added since this was made: the import dialog
+    closes itself once its pages are made, which can be sooner than a read of the whole tree."""
+
+    def __init__(self, screen, name):
+        self.pyatspi, self.name, self.opened = screen.pyatspi, name, False
+        self.pyatspi.Registry.registerEventListener(self.hear, "object:children-changed:add")
+
+    def hear(self, event):
+        try:
+            self.opened = self.opened or event.any_data.name == self.name
+        except Exception:
+            # Gone before it was read.
+            pass
+
+    def close(self):
+        self.pyatspi.Registry.deregisterEventListener(self.hear, "object:children-changed:add")
+
+
+def asked(screen, xtest, message, session, summary, opens=None):
+    """Sends `message` to Vael; the receipt that says `summary`, or none. With `opens`, the window
+    part of that name is checked to have opened on the way."""
+    opened = Opened(screen, opens) if opens else None
     if not ask_vael(screen, xtest, message):
         return None
+    if opened is not None:
+        check(screen.pump(lambda: opened.opened, 60), f"{opens!r} opens")
+        opened.close()
     got = waited_receipt(session, screen, summary, 60)
     if got is None:
         print(f"the messages sent: {[f.get('request', {}).get('text') for f in session.frames('vael2_start')]}", flush=True)
@@ -120,6 +150,24 @@ def imports(session, project_id):
     return listed.get("operations", []) if status == 200 else []
 
 
+def uploaded(session, import_id):
+    """The bytes of the file the stand-in received for the import `import_id`."""
+    request = urllib.request.Request(f"http://127.0.0.1:{session.port}/standin/document-imports/{import_id}/file",
+                                     headers={"Authorization": "Bearer journey"})
+    with urllib.request.urlopen(request, timeout=10) as reply:
+        return reply.read()
+
+
+def word_paragraphs(data):
+    """The paragraphs of a Word file's body, as python3's own zipfile and XML reader find them."""
+    with zipfile.ZipFile(io.BytesIO(data)) as archive:
+        if archive.testzip() is not None:
+            return None
+        body = ElementTree.fromstring(archive.read("word/document.xml"))
+    w = "{http://schemas.openxmlformats.org/wordprocessingml/2006/main}"
+    return ["".join(t.text or "" for t in p.iter(f"{w}t")) for p in body.iter(f"{w}p")]
+
+
 def page_texts(session, project_id):
     status, pages = journey.service(session, "GET", f"/api/v1/pages?project_id={project_id}")
     return [page["title"] for page in pages["pages"]] if status == 200 else []
@@ -131,7 +179,8 @@ def imported(session, screen, xtest):
     scratch = os.path.join(session.env["TMPDIR"], "orlith-imports")
 
     got = asked(screen, xtest, "import ~/Documents/Novel.scriv", session,
-                "Imported \u201cNovel.scriv\u201d into the project: 3 pages, starting with \u201cArrival\u201d.")
+                "Imported \u201cNovel.scriv\u201d into the project: 3 pages, starting with \u201cArrival\u201d.",
+                opens="Import work")
     if not check(got is not None, "the Scrivener-format project is imported"):
         return
     check(got["result"].get("project_id") == project_id and len(got["result"].get("import_ids", [])) == 1
@@ -148,6 +197,10 @@ def imported(session, screen, xtest):
     made = imports(session, project_id)
     check(got is not None and made and made[0].get("source_filename") == "Letters.docx",
           f"the letter goes up as a Word copy: {made[:1]}")
+    if made:
+        paragraphs = word_paragraphs(uploaded(session, made[0]["id"]))
+        check(paragraphs == ["Dear Maren,", "the harbour is quiet."],
+              f"python3's zipfile reads the letter's paragraphs back from the Word copy: {paragraphs}")
     check("Letters" in page_texts(session, project_id), "the letter is a page of the project")
 
     got = asked(screen, xtest, "import ~/Documents/Chapter one.docx", session,
@@ -155,6 +208,9 @@ def imported(session, screen, xtest):
     made = imports(session, project_id)
     check(got is not None and made and made[0].get("source_filename") == "Chapter one.docx",
           f"the chapter goes up under its own name: {made[:1]}")
+    if made:
+        with open(os.path.join(session.directory, "Documents", "Chapter one.docx"), "rb") as file:
+            check(uploaded(session, made[0]["id"]) == file.read(), "the chapter's copy goes up byte for byte")
 
     notes = asked(screen, xtest, "import note x-1", session, "This computer has no Notes to read.")
     check(notes is not None and notes["result"].get("error_code") == "unsupported", f"no note to import here: {notes}")

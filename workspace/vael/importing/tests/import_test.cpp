@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "testing/service/document_transfers_area.h"
 #include "workspace/transfers/import/scratch.h"
 #include "workspace/vael/importing/import.h"
 #include "workspace/vael/tests/companion_fixture.h"
@@ -59,16 +60,19 @@ protected:
         return out;
     }
 
+    // Runs until `done` or `steps` turns of the clock by `step` have passed; the turns taken.
     template <typename P>
-    void settle(P done)
+    int settle(P done, std::chrono::milliseconds step = 20ms, int steps = 3000)
     {
-        for (int step = 0; step < 3000 && !done(); ++step) {
+        int taken = 0;
+        for (; taken < steps && !done(); ++taken) {
             cx->run_until_parked();
             if (!done()) {
-                cx->advance_clock(20ms);
+                cx->advance_clock(step);
                 std::this_thread::sleep_for(1ms);
             }
         }
+        return taken;
     }
 
     bool dialog_open()
@@ -79,6 +83,10 @@ protected:
     std::string spotlight()
     {
         return cx->read_entity(*companion, [](Vael const& v, vorn::App&) { return v.spotlight ? v.spotlight->target : std::string(); });
+    }
+    std::string caption()
+    {
+        return cx->read_entity(*companion, [](Vael const& v, vorn::App&) { return v.spotlight ? v.spotlight->caption.str() : std::string(); });
     }
 
     static std::string summary(std::optional<actions::Carried> const& carried)
@@ -113,6 +121,7 @@ TEST_F(VaelImportTest, AnRtfFileBecomesThePagesOfTheProject)
     auto out = start(command::ImportFile{"~/Documents/Letters.rtf", "project-salt-road"});
     settle([&] { return dialog_open(); });
     EXPECT_EQ(spotlight(), "import.window");
+    EXPECT_EQ(caption(), "Bringing in \u201CLetters.rtf\u201D from your computer");
     settle([&] { return out->has_value(); });
     ASSERT_TRUE(*out && **out) << summary(*out);
     auto const& result = ***out;
@@ -141,6 +150,7 @@ TEST_F(VaelImportTest, RefusalsBeforeTheDialogAndTheDialogClosedWhileWaiting)
     EXPECT_FALSE(dialog_open());
 
     let_read();
+    auto const before = scratch_folders();
     auto relative = start(command::ImportFile{"Documents/Letters.rtf", std::nullopt});
     settle([&] { return relative->has_value(); });
     ASSERT_TRUE(*relative && !**relative);
@@ -160,6 +170,8 @@ TEST_F(VaelImportTest, RefusalsBeforeTheDialogAndTheDialogClosedWhileWaiting)
     for (auto const& request : service->requests()) {
         EXPECT_FALSE(request.path.ends_with("/start")) << "nothing is imported once the writer closed the dialog: " << request.path;
     }
+    settle([&] { return scratch_folders() == before; });
+    EXPECT_EQ(scratch_folders(), before) << "the scratch folder is removed";
 }
 
 TEST_F(VaelImportTest, TheServiceRefusingOrAFileItCannotConvert)
@@ -195,12 +207,50 @@ TEST_F(VaelImportTest, TheServiceRefusingOrAFileItCannotConvert)
 
     // A Word file that is none: the service turns the upload away, and the dialog says why.
     std::ofstream(home_ / "Documents/Broken.docx") << "not really a docx";
+    auto const before = scratch_folders();
     auto out = start(command::ImportFile{"~/Documents/Broken.docx", std::nullopt});
     settle([&] { return out->has_value(); });
     ASSERT_TRUE(*out && !**out);
     EXPECT_EQ((**out).error()->result.error_code, "import_failed");
     EXPECT_FALSE(summary(*out).empty());
     EXPECT_EQ(spotlight(), "");
+    settle([&] { return scratch_folders() == before; });
+    EXPECT_EQ(scratch_folders(), before) << "the copy made for the upload is removed";
+}
+
+// The service never finishes adding the pages: Vael gives up once the dialog has shown the import
+// running for the whole wait, and leaves the import to the dialog, which stays open.
+TEST_F(VaelImportTest, AnImportThatNeverEndsIsLeftToTheDialog)
+{
+    open_on_page();
+    let_read();
+    {
+        auto lock = service->lock();
+        service->area<standin::DocumentTransfersArea>().imports_finish = false;
+    }
+    auto const before = scratch_folders();
+    auto out = start(command::ImportFile{"~/Documents/Letters.rtf", "project-salt-road"});
+    auto const started = [&] {
+        for (auto const& request : service->requests()) {
+            if (request.method == "POST" && request.path.ends_with("/start")) {
+                return true;
+            }
+        }
+        return false;
+    };
+    settle([&] { return started() || out->has_value(); });
+    ASSERT_TRUE(started()) << summary(*out);
+
+    // The wait for the pages is 900 seconds, counted from the start.
+    EXPECT_EQ(settle([&] { return out->has_value(); }, 1s, 850), 850) << "given up early: " << summary(*out);
+    settle([&] { return out->has_value(); }, 1s, 200);
+    ASSERT_TRUE(*out && !**out) << summary(*out);
+    EXPECT_EQ((**out).error()->result.error_code, "import_unfinished");
+    EXPECT_EQ(summary(*out), "The import didn't finish while Vael waited. The import window keeps it.");
+    EXPECT_TRUE(dialog_open()) << "the import goes on in the dialog";
+    EXPECT_EQ(spotlight(), "");
+    settle([&] { return scratch_folders() == before; });
+    EXPECT_EQ(scratch_folders(), before) << "the scratch folder is removed";
 }
 
 // A dialog that still shows an earlier import's pages would answer "finished" at every look; that
