@@ -364,11 +364,9 @@ Outcome Tools::acting(std::string_view name, Json const& arguments)
     Outcome outcome;
     outcome.structured = {{"pid", target->pid}, {"window_id", window.id}};
     if (name == "click" || name == "double_click" || name == "right_click") {
-        if (!point) {
-            return failed(Code::invalid_arguments, "Name what to click by element_token, or a point by x and y.");
-        }
+        // Without an element or a point, the window's middle.
         display_.click(at.first, at.second, name == "right_click" ? 3 : 1, name == "double_click" ? 2 : 1);
-        outcome.text = fmt::format("Clicked at {},{} of window {}.", std::lround(point->first), std::lround(point->second), window.id);
+        outcome.text = fmt::format("Clicked at {},{} of window {}.", at.first - window.geometry.x, at.second - window.geometry.y, window.id);
     } else if (name == "scroll") {
         display_.move_pointer(at.first, at.second);
         for (int i = 0; i < scroll_amount; ++i) {

@@ -316,6 +316,7 @@ TEST_F(DriverDesktop, PointerAndKeysReachTheNamedWindow)
     EXPECT_FALSE(call("right_click", {{"pid", pid}, {"window_id", window}, {"x", 30}, {"y", 40}}).said.is_error);
     EXPECT_FALSE(call("double_click", {{"app", "Painted"}, {"x", 5}, {"y", 5}}).said.is_error);
     EXPECT_FALSE(call("scroll", {{"pid", pid}, {"x", 1}, {"y", 2}, {"direction", "down"}, {"amount", 2}}).said.is_error);
+    EXPECT_FALSE(call("click", {{"pid", pid}}).said.is_error) << "in the window's middle";
     auto got = events();
     using Event = std::pair<std::uint8_t, std::array<int, 4>>;
     std::vector<Event> buttons;
@@ -327,7 +328,8 @@ TEST_F(DriverDesktop, PointerAndKeysReachTheNamedWindow)
                                            {XCB_BUTTON_PRESS, {1, 5, 5, 0}},
                                            {XCB_BUTTON_PRESS, {1, 5, 5, 0}},
                                            {XCB_BUTTON_PRESS, {5, 1, 2, 0}},
-                                           {XCB_BUTTON_PRESS, {5, 1, 2, 0}}}));
+                                           {XCB_BUTTON_PRESS, {5, 1, 2, 0}},
+                                           {XCB_BUTTON_PRESS, {1, 150, 100, 0}}}));
 
     EXPECT_FALSE(call("press_key", {{"pid", pid}, {"key", "a"}}).said.is_error);
     EXPECT_FALSE(call("hotkey", {{"pid", pid}, {"keys", {"ctrl", "shift", "a"}}}).said.is_error);
@@ -344,7 +346,7 @@ TEST_F(DriverDesktop, PointerAndKeysReachTheNamedWindow)
              {"press_key", {{"pid", pid}, {"key", "NoSuchKey"}}, "invalid_arguments"},
              {"hotkey", {{"pid", pid}, {"keys", {"a", "b"}}}, "invalid_arguments"},
              {"scroll", {{"pid", pid}, {"direction", "sideways"}}, "invalid_arguments"},
-             {"click", {{"pid", pid}}, "invalid_arguments"},
+             {"click", {{"pid", pid}, {"window_id", "top"}}, "invalid_arguments"},
              {"type_text", {{"pid", pid}, {"text", "\xe2\x98\x83"}}, "unsupported"},
              {"set_value", {{"pid", pid}, {"value", "3"}}, "not_accessible"},
              {"invoke_menu", {{"pid", pid}, {"path", {"File", "Quit"}}}, "not_accessible"},
