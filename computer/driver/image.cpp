@@ -22,8 +22,11 @@ Picture scaled(Picture const& picture, std::uint32_t longest)
     Picture smaller{std::max<std::uint32_t>(1, std::uint32_t(picture.width * factor + 0.5)),
                     std::max<std::uint32_t>(1, std::uint32_t(picture.height * factor + 0.5)), {}};
     smaller.rgb.resize(std::size_t(smaller.width) * smaller.height * 3);
-    stbir_resize_uint8(picture.rgb.data(), int(picture.width), int(picture.height), 0, smaller.rgb.data(), int(smaller.width),
-                       int(smaller.height), 0, 3);
+    // The box filter averages the pixels each one covers: a screen's text stays legible, in a
+    // small part of the default filter's time.
+    stbir_resize_uint8_generic(picture.rgb.data(), int(picture.width), int(picture.height), 0, smaller.rgb.data(), int(smaller.width),
+                               int(smaller.height), 0, 3, STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP, STBIR_FILTER_BOX,
+                               STBIR_COLORSPACE_LINEAR, nullptr);
     return smaller;
 }
 
@@ -37,6 +40,9 @@ std::expected<std::vector<std::uint8_t>, Failure> png_of(Picture const& picture)
     spng_set_option(context.get(), SPNG_ENCODE_TO_BUFFER, 1);
     // Screens are large flat areas: the fastest level keeps a full screen well within a frame's time.
     spng_set_option(context.get(), SPNG_IMG_COMPRESSION_LEVEL, 1);
+    // One filter rather than the best of five for each row: a screen's rows of flat colour and text
+    // gain little from the others, and trying them took most of the encoding's time.
+    spng_set_option(context.get(), SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_SUB);
     spng_ihdr header{};
     header.width = picture.width;
     header.height = picture.height;
