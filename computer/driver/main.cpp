@@ -8,6 +8,7 @@
 #include <span>
 #include <unistd.h>
 
+#include "computer/driver/accessibility.h"
 #include "computer/driver/clipboard.h"
 #include "computer/driver/command_line.h"
 #include "computer/driver/daemon.h"
@@ -55,7 +56,9 @@ int main(int argc, char** argv)
     // Apps it launched live in sessions of their own; the kernel reaps them when they end.
     std::signal(SIGCHLD, SIG_IGN);
     Clipboard clipboard(display->connection());
-    Tools tools(*display, clipboard, Host{host_pid(), invocation->host_bundle_id});
+    // Without an accessibility bus the tools still act by pointer and keys.
+    auto const accessibility = Accessibility::open();
+    Tools tools(*display, clipboard, accessibility.get(), Host{host_pid(), invocation->host_bundle_id});
     Serving serving;
     serving.socket = invocation->socket;
     serving.answer = [&](std::string_view line) {

@@ -4,6 +4,7 @@
 #include <deque>
 #include <expected>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,11 +15,12 @@
 // an element by its token "{snapshot}:{n}".
 namespace computer::driver {
 
-// One element of a snapshot, where the accessibility bus finds it again.
+// One element of a snapshot, where the accessibility bus finds it again, with the library's own
+// handle of it (shared, released with the last snapshot that holds it).
 struct Element {
     std::string bus_name;
     std::string path;
-    bool operator==(Element const&) const = default;
+    std::shared_ptr<void> handle;
 };
 
 struct Snapshot {

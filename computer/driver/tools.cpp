@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "computer/driver/accessibility.h"
 #include "computer/driver/clipboard.h"
 #include "computer/driver/display.h"
 #include "computer/driver/image.h"
@@ -78,7 +79,10 @@ Failure no_tree(std::string_view what)
 
 }  // namespace
 
-Tools::Tools(Display& display, Clipboard& clipboard, Host host) : display_(display), clipboard_(clipboard), host_(std::move(host)) {}
+Tools::Tools(Display& display, Clipboard& clipboard, Accessibility const* accessibility, Host host)
+    : display_(display), clipboard_(clipboard), accessibility_(accessibility), host_(std::move(host))
+{
+}
 
 Outcome Tools::run(std::string_view name, Json const& arguments)
 {
@@ -230,18 +234,34 @@ Outcome Tools::window_state(Json const& arguments)
         return Outcome::of(target.error());
     }
     auto const& window = target->window;
-    auto const& snapshot = sessions_.of(arguments).keep(target->pid, window.id, {});
+    std::optional<Accessibility::Read> read;
+    if (accessibility_ != nullptr && !target->desktop) {
+        auto got = accessibility_->read(target->pid, window);
+        if (!got) {
+            return Outcome::of(got.error());
+        }
+        read = std::move(*got);
+    }
+    std::vector<std::string> lines = read ? read->lines : std::vector<std::string>();
+    auto const& snapshot = sessions_.of(arguments).keep(target->pid, window.id, read ? std::move(read->elements) : std::vector<Element>());
     Outcome outcome;
-    outcome.text = fmt::format("Snapshot {} of window {} \"{}\", {}x{}+{}+{}.\nThe window offers no accessibility tree: only its title and "
-                               "geometry are known.",
-                               snapshot.id, window.id, window.title, window.geometry.width, window.geometry.height, window.geometry.x,
-                               window.geometry.y);
+    outcome.text = fmt::format("Snapshot {} of window {} \"{}\", {}x{}+{}+{}.", snapshot.id, window.id, window.title, window.geometry.width,
+                               window.geometry.height, window.geometry.x, window.geometry.y);
+    Json elements = Json::array();
+    if (!read) {
+        outcome.text += "\nThe window offers no accessibility tree: only its title and geometry are known.";
+    }
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        auto const token = token_of(snapshot.id, n);
+        outcome.text += fmt::format("\n{} {}", token, lines[n]);
+        elements.push_back({{"token", token}, {"line", lines[n]}});
+    }
     if (arguments.value("include_screenshot", false) == true) {
         if (auto refused = attach_picture(outcome, display_, window.geometry, arguments)) {
             return Outcome::of(*refused);
         }
     }
-    outcome.structured = {{"snapshot_id", snapshot.id}, {"pid", target->pid}, {"window_id", window.id}, {"elements", Json::array()}};
+    outcome.structured = {{"snapshot_id", snapshot.id}, {"pid", target->pid}, {"window_id", window.id}, {"elements", std::move(elements)}};
     return outcome;
 }
 
@@ -343,26 +363,103 @@ Outcome Tools::acting(std::string_view name, Json const& arguments)
         return Outcome::of(target.error());
     }
     auto const& window = target->window;
-    auto const token = text_at(arguments, "element_token");
-    if (token) {
+    Outcome outcome;
+    outcome.structured = {{"pid", target->pid}, {"window_id", window.id}};
+    std::optional<Element> element;
+    if (auto const token = text_at(arguments, "element_token")) {
         auto const found = sessions_.of(arguments).element(*token);
         if (!found) {
             return Outcome::of(found.error());
         }
+        element = *found->element;
     }
-    if (name == "set_value" || name == "invoke_menu" || token) {
-        // Elements are read through the accessibility tree, which this window does not offer.
-        return Outcome::of(no_tree(name == "invoke_menu" ? "a menu item" : name == "set_value" ? "setting a value" : "acting on an element"));
+    if (name == "invoke_menu") {
+        if (accessibility_ == nullptr) {
+            return Outcome::of(no_tree("a menu item"));
+        }
+        std::vector<std::string> path;
+        for (auto const& item : arguments["path"]) {
+            if (!item.is_string()) {
+                return failed(Code::invalid_arguments, "Give the menu's path as a list of names.");
+            }
+            path.push_back(item.get<std::string>());
+        }
+        display_.activate(window);
+        if (auto const chosen = accessibility_->invoke_menu(target->pid, window, path); !chosen) {
+            return Outcome::of(chosen.error());
+        }
+        outcome.text = fmt::format("Chose {}.", path.back());
+        return outcome;
+    }
+    if (name == "set_value") {
+        if (!element) {
+            return failed(Code::invalid_arguments, "Name the element to set with element_token, as get_window_state lists it.");
+        }
+        if (accessibility_ == nullptr) {
+            return Outcome::of(no_tree("setting a value"));
+        }
+        auto const set = accessibility_->set_value(*element, arguments["value"]);
+        if (!set) {
+            return Outcome::of(set.error());
+        }
+        if (!*set) {
+            return failed(Code::unsupported, "That element takes no such value.");
+        }
+        outcome.text = "Set the value.";
+        return outcome;
+    }
+    if (element && accessibility_ == nullptr) {
+        return Outcome::of(no_tree("acting on an element"));
     }
     if (!target->desktop) {
         display_.activate(window);
     }
+    if (name == "click" && element) {
+        // The element's own action first: it works wherever the element lies, on screen or not.
+        auto const pressed = accessibility_->press(*element);
+        if (!pressed) {
+            return Outcome::of(pressed.error());
+        }
+        if (*pressed) {
+            outcome.text = "Pressed the element.";
+            return outcome;
+        }
+    }
+    if (name == "type_text" && accessibility_ != nullptr) {
+        std::optional<Element> editable = element;
+        if (!editable) {
+            auto focused = accessibility_->focused_editable(target->pid, window);
+            if (!focused) {
+                return Outcome::of(focused.error());
+            }
+            editable = std::move(*focused);
+        }
+        if (editable) {
+            auto const inserted = accessibility_->insert_text(*editable, text_at(arguments, "text").value_or(""));
+            if (!inserted) {
+                return Outcome::of(inserted.error());
+            }
+            if (*inserted) {
+                outcome.text = fmt::format("Typed {} characters at the caret.", keys.size());
+                return outcome;
+            }
+        }
+    }
     auto const point = named_point(arguments);
-    auto const centre = std::pair{window.geometry.x + std::int32_t(window.geometry.width / 2), window.geometry.y + std::int32_t(window.geometry.height / 2)};
-    auto const at = point ? std::pair{window.geometry.x + std::int32_t(std::lround(point->first)), window.geometry.y + std::int32_t(std::lround(point->second))}
-                          : centre;
-    Outcome outcome;
-    outcome.structured = {{"pid", target->pid}, {"window_id", window.id}};
+    auto centre = std::pair{window.geometry.x + std::int32_t(window.geometry.width / 2), window.geometry.y + std::int32_t(window.geometry.height / 2)};
+    if (element) {
+        auto const extents = accessibility_->extents(*element);
+        if (!extents) {
+            return Outcome::of(extents.error());
+        }
+        if (!*extents || (*extents)->width == 0 || (*extents)->height == 0) {
+            return failed(Code::not_accessible, "That element says neither how to press it nor where it lies.");
+        }
+        centre = {(*extents)->x + std::int32_t((*extents)->width / 2), (*extents)->y + std::int32_t((*extents)->height / 2)};
+    }
+    auto const at = point && !element ? std::pair{window.geometry.x + std::int32_t(std::lround(point->first)),
+                                                  window.geometry.y + std::int32_t(std::lround(point->second))}
+                                      : centre;
     if (name == "click" || name == "double_click" || name == "right_click") {
         // Without an element or a point, the window's middle.
         display_.click(at.first, at.second, name == "right_click" ? 3 : 1, name == "double_click" ? 2 : 1);

@@ -10,12 +10,14 @@
 // The tools on the writer's X11 desktop.
 namespace computer::driver {
 
-class Display;
+class Accessibility;
 class Clipboard;
+class Display;
 
 class Tools {
 public:
-    Tools(Display& display, Clipboard& clipboard, Host host);
+    // Without accessibility (no bus), windows are known by their title and geometry alone.
+    Tools(Display& display, Clipboard& clipboard, Accessibility const* accessibility, Host host);
 
     // One tool of the list with its arguments (an object).
     Outcome run(std::string_view name, Json const& arguments);
@@ -42,6 +44,7 @@ private:
 
     Display& display_;
     Clipboard& clipboard_;
+    Accessibility const* accessibility_;
     Host host_;
     Sessions sessions_;
 };

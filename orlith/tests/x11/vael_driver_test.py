@@ -50,7 +50,9 @@ def keyboard_back_to_pointer(session):
 def zenity_journey(session, screen, xtest):
     if open_page(screen, xtest, PROJECT) is None:
         return
-    zenity = subprocess.Popen(["zenity", "--entry", "--title", "Tide", "--text", "Which word?"], env=session.env,
+    # Zenity registers on the session's accessibility bus, as apps on a writer's desktop do.
+    zenity_env = {k: v for k, v in session.env.items() if k != "NO_AT_BRIDGE"}
+    zenity = subprocess.Popen(["zenity", "--entry", "--title", "Tide", "--text", "Which word?"], env=zenity_env,
                               stdout=subprocess.PIPE, text=True, preexec_fn=journey.ends_with_test)
     try:
         typed = asked(screen, xtest, "type tide into Zenity", session, "Acted in Zenity (type_text).")
@@ -59,8 +61,8 @@ def zenity_journey(session, screen, xtest):
         open_apps = [(a.get("name"), a.get("pid")) for a in request.get("computer", [])]
         check(("Zenity", zenity.pid) in open_apps, f"the request says zenity is open, with its pid: {open_apps}")
         check(typed is not None and typed["outcome"] == "succeeded"
-              and typed["result"].get("tool", {}).get("text") == "Typed 4 characters by keys.",
-              f"the driver typed the word: {typed}")
+              and typed["result"].get("tool", {}).get("text") == "Typed 4 characters at the caret.",
+              f"the driver typed the word at the caret of zenity's field: {typed}")
         keyboard_back_to_pointer(session)
 
         pressed = asked(screen, xtest, "press Return in Zenity", session, "Acted in Zenity (press_key).")

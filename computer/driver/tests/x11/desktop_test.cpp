@@ -145,13 +145,21 @@ std::optional<Decoded> decoded_png(std::string_view bytes)
 
 class DriverDesktop : public ::testing::Test {
 protected:
+    // The buses the apps and the driver see: none here, so no accessibility tree either.
+    virtual void prepare_buses()
+    {
+        ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        ::unsetenv("AT_SPI_BUS_ADDRESS");
+        // GTK's accessibility bridge would look for a bus the test does not run.
+        ::setenv("NO_AT_BRIDGE", "1", 1);
+    }
+
     void SetUp() override
     {
         ASSERT_NE(server_.connection(), nullptr) << "Xvfb did not start";
         ::setenv("DISPLAY", server_.display().c_str(), 1);
         ::setenv("XDG_DATA_HOME", (folder_ / "data").c_str(), 1);
-        // GTK's accessibility bridge would look for a bus the test does not run.
-        ::setenv("NO_AT_BRIDGE", "1", 1);
+        prepare_buses();
         fs::create_directories(folder_ / "data" / "applications");
         apps::Driver driver{.path = fs::absolute(test_paths::checkout_path(CUA_DRIVER)), .home = folder_ / "home"};
         driver.bundle_id = "orlith-test";
@@ -348,7 +356,7 @@ TEST_F(DriverDesktop, PointerAndKeysReachTheNamedWindow)
              {"scroll", {{"pid", pid}, {"direction", "sideways"}}, "invalid_arguments"},
              {"click", {{"pid", pid}, {"window_id", "top"}}, "invalid_arguments"},
              {"type_text", {{"pid", pid}, {"text", "\xe2\x98\x83"}}, "unsupported"},
-             {"set_value", {{"pid", pid}, {"value", "3"}}, "not_accessible"},
+             {"set_value", {{"pid", pid}, {"value", "3"}}, "invalid_arguments"},
              {"invoke_menu", {{"pid", pid}, {"path", {"File", "Quit"}}}, "not_accessible"},
          }) {
         EXPECT_EQ(failure_code(name, arguments), code) << name << " " << arguments.dump();
@@ -451,6 +459,118 @@ TEST_F(DriverDesktop, TypesIntoZenityAndPressesReturn)
     EXPECT_FALSE(call("type_text", {{"pid", zenity.pid}, {"text", "tide"}}).said.is_error);
     EXPECT_FALSE(call("press_key", {{"app", "Zenity"}, {"key", "Return"}}).said.is_error);
     EXPECT_EQ(zenity.line(), "tide");
+}
+
+// With a session bus of the test's own, whose accessibility bus GTK's apps register on.
+class DriverAccessibility : public DriverDesktop {
+protected:
+    void prepare_buses() override
+    {
+        auto const bus = started({"dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"}, true);
+        std::string const address = bus.line();
+        bus_pid_ = std::atoi(bus.line().c_str());
+        ASSERT_FALSE(address.empty()) << "the session bus did not start";
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+        ::unsetenv("AT_SPI_BUS_ADDRESS");
+        ::unsetenv("NO_AT_BRIDGE");
+        ::setenv("GSETTINGS_BACKEND", "memory", 1);
+        // The accessibility bus and its registry, started before anyone waits on them.
+        auto const ready = started({"dbus-send", "--session", "--reply-timeout=120000", "--print-reply=literal", "--dest=org.a11y.Bus",
+                                    "/org/a11y/bus", "org.a11y.Bus.GetAddress"},
+                                   true);
+        a11y_address_ = ready.line(std::chrono::seconds(60));
+        ASSERT_FALSE(a11y_address_.empty()) << "the accessibility bus did not start";
+    }
+    void TearDown() override
+    {
+        DriverDesktop::TearDown();
+        if (bus_pid_ > 0) {
+            ::kill(bus_pid_, SIGTERM);
+        }
+        // The accessibility bus's launcher ends with the session bus.
+        ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
+
+    // A zenity dialog, once it shows as an app with its tree read; its snapshot's lines.
+    Json zenity_state(Child const& zenity)
+    {
+        Json state;
+        for (int i = 0; i < 200; ++i) {
+            auto const apps = call("list_apps").structured["apps"];
+            if (!apps.empty() && apps[0]["pid"] == zenity.pid) {
+                state = call("get_window_state", {{"pid", zenity.pid}}).structured;
+                if (state.is_object() && state["elements"].size() > 3) {
+                    break;
+                }
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        return state;
+    }
+    static std::string token_where(Json const& state, std::string_view line_holds)
+    {
+        for (auto const& element : state["elements"]) {
+            if (element["line"].get<std::string>().find(line_holds) != std::string::npos) {
+                return element["token"].get<std::string>();
+            }
+        }
+        return {};
+    }
+
+    pid_t bus_pid_ = -1;
+    std::string a11y_address_;
+};
+
+TEST_F(DriverAccessibility, ReadsAndActsOnZenitysElements)
+{
+    auto const entry = started({"zenity", "--entry", "--title", "Tide", "--text", "Which word?"}, true);
+    auto const state = zenity_state(entry);
+    ASSERT_TRUE(state.is_object() && !state["elements"].empty()) << state.dump();
+    EXPECT_EQ(state["snapshot_id"].get<std::string>().size(), 12u);
+    EXPECT_EQ(state["elements"][0]["token"], state["snapshot_id"].get<std::string>() + ":0");
+    auto const field = token_where(state, "[editable");
+    auto const ok = token_where(state, "push button \"OK\"");
+    ASSERT_FALSE(field.empty()) << state.dump();
+    ASSERT_FALSE(ok.empty()) << state.dump();
+    EXPECT_NE(token_where(state, "label \"Which word?\""), "") << state.dump();
+
+    auto const typed = call("type_text", {{"pid", entry.pid}, {"element_token", field}, {"text", "tide"}});
+    EXPECT_EQ(typed.said.text, "Typed 4 characters at the caret.");
+    auto const reread = call("get_window_state", {{"pid", entry.pid}}).structured;
+    EXPECT_NE(token_where(reread, "visible] text \"tide\""), "") << reread.dump();
+    auto const clicked = call("click", {{"element_token", ok}});
+    EXPECT_EQ(clicked.said.text, "Pressed the element.");
+    EXPECT_EQ(entry.line(), "tide") << "the button's handler ran";
+}
+
+TEST_F(DriverAccessibility, SetsASlidersValueAndAFieldsText)
+{
+    auto const scale = started({"zenity", "--scale", "--title", "Depth", "--value", "10"}, true);
+    auto const state = zenity_state(scale);
+    auto const slider = token_where(state, "slider");
+    ASSERT_FALSE(slider.empty()) << state.dump();
+    EXPECT_NE(state.dump().find("value 10"), std::string::npos) << state.dump();
+    EXPECT_FALSE(call("set_value", {{"pid", scale.pid}, {"element_token", slider}, {"value", "42"}}).said.is_error);
+    EXPECT_FALSE(call("click", {{"pid", scale.pid}, {"element_token", token_where(state, "push button \"OK\"")}}).said.is_error);
+    EXPECT_EQ(scale.line(), "42");
+
+    auto const entry = started({"zenity", "--entry", "--title", "Name"}, true);
+    auto const named = zenity_state(entry);
+    auto const field = token_where(named, "[editable");
+    EXPECT_FALSE(call("set_value", {{"pid", entry.pid}, {"element_token", field}, {"value", "harbour"}}).said.is_error);
+    EXPECT_EQ(failure_code("set_value", {{"pid", entry.pid}, {"element_token", token_where(named, "push button \"OK\"")}, {"value", "3"}}),
+              "unsupported");
+    EXPECT_EQ(failure_code("invoke_menu", {{"pid", entry.pid}, {"path", {"File", "Quit"}}}), "element_not_found");
+    // Typed where the focus is, by its editable text.
+    EXPECT_FALSE(call("press_key", {{"pid", entry.pid}, {"key", "End"}}).said.is_error);
+    EXPECT_EQ(call("type_text", {{"pid", entry.pid}, {"text", " light"}}).said.text, "Typed 6 characters at the caret.");
+    EXPECT_FALSE(call("press_key", {{"pid", entry.pid}, {"key", "Return"}}).said.is_error);
+    EXPECT_EQ(entry.line(), "harbour light");
+    // The dialog is gone, and so are its elements.
+    for (int i = 0; i < 100 && !call("list_windows", {{"pid", entry.pid}}).structured["windows"].empty(); ++i) {
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_EQ(failure_code("click", {{"element_token", field}}), "app_not_found");
 }
 
 TEST(DriverProcess, CommandLineAndDisplayAreCheckedBeforeAnySocket)
