@@ -306,6 +306,17 @@ TEST_F(DriverDesktop, TheDesktopsPictureMatchesItsGolden)
     EXPECT_TRUE(golden->width == image->width && golden->height == image->height && golden->rgb == image->rgb)
         << "the picture differs from its golden";
 
+    // A rectangle of a window, in the window's pixels.
+    auto const zoomed = call("zoom", {{"app", "Painted"}, {"window_id", call("list_windows").structured["windows"][1]["window_id"]},
+                                      {"x", 10}, {"y", 20}, {"width", 50}, {"height", 40}});
+    ASSERT_TRUE(zoomed.said.image) << zoomed.said.text;
+    auto const zoom_bytes = util::base64::decode(zoomed.said.image->data);
+    auto const zoom = decoded_png(std::string_view(reinterpret_cast<char const*>(zoom_bytes->data()), zoom_bytes->size()));
+    ASSERT_TRUE(zoom);
+    EXPECT_EQ(zoom->width, 50u);
+    EXPECT_EQ(zoom->height, 40u);
+    EXPECT_EQ(zoom->at(25, 20), (std::array<std::uint8_t, 3>{255, 0, 0}));
+
     // Scaled so that the longer side is at most what was asked.
     auto const small = call("get_desktop_state", {{"max_image_dimension", 320}});
     auto const small_bytes = util::base64::decode(small.said.image->data);
@@ -362,6 +373,26 @@ TEST_F(DriverDesktop, PointerAndKeysReachTheNamedWindow)
         EXPECT_EQ(failure_code(name, arguments), code) << name << " " << arguments.dump();
     }
     EXPECT_TRUE(events().empty()) << "refused calls press nothing";
+
+    // Steps run in order and stop at the first that fails; the window is read after them.
+    auto const ran = call("run_steps", {{"pid", pid},
+                                        {"steps", {{{"tool", "click"}, {"arguments", {{"x", 7}, {"y", 8}}}},
+                                                   {{"tool", "press_key"}, {"arguments", {{"key", "b"}}}}}},
+                                        {"observe", {{"include_screenshot", true}, {"max_image_dimension", 100}}}});
+    EXPECT_FALSE(ran.said.is_error) << ran.said.text;
+    EXPECT_EQ(ran.structured["pid"], pid);
+    EXPECT_EQ(ran.structured["snapshot_id"].get<std::string>().size(), 12u);
+    EXPECT_TRUE(ran.said.image) << "observed with its picture";
+    EXPECT_EQ(events().size(), 2u);
+    auto const stopped = call("run_steps", {{"pid", pid},
+                                            {"steps", {{{"tool", "press_key"}, {"arguments", {{"key", "NoSuchKey"}}}},
+                                                       {{"tool", "click"}, {"arguments", {{"x", 7}, {"y", 8}}}}}}});
+    EXPECT_TRUE(stopped.said.is_error);
+    EXPECT_EQ(stopped.structured["code"], "invalid_arguments");
+    EXPECT_TRUE(events().empty()) << "nothing after the failed step";
+    EXPECT_EQ(failure_code("run_steps", {{"pid", pid}, {"steps", {{{"tool", "launch_app"}, {"arguments", {{"bundle_id", "x"}}}}}}}),
+              "invalid_arguments")
+        << "only acting tools are steps";
 }
 
 TEST_F(DriverDesktop, RefusesTheHostStaleTokensAndGoneWindows)
@@ -404,6 +435,11 @@ TEST_F(DriverDesktop, ClipboardBothWaysWithAnotherClient)
     auto const read = call("clipboard_read");
     EXPECT_FALSE(read.said.is_error);
     EXPECT_EQ(read.said.text, "tide line\n");
+    // Served once, xclip is gone: the clipboard has no owner and reads empty.
+    std::this_thread::sleep_for(300ms);
+    auto const empty = call("clipboard_read");
+    EXPECT_FALSE(empty.said.is_error);
+    EXPECT_EQ(empty.structured["text"], "");
 }
 
 TEST_F(DriverDesktop, LaunchesInstalledEntriesByArgv)
