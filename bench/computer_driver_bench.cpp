@@ -119,3 +119,79 @@ void BM_PngOnly(benchmark::State& state)
 BENCHMARK(BM_DesktopPictureOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScaleOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PngOnly)->Unit(benchmark::kMillisecond);
+
+// The driver's get_window_state tree: every element of GTK's widget factory (several hundred)
+// read over AT-SPI, on a session bus and an accessibility bus of the benchmark's own.
+#include <chrono>
+#include <cstdio>
+#include <signal.h>
+#include <thread>
+
+#include "computer/driver/accessibility.h"
+
+namespace {
+
+// The lines a command prints.
+std::vector<std::string> lines_of(char const* command)
+{
+    std::vector<std::string> lines;
+    if (FILE* out = ::popen(command, "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, out) != nullptr) {
+            std::string line = buffer;
+            while (!line.empty() && (line.back() == '\n' || line.back() == ' ')) {
+                line.pop_back();
+            }
+            lines.push_back(std::move(line));
+        }
+        ::pclose(out);
+    }
+    return lines;
+}
+
+void BM_WindowStateOfWidgetFactory(benchmark::State& state)
+{
+    auto& d = desktop();
+    auto const bus = lines_of("dbus-daemon --session --fork --print-address=1 --print-pid=1");
+    if (bus.size() < 2) {
+        state.SkipWithError("no session bus");
+        return;
+    }
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", bus[0].c_str(), 1);
+    ::unsetenv("NO_AT_BRIDGE");
+    ::setenv("GSETTINGS_BACKEND", "memory", 1);
+    lines_of("dbus-send --session --reply-timeout=120000 --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus "
+                  "org.a11y.Bus.GetAddress");
+    FILE* factory = ::popen("exec gtk3-widget-factory", "r");
+    auto const accessibility = Accessibility::open();
+    std::optional<Window> window;
+    for (int i = 0; i < 400 && !window; ++i) {
+        for (auto const& w : d.display->windows()) {
+            if (w.instance == "gtk3-widget-factory" && w.on_screen) {
+                window = w;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (!accessibility || !window) {
+        state.SkipWithError("the widget factory or its tree did not come");
+    } else {
+        std::size_t elements = 0;
+        for (auto _ : state) {
+            auto read = accessibility->read(window->pid, *window);
+            elements = read && *read ? (*read)->elements.size() : 0;
+            benchmark::DoNotOptimize(read);
+        }
+        state.counters["elements"] = double(elements);
+        ::kill(window->pid, SIGTERM);
+    }
+    if (factory != nullptr) {
+        ::pclose(factory);
+    }
+    // The accessibility bus's launcher goes with the session bus.
+    ::kill(std::stoi(bus[1]), SIGTERM);
+}
+
+}  // namespace
+
+BENCHMARK(BM_WindowStateOfWidgetFactory)->Unit(benchmark::kMillisecond)->Iterations(10);
