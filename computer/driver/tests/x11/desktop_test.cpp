@@ -545,6 +545,9 @@ protected:
     }
     static std::string token_where(Json const& state, std::string_view line_holds)
     {
+        if (!state.is_object() || !state.contains("elements")) {
+            return {};
+        }
         for (auto const& element : state["elements"]) {
             if (element["line"].get<std::string>().find(line_holds) != std::string::npos) {
                 return element["token"].get<std::string>();
@@ -607,6 +610,28 @@ TEST_F(DriverAccessibility, SetsASlidersValueAndAFieldsText)
         std::this_thread::sleep_for(50ms);
     }
     EXPECT_EQ(failure_code("click", {{"element_token", field}}), "app_not_found");
+}
+
+TEST_F(DriverAccessibility, PressesOurOwnButtonThroughOurBridge)
+{
+    auto const example = started({fs::absolute(test_paths::checkout_path(WINDOW_EXAMPLE)).string()});
+    Json state;
+    for (int i = 0; i < 400 && token_where(state, "\"Keep line\"").empty(); ++i) {
+        std::this_thread::sleep_for(50ms);
+        if (!call("list_windows", {{"pid", example.pid}}).structured["windows"].empty()) {
+            state = call("get_window_state", {{"pid", example.pid}}).structured;
+        }
+    }
+    auto const button = token_where(state, "\"Keep line\"");
+    ASSERT_FALSE(button.empty()) << state.dump();
+    EXPECT_NE(token_where(state, "\"Nothing kept yet\""), "") << state.dump();
+    EXPECT_EQ(call("click", {{"pid", example.pid}, {"element_token", button}}).said.text, "Pressed the element.");
+    Json after;
+    for (int i = 0; i < 100 && token_where(after, "\"1 line kept\"").empty(); ++i) {
+        std::this_thread::sleep_for(50ms);
+        after = call("get_window_state", {{"pid", example.pid}}).structured;
+    }
+    EXPECT_NE(token_where(after, "\"1 line kept\""), "") << "the button's handler ran: " << after.dump();
 }
 
 TEST(DriverProcess, CommandLineAndDisplayAreCheckedBeforeAnySocket)
