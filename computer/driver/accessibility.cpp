@@ -155,7 +155,7 @@ std::optional<Geometry> extents_of(AtspiAccessible* accessible, GError*& error)
 
 // The app's frame that is the window: the one titled as it is, else the one at its place, else
 // the app's only frame.
-std::expected<Handle, Failure> frame_of(std::int32_t pid, Window const& window)
+[[nodiscard]] std::expected<Handle, Failure> frame_of(std::int32_t pid, Window const& window)
 {
     GError* error = nullptr;
     auto const desktop = held(atspi_get_desktop(0));

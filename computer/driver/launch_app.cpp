@@ -45,7 +45,7 @@ std::vector<std::string> launch_environment()
     return kept;
 }
 
-std::expected<pid_t, Failure> spawn(std::vector<std::string> const& argv, std::string const& folder)
+[[nodiscard]] std::expected<pid_t, Failure> spawn(std::vector<std::string> const& argv, std::string const& folder)
 {
     std::vector<char*> args;
     for (auto const& a : argv) {

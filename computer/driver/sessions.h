@@ -69,7 +69,7 @@ struct Token {
     std::string snapshot;
     std::size_t n = 0;
 };
-std::expected<Token, Failure> read_token(std::string_view token);
+[[nodiscard]] std::expected<Token, Failure> read_token(std::string_view token);
 
 std::string token_of(std::string_view snapshot, std::size_t n);
 
