@@ -158,6 +158,7 @@ std::optional<Geometry> extents_of(AtspiAccessible* accessible, GError*& error)
 [[nodiscard]] std::expected<Handle, Failure> frame_of(std::int32_t pid, Window const& window)
 {
     GError* error = nullptr;
+    std::optional<Failure> unanswered;
     auto const desktop = held(atspi_get_desktop(0));
     if (!desktop) {
         return Handle();
@@ -166,26 +167,33 @@ std::optional<Geometry> extents_of(AtspiAccessible* accessible, GError*& error)
         if (error != nullptr) {
             break;
         }
-        if (std::int32_t(atspi_accessible_get_process_id(app.get(), &error)) != pid || error != nullptr) {
-            g_clear_error(&error);
+        auto const app_pid = std::int32_t(atspi_accessible_get_process_id(app.get(), &error));
+        if (error != nullptr) {
+            // An app that does not say who it is may be the one asked for, not answering.
+            unanswered = failure_of(error);
             continue;
         }
+        if (app_pid != pid) {
+            continue;
+        }
+        // From here on the app is the one asked about: that it does not answer is the failure.
         auto const frames = children_of(app.get(), error);
         for (auto const& frame : frames) {
-            Text name{atspi_accessible_get_name(frame.get(), &error)};
+            Text name{error == nullptr ? atspi_accessible_get_name(frame.get(), &error) : nullptr};
             if (error == nullptr && name.value() == window.title && !window.title.empty()) {
                 return frame;
             }
-            g_clear_error(&error);
         }
         for (auto const& frame : frames) {
-            auto const extents = extents_of(frame.get(), error);
+            auto const extents = error == nullptr ? extents_of(frame.get(), error) : std::nullopt;
             if (error == nullptr && extents && std::abs(extents->x - window.geometry.x) <= 64 &&
                 std::abs(extents->y - window.geometry.y) <= 64 && extents->width == window.geometry.width &&
                 extents->height == window.geometry.height) {
                 return frame;
             }
-            g_clear_error(&error);
+        }
+        if (auto failed = failure_of(error)) {
+            return std::unexpected(*failed);
         }
         if (frames.size() == 1) {
             return frames.front();
@@ -193,6 +201,9 @@ std::optional<Geometry> extents_of(AtspiAccessible* accessible, GError*& error)
     }
     if (auto failed = failure_of(error)) {
         return std::unexpected(*failed);
+    }
+    if (unanswered && unanswered->code == Code::timed_out) {
+        return std::unexpected(*unanswered);
     }
     return Handle();
 }

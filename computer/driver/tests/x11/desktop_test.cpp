@@ -477,6 +477,21 @@ TEST_F(DriverDesktop, LaunchesInstalledEntriesByArgv)
     }
     std::this_thread::sleep_for(200ms);
     EXPECT_FALSE(fs::exists(recorded)) << "no refused launch ran anything";
+
+    // Started minimized: its first window goes to its icon (unmapped, without a window manager).
+    std::ofstream(folder_ / "data" / "applications" / "question.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Question\nExec=zenity --info --text=Minimized\n";
+    auto const begun = std::chrono::steady_clock::now();
+    auto const minimized = call("launch_app", {{"bundle_id", "question"}, {"start_minimized", true}});
+    ASSERT_FALSE(minimized.said.is_error) << minimized.said.text;
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, 9s) << "its window came and went to its icon";
+    auto const pid = minimized.structured["pid"].get<int>();
+    EXPECT_EQ(::kill(pid, 0), 0) << "it runs";
+    auto const listed = call("list_windows", {{"pid", pid}});
+    for (auto const& window : listed.structured["windows"]) {
+        EXPECT_EQ(window["on_screen"], false) << window.dump();
+    }
+    ::kill(pid, SIGTERM);
 }
 
 TEST_F(DriverDesktop, TypesIntoZenityAndPressesReturn)
