@@ -193,11 +193,12 @@ void Clipboard::handle(xcb_generic_event_t const* event)
     }
 }
 
-void Clipboard::serve()
+bool Clipboard::serve()
 {
     while (auto event = owned(xcb_poll_for_event(connection_))) {
         handle(event.get());
     }
+    return xcb_connection_has_error(connection_) == 0;
 }
 
 }  // namespace computer::driver

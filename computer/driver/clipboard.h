@@ -27,8 +27,8 @@ public:
 
     // Answers the requests of other clients; every event read off the connection goes here.
     void handle(xcb_generic_event_t const* event);
-    // Reads and handles what the server has sent.
-    void serve();
+    // Reads and handles what the server has sent; false once the connection is broken.
+    bool serve();
 
 private:
     std::uint32_t atom(char const* name) const;

@@ -92,6 +92,7 @@ int serve(Serving const& serving)
         return 1;
     }
     int client = -1;
+    int status = 0;
     std::string pending;
     auto const drop_client = [&] {
         ::close(client);
@@ -101,8 +102,10 @@ int serve(Serving const& serving)
     for (;;) {
         // The X connection may hold events it read while a call waited for its replies; the
         // descriptor would not say so.
-        if (serving.on_watched) {
-            serving.on_watched();
+        if (serving.on_watched && !serving.on_watched()) {
+            say("the X display went away");
+            status = 1;
+            break;
         }
         std::array<pollfd, 4> fds{{{serving.input, POLLIN, 0},
                                    {client < 0 ? listener : -1, POLLIN, 0},
@@ -153,7 +156,7 @@ int serve(Serving const& serving)
     }
     ::close(listener);
     ::unlink(serving.socket.c_str());
-    return 0;
+    return status;
 }
 
 int relay(std::string const& socket)

@@ -16,9 +16,10 @@ struct Serving {
     // The answer line to a request line; none for a notification.
     std::function<std::optional<std::string>(std::string_view line)> answer;
     // Another descriptor to watch between lines (the X connection, whose clipboard requests are
-    // served while no call runs) and what to do when it is readable.
+    // served while no call runs) and what to do when it is readable; false when it is gone, which
+    // ends the daemon with status 1.
     int watched = -1;
-    std::function<void()> on_watched;
+    std::function<bool()> on_watched;
     // Only a peer of this user is served: the folder's mode keeps others out only as long as
     // nobody loosens it.
     uid_t user = 0;

@@ -69,7 +69,7 @@ int main(int argc, char** argv)
         });
     };
     serving.watched = display->descriptor();
-    serving.on_watched = [&] { clipboard.serve(); };
+    serving.on_watched = [&] { return clipboard.serve(); };
     serving.user = ::geteuid();
     return serve(serving);
 }

@@ -139,5 +139,23 @@ TEST_F(DaemonFixture, RefusesAPeerOfAnotherUser)
     ::close(own);
 }
 
+TEST(Daemon, EndsWhenTheDisplayGoes)
+{
+    auto const folder = fs::temp_directory_path() / ("driver-display-gone-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    int input[2] = {-1, -1};
+    ASSERT_EQ(::pipe2(input, O_CLOEXEC), 0);
+    Serving serving;
+    serving.socket = (folder / "driver.sock").string();
+    serving.answer = [](std::string_view) { return std::optional<std::string>(); };
+    serving.on_watched = [] { return false; };
+    serving.input = input[0];
+    EXPECT_EQ(serve(serving), 1);
+    EXPECT_TRUE(fs::is_empty(folder)) << "the socket is removed";
+    ::close(input[0]);
+    ::close(input[1]);
+    fs::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace computer::driver
