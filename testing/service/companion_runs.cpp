@@ -185,6 +185,9 @@ std::vector<std::string> CompanionArea::answer_run(std::string const& frame, Lib
             }
         }
         lookups.open_apps.emplace_back(app["name"].get<std::string>(), std::move(titles));
+        if (app.contains("pid") && app["pid"].is_number_integer()) {
+            lookups.open_app_pids.emplace_back(app["name"].get<std::string>(), app["pid"].get<std::int32_t>());
+        }
     }
     auto const reply = assistant::companion_reply(message, *context, lookups);
 

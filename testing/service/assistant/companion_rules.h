@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -72,6 +73,8 @@ struct CompanionLookups {
     std::optional<std::pair<std::string, std::uint64_t>> read_on;
     // What the request says is open on the writer's computer: each app's name and its windows' titles.
     std::vector<std::pair<std::string, std::vector<std::string>>> open_apps;
+    // And each app's name with its pid, for the rules that act in one.
+    std::vector<std::pair<std::string, std::int32_t>> open_app_pids;
 };
 
 CompanionReply companion_reply(std::string_view message, api::vael::context::Context const& context,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,9 +13,12 @@ namespace standin::assistant {
 
 // The writer's other applications: "what is open" is answered from what the request says is open
 // (each app's name and window titles); "list apps" and "list windows" ask the desktop for the
-// driver's listing tools, "screenshot" for the desktop's state with its picture; none for any
+// driver's listing tools, "screenshot" for the desktop's state with its picture; "type <words>
+// into <app>", "press <key> in <app>" and "click in <app>" act in the app, named by its pid from
+// `app_pids` (what the request says is open) when it is there, else by its name; none for any
 // other message.
 std::optional<CompanionReply> computer_reply(std::string_view message,
-                                             std::vector<std::pair<std::string, std::vector<std::string>>> const& open_apps);
+                                             std::vector<std::pair<std::string, std::vector<std::string>>> const& open_apps,
+                                             std::vector<std::pair<std::string, std::int32_t>> const& app_pids = {});
 
 }  // namespace standin::assistant

@@ -28,5 +28,22 @@ TEST(ComputerRules, SayWhatTheRequestSaysIsOpen)
     EXPECT_EQ(computer_reply("what is open", {})->text, "I can't see anything open on your computer.");
 }
 
+TEST(ComputerRules, ActInTheNamedAppByItsPidFromTheRequest)
+{
+    std::vector<std::pair<std::string, std::int32_t>> const pids{{"Zenity", 4120}, {"Tidepad", 77}};
+    auto use = [&](std::string_view message) {
+        return std::get<vc::UseComputer>(computer_reply(message, {}, pids).value().command.value().argument);
+    };
+    EXPECT_EQ(use("type tide into Zenity"), (vc::UseComputer{"type_text", R"({"pid":4120,"text":"tide"})"}));
+    EXPECT_EQ(use("Type \"the tide\" into zenity"), (vc::UseComputer{"type_text", R"({"pid":4120,"text":"\"the tide\""})"}));
+    EXPECT_EQ(use("press Return in Zenity"), (vc::UseComputer{"press_key", R"({"pid":4120,"key":"Return"})"}));
+    EXPECT_EQ(use("click in Tidepad"), (vc::UseComputer{"click", R"({"pid":77})"}));
+    // An app the request does not list is named, for the client to look up (and refuse).
+    EXPECT_EQ(use("click in Orlith"), (vc::UseComputer{"click", R"({"app":"Orlith"})"}));
+    for (auto const* other : {"type into Zenity", "press  in Zenity", "click in ", "click on Zenity", "press Return"}) {
+        EXPECT_FALSE(computer_reply(other, {}, pids)) << other;
+    }
+}
+
 }  // namespace
 }  // namespace standin::assistant

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "computer/driver/outcome.h"
+#include "computer/driver/sessions.h"
+
+// What a call's arguments name: the app, its window and the element or point to act on. The
+// driver acts only on client windows of its own display whose _NET_WM_PID is the named pid, and
+// never on its host.
+namespace computer::driver {
+
+struct Geometry {
+    std::int32_t x = 0, y = 0;
+    std::uint32_t width = 0, height = 0;
+    bool operator==(Geometry const&) const = default;
+};
+
+// A client window as the display lists it.
+struct Window {
+    std::uint32_t id = 0;
+    std::int32_t pid = 0;
+    std::string title;
+    // WM_CLASS: the instance (the app's id here) and the class (its name).
+    std::string instance;
+    std::string app_class;
+    bool on_screen = false;
+    bool hidden = false;
+    bool active = false;
+    // On the root, in pixels.
+    Geometry geometry;
+};
+
+// A running app: its windows grouped by process and WM_CLASS instance, as the host lists what is
+// open, the one holding the active window first.
+struct App {
+    std::string name;
+    std::string bundle_id;
+    std::int32_t pid = 0;
+    bool frontmost = false;
+    std::vector<Window> windows;
+};
+
+// Who hosts the driver.
+struct Host {
+    std::int32_t pid = 0;
+    std::string bundle_id;
+};
+
+// The apps of windows given front to back; windows without a pid, and the host's, are left out.
+std::vector<App> apps_of(std::vector<Window> const& windows, Host const& host);
+
+// The app a name gives: the one whose id is the name exactly, else the only one whose name holds
+// the name ignoring case, and equals it; none rather than a guess.
+App const* find(std::vector<App> const& apps, std::string_view name);
+
+// The process a call names: "pid", else "app", else "bundle_id", else the snapshot of its
+// "element_token". The host is refused as orlith_itself, by pid or by its bundle id.
+[[nodiscard]] std::expected<std::int32_t, Failure> named_pid(Json const& arguments, std::vector<Window> const& windows,
+                                                             Host const& host, Session const& session);
+
+// The window a call acts in: "window_id" when it is a window of the pid, else the pid's active
+// window, else its first on screen.
+[[nodiscard]] std::expected<Window, Failure> named_window(Json const& arguments, std::int32_t pid,
+                                                          std::vector<Window> const& windows);
+
+// The key's value when it is a string.
+std::optional<std::string> text_at(Json const& arguments, char const* key);
+
+// Whether "kind" or "scope" is "desktop": the call is about the whole screen.
+bool names_desktop(Json const& arguments);
+
+// A point the call gives in window pixels ("x" and "y", both numbers).
+std::optional<std::pair<double, double>> named_point(Json const& arguments);
+
+}  // namespace computer::driver

@@ -1,0 +1,118 @@
+#include "computer/driver/naming.h"
+
+#include <gtest/gtest.h>
+
+namespace computer::driver {
+namespace {
+
+// Front to back: Orlith itself (pid 100), Zenity's two windows, a Text editor, an override with no pid.
+std::vector<Window> desktop()
+{
+    return {
+        {11, 100, "Orlith", "orlith", "Orlith", true, false, false, {0, 0, 800, 600}},
+        {21, 200, "Question", "zenity", "Zenity", true, false, true, {10, 10, 300, 120}},
+        {22, 200, "Details", "zenity", "Zenity", false, false, false, {10, 10, 300, 120}},
+        {31, 300, "notes.txt", "gedit", "Gedit", true, false, false, {50, 50, 400, 300}},
+        {41, 0, "", "", "", true, false, false, {0, 0, 10, 10}},
+    };
+}
+
+Host const host{100, "orlith"};
+
+TEST(DriverNaming, AppsGroupTheirWindowsFrontmostFirstWithoutTheHost)
+{
+    auto windows = desktop();
+    windows[1].active = false;
+    windows[3].active = true;
+    auto const apps = apps_of(windows, host);
+    ASSERT_EQ(apps.size(), 2u);
+    EXPECT_EQ(apps[0].name, "Gedit");
+    EXPECT_TRUE(apps[0].frontmost);
+    EXPECT_EQ(apps[1].bundle_id, "zenity");
+    EXPECT_EQ(apps[1].windows.size(), 2u);
+}
+
+TEST(DriverNaming, FindByIdElseByTheOneNameThatHoldsIt)
+{
+    auto const apps = apps_of(desktop(), Host{});
+    EXPECT_EQ(find(apps, "zenity")->pid, 200);
+    EXPECT_EQ(find(apps, "ZENITY")->pid, 200);
+    EXPECT_EQ(find(apps, "Gedit")->pid, 300);
+    EXPECT_EQ(find(apps, "Zen"), nullptr) << "held but not equal";
+    EXPECT_EQ(find(apps, "e"), nullptr) << "held by more than one";
+    EXPECT_EQ(find(apps, "Writer"), nullptr);
+}
+
+TEST(DriverNaming, ThePidACallNames)
+{
+    Session session;
+    auto const snapshot = session.keep(300, 31, {}).id;
+    struct Case {
+        Json arguments;
+        std::optional<std::int32_t> pid;
+        std::optional<Code> code;
+    };
+    Case const cases[] = {
+        {{{"pid", 200}}, 200, {}},
+        {{{"app", "Zenity"}}, 200, {}},
+        {{{"bundle_id", "gedit"}}, 300, {}},
+        {{{"element_token", snapshot + ":0"}}, 300, {}},
+        {{{"pid", 200}, {"app", "Gedit"}}, 200, {}},
+        {{{"pid", 2.5}}, {}, Code::invalid_arguments},
+        {{{"pid", 4294967296LL}}, {}, Code::invalid_arguments},
+        {{{"pid", 999}}, {}, Code::app_not_found},
+        {{{"app", "Writer"}}, {}, Code::app_not_found},
+        {{{"bundle_id", "writer"}}, {}, Code::app_not_found},
+        {{{"element_token", "0123456789ab:0"}}, {}, Code::stale_snapshot},
+        {Json::object(), {}, Code::invalid_arguments},
+        {{{"pid", "200"}}, {}, Code::invalid_arguments},
+        // The host, however it is named.
+        {{{"pid", 100}}, {}, Code::orlith_itself},
+        {{{"app", "Orlith"}}, {}, Code::orlith_itself},
+        {{{"app", "orlith"}}, {}, Code::orlith_itself},
+        {{{"bundle_id", "orlith"}}, {}, Code::orlith_itself},
+    };
+    for (auto const& c : cases) {
+        auto const got = named_pid(c.arguments, desktop(), host, session);
+        if (c.pid) {
+            ASSERT_TRUE(got) << c.arguments.dump() << ": " << got.error().sentence;
+            EXPECT_EQ(*got, *c.pid) << c.arguments.dump();
+        } else {
+            ASSERT_FALSE(got) << c.arguments.dump();
+            EXPECT_EQ(got.error().code, *c.code) << c.arguments.dump();
+        }
+    }
+    // Another process showing a window of the host's class is the host too.
+    auto windows = desktop();
+    windows.push_back({51, 500, "Orlith", "orlith", "Orlith", true, false, false, {}});
+    auto const helper = named_pid({{"pid", 500}}, windows, host, session);
+    ASSERT_FALSE(helper);
+    EXPECT_EQ(helper.error().code, Code::orlith_itself);
+    EXPECT_EQ(helper.error().sentence, "That is Orlith itself; use Orlith's own actions there.");
+}
+
+TEST(DriverNaming, TheWindowACallActsIn)
+{
+    auto const windows = desktop();
+    EXPECT_EQ(named_window(Json::object(), 200, windows)->id, 21u) << "the active one";
+    EXPECT_EQ(named_window({{"window_id", 22}}, 200, windows)->id, 22u);
+    EXPECT_EQ(named_window(Json::object(), 300, windows)->id, 31u) << "the first on screen";
+    EXPECT_EQ(named_window({{"window_id", 31}}, 200, windows).error().code, Code::window_not_found) << "another app's window";
+    EXPECT_EQ(named_window({{"window_id", "21"}}, 200, windows).error().code, Code::invalid_arguments);
+    auto hidden = windows;
+    hidden[3].on_screen = false;
+    EXPECT_EQ(named_window(Json::object(), 300, hidden).error().code, Code::window_not_found);
+}
+
+TEST(DriverNaming, DesktopAndPoints)
+{
+    EXPECT_TRUE(names_desktop({{"scope", "desktop"}}));
+    EXPECT_TRUE(names_desktop({{"kind", "desktop"}}));
+    EXPECT_FALSE(names_desktop({{"scope", "window"}}));
+    EXPECT_EQ(named_point({{"x", 3}, {"y", 4.5}}), std::pair(3.0, 4.5));
+    EXPECT_FALSE(named_point({{"x", 3}}));
+    EXPECT_FALSE(named_point({{"x", "3"}, {"y", 4}}));
+}
+
+}  // namespace
+}  // namespace computer::driver

@@ -1,0 +1,123 @@
+#include "computer/driver/rpc.h"
+
+#include <gtest/gtest.h>
+
+#include "computer/driver/tool_list.h"
+
+namespace computer::driver {
+namespace {
+
+struct Recorded {
+    std::string name;
+    Json arguments;
+};
+
+Json answered(std::string_view line, Recorded* recorded = nullptr)
+{
+    auto const reply = answer(line, [&](std::string_view name, Json const& arguments) {
+        if (recorded != nullptr) {
+            *recorded = {std::string(name), arguments};
+        }
+        Outcome outcome{"done\nsecond line", std::vector<std::uint8_t>{1, 2, 3}, {{"pid", 7}}, false};
+        return outcome;
+    });
+    if (!reply) {
+        return nullptr;
+    }
+    EXPECT_EQ(reply->find('\n'), std::string::npos) << "one line: " << *reply;
+    return Json::parse(*reply);
+}
+
+TEST(DriverRpc, HandshakeAndListing)
+{
+    auto const init = answered(R"({"jsonrpc":"2.0","id":1,"method":"initialize","params":{"protocolVersion":"2025-06-18","capabilities":{},"clientInfo":{"name":"Orlith","version":"0.2.0"}}})");
+    EXPECT_EQ(init["id"], 1);
+    EXPECT_EQ(init["result"]["protocolVersion"], "2025-06-18");
+    EXPECT_EQ(init["result"]["capabilities"], Json({{"tools", Json::object()}}));
+    EXPECT_TRUE(init["result"]["serverInfo"]["name"].is_string());
+    EXPECT_TRUE(answered(R"({"jsonrpc":"2.0","method":"notifications/initialized","params":{}})").is_null()) << "a notification gets no answer";
+    EXPECT_EQ(answered(R"({"jsonrpc":"2.0","id":"p","method":"ping"})")["result"], Json::object());
+
+    auto const tools = answered(R"({"jsonrpc":"2.0","id":2,"method":"tools/list","params":{}})")["result"]["tools"];
+    ASSERT_EQ(tools.size(), 20u);
+    for (auto const& tool : tools) {
+        EXPECT_TRUE(is_tool(tool["name"].get<std::string>()));
+        EXPECT_EQ(tool["inputSchema"]["type"], "object") << tool["name"];
+        EXPECT_TRUE(tool["inputSchema"]["properties"].contains("session")) << tool["name"];
+    }
+    EXPECT_EQ(tools[0]["name"], "start_session");
+    EXPECT_EQ(tools[19]["name"], "clipboard_write");
+}
+
+TEST(DriverRpc, ToolCallsCarryTextImageAndStructuredContent)
+{
+    Recorded recorded;
+    auto const got = answered(R"({"jsonrpc":"2.0","id":4,"method":"tools/call","params":{"name":"list_apps","arguments":{"session":"vael"}}})", &recorded);
+    EXPECT_EQ(recorded.name, "list_apps");
+    EXPECT_EQ(recorded.arguments, Json({{"session", "vael"}}));
+    auto const& result = got["result"];
+    ASSERT_EQ(result["content"].size(), 2u);
+    EXPECT_EQ(result["content"][0], Json({{"type", "text"}, {"text", "done\nsecond line"}}));
+    EXPECT_EQ(result["content"][1], Json({{"type", "image"}, {"data", "AQID"}, {"mimeType", "image/png"}}));
+    EXPECT_EQ(result["isError"], false);
+    EXPECT_EQ(result["structuredContent"], Json({{"pid", 7}}));
+
+    // Without arguments the tool gets an empty object.
+    answered(R"({"jsonrpc":"2.0","id":5,"method":"tools/call","params":{"name":"clipboard_read"}})", &recorded);
+    EXPECT_EQ(recorded.arguments, Json::object());
+}
+
+TEST(DriverRpc, ErrorsByTheirCodes)
+{
+    struct Case {
+        std::string_view line;
+        int code;
+        Json id;
+    };
+    Case const cases[] = {
+        {"not json", -32700, nullptr},
+        {"", -32700, nullptr},
+        {"[1,2]", -32700, nullptr},
+        {R"({"jsonrpc":"2.0","id":3})", -32700, nullptr},
+        {R"({"jsonrpc":"2.0","id":3,"method":7})", -32700, nullptr},
+        {R"({"jsonrpc":"2.0","id":{"a":1},"method":"ping"})", -32700, nullptr},
+        {R"({"jsonrpc":"2.0","id":3,"method":"resources/list"})", -32601, 3},
+        {R"({"jsonrpc":"2.0","id":3,"method":"tools/call","params":{"name":"List_apps"}})", -32602, 3},
+        {R"({"jsonrpc":"2.0","id":3,"method":"tools/call","params":{"name":"run_script"}})", -32602, 3},
+        {R"({"jsonrpc":"2.0","id":3,"method":"tools/call","params":{}})", -32602, 3},
+    };
+    for (auto const& c : cases) {
+        auto const got = answered(c.line);
+        EXPECT_EQ(got["error"]["code"], c.code) << c.line;
+        EXPECT_TRUE(got["error"]["message"].is_string()) << c.line;
+        EXPECT_EQ(got["id"], c.id) << c.line;
+        EXPECT_FALSE(got.contains("result")) << c.line;
+    }
+}
+
+TEST(DriverRpc, ArgumentsThatAreNoObjectFailAsTheTool)
+{
+    bool ran = false;
+    auto const reply = answer(R"({"jsonrpc":"2.0","id":9,"method":"tools/call","params":{"name":"click","arguments":[1]}})",
+                              [&](std::string_view, Json const&) {
+                                  ran = true;
+                                  return Outcome{};
+                              });
+    auto const result = Json::parse(*reply)["result"];
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(result["isError"], true);
+    EXPECT_EQ(result["structuredContent"], Json({{"code", "invalid_arguments"}}));
+    EXPECT_EQ(result["content"][0]["text"], "The tool's arguments must be a JSON object.");
+}
+
+TEST(DriverRpc, TextThatIsNotUtf8StillMakesOneLine)
+{
+    auto const reply = answer(R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"clipboard_read"}})",
+                              [](std::string_view, Json const&) { return Outcome{std::string("a\xff\nb"), std::nullopt, Json::object(), false}; });
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->find('\n'), std::string::npos);
+    EXPECT_FALSE(Json::parse(*reply, nullptr, false).is_discarded());
+}
+
+}  // namespace
+}  // namespace computer::driver

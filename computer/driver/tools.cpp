@@ -1,0 +1,547 @@
+#include "computer/driver/tools.h"
+
+#include <array>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "computer/driver/accessibility.h"
+#include "computer/driver/clipboard.h"
+#include "computer/driver/display.h"
+#include "computer/driver/image.h"
+#include "computer/driver/keys.h"
+#include "computer/driver/launch.h"
+
+namespace computer::driver {
+
+namespace {
+
+Outcome failed(Code code, std::string sentence)
+{
+    return Outcome::of({code, std::move(sentence)});
+}
+
+std::string line_of(Window const& window)
+{
+    return fmt::format("{} pid {} \"{}\" {}{}{} {}x{}+{}+{}", window.id, window.pid, window.title,
+                       window.on_screen ? "on screen" : "off screen", window.hidden ? ", hidden" : "", window.active ? ", active" : "",
+                       window.geometry.width, window.geometry.height, window.geometry.x, window.geometry.y);
+}
+
+Json json_of(Window const& window)
+{
+    return {{"window_id", window.id},
+            {"pid", window.pid},
+            {"title", window.title},
+            {"on_screen", window.on_screen},
+            {"hidden", window.hidden},
+            {"active", window.active},
+            {"x", window.geometry.x},
+            {"y", window.geometry.y},
+            {"width", window.geometry.width},
+            {"height", window.geometry.height}};
+}
+
+// The windows a call may see: every client window but the host's.
+std::vector<Window> others(std::vector<Window> windows, Host const& host)
+{
+    std::erase_if(windows, [&](Window const& w) { return (host.pid > 0 && w.pid == host.pid) || (!host.bundle_id.empty() && w.instance == host.bundle_id); });
+    return windows;
+}
+
+// Attaches a picture of a rectangle of the root, scaled for the host.
+std::optional<Failure> attach_picture(Outcome& outcome, Display const& display, Geometry area, Json const& arguments)
+{
+    auto picture = display.picture(area);
+    if (!picture) {
+        return picture.error();
+    }
+    auto png = png_of(scaled(*picture, image_dimension(arguments)));
+    if (!png) {
+        return png.error();
+    }
+    outcome.png = std::move(*png);
+    return std::nullopt;
+}
+
+constexpr std::array<std::string_view, 9> acting_tools{"click",     "double_click", "right_click", "type_text", "set_value",
+                                                       "press_key", "hotkey",       "scroll",      "invoke_menu"};
+
+bool is_acting(std::string_view name)
+{
+    return std::ranges::find(acting_tools, name) != acting_tools.end();
+}
+
+Failure no_tree(std::string_view what)
+{
+    return {Code::not_accessible, fmt::format("The window offers no accessibility tree, so {} cannot be done there.", what)};
+}
+
+}  // namespace
+
+Tools::Tools(Display& display, Clipboard& clipboard, Accessibility const* accessibility, Host host)
+    : display_(display), clipboard_(clipboard), accessibility_(accessibility), host_(std::move(host))
+{
+}
+
+Outcome Tools::run(std::string_view name, Json const& arguments)
+{
+    if (name == "start_session" || name == "set_agent_cursor_enabled") {
+        return session_tool(name, arguments);
+    }
+    if (name == "list_apps") {
+        return list_apps();
+    }
+    if (name == "list_windows") {
+        return list_windows(arguments);
+    }
+    if (name == "launch_app") {
+        return launch_app(arguments);
+    }
+    if (name == "get_window_state") {
+        return window_state(arguments);
+    }
+    if (name == "get_desktop_state") {
+        return desktop_state(arguments);
+    }
+    if (name == "zoom") {
+        return zoom(arguments);
+    }
+    if (name == "run_steps") {
+        return run_steps(arguments);
+    }
+    if (name == "clipboard_read" || name == "clipboard_write") {
+        return clipboard_tool(name, arguments);
+    }
+    return acting(name, arguments);
+}
+
+Outcome Tools::session_tool(std::string_view name, Json const& arguments)
+{
+    auto const session = text_at(arguments, "session");
+    if (!session) {
+        return failed(Code::invalid_arguments, "Name the session with session.");
+    }
+    if (name == "start_session") {
+        sessions_.start(*session);
+        return {fmt::format("Session {} started.", *session), std::nullopt, {{"session", *session}}, false};
+    }
+    auto const enabled = arguments.find("enabled");
+    if (enabled == arguments.end() || !enabled->is_boolean()) {
+        return failed(Code::invalid_arguments, "Say with enabled whether the agent cursor is wanted.");
+    }
+    sessions_.start(*session).agent_cursor = enabled->get<bool>();
+    // This desktop draws no agent cursor either way; the flag is kept for the session.
+    return {fmt::format("The agent cursor is {} for session {}.", enabled->get<bool>() ? "on" : "off", *session), std::nullopt,
+            {{"session", *session}, {"enabled", enabled->get<bool>()}}, false};
+}
+
+Outcome Tools::list_apps()
+{
+    auto const apps = apps_of(display_.windows(), host_);
+    Outcome outcome;
+    Json listed = Json::array();
+    for (auto const& app : apps) {
+        Json windows = Json::array();
+        for (auto const& window : app.windows) {
+            windows.push_back({{"window_id", window.id}, {"title", window.title}});
+        }
+        listed.push_back({{"name", app.name}, {"bundle_id", app.bundle_id}, {"pid", app.pid}, {"frontmost", app.frontmost}, {"windows", windows}});
+        outcome.text += fmt::format("{}{} ({}) pid {}{}: {} window{}", outcome.text.empty() ? "" : "\n", app.name, app.bundle_id, app.pid,
+                                    app.frontmost ? ", frontmost" : "", app.windows.size(), app.windows.size() == 1 ? "" : "s");
+    }
+    if (apps.empty()) {
+        outcome.text = "No app shows a window.";
+    }
+    outcome.structured = {{"apps", std::move(listed)}};
+    return outcome;
+}
+
+Outcome Tools::list_windows(Json const& arguments)
+{
+    std::optional<std::int64_t> pid;
+    if (auto const at = arguments.find("pid"); at != arguments.end()) {
+        if (!at->is_number_integer()) {
+            return failed(Code::invalid_arguments, "A pid is a whole number.");
+        }
+        pid = at->get<std::int64_t>();
+    }
+    Outcome outcome;
+    Json listed = Json::array();
+    for (auto const& window : others(display_.windows(), host_)) {
+        if (pid && window.pid != *pid) {
+            continue;
+        }
+        listed.push_back(json_of(window));
+        outcome.text += (outcome.text.empty() ? "" : "\n") + line_of(window);
+    }
+    if (listed.empty()) {
+        outcome.text = "No window.";
+    }
+    outcome.structured = {{"windows", std::move(listed)}};
+    return outcome;
+}
+
+Outcome Tools::desktop_state(Json const& arguments)
+{
+    Outcome outcome;
+    Json listed = Json::array();
+    outcome.text = fmt::format("The screen, {}x{}.", display_.screen().width, display_.screen().height);
+    for (auto const& window : others(display_.windows(), host_)) {
+        listed.push_back(json_of(window));
+        outcome.text += "\n" + line_of(window);
+    }
+    if (auto refused = attach_picture(outcome, display_, display_.screen(), arguments)) {
+        return Outcome::of(*refused);
+    }
+    outcome.structured = {{"windows", std::move(listed)}};
+    return outcome;
+}
+
+std::expected<Tools::Target, Failure> Tools::target(Json const& arguments)
+{
+    auto const windows = display_.windows();
+    if (names_desktop(arguments)) {
+        return Target{0, Window{0, 0, "", "", "", true, false, false, display_.screen()}, true};
+    }
+    auto const pid = named_pid(arguments, windows, host_, sessions_.of(arguments));
+    if (!pid) {
+        return std::unexpected(pid.error());
+    }
+    // An element's window is its snapshot's, unless the call names another.
+    Json naming = arguments;
+    if (auto const token = text_at(arguments, "element_token"); token && !arguments.contains("window_id")) {
+        auto const snapshot = sessions_.of(arguments).snapshot_of(*token);
+        if (!snapshot) {
+            return std::unexpected(snapshot.error());
+        }
+        if ((*snapshot)->pid != *pid) {
+            return std::unexpected(Failure{Code::invalid_arguments, "That element belongs to another app."});
+        }
+        naming["window_id"] = (*snapshot)->window;
+    }
+    auto const window = named_window(naming, *pid, windows);
+    if (!window) {
+        return std::unexpected(window.error());
+    }
+    return Target{*pid, *window, false};
+}
+
+Outcome Tools::window_state(Json const& arguments)
+{
+    auto const target = this->target(arguments);
+    if (!target) {
+        return Outcome::of(target.error());
+    }
+    auto const& window = target->window;
+    std::optional<Accessibility::Read> read;
+    if (accessibility_ != nullptr && !target->desktop) {
+        auto got = accessibility_->read(target->pid, window);
+        if (!got) {
+            return Outcome::of(got.error());
+        }
+        read = std::move(*got);
+    }
+    std::vector<std::string> lines = read ? read->lines : std::vector<std::string>();
+    auto const& snapshot = sessions_.of(arguments).keep(target->pid, window.id, read ? std::move(read->elements) : std::vector<Element>());
+    Outcome outcome;
+    outcome.text = fmt::format("Snapshot {} of window {} \"{}\", {}x{}+{}+{}.", snapshot.id, window.id, window.title, window.geometry.width,
+                               window.geometry.height, window.geometry.x, window.geometry.y);
+    Json elements = Json::array();
+    if (!read) {
+        outcome.text += "\nThe window offers no accessibility tree: only its title and geometry are known.";
+    }
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        auto const token = token_of(snapshot.id, n);
+        outcome.text += fmt::format("\n{} {}", token, lines[n]);
+        elements.push_back({{"token", token}, {"line", lines[n]}});
+    }
+    if (arguments.value("include_screenshot", false) == true) {
+        if (auto refused = attach_picture(outcome, display_, window.geometry, arguments)) {
+            return Outcome::of(*refused);
+        }
+    }
+    outcome.structured = {{"snapshot_id", snapshot.id}, {"pid", target->pid}, {"window_id", window.id}, {"elements", std::move(elements)}};
+    return outcome;
+}
+
+Outcome Tools::zoom(Json const& arguments)
+{
+    Json naming = arguments;
+    // x and y place the rectangle here, not an element's point.
+    auto const number = [&](char const* key) -> std::optional<double> {
+        auto const at = arguments.find(key);
+        return at != arguments.end() && at->is_number() && std::isfinite(at->get<double>()) ? std::optional(at->get<double>()) : std::nullopt;
+    };
+    auto const x = number("x").value_or(0), y = number("y").value_or(0);
+    auto const width = number("width"), height = number("height");
+    if (!width || !height || *width < 1 || *height < 1 || *width > 1 << 15 || *height > 1 << 15 || std::abs(x) > 1 << 15 ||
+        std::abs(y) > 1 << 15) {
+        return failed(Code::invalid_arguments, "Give the rectangle's width and height in window pixels, at least 1 each.");
+    }
+    auto const target = this->target(naming);
+    if (!target) {
+        return Outcome::of(target.error());
+    }
+    Geometry const area{target->window.geometry.x + std::int32_t(x), target->window.geometry.y + std::int32_t(y), std::uint32_t(*width),
+                        std::uint32_t(*height)};
+    Outcome outcome;
+    outcome.text = fmt::format("{}x{} at {},{} of window {}.", area.width, area.height, std::int32_t(x), std::int32_t(y), target->window.id);
+    if (auto refused = attach_picture(outcome, display_, area, arguments)) {
+        return Outcome::of(*refused);
+    }
+    outcome.structured = {{"pid", target->pid}, {"window_id", target->window.id}};
+    return outcome;
+}
+
+Outcome Tools::acting(std::string_view name, Json const& arguments)
+{
+    // What the arguments ask is checked before anything is raised or pressed.
+    std::vector<std::uint32_t> keys;
+    std::uint8_t scroll_button = 0;
+    int scroll_amount = 3;
+    if (name == "type_text") {
+        auto const text = text_at(arguments, "text");
+        if (!text) {
+            return failed(Code::invalid_arguments, "Give the text to type with text.");
+        }
+        auto const keysyms = keysyms_of(*text);
+        if (!keysyms) {
+            return failed(Code::unsupported, "Some of that text has no key to type it with.");
+        }
+        keys = *keysyms;
+    } else if (name == "press_key") {
+        auto const key = text_at(arguments, "key");
+        auto const keysym = key ? keysym_named(*key) : std::nullopt;
+        if (!keysym) {
+            return failed(Code::invalid_arguments, "Name the key with key, as \"Return\", \"F5\" or \"a\".");
+        }
+        keys = {*keysym};
+    } else if (name == "hotkey") {
+        auto const at = arguments.find("keys");
+        if (at == arguments.end() || !at->is_array() || at->empty() || !std::ranges::all_of(*at, [](Json const& k) { return k.is_string(); })) {
+            return failed(Code::invalid_arguments, "Give the keys as a list: the modifiers, then one key.");
+        }
+        for (std::size_t i = 0; i + 1 < at->size(); ++i) {
+            auto const modifier = modifier_named((*at)[i].get<std::string>());
+            if (!modifier) {
+                return failed(Code::invalid_arguments, "Only ctrl, shift, alt and super come before a hotkey's key.");
+            }
+            keys.push_back(*modifier);
+        }
+        auto const key = keysym_named(at->back().get<std::string>());
+        if (!key) {
+            return failed(Code::invalid_arguments, "The hotkey's last key has no name this keyboard knows.");
+        }
+        keys.push_back(*key);
+    } else if (name == "scroll") {
+        auto const direction = text_at(arguments, "direction").value_or("");
+        constexpr std::array<std::pair<std::string_view, std::uint8_t>, 4> buttons{{{"up", 4}, {"down", 5}, {"left", 6}, {"right", 7}}};
+        auto const found = std::ranges::find(buttons, direction, &std::pair<std::string_view, std::uint8_t>::first);
+        if (found == buttons.end()) {
+            return failed(Code::invalid_arguments, "Scroll up, down, left or right.");
+        }
+        scroll_button = found->second;
+        if (auto const amount = arguments.find("amount"); amount != arguments.end()) {
+            if (!amount->is_number_integer() || amount->get<std::int64_t>() < 1 || amount->get<std::int64_t>() > 100) {
+                return failed(Code::invalid_arguments, "Scroll by a whole number of steps from 1 to 100.");
+            }
+            scroll_amount = int(amount->get<std::int64_t>());
+        }
+    } else if (name == "set_value") {
+        if (!arguments.contains("value")) {
+            return failed(Code::invalid_arguments, "Give the new value with value.");
+        }
+    } else if (name == "invoke_menu") {
+        auto const path = arguments.find("path");
+        if (path == arguments.end() || !path->is_array() || path->empty()) {
+            return failed(Code::invalid_arguments, "Give the menu's path as a list of names.");
+        }
+    }
+    auto const target = this->target(arguments);
+    if (!target) {
+        return Outcome::of(target.error());
+    }
+    auto const& window = target->window;
+    Outcome outcome;
+    outcome.structured = {{"pid", target->pid}, {"window_id", window.id}};
+    std::optional<Element> element;
+    if (auto const token = text_at(arguments, "element_token")) {
+        auto const found = sessions_.of(arguments).element(*token);
+        if (!found) {
+            return Outcome::of(found.error());
+        }
+        element = *found->element;
+    }
+    if (name == "invoke_menu") {
+        if (accessibility_ == nullptr) {
+            return Outcome::of(no_tree("a menu item"));
+        }
+        std::vector<std::string> path;
+        for (auto const& item : arguments["path"]) {
+            if (!item.is_string()) {
+                return failed(Code::invalid_arguments, "Give the menu's path as a list of names.");
+            }
+            path.push_back(item.get<std::string>());
+        }
+        display_.activate(window);
+        if (auto const chosen = accessibility_->invoke_menu(target->pid, window, path); !chosen) {
+            return Outcome::of(chosen.error());
+        }
+        outcome.text = fmt::format("Chose {}.", path.back());
+        return outcome;
+    }
+    if (name == "set_value") {
+        if (!element) {
+            return failed(Code::invalid_arguments, "Name the element to set with element_token, as get_window_state lists it.");
+        }
+        if (accessibility_ == nullptr) {
+            return Outcome::of(no_tree("setting a value"));
+        }
+        auto const set = accessibility_->set_value(*element, arguments["value"]);
+        if (!set) {
+            return Outcome::of(set.error());
+        }
+        if (!*set) {
+            return failed(Code::unsupported, "That element takes no such value.");
+        }
+        outcome.text = "Set the value.";
+        return outcome;
+    }
+    if (element && accessibility_ == nullptr) {
+        return Outcome::of(no_tree("acting on an element"));
+    }
+    if (!target->desktop) {
+        display_.activate(window);
+    }
+    if (name == "click" && element) {
+        // The element's own action first: it works wherever the element lies, on screen or not.
+        auto const pressed = accessibility_->press(*element);
+        if (!pressed) {
+            return Outcome::of(pressed.error());
+        }
+        if (*pressed) {
+            outcome.text = "Pressed the element.";
+            return outcome;
+        }
+    }
+    if (name == "type_text" && accessibility_ != nullptr) {
+        std::optional<Element> editable = element;
+        if (!editable) {
+            auto focused = accessibility_->focused_editable(target->pid, window);
+            if (!focused) {
+                return Outcome::of(focused.error());
+            }
+            editable = std::move(*focused);
+        }
+        if (editable) {
+            auto const inserted = accessibility_->insert_text(*editable, text_at(arguments, "text").value_or(""));
+            if (!inserted) {
+                return Outcome::of(inserted.error());
+            }
+            if (*inserted) {
+                outcome.text = fmt::format("Typed {} characters at the caret.", keys.size());
+                return outcome;
+            }
+        }
+    }
+    auto const point = named_point(arguments);
+    auto centre = std::pair{window.geometry.x + std::int32_t(window.geometry.width / 2), window.geometry.y + std::int32_t(window.geometry.height / 2)};
+    if (element) {
+        auto const extents = accessibility_->extents(*element);
+        if (!extents) {
+            return Outcome::of(extents.error());
+        }
+        if (!*extents || (*extents)->width == 0 || (*extents)->height == 0) {
+            return failed(Code::not_accessible, "That element says neither how to press it nor where it lies.");
+        }
+        centre = {(*extents)->x + std::int32_t((*extents)->width / 2), (*extents)->y + std::int32_t((*extents)->height / 2)};
+    }
+    auto const at = point && !element ? std::pair{window.geometry.x + std::int32_t(std::lround(point->first)),
+                                                  window.geometry.y + std::int32_t(std::lround(point->second))}
+                                      : centre;
+    if (name == "click" || name == "double_click" || name == "right_click") {
+        // Without an element or a point, the window's middle.
+        display_.click(at.first, at.second, name == "right_click" ? 3 : 1, name == "double_click" ? 2 : 1);
+        outcome.text = fmt::format("Clicked at {},{} of window {}.", at.first - window.geometry.x, at.second - window.geometry.y, window.id);
+    } else if (name == "scroll") {
+        display_.move_pointer(at.first, at.second);
+        for (int i = 0; i < scroll_amount; ++i) {
+            display_.button(scroll_button, true);
+            display_.button(scroll_button, false);
+        }
+        display_.sync();
+        outcome.text = fmt::format("Scrolled {} by {}.", text_at(arguments, "direction").value_or(""), scroll_amount);
+    } else if (name == "hotkey") {
+        if (!display_.chord(keys)) {
+            return failed(Code::unsupported, "This keyboard has no key for part of that hotkey.");
+        }
+        outcome.text = "Pressed the hotkey.";
+    } else {
+        // type_text and press_key: every key is found before the first is pressed.
+        for (auto const keysym : keys) {
+            if (!display_.tap(keysym)) {
+                return failed(Code::unsupported, name == "type_text" ? "Some of that text has no key on this keyboard." : "This keyboard has no such key.");
+            }
+        }
+        outcome.text = name == "type_text" ? fmt::format("Typed {} characters by keys.", keys.size()) : "Pressed the key.";
+    }
+    return outcome;
+}
+
+Outcome Tools::run_steps(Json const& arguments)
+{
+    auto const steps = arguments.find("steps");
+    if (steps == arguments.end() || !steps->is_array()) {
+        return failed(Code::invalid_arguments, "Give the steps as a list of {\"tool\", \"arguments\"}.");
+    }
+    for (auto const& step : *steps) {
+        if (!step.is_object() || !step.contains("tool") || !step["tool"].is_string() || !is_acting(step["tool"].get<std::string>()) ||
+            !step.value("arguments", Json::object()).is_object()) {
+            return failed(Code::invalid_arguments, "Each step names an acting tool and gives its arguments as an object.");
+        }
+    }
+    // A step names its app, window and session as the call does, unless it says otherwise.
+    auto const inherited = [&](Json step_arguments) {
+        for (char const* key : {"session", "pid", "app", "bundle_id", "window_id"}) {
+            if (arguments.contains(key) && !step_arguments.contains(key)) {
+                step_arguments[key] = arguments[key];
+            }
+        }
+        return step_arguments;
+    };
+    std::size_t done = 0;
+    for (auto const& step : *steps) {
+        auto outcome = acting(step["tool"].get<std::string>(), inherited(step.value("arguments", Json::object())));
+        if (outcome.is_error) {
+            outcome.text += fmt::format("\nStep {} ({}) failed; the {} before it were done.", done + 1, step["tool"].get<std::string>(), done);
+            return outcome;
+        }
+        ++done;
+    }
+    auto observed = window_state(inherited(arguments.value("observe", Json::object()).is_object() ? arguments.value("observe", Json::object())
+                                                                                                 : Json::object()));
+    if (!observed.is_error) {
+        observed.text = fmt::format("Ran {} step{}.\n{}", done, done == 1 ? "" : "s", observed.text);
+    }
+    return observed;
+}
+
+Outcome Tools::clipboard_tool(std::string_view name, Json const& arguments)
+{
+    if (name == "clipboard_read") {
+        auto const text = clipboard_.read();
+        if (!text) {
+            return failed(Code::timed_out, "The clipboard's owner did not give its text within 2 seconds.");
+        }
+        return {*text, std::nullopt, {{"text", *text}}, false};
+    }
+    auto const text = text_at(arguments, "text");
+    if (!text) {
+        return failed(Code::invalid_arguments, "Give the text for the clipboard with text.");
+    }
+    clipboard_.write(*text);
+    return {fmt::format("The clipboard holds {} bytes of text.", text->size()), std::nullopt, Json::object(), false};
+}
+
+}  // namespace computer::driver
