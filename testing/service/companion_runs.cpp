@@ -5,6 +5,7 @@
 
 #include "testing/service/assistant/chat_turn.h"
 #include "testing/service/assistant/companion_rules.h"
+#include "testing/service/assistant/computer_rules.h"
 #include "testing/service/companion_area.h"
 #include "testing/service/library.h"
 
@@ -185,6 +186,9 @@ std::vector<std::string> CompanionArea::answer_run(std::string const& frame, Lib
             }
         }
         lookups.open_apps.emplace_back(app["name"].get<std::string>(), std::move(titles));
+        if (app.contains("pid") && app["pid"].is_number_integer()) {
+            lookups.open_app_pids.emplace_back(app["name"].get<std::string>(), app["pid"].get<std::int32_t>());
+        }
     }
     auto const reply = assistant::companion_reply(message, *context, lookups);
 
@@ -267,7 +271,7 @@ std::vector<run::EventBody> CompanionArea::ending(std::string const& run_id, run
         return {};
     }
     run::Message answered{sequences_[run_id] + 1, fmt::format("message-{}-2", run_id), kept->second.id, run::Role::assistant,
-                          receipt.result.summary, when()};
+                          assistant::computer_follow_up(receipt.result), when()};
     messages.push_back(answered);
     auto const state = receipt.outcome == run::Outcome::succeeded ? run::RunState::succeeded : run::RunState::failed;
     kept->second.state = state;

@@ -156,7 +156,7 @@ CompanionReply companion_reply(std::string_view message, api::vael::context::Con
     if (auto files = files_reply(message, project, lookups.read_on)) {
         return std::move(*files);
     }
-    if (auto computer = computer_reply(message, lookups.open_apps)) {
+    if (auto computer = computer_reply(message, lookups.open_apps, lookups.open_app_pids)) {
         return std::move(*computer);
     }
     if (has_word(said, "undo")) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -34,6 +35,7 @@
 //   "what is open"                  the apps and windows the request says are open
 //   "list apps", "list windows"     use_computer of the driver's list_apps, list_windows
 //   "screenshot"                    use_computer of get_desktop_state
+//   "look at <app>"                 use_computer of get_window_state with a screenshot
 //   "cards for A, B and C"          create_cards, the service making a character card of each name
 //   "check"                         editor "checks" over the page
 //   "suggest three short, different directions"
@@ -72,6 +74,8 @@ struct CompanionLookups {
     std::optional<std::pair<std::string, std::uint64_t>> read_on;
     // What the request says is open on the writer's computer: each app's name and its windows' titles.
     std::vector<std::pair<std::string, std::vector<std::string>>> open_apps;
+    // And each app's name with its pid, for the rules that act in one.
+    std::vector<std::pair<std::string, std::int32_t>> open_app_pids;
 };
 
 CompanionReply companion_reply(std::string_view message, api::vael::context::Context const& context,
