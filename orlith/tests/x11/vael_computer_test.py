@@ -207,7 +207,7 @@ def main():
 
     def prepared(session):
         vael_test.offered(session)
-        session.computer_use = "Don't Allow" if CASE == "off" else "Allow"
+        session.computer_use = "Not now" if CASE == "off" else "Allow"
         beside_a_driver(session, folder)
         if CASE == "list":
             scripted_screenshot(session)
