@@ -177,10 +177,13 @@ Bus connect(std::string const& address, std::chrono::milliseconds limit)
 
 }  // namespace
 
-std::optional<std::string> accessibility_bus(std::chrono::milliseconds limit)
+std::optional<std::string> accessibility_bus(std::optional<std::string> const& published, std::chrono::milliseconds limit)
 {
     if (char const* address = std::getenv("AT_SPI_BUS_ADDRESS"); address != nullptr && *address != '\0') {
         return std::string(address);
+    }
+    if (published) {
+        return published;
     }
     sd_bus* session = nullptr;
     if (sd_bus_open_user(&session) < 0) {

@@ -16,9 +16,10 @@ namespace computer::open {
 // much, not the request.
 inline constexpr std::chrono::milliseconds accessibility_message_limit{150};
 
-// The accessibility bus: AT_SPI_BUS_ADDRESS, else what the session bus's org.a11y.Bus answers;
-// none when neither tells.
-std::optional<std::string> accessibility_bus(std::chrono::milliseconds limit = accessibility_message_limit);
+// The accessibility bus: AT_SPI_BUS_ADDRESS, else `published` (what the display publishes),
+// else what the session bus's org.a11y.Bus answers; none when none tells.
+std::optional<std::string> accessibility_bus(std::optional<std::string> const& published,
+                                             std::chrono::milliseconds limit = accessibility_message_limit);
 
 // What each window of the candidate shows, in its order (none where the tree does not say), asked
 // on a connection of its own to the bus at `address`. A frame belongs to the window of its title;

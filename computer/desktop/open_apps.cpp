@@ -57,7 +57,7 @@ std::vector<OpenApp> open_apps_on(xcb_connection_t* connection, std::int32_t own
 
 std::vector<OpenApp> open_apps_on(xcb_connection_t* connection)
 {
-    return open_apps_on(connection, static_cast<std::int32_t>(::getpid()), accessibility_bus());
+    return open_apps_on(connection, static_cast<std::int32_t>(::getpid()), accessibility_bus(accessibility_bus_on(connection)));
 }
 
 std::vector<OpenApp> open_apps()

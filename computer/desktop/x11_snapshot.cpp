@@ -108,6 +108,19 @@ std::vector<xcb_window_t> mapped_children(xcb_connection_t* c, xcb_window_t root
 
 }  // namespace
 
+std::optional<std::string> accessibility_bus_on(xcb_connection_t* c)
+{
+    xcb_screen_t const* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (screen == nullptr) {
+        return std::nullopt;
+    }
+    auto address = read(c, screen->root, atom(c, "AT_SPI_BUS"), XCB_ATOM_STRING);
+    if (!address || address->empty()) {
+        return std::nullopt;
+    }
+    return address->substr(0, address->find('\0'));
+}
+
 Snapshot snapshot_on(xcb_connection_t* c, std::int32_t own_pid)
 {
     Snapshot snapshot;

@@ -10,7 +10,9 @@
 #include <systemd/sd-bus.h>
 #include <xcb/xcb.h>
 
+#include "computer/desktop/documents.h"
 #include "computer/desktop/open_apps.h"
+#include "computer/desktop/x11_snapshot.h"
 #include "vorn_linux/desktop_files/tests/temporary_desktop.h"
 #include "vorn_linux/tests/private_bus.h"
 #include "vorn_linux/tests/x11/private_x_server.h"
@@ -261,6 +263,17 @@ TEST(OpenAppsListing, TellsTheDocumentEachFrameShowsPastAnApplicationThatDoesNot
     EXPECT_EQ(apps[0].windows[0], (OpenWindow{notes_window, "Notes", std::monostate{}}));
     EXPECT_EQ(apps[0].windows[1], (OpenWindow{page_window, "Page", Web{"https://example.test/a?b=c"}}));
     EXPECT_EQ(apps[0].windows[2], (OpenWindow{novel_window, "Novel", File{"/tmp/My Novel.docx"}}));
+
+    // The display publishes the bus the session's applications are on; the variable comes first.
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, screen->root, listing_atom(c, "AT_SPI_BUS"), XCB_ATOM_STRING, 8,
+                        std::uint32_t(address.size()), address.data());
+    settle(c);
+    EXPECT_EQ(accessibility_bus_on(c), address);
+    desktop.set("AT_SPI_BUS_ADDRESS", std::nullopt);
+    EXPECT_EQ(accessibility_bus(accessibility_bus_on(c)), address);
+    desktop.set("AT_SPI_BUS_ADDRESS", "unix:path=/elsewhere");
+    EXPECT_EQ(accessibility_bus(accessibility_bus_on(c)), "unix:path=/elsewhere");
 
     // No accessibility bus answering there: the windows without documents, no error.
     auto const unreachable = open_apps_on(c, 0, "unix:path=/nonexistent/bus");
