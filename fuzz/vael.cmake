@@ -54,5 +54,5 @@ target_include_directories(fuzz_vael_recap PRIVATE ${CMAKE_SOURCE_DIR})
 orlith_fuzzer(fuzz_vael_snapshots
   SOURCES vael_snapshots_fuzz.cpp ${CMAKE_SOURCE_DIR}/workspace/vael/apps/subjects.cpp
           ${CMAKE_SOURCE_DIR}/workspace/vael/actions/refused.cpp
-  DEPENDS api util nlohmann_json::nlohmann_json)
+  DEPENDS api util nlohmann_json::nlohmann_json LINKS computer_desktop)
 target_include_directories(fuzz_vael_snapshots PRIVATE ${CMAKE_SOURCE_DIR})

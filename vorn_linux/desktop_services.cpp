@@ -6,7 +6,7 @@
 #include "util/try.h"
 #include "vorn/platform/url_policy.h"
 #include "vorn_linux/dbus.h"
-#include "vorn_linux/process.h"
+#include "vorn_linux/desktop_files/process.h"
 
 namespace vorn_linux {
 

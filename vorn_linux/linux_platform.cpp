@@ -28,7 +28,7 @@
 #include "vorn_linux/keyboard/keyboard_state.h"
 #include "vorn_linux/log_targets.h"
 #include "vorn_linux/notifications/system_notifications.h"
-#include "vorn_linux/process.h"
+#include "vorn_linux/desktop_files/process.h"
 #include "vorn_linux/window/window_gl.h"
 #include "vorn_linux/window/x11_window.h"
 #include "vorn_linux/window/x11_window_router.h"

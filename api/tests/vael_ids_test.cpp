@@ -79,19 +79,6 @@ TEST(VaelFills, WindowsCountCharactersAndStopAtTheEnd)
     EXPECT_TRUE(run::reaches_end(exact));
 }
 
-TEST(VaelFills, PathsAreShownUnderTheHomeFolderAndResolvedBack)
-{
-    std::filesystem::path const home = "/home/ada";
-    EXPECT_EQ(run::shown_path("/home/ada/Documents/a.md", home), "~/Documents/a.md");
-    EXPECT_EQ(run::shown_path("/home/ada", home), "~");
-    EXPECT_EQ(run::shown_path("/home/adam/a.md", home), "/home/adam/a.md");
-    EXPECT_EQ(run::shown_path("/etc/hosts", home), "/etc/hosts");
-    EXPECT_EQ(run::resolve_path("~", home), home);
-    EXPECT_EQ(run::resolve_path("~//Documents/a.md", home), "/home/ada/Documents/a.md");
-    EXPECT_EQ(run::resolve_path("~user/a", home), "~user/a");
-    EXPECT_EQ(run::resolve_path("/tmp/a", home), "/tmp/a");
-}
-
 TEST(VaelFills, FoundNotesAndFilesAreCutAsTheCompanionExpects)
 {
     util::DateTime const when{};
@@ -109,8 +96,8 @@ TEST(VaelFills, FoundNotesAndFilesAreCutAsTheCompanionExpects)
     EXPECT_EQ(locked.length, 0u);
     EXPECT_FALSE(run::found_note("n", "t", "", when, "x", false).text);
 
-    EXPECT_EQ(run::found_file("/home/ada/Novel.scriv", "/home/ada", "Scrivener project", when, 4096, true).size, 0u);
-    EXPECT_EQ(run::found_file("/home/ada/a.pdf", "/home/ada", "PDF document", when, 4096, false).path, "~/a.pdf");
+    EXPECT_EQ(run::found_file("~/Novel.scriv", "Scrivener project", when, 4096, true).size, 0u);
+    EXPECT_EQ(run::found_file("~/a.pdf", "PDF document", when, 4096, false).path, "~/a.pdf");
     EXPECT_EQ(run::font_size_name(0), "12");
     EXPECT_EQ(run::font_size_name(6), "28");
     EXPECT_EQ(run::line_height_name(3), "1.8");

@@ -80,37 +80,6 @@ void fill_window(Window& window, std::string_view whole, std::uint64_t offset)
 
 }  // namespace
 
-std::string shown_path(std::filesystem::path const& path, std::filesystem::path const& home)
-{
-    auto const plain = path.lexically_normal();
-    auto const base = home.lexically_normal();
-    if (!base.empty()) {
-        auto const relative = plain.lexically_relative(base);
-        if (!relative.empty() && *relative.begin() != "..") {
-            if (relative == ".") {
-                return "~";
-            }
-            return "~/" + relative.generic_string();
-        }
-    }
-    return path.string();
-}
-
-std::filesystem::path resolve_path(std::string_view path, std::filesystem::path const& home)
-{
-    if (path == "~") {
-        return home;
-    }
-    if (path.starts_with("~/")) {
-        std::string_view rest = path.substr(1);
-        while (rest.starts_with('/')) {
-            rest.remove_prefix(1);
-        }
-        return home / std::filesystem::path(rest);
-    }
-    return std::filesystem::path(path);
-}
-
 FileText file_window(std::string shown_path, std::string_view whole, std::uint64_t offset)
 {
     FileText window;
@@ -161,10 +130,10 @@ FoundNote found_note(std::string id, std::string_view title, std::string_view fo
     return note;
 }
 
-FoundFile found_file(std::filesystem::path const& path, std::filesystem::path const& home, std::string kind,
+FoundFile found_file(std::string shown_path, std::string kind,
                      util::DateTime modified_at, std::uint64_t size, bool folder_document)
 {
-    return FoundFile{shown_path(path, home), std::move(kind), modified_at, folder_document ? 0 : size};
+    return FoundFile{std::move(shown_path), std::move(kind), modified_at, folder_document ? 0 : size};
 }
 
 std::string_view font_size_name(std::size_t step)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -243,13 +242,6 @@ std::uint64_t character_count(std::string_view text);
 // The first `count` characters of a text, or all of it.
 std::string_view first_characters(std::string_view text, std::uint64_t count);
 
-// A path as the companion sees it: "~" for the home folder, "~/" and the rest below it, any other
-// path in full.
-std::string shown_path(std::filesystem::path const& path, std::filesystem::path const& home);
-// The reverse, for a path a command names: a leading "~" (with any slashes after it) is the home
-// folder; every other text is a path as it stands.
-std::filesystem::path resolve_path(std::string_view path, std::filesystem::path const& home);
-
 // The window of a text from `offset` (past the end: the end): at most 32,000 characters.
 FileText file_window(std::string shown_path, std::string_view whole, std::uint64_t offset);
 NoteText note_window(std::string id, std::string_view title, std::string_view whole, std::uint64_t offset);
@@ -262,7 +254,7 @@ bool reaches_end(NoteText const& window);
 FoundNote found_note(std::string id, std::string_view title, std::string_view folder, util::DateTime modified_at,
                      std::optional<std::string_view> whole, bool with_text);
 // A found file; a document kept as a folder reports size 0.
-FoundFile found_file(std::filesystem::path const& path, std::filesystem::path const& home, std::string kind,
+FoundFile found_file(std::string shown_path, std::string kind,
                      util::DateTime modified_at, std::uint64_t size, bool folder_document);
 
 // The names of the editor's text size steps (0 to 6) and line height steps (0 to 3).

@@ -6,7 +6,7 @@
 #include "editor/appearance.h"
 #include "orlith/appliers/appliers.h"
 #include "orlith/commands/commands.h"
-#include "orlith/computer/open_apps.h"
+#include "computer/desktop/open_apps.h"
 #include "orlith/log_target.h"
 #include "orlith/menus/menus.h"
 #include "orlith/deep_link.h"

@@ -5,6 +5,7 @@
 
 #include "testing/service/assistant/chat_turn.h"
 #include "testing/service/assistant/companion_rules.h"
+#include "testing/service/assistant/computer_rules.h"
 #include "testing/service/companion_area.h"
 #include "testing/service/library.h"
 
@@ -270,7 +271,7 @@ std::vector<run::EventBody> CompanionArea::ending(std::string const& run_id, run
         return {};
     }
     run::Message answered{sequences_[run_id] + 1, fmt::format("message-{}-2", run_id), kept->second.id, run::Role::assistant,
-                          receipt.result.summary, when()};
+                          assistant::computer_follow_up(receipt.result), when()};
     messages.push_back(answered);
     auto const state = receipt.outcome == run::Outcome::succeeded ? run::RunState::succeeded : run::RunState::failed;
     kept->second.state = state;

@@ -9,7 +9,7 @@
 #include "vorn_linux/desktop_files/desktop_entry.h"
 #include "vorn_linux/desktop_files/mime_apps.h"
 #include "vorn_linux/xdg/xdg_dirs.h"
-#include "vorn_linux/process.h"
+#include "vorn_linux/desktop_files/process.h"
 
 namespace vorn_linux {
 namespace {

@@ -21,7 +21,7 @@
 #include "vorn/base/runtime.h"
 #include "vorn_linux/desktop_services.h"
 #include "vorn_linux/linux_platform.h"
-#include "vorn_linux/process.h"
+#include "vorn_linux/desktop_files/process.h"
 #include "vorn_linux/tests/private_bus.h"
 
 namespace vorn_linux {

@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-#include "vorn_linux/process.h"
+#include "vorn_linux/desktop_files/process.h"
 
 namespace vorn_linux::testing {
 

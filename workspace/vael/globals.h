@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "api/vael/submission.h"
+#include "computer/desktop/open_app.h"
 
 // Globals start-up sets for the whole run; the workspace reads whether they exist.
 namespace workspace::vael {
@@ -14,7 +14,7 @@ struct ShowVael {};
 namespace computer {
 // Lists the applications open on this computer; the companion's requests carry the list.
 struct OpenApps {
-    std::function<std::vector<api::vael::OpenApp>()> list;
+    std::function<std::vector<::computer::open::OpenApp>()> list;
 };
 }  // namespace computer
 

@@ -114,7 +114,7 @@ void Vael::submit(std::string text, bool spoken, vorn::Window& window, vorn::Con
 
     // What is open on this computer goes only with the newest contract: a service that stepped the
     // contract down is never sent the list.
-    std::function<std::vector<api::vael::OpenApp>()> listing;
+    std::function<std::vector<::computer::open::OpenApp>()> listing;
     if (auto const* open = cx->try_global<computer::OpenApps>(); open != nullptr && contract.steps() == 0) {
         listing = open->list;
     }

@@ -401,12 +401,12 @@ def into_workspace(session, email, password):
 
 
 # The companion's first-run questions about using this computer, in the order they are asked.
-COMPUTER_USE_QUESTIONS = ("Let Vael read your files and notes?", "Let Vael use apps on your computer?")
+COMPUTER_USE_QUESTIONS = ("Let Vael find and read your documents?", "Let Vael use the other apps on this computer?")
 
 
 def answer_computer_use(screen, xtest, answer):
     """Answers each of the first workspace's questions about computer use with `answer`: a press on
-    "Allow" or "Don't Allow", or "Escape", which declines; waits until the last one is gone."""
+    "Allow" or "Not now", or "Escape", which declines; waits until the last one is gone."""
     for question in COMPUTER_USE_QUESTIONS:
         if not check(screen.named(question, seconds=60) is not None, f"the first workspace asks “{question}”"):
             return False

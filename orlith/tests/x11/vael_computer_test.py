@@ -2,13 +2,15 @@
 """The companion using the writer's other applications through the computer-use driver, as a
 writer sees it against the stand-in.
 
-    vael_computer_test.py list|failing|none|off ORLITH ORLITH_STANDIN CUA_DRIVER_DOUBLE
+    vael_computer_test.py list|stepdown|failing|none|off ORLITH ORLITH_STANDIN CUA_DRIVER_DOUBLE
 
 orlith runs as a hard link in a folder of its own, so that what lies beside it is the test's.
 list: the driver's double lies beside it as `cua-driver` and the writer allows the companion in
 when the first workspace asks; "list apps" reaches the double as the driver's handshake, its
-session and the tool, and the receipt says the apps were listed; "screenshot" brings the double's
-PNG of the desktop back as a JPEG data URL. failing: the double's daemon exits before its socket,
+session and the tool, and the receipt says the apps were listed; "what is open" is answered on
+screen with the two test clients' windows; "screenshot" brings the double's PNG of the desktop back
+as a JPEG data URL. stepdown: the stand-in knows contracts up to 11 only, so "list apps" goes again
+as a new run under 11 without what is open, and is carried out. failing: the double's daemon exits before its socket,
 and the call is refused as the driver failing. none: no driver lies beside it,
 and the call is refused as unsupported. off: the writer declines, and the call is refused with
 apps_off before any driver is started. Keys and clicks go in through XTEST, where the window's
@@ -22,12 +24,14 @@ import shutil
 import struct
 import subprocess
 import sys
+import time
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
-from journey import check, open_page  # noqa: E402
+from journey import check, named, open_page  # noqa: E402
 import vael_test  # noqa: E402
+from side_panel_test import ask_vael  # noqa: E402
 from vael_files_test import asked  # noqa: E402
 
 PROJECT = "The Salt Road"
@@ -85,6 +89,17 @@ def x_clients(session):
     return started
 
 
+def copied_answer(session, screen, xtest):
+    """What the caption's "Copy answer" copies now; empty while it shows none."""
+    copy = screen.find(named("Copy answer", "push button"), 2)
+    if copy is None:
+        return ""
+    xtest.click_at(*screen.middle(copy))
+    time.sleep(0.5)
+    return subprocess.run(["xclip", "-selection", "clipboard", "-o"], env=session.app_environment(),
+                          capture_output=True, text=True, timeout=10).stdout
+
+
 def png(width, height):
     """A picture of the desktop: red, green and blue bands."""
     rows = b"".join(b"\0" + bytes([255 * (x * 3 // width == c) for x in range(width) for c in range(3)]) for _ in range(height))
@@ -116,6 +131,14 @@ def listed(session, screen, xtest):
     check(sorted(open_apps) == sorted([("Harbour", "harbour", clients[1].pid, ["Harbour map"]),
                                        ("Tidepad", "tidepad", clients[0].pid, ["Tide notes"])]),
           f"what is open goes with it, the two clients and not Orlith: {open_apps}")
+    # The companion's answer to "what is open" comes from that list, and the caption shows it: its
+    # "Copy answer" copies what it shows.
+    if check(ask_vael(screen, xtest, "what is open"), "the question is sent"):
+        answers = []
+        answered = lambda: answers.append(copied_answer(session, screen, xtest)) or answers[-1].startswith("Open on your computer: ")
+        shown = screen.pump(answered, 60) and answers[-1]
+        check(shown and "Tidepad (Tide notes)" in shown and "Harbour (Harbour map)" in shown,
+              f"the caption names the clients' windows: {answers[-1:]}")
     for client in clients:
         client.terminate()
     check(got is not None and got["outcome"] == "succeeded" and got["result"].get("tool", {}).get("text") == "did list_apps",
@@ -135,6 +158,20 @@ def listed(session, screen, xtest):
     sent = [json.loads(line) for line in open(lines_file)]
     check(sent[-1]["params"]["arguments"] == {"max_image_dimension": 1280, "session": "vael"},
           f"the picture is asked for bounded: {sent[-1]}")
+
+
+def stepped_down(session, screen, xtest):
+    if open_page(screen, xtest, PROJECT) is None:
+        return
+    clients = x_clients(session)
+    got = asked(screen, xtest, "list apps", session, LISTED)
+    for client in clients:
+        client.terminate()
+    starts = [f for f in session.frames("vael2_start") if f.get("request", {}).get("text") == "list apps"]
+    offered = [(f.get("operation_id"), f["request"].get("client_protocol"), "computer" in f["request"]) for f in starts]
+    check(len(offered) == 2 and offered[0][1:] == (12, True) and offered[1][1:] == (11, False) and offered[0][0] != offered[1][0],
+          f"refused under 12 with what is open, it goes again as a new run under 11 without it: {offered}")
+    check(got is not None and got["outcome"] == "succeeded", f"and the older contract's run lists the apps: {got}")
 
 
 def refused(summary, code):
@@ -170,7 +207,7 @@ def main():
 
     def prepared(session):
         vael_test.offered(session)
-        session.computer_use = "Don't Allow" if CASE == "off" else "Allow"
+        session.computer_use = "Not now" if CASE == "off" else "Allow"
         beside_a_driver(session, folder)
         if CASE == "list":
             scripted_screenshot(session)
@@ -180,12 +217,14 @@ def main():
                 file.write("exit")
 
     cases = {"list": listed,
+             "stepdown": stepped_down,
              "failing": refused("Vael couldn't reach the writer's apps: Cua Driver stopped: "
                                 "the daemon exited with exit status: 1 before opening its endpoint.", "driver_failed"),
              "none": refused("Vael couldn't reach the writer's apps: Cua Driver isn't installed with Orlith.", "unsupported"),
              "off": refused("The writer turned Any app off in Settings › Vael › Computer use.", "apps_off")}
     try:
         return journey.run_on_pages(PROJECT, [FIRST, SECOND], lambda case: lambda s, sc, x, _: cases[case](s, sc, x),
+                                    standin_args=lambda case: ("--highest-protocol", "11") if case == "stepdown" else (),
                                     prepare=prepared)
     finally:
         shutil.rmtree(folder, ignore_errors=True)

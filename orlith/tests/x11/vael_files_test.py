@@ -227,7 +227,7 @@ def off(session, screen, xtest, _=None):
 
 def prepared(session):
     vael_test.offered(session)
-    session.computer_use = "Allow" if sys.argv[1] == "read" else "Don't Allow"
+    session.computer_use = "Allow" if sys.argv[1] == "read" else "Not now"
     documents(session)
     # The import's scratch folders are made under the app's own temporary folder, to be seen gone.
     session.env["TMPDIR"] = os.path.join(session.directory, "tmp")

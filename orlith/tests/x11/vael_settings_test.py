@@ -227,7 +227,7 @@ def shows(screen, name, on, enabled=True):
 def looks(theme):
     def case(session):
         vael_test.offered(session)
-        session.computer_use = "Don't Allow"
+        session.computer_use = "Not now"
         email, password = session.start_standin("--fail-stream", "vael2_memory error")
         with journey.desktop_portal(session, theme):
             opened = journey.into_workspace(session, email, password)

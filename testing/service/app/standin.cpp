@@ -21,6 +21,7 @@
 
 #include "testing/service/account_area.h"
 #include "testing/service/collab_room.h"
+#include "testing/service/companion_area.h"
 #include "testing/service/demo.h"
 #include "testing/service/demo_covers.h"
 #include "testing/service/identity_area.h"
@@ -70,11 +71,14 @@ struct Arguments {
     // Where each request received is written as a line of its method and target, for a test
     // that checks what reached the service; none writes nothing.
     std::optional<std::filesystem::path> request_log;
+    // The newest companion contract the service knows; a run offering a newer one is refused, as
+    // an older service refuses it.
+    std::optional<std::uint32_t> highest_protocol;
 };
 
 std::optional<Arguments> read_arguments(int argc, char** argv)
 {
-    Arguments arguments{default_port, data_folder(), {}, false, false, false, 4, {}, std::nullopt};
+    Arguments arguments{default_port, data_folder(), {}, false, false, false, 4, {}, std::nullopt, std::nullopt};
     for (int i = 1; i < argc; ++i) {
         std::string_view const name = argv[i];
         if (name == "--open-setup") {
@@ -115,6 +119,13 @@ std::optional<Arguments> read_arguments(int argc, char** argv)
                 return std::nullopt;
             }
             arguments.pace = words;
+        } else if (name == "--highest-protocol") {
+            std::uint32_t version = 0;
+            auto const read = std::from_chars(value.data(), value.data() + value.size(), version);
+            if (read.ec != std::errc() || read.ptr != value.data() + value.size()) {
+                return std::nullopt;
+            }
+            arguments.highest_protocol = version;
         } else if (name == "--fail-stream") {
             auto failure = standin::parse_stream_failure(value);
             if (!failure) {
@@ -154,7 +165,7 @@ int main(int argc, char** argv)
     auto arguments = read_arguments(argc, argv);
     if (!arguments) {
         return fail("usage: orlith-standin [--port N] [--data-dir FOLDER] [--fail \"METHOD PATH 5xx|drop|garbage\"]... [--open-setup] "
-                    "[--live-pages] [--read-only] [--pace WORDS] [--request-log FILE] [--fail-stream \"TYPE error|unreadable|message_error|run_failed|drop|empty_error|partial|short_run|no_answer|hold|result_pending|hold_until_released|delay|recovered|review|unconfirmed|refused|cannot_apply|unsuccessful\"]...");
+                    "[--live-pages] [--read-only] [--pace WORDS] [--request-log FILE] [--highest-protocol N] [--fail-stream \"TYPE error|unreadable|message_error|run_failed|drop|empty_error|partial|short_run|no_answer|hold|result_pending|hold_until_released|delay|recovered|review|unconfirmed|refused|cannot_apply|unsuccessful\"]...");
     }
     auto file = standin::demo::DemoFile::open(arguments->data_dir / "standin" / "service.sqlite");
     if (!file) {
@@ -208,6 +219,10 @@ int main(int argc, char** argv)
             rooms.set_grant_role(api::collaboration_grants::CollaborationRole::Viewer);
             rooms.set_read_only(true);
         }
+    }
+    if (arguments->highest_protocol) {
+        auto guard = service->lock();
+        service->area<standin::CompanionArea>().highest_protocol = arguments->highest_protocol;
     }
     if (arguments->open_setup) {
         auto guard = service->lock();

@@ -35,6 +35,7 @@
 //   "what is open"                  the apps and windows the request says are open
 //   "list apps", "list windows"     use_computer of the driver's list_apps, list_windows
 //   "screenshot"                    use_computer of get_desktop_state
+//   "look at <app>"                 use_computer of get_window_state with a screenshot
 //   "cards for A, B and C"          create_cards, the service making a character card of each name
 //   "check"                         editor "checks" over the page
 //   "suggest three short, different directions"

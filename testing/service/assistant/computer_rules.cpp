@@ -92,7 +92,33 @@ std::optional<CompanionReply> computer_reply(std::string_view message,
     if (said == "screenshot") {
         return asking(api::vael::command::UseComputer{"get_desktop_state", "{}"});
     }
+    if (said.starts_with("look at ") && said.size() > 8) {
+        return acting_in("get_window_state", std::string(message.substr(8)), {{"include_screenshot", true}}, app_pids);
+    }
     return std::nullopt;
+}
+
+std::string computer_follow_up(api::vael::run::ActionResult const& result)
+{
+    constexpr std::size_t quoted_lines = 12;
+    std::string said = result.summary;
+    if (!result.tool) {
+        return said;
+    }
+    std::string_view text = result.tool->text;
+    std::string quote;
+    for (std::size_t lines = 0; !text.empty() && lines < quoted_lines; ++lines) {
+        auto const end = text.find('\n');
+        quote += "\n> " + std::string(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    if (!quote.empty()) {
+        said += "\n" + quote;
+    }
+    if (result.tool->screenshot) {
+        said += "\n\nA picture came with it.";
+    }
+    return said;
 }
 
 }  // namespace standin::assistant

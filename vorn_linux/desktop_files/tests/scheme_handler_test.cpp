@@ -8,7 +8,7 @@
 #include "vorn_linux/desktop_files/scheme_handler.h"
 #include "vorn_linux/desktop_files/tests/temporary_desktop.h"
 #include "vorn_linux/linux_platform.h"
-#include "vorn_linux/process.h"
+#include "vorn_linux/desktop_files/process.h"
 #include "testing/paths/checkout_path.h"
 
 namespace vorn_linux {

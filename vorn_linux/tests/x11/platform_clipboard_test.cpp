@@ -9,7 +9,7 @@
 
 #include "vorn/base/runtime.h"
 #include "vorn_linux/linux_platform.h"
-#include "vorn_linux/process.h"
+#include "vorn_linux/desktop_files/process.h"
 #include "vorn_linux/tests/x11/private_x_server.h"
 
 namespace vorn_linux {

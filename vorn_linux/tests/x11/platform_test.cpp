@@ -21,7 +21,7 @@
 #include "vorn/geometry/tests/test_geometry.h"
 #include "vorn/text/platform_text_system.h"
 #include "vorn_linux/linux_platform.h"
-#include "vorn_linux/process.h"
+#include "vorn_linux/desktop_files/process.h"
 #include "vorn_linux/tests/x11/private_x_server.h"
 #include "vorn_linux/tests/x11/x_queries.h"
 

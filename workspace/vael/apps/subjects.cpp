@@ -5,7 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "util/ascii.h"
 #include "util/overloaded.h"
 
 namespace workspace::vael::apps {
@@ -49,29 +48,6 @@ std::string label(Subject const& subject)
                       subject);
 }
 
-std::optional<App> find(std::vector<App> const& running, std::string_view name)
-{
-    for (auto const& app : running) {
-        if (app.bundle_id == name) {
-            return app;
-        }
-    }
-    auto const wanted = util::ascii::lowered(name);
-    App const* only = nullptr;
-    for (auto const& app : running) {
-        if (util::ascii::lowered(app.name).find(wanted) != std::string::npos) {
-            if (only != nullptr) {
-                return std::nullopt;
-            }
-            only = &app;
-        }
-    }
-    if (only == nullptr || util::ascii::lowered(only->name) != wanted) {
-        return std::nullopt;
-    }
-    return *only;
-}
-
 std::expected<std::vector<Subject>, std::unique_ptr<actions::Refused>> subjects(std::vector<tools::Subject> const& named,
                                                                                Lookup const& lookup)
 {
@@ -95,13 +71,16 @@ std::expected<std::vector<Subject>, std::unique_ptr<actions::Refused>> subjects(
                 return std::unexpected(not_found("No app runs as that pid now; find it again with list_apps."));
             }
         } else if (auto const* name = std::get_if<tools::Subject::Named>(&one.value)) {
-            app = find(running_apps(lookup), name->name);
+            app = ::computer::apps::find(running_apps(lookup), name->name);
             if (!app) {
                 return std::unexpected(
                     not_found("No running app goes by that name alone; name it by its pid or bundle_id from list_apps."));
             }
         } else if (auto const* bundle = std::get_if<tools::Subject::Bundle>(&one.value)) {
-            app = find(running_apps(lookup), bundle->id);
+            app = ::computer::apps::find(running_apps(lookup), bundle->id);
+            if ((!app || app->bundle_id != bundle->id) && lookup.installed) {
+                app = lookup.installed(bundle->id);
+            }
             if (!app || app->bundle_id != bundle->id) {
                 return std::unexpected(not_found("No app is installed with that bundle_id."));
             }

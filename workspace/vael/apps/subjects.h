@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,18 +13,15 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "api/vael/submission.h"
+#include "computer/desktop/named_app.h"
+#include "computer/desktop/open_app.h"
 #include "workspace/vael/actions/refused.h"
 #include "workspace/vael/actions/tool_checks.h"
 
 // What a computer-use call reaches, looked up among the applications open now.
 namespace workspace::vael::apps {
 
-struct App {
-    std::string bundle_id;
-    std::string name;
-    bool operator==(App const&) const = default;
-};
+using ::computer::apps::App;
 
 struct Screen {
     bool operator==(Screen const&) const = default;
@@ -36,12 +34,10 @@ using Subject = std::variant<App, Screen, Clipboard>;
 // "TextEdit", "your screen", "your clipboard".
 std::string label(Subject const& subject);
 
-// The running application a name gives: the one whose identifier is the name exactly, else the one
-// whose name alone holds the name, ignoring case, and equals it; none rather than a guess.
-std::optional<App> find(std::vector<App> const& running, std::string_view name);
-
 struct Lookup {
-    std::vector<api::vael::OpenApp> open;
+    std::vector<::computer::open::OpenApp> open;
+    // The installed application of a desktop id that does not run.
+    std::function<std::optional<App>(std::string_view)> installed;
     std::deque<std::pair<std::string, std::int32_t>> snapshots;
     // This program, which the companion never acts on through the driver.
     App own;

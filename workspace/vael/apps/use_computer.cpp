@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "util/log.h"
+#include "computer/desktop/desktop_entries.h"
 #include "util/utf8.h"
 #include "workspace/local/background.h"
 #include "workspace/vael/actions/executors.h"
@@ -87,7 +88,7 @@ public:
                 std::optional<Apps> apps;
                 std::string failure;
                 Lookup lookup;
-                std::function<std::vector<api::vael::OpenApp>()> list;
+                std::function<std::vector<::computer::open::OpenApp>()> list;
             };
             auto held = actions::in_workspace(self, cx, [](Workspace&, vorn::Window&, vorn::Context<Workspace>& c) {
                 Held held;
@@ -130,6 +131,7 @@ public:
                 if (held.list) {
                     held.lookup.open = held.list();
                 }
+                held.lookup.installed = ::computer::apps::installed;
                 Answered answered{subjects(prepared.subjects, held.lookup)};
                 if (answered.reached) {
                     answered.said = held.apps->call(prepared.tool->name, nlohmann::ordered_json::parse(prepared.arguments));

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "computer/paths.h"
 #include "computer/find.h"
 #include "computer/folders.h"
 #include "computer/read.h"
@@ -63,7 +64,7 @@ run::FoundFile found_file(::computer::Found const& found, std::filesystem::path 
                                   .nanosecond = static_cast<std::uint32_t>(below.count()),
                                   .offset = std::chrono::seconds(0)};
     // A package's size is already 0.
-    return run::found_file(found.path, home, std::string(found.kind.label()), modified, found.size, false);
+    return run::found_file(::computer::shown(found.path, home), std::string(found.kind.label()), modified, found.size, false);
 }
 
 }  // namespace
@@ -121,7 +122,7 @@ Carried read_file(local::LocalStore const& local, api::vael::command::ReadFile c
     if (!text) {
         return std::unexpected(failed(text.error()));
     }
-    auto window = run::file_window(run::shown_path(*path, *home), *text, asked.offset);
+    auto window = run::file_window(::computer::shown(*path, *home), *text, asked.offset);
     auto const end = window.offset + run::character_count(window.text);
     run::ActionResult result;
     result.summary = end < window.length ? fmt::format("Read {} to character {} of {}.", window.path, end, window.length)

@@ -1,29 +1,13 @@
 #include "workspace/vael/computer/permitted.h"
 
-#include <cstdlib>
-#include <pwd.h>
-#include <unistd.h>
-
 #include <fmt/format.h>
 
-#include "api/vael/run.h"
+#include "computer/paths.h"
 #include "workspace/vael/computer/reads_files.h"
 
 namespace workspace::vael::computer {
 
 namespace {
-
-std::optional<std::filesystem::path> home_folder()
-{
-    if (char const* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-        return std::filesystem::path(home);
-    }
-    if (passwd const* account = ::getpwuid(::getuid()); account != nullptr && account->pw_dir != nullptr &&
-                                                        *account->pw_dir != '\0') {
-        return std::filesystem::path(account->pw_dir);
-    }
-    return std::nullopt;
-}
 
 std::string_view code_of(::computer::ComputerError const& error)
 {
@@ -55,7 +39,7 @@ Checked permitted(local::LocalStore const& local)
         return std::unexpected(
             actions::refused("The writer turned Files and notes off in Settings › Vael › Computer use.", "reading_off"));
     }
-    auto home = home_folder();
+    auto home = ::computer::home_folder();
     if (!home) {
         return std::unexpected(actions::refused("This computer has no home folder to read files in.", "unsupported"));
     }
@@ -73,7 +57,7 @@ std::expected<std::filesystem::path, ::computer::ComputerError> resolved(std::st
     if (!path.starts_with('/') && path != "~" && !path.starts_with("~/")) {
         return std::unexpected(::computer::ComputerError::relative_path());
     }
-    return api::vael::run::resolve_path(path, home);
+    return ::computer::resolve(path, home);
 }
 
 }  // namespace workspace::vael::computer

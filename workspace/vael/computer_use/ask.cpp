@@ -29,10 +29,10 @@ bool covers(Ask ask, Switch const& feature)
 
 }  // namespace
 
-vorn::Task<void> ask_macos(local::LocalStore local, Ask ask, vorn::AsyncWindowContext cx)
+vorn::Task<void> ask_consent(local::LocalStore local, Ask ask, vorn::AsyncWindowContext cx)
 {
-    std::array const questions{Question{computer::reads_files_switch, files_question, files_detail},
-                               Question{apps::uses_apps_switch, apps_question, apps_detail}};
+    std::array const questions{Question{computer::reads_files_switch, files_question, asking_detail},
+                               Question{apps::uses_apps_switch, apps_question, asking_detail}};
     auto const background = cx.app().background_executor();
     for (Question const& question : questions) {
         if (!covers(ask, question.feature)) {

@@ -2,6 +2,8 @@
 
 #include "util/log.h"
 #include "workspace/local/background.h"
+#include "workspace/vael/apps/uses_apps.h"
+#include "workspace/vael/computer/reads_files.h"
 #include "workspace/vael/computer_use/ask.h"
 #include "workspace/vael/globals.h"
 #include "workspace/vael/vael.h"
@@ -18,7 +20,7 @@ vorn::Task<void> ask_once(local::LocalStore local, vorn::AsyncWindowContext cx)
     auto const background = cx.app().background_executor();
     auto const asked = co_await local::in_background(background, [local] { return local.setting(asked_key); });
     if (!asked) {
-        util::log::warn(target, "whether this computer was asked about Vael could not be read: {}", asked.error());
+        util::log::warn(target, "whether this computer was asked for Vael could not be read: {}", asked.error());
         co_return;
     }
     if (asked->has_value()) {
@@ -27,9 +29,16 @@ vorn::Task<void> ask_once(local::LocalStore local, vorn::AsyncWindowContext cx)
     // Kept before the writer answers, so that a window closed on the question does not ask again.
     auto const kept = co_await local::in_background(background, [local] { return local.keep_setting(std::string(asked_key), "yes"); });
     if (!kept) {
-        util::log::warn(target, "that this computer was asked about Vael could not be kept: {}", kept.error());
+        util::log::warn(target, "that this computer was asked for Vael could not be kept: {}", kept.error());
     }
-    co_await vael::computer_use::ask_macos(std::move(local), vael::computer_use::Ask::Everything, std::move(cx));
+    co_await vael::computer_use::ask_consent(local, vael::computer_use::Ask::Everything, cx);
+    // What the system lets the switches the writer turned on reach.
+    auto const allowed = co_await local::in_background(background, [local] {
+        return vael::computer_use::allowed_of(vael::computer::reads_files(local), vael::apps::uses_apps(local));
+    });
+    if (allowed) {
+        co_await vael::computer_use::ask_macos(std::move(local), *allowed, std::move(cx));
+    }
 }
 
 }  // namespace

@@ -22,7 +22,7 @@
 #include "examples/ui_gallery/gallery.h"
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
-#include "vorn_linux/process.h"
+#include "vorn_linux/desktop_files/process.h"
 #include "ui/text_editing/line_x.h"
 #include "vorn_linux/input_method/candidate_spot.h"
 #include "vorn_linux/tests/x11/private_x_server.h"

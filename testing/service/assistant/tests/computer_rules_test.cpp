@@ -45,5 +45,31 @@ TEST(ComputerRules, ActInTheNamedAppByItsPidFromTheRequest)
     }
 }
 
+TEST(ComputerRules, LookAtAnAppByItsPidWithAPicture)
+{
+    std::vector<std::pair<std::string, std::int32_t>> const pids{{"Tidepad", 77}};
+    auto look = [&](std::string_view message) {
+        return std::get<vc::UseComputer>(computer_reply(message, {}, pids).value().command.value().argument);
+    };
+    EXPECT_EQ(look("Look at tidepad"), (vc::UseComputer{"get_window_state", R"({"pid":77,"include_screenshot":true})"}));
+    // An app the request does not list is named, for the client to look up (and refuse).
+    EXPECT_EQ(look("look at Harbour"), (vc::UseComputer{"get_window_state", R"({"app":"Harbour","include_screenshot":true})"}));
+    EXPECT_FALSE(computer_reply("look at ", {}, pids));
+}
+
+TEST(ComputerRules, FollowUpsQuoteTheReceipt)
+{
+    namespace run = api::vael::run;
+    run::ActionResult result{run::Stage::observed, "Looked in Tidepad (get_window_state)."};
+    EXPECT_EQ(computer_follow_up(result), "Looked in Tidepad (get_window_state).");
+    std::string text = "Tidepad, pid 77\nwindow Tide notes";
+    for (int line = 0; line < 20; ++line) {
+        text += "\nrow " + std::to_string(line);
+    }
+    result.tool = run::ToolResult{text, "data:image/jpeg;base64,/9j/"};
+    EXPECT_EQ(computer_follow_up(result), "Looked in Tidepad (get_window_state).\n\n> Tidepad, pid 77\n> window Tide notes\n> row 0\n> row 1"
+                                          "\n> row 2\n> row 3\n> row 4\n> row 5\n> row 6\n> row 7\n> row 8\n> row 9\n\nA picture came with it.");
+}
+
 }  // namespace
 }  // namespace standin::assistant

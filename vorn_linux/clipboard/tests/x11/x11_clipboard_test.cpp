@@ -16,7 +16,7 @@
 
 #include "vorn/clipboard/clipboard_format.h"
 #include "vorn_linux/clipboard/x11_clipboard.h"
-#include "vorn_linux/process.h"
+#include "vorn_linux/desktop_files/process.h"
 #include "vorn_linux/tests/x11/private_x_server.h"
 
 namespace vorn_linux {

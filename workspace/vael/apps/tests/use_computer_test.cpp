@@ -20,6 +20,9 @@ Lookup computer_use_lookup()
                    {"Sticky Notes", "org.example.sticky", 501, false, {}}};
     lookup.snapshots = {{"aaaaaaaaaaaa", 500}, {"bbbbbbbbbbbb", 412}, {"aaaaaaaaaaaa", 412}};
     lookup.own = {"orlith", "Orlith"};
+    lookup.installed = [](std::string_view id) {
+        return id == "org.example.writer" || id == "orlith" ? std::optional<App>(App{std::string(id), "Writer"}) : std::nullopt;
+    };
     lookup.own_pid = 77;
     return lookup;
 }
@@ -51,10 +54,12 @@ TEST(ComputerUseSubjects, AreFoundAmongTheOpenAppsOrRefused)
          }) {
         EXPECT_EQ(refusal_of(subjects({named}, lookup)), refused);
     }
-    auto const reached = subjects({S{S::Pid{412}}, S{S::Named{"STICKY notes"}}, S{S::Bundle{"zenity"}}, S{S::Desktop{}}}, lookup);
+    // A bundle_id that does not run is looked for among the installed applications.
+    auto const reached = subjects(
+        {S{S::Pid{412}}, S{S::Named{"STICKY notes"}}, S{S::Bundle{"zenity"}}, S{S::Desktop{}}, S{S::Bundle{"org.example.writer"}}}, lookup);
     ASSERT_TRUE(reached) << refusal_of(reached);
     EXPECT_EQ(*reached, (std::vector<Subject>{App{"zenity", "Zenity"}, App{"org.example.sticky", "Sticky Notes"},
-                                              App{"zenity", "Zenity"}, Screen{}}));
+                                              App{"zenity", "Zenity"}, Screen{}, App{"org.example.writer", "Writer"}}));
 }
 
 TEST(ComputerUseNaming, FindsWhatEachObjectNamesInTheOrderMet)

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "testing/log/test_log.h"
 #include "workspace/tests/workspace_fixture.h"
 #include "workspace/vael/computer_use/ask.h"
 #include "workspace/vael/globals.h"
@@ -69,7 +70,7 @@ TEST_F(AskingTest, TheFirstWorkspaceAsksForEachSwitchAndKeepsTheAnswers)
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
-        for (auto key : {"desktop:vael-computer-asked", "desktop:vael-reads-files", "desktop:vael-uses-apps"}) {
+        for (auto key : {"desktop:vael-computer-asked", "desktop:vael-reads-files", "desktop:vael-uses-apps", "desktop:vael-folders-allowed"}) {
             ASSERT_TRUE(local().forget_setting(key));
         }
         asking();
@@ -86,6 +87,17 @@ TEST_F(AskingTest, TheFirstWorkspaceAsksForEachSwitchAndKeepsTheAnswers)
         EXPECT_TRUE(platform->asked_prompts.empty());
         EXPECT_EQ(kept("desktop:vael-reads-files"), c.reads_files);
         EXPECT_EQ(kept("desktop:vael-uses-apps"), c.uses_apps);
+        // Then the system is asked what the switches turned on reach: the folders are kept, and
+        // this desktop's notes bridge, which has no host, keeps nothing and says why.
+        if (c.reads_files == "on") {
+            EXPECT_TRUE(run_until([&] { return kept("desktop:vael-folders-allowed").has_value(); }));
+            EXPECT_EQ(kept("desktop:vael-folders-allowed"), "on");
+            EXPECT_TRUE(run_until([] { return !test_log::lines_holding({"this computer didn't let Orlith read Notes: "}).empty(); }));
+        } else {
+            cx->run_until_parked();
+            EXPECT_EQ(kept("desktop:vael-folders-allowed"), std::nullopt);
+        }
+        EXPECT_EQ(kept("desktop:vael-notes-allowed"), std::nullopt);
         workspace.reset();
         cx->run_until_parked();
 
@@ -124,7 +136,7 @@ TEST_F(AskingTest, AnAskForOneSwitchAsksOnlyThatOne)
                                  std::pair{computer_use::Ask::ReadFiles, computer_use::files_question}}) {
         auto task = cx->update([&](vorn::App& app) {
             return app.foreground_executor().spawn(
-                computer_use::ask_macos(local(), ask, vorn::AsyncWindowContext(app.to_async(), *window_handle)));
+                computer_use::ask_consent(local(), ask, vorn::AsyncWindowContext(app.to_async(), *window_handle)));
         });
         EXPECT_EQ(next_question(), question);
         answer(refusing);

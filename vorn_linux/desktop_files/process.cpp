@@ -1,4 +1,4 @@
-#include "vorn_linux/process.h"
+#include "vorn_linux/desktop_files/process.h"
 #include "util/try.h"
 
 #include <cerrno>
