@@ -113,9 +113,13 @@ class Session:
                     "GSETTINGS_BACKEND": "memory", "NO_AT_BRIDGE": "1", "ORLITH_LOG": "info",
                     # The birthday is asked month first, as in the United States.
                     "LANG": "en_US.UTF-8",
-                    # Nothing may write into the test's folder once it has been removed.
-                    "MESA_SHADER_CACHE_DISABLE": "true"})
-        for name in ["AT_SPI_BUS_ADDRESS", "DBUS_SYSTEM_BUS_ADDRESS", "LANGUAGE", "LC_ALL", "LC_TIME"] + [k for k in env if k.startswith("ORLITH_")
+                    # The software renderer compiles its shaders at every start, over a second of
+                    # the sanitized application's CPU; the journeys share what it compiled, in the
+                    # build tree beside the executable rather than in the test's folder, which
+                    # nothing may write into once it has been removed.
+                    "MESA_SHADER_CACHE_DIR": os.path.join(os.path.dirname(os.path.abspath(orlith)),
+                                                          "journey-shader-cache")})
+        for name in ["AT_SPI_BUS_ADDRESS", "MESA_SHADER_CACHE_DISABLE", "DBUS_SYSTEM_BUS_ADDRESS", "LANGUAGE", "LC_ALL", "LC_TIME"] + [k for k in env if k.startswith("ORLITH_")
                                                                          and k != "ORLITH_LOG"]:
             env.pop(name, None)
         self.bus_address, self.bus = start_session_bus(runtime, env)
