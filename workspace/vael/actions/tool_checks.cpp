@@ -181,7 +181,9 @@ public:
         }
         if (!open_.back().object) {
             // An array within an array names nothing; an object within one names for the array.
-            if (!open.object) {
+            if (open.object) {
+                add_to_array(open.found);
+            } else {
                 found_.resize(open.found);
             }
             return;
@@ -246,6 +248,31 @@ private:
                           Found{0, Subject{Subject::Snapshot{std::string(*open.snapshot)}}, {}});
         }
         keys_.resize(open.keys);
+    }
+
+    // An item's findings, from `from` on, join the open array's. Nothing is ever dropped from an
+    // array, so a subject it holds already adds nothing, and after a sentence nothing counts: a
+    // run of thousands of steps naming one app keeps it once.
+    void add_to_array(std::size_t from)
+    {
+        std::size_t const first = open_.back().found;
+        auto const known = [&](Found const& found, std::size_t end) {
+            return std::any_of(found_.begin() + static_cast<std::ptrdiff_t>(first), found_.begin() + static_cast<std::ptrdiff_t>(end),
+                               [&](Found const& held) {
+                                   return !held.refusal.empty() || (found.refusal.empty() && held.subject == found.subject);
+                               });
+        };
+        std::size_t kept = from;
+        for (std::size_t i = from; i < found_.size(); ++i) {
+            if (known(found_[i], kept)) {
+                continue;
+            }
+            if (kept != i) {
+                found_[kept] = std::move(found_[i]);
+            }
+            ++kept;
+        }
+        found_.resize(kept);
     }
 
     // Findings from `from` on that hold a sentence come to that first sentence alone.

@@ -89,6 +89,10 @@ TEST(ComputerUseNaming, FindsWhatEachObjectNamesInTheOrderMet)
              // An object's own sentence comes before what its members name; the first met refuses.
              {"click", R"({"pid":1,"inner":{"steps":[{"pid":2}],"window_id":4}})", {}, "Pass the pid of the window's app with window_id."},
              {"click", R"({"steps":[{"pid":2.5},{"window":1}]})", {}, "A pid is a whole number."},
+             // Each subject once, where first named; a sentence after pid 0 still refuses.
+             {"run_steps", R"({"steps":[{"app":"A"},{"app":"B"},{"app":"A","pid":3},{"pid":3}]})",
+              {S{S::Named{"A"}}, S{S::Named{"B"}}, S{S::Pid{3}}}, ""},
+             {"run_steps", R"({"steps":[{"pid":0},{"pid":0.5}]})", {}, "A pid is a whole number."},
              // A snapshot needs the last element token to be one.
              {"click", R"({"element_token":"s1:2","element_token":{"x":1},"window_id":3})", {},
               "Pass the pid of the window's app with window_id."},
