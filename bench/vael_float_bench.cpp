@@ -21,6 +21,17 @@ namespace {
 using namespace std::chrono_literals;
 using workspace::vael::Vael;
 
+// The workspace drawn in its window, gone to `place`: the companion offered beside that page.
+vorn::Entity<Vael> open_beside(bench::SignedWorkspace& s, workspace::navigation::Place::Page place)
+{
+    s.with_window([&](vorn::Window& window, vorn::App&) { window.set_root(vorn::AnyView(*s.entity)); });
+    s.update([&](workspace::Workspace& w, vorn::Window& window, vorn::Context<workspace::Workspace>& c) { w.navigate(place, window, c); });
+    (void)s.cx.run_until(
+        [&] { return s.cx.read_entity(*s.entity, [](workspace::Workspace const& w, vorn::App& app) { return w.vael_page(app).has_value(); }); },
+        2'000'000);
+    return s.cx.read_entity(*s.entity, [](workspace::Workspace const& w, vorn::App&) { return *w.vael(); });
+}
+
 struct Companion : bench::SignedWorkspace {
     Companion()
         : SignedWorkspace({}, {vorn::px(1200), vorn::px(800)}, [](vorn::App& app) { app.set_global(workspace::vael::ShowVael{}); })
@@ -30,13 +41,7 @@ struct Companion : bench::SignedWorkspace {
         platform->set_display(display);
         platform->frame = vorn::Bounds<vorn::Pixels>{{vorn::px(200), vorn::px(100)}, platform->size};
         with_window([](vorn::Window& window, vorn::App&) { window.set_rem_size(vorn::px(16)); });
-        with_window([&](vorn::Window& window, vorn::App&) { window.set_root(vorn::AnyView(*entity)); });
-        update([](workspace::Workspace& w, vorn::Window& window, vorn::Context<workspace::Workspace>& c) {
-            w.navigate(workspace::navigation::Place::Page{"project-salt-road", "page-salt-road-1"}, window, c);
-        });
-        (void)cx.run_until([&] { return cx.read_entity(*entity, [](workspace::Workspace const& w, vorn::App& app) { return w.vael_page(app).has_value(); }); },
-                           2'000'000);
-        vael = cx.read_entity(*entity, [](workspace::Workspace const& w, vorn::App&) { return *w.vael(); });
+        vael = open_beside(*this, {"project-salt-road", "page-salt-road-1"});
         cx.update_entity(*vael, [](Vael& v, vorn::Context<Vael>& c) {
             workspace::vael::turn::Turn answered("turn-bench", api::vael::SubmissionMode::act);
             answered.answer = "This page has **15** words in **2** paragraphs. The second one opens on the harbour at night.";
@@ -100,13 +105,7 @@ struct ReadingAlong : bench::SignedWorkspace {
     ReadingAlong()
         : SignedWorkspace({}, {vorn::px(1200), vorn::px(800)}, [](vorn::App& app) { app.set_global(workspace::vael::ShowVael{}); })
     {
-        with_window([&](vorn::Window& window, vorn::App&) { window.set_root(vorn::AnyView(*entity)); });
-        update([](workspace::Workspace& w, vorn::Window& window, vorn::Context<workspace::Workspace>& c) {
-            w.navigate(workspace::navigation::Place::Page{"project-long-winter", "page-long-winter-draft"}, window, c);
-        });
-        (void)cx.run_until([&] { return cx.read_entity(*entity, [](workspace::Workspace const& w, vorn::App& app) { return w.vael_page(app).has_value(); }); },
-                           2'000'000);
-        vael = cx.read_entity(*entity, [](workspace::Workspace const& w, vorn::App&) { return *w.vael(); });
+        vael = open_beside(*this, {"project-long-winter", "page-long-winter-draft"});
         draw();
         cx.update_entity(*vael, [&](Vael& v, vorn::Context<Vael>& c) {
             namespace reading = realtime::vael::reading;
