@@ -1,14 +1,16 @@
 // The companion's frames on the CPU, laid out, prepainted and painted into the scene, in a
 // workspace signed in to the stand-in: beside the open page with the dock, an answered turn's card
-// with its row and the figure at rest; and afloat, its window over a 1600 by 1000 work area holding
-// only the figure at its perch and the same card. Each is a frame the writer sees while the
-// companion talks, so each must stay within 4 ms.
+// with its row and the figure at rest; afloat, its window over a 1600 by 1000 work area holding
+// only the figure at its perch and the same card; and reading along on the 100,000-word draft with
+// 200 comments in its margin and the card of the first open, its passage lit. Each is a frame the
+// writer sees while the companion talks or reads, so each must stay within 4 ms.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 
 #include "bench/signed_workspace.h"
+#include "realtime/vael/reading/answers.h"
 #include "vorn/application/test_platform.h"
 #include "workspace/navigation/place.h"
 #include "workspace/vael/globals.h"
@@ -19,6 +21,17 @@ namespace {
 using namespace std::chrono_literals;
 using workspace::vael::Vael;
 
+// The workspace drawn in its window, gone to `place`: the companion offered beside that page.
+vorn::Entity<Vael> open_beside(bench::SignedWorkspace& s, workspace::navigation::Place::Page place)
+{
+    s.with_window([&](vorn::Window& window, vorn::App&) { window.set_root(vorn::AnyView(*s.entity)); });
+    s.update([&](workspace::Workspace& w, vorn::Window& window, vorn::Context<workspace::Workspace>& c) { w.navigate(place, window, c); });
+    (void)s.cx.run_until(
+        [&] { return s.cx.read_entity(*s.entity, [](workspace::Workspace const& w, vorn::App& app) { return w.vael_page(app).has_value(); }); },
+        2'000'000);
+    return s.cx.read_entity(*s.entity, [](workspace::Workspace const& w, vorn::App&) { return *w.vael(); });
+}
+
 struct Companion : bench::SignedWorkspace {
     Companion()
         : SignedWorkspace({}, {vorn::px(1200), vorn::px(800)}, [](vorn::App& app) { app.set_global(workspace::vael::ShowVael{}); })
@@ -28,13 +41,7 @@ struct Companion : bench::SignedWorkspace {
         platform->set_display(display);
         platform->frame = vorn::Bounds<vorn::Pixels>{{vorn::px(200), vorn::px(100)}, platform->size};
         with_window([](vorn::Window& window, vorn::App&) { window.set_rem_size(vorn::px(16)); });
-        with_window([&](vorn::Window& window, vorn::App&) { window.set_root(vorn::AnyView(*entity)); });
-        update([](workspace::Workspace& w, vorn::Window& window, vorn::Context<workspace::Workspace>& c) {
-            w.navigate(workspace::navigation::Place::Page{"project-salt-road", "page-salt-road-1"}, window, c);
-        });
-        (void)cx.run_until([&] { return cx.read_entity(*entity, [](workspace::Workspace const& w, vorn::App& app) { return w.vael_page(app).has_value(); }); },
-                           2'000'000);
-        vael = cx.read_entity(*entity, [](workspace::Workspace const& w, vorn::App&) { return *w.vael(); });
+        vael = open_beside(*this, {"project-salt-road", "page-salt-road-1"});
         cx.update_entity(*vael, [](Vael& v, vorn::Context<Vael>& c) {
             workspace::vael::turn::Turn answered("turn-bench", api::vael::SubmissionMode::act);
             answered.answer = "This page has **15** words in **2** paragraphs. The second one opens on the harbour at night.";
@@ -90,6 +97,75 @@ void BM_PageFrameWithDockCardAndFigure(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PageFrameWithDockCardAndFigure)->Unit(benchmark::kMillisecond);
+
+// Reading along on the long draft: 200 comments spread down the page, each quoting a few words of
+// its paragraph, and the card of the first open. Every frame places the marks of all of them,
+// where the editor lays their passages out, and draws those in view.
+struct ReadingAlong : bench::SignedWorkspace {
+    ReadingAlong()
+        : SignedWorkspace({}, {vorn::px(1200), vorn::px(800)}, [](vorn::App& app) { app.set_global(workspace::vael::ShowVael{}); })
+    {
+        vael = open_beside(*this, {"project-long-winter", "page-long-winter-draft"});
+        draw();
+        cx.update_entity(*vael, [&](Vael& v, vorn::Context<Vael>& c) {
+            namespace reading = realtime::vael::reading;
+            if (!v.following.page) {
+                return;
+            }
+            auto const& blocks = v.following.page->blocks;
+            std::vector<reading::Comment> comments;
+            for (std::size_t i = 0; i < 200; ++i) {
+                auto const& block = blocks[i * blocks.size() / 200];
+                std::string quote = block.text.substr(0, std::min<std::size_t>(block.text.find(' ', 12), block.text.size()));
+                comments.push_back({"c" + std::to_string(i), i % 3 == 0 ? reading::CommentKind::Note : reading::CommentKind::Reaction, block.text,
+                                    std::move(quote), "The snow came early in the first chapter too.", std::nullopt});
+            }
+            v.margin.listed[v.following.page->page_id] = workspace::vael::margin::Listed{std::move(comments), c.background_executor().now()};
+            v.prune_lost_comments(c);
+            v.margin.card = workspace::vael::margin::OpenCard{{"c0"}, {}};
+            c.notify();
+        });
+        draw();
+        draw();
+    }
+    ~ReadingAlong() { vael.reset(); }
+
+    std::size_t marks()
+    {
+        return cx.read_entity(*vael, [](Vael const& v, vorn::App& app) {
+            auto editor = v.following.page ? v.following.page->editor.upgrade() : std::nullopt;
+            return editor ? v.marks(editor->read(app)).size() : 0;
+        });
+    }
+    bool card_open()
+    {
+        return cx.read_entity(*vael, [](Vael const& v, vorn::App&) { return v.margin.card && v.opened_comments().size() == 1; });
+    }
+    // The page's frame: the workspace drawn again, and the companion's layer with it.
+    void draw()
+    {
+        cx.update_entity(*entity, [](workspace::Workspace&, vorn::Context<workspace::Workspace>& c) { c.notify(); });
+        cx.update_entity(*vael, [](Vael&, vorn::Context<Vael>& c) { c.notify(); });
+        with_window([](vorn::Window& window, vorn::App& app) { window.draw_and_present(app); });
+        cx.run_until_parked();
+    }
+
+    std::optional<vorn::Entity<Vael>> vael;
+};
+
+void BM_PageFrameWithTwoHundredMarksAndACard(benchmark::State& state)
+{
+    ReadingAlong screen;
+    if (!screen.card_open() || screen.marks() == 0) {
+        state.SkipWithError("the margin did not fill");
+        return;
+    }
+    for (auto _ : state) {
+        screen.draw();
+    }
+    state.counters["marks_in_view"] = double(screen.marks());
+}
+BENCHMARK(BM_PageFrameWithTwoHundredMarksAndACard)->Unit(benchmark::kMillisecond);
 
 void BM_FloatingFrame(benchmark::State& state)
 {

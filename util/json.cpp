@@ -1,4 +1,5 @@
 #include "util/json.h"
+#include "util/json_walk.h"
 
 #include <algorithm>
 #include <charconv>
@@ -80,8 +81,8 @@ double beyond_range(std::string_view token)
 
 class Parser {
 public:
-    Parser(std::string_view text, Options options, std::deque<std::string>& strings)
-        : text_(text), options_(options), strings_(strings)
+    Parser(std::string_view text, Options options, std::deque<std::string>& strings, Visitor* visitor = nullptr)
+        : text_(text), options_(options), strings_(strings), visitor_(visitor)
     {
     }
 
@@ -138,6 +139,9 @@ private:
             return false;
         }
         value.end = at_;
+        if (visitor_ != nullptr && !value.is(Value::Type::Array) && !value.is(Value::Type::Object)) {
+            visitor_->scalar(value);
+        }
         return true;
     }
 
@@ -156,7 +160,9 @@ private:
             value.boolean = true;
             return literal("true");
         case 'f':
+            // Set, not left: a value below the tree depth is one reused for every value there.
             value.type = Value::Type::Bool;
+            value.boolean = false;
             return literal("false");
         case 'n':
             value.type = Value::Type::Null;
@@ -166,17 +172,34 @@ private:
         }
     }
 
+    void opened(Value::Type type)
+    {
+        if (visitor_ != nullptr) {
+            visitor_->opened(type, at_);
+        }
+    }
+
+    // Past the closing bracket or brace.
+    bool closed()
+    {
+        if (visitor_ != nullptr) {
+            visitor_->closed(at_);
+        }
+        return true;
+    }
+
     bool parse_object(Value& value, int depth)
     {
         if (depth > options_.max_depth) {
             return fail(Kind::TooDeep);
         }
         value.type = Value::Type::Object;
+        opened(value.type);
         ++at_;
         skip_space();
         if (at_ < text_.size() && text_[at_] == '}') {
             ++at_;
-            return true;
+            return closed();
         }
         bool const keeps = depth <= options_.tree_depth;
         if (keeps) {
@@ -191,6 +214,9 @@ private:
             std::string_view key;
             if (!parse_string(key)) {
                 return false;
+            }
+            if (visitor_ != nullptr) {
+                visitor_->key(key);
             }
             skip_space();
             if (at_ >= text_.size() || text_[at_] != ':') {
@@ -211,7 +237,7 @@ private:
             }
             if (at_ < text_.size() && text_[at_] == '}') {
                 ++at_;
-                return true;
+                return closed();
             }
             return fail(Kind::ExpectedCommaOrBrace);
         }
@@ -223,11 +249,12 @@ private:
             return fail(Kind::TooDeep);
         }
         value.type = Value::Type::Array;
+        opened(value.type);
         ++at_;
         skip_space();
         if (at_ < text_.size() && text_[at_] == ']') {
             ++at_;
-            return true;
+            return closed();
         }
         bool const keeps = depth <= options_.tree_depth;
         if (keeps) {
@@ -247,7 +274,7 @@ private:
             }
             if (at_ < text_.size() && text_[at_] == ']') {
                 ++at_;
-                return true;
+                return closed();
             }
             return fail(Kind::ExpectedCommaOrBracket);
         }
@@ -481,6 +508,7 @@ private:
     std::string_view text_;
     Options const options_;
     std::deque<std::string>& strings_;
+    Visitor* const visitor_;
     std::size_t at_ = 0;
     std::optional<Error> error_;
 };
@@ -495,6 +523,16 @@ std::expected<Document, Error> parse(std::string_view text, Options const& optio
     ORLITH_TRY(root);
     document.root_ = std::move(*root);
     return document;
+}
+
+std::expected<void, Error> walk(std::string_view text, Options options, Visitor& visitor)
+{
+    options.tree_depth = 0;
+    std::deque<std::string> strings;
+    Parser parser(text, options, strings, &visitor);
+    auto root = parser.document();
+    ORLITH_TRY(root);
+    return {};
 }
 
 std::string message(Error const& error, std::string_view text)

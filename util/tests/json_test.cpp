@@ -1,10 +1,13 @@
 #include "util/json.h"
+#include "util/json_walk.h"
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -190,6 +193,52 @@ TEST(JsonReader, ValuesBelowTheTreeDepthAreCheckedButOnlyPlaced)
         EXPECT_EQ(placed.error().kind, whole.error().kind) << bad;
         EXPECT_EQ(placed.error().offset, whole.error().offset) << bad;
     }
+}
+
+// The walk tells every value in the order written, each scalar as it was read (it builds no
+// tree: one value is reused for all of them), and where each array and object stands.
+TEST(JsonWalk, TellsEveryValueInOrderAndWhereEachContainerStands)
+{
+    struct Heard final : util::json::Visitor {
+        explicit Heard(std::string_view text) : text(text) {}
+        std::string_view text;
+        std::string said;
+        std::vector<std::size_t> begins;
+        void opened(Type type, std::size_t begin) override
+        {
+            said += type == Type::Object ? "{" : "[";
+            begins.push_back(begin);
+        }
+        void closed(std::size_t end) override
+        {
+            said += "(" + std::string(text.substr(begins.back(), end - begins.back())) + ")";
+            begins.pop_back();
+        }
+        void key(std::string_view key) override { said += std::string(key) + ":"; }
+        void scalar(Value const& value) override
+        {
+            switch (value.type) {
+            case Type::Null: said += "null"; break;
+            case Type::Bool: said += value.boolean ? "true" : "false"; break;
+            case Type::Number: said += "#" + std::string(value.text); break;
+            case Type::String: said += "'" + std::string(value.text) + "'"; break;
+            default: said += "?"; break;
+            }
+            said += " ";
+        }
+    };
+    std::string const text = R"( {"a": [true, false, {"b\u0021": "c\\n"}], "e": { }, "f": [[1.5e2]]} )";
+    Heard heard(text);
+    ASSERT_TRUE(util::json::walk(text, {}, heard));
+    EXPECT_EQ(heard.said, R"x({a:[true false {b!:'c\n' ({"b\u0021": "c\\n"})([true, false, {"b\u0021": "c\\n"}])e:{({ })f:[[#1.5e2 )x"
+                          R"x(([1.5e2])([[1.5e2]])()x" + text.substr(1, text.size() - 2) + ")");
+
+    // As strict as the reader, and nothing is told past the place where the text stops being JSON.
+    Heard cut("");
+    auto const failed = util::json::walk(R"({"a": [1, 2,], "b": 3})", {}, cut);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().kind, Kind::ExpectedValue);
+    EXPECT_EQ(cut.said, "{a:[#1 #2 ");
 }
 
 TEST(JsonReader, WordsErrorsAsSerdeJsonDid)

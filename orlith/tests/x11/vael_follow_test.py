@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The companion reading along, as a writer turns it on and writes against the stand-in program.
 
-    vael_follow_test.py notice|read_light|read_dark|milestone|recap_light|recap_dark|looks_light|looks_dark ORLITH ORLITH_STANDIN
+    vael_follow_test.py notice|read_light|read_dark|milestone|recap_light|recap_dark|where_was_i|looks_light|looks_dark ORLITH ORLITH_STANDIN
 
 The demo project's pages are given three paragraphs, the first with "the red door", and the
 companion is offered. notice: "Follow me" from the figure's menu is kept on this computer; a click
@@ -20,6 +20,8 @@ recap_light, recap_dark: with reading along kept on and the project's last visit
 back, opening the page after a restart sends "vael2_recap" with the page's end, and the recap
 shows, against its golden in the desktop's light and dark schemes; "Keep writing" takes it away
 and the writer types on at the page's end.
+where_was_i: "Where was I?" from the figure's menu, with no time away, sends "vael2_recap" with the
+page's end, and the recap shows with its actions; "Thanks" takes it away.
 milestone: 260 words pasted at the page's end bring "250 new words already. Keep going."
 looks_light, looks_dark: the notice with its row, then the mark it is kept as with its open card,
 against their goldens in the desktop's light and dark schemes. Keys and clicks go in through XTEST, where the window's accessibility tree says the
@@ -268,6 +270,26 @@ def recap(theme):
     return case
 
 
+def where_was_i(session, screen, xtest, _):
+    if not follow_me(session, screen, xtest):
+        return
+    check(not session.frames("vael2_recap"), "a writer who was not away hears no recap")
+    if not menu_row(screen, xtest, "Where was I?"):
+        return
+    check(screen.pump(lambda: session.frames("vael2_recap"), 30), "Where was I? asks for the recap")
+    sent = session.frames("vael2_recap")
+    request = sent[0].get("request", {}) if sent else {}
+    check(len(sent) == 1 and request.get("tail", "").endswith(THIRD) and sent[0].get("vael_protocol_version") == 2,
+          f"once, from the page's end: {sent!r}")
+    shown = said(screen, f"You left off at \u201c{THIRD}\u201d.")
+    thanks = screen.find(named("Thanks", "push button"), 10)
+    if not check(shown is not None and thanks is not None and screen.find(named("Keep writing", "push button"), 0) is not None,
+                 "the recap shows with Keep writing and Thanks"):
+        return
+    xtest.click_at(*screen.middle(thanks))
+    check(screen.pump(lambda: screen.find(named("Thanks", "push button"), 0) is None, 10), "Thanks takes the recap away")
+
+
 def milestone(session, screen, xtest, _):
     if not follow_me(session, screen, xtest):
         return
@@ -333,7 +355,8 @@ def main():
     case = sys.argv[1]
     theme = case.rsplit("_", 1)[1] if case.endswith(("_light", "_dark")) else None
     cases = {"notice": notice, "read_light": read("light"), "read_dark": read("dark"), "milestone": milestone,
-             "looks_light": looks("light"), "looks_dark": looks("dark"), "recap_light": recap("light"), "recap_dark": recap("dark")}
+             "looks_light": looks("light"), "looks_dark": looks("dark"), "recap_light": recap("light"), "recap_dark": recap("dark"),
+             "where_was_i": where_was_i}
     return journey.run_on_pages(PROJECT, [FIRST, SECOND, THIRD], cases.get, prepare=offered, portal_theme=theme)
 
 

@@ -64,6 +64,8 @@ ModelPicker::ModelPicker(std::vector<CatalogModel> models, std::optional<std::st
 {
     for (auto const& model : models_) {
         haystacks_.push_back(account::lower_case(fmt::format("{} {}", model.display_name, model.vendor_label)));
+        rows_.push_back({picker_text(model.key), picker_text(model.display_name),
+                         SharedString(fmt::format("{}, {}", model.display_name, shown_vendor(model)))});
     }
     subscription_ = cx.subscribe(filter_, [](ModelPicker&, vorn::Entity<TextField>, TextFieldEvent const& event, vorn::Context<ModelPicker>& cx) {
         switch (event) {
@@ -74,14 +76,23 @@ ModelPicker::ModelPicker(std::vector<CatalogModel> models, std::optional<std::st
     });
 }
 
-std::vector<CatalogModel const*> ModelPicker::shown(vorn::App& app) const
+std::vector<std::size_t> ModelPicker::shown_indices(vorn::App& app) const
 {
     std::string const query = account::lower_case(util::utf8::trim_white_space(app.read_entity(filter_).content.text.view()));
-    std::vector<CatalogModel const*> passing;
+    std::vector<std::size_t> passing;
     for (std::size_t i = 0; i < models_.size(); ++i) {
         if (query.empty() || haystacks_[i].find(query) != std::string::npos) {
-            passing.push_back(&models_[i]);
+            passing.push_back(i);
         }
+    }
+    return passing;
+}
+
+std::vector<CatalogModel const*> ModelPicker::shown(vorn::App& app) const
+{
+    std::vector<CatalogModel const*> passing;
+    for (std::size_t const i : shown_indices(app)) {
+        passing.push_back(&models_[i]);
     }
     return passing;
 }
@@ -117,14 +128,16 @@ void ModelPicker::choose(std::string key, vorn::Context<ModelPicker>& cx)
     cx.emit(vorn::DismissEvent{});
 }
 
-vorn::AnyElement ModelPicker::render_option(CatalogModel const& model, vorn::Window& window, vorn::Context<ModelPicker>& cx)
+vorn::AnyElement ModelPicker::render_option(std::size_t index, vorn::Window&, vorn::Context<ModelPicker>& cx)
 {
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
+    CatalogModel const& model = models_[index];
+    RowTexts const& texts = rows_[index];
     bool const highlighted = selected_ == model.key;
     vorn::Div row = vorn::div()
-                        .id(vorn::ElementId(picker_text(model.key)))
+                        .id(vorn::ElementId(texts.key))
                         .role(vorn::A11yRole::MenuItem)
-                        .aria_label(SharedString(fmt::format("{}, {}", model.display_name, shown_vendor(model))))
+                        .aria_label(texts.label)
                         .flex()
                         .flex_row()
                         .items_center()
@@ -150,6 +163,7 @@ vorn::AnyElement ModelPicker::render_option(CatalogModel const& model, vorn::Win
     if (highlighted) {
         row = std::move(row).bg(theme.palette().item_hover);
     }
+    // The icon stands centred in its cell as it would in an icon's own square, one box fewer.
     return vorn::into_any_element(
         ui::type_style(std::move(row), body_type, theme)
             .child(vorn::div()
@@ -158,8 +172,8 @@ vorn::AnyElement ModelPicker::render_option(CatalogModel const& model, vorn::Win
                        .justify_center()
                        .flex_none()
                        .size(rems(1.25f))
-                       .child(ui::icon::Icon{ui::icon::IconName::Model, 0.875f, theme.palette().text}.render(window, cx)))
-            .child(vorn::div().flex_1().min_w(px(0)).overflow_hidden().whitespace_nowrap().text_ellipsis().child(picker_text(model.display_name))));
+                       .child(ui::icon::fitted_svg(ui::icon::IconName::Model, 0.875f).text_color(theme.palette().text)))
+            .child(vorn::div().flex_1().min_w(px(0)).overflow_hidden().whitespace_nowrap().text_ellipsis().child(texts.name)));
 }
 
 vorn::AnyElement ModelPicker::render_preview(CatalogModel const& model, vorn::Window& window, vorn::Context<ModelPicker>& cx)
@@ -243,7 +257,7 @@ vorn::AnyElement ModelPicker::render_preview(CatalogModel const& model, vorn::Wi
 vorn::AnyElement ModelPicker::render(vorn::Window& window, vorn::Context<ModelPicker>& cx)
 {
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
-    auto const passing = shown(cx);
+    auto const passing = shown_indices(cx);
     float const rem = window.rem_size().value;
     // The panel is at most the window's height less two rems; the filter's header takes about three.
     float const room = window.viewport_size().height.value - 5.0f * rem;
@@ -262,10 +276,9 @@ vorn::AnyElement ModelPicker::render(vorn::Window& window, vorn::Context<ModelPi
         float const rows_height = row_height.value * static_cast<float>(passing.size()) + 0.5f * rem;
         options = vorn::into_any_element(
             vorn::uniform_list("available-models", passing.size(), row_height, list_scroll_, window,
-                               [&](std::size_t i) {
-                                   // Each row carries the gap to the next below it, so that all rows are as high.
-                                   return vorn::into_any_element(vorn::div().h(row_height).pb(rems(0.125f)).child(render_option(*passing[i], window, cx)));
-                               })
+                               // The list's own cell of each row is a row's height and the gap below it, so
+                               // that all rows are as high.
+                               [&](std::size_t i) { return render_option(passing[i], window, cx); })
                 .role(vorn::A11yRole::List)
                 .aria_label(SharedString::from_static("Available models"))
                 .h(px(std::min(rows_height, std::max(room, row_height.value))))

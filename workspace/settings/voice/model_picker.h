@@ -6,6 +6,7 @@
 
 #include "api/model_catalog.h"
 #include "ui/text_field/text_field.h"
+#include "util/shared_string.h"
 #include "vorn/app/app.h"
 #include "vorn/elements/scroll_handle.h"
 
@@ -32,6 +33,8 @@ public:
 
     // The models passing the filter, in catalog order.
     std::vector<api::model_catalog::CatalogModel const*> shown(vorn::App& app) const;
+    // The same, as places in the catalog.
+    std::vector<std::size_t> shown_indices(vorn::App& app) const;
     // The hovered model, else the selected one, searched among all the models.
     api::model_catalog::CatalogModel const* preview() const;
 
@@ -46,13 +49,21 @@ public:
     vorn::AnyElement render(vorn::Window& window, vorn::Context<ModelPicker>& cx);
 
 private:
-    vorn::AnyElement render_option(api::model_catalog::CatalogModel const& model, vorn::Window& window, vorn::Context<ModelPicker>& cx);
+    vorn::AnyElement render_option(std::size_t index, vorn::Window& window, vorn::Context<ModelPicker>& cx);
     vorn::AnyElement render_preview(api::model_catalog::CatalogModel const& model, vorn::Window& window, vorn::Context<ModelPicker>& cx);
+
+    // A row's texts, made once: every keystroke in the filter draws a window's height of rows.
+    struct RowTexts {
+        util::SharedString key;
+        util::SharedString name;
+        util::SharedString label;
+    };
 
     std::vector<api::model_catalog::CatalogModel> models_;
     // Each model's "{display_name} {vendor_label}" lower-cased, what the filter looks in; the
     // models never change while the picker is open.
     std::vector<std::string> haystacks_;
+    std::vector<RowTexts> rows_;
     std::optional<std::string> selected_;
     std::optional<std::string> hovered_;
     vorn::Entity<ui::text_field::TextField> filter_;

@@ -7,11 +7,14 @@
 // canvas that could not be read and the banner of a failed save; and the companion's dictation bar
 // connecting its microphone, listening to a silent one of its own and writing the recording down, and its answer under the figure with
 // the row of Undo, a "Continue in chat" that failed and "Copied", a line it says caught while
-// its words are still coming in, and a page row hovered by its press.
+// its words are still coming in, and a page row hovered by its press; and reading along: a note
+// and a reaction sharing a mark with their card open and their passages lit, a card with a fix's
+// message, one with only Done, and the purr at a striking sentence.
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -583,6 +586,88 @@ TEST_F(CompanionGolden, ALineMidReveal)
     // The third word fading in, the other six still to come.
     how.moving = std::chrono::milliseconds(400);
     expect_both("vael_caption_revealing", how);
+}
+
+// The followed page's paragraphs as reading along keeps them: a hard break is a "\n".
+constexpr std::string_view lanterns_glow =
+    "The lantern-makers of the lower town worked through the night, and their windows glowed green and amber over the water.";
+constexpr std::string_view lanterns_paid =
+    "Master Oren bought three lanterns and paid for four. \u201cFor the road,\u201d he said, and would not say which road.\n"
+    "Ilse carried them wrapped in oilcloth.";
+
+// The companion reading along on the open page, which holds `comments`, with the card open on
+// `opened` and each of `messages` under its comment.
+Shot margin_shot(std::vector<realtime::vael::reading::Comment> comments, std::vector<std::string> opened,
+                 std::map<std::string, util::SharedString> messages = {})
+{
+    Shot how;
+    how.companion = true;
+    how.prepare = [comments = std::move(comments), opened = std::move(opened), messages = std::move(messages)](
+                      Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
+        w.vael_follow_page(window, c);
+        auto companion = w.vael();
+        ASSERT_TRUE(companion);
+        companion->update(c, [&](vael::Vael& v, vorn::Context<vael::Vael>& vc) {
+            ASSERT_TRUE(v.following.page);
+            v.margin.listed[v.following.page->page_id] = vael::margin::Listed{comments, vc.background_executor().now()};
+            v.prune_lost_comments(vc);
+            if (!opened.empty()) {
+                v.margin.card = vael::margin::OpenCard{opened, messages};
+            }
+            vc.notify();
+        });
+    };
+    return how;
+}
+
+realtime::vael::reading::Comment margin_comment(std::string id, realtime::vael::reading::CommentKind kind, std::string_view paragraph,
+                                                std::string quote, std::string content, std::optional<std::string> fix = std::nullopt)
+{
+    return {std::move(id), kind, std::string(paragraph), std::move(quote), std::move(content), std::move(fix)};
+}
+
+// A note and a reaction on one line share a mark; its card heads each, offers the note's fix and
+// lights both passages. A reaction alone on the first paragraph has its own mark.
+TEST_F(CompanionGolden, ANoteWithAReactionOpenOnItsMark)
+{
+    using Kind = realtime::vael::reading::CommentKind;
+    expect_both("vael_margin_note_reaction",
+                margin_shot({margin_comment("c1", Kind::Note, lanterns_paid, "three lanterns", "Earlier he bought two.", "two lanterns"),
+                             margin_comment("c2", Kind::Reaction, lanterns_paid, "Master Oren", "I like Oren already."),
+                             margin_comment("c3", Kind::Reaction, lanterns_glow, "lower town", "A good name for it.")},
+                            {"c1", "c2"}));
+}
+
+// A fix that could not go in leaves its sentence under the note; with its paragraph changed, the
+// card offers only Done. A reaction's card has only Done.
+TEST_F(CompanionGolden, CardsWithAMessageAndWithOnlyDone)
+{
+    using Kind = realtime::vael::reading::CommentKind;
+    auto const note = margin_comment("c1", Kind::Note, "Master Oren bought three lanterns.", "Master Oren",
+                                     "In the first chapter he was Captain Oren.", "Captain Oren");
+    expect_both("vael_card_message",
+                margin_shot({note}, {"c1"},
+                            {{"c1", util::SharedString::from_static("That paragraph has changed since I read it, so I left it as it is.")}}));
+    expect_both("vael_card_done",
+                margin_shot({margin_comment("c4", Kind::Reaction, lanterns_paid, "Ilse carried them", "Quiet, and it lands.")}, {"c4"}));
+}
+
+// The purr at a striking sentence: the figure beside its words, which are lit.
+TEST_F(CompanionGolden, APurrAtAStrikingSentence)
+{
+    Shot how;
+    how.companion = true;
+    how.prepare = [](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
+        w.vael_follow_page(window, c);
+        auto companion = w.vael();
+        ASSERT_TRUE(companion);
+        companion->update(c, [](vael::Vael& v, vorn::Context<vael::Vael>& vc) {
+            v.following.struck = vael::follow::Struck{std::string(lanterns_paid), "Ilse carried them wrapped in oilcloth.", std::nullopt};
+            v.hidden = false;
+            vc.notify();
+        });
+    };
+    expect_both("vael_purr", how);
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
 #include "util/json.h"
+#include "util/json_walk.h"
 #include "util/utf8.h"
 
 namespace workspace::vael::actions::tools {
@@ -51,38 +53,278 @@ constexpr std::string_view name_no_app = "Pass the pid of the app the tool is fo
 
 Refusal invalid(std::string_view sentence) { return refused(sentence, "invalid_arguments"); }
 
-// A text that holds neither name and no "\u" escape (the only way to write one of their letters
-// otherwise) names neither, so a long run of steps need not be walked, nor kept as a tree.
-bool could_name_files(std::string_view text)
-{
-    return text.find("debug_image_out") != std::string_view::npos || text.find("screenshot_out_file") != std::string_view::npos ||
-           text.find("\\u") != std::string_view::npos;
-}
+// A member of the arguments' top level: its key and where its value stands in the text.
+struct ArgumentMember {
+    std::string key;
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
 
-// Walked with a stack of its own: arguments from the service may nest deeply.
-bool asks_for_files(util::json::Value const& value, std::string_view text)
-{
-    if (!could_name_files(text)) {
-        return false;
-    }
-    std::vector<util::json::Value const*> pending{&value};
-    while (!pending.empty()) {
-        util::json::Value const* at = pending.back();
-        pending.pop_back();
-        for (auto const& [key, inner] : at->members) {
-            if (key == "debug_image_out" || key == "screenshot_out_file") {
-                return true;
+// The arguments walked as the strict reader meets them, so that a megabyte of steps is never held
+// as a tree: their top level, whether any object at any depth names a written file and, for a tool
+// that acts on an app, what the objects name. An object names the snapshot of its last element
+// token, then what its members name in their order, a member's object or array of objects naming
+// what is within it; only the last of a repeated key counts, and the first sentence met refuses
+// the call. What an object's members name stands only once it closes (a later key can repeat an
+// earlier one, and a window's app can be named after it), so each open object's findings wait on
+// one shared stack.
+class ArgumentsWalk final : public util::json::Visitor {
+public:
+    explicit ArgumentsWalk(bool names) : names_(names) {}
+
+    bool object() const { return root_ == util::json::Value::Type::Object; }
+    std::vector<ArgumentMember> const& top() const { return top_; }
+    bool asks_for_files() const { return files_; }
+
+    // Adds what the arguments name, or gives the sentence that refuses them.
+    std::optional<std::string_view> name_into(std::vector<Subject>& subjects) const
+    {
+        for (auto const& found : found_) {
+            if (!found.refusal.empty()) {
+                return found.refusal;
             }
-            pending.push_back(&inner);
         }
-        for (auto const& inner : at->items) {
-            pending.push_back(&inner);
+        for (auto const& found : found_) {
+            add(subjects, found.subject);
+        }
+        return std::nullopt;
+    }
+
+    void opened(util::json::Value::Type type, std::size_t begin) override
+    {
+        if (depth_++ == 0) {
+            root_ = type;
+        } else if (depth_ == 2 && object()) {
+            top_.back().begin = begin;
+        }
+        if (!names_) {
+            return;
+        }
+        if (Open* open = innermost_object(); open != nullptr && keys_.back() == "element_token") {
+            open->snapshot.reset();
+        }
+        open_.push_back(Open{type == util::json::Value::Type::Object, found_.size(), keys_.size()});
+    }
+
+    void key(std::string_view key) override
+    {
+        if (key == "debug_image_out" || key == "screenshot_out_file") {
+            files_ = true;
+        }
+        if (depth_ == 1) {
+            top_.push_back({std::string(key)});
+        }
+        if (!names_) {
+            return;
+        }
+        keys_.push_back(key);
+        Open& open = open_.back();
+        open.window = open.window || key == "window";
+        open.app = open.app || key == "app";
+        open.pid = open.pid || key == "pid";
+        open.window_id = open.window_id || key == "window_id";
+    }
+
+    void scalar(util::json::Value const& value) override
+    {
+        if (depth_ == 0) {
+            root_ = value.type;
+        } else if (depth_ == 1 && object()) {
+            top_.back().begin = value.begin;
+            top_.back().end = value.end;
+        }
+        Open* open = names_ ? innermost_object() : nullptr;
+        if (open == nullptr) {
+            return;
+        }
+        using Type = util::json::Value::Type;
+        std::string_view const key = keys_.back();
+        std::size_t const member = keys_.size() - 1 - open->keys;
+        if (key == "element_token") {
+            open->snapshot.reset();
+            if (auto const colon = value.text.find(':'); value.is(Type::String) && colon != std::string_view::npos) {
+                open->snapshot = value.text.substr(0, colon);
+            }
+        } else if (key == "pid" && value.is(Type::Number)) {
+            auto const pid = value.is_integer_token() ? value.as_signed() : std::nullopt;
+            if (!pid || *pid < INT32_MIN || *pid > INT32_MAX) {
+                found_.push_back({member, {}, "A pid is a whole number."});
+            } else {
+                found_.push_back({member, Subject{Subject::Pid{*pid}}, {}});
+            }
+        } else if (key == "app" && value.is(Type::String)) {
+            found_.push_back({member, Subject{Subject::Named{std::string(value.text)}}, {}});
+        } else if (key == "bundle_id" && value.is(Type::String)) {
+            found_.push_back({member, Subject{Subject::Bundle{std::string(value.text)}}, {}});
+        } else if ((key == "kind" || key == "scope") && value.is(Type::String) && value.text == "desktop") {
+            found_.push_back({member, Subject{Subject::Desktop{}}, {}});
         }
     }
-    return false;
-}
 
-// A run of steps can be a megabyte, so the arguments are read by the strict reader, which keeps
+    void closed(std::size_t end) override
+    {
+        if (--depth_ == 1 && object()) {
+            top_.back().end = end;
+        }
+        if (!names_) {
+            return;
+        }
+        Open const open = std::move(open_.back());
+        open_.pop_back();
+        if (open.object) {
+            close_object(open);
+        } else {
+            refused_alone(open.found);
+        }
+        if (open_.empty()) {
+            return;
+        }
+        if (!open_.back().object) {
+            // An array within an array names nothing; an object within one names for the array.
+            if (open.object) {
+                add_to_array(open.found);
+            } else {
+                found_.resize(open.found);
+            }
+            return;
+        }
+        std::size_t const member = keys_.size() - 1 - open_.back().keys;
+        for (std::size_t i = open.found; i < found_.size(); ++i) {
+            found_[i].member = member;
+        }
+    }
+
+private:
+    // One finding: a subject, or the sentence why the arguments cannot be named; `member` is the
+    // member of the innermost open object it came through.
+    struct Found {
+        std::size_t member;
+        Subject subject;
+        std::string_view refusal;
+    };
+    struct Open {
+        bool object;
+        std::size_t found;  // where its findings start
+        std::size_t keys;   // where its keys start
+        bool window = false;
+        bool app = false;
+        bool pid = false;
+        bool window_id = false;
+        std::optional<std::string_view> snapshot;
+    };
+
+    Open* innermost_object() { return !open_.empty() && open_.back().object ? &open_.back() : nullptr; }
+
+    // A closed object's findings become what it names: its own sentences first, then its snapshot
+    // and what the last of each key named.
+    void close_object(Open const& open)
+    {
+        std::string_view refusal;
+        if (open.window && !open.app && !open.pid) {
+            refusal = "Name a window's app with app or pid.";
+        } else if (open.window_id && !open.pid && !open.snapshot) {
+            refusal = "Pass the pid of the window's app with window_id.";
+        }
+        if (!refusal.empty()) {
+            found_.resize(open.found);
+            found_.push_back({0, {}, refusal});
+        } else if (found_.size() > open.found) {
+            mark_last_keys(open.keys);
+            std::size_t kept = open.found;
+            for (std::size_t i = open.found; i < found_.size(); ++i) {
+                if (!last_[found_[i].member]) {
+                    continue;
+                }
+                if (kept != i) {
+                    found_[kept] = std::move(found_[i]);
+                }
+                ++kept;
+            }
+            found_.resize(kept);
+            refused_alone(open.found);
+        }
+        if (open.snapshot && (found_.size() == open.found || found_[open.found].refusal.empty())) {
+            found_.insert(found_.begin() + static_cast<std::ptrdiff_t>(open.found),
+                          Found{0, Subject{Subject::Snapshot{std::string(*open.snapshot)}}, {}});
+        }
+        keys_.resize(open.keys);
+    }
+
+    // An item's findings, from `from` on, join the open array's. Nothing is ever dropped from an
+    // array, so a subject it holds already adds nothing, and after a sentence nothing counts: a
+    // run of thousands of steps naming one app keeps it once.
+    void add_to_array(std::size_t from)
+    {
+        std::size_t const first = open_.back().found;
+        auto const known = [&](Found const& found, std::size_t end) {
+            return std::any_of(found_.begin() + static_cast<std::ptrdiff_t>(first), found_.begin() + static_cast<std::ptrdiff_t>(end),
+                               [&](Found const& held) {
+                                   return !held.refusal.empty() || (found.refusal.empty() && held.subject == found.subject);
+                               });
+        };
+        std::size_t kept = from;
+        for (std::size_t i = from; i < found_.size(); ++i) {
+            if (known(found_[i], kept)) {
+                continue;
+            }
+            if (kept != i) {
+                found_[kept] = std::move(found_[i]);
+            }
+            ++kept;
+        }
+        found_.resize(kept);
+    }
+
+    // Findings from `from` on that hold a sentence come to that first sentence alone.
+    void refused_alone(std::size_t from)
+    {
+        for (std::size_t i = from; i < found_.size(); ++i) {
+            if (!found_[i].refusal.empty()) {
+                Found refusal = std::move(found_[i]);
+                found_.resize(from);
+                found_.push_back(std::move(refusal));
+                return;
+            }
+        }
+    }
+
+    // Which of the closing object's members is the last of its key. Objects are small, so most
+    // are compared pair by pair; a long one is sorted instead.
+    void mark_last_keys(std::size_t first)
+    {
+        std::span<std::string_view const> const keys(keys_.data() + first, keys_.size() - first);
+        last_.assign(keys.size(), true);
+        if (keys.size() <= 16) {
+            for (std::size_t i = 0; i < keys.size(); ++i) {
+                last_[i] = std::find(keys.begin() + static_cast<std::ptrdiff_t>(i) + 1, keys.end(), keys[i]) == keys.end();
+            }
+            return;
+        }
+        order_.resize(keys.size());
+        for (std::size_t i = 0; i < order_.size(); ++i) {
+            order_[i] = i;
+        }
+        std::ranges::stable_sort(order_, {}, [&](std::size_t i) { return keys[i]; });
+        for (std::size_t i = 0; i + 1 < order_.size(); ++i) {
+            if (keys[order_[i]] == keys[order_[i + 1]]) {
+                last_[order_[i]] = false;
+            }
+        }
+    }
+
+    bool const names_;
+    int depth_ = 0;
+    std::optional<util::json::Value::Type> root_;
+    std::vector<ArgumentMember> top_;
+    bool files_ = false;
+    std::vector<Open> open_;
+    std::vector<std::string_view> keys_;
+    std::vector<Found> found_;
+    std::vector<bool> last_;
+    std::vector<std::size_t> order_;
+};
+
+// A run of steps can be a megabyte, so the arguments are walked by the strict reader, which tells
 // where each value stands, and only the top-level values the checks read or change go into a
 // tree; every other value is written back as it came. The reader's depth bound also keeps a
 // service's deeply nested arguments from overflowing the stack of a recursive writer.
@@ -92,14 +334,14 @@ constexpr std::array<std::string_view, 9> read_keys{"pid",  "app",       "window
 
 // The top level as the checks see it: every key, its last value where a key repeats, and null in
 // place of a value they never read.
-std::optional<json> top_level(util::json::Value const& root, std::string_view text)
+std::optional<json> top_level(std::vector<ArgumentMember> const& members, std::string_view text)
 {
     json top = json::object();
-    for (auto const& [key, value] : root.members) {
-        json& member = top[std::string(key)];
+    for (auto const& [key, begin, end] : members) {
+        json& member = top[key];
         member = nullptr;
         if (std::ranges::find(read_keys, key) != read_keys.end()) {
-            member = json::parse(text.substr(value.begin, value.end - value.begin), nullptr, false);
+            member = json::parse(text.substr(begin, end - begin), nullptr, false);
             if (member.is_discarded()) {
                 return std::nullopt;
             }
@@ -110,11 +352,11 @@ std::optional<json> top_level(util::json::Value const& root, std::string_view te
 
 // The arguments written back: each key once, its value as written unless the checks changed it,
 // then the keys they added.
-std::string written_back(util::json::Value const& root, std::string_view text, json const& before, json const& after)
+std::string written_back(std::vector<ArgumentMember> const& members, std::string_view text, json const& before, json const& after)
 {
     std::unordered_map<std::string_view, std::size_t> last;
-    for (std::size_t i = 0; i < root.members.size(); ++i) {
-        last[root.members[i].key] = i;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        last[members[i].key] = i;
     }
     std::string out;
     out.reserve(text.size() + 64);
@@ -126,17 +368,16 @@ std::string written_back(util::json::Value const& root, std::string_view text, j
         util::json::write_string(out, key);
         out += ':';
     };
-    for (std::size_t i = 0; i < root.members.size(); ++i) {
-        auto const& [key, value] = root.members[i];
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        auto const& [key, begin, end] = members[i];
         if (last[key] != i) {
             continue;
         }
         key_of(key);
-        std::string const name(key);
-        if (after.at(name) != before.at(name)) {
-            out += after.at(name).dump();
+        if (after.at(key) != before.at(key)) {
+            out += after.at(key).dump();
         } else {
-            out.append(text.substr(value.begin, value.end - value.begin));
+            out.append(text.substr(begin, end - begin));
         }
     }
     for (auto const& [key, value] : after.items()) {
@@ -180,73 +421,6 @@ void from_home(json& urls, std::string_view home)
     }
 }
 
-// The last value of a key, which is the one sent on.
-util::json::Value const* last_member(util::json::Value const& object, std::string_view key)
-{
-    util::json::Value const* found = nullptr;
-    for (auto const& member : object.members) {
-        if (member.key == key) {
-            found = &member.value;
-        }
-    }
-    return found;
-}
-
-// What one object of the arguments names, and then what the objects within it name, in the order
-// met; or the sentence why they cannot be named. The reader's depth bound keeps the recursion short.
-std::optional<std::string_view> name_within(util::json::Value const& object, std::vector<Subject>& subjects)
-{
-    using Type = util::json::Value::Type;
-    std::optional<std::string> snapshot;
-    if (auto const* token = last_member(object, "element_token"); token != nullptr && token->is(Type::String)) {
-        if (auto const colon = token->text.find(':'); colon != std::string_view::npos) {
-            snapshot = std::string(token->text.substr(0, colon));
-        }
-    }
-    bool const has_pid = last_member(object, "pid") != nullptr;
-    if (last_member(object, "window") != nullptr && last_member(object, "app") == nullptr && !has_pid) {
-        return "Name a window's app with app or pid.";
-    }
-    if (last_member(object, "window_id") != nullptr && !has_pid && !snapshot) {
-        return "Pass the pid of the window's app with window_id.";
-    }
-    if (snapshot) {
-        add(subjects, Subject{Subject::Snapshot{std::move(*snapshot)}});
-    }
-    for (std::size_t i = 0; i < object.members.size(); ++i) {
-        auto const& [key, value] = object.members[i];
-        if (last_member(object, key) != &value) {
-            continue;
-        }
-        if (key == "pid" && value.is(Type::Number)) {
-            auto const pid = value.is_integer_token() ? value.as_signed() : std::nullopt;
-            if (!pid || *pid < INT32_MIN || *pid > INT32_MAX) {
-                return "A pid is a whole number.";
-            }
-            add(subjects, Subject{Subject::Pid{*pid}});
-        } else if (key == "app" && value.is(Type::String)) {
-            add(subjects, Subject{Subject::Named{std::string(value.text)}});
-        } else if (key == "bundle_id" && value.is(Type::String)) {
-            add(subjects, Subject{Subject::Bundle{std::string(value.text)}});
-        } else if ((key == "kind" || key == "scope") && value.is(Type::String) && value.text == "desktop") {
-            add(subjects, Subject{Subject::Desktop{}});
-        } else if (value.is(Type::Object)) {
-            if (auto sentence = name_within(value, subjects)) {
-                return sentence;
-            }
-        } else if (value.is(Type::Array)) {
-            for (auto const& item : value.items) {
-                if (item.is(Type::Object)) {
-                    if (auto sentence = name_within(item, subjects)) {
-                        return sentence;
-                    }
-                }
-            }
-        }
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 Tool const* tool_named(std::string_view name)
@@ -264,8 +438,8 @@ void add(std::vector<Subject>& subjects, Subject subject)
 
 bool writes_files(std::string_view arguments_json)
 {
-    auto const document = util::json::parse(arguments_json);
-    return document && asks_for_files(document->root(), arguments_json);
+    ArgumentsWalk walk(false);
+    return util::json::walk(arguments_json, {}, walk) && walk.asks_for_files();
 }
 
 std::expected<Prepared, Refusal> checked(api::vael::command::UseComputer const& call, std::optional<std::string_view> home)
@@ -276,24 +450,20 @@ std::expected<Prepared, Refusal> checked(api::vael::command::UseComputer const& 
         return std::unexpected(refused("Vael isn't given that tool.", "unsupported_tool"));
     }
     // The text is checked as UTF-8 once, which is faster over a megabyte than string by string;
-    // the whole of it is read, but only its top level kept unless a key within could ask for a
-    // written file, or the tool acts on an app, whose naming is looked for at every depth.
+    // the whole of it is read and walked, but only its top level kept.
     if (!util::utf8::is_valid(call.arguments)) {
         return std::unexpected(invalid(not_object));
     }
+    ArgumentsWalk walk(prepared.tool->subject == Concerns::app);
     util::json::Options options;
     options.check_string_utf8 = false;
-    if (!could_name_files(call.arguments) && prepared.tool->subject != Concerns::app) {
-        options.tree_depth = 1;
-    }
-    auto const document = util::json::parse(call.arguments, options);
-    if (!document || !document->root().is(util::json::Value::Type::Object)) {
+    if (!util::json::walk(call.arguments, options, walk) || !walk.object()) {
         return std::unexpected(invalid(not_object));
     }
-    if (asks_for_files(document->root(), call.arguments)) {
+    if (walk.asks_for_files()) {
         return std::unexpected(invalid(written_files));
     }
-    auto const read = top_level(document->root(), call.arguments);
+    auto const read = top_level(walk.top(), call.arguments);
     if (!read) {
         return std::unexpected(invalid(not_object));
     }
@@ -350,7 +520,7 @@ std::expected<Prepared, Refusal> checked(api::vael::command::UseComputer const& 
             }
             add(prepared.subjects, Subject{Subject::Bundle{bundle->get<std::string>()}});
         }
-        if (auto sentence = name_within(document->root(), prepared.subjects)) {
+        if (auto sentence = walk.name_into(prepared.subjects)) {
             return std::unexpected(invalid(*sentence));
         }
         if (prepared.subjects.empty()) {
@@ -358,7 +528,7 @@ std::expected<Prepared, Refusal> checked(api::vael::command::UseComputer const& 
         }
         break;
     }
-    prepared.arguments = written_back(document->root(), call.arguments, *read, arguments);
+    prepared.arguments = written_back(walk.top(), call.arguments, *read, arguments);
     return prepared;
 }
 

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "realtime/realtime.h"
 #include "realtime/vael/reading/exchange.h"
+#include "realtime/vael/reading/linked.h"
 #include "util/log.h"
 #include "util/utf8.h"
 #include "workspace/vael/vael.h"
@@ -18,25 +18,15 @@ constexpr auto purr_length = std::chrono::seconds(4);
 namespace reading = realtime::vael::reading;
 using ParagraphRead = std::expected<reading::ParagraphReading, realtime::RealtimeError>;
 
-vorn::Task<ParagraphRead> read_of(std::optional<realtime::Realtime> realtime, reading::NoticeRequest request)
-{
-    if (!realtime) {
-        co_return std::unexpected(realtime::RealtimeError(realtime::RealtimeError::Kind::Unreachable));
-    }
-    auto answer = co_await realtime->ask_vael<reading::NoticeAnswer>(realtime::operation::Kind::VaelNotice, std::move(request));
-    if (!answer) {
-        co_return std::unexpected(std::move(answer.error()));
-    }
-    co_return reading::reading(std::move(*answer));
-}
-
 }  // namespace
 
 void Vael::read_paragraph(follow::watcher::FinishedParagraph paragraph, vorn::Context<Vael>& cx)
 {
     reading::NoticeRequest request{{paragraph.project_id, paragraph.page_id}, paragraph.text, paragraph.before, watches_voice};
     // Replacing the task cancels the request before it: only the newest paragraph is read.
-    following.reading = cx.spawn([read = read_of(realtime, std::move(request)), paragraph = std::move(paragraph)](
+    auto read = realtime::ask_vael_if_linked<reading::NoticeAnswer>(realtime, realtime::operation::Kind::VaelNotice, std::move(request),
+                                                                    reading::reading);
+    following.reading = cx.spawn([read = std::move(read), paragraph = std::move(paragraph)](
                                      vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         auto result = co_await std::move(read);
         auto applied = self.update(cx, [&](Vael& v, vorn::Context<Vael>& c) { v.paragraph_read(std::move(result), paragraph, c); });

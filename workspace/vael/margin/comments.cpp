@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "realtime/realtime.h"
 #include "realtime/vael/reading/exchange.h"
+#include "realtime/vael/reading/linked.h"
 #include "util/log.h"
 #include "util/utf8.h"
 #include "workspace/vael/vael.h"
@@ -23,20 +23,6 @@ std::vector<reading::Comment> Margin::comments(std::string const& page_id) const
 
 }  // namespace margin
 
-namespace {
-
-template <typename Answer>
-vorn::Task<std::expected<Answer, realtime::RealtimeError>> comments_exchange(std::optional<realtime::Realtime> realtime,
-                                                                             reading::CommentsRequest request)
-{
-    if (!realtime) {
-        co_return std::unexpected(realtime::RealtimeError(realtime::RealtimeError::Kind::Unreachable));
-    }
-    co_return co_await realtime->ask_vael<Answer>(realtime::operation::Kind::VaelComments, std::move(request));
-}
-
-}  // namespace
-
 void Vael::list_comments(vorn::Context<Vael>& cx)
 {
     if (!following.page) {
@@ -52,8 +38,8 @@ void Vael::list_comments(vorn::Context<Vael>& cx)
     }
     reading::CommentsRequest request{reading::ListComments{}, {following.page->project_id, page_id}};
     // Replacing the task cancels a listing still in flight, whatever page it was for.
-    margin.listing = cx.spawn([ask = comments_exchange<reading::CommentsAnswer>(realtime, std::move(request)),
-                               page_id](vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
+    auto ask = realtime::ask_vael_if_linked<reading::CommentsAnswer>(realtime, realtime::operation::Kind::VaelComments, std::move(request));
+    margin.listing = cx.spawn([ask = std::move(ask), page_id](vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         auto answer = co_await std::move(ask);
         auto applied = self.update(cx, [&](Vael& v, vorn::Context<Vael>& c) {
             v.margin.listing.reset();
@@ -82,8 +68,9 @@ void Vael::keep_notice_for_later(vorn::Context<Vael>& cx)
     reading::ReadingPage page{following.page->project_id, following.page->page_id};
     following.notice.reset();
     cx.notify();
-    cx.spawn([ask = comments_exchange<reading::CommentsAnswer>(realtime, {reading::AddComment{std::move(note)}, page}),
-              page_id = page.page_id](vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
+    auto ask = realtime::ask_vael_if_linked<reading::CommentsAnswer>(realtime, realtime::operation::Kind::VaelComments,
+                                                                     reading::CommentsRequest{reading::AddComment{std::move(note)}, page});
+    cx.spawn([ask = std::move(ask), page_id = page.page_id](vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
           auto answer = co_await std::move(ask);
           auto applied = self.update(cx, [&](Vael& v, vorn::Context<Vael>& c) {
               if (!answer) {
@@ -139,8 +126,9 @@ void Vael::remove_comment(reading::ReadingPage page, std::string comment_id, vor
 {
     take_out_of_view(page.page_id, comment_id);
     std::string page_id = page.page_id;
-    cx.spawn([ask = comments_exchange<reading::Removed>(realtime, {reading::DeleteComment{std::move(comment_id)}, std::move(page)}),
-              page_id = std::move(page_id)](vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
+    auto ask = realtime::ask_vael_if_linked<reading::Removed>(realtime, realtime::operation::Kind::VaelComments,
+                                                              reading::CommentsRequest{reading::DeleteComment{std::move(comment_id)}, std::move(page)});
+    cx.spawn([ask = std::move(ask), page_id = std::move(page_id)](vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
           auto answer = co_await std::move(ask);
           if (answer) {
               co_return;

@@ -6,8 +6,6 @@
 
 namespace workspace::vael {
 
-
-
 namespace {
 
 // The ranges of a comment's passage: every place found, or the whole paragraph for an empty quote;
@@ -60,10 +58,6 @@ std::vector<vorn::Bounds<vorn::Pixels>> Vael::opened_words(editor::Editor const&
     }
     return rects;
 }
-
-}  // namespace workspace::vael
-
-namespace workspace::vael {
 
 std::optional<std::pair<std::vector<vorn::Bounds<vorn::Pixels>>, vorn::Bounds<vorn::Pixels>>> Vael::walked_words(
     editor::Editor const& editor) const

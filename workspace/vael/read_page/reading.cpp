@@ -3,8 +3,8 @@
 
 #include <fmt/format.h>
 
-#include "realtime/realtime.h"
 #include "realtime/vael/reading/exchange.h"
+#include "realtime/vael/reading/linked.h"
 #include "util/log.h"
 #include "workspace/vael/vael.h"
 
@@ -25,19 +25,6 @@ std::string walked(std::size_t count)
 namespace {
 
 namespace reading = realtime::vael::reading;
-using Reactions = std::expected<std::vector<reading::Comment>, realtime::RealtimeError>;
-
-vorn::Task<Reactions> reactions_of(std::optional<realtime::Realtime> realtime, reading::ReadRequest request)
-{
-    if (!realtime) {
-        co_return std::unexpected(realtime::RealtimeError(realtime::RealtimeError::Kind::Unreachable));
-    }
-    auto answer = co_await realtime->ask_vael<reading::CommentsAnswer>(realtime::operation::Kind::VaelRead, std::move(request));
-    if (!answer) {
-        co_return std::unexpected(std::move(answer.error()));
-    }
-    co_return reading::comments(std::move(*answer));
-}
 
 }  // namespace
 
@@ -59,7 +46,9 @@ void Vael::read_this_page(vorn::Context<Vael>& cx)
     }
     reading::ReadRequest request{{std::move(project), page_id}, std::move(text)};
     // Replacing the task cancels a reading still in flight.
-    reading = cx.spawn([ask = reactions_of(realtime, std::move(request)), page_id = std::move(page_id)](
+    auto ask = realtime::ask_vael_if_linked<reading::CommentsAnswer>(realtime, realtime::operation::Kind::VaelRead, std::move(request),
+                                                                     reading::comments);
+    reading = cx.spawn([ask = std::move(ask), page_id = std::move(page_id)](
                                 vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         auto answer = co_await std::move(ask);
         auto applied = self.update(cx, [&](Vael& v, vorn::Context<Vael>& c) { v.page_read(std::move(answer), page_id, c); });

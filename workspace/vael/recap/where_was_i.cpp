@@ -2,8 +2,8 @@
 // a writer back after a long time away, or for one who asks.
 
 #include "editor/editor.h"
-#include "realtime/realtime.h"
 #include "realtime/vael/reading/exchange.h"
+#include "realtime/vael/reading/linked.h"
 #include "util/log.h"
 #include "workspace/vael/afloat.h"
 #include "workspace/vael/vael.h"
@@ -13,20 +13,6 @@ namespace workspace::vael {
 namespace {
 
 namespace reading = realtime::vael::reading;
-using Remembered = std::expected<std::string, realtime::RealtimeError>;
-
-vorn::Task<Remembered> recap_of(std::optional<realtime::Realtime> realtime, reading::RecapRequest request)
-{
-    if (!realtime) {
-        co_return std::unexpected(realtime::RealtimeError(realtime::RealtimeError::Kind::Unreachable));
-    }
-    auto answer = co_await realtime->ask_vael<reading::RecapAnswer>(realtime::operation::Kind::VaelRecap, std::move(request));
-    if (!answer) {
-        co_return std::unexpected(std::move(answer.error()));
-    }
-    co_return reading::recap(std::move(*answer));
-}
-
 std::uint64_t wall_now() { return recap::epoch_ms(std::chrono::system_clock::now()); }
 
 }  // namespace
@@ -140,9 +126,11 @@ void Vael::ask_where_was_i(bool asked, vorn::Context<Vael>& cx)
         return;
     }
     reading::RecapRequest request{{project, page_id}, recap::tail(text)};
+    auto ask = realtime::ask_vael_if_linked<reading::RecapAnswer>(realtime, realtime::operation::Kind::VaelRecap, std::move(request),
+                                                                  reading::recap);
     // Replacing the request drops, and so cancels, the one before it.
     where_was_i.request = recap::Request{
-        asked, cx.spawn([ask = recap_of(realtime, std::move(request)), asked, project = std::move(project)](
+        asked, cx.spawn([ask = std::move(ask), asked, project = std::move(project)](
                             vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
             auto answer = co_await std::move(ask);
             auto applied = self.update(cx, [&](Vael& v, vorn::Context<Vael>& c) { v.recap_arrived(std::move(answer), asked, project, c); });

@@ -518,6 +518,7 @@ TEST(VaelToolChecks, OnlyListedToolsWithSafeArgumentsPass)
         {"not JSON", "list_apps", "{", not_object},
         {"nested file", "run_steps", R"({"pid":1,"steps":[{"a":{"debug_image_out":"/tmp/x"}}]})", files},
         {"file key written with an escape", "click", R"({"pid":1,"a":[{"screenshot\u005fout_file":"/tmp/x"}]})", files},
+        {"nested file, a tool for no app", "list_windows", R"({"a":[1,{"b":{"debug_image_out":"/tmp/x"}}]})", files},
         {"launch by path", "launch_app", R"({"bundle_id":"org.gnome.gedit","path":"/bin/sh"})", launch},
         {"launch path", "launch_app", R"({"bundle_id":"org.gnome.gedit","launch_path":"/bin/sh"})", launch},
         {"launch with other keys", "launch_app", R"({"bundle_id":"org.gnome.gedit","args":["-x"]})", launch},

@@ -3,7 +3,7 @@
 
 #include <fmt/format.h>
 
-#include "realtime/realtime.h"
+#include "realtime/vael/reading/linked.h"
 #include "ui/context_menu.h"
 #include "ui/menu_slot.h"
 #include "util/log.h"
@@ -21,10 +21,7 @@ template <typename Answer>
 vorn::Task<std::expected<Answer, realtime::RealtimeError>> memory_exchange(std::optional<realtime::Realtime> realtime,
                                                                            reading::MemoryRequest request)
 {
-    if (!realtime) {
-        co_return std::unexpected(realtime::RealtimeError(realtime::RealtimeError::Kind::Unreachable));
-    }
-    co_return co_await realtime->ask_vael<Answer>(realtime::operation::Kind::VaelMemory, std::move(request));
+    return realtime::ask_vael_if_linked<Answer>(std::move(realtime), realtime::operation::Kind::VaelMemory, std::move(request));
 }
 
 confirmation::Question clear_question(forgetting::ClearStories const& action)

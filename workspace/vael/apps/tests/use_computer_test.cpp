@@ -83,6 +83,26 @@ TEST(ComputerUseNaming, FindsWhatEachObjectNamesInTheOrderMet)
              {"click", R"({"pid":"412"})", {}, "Pass the pid of the app the tool is for, as list_apps or launch_app gives it."},
              {"click", R"({"pid":1,"inner":{"window":2}})", {}, "Name a window's app with app or pid."},
              {"click", R"({"pid":1,"inner":{"window_id":2}})", {}, "Pass the pid of the window's app with window_id."},
+             // Only the last of a repeated key counts, with all that is within it.
+             {"click", R"({"pid":1,"inner":{"window":2},"inner":{"app":"Zenity"}})", {S{S::Pid{1}}, S{S::Named{"Zenity"}}}, ""},
+             {"click", R"({"pid":1.5,"pid":4})", {S{S::Pid{4}}}, ""},
+             {"click", R"({"pid":4,"pid":1.5})", {}, "A pid is a whole number."},
+             {"click", R"({"app":"Old","a":1,"b":2,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8,"i":9,"j":10,"k":11,"l":12,"m":13,"n":14,"o":15,"p":16,"app":"New"})",
+              {S{S::Named{"New"}}}, ""},
+             // A window's app may be named after it; an array within an array names nothing.
+             {"click", R"({"window":2,"steps":[[{"pid":1.5}],{"pid":9}],"app":"Zenity"})", {S{S::Pid{9}}, S{S::Named{"Zenity"}}}, ""},
+             // An object's own sentence comes before what its members name; the first met refuses.
+             {"click", R"({"pid":1,"inner":{"steps":[{"pid":2}],"window_id":4}})", {}, "Pass the pid of the window's app with window_id."},
+             {"click", R"({"steps":[{"pid":2.5},{"window":1}]})", {}, "A pid is a whole number."},
+             // Each subject once, where first named; a sentence after pid 0 still refuses.
+             {"run_steps", R"({"steps":[{"app":"A"},{"app":"B"},{"app":"A","pid":3},{"pid":3}]})",
+              {S{S::Named{"A"}}, S{S::Named{"B"}}, S{S::Pid{3}}}, ""},
+             {"run_steps", R"({"steps":[{"pid":0},{"pid":0.5}]})", {}, "A pid is a whole number."},
+             // A snapshot needs the last element token to be one.
+             {"click", R"({"element_token":"s1:2","element_token":{"x":1},"window_id":3})", {},
+              "Pass the pid of the window's app with window_id."},
+             {"click", R"({"app":"A","inner":{"pid":5,"element_token":"s2:1"},"bundle_id":"b"})",
+              {S{S::Named{"A"}}, S{S::Snapshot{"s2"}}, S{S::Pid{5}}, S{S::Bundle{"b"}}}, ""},
          }) {
         auto const checked = tools::checked({std::string(tool), std::string(arguments)}, std::nullopt);
         if (refused.empty()) {
