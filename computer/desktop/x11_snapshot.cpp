@@ -35,7 +35,8 @@ Atoms atoms_of(xcb_connection_t* c)
     atoms.window_type = atom(c, "_NET_WM_WINDOW_TYPE");
     atoms.state = atom(c, "_NET_WM_STATE");
     atoms.desktop = atom(c, "_NET_WM_DESKTOP");
-    atoms.compared = {atom(c, "_NET_WM_WINDOW_TYPE_NORMAL"), atom(c, "_NET_WM_STATE_SKIP_TASKBAR"), atom(c, "_NET_WM_STATE_HIDDEN")};
+    atoms.compared = {atom(c, "_NET_WM_WINDOW_TYPE_NORMAL"), atom(c, "_NET_WM_WINDOW_TYPE_DIALOG"), atom(c, "_NET_WM_STATE_SKIP_TASKBAR"),
+                      atom(c, "_NET_WM_STATE_HIDDEN")};
     return atoms;
 }
 
