@@ -20,11 +20,18 @@ std::vector<Window> const fuzzed_desktop{
     {31, 300, "notes", "gedit", "Gedit", false, true, false, {50, 50, 400, 300}},
 };
 
+std::vector<computer::open::OpenApp> fuzzed_listing()
+{
+    return {{"Orlith", "orlith", 100, false, {{11, "Host", {}}}},
+            {"Zenity", "zenity", 200, true, {{21, "Question", {}}}},
+            {"Gedit", "gedit", 300, false, {{31, "notes", {}}}}};
+}
+
 Outcome fuzzed_tool(std::string_view, Json const& arguments)
 {
     Session session;
     session.keep(200, 21, {{":1.1", "/e"}});
-    auto const pid = named_pid(arguments, fuzzed_desktop, Host{100, "orlith"}, session);
+    auto const pid = named_pid(arguments, fuzzed_desktop, fuzzed_listing, Host{100, "orlith"}, session);
     if (pid) {
         (void)named_window(arguments, *pid, fuzzed_desktop);
     }

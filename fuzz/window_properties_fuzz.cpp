@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
         fields.push_back(field.empty() ? std::nullopt : std::optional<std::string>(field));
         input.remove_prefix(end == std::string_view::npos ? input.size() : end + 1);
     }
-    StateAtoms const atoms{0x01020304, 0x05060708, 0x090A0B0C};
+    StateAtoms const atoms{.normal = 0x01020304, .dialog = 0x0D0E0F10, .skip_taskbar = 0x05060708, .hidden = 0x090A0B0C};
     Snapshot snapshot;
     snapshot.managed = true;
     snapshot.own_pid = 1;

@@ -23,11 +23,7 @@ std::optional<vorn_linux::KeyFile> read_entry(std::filesystem::path const& path)
         return std::nullopt;
     }
     std::string const text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    auto entry = vorn_linux::KeyFile::read(text);
-    if (!entry || entry->first_group() != entry_group) {
-        return std::nullopt;
-    }
-    return std::move(*entry);
+    return entry_keys(text);
 }
 
 bool usable(vorn_linux::KeyFile const& entry)
@@ -55,6 +51,15 @@ bool desktop_id(std::string_view id)
 }
 
 }  // namespace
+
+std::optional<vorn_linux::KeyFile> entry_keys(std::string_view text)
+{
+    auto entry = vorn_linux::KeyFile::read(text);
+    if (!entry || entry->first_group() != entry_group) {
+        return std::nullopt;
+    }
+    return std::move(*entry);
+}
 
 std::vector<std::filesystem::path> application_folders()
 {
@@ -175,22 +180,27 @@ DesktopEntry const* entry_of(std::vector<DesktopEntry> const& entries, std::stri
     return nullptr;
 }
 
-std::optional<App> installed(std::string_view bundle_id)
+std::optional<InstalledEntry> installed_entry(std::string_view bundle_id)
 {
     if (!desktop_id(bundle_id)) {
         return std::nullopt;
     }
     for (auto const& folder : application_folders()) {
-        auto const path = folder / (std::string(bundle_id) + ".desktop");
+        auto path = folder / (std::string(bundle_id) + ".desktop");
         if (auto entry = read_entry(path)) {
-            if (!usable(*entry)) {
-                return std::nullopt;
-            }
-            auto const locale = entry_locale();
-            return App{std::string(bundle_id), localized_name(*entry, locale).value_or(std::string(bundle_id))};
+            return InstalledEntry{std::move(path), std::move(*entry)};
         }
     }
     return std::nullopt;
+}
+
+std::optional<App> installed(std::string_view bundle_id)
+{
+    auto const entry = installed_entry(bundle_id);
+    if (!entry || !usable(entry->keys)) {
+        return std::nullopt;
+    }
+    return App{std::string(bundle_id), localized_name(entry->keys, entry_locale()).value_or(std::string(bundle_id))};
 }
 
 }  // namespace computer::apps

@@ -39,6 +39,17 @@ std::optional<std::string> localized_name(vorn_linux::KeyFile const& entry, std:
 // instance, else the first whose id is one of them (letter case aside); none otherwise.
 DesktopEntry const* entry_of(std::vector<DesktopEntry> const& entries, std::string_view instance, std::string_view app_class);
 
+// A desktop entry's keys: a key file whose first group is [Desktop Entry]; none for other text.
+std::optional<vorn_linux::KeyFile> entry_keys(std::string_view text);
+
+// The readable entry `<bundle_id>.desktop` the XDG folders hold first, with its file; none for an
+// identifier that is not a desktop id (so nothing outside the folders is read) or no such entry.
+struct InstalledEntry {
+    std::filesystem::path file;
+    vorn_linux::KeyFile keys;
+};
+std::optional<InstalledEntry> installed_entry(std::string_view bundle_id);
+
 // The installed application `<bundle_id>.desktop`, named as the writer's desktop names it; none
 // for an identifier that is not a desktop id or has no entry.
 std::optional<App> installed(std::string_view bundle_id);

@@ -15,7 +15,7 @@ struct Client {
     std::string instance;  // WM_CLASS's first string
     std::string app_class;  // WM_CLASS's second string (the instance again when missing)
     std::string title;      // _NET_WM_NAME, else WM_NAME
-    bool normal = true;     // _NET_WM_WINDOW_TYPE absent or _NET_WM_WINDOW_TYPE_NORMAL first
+    bool normal = true;     // _NET_WM_WINDOW_TYPE absent, or _NORMAL or _DIALOG first: no panel or menu
     bool skip_taskbar = false;
     bool mapped = true;
     bool hidden = false;  // _NET_WM_STATE_HIDDEN (minimised, shaded away)

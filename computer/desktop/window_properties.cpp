@@ -60,7 +60,9 @@ Client client_of(WindowProperties const& properties, StateAtoms const& atoms)
         client.title = from_latin1(first_item(*properties.wm_name));
     }
     if (auto const types = cardinals(properties.window_type); !types.empty()) {
-        client.normal = types.front() == atoms.normal;
+        // A dialog is an application's own window too: an app that only asks something (a zenity
+        // question) is open all the same.
+        client.normal = types.front() == atoms.normal || (atoms.dialog != 0 && types.front() == atoms.dialog);
     }
     auto const states = cardinals(properties.state);
     client.skip_taskbar = atoms.skip_taskbar != 0 && std::ranges::find(states, atoms.skip_taskbar) != states.end();

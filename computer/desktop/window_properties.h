@@ -26,6 +26,7 @@ struct WindowProperties {
 // The atoms a window's type and state are compared with.
 struct StateAtoms {
     std::uint32_t normal = 0;
+    std::uint32_t dialog = 0;
     std::uint32_t skip_taskbar = 0;
     std::uint32_t hidden = 0;
 };

@@ -10,43 +10,17 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include "computer/desktop/window_properties.h"
+#include "computer/desktop/x11_property.h"
 #include "computer/driver/keyboard.h"
 
 namespace computer::driver {
 
 namespace {
 
-template <typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-template <typename T>
-Reply<T> owned(T* reply)
-{
-    return Reply<T>(reply, &std::free);
-}
-
-std::optional<std::string> property(xcb_connection_t* c, xcb_window_t window, xcb_atom_t name, xcb_atom_t type)
-{
-    if (name == XCB_ATOM_NONE) {
-        return std::nullopt;
-    }
-    auto reply = owned(xcb_get_property_reply(c, xcb_get_property(c, 0, window, name, type, 0, 1 << 16), nullptr));
-    if (!reply || reply->type == XCB_ATOM_NONE) {
-        return std::nullopt;
-    }
-    auto const* bytes = static_cast<char const*>(xcb_get_property_value(reply.get()));
-    return std::string(bytes, std::size_t(xcb_get_property_value_length(reply.get())));
-}
-
-std::vector<std::uint32_t> cardinals(std::optional<std::string> const& bytes)
-{
-    std::vector<std::uint32_t> values;
-    if (bytes) {
-        values.resize(bytes->size() / 4);
-        std::memcpy(values.data(), bytes->data(), values.size() * 4);
-    }
-    return values;
-}
+using computer::open::cardinals;
+using computer::open::owned;
+using computer::open::property_of;
 
 // How long a window manager gets to act on a request before input goes to the window.
 constexpr auto settle = std::chrono::milliseconds(30);
@@ -96,12 +70,12 @@ std::uint32_t Display::atom(char const* name) const
 std::vector<Window> Display::windows() const
 {
     auto* const c = connection_;
-    auto const active = cardinals(property(c, root_, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW));
+    auto const active = cardinals(property_of(c, root_, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW));
     std::vector<xcb_window_t> order;
-    if (auto stacked = property(c, root_, atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW)) {
+    if (auto stacked = property_of(c, root_, atom("_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW)) {
         order = cardinals(stacked);
         std::ranges::reverse(order);
-    } else if (auto listed = property(c, root_, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW)) {
+    } else if (auto listed = property_of(c, root_, atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW)) {
         order = cardinals(listed);
     } else if (auto tree = owned(xcb_query_tree_reply(c, xcb_query_tree(c, root_), nullptr))) {
         // No window manager: the top-level windows, topmost first, are the clients.
@@ -129,16 +103,16 @@ std::vector<Window> Display::windows() const
     for (xcb_window_t const id : order) {
         Window window;
         window.id = id;
-        auto const pids = cardinals(property(c, id, pid_atom, XCB_ATOM_CARDINAL));
+        auto const pids = cardinals(property_of(c, id, pid_atom, XCB_ATOM_CARDINAL));
         window.pid = pids.empty() ? 0 : std::int32_t(pids.front());
-        window.title = property(c, id, name_atom, utf8).value_or(property(c, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING).value_or(""));
-        if (auto wm_class = property(c, id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING); wm_class && !wm_class->empty()) {
+        window.title = property_of(c, id, name_atom, utf8).value_or(property_of(c, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING).value_or(""));
+        if (auto wm_class = property_of(c, id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING); wm_class && !wm_class->empty()) {
             // The instance and the class, each ending in a NUL.
             window.instance = std::string(wm_class->c_str());
             window.app_class = wm_class->size() > window.instance.size() + 1 ? std::string(wm_class->c_str() + window.instance.size() + 1)
                                                                              : window.instance;
         }
-        auto const states = cardinals(property(c, id, state_atom, XCB_ATOM_ATOM));
+        auto const states = cardinals(property_of(c, id, state_atom, XCB_ATOM_ATOM));
         window.hidden = std::ranges::find(states, hidden_atom) != states.end();
         auto attributes = owned(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr));
         window.on_screen = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && !window.hidden;
@@ -161,7 +135,7 @@ void Display::activate(Window const& window)
     if (!window.on_screen) {
         xcb_map_window(c, window.id);
     }
-    auto const supported = cardinals(property(c, root_, atom("_NET_SUPPORTED"), XCB_ATOM_ATOM));
+    auto const supported = cardinals(property_of(c, root_, atom("_NET_SUPPORTED"), XCB_ATOM_ATOM));
     auto const active = atom("_NET_ACTIVE_WINDOW");
     if (std::ranges::find(supported, active) != supported.end()) {
         xcb_client_message_event_t message{};
@@ -186,7 +160,7 @@ void Display::activate(Window const& window)
 void Display::iconify(Window const& window)
 {
     auto* const c = connection_;
-    if (property(c, root_, atom("_NET_SUPPORTED"), XCB_ATOM_ATOM)) {
+    if (property_of(c, root_, atom("_NET_SUPPORTED"), XCB_ATOM_ATOM)) {
         xcb_client_message_event_t message{};
         message.response_type = XCB_CLIENT_MESSAGE;
         message.format = 32;

@@ -1,23 +1,10 @@
 #include "computer/driver/launch.h"
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-
-#include "util/utf8.h"
+#include "computer/desktop/desktop_entries.h"
 
 namespace computer::driver {
 
 namespace {
-
-std::string_view trimmed(std::string_view text)
-{
-    auto const first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 // The string escapes of a key file's values: \s, \n, \t, \r and \\.
 std::string unescaped(std::string_view value)
@@ -87,57 +74,24 @@ std::optional<std::vector<std::pair<std::string, bool>>> split(std::string_view 
 
 }  // namespace
 
+Entry entry_of(vorn_linux::KeyFile const& keys)
+{
+    auto const value = [&](std::string_view key) { return unescaped(keys.value("Desktop Entry", key).value_or("")); };
+    Entry entry;
+    entry.type = value("Type");
+    entry.exec = value("Exec");
+    entry.path = value("Path");
+    entry.name = unescaped(apps::localized_name(keys, apps::entry_locale()).value_or(""));
+    entry.icon = value("Icon");
+    entry.hidden = value("Hidden") == "true";
+    entry.terminal = value("Terminal") == "true";
+    return entry;
+}
+
 std::optional<Entry> read_entry(std::string_view text)
 {
-    if (!util::utf8::is_valid(text)) {
-        return std::nullopt;
-    }
-    Entry entry;
-    bool found = false, inside = false;
-    while (!text.empty()) {
-        auto const end = text.find('\n');
-        auto line = trimmed(text.substr(0, end));
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        if (line.empty() || line.front() == '#') {
-            continue;
-        }
-        if (line.front() == '[') {
-            if (line.back() != ']') {
-                return std::nullopt;
-            }
-            inside = line == "[Desktop Entry]" && !found;
-            found = found || inside;
-            continue;
-        }
-        auto const equals = line.find('=');
-        if (equals == std::string_view::npos) {
-            return std::nullopt;
-        }
-        if (!inside) {
-            continue;
-        }
-        auto const key = trimmed(line.substr(0, equals));
-        auto const value = unescaped(trimmed(line.substr(equals + 1)));
-        if (key == "Type") {
-            entry.type = value;
-        } else if (key == "Exec") {
-            entry.exec = value;
-        } else if (key == "Path") {
-            entry.path = value;
-        } else if (key == "Name") {
-            entry.name = value;
-        } else if (key == "Icon") {
-            entry.icon = value;
-        } else if (key == "Hidden") {
-            entry.hidden = value == "true";
-        } else if (key == "Terminal") {
-            entry.terminal = value == "true";
-        }
-    }
-    return found ? std::optional(std::move(entry)) : std::nullopt;
+    auto const keys = apps::entry_keys(text);
+    return keys ? std::optional(entry_of(*keys)) : std::nullopt;
 }
 
 bool openable(std::string_view url)
@@ -214,41 +168,6 @@ std::expected<std::vector<std::vector<std::string>>, Failure> commands_of(Entry 
         commands.push_back(std::move(argv));
     }
     return commands;
-}
-
-std::optional<std::filesystem::path> installed_entry(std::string_view bundle_id)
-{
-    // A desktop id names a file in an applications folder, so it may not climb out of one.
-    if (bundle_id.empty() || bundle_id.front() == '.' || bundle_id.size() > 255 ||
-        bundle_id.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._-") != std::string_view::npos) {
-        return std::nullopt;
-    }
-    std::vector<std::filesystem::path> folders;
-    char const* data_home = std::getenv("XDG_DATA_HOME");
-    char const* home = std::getenv("HOME");
-    if (data_home != nullptr && data_home[0] == '/') {
-        folders.emplace_back(data_home);
-    } else if (home != nullptr && home[0] == '/') {
-        folders.push_back(std::filesystem::path(home) / ".local" / "share");
-    }
-    char const* data_dirs = std::getenv("XDG_DATA_DIRS");
-    std::string_view dirs = data_dirs != nullptr && data_dirs[0] != '\0' ? data_dirs : "/usr/local/share:/usr/share";
-    while (!dirs.empty()) {
-        auto const colon = dirs.find(':');
-        auto const dir = dirs.substr(0, colon);
-        if (!dir.empty() && dir.front() == '/') {
-            folders.emplace_back(dir);
-        }
-        dirs = colon == std::string_view::npos ? std::string_view() : dirs.substr(colon + 1);
-    }
-    for (auto const& folder : folders) {
-        auto const file = folder / "applications" / (std::string(bundle_id) + ".desktop");
-        std::error_code error;
-        if (std::filesystem::is_regular_file(file, error)) {
-            return file;
-        }
-    }
-    return std::nullopt;
 }
 
 }  // namespace computer::driver

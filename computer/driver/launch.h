@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "computer/driver/outcome.h"
+#include "vorn_linux/desktop_files/key_file.h"
 
 // launch_app: an installed desktop entry started by its Exec line as argv, never through a shell.
 namespace computer::driver {
@@ -24,7 +25,9 @@ struct Entry {
     bool terminal = false;
 };
 
-// The entry's group; none when the text has no [Desktop Entry] group or a line of no known kind.
+// The keys of an entry the desktop's reader read, its Name in the writer's language.
+Entry entry_of(vorn_linux::KeyFile const& keys);
+// The same of an entry's text; none when the text is not a desktop entry.
 std::optional<Entry> read_entry(std::string_view text);
 
 // The Exec line split by the entry rules (blanks between arguments, double quotes with their
@@ -37,9 +40,5 @@ std::optional<Entry> read_entry(std::string_view text);
 // What may reach an application as a file or page to open: absolute paths and http(s)
 // addresses. Anything else, an option such as "--help" among them, is refused.
 bool openable(std::string_view url);
-
-// The desktop id's file in the XDG data folders, the user's first; none when it is not installed
-// or the id is not a plain file name.
-std::optional<std::filesystem::path> installed_entry(std::string_view bundle_id);
 
 }  // namespace computer::driver

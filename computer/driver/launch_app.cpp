@@ -3,8 +3,6 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <signal.h>
 #include <spawn.h>
 #include <thread>
@@ -12,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "computer/desktop/desktop_entries.h"
 #include "computer/driver/display.h"
 #include "computer/driver/launch.h"
 #include "computer/driver/tools.h"
@@ -117,22 +116,21 @@ Outcome Tools::launch_app(Json const& arguments)
         return Outcome::of({Code::orlith_itself, std::string(orlith_itself_sentence)});
     }
     Failure const missing{Code::app_not_found, "No app is installed with that bundle_id."};
-    auto const file = installed_entry(bundle_id);
-    if (!file) {
+    auto const installed = apps::installed_entry(bundle_id);
+    if (!installed) {
         return Outcome::of(missing);
     }
-    std::ifstream in(*file, std::ios::binary);
-    std::string const text{std::istreambuf_iterator<char>(in), {}};
-    auto const entry = read_entry(text);
-    if (!entry || entry->type != "Application" || entry->hidden || entry->terminal) {
+    auto const entry = entry_of(installed->keys);
+    // A terminal program would need a terminal the driver does not pick.
+    if (entry.type != "Application" || entry.hidden || entry.terminal) {
         return Outcome::of(missing);
     }
-    auto const commands = commands_of(*entry, *file, urls);
+    auto const commands = commands_of(entry, installed->file, urls);
     if (!commands) {
         return Outcome::of(commands.error());
     }
     char const* home = std::getenv("HOME");
-    std::string const folder = !entry->path.empty() ? entry->path : home != nullptr ? home : "";
+    std::string const folder = !entry.path.empty() ? entry.path : home != nullptr ? home : "";
     std::vector<pid_t> started;
     for (auto const& argv : *commands) {
         auto const pid = spawn(argv, folder);
@@ -155,7 +153,7 @@ Outcome Tools::launch_app(Json const& arguments)
         }
     }
     Outcome outcome;
-    outcome.text = fmt::format("Started {} as pid {}.", entry->name.empty() ? bundle_id : entry->name, started.front());
+    outcome.text = fmt::format("Started {} as pid {}.", entry.name.empty() ? bundle_id : entry.name, started.front());
     outcome.structured = {{"pid", started.front()}, {"bundle_id", bundle_id}};
     return outcome;
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "util/ascii.h"
+#include "computer/desktop/named_app.h"
 
 namespace computer::driver {
 
@@ -16,47 +16,8 @@ Failure itself()
 
 }  // namespace
 
-std::vector<App> apps_of(std::vector<Window> const& windows, Host const& host)
-{
-    std::vector<App> apps;
-    for (auto const& window : windows) {
-        if (window.pid <= 0 || window.pid == host.pid || window.instance.empty()) {
-            continue;
-        }
-        auto found = std::ranges::find_if(apps, [&](App const& a) { return a.bundle_id == window.instance && a.pid == window.pid; });
-        if (found == apps.end()) {
-            apps.push_back({window.app_class.empty() ? window.instance : window.app_class, window.instance, window.pid, false, {}});
-            found = apps.end() - 1;
-        }
-        found->windows.push_back(window);
-        found->frontmost = found->frontmost || window.active;
-    }
-    std::ranges::stable_partition(apps, [](App const& a) { return a.frontmost; });
-    return apps;
-}
-
-App const* find(std::vector<App> const& apps, std::string_view name)
-{
-    for (auto const& app : apps) {
-        if (app.bundle_id == name) {
-            return &app;
-        }
-    }
-    auto const wanted = util::ascii::lowered(name);
-    App const* only = nullptr;
-    for (auto const& app : apps) {
-        if (util::ascii::lowered(app.name).find(wanted) != std::string::npos) {
-            if (only != nullptr) {
-                return nullptr;
-            }
-            only = &app;
-        }
-    }
-    return only != nullptr && util::ascii::lowered(only->name) == wanted ? only : nullptr;
-}
-
-std::expected<std::int32_t, Failure> named_pid(Json const& arguments, std::vector<Window> const& windows, Host const& host,
-                                               Session const& session)
+std::expected<std::int32_t, Failure> named_pid(Json const& arguments, std::vector<Window> const& windows, Running const& running,
+                                               Host const& host, Session const& session)
 {
     std::optional<std::int32_t> pid;
     if (auto const at = arguments.find("pid"); at != arguments.end() && at->is_number()) {
@@ -69,23 +30,30 @@ std::expected<std::int32_t, Failure> named_pid(Json const& arguments, std::vecto
         if (!host.bundle_id.empty() && *name == host.bundle_id) {
             return std::unexpected(itself());
         }
-        // The host is among the candidates, so that a name that only it answers to is refused as
-        // itself rather than as no app.
-        auto const apps = apps_of(windows, Host{});
-        App const* app = find(apps, *name);
-        if (app == nullptr) {
+        auto const listed = running();
+        std::vector<apps::App> named;
+        for (auto const& app : listed) {
+            named.push_back({app.bundle_id, app.name});
+        }
+        auto const app = apps::find(named, *name);
+        if (!app) {
             return std::unexpected(Failure{Code::app_not_found, "No running app goes by that name alone; name it by its pid from list_apps."});
         }
-        pid = app->pid;
+        // The first of that id and name: the one the rule chose, as the names list it.
+        pid = std::ranges::find_if(listed, [&](open::OpenApp const& a) { return a.bundle_id == app->bundle_id && a.name == app->name; })->pid;
     } else if (auto const id = text_at(arguments, "bundle_id")) {
         if (!host.bundle_id.empty() && *id == host.bundle_id) {
             return std::unexpected(itself());
         }
-        auto const shown = std::ranges::find_if(windows, [&](Window const& w) { return w.instance == *id && w.pid > 0; });
-        if (shown == windows.end()) {
+        auto const listed = running();
+        if (auto const app = std::ranges::find(listed, *id, &open::OpenApp::bundle_id); app != listed.end()) {
+            pid = app->pid;
+        } else if (auto const shown = std::ranges::find_if(windows, [&](Window const& w) { return w.instance == *id && w.pid > 0; });
+                   shown != windows.end()) {
+            pid = shown->pid;
+        } else {
             return std::unexpected(Failure{Code::app_not_found, "No running app has that bundle_id."});
         }
-        pid = shown->pid;
     } else if (auto const token = text_at(arguments, "element_token")) {
         auto const snapshot = session.snapshot_of(*token);
         if (!snapshot) {

@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "computer/desktop/open_app.h"
 #include "computer/driver/outcome.h"
 #include "computer/driver/sessions.h"
 
@@ -36,33 +38,22 @@ struct Window {
     Geometry geometry;
 };
 
-// A running app: its windows grouped by process and WM_CLASS instance, as the host lists what is
-// open, the one holding the active window first.
-struct App {
-    std::string name;
-    std::string bundle_id;
-    std::int32_t pid = 0;
-    bool frontmost = false;
-    std::vector<Window> windows;
-};
-
 // Who hosts the driver.
 struct Host {
     std::int32_t pid = 0;
     std::string bundle_id;
 };
 
-// The apps of windows given front to back; windows without a pid, and the host's, are left out.
-std::vector<App> apps_of(std::vector<Window> const& windows, Host const& host);
+// The open applications as the desktop lists them, the host among them, so that a name only the
+// host answers to is refused as the host rather than as no app. Read only when a call names an app
+// by its name or id.
+using Running = std::function<std::vector<open::OpenApp>()>;
 
-// The app a name gives: the one whose id is the name exactly, else the only one whose name holds
-// the name ignoring case, and equals it; none rather than a guess.
-App const* find(std::vector<App> const& apps, std::string_view name);
-
-// The process a call names: "pid", else "app", else "bundle_id", else the snapshot of its
+// The process a call names: "pid"; else "app", by the rule the companion's requests find an app
+// by; else "bundle_id" as listed (else a window's WM_CLASS instance); else the snapshot of its
 // "element_token". The host is refused as orlith_itself, by pid or by its bundle id.
 [[nodiscard]] std::expected<std::int32_t, Failure> named_pid(Json const& arguments, std::vector<Window> const& windows,
-                                                             Host const& host, Session const& session);
+                                                             Running const& running, Host const& host, Session const& session);
 
 // The window a call acts in: "window_id" when it is a window of the pid, else the pid's active
 // window, else its first on screen.

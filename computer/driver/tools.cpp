@@ -5,6 +5,9 @@
 
 #include <fmt/format.h>
 
+#include "computer/desktop/documents.h"
+#include "computer/desktop/open_apps.h"
+#include "computer/desktop/x11_snapshot.h"
 #include "computer/driver/accessibility.h"
 #include "computer/driver/clipboard.h"
 #include "computer/driver/display.h"
@@ -138,13 +141,21 @@ Outcome Tools::session_tool(std::string_view name, Json const& arguments)
 
 Outcome Tools::list_apps()
 {
-    auto const apps = apps_of(display_.windows(), host_);
+    auto* const connection = display_.connection();
+    // The listing the host's requests tell the companion of, so ids and pids agree, from the host's
+    // point of view: its own windows are not among the apps.
+    auto apps = open::open_apps_on(connection, host_.pid, open::accessibility_bus(open::accessibility_bus_on(connection)));
+    std::erase_if(apps, [&](open::OpenApp const& app) { return !host_.bundle_id.empty() && app.bundle_id == host_.bundle_id; });
     Outcome outcome;
     Json listed = Json::array();
     for (auto const& app : apps) {
         Json windows = Json::array();
         for (auto const& window : app.windows) {
-            windows.push_back({{"window_id", window.id}, {"title", window.title}});
+            Json listed_window{{"title", window.title}};
+            if (window.id) {
+                listed_window["window_id"] = *window.id;
+            }
+            windows.push_back(std::move(listed_window));
         }
         listed.push_back({{"name", app.name}, {"bundle_id", app.bundle_id}, {"pid", app.pid}, {"frontmost", app.frontmost}, {"windows", windows}});
         outcome.text += fmt::format("{}{} ({}) pid {}{}: {} window{}", outcome.text.empty() ? "" : "\n", app.name, app.bundle_id, app.pid,
@@ -204,7 +215,8 @@ std::expected<Tools::Target, Failure> Tools::target(Json const& arguments)
     if (names_desktop(arguments)) {
         return Target{0, Window{0, 0, "", "", "", true, false, false, display_.screen()}, true};
     }
-    auto const pid = named_pid(arguments, windows, host_, sessions_.of(arguments));
+    auto const running = [&] { return open::open_apps_on(display_.connection(), 0, std::nullopt); };
+    auto const pid = named_pid(arguments, windows, running, host_, sessions_.of(arguments));
     if (!pid) {
         return std::unexpected(pid.error());
     }

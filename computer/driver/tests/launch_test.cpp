@@ -1,5 +1,7 @@
 #include "computer/driver/launch.h"
 
+#include "computer/desktop/desktop_entries.h"
+
 #include <gtest/gtest.h>
 
 namespace computer::driver {
@@ -85,7 +87,7 @@ TEST(DriverLaunch, DesktopIdsStayInTheirFolder)
 {
     for (std::string_view const bad : {std::string_view(""), std::string_view("../etc/passwd"), std::string_view("a/b"), std::string_view(".hidden"),
                                        std::string_view("zen ity"), std::string_view("z\0", 2)}) {
-        EXPECT_FALSE(installed_entry(bad)) << bad;
+        EXPECT_FALSE(apps::installed_entry(bad)) << bad;
     }
 }
 

@@ -19,28 +19,15 @@ std::vector<Window> desktop()
 
 Host const host{100, "orlith"};
 
-TEST(DriverNaming, AppsGroupTheirWindowsFrontmostFirstWithoutTheHost)
+// The same desktop as the listing names it, the host among the apps; Zenity's entry gives it
+// another id than its WM_CLASS instance.
+std::vector<open::OpenApp> listed()
 {
-    auto windows = desktop();
-    windows[1].active = false;
-    windows[3].active = true;
-    auto const apps = apps_of(windows, host);
-    ASSERT_EQ(apps.size(), 2u);
-    EXPECT_EQ(apps[0].name, "Gedit");
-    EXPECT_TRUE(apps[0].frontmost);
-    EXPECT_EQ(apps[1].bundle_id, "zenity");
-    EXPECT_EQ(apps[1].windows.size(), 2u);
-}
-
-TEST(DriverNaming, FindByIdElseByTheOneNameThatHoldsIt)
-{
-    auto const apps = apps_of(desktop(), Host{});
-    EXPECT_EQ(find(apps, "zenity")->pid, 200);
-    EXPECT_EQ(find(apps, "ZENITY")->pid, 200);
-    EXPECT_EQ(find(apps, "Gedit")->pid, 300);
-    EXPECT_EQ(find(apps, "Zen"), nullptr) << "held but not equal";
-    EXPECT_EQ(find(apps, "e"), nullptr) << "held by more than one";
-    EXPECT_EQ(find(apps, "Writer"), nullptr);
+    return {
+        {"Orlith", "orlith", 100, false, {{11, "Orlith", {}}}},
+        {"Zenity", "org.example.Zenity", 200, true, {{21, "Question", {}}, {22, "Details", {}}}},
+        {"Gedit", "gedit", 300, false, {{31, "notes.txt", {}}}},
+    };
 }
 
 TEST(DriverNaming, ThePidACallNames)
@@ -56,6 +43,10 @@ TEST(DriverNaming, ThePidACallNames)
         {{{"pid", 200}}, 200, {}},
         {{{"app", "Zenity"}}, 200, {}},
         {{{"bundle_id", "gedit"}}, 300, {}},
+        {{{"bundle_id", "org.example.Zenity"}}, 200, {}},
+        {{{"bundle_id", "zenity"}}, 200, {}},
+        {{{"app", "zenity"}}, 200, {}},
+        {{{"app", "Zen"}}, {}, Code::app_not_found},
         {{{"element_token", snapshot + ":0"}}, 300, {}},
         {{{"pid", 200}, {"app", "Gedit"}}, 200, {}},
         {{{"pid", 2.5}}, {}, Code::invalid_arguments},
@@ -73,7 +64,7 @@ TEST(DriverNaming, ThePidACallNames)
         {{{"bundle_id", "orlith"}}, {}, Code::orlith_itself},
     };
     for (auto const& c : cases) {
-        auto const got = named_pid(c.arguments, desktop(), host, session);
+        auto const got = named_pid(c.arguments, desktop(), listed, host, session);
         if (c.pid) {
             ASSERT_TRUE(got) << c.arguments.dump() << ": " << got.error().sentence;
             EXPECT_EQ(*got, *c.pid) << c.arguments.dump();
@@ -85,7 +76,7 @@ TEST(DriverNaming, ThePidACallNames)
     // Another process showing a window of the host's class is the host too.
     auto windows = desktop();
     windows.push_back({51, 500, "Orlith", "orlith", "Orlith", true, false, false, {}});
-    auto const helper = named_pid({{"pid", 500}}, windows, host, session);
+    auto const helper = named_pid({{"pid", 500}}, windows, listed, host, session);
     ASSERT_FALSE(helper);
     EXPECT_EQ(helper.error().code, Code::orlith_itself);
     EXPECT_EQ(helper.error().sentence, "That is Orlith itself; use Orlith's own actions there.");

@@ -6,8 +6,9 @@ against the stand-in.
 
 The driver lies beside orlith as the build puts it. The writer allows the companion in when the
 first workspace asks and zenity asks for a word: "type tide into Zenity" reaches zenity by the pid
-the request says it runs as, "press Return in Zenity" ends its question, and zenity prints the
-word; each receipt says where Vael acted. "click in Orlith" is refused as Orlith itself before the
+the request says it runs as, "look at Zenity" brings back its window's elements and a JPEG of it,
+"press Return in Zenity" ends its question, and zenity prints the word; each receipt says where
+Vael acted. "click in Orlith" is refused as Orlith itself before the
 driver hears of it. Keys and clicks go in through XTEST, where the window's accessibility tree says
 the controls are.
 """
@@ -65,6 +66,15 @@ def zenity_journey(session, screen, xtest):
               f"the driver typed the word at the caret of zenity's field: {typed}")
         keyboard_back_to_pointer(session)
 
+        looked = asked(screen, xtest, "look at Zenity", session, "Looked in Zenity (get_window_state).")
+        tool = looked["result"].get("tool", {}) if looked else {}
+        check(looked is not None and looked["outcome"] == "succeeded" and '"Tide"' in tool.get("text", "")
+              and "tide" in tool.get("text", ""),
+              f"the driver read zenity's window with the typed word in its field: {str(tool)[:300]}")
+        check(tool.get("screenshot", "").startswith("data:image/jpeg;base64,/9j/"),
+              f"the window's picture comes back as a JPEG: {str(tool)[:200]}")
+        keyboard_back_to_pointer(session)
+
         pressed = asked(screen, xtest, "press Return in Zenity", session, "Acted in Zenity (press_key).")
         check(pressed is not None and pressed["outcome"] == "succeeded", f"the driver pressed Return: {pressed}")
         try:
@@ -80,8 +90,8 @@ def zenity_journey(session, screen, xtest):
         check(refused is not None and refused["outcome"] == "failed" and refused["result"].get("error_code") == "orlith_itself",
               f"Orlith itself is refused: {refused}")
         after = [line for line in driver_log(session).splitlines() if line.startswith("cua-driver: ")]
-        check(calls[-2:] == ["cua-driver: type_text", "cua-driver: press_key"] and after == calls,
-              f"the driver was called for the two acts and not for Orlith: {after}")
+        check(calls[-3:] == ["cua-driver: type_text", "cua-driver: get_window_state", "cua-driver: press_key"] and after == calls,
+              f"the driver was called for the three asks and not for Orlith: {after}")
     finally:
         if zenity.poll() is None:
             zenity.kill()

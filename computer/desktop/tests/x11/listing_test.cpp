@@ -101,10 +101,12 @@ TEST(OpenAppsListing, FollowsTheWindowManagersStackingAndNamesAppsByTheirDesktop
     EXPECT_EQ(apps[1].windows[1].title, "Ideas \u2014 draft");
     EXPECT_EQ(apps[1].windows[1].id, std::optional<std::uint32_t>(notes_two));
 
-    // A window manager's lists: a dock and a window kept off the taskbar are no applications; the
+    // A window manager's lists: a dock and a window kept off the taskbar are no applications, a
+    // dialog is its application's window; the
     // stacking order puts the viewer on top, then the notes (its upper window counts); a minimised
     // window and one on another desktop are not shown, so their applications follow in list order.
     set_cardinals(c, panel, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM, {listing_atom(c, "_NET_WM_WINDOW_TYPE_DOCK")});
+    set_cardinals(c, viewer, "_NET_WM_WINDOW_TYPE", XCB_ATOM_ATOM, {listing_atom(c, "_NET_WM_WINDOW_TYPE_DIALOG")});
     set_cardinals(c, tool, "_NET_WM_STATE", XCB_ATOM_ATOM, {listing_atom(c, "_NET_WM_STATE_SKIP_TASKBAR")});
     set_cardinals(c, terminal, "_NET_WM_STATE", XCB_ATOM_ATOM, {listing_atom(c, "_NET_WM_STATE_HIDDEN")});
     set_cardinals(c, elsewhere, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL, {1});

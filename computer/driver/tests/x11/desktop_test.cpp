@@ -16,12 +16,14 @@
 #include <thread>
 #include <unistd.h>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <spng.h>
 #include <xcb/xcb.h>
 
 #include "computer/apps/apps.h"
+#include "computer/desktop/open_apps.h"
 #include "testing/paths/checkout_path.h"
 #include "util/base64.h"
 #include "vorn_linux/tests/x11/private_x_server.h"
@@ -277,6 +279,61 @@ TEST_F(DriverDesktop, ListsWindowsAndApps)
     EXPECT_EQ(apps[0]["pid"], owner_.pid);
     EXPECT_EQ(apps[0]["windows"].size(), 2u);
     EXPECT_EQ(call("list_windows").structured["windows"].size(), 2u);
+}
+
+// The apps as one line each: what the companion's requests and list_apps must agree on.
+std::vector<std::string> driver_listed_apps(Json const& apps)
+{
+    std::vector<std::string> lines;
+    for (auto const& app : apps) {
+        std::string line = fmt::format("{} ({}) pid {}{}:", app["name"].get<std::string>(), app["bundle_id"].get<std::string>(),
+                                       app["pid"].get<int>(), app["frontmost"].get<bool>() ? ", frontmost" : "");
+        for (auto const& window : app["windows"]) {
+            line += fmt::format(" {} \"{}\"", window["window_id"].get<std::uint32_t>(), window["title"].get<std::string>());
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> requested_apps(std::vector<open::OpenApp> const& apps)
+{
+    std::vector<std::string> lines;
+    for (auto const& app : apps) {
+        std::string line = fmt::format("{} ({}) pid {}{}:", app.name, app.bundle_id, app.pid, app.frontmost ? ", frontmost" : "");
+        for (auto const& window : app.windows) {
+            line += fmt::format(" {} \"{}\"", window.id.value_or(0), window.title);
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST_F(DriverDesktop, ListsTheAppsTheCompanionIsToldOf)
+{
+    // An installed entry names the painted windows' class; a second process shows one of its own.
+    std::ofstream(folder_ / "data" / "applications" / "tide-painter.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Tide Painter\nExec=tide-painter\nStartupWMClass=Painted\n";
+    auto const other = started_owner();
+    painted(20, 30, 200, 100, 0xff0000, owner_.pid, "Red");
+    painted(300, 200, 120, 80, 0x0000ff, other.pid, "Blue");
+    painted(40, 60, 100, 50, 0xffff00, owner_.pid, "Yellow");
+    painted(0, 0, 10, 10, 0x00ff00, ::getpid(), "Host");
+
+    auto const listed = driver_listed_apps(call("list_apps").structured["apps"]);
+    // This process is the driver's host, as Orlith is when it asks.
+    auto const requested = requested_apps(open::open_apps());
+    EXPECT_EQ(listed, requested);
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_TRUE(listed[0].starts_with(fmt::format("Tide Painter (tide-painter) pid {}", owner_.pid))) << listed[0];
+    EXPECT_NE(listed[0].find("\"Yellow\""), std::string::npos) << listed[0];
+    EXPECT_NE(listed[0].find("\"Red\""), std::string::npos) << listed[0];
+    EXPECT_EQ(listed[1].substr(0, listed[1].find(':')), fmt::format("Tide Painter (tide-painter) pid {}", other.pid));
+
+    // Named as listed, by the rule the companion's requests use: an id gives its first app, a name
+    // two apps share gives none rather than a guess.
+    EXPECT_EQ(call("get_window_state", {{"bundle_id", "tide-painter"}}).structured["pid"], owner_.pid);
+    EXPECT_EQ(failure_code("get_window_state", {{"app", "Tide Painter"}}), "app_not_found");
 }
 
 TEST_F(DriverDesktop, TheDesktopsPictureMatchesItsGolden)
