@@ -112,24 +112,28 @@ TEST(MeasuredList, OnlyTheRowsNearTheViewAreMadeAndOnceMeasuredTheyLieWhereTheir
 
 TEST(MeasuredList, TheFirstRowOnScreenHoldsItsPlaceWhenTheRowsAboveItAreEstimatedAnew)
 {
-    MeasuredListScreen s;
-    s.settle();
-    s.handle.set_offset({px(0), px(-2000)});
-    s.settle();
-    auto const on_screen = std::ranges::find_if(s.made, [&](std::size_t i) { return s.painted(i) && s.painted(i)->bottom() > px(0); });
-    ASSERT_NE(on_screen, s.made.end());
-    std::size_t const first = *on_screen;
-    Pixels const was = s.painted(first)->origin.y;
+    // The list as the scrolled element, and as a column below 300 px of other content.
+    for (std::optional<float> const above : {std::optional<float>(), std::optional<float>(300.0f)}) {
+        SCOPED_TRACE(above.value_or(0.0f));
+        MeasuredListScreen s(above);
+        s.settle();
+        s.handle.set_offset({px(0), px(-2000.0f - above.value_or(0.0f))});
+        s.settle();
+        auto const on_screen = std::ranges::find_if(s.made, [&](std::size_t i) { return s.painted(i) && s.painted(i)->bottom() > px(0); });
+        ASSERT_NE(on_screen, s.made.end());
+        std::size_t const first = *on_screen;
+        Pixels const was = s.painted(first)->origin.y;
 
-    // The first rows show something else now: their measured heights no longer hold.
-    for (std::size_t i = 0; i < 5; ++i) {
-        s.keys[i] = 1000 + i;
+        // The first rows show something else now: their measured heights no longer hold.
+        for (std::size_t i = 0; i < 5; ++i) {
+            s.keys[i] = 1000 + i;
+        }
+        s.f.draw();
+        ASSERT_TRUE(s.painted(first));
+        EXPECT_EQ(s.painted(first)->origin.y, was);
+        s.settle();
+        EXPECT_EQ(s.painted(first)->origin.y, was);
     }
-    s.f.draw();
-    ASSERT_TRUE(s.painted(first));
-    EXPECT_EQ(s.painted(first)->origin.y, was);
-    s.settle();
-    EXPECT_EQ(s.painted(first)->origin.y, was);
 }
 
 TEST(MeasuredList, TheBottomAndARevealedRowAreDrawnAtTheirFirstFrame)
@@ -181,7 +185,7 @@ TEST(MeasuredList, OnlyARowOfANewKeyAsksForTheFrameThatMeasuresIt)
     EXPECT_FALSE(s.asks_for_a_frame());
 }
 
-TEST(MeasuredList, AListBelowOtherContentDrawsWhatTheViewMeetsOfItAndHoldsItsFirstRowOnScreen)
+TEST(MeasuredList, AListBelowOtherContentDrawsWhatTheViewMeetsOfIt)
 {
     constexpr float above = 300.0f;
     MeasuredListScreen s(above);
@@ -202,20 +206,6 @@ TEST(MeasuredList, AListBelowOtherContentDrawsWhatTheViewMeetsOfItAndHoldsItsFir
     ASSERT_TRUE(s.painted(100));
     EXPECT_EQ(s.painted(100)->origin.y, px(-5));
     EXPECT_EQ(s.painted(101)->origin.y, px(row_height(100) + row_gap - 5.0f));
-
-    // Rows above the view show something else: the first row on screen stays where it was.
-    s.handle.set_offset({px(0), px(-above - 2000.0f)});
-    s.settle();
-    auto const on_screen = std::ranges::find_if(s.made, [&](std::size_t i) { return s.painted(i) && s.painted(i)->bottom() > px(0); });
-    ASSERT_NE(on_screen, s.made.end());
-    std::size_t const first = *on_screen;
-    Pixels const was = s.painted(first)->origin.y;
-    for (std::size_t i = 0; i < 5; ++i) {
-        s.keys[i] = 1000 + i;
-    }
-    s.settle();
-    ASSERT_TRUE(s.painted(first));
-    EXPECT_EQ(s.painted(first)->origin.y, was);
 }
 
 TEST(MeasuredList, ARowRevealedOrScrolledUpToInAListBelowOtherContentIsWhereItsLayoutPutsIt)
