@@ -197,6 +197,9 @@ private:
     std::set<std::chrono::sys_days> collapsed_days_;
     // The heights of the timeline's rows away from the view, which are not laid out.
     vorn::MeasuredRows timeline_rows_{vorn::px(64.0f)};
+    // The row last brought into view for holding the focus: only a move to another row scrolls,
+    // so the writer can still scroll away from the one they are on.
+    std::optional<std::uint64_t> focused_row_;
     bool reveal_memories_ = false;
     ui::anchors::Anchors anchors_;
     ui::menu_slot::MenuSlot<VaelMenu> menu_;

@@ -243,6 +243,41 @@ TEST_F(VaelMemoriesTest, OnlyTheTimelinesRowsNearTheViewAreDrawnAndTheMemoriesOp
     EXPECT_TRUE(shown(labels, "Story note 289."));
 }
 
+TEST_F(VaelMemoriesTest, FocusOnTheLastRowDrawnBringsItInAndDrawsTheRowAfterIt)
+{
+    seed_story_notes(300);
+    open_memories();
+    // The notes are newest first, so the last row drawn holds the highest number.
+    int number = -1;
+    for (auto const& label : drawn_labels()) {
+        if (label.starts_with("Story note ")) {
+            number = std::max(number, std::stoi(label.substr(std::string_view("Story note ").size())));
+        }
+    }
+    ASSERT_GE(number, 0);
+    std::string const last = fmt::format("Story note {}.", number);
+    // The last Forget in the tree is the last row's, drawn past the view's edge.
+    std::uint64_t forget = 0;
+    auto const tree = platform->a11y_tree();
+    ASSERT_TRUE(tree);
+    std::vector<std::uint64_t> todo{tree->root()};
+    while (!todo.empty()) {
+        auto const* node = tree->node(todo.back());
+        std::uint64_t const id = todo.back();
+        todo.pop_back();
+        if (node != nullptr) {
+            if (node->label.view() == "Forget") {
+                forget = id;
+            }
+            todo.insert(todo.end(), node->children.rbegin(), node->children.rend());
+        }
+    }
+    ASSERT_NE(forget, 0u);
+    platform->simulate_a11y_action({vorn::A11yAction::Focus, forget});
+    auto const after = drawn_labels(4);
+    EXPECT_NE(std::ranges::find(after, fmt::format("Story note {}.", number + 1)), after.end()) << "after focusing on " << last;
+}
+
 TEST_F(VaelMemoriesTest, BringingTheMemoriesInStopsWhereTheSettingsEnd)
 {
     struct Case {

@@ -7,6 +7,7 @@
 
 #include "theme/theme.h"
 #include "ui/button.h"
+#include "ui/focus.h"
 #include "ui/icon/icon.h"
 #include "ui/icon_button.h"
 #include "ui/type_styled.h"
@@ -14,6 +15,7 @@
 #include "vorn/elements/measured_list.h"
 #include "vorn/elements/text.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 #include "workspace/home/local_offset.h"
 #include "workspace/library/library.h"
 #include "workspace/settings/layout.h"
@@ -247,15 +249,40 @@ vorn::AnyElement VaelSettings::render_timeline(std::span<remembered::Day const> 
             keys.push_back(row_key(days[d].rows[r]));
         }
     }
-    return vorn::into_any_element(vorn::div().p_y(rems(0.5f)).child(vorn::measured_list_within(
+    // Tab onto a row drawn just past the view's edge brings that row in, so the next Tab finds the
+    // row after it drawn. The row's buttons keep their tab stops under their own ids.
+    auto const focused = window.input() ? window.input()->focus() : std::nullopt;
+    auto holds_focus = [&](std::string name) {
+        return focused && ui::tab_stop(vorn::ElementId(SharedString(std::move(name))), window, cx).id() == *focused;
+    };
+    bool focus_drawn = false;
+    vorn::Div list = vorn::measured_list_within(
         vorn::div().flex().flex_col(), timeline_rows_, keys, px(0.0f), scroll_, window, [&](std::size_t i) {
             remembered::Day const& day = days[rows[i].day];
-            if (!rows[i].row) {
+            std::optional<std::size_t> const r = rows[i].row;
+            bool held = false;
+            if (!r) {
+                held = holds_focus(fmt::format("vael-day: {}", remembered::day_label(day.date, today)));
+            } else if (auto const& row = day.rows[*r]; !(row.asked() && note_edit_ && note_edit_->memory.id == row.id())) {
+                held = (row.asked() && holds_focus(fmt::format("edit-{}", row.id()))) || holds_focus(fmt::format("forget-{}", row.id()));
+            }
+            if (held) {
+                focus_drawn = true;
+                if (focused_row_ != keys[i]) {
+                    timeline_rows_.reveal(i);
+                    focused_row_ = keys[i];
+                    window.request_animation_frame();
+                }
+            }
+            if (!r) {
                 return render_day(day, today, window, cx);
             }
-            std::size_t const r = *rows[i].row;
-            return render_row(day.rows[r], r == 0, r + 1 == day.rows.size(), offset, busy, keyboard_last, window, cx);
-        })));
+            return render_row(day.rows[*r], *r == 0, *r + 1 == day.rows.size(), offset, busy, keyboard_last, window, cx);
+        });
+    if (!focus_drawn) {
+        focused_row_.reset();
+    }
+    return vorn::into_any_element(vorn::div().p_y(rems(0.5f)).child(std::move(list)));
 }
 
 vorn::AnyElement VaelSettings::render_memories(bool keyboard_last, vorn::Window& window, vorn::Context<VaelSettings>& cx)
