@@ -89,7 +89,8 @@ void page_frame(benchmark::State& state)
 }
 BENCHMARK(page_frame)->Unit(benchmark::kMicrosecond);
 
-// Only the scroll offset changes: the pane is not asked to render again.
+// The settings scroll 2,400 px and are notified, as the wheel's listener notifies the view that
+// draws the scrolled element; the rows come into view at each frame.
 void scrolled_frame(benchmark::State& state)
 {
     Page page;
@@ -97,9 +98,10 @@ void scrolled_frame(benchmark::State& state)
     float y = 0;
     for (auto _ : state) {
         y = y == 0 ? -2400.0f : 0.0f;
-        page.s.cx.read_entity(settings, [&](workspace::settings::Settings const& v, vorn::App&) {
+        page.s.cx.update_entity(settings, [&](workspace::settings::Settings& v, vorn::Context<workspace::settings::Settings>& c) {
             auto handle = v.scroll();
             handle.set_offset({vorn::px(0), vorn::px(y)});
+            c.notify();
         });
         page.draw();
     }

@@ -1,6 +1,7 @@
 #include "vorn/elements/measured_list.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "vorn/window/window.h"
@@ -26,29 +27,49 @@ struct Anchor {
 
 }  // namespace
 
-Div measured_list(Div scrolled, MeasuredRows& rows, std::span<std::uint64_t const> keys, Pixels gap, ScrollHandle& handle,
-                  Window& window, std::function<AnyElement(std::size_t)> const& render_row)
+// One frame of a measured list, the list being the scrolled element itself or a column within it.
+struct MeasuredListFrame {
+    static Div draw(Div list, MeasuredRows& rows, std::span<std::uint64_t const> keys, Pixels gap, ScrollHandle& handle,
+                    Window& window, std::function<AnyElement(std::size_t)> const& render_row, bool within);
+};
+
+Div MeasuredListFrame::draw(Div list, MeasuredRows& rows, std::span<std::uint64_t const> keys, Pixels gap, ScrollHandle& handle,
+                            Window& window, std::function<AnyElement(std::size_t)> const& render_row, bool within)
 {
     Bounds<Pixels> const view = handle.bounds();
     float viewport = view.size.height.value;
     if (viewport <= 0.0f) {
         viewport = window.viewport_size().height.value;
     }
-    if (view.size.width != rows.width_) {
+    // Everything below counts from the list's top: the scrolled content's for the scrolled element,
+    // the column's own for a list within it, which lies `origin` below the content's top.
+    float origin = 0.0f;
+    Pixels width = view.size.width;
+    std::span<Bounds<Pixels> const> laid_out = handle.child_bounds();
+    Pixels laid_out_top = view.top();
+    if (within) {
+        if (!rows.placed_) {
+            rows.placed_ = std::make_shared<MeasuredRows::Placed>();
+        }
+        origin = rows.placed_->origin;
+        width = rows.placed_->width;
+        laid_out = rows.placed_->children;
+        laid_out_top = px(0.0f);
+    }
+    if (width != rows.width_) {
         rows.heights_.clear();
-        rows.width_ = view.size.width;
+        rows.width_ = width;
     }
     // Last frame's rows, as laid out then; the view is where the offset puts it now.
-    std::span<Bounds<Pixels> const> const laid_out = handle.child_bounds();
-    Pixels const view_top = px(-handle.offset().y.value);
+    Pixels const view_top = px(-handle.offset().y.value - origin);
     std::optional<Anchor> anchor;
     if (laid_out.size() >= rows.first_child_ + rows.drawn_.size()) {
         for (std::size_t j = 0; j < rows.drawn_.size(); ++j) {
             Bounds<Pixels> const row = laid_out[rows.first_child_ + j];
             rows.heights_[rows.drawn_[j]] = row.size.height.value;
-            bool const on_screen = row.bottom() - view.top() > view_top && (row.top() - view.top()).value < view_top.value + viewport;
+            bool const on_screen = row.bottom() - laid_out_top > view_top && (row.top() - laid_out_top).value < view_top.value + viewport;
             if (!anchor && on_screen) {
-                anchor = Anchor{rows.drawn_[j], rows.first_row_ + j, row.top() - view.top(), rows.drawn_tops_[j]};
+                anchor = Anchor{rows.drawn_[j], rows.first_row_ + j, row.top() - laid_out_top, rows.drawn_tops_[j]};
             }
         }
     }
@@ -71,7 +92,8 @@ Div measured_list(Div scrolled, MeasuredRows& rows, std::span<std::uint64_t cons
     }
 
     ScrollHandleState& state = handle.state();
-    bool const to_bottom = state.scroll_to_bottom;
+    // A scroll to the bottom ends at the list's own bottom only when nothing follows it.
+    bool const to_bottom = !within && state.scroll_to_bottom;
     float top = to_bottom ? std::max(total - viewport, 0.0f) : view_top.value;
     // The anchor's row now: where it was, unless rows came or went before it.
     std::optional<std::size_t> anchor_row;
@@ -92,7 +114,7 @@ Div measured_list(Div scrolled, MeasuredRows& rows, std::span<std::uint64_t cons
     if (revealing && (tops[*reveal] + heights[*reveal] < top || tops[*reveal] > top + viewport)) {
         // Far off: the view moves to the row's estimated place first, so that it is drawn.
         top = tops[*reveal];
-        handle.set_offset({handle.offset().x, px(-top)});
+        handle.set_offset({handle.offset().x, px(-top - origin)});
     }
 
     // The rows the view meets, with one more on either side.
@@ -109,7 +131,7 @@ Div measured_list(Div scrolled, MeasuredRows& rows, std::span<std::uint64_t cons
 
     std::size_t const first_child = start > 0 ? 1 : 0;
     if (start > 0) {
-        scrolled = std::move(scrolled).child(div().flex_none().h(px(tops[start] - gap.value)));
+        list = std::move(list).child(div().flex_none().h(px(tops[start] - gap.value)));
     }
     bool unmeasured = false;
     std::vector<std::uint64_t> drawn(keys.begin() + static_cast<std::ptrdiff_t>(start), keys.begin() + static_cast<std::ptrdiff_t>(end));
@@ -117,13 +139,69 @@ Div measured_list(Div scrolled, MeasuredRows& rows, std::span<std::uint64_t cons
         if (!rows.heights_.contains(keys[i]) && std::ranges::find(rows.drawn_, keys[i]) == rows.drawn_.end()) {
             unmeasured = true;
         }
-        scrolled = std::move(scrolled).child(render_row(i));
+        list = std::move(list).child(render_row(i));
     }
     if (end < count) {
-        scrolled = std::move(scrolled).child(div().flex_none().h(px(total - tops[end])));
+        list = std::move(list).child(div().flex_none().h(px(total - tops[end])));
     }
 
-    if (revealing) {
+    if (within) {
+        // The scrolled element's children are not the rows, so the offset is moved here by the
+        // rows' counted places, then set right by their layout, which the prepaint below reads.
+        float offset = handle.offset().y.value;
+        // The row to hold in view, by its place among the rows drawn, and its top as counted now.
+        std::optional<std::pair<std::size_t, float>> held;
+        if (revealing) {
+            float const row_top = tops[*reveal] + origin;
+            float const row_bottom = row_top + heights[*reveal];
+            if (row_top < -offset || heights[*reveal] > viewport) {
+                offset = -row_top;
+            } else if (row_bottom > -offset + viewport) {
+                offset = viewport - row_bottom;
+            }
+        } else if (anchor_row && *anchor_row >= start && *anchor_row < end) {
+            offset -= tops[*anchor_row] - anchor->laid_out_top.value;
+            held = {first_child + (*anchor_row - start), tops[*anchor_row]};
+        }
+        handle.set_offset({handle.offset().x, px(offset)});
+        std::optional<std::size_t> const revealed = revealing ? std::optional(first_child + (*reveal - start)) : std::nullopt;
+        list = std::move(list).on_children_prepainted([placed = rows.placed_, handle, held, revealed, viewport](
+                                                          std::span<Bounds<Pixels> const> children, Window& window, App&) {
+            placed->children.clear();
+            if (children.empty()) {
+                return;
+            }
+            // The first child, a row or the spacer of the rows above, starts at the list's top.
+            Bounds<Pixels> const first = children.front();
+            float const offset = handle.offset().y.value;
+            // Layout put the children at the offset on the device's pixel grid.
+            float const scale = window.scale_factor();
+            placed->origin = (first.top() - handle.bounds().top()).value - snap_to_device(offset * scale) / scale;
+            placed->width = first.size.width;
+            for (Bounds<Pixels> child : children) {
+                child.origin.y = child.origin.y - first.top();
+                placed->children.push_back(child);
+            }
+            // Rows drawn for the first time above the held one may not have had the heights they
+            // were counted at: the next frame moves the view by what they moved it.
+            float moved = offset;
+            if (held && held->first < children.size()) {
+                moved -= (children[held->first].top() - first.top()).value - held->second;
+            } else if (revealed && *revealed < children.size()) {
+                float const top = placed->origin + (children[*revealed].top() - first.top()).value;
+                float const bottom = top + children[*revealed].size.height.value;
+                if (top < -offset || bottom - top > viewport) {
+                    moved = -top;
+                } else if (bottom > -offset + viewport) {
+                    moved = viewport - bottom;
+                }
+            }
+            if (std::abs(moved - offset) >= 0.5f) {
+                ScrollHandle(handle).set_offset({handle.offset().x, px(moved)});
+                window.request_animation_frame();
+            }
+        });
+    } else if (revealing) {
         handle.scroll_to_item(first_child + (*reveal - start));
     } else if (anchor_row && !to_bottom && *anchor_row >= start && *anchor_row < end) {
         handle.keep_item(first_child + (*anchor_row - start), anchor->laid_out_top);
@@ -145,7 +223,19 @@ Div measured_list(Div scrolled, MeasuredRows& rows, std::span<std::uint64_t cons
         }
         rows.heights_ = std::move(kept);
     }
-    return scrolled;
+    return list;
+}
+
+Div measured_list(Div scrolled, MeasuredRows& rows, std::span<std::uint64_t const> keys, Pixels gap, ScrollHandle& handle,
+                  Window& window, std::function<AnyElement(std::size_t)> const& render_row)
+{
+    return MeasuredListFrame::draw(std::move(scrolled), rows, keys, gap, handle, window, render_row, false);
+}
+
+Div measured_list_within(Div list, MeasuredRows& rows, std::span<std::uint64_t const> keys, Pixels gap, ScrollHandle& handle,
+                         Window& window, std::function<AnyElement(std::size_t)> const& render_row)
+{
+    return MeasuredListFrame::draw(std::move(list), rows, keys, gap, handle, window, render_row, true);
 }
 
 }  // namespace vorn

@@ -8,10 +8,14 @@
 // measurement corrects an estimate above the view, the first row on screen holds its place. A row
 // of a new key asks for one more frame, which measures it; a row that grows in place (an answer
 // arriving) keeps its key meanwhile, or every frame of it would ask for another.
+//
+// The list is either the scrolled element itself or a column somewhere inside it, below other
+// content (`measured_list_within`); the second reads where its rows lay from its own prepaint.
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <unordered_map>
@@ -33,8 +37,15 @@ public:
     std::optional<Pixels> measured(std::uint64_t key) const;
 
 private:
-    friend Div measured_list(Div scrolled, MeasuredRows& rows, std::span<std::uint64_t const> keys, Pixels gap,
-                             ScrollHandle& handle, Window& window, std::function<AnyElement(std::size_t)> const& render_row);
+    friend struct MeasuredListFrame;
+
+    // Where a list inside the scrolled element lay at its last prepaint: its top in the scrolled
+    // content (as at a zero offset), its width, and its children's tops and heights below its top.
+    struct Placed {
+        float origin = 0.0f;
+        Pixels width;
+        std::vector<Bounds<Pixels>> children;
+    };
 
     Pixels estimate_;
     std::unordered_map<std::uint64_t, float> heights_;
@@ -47,6 +58,8 @@ private:
     std::size_t first_row_ = 0;
     std::size_t first_child_ = 0;
     std::optional<std::size_t> reveal_;
+    // Kept by the prepaint of a list inside the scrolled element; none for the scrolled element.
+    std::shared_ptr<Placed> placed_;
 };
 
 // The rows drawn into `scrolled`, an element that scrolls by `handle` with no children yet, its
@@ -56,5 +69,12 @@ private:
 // pending.
 Div measured_list(Div scrolled, MeasuredRows& rows, std::span<std::uint64_t const> keys, Pixels gap, ScrollHandle& handle,
                   Window& window, std::function<AnyElement(std::size_t)> const& render_row);
+
+// The same rows drawn into `list`, a column with no padding and no children yet that lies inside
+// the element scrolled by `handle`, after whatever that element shows above it. The scrolled
+// element cannot place these rows itself, so where a row drawn for the first time lands off its
+// count (a reveal, rows above the first on screen), the next frame sets the view right.
+Div measured_list_within(Div list, MeasuredRows& rows, std::span<std::uint64_t const> keys, Pixels gap, ScrollHandle& handle,
+                         Window& window, std::function<AnyElement(std::size_t)> const& render_row);
 
 }  // namespace vorn

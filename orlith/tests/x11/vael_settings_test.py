@@ -71,18 +71,22 @@ def screen_size(xtest):
 
 
 def reach(screen, xtest, find, room=160):
-    """The node `find` gives, once the settings have scrolled it well inside the screen."""
+    """The node `find` gives, once the settings have scrolled it well inside the screen. The
+    timeline draws only the rows near the view, so a row not drawn yet is scrolled to: down, then
+    back up."""
     width, height = screen_size(xtest)
     node = None
-    for _ in range(12):
+    for attempt in range(12):
         node = find()
         if node is None:
-            return None
-        x, y, w, h = node.queryComponent().getExtents(screen.pyatspi.DESKTOP_COORDS)
-        if y >= room and y + h <= height - room:
-            return node
-        xtest.move(x + w // 2, height // 2)
-        button = 5 if y + h > height - room else 4
+            xtest.move(width // 2, height // 2)
+            button = 5 if attempt < 6 else 4
+        else:
+            x, y, w, h = node.queryComponent().getExtents(screen.pyatspi.DESKTOP_COORDS)
+            if y >= room and y + h <= height - room:
+                return node
+            xtest.move(x + w // 2, height // 2)
+            button = 5 if y + h > height - room else 4
         for _ in range(2):
             xtest.xtst.XTestFakeButtonEvent(xtest.display, button, 1, 0)
             xtest.xtst.XTestFakeButtonEvent(xtest.display, button, 0, 0)
@@ -184,6 +188,8 @@ def memories(screen, xtest, session, theme):
         return False
     golden(screen, xtest, f"vael_clear_menu_{theme}",
            [screen.find(menu_item("The Salt Road"), 10), screen.find(menu_item("Every project"), 5)], 40)
+    check(screen.find(lambda n: n.name == "Clear what Vael learned" and "menu" in n.getRoleName(), 5) is not None,
+          "the clear menu says what it clears")
     if theme == "dark":
         xtest.key("Escape")
         return True
@@ -280,9 +286,15 @@ def looks(theme):
             check(shows(screen, "Learn from my writing", False), "learning is still off after the restart")
             wheel(screen, xtest, switch(screen, "Any app"), 6)
             check(screen.find(named("Today", "push button"), 20) is not None, "the notes show again")
+            check(label(screen, "Mara is afraid of deep water but never says so.", 3) is not None, "the other story's notes stay")
+            # The timeline draws the rows near the view, one after another: with the notes of the
+            # day before and of five days back drawn, whatever lay between them would be too.
+            reach(screen, xtest, lambda: label(screen, "Mara's brother left for the coast three winters ago.", 5))
+            check(label(screen, "Vell is the last town before the salt flats.", 3) is not None
+                  and label(screen, "Mara's brother left for the coast three winters ago.", 3) is not None,
+                  "the notes around the forgotten and cleared ones show")
             check(label(screen, "The ferryman's name is Ansel.", 3) is None, "the forgotten note stays forgotten at the stand-in")
             check(label(screen, "Maren is the writer's younger sister.", 3) is None, "the cleared story stays cleared")
-            check(label(screen, "Mara is afraid of deep water but never says so.", 3) is not None, "the other story's notes stay")
     return case
 
 

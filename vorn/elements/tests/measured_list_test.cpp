@@ -27,23 +27,30 @@ float row_top(std::size_t i)
     return top;
 }
 
+// With `above`, the list is a column inside the scrolled element, below a block that high.
 struct MeasuredListScreen {
     ScrollHandle handle;
     MeasuredRows rows{px(20)};
     std::vector<std::uint64_t> keys;
     std::set<std::size_t> made;
     Grown grown;
+    std::optional<float> above;
     DivFixture f{[this](Window& window, App&) {
         made.clear();
-        Div list = div().id("rows").overflow_y_scroll().track_scroll(handle).flex().flex_col().gap(px(row_gap)).h(px(100)).w(px(200));
-        return div().size_full().child(measured_list(std::move(list), rows, keys, px(row_gap), handle, window, [&](std::size_t i) {
+        auto row = [&](std::size_t i) {
             made.insert(i);
             float const extra = grown.contains(i) ? grown.at(i) : 0.0f;
             return into_any_element(div().flex_none().h(px(row_height(i) + extra)).bg(row_colour(i)));
-        }));
+        };
+        Div scrolled = div().id("rows").overflow_y_scroll().track_scroll(handle).flex().flex_col().h(px(100)).w(px(200));
+        if (!above) {
+            return div().size_full().child(measured_list(std::move(scrolled).gap(px(row_gap)), rows, keys, px(row_gap), handle, window, row));
+        }
+        Div list = measured_list_within(div().flex().flex_col().gap(px(row_gap)), rows, keys, px(row_gap), handle, window, row);
+        return div().size_full().child(std::move(scrolled).child(div().flex_none().h(px(*above))).child(std::move(list)));
     }};
 
-    MeasuredListScreen()
+    explicit MeasuredListScreen(std::optional<float> above = std::nullopt) : above(above)
     {
         for (std::size_t i = 0; i < row_count; ++i) {
             keys.push_back(i);
@@ -105,24 +112,28 @@ TEST(MeasuredList, OnlyTheRowsNearTheViewAreMadeAndOnceMeasuredTheyLieWhereTheir
 
 TEST(MeasuredList, TheFirstRowOnScreenHoldsItsPlaceWhenTheRowsAboveItAreEstimatedAnew)
 {
-    MeasuredListScreen s;
-    s.settle();
-    s.handle.set_offset({px(0), px(-2000)});
-    s.settle();
-    auto const on_screen = std::ranges::find_if(s.made, [&](std::size_t i) { return s.painted(i) && s.painted(i)->bottom() > px(0); });
-    ASSERT_NE(on_screen, s.made.end());
-    std::size_t const first = *on_screen;
-    Pixels const was = s.painted(first)->origin.y;
+    // The list as the scrolled element, and as a column below 300 px of other content.
+    for (std::optional<float> const above : {std::optional<float>(), std::optional<float>(300.0f)}) {
+        SCOPED_TRACE(above.value_or(0.0f));
+        MeasuredListScreen s(above);
+        s.settle();
+        s.handle.set_offset({px(0), px(-2000.0f - above.value_or(0.0f))});
+        s.settle();
+        auto const on_screen = std::ranges::find_if(s.made, [&](std::size_t i) { return s.painted(i) && s.painted(i)->bottom() > px(0); });
+        ASSERT_NE(on_screen, s.made.end());
+        std::size_t const first = *on_screen;
+        Pixels const was = s.painted(first)->origin.y;
 
-    // The first rows show something else now: their measured heights no longer hold.
-    for (std::size_t i = 0; i < 5; ++i) {
-        s.keys[i] = 1000 + i;
+        // The first rows show something else now: their measured heights no longer hold.
+        for (std::size_t i = 0; i < 5; ++i) {
+            s.keys[i] = 1000 + i;
+        }
+        s.f.draw();
+        ASSERT_TRUE(s.painted(first));
+        EXPECT_EQ(s.painted(first)->origin.y, was);
+        s.settle();
+        EXPECT_EQ(s.painted(first)->origin.y, was);
     }
-    s.f.draw();
-    ASSERT_TRUE(s.painted(first));
-    EXPECT_EQ(s.painted(first)->origin.y, was);
-    s.settle();
-    EXPECT_EQ(s.painted(first)->origin.y, was);
 }
 
 TEST(MeasuredList, TheBottomAndARevealedRowAreDrawnAtTheirFirstFrame)
@@ -172,6 +183,62 @@ TEST(MeasuredList, OnlyARowOfANewKeyAsksForTheFrameThatMeasuresIt)
     EXPECT_TRUE(s.asks_for_a_frame());
     s.f.draw();
     EXPECT_FALSE(s.asks_for_a_frame());
+}
+
+TEST(MeasuredList, AListBelowOtherContentDrawsWhatTheViewMeetsOfIt)
+{
+    constexpr float above = 300.0f;
+    MeasuredListScreen s(above);
+    s.settle();
+    EXPECT_LE(s.made.size(), 2u) << "the list starts below the view";
+
+    // Scrolled through once, every row is measured: the content scrolls exactly its whole length,
+    // and each row lies where the heights put it.
+    for (float offset = 0.0f; offset < above + row_top(row_count); offset += 60.0f) {
+        s.handle.set_offset({px(0), px(-offset)});
+        s.f.draw();
+        EXPECT_LE(s.made.size(), 8u);
+    }
+    s.settle();
+    EXPECT_EQ(s.handle.max_offset().height, px(above + row_top(row_count) - row_gap - 100.0f));
+    s.handle.set_offset({px(0), px(-above - row_top(100) - 5.0f)});
+    s.settle();
+    ASSERT_TRUE(s.painted(100));
+    EXPECT_EQ(s.painted(100)->origin.y, px(-5));
+    EXPECT_EQ(s.painted(101)->origin.y, px(row_height(100) + row_gap - 5.0f));
+}
+
+TEST(MeasuredList, ARowRevealedOrScrolledUpToInAListBelowOtherContentIsWhereItsLayoutPutsIt)
+{
+    // Revealed: drawn at the first frame, whole in view once the next has set its place right.
+    {
+        MeasuredListScreen s(300.0f);
+        s.settle();
+        s.rows.reveal(150);
+        s.f.draw();
+        ASSERT_TRUE(s.painted(150));
+        s.settle();
+        ASSERT_TRUE(s.painted(150));
+        EXPECT_GE(s.painted(150)->top(), px(0));
+        EXPECT_LE(s.painted(150)->bottom(), px(100));
+    }
+    // Scrolling up into rows never drawn, a row on screen moves by the scroll alone.
+    {
+        MeasuredListScreen s(300.0f);
+        s.handle.set_offset({px(0), px(-4000)});
+        s.settle();
+        for (int step = 0; step < 6; ++step) {
+            auto const on_screen = std::ranges::find_if(s.made, [&](std::size_t i) { return s.painted(i) && s.painted(i)->top() >= px(0); });
+            ASSERT_NE(on_screen, s.made.end());
+            std::size_t const row = *on_screen;
+            Pixels const was = s.painted(row)->origin.y;
+            s.handle.set_offset({px(0), s.handle.offset().y + px(30)});
+            s.settle();
+            ASSERT_TRUE(s.painted(row)) << step;
+            // Within the pixel the grid rounds it to.
+            EXPECT_NEAR(s.painted(row)->origin.y.value, was.value + 30.0f, 1.0f) << step;
+        }
+    }
 }
 
 }  // namespace

@@ -17,10 +17,15 @@ VaelSettings::VaelSettings(Services services, vorn::Context<VaelSettings>& cx)
 {
 }
 
+bool refresh_due(std::optional<runtime::Instant> read_at, runtime::Instant now)
+{
+    return !read_at || (now >= *read_at && now - *read_at >= refresh_gap);
+}
+
 void VaelSettings::refresh(vorn::Context<VaelSettings>& cx)
 {
     auto const now = cx.background_executor().now();
-    if (refreshed_at_ && (now < *refreshed_at_ || now - *refreshed_at_ < refresh_gap)) {
+    if (!refresh_due(refreshed_at_, now)) {
         return;
     }
     refreshed_at_ = now;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "ui/menu_slot.h"
 #include "vorn/app/app.h"
 #include "vorn/element/element.h"
+#include "vorn/elements/measured_list.h"
 #include "vorn/elements/scroll_handle.h"
 #include "workspace/connection/connection.h"
 #include "workspace/local/local_store.h"
@@ -39,6 +41,10 @@ namespace workspace::settings::vael {
 inline constexpr std::string_view target = "workspace::settings::vael";
 // Showing the pane again sooner than this after it last read reads nothing.
 inline constexpr std::chrono::seconds refresh_gap{30};
+
+// Whether showing the pane at `now` reads it again, having last read at `read_at`: never read, or
+// `refresh_gap` or more since; a clock that reads earlier than then reads nothing.
+bool refresh_due(std::optional<runtime::Instant> read_at, runtime::Instant now);
 
 enum class Learns { Loading, On, Off, Failed };
 // A computer-use switch: not yet read, then on or off.
@@ -158,8 +164,11 @@ private:
     vorn::AnyElement render_learning(vorn::Window& window, vorn::Context<VaelSettings>& cx);
     vorn::AnyElement render_computer(vorn::Window& window, vorn::Context<VaelSettings>& cx);
     vorn::AnyElement render_memories(bool keyboard_last, vorn::Window& window, vorn::Context<VaelSettings>& cx);
-    vorn::AnyElement render_day(remembered::Day const& day, std::chrono::sys_days today, std::chrono::seconds offset, bool busy,
-                                bool keyboard_last, vorn::Window& window, vorn::Context<VaelSettings>& cx);
+    // The days' headers and the rows of the open days, only those near the view laid out.
+    vorn::AnyElement render_timeline(std::span<remembered::Day const> days, bool keyboard_last, vorn::Window& window,
+                                     vorn::Context<VaelSettings>& cx);
+    // A day's header, which folds and opens the day.
+    vorn::AnyElement render_day(remembered::Day const& day, std::chrono::sys_days today, vorn::Window& window, vorn::Context<VaelSettings>& cx);
     vorn::AnyElement render_row(remembered::Remembered const& row, bool first, bool last, std::chrono::seconds offset, bool busy,
                                 bool keyboard_last, vorn::Window& window, vorn::Context<VaelSettings>& cx);
     vorn::AnyElement render_note_editor(vorn::Window& window, vorn::Context<VaelSettings>& cx);
@@ -186,6 +195,11 @@ private:
     std::optional<std::string> memories_problem_;
     std::optional<std::string> notice_;
     std::set<std::chrono::sys_days> collapsed_days_;
+    // The heights of the timeline's rows away from the view, which are not laid out.
+    vorn::MeasuredRows timeline_rows_{vorn::px(64.0f)};
+    // The row last brought into view for holding the focus: only a move to another row scrolls,
+    // so the writer can still scroll away from the one they are on.
+    std::optional<std::uint64_t> focused_row_;
     bool reveal_memories_ = false;
     ui::anchors::Anchors anchors_;
     ui::menu_slot::MenuSlot<VaelMenu> menu_;

@@ -43,6 +43,14 @@
 #include "workspace/vael/actions/refused.h"
 #include "workspace/vael/globals.h"
 #include "workspace/vael/vael.h"
+#include "workspace/home/local_offset.h"
+#include "workspace/settings/section.h"
+#include "workspace/settings/settings.h"
+#include "workspace/settings/vael/vael.h"
+#include "testing/service/memories_area.h"
+#include "testing/service/story_notes.h"
+#include "ui/text_area/text_area.h"
+#include "util/date_time.h"
 
 namespace workspace::workspace_golden {
 namespace {
@@ -355,6 +363,108 @@ TEST_F(WorkspaceGolden, TheSharePopup)
                 }));
 }
 
+
+// The companion's settings at their memories, over story notes and kept notes dated this morning
+// and yesterday at the offset the shot then sets, so the days and times read the same whenever it
+// runs. Loading: the kept notes' listing does not end. Otherwise a kept note is open in its editor
+// with new text when the service's copy changes under it.
+Shot vael_memories(bool loading)
+{
+    auto const offset = std::make_shared<home::LocalOffset>(testing::mid_morning());
+    auto const service_of = std::make_shared<standin::Service*>(nullptr);
+    auto const step = std::make_shared<int>(0);
+    Shot how;
+    how.live = true;
+    how.place = Place::Settings{settings::byte_of(settings::SettingsSection::Vael)};
+    how.until_step = std::chrono::milliseconds(1);
+    how.arrange = [offset, service_of, step, loading](standin::Service& service) {
+        using namespace std::chrono;
+        *service_of = &service;
+        *step = 0;
+        seconds const local = offset->total();
+        sys_seconds const midnight = floor<days>(floor<seconds>(system_clock::now()) + local) - local;
+        auto at = [&](int day, int hour, int minute) { return util::DateTime{midnight + days(day) + hours(hour) + minutes(minute)}; };
+        auto story = [&](std::string id, std::string project, std::string title, std::string kind, std::string content,
+                         std::optional<int> page, std::string page_title, util::DateTime time) {
+            standin::StoryNotesArea::Json note{{"id", id}, {"project_id", project}, {"project_title", title}, {"kind", kind},
+                                               {"content", content}, {"page_title", page_title}, {"updated_at", util::format_rfc3339(time).value()}};
+            if (page) {
+                note["page_number"] = *page;
+            }
+            return note;
+        };
+        auto lock = service.lock();
+        service.area<standin::StoryNotesArea>().notes[service.area<standin::AccountArea>().email] = {
+            story("s1", "project-salt-road", "The Salt Road", "thread", "Who emptied the lanterns is still open.", 1, "Chapter One: The Harbour", at(0, 8, 40)),
+            story("s2", "project-salt-road", "The Salt Road", "fact", "Mara is afraid of deep water but never says so.", 2, "The Ferry", at(-1, 18, 10)),
+            story("s3", "project-letters", "Letters to Maren", "fact", "Maren is the writer's younger sister.", std::nullopt, "", at(-1, 9, 5)),
+        };
+        auto& kept = service.area<standin::MemoriesArea>();
+        kept.add("m1", "I prefer short sentences.", std::nullopt).updated_at = at(0, 9, 12);
+        kept.add("m2", "Oskar never lies to Mara.", std::string("project-salt-road")).updated_at = at(-1, 20, 0);
+        if (loading) {
+            service.script("GET", "/api/v1/vael/memories",
+                           standin::Script::respond(standin::Reply::json(200, R"({"memories": []})"), std::chrono::minutes(10)));
+        }
+    };
+    how.until = [offset, service_of, step, loading](Workspace const& w, vorn::Window& window, vorn::App& app) {
+        using settings::vael::VaelSettings;
+        auto const settings = w.kept_settings();
+        if (!settings) {
+            return false;
+        }
+        auto const pane = app.read_entity(*settings).vael();
+        auto shown = [&] {
+            auto const& p = app.read_entity(pane);
+            return !p.reveal_memories() && p.learns() != settings::vael::Learns::Loading && p.uses_apps() != settings::vael::Allowed::NotRead &&
+                   p.learned().loaded() && (loading || p.asked().loaded());
+        };
+        if (*step == 0) {
+            app.set_global(*offset);
+            app.update_entity(pane, [](VaelSettings& v, vorn::Context<VaelSettings>& c) { v.show_memories(c); });
+            *step = 1;
+            return false;
+        }
+        // The scroll to the memories runs after a frame, as the platform's next frame would.
+        window.run_next_frame_callbacks(app);
+        if (loading || !shown()) {
+            return loading && shown();
+        }
+        if (*step == 1) {
+            app.update_entity(pane, [&](VaelSettings& v, vorn::Context<VaelSettings>& c) { v.edit_note("m1", window, c); });
+            auto const area = app.read_entity(pane).note_edit()->area;
+            app.update_entity(area, [](ui::text_area::TextArea& a, vorn::Context<ui::text_area::TextArea>& c) {
+                a.content.replace(0, a.content.text.size(), "Short sentences, mostly.");
+                c.emit(ui::text_area::TextAreaEvent::Changed);
+            });
+            {
+                auto lock = (*service_of)->lock();
+                for (auto& note : (*service_of)->area<standin::MemoriesArea>().notes) {
+                    if (note.id == "m1") {
+                        note.revision = 5;
+                    }
+                }
+            }
+            // The memories come to the top again, now that they are all there.
+            app.update_entity(pane, [](VaelSettings& v, vorn::Context<VaelSettings>& c) {
+                v.read_asked(c);
+                v.show_memories(c);
+            });
+            *step = 2;
+            return false;
+        }
+        return app.read_entity(pane).note_conflict();
+    };
+    return how;
+}
+
+using VaelSettingsGolden = Golden;
+
+TEST_F(VaelSettingsGolden, TheMemoriesLoadingAndAKeptNoteChangedWhileItIsEdited)
+{
+    expect_both("vael_memories_loading", vael_memories(true));
+    expect_both("vael_note_conflict", vael_memories(false));
+}
 
 using CanvasGolden = Golden;
 

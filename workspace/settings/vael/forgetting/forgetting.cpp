@@ -98,7 +98,9 @@ void VaelSettings::open_clear_menu(vorn::Window& window, vorn::Context<VaelSetti
     auto const stories = learned_.loaded() ? remembered::stories(learned_.list) : std::vector<remembered::Story>{};
     open_menu(VaelMenu::Clear, ui::menu_slot::Placement::below_end(*bounds),
               [stories](ui::context_menu::ContextMenu menu, vorn::Window&, vorn::App&) {
-                  menu = std::move(menu).metadata(util::SharedString::from_static("Forget what Vael learned about"));
+                  menu = std::move(menu)
+                             .label(util::SharedString::from_static("Clear what Vael learned"))
+                             .metadata(util::SharedString::from_static("Forget what Vael learned about"));
                   for (auto const& story : stories) {
                       menu = std::move(menu).item(util::SharedString(story.title), forgetting::ClearStories(story.project_id, story.title));
                   }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fmt/chrono.h>
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "testing/service/memories_area.h"
 #include "testing/service/story_notes.h"
+#include "workspace/home/local_offset.h"
 #include "workspace/settings/section.h"
 #include "workspace/settings/settings.h"
 #include "workspace/settings/vael/vael.h"
@@ -110,6 +113,69 @@ protected:
         return cx->read_entity(area, [](ui::text_area::TextArea const& a, vorn::App&) { return a.invalid; });
     }
 
+    // The settings' scrolled element.
+    vorn::ScrollHandle scroll()
+    {
+        auto const view = read([](Workspace const& w, vorn::App&) { return w.kept_settings(); }).value();
+        return cx->read_entity(view, [](Settings const& s, vorn::App&) { return s.scroll(); });
+    }
+    // Draws the window `frames` times with the workspace as its root; the labels assistive
+    // technology is then shown.
+    std::vector<std::string> drawn_labels(int frames = 3)
+    {
+        platform->simulate_a11y_activation();
+        for (int i = 0; i < frames; ++i) {
+            in_window([&](vorn::Window& window, vorn::App& app) {
+                window.set_root(vorn::AnyView(*workspace));
+                window.draw_and_present(app);
+                window.run_next_frame_callbacks(app);
+            });
+            cx->run_until_parked();
+        }
+        std::vector<std::string> labels;
+        auto const tree = platform->a11y_tree();
+        std::vector<std::uint64_t> todo{tree ? tree->root() : 0};
+        while (tree && !todo.empty()) {
+            auto const* node = tree->node(todo.back());
+            todo.pop_back();
+            if (node != nullptr) {
+                labels.emplace_back(node->label.view());
+                todo.insert(todo.end(), node->children.begin(), node->children.end());
+            }
+        }
+        return labels;
+    }
+    // `count` story notes, ten a day a minute apart, the newest first: at any offset a day's ten
+    // stay on one day.
+    void seed_story_notes(int count)
+    {
+        using namespace std::chrono;
+        auto lock = service->lock();
+        auto& notes = service->area<standin::StoryNotesArea>().notes[account_area().email];
+        notes.clear();
+        for (int i = 0; i < count; ++i) {
+            sys_days const day = sys_days(2026y / March / 1) - days(i / 10);
+            Json note = story(fmt::format("many-{}", i), "p-salt", "The Salt Road", fmt::format("{:%Y-%m-%d}T12:{:02}:00Z", day, 9 - i % 10));
+            note["content"] = fmt::format("Story note {}.", i);
+            notes.push_back(std::move(note));
+        }
+    }
+    // Opens the section at its memories, as the companion does, and draws until they are scrolled to.
+    void open_memories()
+    {
+        open(live());
+        update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { w.open_vael_memories(window, c); });
+        auto const view = read([](Workspace const& w, vorn::App&) { return w.kept_settings(); }).value();
+        pane.emplace(cx->read_entity(view, [](Settings const& s, vorn::App&) { return s.vael(); }));
+        ASSERT_TRUE(run_until([&] { return loaded(); }));
+        for (int i = 0; i < 10 && of_pane([](VaelSettings const& p) { return p.reveal_memories(); }); ++i) {
+            (void)drawn_labels(1);
+        }
+        ASSERT_FALSE(of_pane([](VaelSettings const& p) { return p.reveal_memories(); }));
+        // The frames after the scroll, which show where it put the header.
+        (void)drawn_labels(2);
+    }
+
     std::optional<vorn::Entity<VaelSettings>> pane;
 };
 
@@ -136,6 +202,154 @@ TEST_F(VaelMemoriesTest, TheCompanionsMemoriesOpenTheSectionAtItsMemories)
     pane.emplace(cx->read_entity(view, [](Settings const& s, vorn::App&) { return s.vael(); }));
     EXPECT_TRUE(of_pane([](VaelSettings const& p) { return p.reveal_memories(); })) << "until the header is laid out and scrolled to";
     ASSERT_TRUE(run_until([&] { return loaded(); })) << "showing the section read it";
+}
+
+TEST_F(VaelMemoriesTest, OnlyTheTimelinesRowsNearTheViewAreDrawnAndTheMemoriesOpenAtTheirHeader)
+{
+    seed_story_notes(300);
+    open_memories();
+    auto const header = of_pane([](VaelSettings const& p) { return p.anchors().get("vael-memories"); });
+    ASSERT_TRUE(header);
+    EXPECT_NEAR(header->top().value, scroll().bounds().top().value, 1.0f) << "the header at the top of the view";
+
+    auto const notes_drawn = [](std::vector<std::string> const& labels) {
+        return std::ranges::count_if(labels, [](std::string const& l) { return l.starts_with("Story note "); });
+    };
+    auto const shown = [](std::vector<std::string> const& labels, std::string_view label) { return std::ranges::find(labels, label) != labels.end(); };
+    auto labels = drawn_labels();
+    EXPECT_TRUE(shown(labels, "Story note 0."));
+    EXPECT_GT(notes_drawn(labels), 3);
+    EXPECT_LT(notes_drawn(labels), 40) << "the rows far below the view are not laid out";
+    EXPECT_FALSE(shown(labels, "Story note 299."));
+    EXPECT_GT(scroll().max_offset().height.value, 300.0f * 40.0f) << "the settings scroll as far as if every row were there";
+
+    // At the end of the settings, the oldest notes are drawn and the newest are not.
+    auto const view = read([](Workspace const& w, vorn::App&) { return w.kept_settings(); }).value();
+    cx->update_entity(view, [](Settings& s, vorn::Context<Settings>& c) {
+        auto handle = s.scroll();
+        handle.set_offset({vorn::px(0.0f), vorn::px(-1.0e6f)});
+        c.notify();
+    });
+    labels = drawn_labels();
+    EXPECT_TRUE(shown(labels, "Story note 299."));
+    EXPECT_FALSE(shown(labels, "Story note 0."));
+    // The last day folded is only its header, and the day before it comes down into the view.
+    in_pane([](VaelSettings& p, vorn::Window&, vorn::Context<VaelSettings>& c) {
+        auto const* offset = c.app().try_global<home::LocalOffset>();
+        p.toggle_day(remembered::local_date(p.learned().list.back().updated_at, offset ? offset->total() : std::chrono::seconds(0)), c);
+    });
+    labels = drawn_labels();
+    EXPECT_FALSE(shown(labels, "Story note 299.")) << "its notes fold away";
+    EXPECT_TRUE(shown(labels, "Story note 289."));
+}
+
+TEST_F(VaelMemoriesTest, FocusOnTheLastRowDrawnBringsItInAndDrawsTheRowAfterIt)
+{
+    seed_story_notes(300);
+    open_memories();
+    // The notes are newest first, so the last row drawn holds the highest number.
+    int number = -1;
+    for (auto const& label : drawn_labels()) {
+        if (label.starts_with("Story note ")) {
+            number = std::max(number, std::stoi(label.substr(std::string_view("Story note ").size())));
+        }
+    }
+    ASSERT_GE(number, 0);
+    std::string const last = fmt::format("Story note {}.", number);
+    // The last Forget in the tree is the last row's, drawn past the view's edge.
+    std::uint64_t forget = 0;
+    auto const tree = platform->a11y_tree();
+    ASSERT_TRUE(tree);
+    std::vector<std::uint64_t> todo{tree->root()};
+    while (!todo.empty()) {
+        auto const* node = tree->node(todo.back());
+        std::uint64_t const id = todo.back();
+        todo.pop_back();
+        if (node != nullptr) {
+            if (node->label.view() == "Forget") {
+                forget = id;
+            }
+            todo.insert(todo.end(), node->children.rbegin(), node->children.rend());
+        }
+    }
+    ASSERT_NE(forget, 0u);
+    platform->simulate_a11y_action({vorn::A11yAction::Focus, forget});
+    auto const after = drawn_labels(4);
+    EXPECT_NE(std::ranges::find(after, fmt::format("Story note {}.", number + 1)), after.end()) << "after focusing on " << last;
+}
+
+TEST_F(VaelMemoriesTest, BringingTheMemoriesInStopsWhereTheSettingsEnd)
+{
+    struct Case {
+        char const* name;
+        int notes;
+        float height;
+        char const* offset;  // "header": the header at the view's top; "end": the end of the range; "zero"
+    };
+    Case const cases[] = {
+        {"many notes", 60, 900.0f, "header"},
+        {"too few to bring the header to the top", 2, 700.0f, "end"},
+        {"a window taller than the settings", 2, 4000.0f, "zero"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform->simulate_resize({vorn::px(1100.0f), vorn::px(c.height)}, 1.0f);
+        seed_story_notes(c.notes);
+        open_memories();
+        float const offset = scroll().offset().y.value;
+        float const max = scroll().max_offset().height.value;
+        auto const header = of_pane([](VaelSettings const& p) { return p.anchors().get("vael-memories"); });
+        ASSERT_TRUE(header);
+        if (std::string_view(c.offset) == "header") {
+            EXPECT_NEAR(header->top().value, scroll().bounds().top().value, 1.0f);
+            EXPECT_GT(offset, -max);
+        } else if (std::string_view(c.offset) == "end") {
+            EXPECT_GT(max, 0.0f);
+            EXPECT_EQ(offset, -max);
+            EXPECT_GT(header->top().value, scroll().bounds().top().value);
+        } else {
+            EXPECT_EQ(max, 0.0f);
+            EXPECT_EQ(offset, 0.0f);
+        }
+    }
+}
+
+TEST_F(VaelMemoriesTest, TheClearMenuSaysWhatItClears)
+{
+    open_memories();
+    in_pane([](VaelSettings& p, vorn::Window& window, vorn::Context<VaelSettings>& c) { p.open_clear_menu(window, c); });
+    auto const labels = drawn_labels();
+    EXPECT_NE(std::ranges::find(labels, "Clear what Vael learned"), labels.end());
+    EXPECT_NE(std::ranges::find(labels, "Every project"), labels.end());
+}
+
+TEST_F(VaelMemoriesTest, AListingThatFailsFailsTheSectionUntilTriedAgain)
+{
+    struct Case {
+        char const* name;
+        standin::Script script;
+    };
+    Case const cases[] = {
+        {"500", standin::Script::respond(standin::Reply::refusal(500, "internal", "Broken."))},
+        {"503", standin::Script::respond(standin::Reply::refusal(503, "down", "Down."))},
+        {"garbage", standin::Script::respond(standin::Reply::json(200, "{\"memories\": [{\"id\": 7"))},
+        {"no list", standin::Script::respond(standin::Reply::json(200, "{\"notes\": []}"))},
+        {"a drop", standin::Script::drop()},
+    };
+    shown();
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        service->script("GET", "/api/v1/vael/memories", c.script);
+        in_pane([](VaelSettings& p, vorn::Window&, vorn::Context<VaelSettings>& cx) { p.read_asked(cx); });
+        ASSERT_TRUE(run_until([&] { return of_pane([](VaelSettings const& p) { return p.asked().failed(); }); }));
+        auto const labels = drawn_labels(1);
+        EXPECT_NE(std::ranges::find(labels, "Unable to load what Vael remembers."), labels.end());
+        EXPECT_TRUE(of_pane([](VaelSettings const& p) { return p.learned().loaded(); })) << "the story notes stay";
+        in_pane([](VaelSettings& p, vorn::Window&, vorn::Context<VaelSettings>& cx) { p.retry(cx); });
+        ASSERT_TRUE(run_until([&] { return loaded(); }));
+        EXPECT_EQ(of_pane([](VaelSettings const& p) { return p.asked().list.size(); }), 2u);
+    }
+    EXPECT_TRUE(sent().empty()) << "no failure here ends the session";
 }
 
 TEST_F(VaelMemoriesTest, ForgettingAndClearingStoryNotes)
@@ -292,6 +506,30 @@ TEST_F(VaelMemoriesTest, CorrectingAKeptNote)
     }
     in_pane([](VaelSettings& p, vorn::Window&, vorn::Context<VaelSettings>& c) { p.read_asked(c); });
     ASSERT_TRUE(run_until([&] { return !of_pane([](VaelSettings const& p) { return p.note_edit().has_value(); }); }));
+}
+
+// The sign-in can no longer be refreshed: the kept notes, the learning read and the story notes' channel
+// all find the session ended.
+TEST_F(VaelMemoriesTest, ASessionEndedUnderTheSectionsReadsEndsItOnceOverRestAndTheChannel)
+{
+    {
+        auto lock = service->lock();
+        area().expires_in = "60";
+    }
+    open(live());
+    {
+        auto lock = service->lock();
+        area().refresh_tokens.clear();
+    }
+    update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
+        w.show_settings_section(byte_of(SettingsSection::Vael), window, c);
+    });
+    auto const view = read([](Workspace const& w, vorn::App&) { return w.kept_settings(); }).value();
+    pane.emplace(cx->read_entity(view, [](Settings const& s, vorn::App&) { return s.vael(); }));
+    ASSERT_TRUE(run_until([&] { return of_pane([](VaelSettings const& p) { return p.learned().failed(); }) && !sent().empty(); }));
+    run_for(100ms);
+    EXPECT_EQ(std::ranges::count(sent(), WorkspaceEvent::SessionEnded), 1);
+    EXPECT_TRUE(memory_frames().empty()) << "nothing is asked without a session";
 }
 
 }  // namespace

@@ -117,6 +117,29 @@ TEST_F(VaelSettingsTest, NothingIsReadUntilShownAndShowingAgainSoonReadsNothing)
     EXPECT_EQ(reads(), 3u) << "no read beyond the three";
 }
 
+TEST(VaelRefreshGate, OnlyAClockThatMovedOnThirtySecondsReadsAgain)
+{
+    runtime::Instant const read_at{std::chrono::hours(10)};
+    struct Case {
+        char const* name;
+        std::optional<runtime::Instant> read_at;
+        runtime::Instant now;
+        bool due;
+    };
+    Case const cases[] = {
+        {"never read", std::nullopt, read_at, true},
+        {"at once", read_at, read_at, false},
+        {"29 s on", read_at, read_at + 29s, false},
+        {"30 s on", read_at, read_at + 30s, true},
+        {"an hour on", read_at, read_at + 1h, true},
+        {"a clock a second behind", read_at, read_at - 1s, false},
+        {"a clock an hour behind", read_at, read_at - 1h, false},
+    };
+    for (Case const& c : cases) {
+        EXPECT_EQ(refresh_due(c.read_at, c.now), c.due) << c.name;
+    }
+}
+
 TEST_F(VaelSettingsTest, TheSwitchFollowsTheDocument)
 {
     struct Case {
@@ -207,19 +230,32 @@ TEST_F(VaelSettingsTest, AFailedWriteIsResentOnlyWhenTheServiceWasOutOfReach)
 
 TEST_F(VaelSettingsTest, AFailedReadIsRetriedAndASaveProblemOutlastsIt)
 {
-    open();
-    service->script("GET", "/api/v1/me/preferences", standin::Script::respond(standin::Reply::refusal(503, "down", "Down.")));
-    refresh();
-    ASSERT_TRUE(run_until([&] { return settled(); }));
-    EXPECT_EQ(learns(), Learns::Failed);
-    press_learning(false);
-    EXPECT_FALSE(read([](VaelSettings const& p) { return p.learns_saving(); })) << "a failed setting takes no press";
+    struct Case {
+        char const* name;
+        standin::Script script;
+    };
+    Case const cases[] = {
+        {"503", standin::Script::respond(standin::Reply::refusal(503, "down", "Down."))},
+        {"500", standin::Script::respond(standin::Reply::refusal(500, "internal", "Broken."))},
+        {"garbage", standin::Script::respond(standin::Reply::json(200, "{\"preferences\": {\"revision\":"))},
+        {"a drop", standin::Script::drop()},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        service->script("GET", "/api/v1/me/preferences", c.script);
+        refresh();
+        ASSERT_TRUE(run_until([&] { return settled(); }));
+        EXPECT_EQ(learns(), Learns::Failed);
+        press_learning(false);
+        EXPECT_FALSE(read([](VaelSettings const& p) { return p.learns_saving(); })) << "a failed setting takes no press";
 
-    update([](VaelSettings& p, vorn::Context<VaelSettings>& c) { p.retry(c); });
-    EXPECT_EQ(learns(), Learns::Loading);
-    ASSERT_TRUE(run_until([&] { return settled(); }));
-    EXPECT_EQ(learns(), Learns::On);
-    EXPECT_TRUE(events.empty());
+        update([](VaelSettings& p, vorn::Context<VaelSettings>& c) { p.retry(c); });
+        EXPECT_EQ(learns(), Learns::Loading);
+        ASSERT_TRUE(run_until([&] { return settled(); }));
+        EXPECT_EQ(learns(), Learns::On);
+        EXPECT_TRUE(events.empty());
+    }
 }
 
 TEST_F(VaelSettingsTest, TheStoryNotesChannelsFailuresInTheWritersWords)

@@ -7,12 +7,15 @@
 
 #include "theme/theme.h"
 #include "ui/button.h"
+#include "ui/focus.h"
 #include "ui/icon/icon.h"
 #include "ui/icon_button.h"
 #include "ui/type_styled.h"
 #include "util/log.h"
+#include "vorn/elements/measured_list.h"
 #include "vorn/elements/text.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 #include "workspace/home/local_offset.h"
 #include "workspace/library/library.h"
 #include "workspace/settings/layout.h"
@@ -44,6 +47,34 @@ vorn::Div vael_tag_chip(std::string const& text, bool accent, theme::Theme const
                               .text_color(accent ? palette.accent : palette.text_secondary),
                           theme::type_scale::small, theme),
                           SharedString(text));
+}
+
+// One row of the timeline's list: a day's header, or one of its rows.
+struct TimelineRow {
+    std::size_t day = 0;
+    std::optional<std::size_t> row;
+};
+
+std::uint64_t timeline_key(std::uint64_t seed, std::uint64_t value)
+{
+    return (seed ^ (value * 0x9e3779b97f4a7c15ull)) * 0xc2b2ae3d27d4eb4full;
+}
+
+// A row's key, by what sets its height besides the width: the note, its text and its tags. An
+// open editor is measured as it is drawn, so it keeps the note's key while its text changes.
+std::uint64_t row_key(remembered::Remembered const& row)
+{
+    std::hash<std::string_view> const hash;
+    std::uint64_t key = timeline_key(row.story() ? 1 : 2, hash(row.id()));
+    if (auto const* story = row.story()) {
+        key = timeline_key(key, hash(story->content));
+        key = timeline_key(key, hash(story->project_title) ^ hash(story->page_title));
+        key = timeline_key(key, (story->kind == realtime::vael::reading::StoryNoteKind::Thread ? 1 : 0) + 2 * story->page_number.value_or(0));
+    } else {
+        key = timeline_key(key, hash(row.asked()->content));
+        key = timeline_key(key, hash(row.asked()->project_id.value_or(std::string())));
+    }
+    return key;
 }
 
 template <typename F>
@@ -177,8 +208,8 @@ vorn::AnyElement VaelSettings::render_row(remembered::Remembered const& row, boo
                                       .child(std::move(actions)));
 }
 
-vorn::AnyElement VaelSettings::render_day(remembered::Day const& day, std::chrono::sys_days today, std::chrono::seconds offset, bool busy,
-                                          bool keyboard_last, vorn::Window& window, vorn::Context<VaelSettings>& cx)
+vorn::AnyElement VaelSettings::render_day(remembered::Day const& day, std::chrono::sys_days today, vorn::Window& window,
+                                          vorn::Context<VaelSettings>& cx)
 {
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
     std::string const label = remembered::day_label(day.date, today);
@@ -192,15 +223,66 @@ vorn::AnyElement VaelSettings::render_day(remembered::Day const& day, std::chron
     header.on_click = vael_on_pane(cx.weak_entity(), [date = day.date](VaelSettings& pane, vorn::Window&, vorn::Context<VaelSettings>& cx) {
         pane.toggle_day(date, cx);
     });
-    vorn::Div column = vorn::div().flex().flex_col().child(
-        vorn::div().flex().flex_row().p_x(rems(0.5f)).p_y(rems(0.25f)).child(std::move(header).render(window, cx)));
-    if (!folded) {
-        for (std::size_t index = 0; index < day.rows.size(); ++index) {
-            column = std::move(column).child(
-                render_row(day.rows[index], index == 0, index + 1 == day.rows.size(), offset, busy, keyboard_last, window, cx));
+    return vorn::into_any_element(vorn::div().flex().flex_row().p_x(rems(0.5f)).p_y(rems(0.25f)).child(std::move(header).render(window, cx)));
+}
+
+vorn::AnyElement VaelSettings::render_timeline(std::span<remembered::Day const> days, bool keyboard_last, vorn::Window& window,
+                                               vorn::Context<VaelSettings>& cx)
+{
+    auto const* global = cx.app().try_global<home::LocalOffset>();
+    std::chrono::seconds const offset = global ? global->total() : std::chrono::seconds(0);
+    auto const today = std::chrono::floor<std::chrono::days>(std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()) + offset);
+    bool const busy = forgetting_ || note_edit_;
+    // Every day's header and every row of an open day is one row of the list, so only those near
+    // the view are laid out.
+    std::vector<TimelineRow> rows;
+    std::vector<std::uint64_t> keys;
+    for (std::size_t d = 0; d < days.size(); ++d) {
+        bool const folded = collapsed_days_.contains(days[d].date);
+        rows.push_back({d, std::nullopt});
+        keys.push_back(timeline_key(0x4441'59ull, static_cast<std::uint64_t>(days[d].date.time_since_epoch().count())));
+        if (folded) {
+            continue;
+        }
+        for (std::size_t r = 0; r < days[d].rows.size(); ++r) {
+            rows.push_back({d, r});
+            keys.push_back(row_key(days[d].rows[r]));
         }
     }
-    return vorn::into_any_element(std::move(column));
+    // Tab onto a row drawn just past the view's edge brings that row in, so the next Tab finds the
+    // row after it drawn. The row's buttons keep their tab stops under their own ids.
+    auto const focused = window.input() ? window.input()->focus() : std::nullopt;
+    auto holds_focus = [&](std::string name) {
+        return focused && ui::tab_stop(vorn::ElementId(SharedString(std::move(name))), window, cx).id() == *focused;
+    };
+    bool focus_drawn = false;
+    vorn::Div list = vorn::measured_list_within(
+        vorn::div().flex().flex_col(), timeline_rows_, keys, px(0.0f), scroll_, window, [&](std::size_t i) {
+            remembered::Day const& day = days[rows[i].day];
+            std::optional<std::size_t> const r = rows[i].row;
+            bool held = false;
+            if (!r) {
+                held = holds_focus(fmt::format("vael-day: {}", remembered::day_label(day.date, today)));
+            } else if (auto const& row = day.rows[*r]; !(row.asked() && note_edit_ && note_edit_->memory.id == row.id())) {
+                held = (row.asked() && holds_focus(fmt::format("edit-{}", row.id()))) || holds_focus(fmt::format("forget-{}", row.id()));
+            }
+            if (held) {
+                focus_drawn = true;
+                if (focused_row_ != keys[i]) {
+                    timeline_rows_.reveal(i);
+                    focused_row_ = keys[i];
+                    window.request_animation_frame();
+                }
+            }
+            if (!r) {
+                return render_day(day, today, window, cx);
+            }
+            return render_row(day.rows[*r], *r == 0, *r + 1 == day.rows.size(), offset, busy, keyboard_last, window, cx);
+        });
+    if (!focus_drawn) {
+        focused_row_.reset();
+    }
+    return vorn::into_any_element(vorn::div().p_y(rems(0.5f)).child(std::move(list)));
 }
 
 vorn::AnyElement VaelSettings::render_memories(bool keyboard_last, vorn::Window& window, vorn::Context<VaelSettings>& cx)
@@ -249,21 +331,14 @@ vorn::AnyElement VaelSettings::render_memories(bool keyboard_last, vorn::Window&
             view::line("vael-memories-loading", SharedString::from_static("Loading what Vael remembers…"), palette.text_muted, cx));
     } else {
         auto const* global = cx.app().try_global<home::LocalOffset>();
-        std::chrono::seconds const offset = global ? global->total() : std::chrono::seconds(0);
-        auto const days = remembered::by_day(learned_.list, asked_.list, offset);
-        auto const today = std::chrono::floor<std::chrono::days>(std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()) + offset);
-        bool const busy = forgetting_ || note_edit_;
+        auto const days = remembered::by_day(learned_.list, asked_.list, global ? global->total() : std::chrono::seconds(0));
         vorn::Div card = layout::card(SharedString::from_static("What Vael remembers"), cx);
         if (days.empty()) {
             card = std::move(card).child(
                 view::labelled(ui::type_style(vorn::div().id("vael-memories-empty").p(rems(1.0f)).text_color(palette.text_muted), theme::type_scale::body, theme),
                                SharedString(nothing_kept)));
         } else {
-            vorn::Div column = vorn::div().flex().flex_col().p_y(rems(0.5f));
-            for (auto const& day : days) {
-                column = std::move(column).child(render_day(day, today, offset, busy, keyboard_last, window, cx));
-            }
-            card = std::move(card).child(std::move(column));
+            card = std::move(card).child(render_timeline(days, keyboard_last, window, cx));
         }
         section = std::move(section).child(std::move(card));
     }
