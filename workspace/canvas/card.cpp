@@ -208,8 +208,15 @@ vorn::AnyElement render_card(api::canvas::Card const& card, CardLook const& look
                      .on_mouse_down(vorn::MouseButton::left(), pressed(cx, card.id, CardPart::Title));
     if (look.editing && look.editing->field == editing::Field::Title) {
         title = std::move(title).child(editing_slot(look.editing->text_area));
-    } else if (auto shown = text(util::SharedString(look.written ? std::string("Writing...") : card.title), title_style, theme, rem, z)) {
+    } else if (auto shown = text(util::SharedString(look.written ? std::string(writing_status) : card.title), title_style, theme, rem, z)) {
         title = std::move(title).child(vorn::div().min_w(px(0)).truncate().child(std::move(*shown)));
+    }
+    if (look.written && !(look.editing && look.editing->field == editing::Field::Title)) {
+        // Told to assistive technology too, which hears the card's title as its name.
+        title = std::move(title)
+                    .id(vorn::ElementId(util::SharedString(fmt::format("canvas-card-writing-{}", card.id))))
+                    .role(vorn::A11yRole::Status)
+                    .aria_label(util::SharedString::from_static(writing_status));
     }
 
     // The body panel and its scrolling text.

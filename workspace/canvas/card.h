@@ -35,6 +35,9 @@ inline constexpr theme::TypeStyle title_style{0.875f, 500.0f, 1.2858f, 0.0f, the
 inline constexpr theme::TypeStyle body_style{0.875f, 400.0f, 1.4286f, 0.0f, theme::Face::Sans};
 inline constexpr theme::TypeStyle act_style{0.75f, 500.0f, 1.3334f, 0.0f, theme::Face::Sans};
 
+// What the title row of a card being written in by the companion reads.
+inline constexpr std::string_view writing_status = "Writing...";
+
 // The body a card of `kind` shows while its own is blank.
 std::string_view placeholder(api::canvas::CardKind kind);
 
