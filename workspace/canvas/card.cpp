@@ -47,6 +47,16 @@ std::optional<vorn::AnyElement> text(util::SharedString content, theme::TypeStyl
                                       .child(std::move(content)));
 }
 
+std::vector<vorn::BoxShadow> scaled(std::vector<vorn::BoxShadow> shadows, float z)
+{
+    for (auto& shadow : shadows) {
+        shadow.offset = {shadow.offset.x * z, shadow.offset.y * z};
+        shadow.blur_radius = shadow.blur_radius * z;
+        shadow.spread_radius = shadow.spread_radius * z;
+    }
+    return shadows;
+}
+
 vorn::AnyElement editing_slot(vorn::Entity<ui::text_area::TextArea> const& text_area)
 {
     return vorn::into_any_element(vorn::div()
@@ -72,16 +82,6 @@ auto pressed(vorn::Context<Canvas>& cx, api::canvas::CardId id, CardPart part)
                                                                        vorn::Window& window, vorn::Context<Canvas>& cx) {
         canvas.press_card(id, part, event, window, cx);
     });
-}
-
-std::vector<vorn::BoxShadow> scaled(std::vector<vorn::BoxShadow> shadows, float z)
-{
-    for (auto& shadow : shadows) {
-        shadow.offset = {shadow.offset.x * z, shadow.offset.y * z};
-        shadow.blur_radius = shadow.blur_radius * z;
-        shadow.spread_radius = shadow.spread_radius * z;
-    }
-    return shadows;
 }
 
 vorn::AnyElement render_act(api::canvas::Card const& card, CardLook const& look, theme::Theme const& theme, float rem, float z,

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "api/canvas.h"
 #include "theme/theme.h"
@@ -44,6 +45,9 @@ std::string_view placeholder(api::canvas::CardKind kind);
 // A run of card text at the zoom, or nothing when it would be under a pixel tall.
 std::optional<vorn::AnyElement> text(util::SharedString content, theme::TypeStyle const& style, theme::Theme const& theme,
                                      float rem, double zoom);
+
+// The card shadows at the zoom: offsets, blur and spread multiplied by it.
+std::vector<vorn::BoxShadow> scaled(std::vector<vorn::BoxShadow> shadows, float z);
 
 // The in-place text input inside the title row or the body; presses in it stay there.
 vorn::AnyElement editing_slot(vorn::Entity<ui::text_area::TextArea> const& text_area);

@@ -134,16 +134,6 @@ void paint_body(CardPaint const& each, camera::Area const& area, vorn::Point<vor
     }
 }
 
-std::vector<vorn::BoxShadow> scaled(std::vector<vorn::BoxShadow> shadows, float z)
-{
-    for (auto& shadow : shadows) {
-        shadow.offset = {shadow.offset.x * z, shadow.offset.y * z};
-        shadow.blur_radius = shadow.blur_radius * z;
-        shadow.spread_radius = shadow.spread_radius * z;
-    }
-    return shadows;
-}
-
 vorn::Corners<vorn::Pixels> clamp(vorn::Corners<vorn::Pixels> radii, vorn::Bounds<vorn::Pixels> bounds)
 {
     return vorn::clamp_radii_for_quad_size(radii, bounds.size);
@@ -375,7 +365,7 @@ vorn::AnyElement layer(std::vector<CardPaint> cards, Look look)
                 return 0;
             },
             [shared, look = std::move(look)](vorn::Bounds<vorn::Pixels> bounds, int, vorn::Window& window, vorn::App& app) {
-                auto const shadows = scaled(look.shadows, static_cast<float>(look.zoom));
+                auto const shadows = card::scaled(look.shadows, static_cast<float>(look.zoom));
                 auto* tab_stops = window.input() ? &window.input()->next_frame().tab_stops : nullptr;
                 for (auto const& each : *shared) {
                     paint_card(each, look, shadows, bounds.origin, window, app);

@@ -140,28 +140,9 @@ TEST_F(CanvasTest, FarOutTheStagePaintsTheCardsWhichTakePressesAsTheirElementsDo
         std::ranges::sort(ids);
         return ids;
     };
-    // The accessibility tree's nodes of one role, by label.
-    auto const labelled = [&](vorn::A11yRole role) {
-        std::vector<std::string> labels;
-        auto const tree = platform->a11y_tree();
-        std::vector<std::uint64_t> todo{tree ? tree->root() : 0};
-        while (tree && !todo.empty()) {
-            auto const* node = tree->node(todo.back());
-            todo.pop_back();
-            if (!node) {
-                continue;
-            }
-            if (node->role == role) {
-                labels.push_back(node->label.str());
-            }
-            todo.insert(todo.end(), node->children.begin(), node->children.end());
-        }
-        std::ranges::sort(labels);
-        return labels;
-    };
     EXPECT_EQ(painted(), (std::vector<std::string>{"card-compact", "card-compass", "card-ilse", "card-map-lies", "card-tide-guild",
                                                    "card-vell"}));
-    auto const groups = labelled(vorn::A11yRole::Group);
+    auto const groups = a11y_labels(vorn::A11yRole::Group);
     for (auto const* title : {"Harbour of Vell", "Ilse Marrow", "The map lies"}) {
         EXPECT_NE(std::ranges::find(groups, title), groups.end()) << title << " is in the accessibility tree";
     }
@@ -194,7 +175,7 @@ TEST_F(CanvasTest, FarOutTheStagePaintsTheCardsWhichTakePressesAsTheirElementsDo
         return 0;
     });
     frame();
-    EXPECT_EQ(labelled(vorn::A11yRole::Status), (std::vector<std::string>{"Writing..."}));
+    EXPECT_EQ(a11y_labels(vorn::A11yRole::Status), (std::vector<std::string>{"Writing..."}));
 
     // A double press on the title edits it in place, on the card's own element from then on.
     auto const title = on_title("card-vell");
