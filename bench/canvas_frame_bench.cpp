@@ -89,11 +89,21 @@ struct CanvasWindow : bench::HeadlessWindow {
     ~CanvasWindow() { canvas.reset(); }
 };
 
+bool ready(CanvasWindow const& window, benchmark::State& state)
+{
+    if (!window.ready) {
+        state.SkipWithError("the canvas did not read its 1,000 cards");
+    }
+    return window.ready;
+}
+
+// `by` for 40 frames, then `-by` for 40, and so on: a hand moving back and forth.
+double to_and_fro(int& step, double by) { return (step++ / 40) % 2 == 0 ? by : -by; }
+
 void BM_CanvasFrameAtRest(benchmark::State& state)
 {
     CanvasWindow window;
-    if (!window.ready) {
-        state.SkipWithError("the canvas did not read its 1,000 cards");
+    if (!ready(window, state)) {
         return;
     }
     for (auto _ : state) {
@@ -107,13 +117,12 @@ BENCHMARK(BM_CanvasFrameAtRest)->Unit(benchmark::kMillisecond);
 void BM_CanvasPanFrame(benchmark::State& state)
 {
     CanvasWindow window;
-    if (!window.ready) {
-        state.SkipWithError("the canvas did not read its 1,000 cards");
+    if (!ready(window, state)) {
         return;
     }
     int step = 0;
     for (auto _ : state) {
-        double const dx = (step++ / 40) % 2 == 0 ? 3.0 : -3.0;
+        double const dx = to_and_fro(step, 3.0);
         window.cx.update_entity(*window.canvas, [&](Canvas& c, vorn::Context<Canvas>& ccx) {
             auto next = c.camera;
             next.x += dx;
@@ -128,8 +137,7 @@ BENCHMARK(BM_CanvasPanFrame)->Unit(benchmark::kMillisecond);
 void BM_CanvasZoomFrame(benchmark::State& state)
 {
     CanvasWindow window;
-    if (!window.ready) {
-        state.SkipWithError("the canvas did not read its 1,000 cards");
+    if (!ready(window, state)) {
         return;
     }
     int step = 0;
@@ -147,8 +155,7 @@ BENCHMARK(BM_CanvasZoomFrame)->Unit(benchmark::kMillisecond);
 void BM_CanvasDragFrame(benchmark::State& state)
 {
     CanvasWindow window;
-    if (!window.ready) {
-        state.SkipWithError("the canvas did not read its 1,000 cards");
+    if (!ready(window, state)) {
         return;
     }
     window.cx.update_entity(*window.canvas, [](Canvas& c, vorn::Context<Canvas>&) {
@@ -165,7 +172,7 @@ void BM_CanvasDragFrame(benchmark::State& state)
     window.draw();
     int step = 0;
     for (auto _ : state) {
-        double const dx = (step++ / 40) % 2 == 0 ? 1.0 : -1.0;
+        double const dx = to_and_fro(step, 1.0);
         window.cx.update_entity(*window.canvas, [&](Canvas& c, vorn::Context<Canvas>& ccx) {
             std::get<workspace::canvas::gesture::Move>(*c.gesture).offset.x += dx;
             ccx.notify();
@@ -179,8 +186,7 @@ BENCHMARK(BM_CanvasDragFrame)->Unit(benchmark::kMillisecond);
 void BM_CanvasRailConnectFrame(benchmark::State& state)
 {
     CanvasWindow window;
-    if (!window.ready) {
-        state.SkipWithError("the canvas did not read its 1,000 cards");
+    if (!ready(window, state)) {
         return;
     }
     window.with_window([&](vorn::Window& w, vorn::App& app) {
