@@ -1,7 +1,9 @@
 // The card canvas drawn whole in a window at the size the design plans for: 1,000 cards of every
 // kind and 1,500 relations read from the stand-in, the view fitted to all of them. A frame at rest
 // redraws the stage, its cards, lines and controls; a pan frame moves the camera by a few pixels
-// first, as a drag of the stage or a wheel step does each frame.
+// first, as a drag of the stage does each frame; a zoom frame takes a wheel step; a drag frame moves
+// three selected cards; and a frame with one card selected shows the action rail with its connect
+// panel open.
 
 #include <benchmark/benchmark.h>
 
@@ -87,11 +89,21 @@ struct CanvasWindow : bench::HeadlessWindow {
     ~CanvasWindow() { canvas.reset(); }
 };
 
+bool ready(CanvasWindow const& window, benchmark::State& state)
+{
+    if (!window.ready) {
+        state.SkipWithError("the canvas did not read its 1,000 cards");
+    }
+    return window.ready;
+}
+
+// `by` for 40 frames, then `-by` for 40, and so on: a hand moving back and forth.
+double to_and_fro(int& step, double by) { return (step++ / 40) % 2 == 0 ? by : -by; }
+
 void BM_CanvasFrameAtRest(benchmark::State& state)
 {
     CanvasWindow window;
-    if (!window.ready) {
-        state.SkipWithError("the canvas did not read its 1,000 cards");
+    if (!ready(window, state)) {
         return;
     }
     for (auto _ : state) {
@@ -105,13 +117,12 @@ BENCHMARK(BM_CanvasFrameAtRest)->Unit(benchmark::kMillisecond);
 void BM_CanvasPanFrame(benchmark::State& state)
 {
     CanvasWindow window;
-    if (!window.ready) {
-        state.SkipWithError("the canvas did not read its 1,000 cards");
+    if (!ready(window, state)) {
         return;
     }
     int step = 0;
     for (auto _ : state) {
-        double const dx = (step++ / 40) % 2 == 0 ? 3.0 : -3.0;
+        double const dx = to_and_fro(step, 3.0);
         window.cx.update_entity(*window.canvas, [&](Canvas& c, vorn::Context<Canvas>& ccx) {
             auto next = c.camera;
             next.x += dx;
@@ -121,5 +132,76 @@ void BM_CanvasPanFrame(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CanvasPanFrame)->Unit(benchmark::kMillisecond);
+
+// A wheel step about the stage's middle, in and out in turn, then the frame drawn.
+void BM_CanvasZoomFrame(benchmark::State& state)
+{
+    CanvasWindow window;
+    if (!ready(window, state)) {
+        return;
+    }
+    int step = 0;
+    for (auto _ : state) {
+        double const factor = step++ % 2 == 0 ? workspace::canvas::camera::zoom_in_step : 1 / workspace::canvas::camera::zoom_in_step;
+        window.cx.update_entity(*window.canvas, [&](Canvas& c, vorn::Context<Canvas>& ccx) {
+            c.look(workspace::canvas::camera::zoom_at(c.camera, {720, 430}, factor), ccx);
+        });
+        window.draw();
+    }
+}
+BENCHMARK(BM_CanvasZoomFrame)->Unit(benchmark::kMillisecond);
+
+// Three selected cards dragged by a world unit a frame, back and forth, as the pointer moves them.
+void BM_CanvasDragFrame(benchmark::State& state)
+{
+    CanvasWindow window;
+    if (!ready(window, state)) {
+        return;
+    }
+    window.cx.update_entity(*window.canvas, [](Canvas& c, vorn::Context<Canvas>&) {
+        workspace::canvas::gesture::Move move;
+        move.moved = true;
+        move.card = "card-500";
+        for (auto const* id : {"card-499", "card-500", "card-501"}) {
+            c.selection.ids.push_back(id);
+            auto const* shown = c.card(id);
+            move.starts.push_back({shown->id, shown->position_x, shown->position_y});
+        }
+        c.gesture = std::move(move);
+    });
+    window.draw();
+    int step = 0;
+    for (auto _ : state) {
+        double const dx = to_and_fro(step, 1.0);
+        window.cx.update_entity(*window.canvas, [&](Canvas& c, vorn::Context<Canvas>& ccx) {
+            std::get<workspace::canvas::gesture::Move>(*c.gesture).offset.x += dx;
+            ccx.notify();
+        });
+        window.draw();
+    }
+}
+BENCHMARK(BM_CanvasDragFrame)->Unit(benchmark::kMillisecond);
+
+// One card selected with the rail's connect panel open beside it, the frame redrawn.
+void BM_CanvasRailConnectFrame(benchmark::State& state)
+{
+    CanvasWindow window;
+    if (!ready(window, state)) {
+        return;
+    }
+    window.with_window([&](vorn::Window& w, vorn::App& app) {
+        app.update_entity(*window.canvas, [&](Canvas& c, vorn::Context<Canvas>& ccx) {
+            c.selection.ids = {"card-500"};
+            c.press_rail(workspace::canvas::action_rail::RailPanel::Connect, w, ccx);
+        });
+    });
+    window.draw();
+    window.draw();
+    for (auto _ : state) {
+        window.cx.update_entity(*window.canvas, [](Canvas&, vorn::Context<Canvas>& c) { c.notify(); });
+        window.draw();
+    }
+}
+BENCHMARK(BM_CanvasRailConnectFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -519,6 +519,8 @@ struct StreamScript {
     std::size_t count = 0;
     std::size_t pending = 0;
     bool until_released = false;
+    // Holds the last frame alone, whatever the stream's length.
+    bool last_only = false;
 };
 
 // A chat answer the service declines: refused, or unable to apply what was asked (its proposals
@@ -799,8 +801,9 @@ std::vector<std::string> RealtimeFeatures::State::answer(std::string const& rece
         case StreamScript::Kind::Hold: {
             drop = script->kind == StreamScript::Kind::Drop;
             // A one-frame answer is cut before its frame: half of it would be all of it.
-            std::size_t const count = drop ? (frames.size() == 1 ? 0 : std::max<std::size_t>(1, frames.size() / 2))
-                                           : std::min(script->count, frames.size());
+            std::size_t const count = drop                ? (frames.size() == 1 ? 0 : std::max<std::size_t>(1, frames.size() / 2))
+                                      : script->last_only ? std::max<std::size_t>(frames.size(), 1) - 1
+                                                          : std::min(script->count, frames.size());
             std::lock_guard lock(mutex);
             held[id] = HeldStream{frames.front(), std::vector<std::string>(frames.begin() + static_cast<std::ptrdiff_t>(count), frames.end()),
                                   script->pending, type, script->until_released};
@@ -886,9 +889,9 @@ void RealtimeFeatures::script(std::string type, Failure failure)
                                                                            : DraftOutcome::Failed);
         return;
     }
-    if (failure == Failure::HoldUntilReleased) {
+    if (failure == Failure::HoldUntilReleased || failure == Failure::HoldEnd) {
         std::lock_guard lock(state_->mutex);
-        state_->scripts[std::move(type)].push_back({StreamScript::Kind::Hold, 1, 0, true});
+        state_->scripts[std::move(type)].push_back({StreamScript::Kind::Hold, 1, 0, true, failure == Failure::HoldEnd});
         return;
     }
     using K = StreamScript::Kind;
@@ -909,6 +912,7 @@ void RealtimeFeatures::script(std::string type, Failure failure)
     case Failure::Drop:
     case Failure::Hold:
     case Failure::HoldUntilReleased:
+    case Failure::HoldEnd:
     case Failure::Pending: break;
     case Failure::Recovered:
     case Failure::Review:
@@ -951,7 +955,7 @@ std::optional<std::pair<std::string, RealtimeFeatures::Failure>> parse_stream_fa
         {"error", F::Error},         {"unreadable", F::Unreadable}, {"message_error", F::MessageError}, {"run_failed", F::RunFailed},
         {"drop", F::Drop},           {"delay", F::Delay},           {"empty_error", F::EmptyError},    {"partial", F::Partial},
         {"short_run", F::ShortRun},  {"no_answer", F::NoAnswer},    {"hold", F::Hold},                 {"result_pending", F::Pending},
-        {"hold_until_released", F::HoldUntilReleased}, {"recovered", F::Recovered},  {"review", F::Review},
+        {"hold_until_released", F::HoldUntilReleased}, {"hold_end", F::HoldEnd}, {"recovered", F::Recovered},  {"review", F::Review},
         {"unconfirmed", F::Unconfirmed}, {"refused", F::Refused},    {"cannot_apply", F::CannotApply},
         {"unsuccessful", F::Unsuccessful}};
     for (auto const& [word, failure] : kinds) {

@@ -63,6 +63,7 @@ public:
         Hold,
         Pending,
         HoldUntilReleased,
+        HoldEnd,
         Recovered,
         Review,
         Unconfirmed,
@@ -82,7 +83,8 @@ public:
     // NoAnswer: nothing goes out. Hold and Pending: only the first frame goes out, the rest waits
     // for a recovery-only copy of the request, which Pending answers "result_pending" once first.
     // HoldUntilReleased: only the first frame goes out, to the request and to every recovery of
-    // it (after a restart of the application too), until `release`.
+    // it (after a restart of the application too), until `release`. HoldEnd: all but the last
+    // frame (the run's end) go out, and the last waits likewise until `release`.
     // Refused, CannotApply (chat): the completed message is refused, or its metadata says the
     // request cannot be applied, and its proposals are left out. Unsuccessful (chat): the run
     // completes with `success` false.

@@ -22,6 +22,7 @@
 #include "workspace/canvas/editing.h"
 #include "workspace/canvas/gesture.h"
 #include "workspace/canvas/history.h"
+#include "workspace/canvas/painted.h"
 #include "workspace/canvas/plot_act.h"
 #include "workspace/canvas/selection.h"
 #include "workspace/canvas/vael_cards.h"
@@ -116,6 +117,9 @@ public:
     void press_stage(vorn::MouseDownEvent const& event, vorn::Window& window, vorn::Context<Canvas>& cx);
     void press_card(api::canvas::CardId const& id, CardPart part, vorn::MouseDownEvent const& event, vorn::Window& window,
                     vorn::Context<Canvas>& cx);
+    // A left press on a card the stage painted, handled as one on that card's part would be; false
+    // when no painted card is under it.
+    bool press_painted(camera::Point at, vorn::MouseDownEvent const& event, vorn::Window& window, vorn::Context<Canvas>& cx);
     void pointer_moved(vorn::Point<vorn::Pixels> position, vorn::Context<Canvas>& cx);
     void pointer_released(vorn::Window& window, vorn::Context<Canvas>& cx);
     void key_down(vorn::KeyDownEvent const& event, vorn::Window& window, vorn::Context<Canvas>& cx);
@@ -203,7 +207,9 @@ public:
     void add_card(api::canvas::CardKind kind, vorn::Context<Canvas>& cx);
 
     // ---- plot acts (plot_act.cpp) ----
-    void open_act_menu(api::canvas::CardId const& id, vorn::Window& window, vorn::Context<Canvas>& cx);
+    // Beside the card's badge: `badge` where the stage painted it, else where its element was drawn.
+    void open_act_menu(api::canvas::CardId const& id, vorn::Window& window, vorn::Context<Canvas>& cx,
+                       std::optional<vorn::Bounds<vorn::Pixels>> badge = std::nullopt);
     void choose_act(plot_act::ChooseAct const& action, vorn::Context<Canvas>& cx);
     ui::menu_slot::MenuSlot<plot_act::ActMenu>& menu_slot() { return act_menu; }
     ui::menu_slot::MenuSlot<plot_act::ActMenu> const& menu_slot() const { return act_menu; }
@@ -258,6 +264,8 @@ public:
     std::map<std::pair<api::canvas::CardId, editing::Field>, editing::TypedSave> typed_saves;
 
     std::map<api::canvas::CardId, vorn::FocusHandle> card_focus;
+    // The cards the stage painted in the frame being drawn, in drawing order, for its presses.
+    std::vector<painted::Placed> painted_cards;
     vorn::FocusHandle focus;
     ui::menu_slot::MenuSlot<plot_act::ActMenu> act_menu;
     controls::Legend legend;

@@ -47,6 +47,16 @@ std::optional<vorn::AnyElement> text(util::SharedString content, theme::TypeStyl
                                       .child(std::move(content)));
 }
 
+std::vector<vorn::BoxShadow> scaled(std::vector<vorn::BoxShadow> shadows, float z)
+{
+    for (auto& shadow : shadows) {
+        shadow.offset = {shadow.offset.x * z, shadow.offset.y * z};
+        shadow.blur_radius = shadow.blur_radius * z;
+        shadow.spread_radius = shadow.spread_radius * z;
+    }
+    return shadows;
+}
+
 vorn::AnyElement editing_slot(vorn::Entity<ui::text_area::TextArea> const& text_area)
 {
     return vorn::into_any_element(vorn::div()
@@ -72,16 +82,6 @@ auto pressed(vorn::Context<Canvas>& cx, api::canvas::CardId id, CardPart part)
                                                                        vorn::Window& window, vorn::Context<Canvas>& cx) {
         canvas.press_card(id, part, event, window, cx);
     });
-}
-
-std::vector<vorn::BoxShadow> scaled(std::vector<vorn::BoxShadow> shadows, float z)
-{
-    for (auto& shadow : shadows) {
-        shadow.offset = {shadow.offset.x * z, shadow.offset.y * z};
-        shadow.blur_radius = shadow.blur_radius * z;
-        shadow.spread_radius = shadow.spread_radius * z;
-    }
-    return shadows;
 }
 
 vorn::AnyElement render_act(api::canvas::Card const& card, CardLook const& look, theme::Theme const& theme, float rem, float z,
@@ -208,8 +208,15 @@ vorn::AnyElement render_card(api::canvas::Card const& card, CardLook const& look
                      .on_mouse_down(vorn::MouseButton::left(), pressed(cx, card.id, CardPart::Title));
     if (look.editing && look.editing->field == editing::Field::Title) {
         title = std::move(title).child(editing_slot(look.editing->text_area));
-    } else if (auto shown = text(util::SharedString(look.written ? std::string("Writing...") : card.title), title_style, theme, rem, z)) {
+    } else if (auto shown = text(util::SharedString(look.written ? std::string(writing_status) : card.title), title_style, theme, rem, z)) {
         title = std::move(title).child(vorn::div().min_w(px(0)).truncate().child(std::move(*shown)));
+    }
+    if (look.written && !(look.editing && look.editing->field == editing::Field::Title)) {
+        // Told to assistive technology too, which hears the card's title as its name.
+        title = std::move(title)
+                    .id(vorn::ElementId(util::SharedString(fmt::format("canvas-card-writing-{}", card.id))))
+                    .role(vorn::A11yRole::Status)
+                    .aria_label(util::SharedString::from_static(writing_status));
     }
 
     // The body panel and its scrolling text.

@@ -8,10 +8,13 @@
 // A plot card's act: the menu beside its badge, and the choice shown at once and saved after.
 namespace workspace::canvas {
 
-void Canvas::open_act_menu(api::canvas::CardId const& id, vorn::Window& window, vorn::Context<Canvas>& cx)
+void Canvas::open_act_menu(api::canvas::CardId const& id, vorn::Window& window, vorn::Context<Canvas>& cx,
+                           std::optional<vorn::Bounds<vorn::Pixels>> badge)
 {
     auto const* shown = card(id);
-    auto const badge = anchors.get(fmt::format("canvas-act-{}", id));
+    if (!badge) {
+        badge = anchors.get(fmt::format("canvas-act-{}", id));
+    }
     if (!shown || !badge) {
         return;
     }

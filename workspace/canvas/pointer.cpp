@@ -13,8 +13,11 @@ void Canvas::press_stage(vorn::MouseDownEvent const& event, vorn::Window& window
     if (event.button == vorn::MouseButton::left() && event.modifiers.control) {
         return;
     }
-    window.input()->focus(focus, cx);
     auto const p = stage_point(event.position);
+    if (p && event.button == vorn::MouseButton::left() && press_painted(*p, event, window, cx)) {
+        return;
+    }
+    window.input()->focus(focus, cx);
     if (!p) {
         return;
     }
@@ -30,6 +33,34 @@ void Canvas::press_stage(vorn::MouseDownEvent const& event, vorn::Window& window
         gesture = gesture::Marquee{std::move(base), *p, camera::world_of(camera, *p), false, {}};
     }
     cx.notify();
+}
+
+bool Canvas::press_painted(camera::Point at, vorn::MouseDownEvent const& event, vorn::Window& window, vorn::Context<Canvas>& cx)
+{
+    auto const found = painted::hit(painted_cards, at);
+    if (!found) {
+        return false;
+    }
+    painted::Placed const pressed = painted_cards[found->index];
+    switch (found->hit) {
+    case painted::Hit::Badge: {
+        // The badge takes the press, as its element does, and opens the card's act menu beside it.
+        cx->stop_propagation();
+        auto const origin = stage();
+        if (origin && pressed.parts.badge) {
+            auto const& b = *pressed.parts.badge;
+            open_act_menu(pressed.id, window, cx,
+                          vorn::Bounds<vorn::Pixels>{{origin->origin.x + vorn::px(static_cast<float>(b.x)),
+                                                      origin->origin.y + vorn::px(static_cast<float>(b.y))},
+                                                     {vorn::px(static_cast<float>(b.width)), vorn::px(static_cast<float>(b.height))}});
+        }
+        return true;
+    }
+    case painted::Hit::Title: press_card(pressed.id, CardPart::Title, event, window, cx); return true;
+    case painted::Hit::Body: press_card(pressed.id, CardPart::Body, event, window, cx); return true;
+    case painted::Hit::Frame: press_card(pressed.id, CardPart::Frame, event, window, cx); return true;
+    }
+    return false;
 }
 
 void Canvas::press_card(api::canvas::CardId const& id, CardPart part, vorn::MouseDownEvent const& event, vorn::Window& window,

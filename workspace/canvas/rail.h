@@ -6,6 +6,7 @@
 #include "ui/text_field/text_field.h"
 #include "vorn/base/entity_map.h"
 #include "vorn/base/focus.h"
+#include "vorn/elements/scroll_handle.h"
 #include "workspace/canvas/action_rail.h"
 
 namespace workspace::canvas::action_rail {
@@ -20,6 +21,8 @@ struct ActionRail {
     vorn::Entity<ui::text_field::TextField> connect_query;
     std::optional<RailPanel> open_panel;
     api::canvas::RelationKind connect_kind = api::canvas::RelationKind::BelongsTo;
+    // The connect panel's list of cards, which builds only the rows in view.
+    vorn::ScrollHandle connect_scroll;
 };
 
 }  // namespace workspace::canvas::action_rail

@@ -1,3 +1,5 @@
+#include <span>
+
 #include <fmt/format.h>
 
 #include "theme/theme.h"
@@ -11,6 +13,7 @@
 #include "ui/type_styled.h"
 #include "ui/vael_target.h"
 #include "vorn/elements/div.h"
+#include "vorn/elements/uniform_list.h"
 #include "vorn/elements/text.h"
 #include "vorn/window/window.h"
 #include "workspace/canvas/canvas.h"
@@ -247,8 +250,22 @@ vorn::AnyElement Canvas::render_connect(vorn::Window& window, vorn::Context<Canv
                     .flex_col()
                     .gap(rems(0.125f))
                     .max_h(px(158))
-                    .overflow_y_scroll();
-    for (auto const* target : targets) {
+                    .overflow_y_scroll()
+                    .track_scroll(rail.connect_scroll);
+    // A row a card, a thousand on a large canvas: only those in view are built, and spacers as
+    // tall as the rows above and below keep the list's height and scroll.
+    float const rem = window.rem_size().value;
+    vorn::Pixels const gap = px(0.125f * rem);
+    vorn::Pixels const pitch = px(1.75f * rem) + gap;
+    vorn::Pixels shown = rail.connect_scroll.bounds().size.height;
+    if (shown.value <= 0 || shown.value > 158) {
+        shown = px(158);
+    }
+    auto const rows = vorn::visible_rows(targets.size(), pitch, rail.connect_scroll.offset().y, shown);
+    if (rows.start > 0) {
+        list = std::move(list).child(vorn::div().flex_none().h(pitch * static_cast<float>(rows.start) - gap));
+    }
+    for (auto const* target : std::span(targets).subspan(rows.start, rows.end - rows.start)) {
         auto menu_row = ui::menu_row::MenuRow(vorn::ElementId(util::SharedString(fmt::format("canvas-connect-target-{}", target->id))),
                                               util::SharedString(std::string(connect::shown_title(*target))))
                             .label_layout(ui::menu_row::LabelLayout::Truncate)
@@ -258,6 +275,9 @@ vorn::AnyElement Canvas::render_connect(vorn::Window& window, vorn::Context<Canv
                                 cx.notify();
                             }));
         list = std::move(list).child(std::move(menu_row).render(window, cx));
+    }
+    if (rows.end < targets.size()) {
+        list = std::move(list).child(vorn::div().flex_none().h(pitch * static_cast<float>(targets.size() - rows.end) - gap));
     }
     if (targets.empty()) {
         list = std::move(list).child(vorn::div()

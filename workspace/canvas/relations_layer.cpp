@@ -47,6 +47,9 @@ vorn::AnyElement Canvas::render_relations(vorn::Window& window, vorn::Context<Ca
         vorn::canvas([](vorn::Bounds<vorn::Pixels>, vorn::Window&, vorn::App&) { return 0; },
                      [drawn = std::move(drawn), line = c.line, arrowhead = c.arrowhead, highlighted = c.line_highlighted,
                       zoom](vorn::Bounds<vorn::Pixels> bounds, int, vorn::Window& window, vorn::App&) {
+                         // One layer for every line and head, ordered once by the scene, in the
+                         // order painted.
+                         bool const layered = window.push_layer(bounds);
                          for (auto const& each : drawn) {
                              auto path = vorn::PathBuilder::stroke(px(relations::stroke_width(each)));
                              path.move_to(at(bounds.origin, each.from)).line_to(at(bounds.origin, each.to));
@@ -65,6 +68,9 @@ vorn::AnyElement Canvas::render_relations(vorn::Window& window, vorn::Context<Ca
                              if (auto built = std::move(fill).build()) {
                                  window.paint_path(std::move(*built), arrowhead);
                              }
+                         }
+                         if (layered) {
+                             window.pop_layer();
                          }
                      })
             .absolute()

@@ -1,4 +1,10 @@
 #include <cmath>
+#include <string_view>
+#include <unordered_set>
+
+#include <fmt/format.h>
+
+#include "document/card_body.h"
 
 #include "editor/actions.h"
 #include "theme/theme.h"
@@ -8,6 +14,7 @@
 #include "ui/type_styled.h"
 #include "ui/vael_target.h"
 #include "util/log.h"
+#include "util/utf8.h"
 #include "vorn/elements/canvas.h"
 #include "vorn/elements/div.h"
 #include "vorn/elements/text.h"
@@ -17,6 +24,7 @@
 #include "workspace/canvas/canvas.h"
 #include "workspace/canvas/card.h"
 #include "workspace/canvas/colours.h"
+#include "workspace/canvas/painted.h"
 
 // The canvas view, rebuilt from the canvas every frame: the header over the stage, and on the
 // stage the dot grid, the relation lines, the cards, the selection frames, the floating pieces
@@ -68,6 +76,9 @@ vorn::AnyElement grid(camera::Camera const& camera, vorn::Hsla colour, float rem
                          double const width = bounds.size.width.value;
                          double const height = bounds.size.height.value;
                          float const dot = rem / 8;
+                         // One layer under everything: the scene orders the thousands of dots a
+                         // far zoom shows once, not each against the others.
+                         bool const layered = window.push_layer(bounds);
                          for (double x = x0; x < width; x += spacing) {
                              for (double y = y0; y < height; y += spacing) {
                                  vorn::PaintQuad quad;
@@ -76,6 +87,9 @@ vorn::AnyElement grid(camera::Camera const& camera, vorn::Hsla colour, float rem
                                  quad.background = vorn::solid_background(colour);
                                  window.paint_quad(quad);
                              }
+                         }
+                         if (layered) {
+                             window.pop_layer();
                          }
                      })
             .absolute()
@@ -119,9 +133,13 @@ vorn::AnyElement Canvas::render(vorn::Window& window, vorn::Context<Canvas>& cx)
     show_vael_cards(cx);
     // One focus handle per loaded card, kept while the card is.
     if (auto const* shown = loaded()) {
-        std::erase_if(card_focus, [&](auto const& entry) {
-            return std::ranges::find(shown->cards, entry.first, &api::canvas::Card::id) == shown->cards.end();
-        });
+        // By a set of the ids: a search of every card for every handle costs a frame dearly.
+        std::unordered_set<std::string_view> ids;
+        ids.reserve(shown->cards.size());
+        for (auto const& each : shown->cards) {
+            ids.insert(each.id);
+        }
+        std::erase_if(card_focus, [&](auto const& entry) { return !ids.contains(entry.first); });
         for (auto const& each : shown->cards) {
             if (!card_focus.contains(each.id)) {
                 auto handle = cx->focus_handle();
@@ -222,17 +240,70 @@ vorn::AnyElement Canvas::render(vorn::Window& window, vorn::Context<Canvas>& cx)
     return vorn::into_any_element(std::move(root));
 }
 
+namespace {
+
+// What the stage paints of one card it does not build as an element.
+painted::CardPaint paint_of(api::canvas::Card const& each, card::CardLook const& look, painted::Look const& shared,
+                            theme::Palette const& palette, colours::Colours const& c, camera::Camera const& camera, vorn::Window& window)
+{
+    auto const pair = colours::pair(palette, each.card_type);
+    bool const plot = each.card_type == api::canvas::CardKind::Plot;
+    painted::CardPaint out;
+    out.card = pair.card;
+    out.panel = pair.body;
+    out.title = util::SharedString(look.written ? std::string(card::writing_status) : each.title);
+    out.body_colour = c.body_text;
+    if (look.written) {
+        out.body = util::SharedString(std::string(*look.written));
+    } else if (util::utf8::trim_white_space(each.body).empty()) {
+        out.body = util::SharedString(std::string(card::placeholder(each.card_type)));
+        out.body_colour = c.muted_text;
+    } else {
+        out.body = util::SharedString(document::card_body::read(each.body));
+    }
+    double label = 0;
+    if (plot) {
+        out.act_label = util::SharedString(each.act_number ? fmt::format("Act {}", *each.act_number) : std::string("Act"));
+        label = painted::label_width(*out.act_label, shared, window);
+    }
+    out.parts = painted::parts_of(look.origin, {each.width, each.height}, camera, shared.rem, plot, label);
+    out.ring = look.selected || look.focused;
+    out.writing = look.written.has_value();
+    out.focus = look.focus;
+    out.id = each.id;
+    out.label = util::SharedString(each.title.empty() ? std::string("Untitled canvas card") : each.title);
+    out.selected = look.selected;
+    return out;
+}
+
+}  // namespace
+
 std::vector<vorn::AnyElement> Canvas::render_cards(vorn::Window& window, vorn::Context<Canvas>& cx)
 {
     std::vector<vorn::AnyElement> out;
+    painted_cards.clear();
     auto const* shown = loaded();
     auto const bounds = stage();
     if (!shown || !bounds) {
         return out;
     }
     float const rem = window.rem_size().value;
-    auto const area = camera::drawn_area(camera, {bounds->size.width.value, bounds->size.height.value});
+    camera::Extent const extent{bounds->size.width.value, bounds->size.height.value};
+    auto const area = camera::drawn_area(camera, extent);
     auto const* move = gesture ? std::get_if<gesture::Move>(&*gesture) : nullptr;
+
+    // Far out, the stage paints the cards it shows; the others need no drawing at all.
+    bool const paints = camera.zoom < painted::element_zoom;
+    auto const view = camera::view(camera, extent);
+    theme::Theme const& theme = theme::ActiveTheme::theme(cx);
+    auto const c = colours::of(theme.palette());
+    std::vector<painted::CardPaint> paint;
+    painted::Look shared;
+    if (paints) {
+        shared = {theme.font(card::title_style), theme.font(card::body_style), theme.font(card::act_style), c.card_text, c.muted_text,
+                  c.act_strip, c.selection_ring, c.writing_ring, theme.palette().shadow_card, rem, camera.zoom};
+    }
+
     for (auto const& each : shown->cards) {
         card::CardLook look;
         look.origin = {each.position_x, each.position_y};
@@ -244,10 +315,6 @@ std::vector<vorn::AnyElement> Canvas::render_cards(vorn::Window& window, vorn::C
         look.editing = editing && editing->card == each.id ? &*editing : nullptr;
         look.selected = selection.contains(each.id);
         auto const written = written_in.find(each.id);
-        if (!look.editing && !look.selected && written == written_in.end() &&
-            !camera::meets({look.origin.x, look.origin.y, each.width, each.height}, area)) {
-            continue;
-        }
         if (auto const handle = card_focus.find(each.id); handle != card_focus.end()) {
             look.focus = handle->second;
             look.focused = window.input()->is_focused(handle->second);
@@ -256,8 +323,22 @@ std::vector<vorn::AnyElement> Canvas::render_cards(vorn::Window& window, vorn::C
             look.written = written->second;
         }
         look.menu_open = act_menu.open && act_menu.open->owner.card == each.id;
+        camera::Area const rect{look.origin.x, look.origin.y, each.width, each.height};
+        if (paints && !look.editing && !look.focused && !look.menu_open) {
+            if (camera::meets(rect, view)) {
+                paint.push_back(paint_of(each, look, shared, theme.palette(), c, camera, window));
+                painted_cards.push_back({each.id, paint.back().parts});
+            }
+            continue;
+        }
+        if (!look.editing && !look.selected && written == written_in.end() && !camera::meets(rect, area)) {
+            continue;
+        }
         look.anchors = anchors;
         out.push_back(card::render_card(each, look, camera, rem, cx));
+    }
+    if (!paint.empty()) {
+        out.insert(out.begin(), painted::layer(std::move(paint), std::move(shared)));
     }
     return out;
 }

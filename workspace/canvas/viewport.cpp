@@ -82,6 +82,12 @@ void Canvas::wheel(vorn::ScrollWheelEvent const& event, vorn::Window&, vorn::Con
     if (step == 0 || !p) {
         return;
     }
+    // A plain wheel over a painted card's body stays with the card, as over a card element's.
+    if (!event.modifiers.control && !event.modifiers.platform) {
+        if (auto const found = painted::hit(painted_cards, *p); found && found->hit == painted::Hit::Body) {
+            return;
+        }
+    }
     look(camera::zoom_at(camera, *p, step > 0 ? camera::zoom_in_step : camera::zoom_out_step), cx);
 }
 

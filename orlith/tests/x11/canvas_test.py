@@ -13,7 +13,8 @@ where it showed before. failed_save: with
 the stand-in refusing position saves, a drag shows the save-failure banner and the card goes back.
 rail: selecting "Ilse Marrow" shows the action rail; "Connect", "vell", "Opposes" and the panel's
 Connect store a relation; "Connect as sequence" on three cards stores two; "Duplicate card" under
-"More actions" stores a copy.
+"More actions" stores a copy; "Deepen details" on Ilse Marrow reads "Writing..." while the stand-in
+holds the run's end back, and no longer once it lets the run end.
 chat_light, chat_dark: with nothing selected a question in the canvas chat goes to the stand-in with
 the canvas as its context and its answer shows above the composer (compared with its golden in the
 desktop's light or dark scheme) until "Dismiss answer"; "Deepen details" on Ilse Marrow writes the
@@ -278,6 +279,21 @@ def rail(session, screen, xtest):
     copies = lambda: [c for c in cards(session) if c["title"] == "Harbour of Vell"]
     check(wait_for(lambda: len(copies()) == 2, 20), "the stand-in holds a copy of Harbour of Vell")
 
+    # "Deepen details" writes the new body into Ilse Marrow, which reads "Writing..." until the
+    # run ends: the stand-in holds the run's end back until the journey lets it go.
+    xtest.click_at(*title_point(screen, ilse))
+    if not click(screen, xtest, named("Develop", "push button"), "the rail offers Develop"):
+        return
+    if not click(screen, xtest, lambda n: n.name == "Deepen details" and "menu" in n.getRoleName(), "Develop offers Deepen details"):
+        return
+    check(screen.named("Writing...", seconds=30) is not None, "Ilse Marrow reads Writing... while the companion writes her in")
+    linked = lambda: "Linked to" in (card(session, "Ilse Marrow") or {}).get("body", "")
+    check(wait_for(linked, 30), "the stand-in holds Ilse Marrow's new body")
+    check(screen.named("Writing...", seconds=0) is not None, "she still reads Writing... while the run has not ended")
+    status, _ = service(session, "POST", "/standin/release")
+    check(status == 200, f"the stand-in lets the run end: {status}")
+    check(screen.pump(lambda: screen.find(named("Writing..."), 0) is None, 20), "Writing... goes once the run has ended")
+
 
 def ask(screen, xtest, question):
     """The question typed into the canvas chat and sent with Enter."""
@@ -422,6 +438,7 @@ def main():
     cases = {"canvas": canvas, "failed_save": failed_save, "rail": rail, "chat_light": chat("light"),
              "chat_dark": chat("dark"), "chat_failed": chat_failed, "chat_dropped": chat_dropped, "made_cards": made_cards}
     args = {"failed_save": ("--fail", f"POST {CANVAS}/cards/positions 500"),
+            "rail": ("--fail-stream", "chat_request hold_end"),
             "chat_failed": ("--fail-stream", "chat_request run_failed")}
     theme = sys.argv[1][len("chat_"):] if sys.argv[1] in ("chat_light", "chat_dark") else None
     prepare = offered if sys.argv[1] == "made_cards" else None

@@ -165,7 +165,7 @@ int main(int argc, char** argv)
     auto arguments = read_arguments(argc, argv);
     if (!arguments) {
         return fail("usage: orlith-standin [--port N] [--data-dir FOLDER] [--fail \"METHOD PATH 5xx|drop|garbage\"]... [--open-setup] "
-                    "[--live-pages] [--read-only] [--pace WORDS] [--request-log FILE] [--highest-protocol N] [--fail-stream \"TYPE error|unreadable|message_error|run_failed|drop|empty_error|partial|short_run|no_answer|hold|result_pending|hold_until_released|delay|recovered|review|unconfirmed|refused|cannot_apply|unsuccessful\"]...");
+                    "[--live-pages] [--read-only] [--pace WORDS] [--request-log FILE] [--highest-protocol N] [--fail-stream \"TYPE error|unreadable|message_error|run_failed|drop|empty_error|partial|short_run|no_answer|hold|result_pending|hold_until_released|hold_end|delay|recovered|review|unconfirmed|refused|cannot_apply|unsuccessful\"]...");
     }
     auto file = standin::demo::DemoFile::open(arguments->data_dir / "standin" / "service.sqlite");
     if (!file) {

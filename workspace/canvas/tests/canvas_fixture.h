@@ -160,6 +160,28 @@ protected:
 
     bool settled() { return state().save_tasks.empty() && state().adding.empty(); }
 
+    // The labels of the window's accessibility nodes of one role, sorted; the tree is built once
+    // `platform->simulate_a11y_activation()` ran.
+    std::vector<std::string> a11y_labels(vorn::A11yRole role)
+    {
+        std::vector<std::string> labels;
+        auto const tree = platform->a11y_tree();
+        std::vector<std::uint64_t> todo{tree ? tree->root() : 0};
+        while (tree && !todo.empty()) {
+            auto const* node = tree->node(todo.back());
+            todo.pop_back();
+            if (!node) {
+                continue;
+            }
+            if (node->role == role) {
+                labels.push_back(node->label.str());
+            }
+            todo.insert(todo.end(), node->children.begin(), node->children.end());
+        }
+        std::ranges::sort(labels);
+        return labels;
+    }
+
     // Whether the workspace reaches the stand-in's realtime channel too, as the canvas chat needs.
     virtual bool live_channel() const { return false; }
 

@@ -124,6 +124,72 @@ TEST_F(CanvasTest, DraggingACardSavesItsWholeUnitPlaceAndUndoPutsItBack)
     EXPECT_EQ(stored("card-vell")["position_y"], 110);
 }
 
+TEST_F(CanvasTest, FarOutTheStagePaintsTheCardsWhichTakePressesAsTheirElementsDo)
+{
+    platform->simulate_a11y_activation();
+    act([](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
+        canvas.look({-30, 20, 0.25}, ccx);
+        return 0;
+    });
+    frame();
+    auto const painted = [&] {
+        std::vector<std::string> ids;
+        for (auto const& each : state().painted_cards) {
+            ids.push_back(each.id);
+        }
+        std::ranges::sort(ids);
+        return ids;
+    };
+    EXPECT_EQ(painted(), (std::vector<std::string>{"card-compact", "card-compass", "card-ilse", "card-map-lies", "card-tide-guild",
+                                                   "card-vell"}));
+    auto const groups = a11y_labels(vorn::A11yRole::Group);
+    for (auto const* title : {"Harbour of Vell", "Ilse Marrow", "The map lies"}) {
+        EXPECT_NE(std::ranges::find(groups, title), groups.end()) << title << " is in the accessibility tree";
+    }
+
+    // A drag by the title: 25 pixels at zoom 0.25 are 100 world units, as at any zoom.
+    service->clear_records();
+    auto const from = on_title("card-vell");
+    drag(from, {from.x + vorn::px(25), from.y + vorn::px(12.5f)});
+    ASSERT_TRUE(run_until([&] { return settled(); }));
+    EXPECT_EQ(state().selection.ids, (std::vector<std::string>{"card-vell"}));
+    auto const moved = bodies("POST", base + "/cards/positions");
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved[0], (json{{"updates", {{{"id", "card-vell"}, {"position_x", 520}, {"position_y", 110}}}}}));
+
+    // A plain wheel over a painted body stays with the card; with Ctrl it zooms the stage.
+    auto const body = on_title("card-vell");
+    vorn::Point<vorn::Pixels> const over_body{body.x, body.y + vorn::px(20)};
+    move_to(over_body);
+    platform->simulate_input(vorn::ScrollWheelEvent{over_body, vorn::ScrollDelta::in_lines({0, 1}), {}, vorn::TouchPhase::Moved});
+    cx->run_until_parked();
+    EXPECT_EQ(state().camera.zoom, 0.25);
+    vorn::Modifiers control;
+    control.control = true;
+    platform->simulate_input(vorn::ScrollWheelEvent{over_body, vorn::ScrollDelta::in_lines({0, 1}), control, vorn::TouchPhase::Moved});
+    cx->run_until_parked();
+    EXPECT_NEAR(state().camera.zoom, 0.275, 1e-9);
+    act([](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
+        canvas.look({-30, 20, 0.25}, ccx);
+        canvas.written_in["card-ilse"] = "Apprentice";
+        return 0;
+    });
+    frame();
+    EXPECT_EQ(a11y_labels(vorn::A11yRole::Status), (std::vector<std::string>{"Writing..."}));
+
+    // A double press on the title edits it in place, on the card's own element from then on.
+    auto const title = on_title("card-vell");
+    platform->simulate_input(vorn::MouseDownEvent{vorn::MouseButton::left(), title, {}, 2});
+    platform->simulate_input(vorn::MouseUpEvent{vorn::MouseButton::left(), title, {}, 2});
+    cx->run_until_parked();
+    frame();
+    ASSERT_TRUE(state().editing);
+    EXPECT_EQ(state().editing->card, "card-vell");
+    EXPECT_EQ(state().editing->field, editing::Field::Title);
+    auto const still = painted();
+    EXPECT_EQ(std::ranges::find(still, "card-vell"), still.end());
+}
+
 TEST_F(CanvasTest, AFailedMoveGoesBackOnlyWhereNoLaterMoveReachedTheService)
 {
     auto move = [&](double x) {

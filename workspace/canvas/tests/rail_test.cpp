@@ -1,6 +1,8 @@
 // The action rail beside the selected cards against the stand-in: its panels opening and closing,
 // the connect panel for one card, linking a selection in its order, and the rail's own rows.
 
+#include <fmt/format.h>
+
 #include "workspace/canvas/tests/canvas_fixture.h"
 
 namespace workspace::canvas::tests {
@@ -188,6 +190,50 @@ TEST_F(RailTest, TheConnectPanelStartsAfreshAndLinksTheOneCardToThePickedOne)
     auto const& made = state().loaded()->relations.back();
     EXPECT_EQ(made.relation_type, RelationKind::Opposes);
     EXPECT_EQ(made.source_card_id, "card-ilse");
+}
+
+TEST_F(RailTest, TheConnectListBuildsOnlyTheRowsInViewAndScrollsToTheRest)
+{
+    act([](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>&) {
+        auto const model = canvas.loaded()->cards.front();
+        for (int i = 0; i < 60; ++i) {
+            auto copy = model;
+            copy.id = fmt::format("card-copy-{}", i);
+            copy.title = fmt::format("Copy {:02}", i);
+            canvas.loaded()->cards.push_back(std::move(copy));
+        }
+        return 0;
+    });
+    platform->simulate_a11y_activation();
+    select({"card-ilse"});
+    press(RailPanel::Connect);
+    type_query("copy");
+    frame();
+    auto const copies = [&] {
+        std::vector<std::string> shown;
+        for (auto const& label : a11y_labels(vorn::A11yRole::MenuItem)) {
+            if (label.starts_with("Copy ")) {
+                shown.push_back(label);
+            }
+        }
+        return shown;
+    };
+    auto const first = copies();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first.front(), "Copy 00");
+    EXPECT_LT(first.size(), 10u) << "about what 158 pixels show";
+
+    act([](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
+        canvas.rail.connect_scroll.set_offset({vorn::px(0), vorn::px(-100000)});
+        ccx.notify();
+        return 0;
+    });
+    frame();
+    frame();
+    auto const last = copies();
+    ASSERT_FALSE(last.empty());
+    EXPECT_EQ(last.back(), "Copy 59") << "the list still scrolls as far as every row";
+    EXPECT_LT(last.size(), 10u);
 }
 
 TEST_F(RailTest, ASelectionIsLinkedPairByPairAndAFailureRaisesTheBanner)

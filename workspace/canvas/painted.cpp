@@ -1,0 +1,381 @@
+#include "workspace/canvas/painted.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include <fmt/format.h>
+
+#include "ui/icon/icon.h"
+#include "util/log.h"
+#include "vorn/elements/canvas.h"
+#include "vorn/elements/text_layout.h"
+#include "vorn/text/line_wrapper.h"
+#include "vorn/window/window.h"
+#include "workspace/canvas/card.h"
+
+namespace workspace::canvas::painted {
+
+using vorn::px;
+
+namespace {
+
+constexpr std::string_view paint_target = "workspace::canvas::painted";
+
+bool inside(camera::Area const& area, camera::Point p)
+{
+    return p.x >= area.x && p.y >= area.y && p.x < area.x + area.width && p.y < area.y + area.height;
+}
+
+vorn::Bounds<vorn::Pixels> on_window(vorn::Point<vorn::Pixels> origin, camera::Area const& area)
+{
+    return {{origin.x + px(static_cast<float>(area.x)), origin.y + px(static_cast<float>(area.y))},
+            {px(static_cast<float>(area.width)), px(static_cast<float>(area.height))}};
+}
+
+float text_size(theme::TypeStyle const& style, Look const& look)
+{
+    return style.size * look.rem * static_cast<float>(look.zoom);
+}
+
+std::vector<vorn::TextRun> runs_of(std::size_t len, vorn::Font const& font, vorn::Hsla colour)
+{
+    vorn::TextRun run;
+    run.len = len;
+    run.font = font;
+    run.color = colour;
+    return {run};
+}
+
+// Text this small shows as a smudge per line whatever its glyphs: each visual line is painted as
+// one bar over its letters' middle, in the text's colour at half strength, instead of a sprite
+// per glyph, tens of thousands of which a zoomed-out canvas would cost a frame.
+constexpr float glyphs_from = 3.0f;
+
+void paint_bar(vorn::Point<vorn::Pixels> origin, float width, float size, vorn::Pixels line_height, vorn::Hsla colour, vorn::Window& window)
+{
+    if (width <= 0) {
+        return;
+    }
+    colour.a *= 0.5f;
+    float const top = (line_height.value - size) / 2 + 0.35f * size;
+    window.paint_quad({.background = vorn::solid_background(colour),
+                       .bounds = {{origin.x, origin.y + px(top)}, {px(width), px(0.45f * size)}}});
+}
+
+// The widths of a paragraph's visual lines, from its wrap boundaries.
+std::vector<float> line_widths(vorn::WrappedLine const& line)
+{
+    auto const& layout = *line.layout->unwrapped_layout;
+    std::vector<float> out;
+    float start = 0;
+    for (auto const& boundary : line.layout->wrap_boundaries) {
+        float const at = vorn::glyph_at(layout, boundary).position.x.value;
+        out.push_back(at - start);
+        start = at;
+    }
+    out.push_back(layout.width.value - start);
+    return out;
+}
+
+// One line at `origin`, cut with an ellipsis when wider than `width`.
+void paint_line(util::SharedString const& text, theme::TypeStyle const& style, vorn::Font const& font, vorn::Hsla colour,
+                vorn::Point<vorn::Pixels> origin, std::optional<float> width, Look const& look, vorn::Window& window)
+{
+    float const size = text_size(style, look);
+    auto runs = runs_of(text.view().size(), font, colour);
+    auto& texts = window.window_text_system();
+    auto line = texts.shape_line(text, px(size), runs);
+    if (width && line.width().value > *width) {
+        auto wrapper = texts.text_system().line_wrapper(font, px(size), 0.0f);
+        auto const cut = wrapper->truncate_line(text, px(*width), vorn::ellipsis, runs, vorn::TruncationMode::End);
+        line = texts.shape_line(cut.text, px(size), cut.run_span());
+    }
+    vorn::Pixels const height = vorn::snap_line_height(px(size * style.line_height), window.scale_factor());
+    if (size < glyphs_from) {
+        paint_bar(origin, line.width().value, size, height, colour, window);
+        return;
+    }
+    if (auto painted = line.paint(origin, height, vorn::TextAlign::Left, std::nullopt, window); !painted) {
+        util::log::warn(paint_target, "a painted card's text could not be painted: {}", painted.error().chain_text());
+    }
+}
+
+// The body's paragraphs wrapped to `area`, from its top until the area is full.
+void paint_body(CardPaint const& each, camera::Area const& area, vorn::Point<vorn::Pixels> origin, Look const& look, vorn::Window& window)
+{
+    float const size = text_size(card::body_style, look);
+    float const rem = look.rem * static_cast<float>(look.zoom);
+    float const wrap = static_cast<float>(area.width) - 2 * rem;
+    if (wrap <= 0) {
+        return;
+    }
+    auto const runs = runs_of(each.body.view().size(), look.body_font, each.body_colour);
+    vorn::Pixels const height = vorn::snap_line_height(px(size * card::body_style.line_height), window.scale_factor());
+    vorn::Point<vorn::Pixels> at{origin.x + px(static_cast<float>(area.x) + rem), origin.y + px(static_cast<float>(area.y) + 0.5f * rem)};
+    vorn::Pixels const bottom = origin.y + px(static_cast<float>(area.y + area.height));
+    for (auto const& line : window.window_text_system().shape_text(each.body, px(size), runs, px(wrap), std::nullopt)) {
+        if (at.y >= bottom) {
+            break;
+        }
+        if (size < glyphs_from) {
+            vorn::Point<vorn::Pixels> row = at;
+            for (float const width : line_widths(line)) {
+                if (row.y >= bottom) {
+                    break;
+                }
+                paint_bar(row, width, size, height, each.body_colour, window);
+                row.y = row.y + height;
+            }
+        } else if (auto painted = line.paint(at, height, vorn::TextAlign::Left, std::nullopt, window); !painted) {
+            util::log::warn(paint_target, "a painted card's body could not be painted: {}", painted.error().chain_text());
+        }
+        at.y = at.y + height * static_cast<float>(line.line_count());
+    }
+}
+
+vorn::Corners<vorn::Pixels> clamp(vorn::Corners<vorn::Pixels> radii, vorn::Bounds<vorn::Pixels> bounds)
+{
+    return vorn::clamp_radii_for_quad_size(radii, bounds.size);
+}
+
+// Paints `f`'s pieces as one layer over `area`: the scene then orders them once, in the order
+// painted, where it would order each piece against everything under it.
+template <typename F>
+void in_layer(vorn::Bounds<vorn::Pixels> area, vorn::Window& window, F&& f)
+{
+    bool const opened = window.push_layer(area);
+    f();
+    if (opened) {
+        window.pop_layer();
+    }
+}
+
+vorn::Bounds<vorn::Pixels> grown(vorn::Bounds<vorn::Pixels> b, float by)
+{
+    return {{b.origin.x - px(by), b.origin.y - px(by)}, {b.size.width + px(2 * by), b.size.height + px(2 * by)}};
+}
+
+void paint_face(CardPaint const& each, Look const& look, vorn::Bounds<vorn::Pixels> card, vorn::Point<vorn::Pixels> origin,
+                vorn::Window& window)
+{
+    float const z = static_cast<float>(look.zoom);
+    float const r = look.rem * z;
+    if (each.ring) {
+        vorn::Bounds<vorn::Pixels> const ring{{card.origin.x - px(2 * z), card.origin.y - px(2 * z)},
+                                              {card.size.width + px(4 * z), card.size.height + px(4 * z)}};
+        window.paint_quad({.background = vorn::solid_background(vorn::transparent_black()),
+                           .bounds = ring,
+                           .corner_radii = clamp(vorn::Corners<vorn::Pixels>::all(px(17 * z)), ring),
+                           .border_widths = vorn::Edges<vorn::Pixels>::all(px(2 * z)),
+                           .border_color = look.selection_ring});
+    }
+    window.paint_quad({.background = vorn::solid_background(each.card),
+                       .bounds = card,
+                       .corner_radii = clamp(vorn::Corners<vorn::Pixels>::all(px(15 * z)), card)});
+
+    if (text_size(card::title_style, look) >= 1.0f) {
+        auto const title = on_window(origin, each.parts.title);
+        float const height = vorn::snap_line_height(px(text_size(card::title_style, look) * card::title_style.line_height),
+                                                    window.scale_factor())
+                                 .value;
+        window.with_content_mask(vorn::ContentMask<vorn::Pixels>{title}, [&] {
+            paint_line(each.title, card::title_style, look.title_font, look.card_text,
+                       {title.origin.x + px(0.75f * r), title.origin.y + (title.size.height - px(height)) / 2.0f},
+                       std::max(title.size.width.value - 1.5f * r, 0.0f), look, window);
+        });
+    }
+
+}
+
+void paint_panel(CardPaint const& each, Look const& look, vorn::Bounds<vorn::Pixels> card, vorn::Bounds<vorn::Pixels> panel,
+                 vorn::Corners<vorn::Pixels> panel_radii, vorn::Point<vorn::Pixels> origin, vorn::Window& window, vorn::App& app)
+{
+    float const z = static_cast<float>(look.zoom);
+    float const r = look.rem * z;
+    window.paint_quad({.background = vorn::solid_background(each.panel), .bounds = panel, .corner_radii = panel_radii});
+    if (text_size(card::body_style, look) >= 1.0f && !each.body.view().empty()) {
+        auto mask = on_window(origin, each.parts.body);
+        if (!each.parts.strip) {
+            mask = mask.intersect(panel);
+        }
+        window.with_content_mask(vorn::ContentMask<vorn::Pixels>{mask},
+                                 [&] { paint_body(each, each.parts.body, origin, look, window); });
+    }
+
+    if (each.parts.strip && each.parts.badge) {
+        auto const strip = on_window(origin, *each.parts.strip);
+        vorn::Pixels const corner = px(0.75f * r);
+        window.paint_quad({.background = vorn::solid_background(look.act_strip),
+                           .bounds = strip,
+                           .corner_radii = clamp({px(0), px(0), corner, corner}, strip)});
+        auto const badge = on_window(origin, *each.parts.badge);
+        float const icon = 0.75f * r;
+        auto const fit = ui::icon::fitted(ui::icon::IconName::PlotAct, 0.75f * z);
+        vorn::Point<vorn::Pixels> const cell{badge.origin.x + px(0.25f * r), badge.origin.y + (badge.size.height - px(icon)) / 2.0f};
+        vorn::Bounds<vorn::Pixels> const svg{{cell.x + px((icon - fit.width * look.rem) / 2), cell.y + px((icon - fit.height * look.rem) / 2)},
+                                             {px(fit.width * look.rem), px(fit.height * look.rem)}};
+        if (auto painted = window.paint_svg(svg, util::SharedString::from_static(ui::icon::path(ui::icon::IconName::PlotAct)), std::nullopt,
+                                            vorn::TransformationMatrix::unit(), look.muted_text, app);
+            !painted) {
+            util::log::warn(paint_target, "a painted card's act icon could not be painted: {}", painted.error().chain_text());
+        }
+        if (each.act_label && text_size(card::act_style, look) >= 1.0f) {
+            float const height =
+                vorn::snap_line_height(px(text_size(card::act_style, look) * card::act_style.line_height), window.scale_factor()).value;
+            paint_line(*each.act_label, card::act_style, look.act_font, look.muted_text,
+                       {cell.x + px(icon + 0.125f * r), badge.origin.y + (badge.size.height - px(height)) / 2.0f}, std::nullopt, look,
+                       window);
+        }
+    }
+
+    if (each.writing) {
+        window.paint_quad({.background = vorn::solid_background(vorn::transparent_black()),
+                           .bounds = card,
+                           .corner_radii = clamp(vorn::Corners<vorn::Pixels>::all(px(15 * z)), card),
+                           .border_widths = vorn::Edges<vorn::Pixels>::all(px(2 * z)),
+                           .border_color = look.writing_ring});
+    }
+}
+
+void paint_card(CardPaint const& each, Look const& look, std::span<vorn::BoxShadow const> shadows, vorn::Point<vorn::Pixels> origin,
+                vorn::Window& window, vorn::App& app)
+{
+    float const z = static_cast<float>(look.zoom);
+    float const r = look.rem * z;
+    auto const card = on_window(origin, each.parts.card);
+    // The card with its ring and title; then the body panel's shadow, which lies over the card;
+    // then the panel with its text and strip, and the writing ring over all.
+    in_layer(grown(card, 2 * z), window, [&] { paint_face(each, look, card, origin, window); });
+    auto const panel = on_window(origin, each.parts.panel);
+    auto const panel_radii = clamp(vorn::Corners<vorn::Pixels>::all(px(0.75f * r)), panel);
+    window.paint_drop_shadows(panel, panel_radii, shadows);
+    auto area = card;
+    if (each.parts.strip) {
+        area = area.union_with(on_window(origin, *each.parts.strip));
+    }
+    in_layer(area, window, [&] { paint_panel(each, look, card, panel, panel_radii, origin, window, app); });
+}
+
+// A node per painted card under the cards layer's own, where the card elements' nodes would be.
+void add_nodes(std::vector<CardPaint> const& cards, vorn::Point<vorn::Pixels> origin, vorn::Window& window)
+{
+    double const s = window.scale_factor();
+    for (auto const& each : cards) {
+        auto const bounds = on_window(origin, each.parts.card);
+        vorn::A11yNode node;
+        node.role = vorn::A11yRole::Group;
+        node.label = each.label;
+        node.selected = each.selected;
+        vorn::A11yRect const node_bounds{bounds.origin.x.value * s, bounds.origin.y.value * s,
+                                         (bounds.origin.x + bounds.size.width).value * s, (bounds.origin.y + bounds.size.height).value * s};
+        node.bounds = node_bounds;
+        if (each.focus) {
+            node.add_action(vorn::A11yAction::Focus);
+        }
+        std::uint64_t const id = node_of(each.id);
+        window.a11y.set_node_bounds(id, bounds);
+        if (!window.a11y.builder().push(id, std::move(node))) {
+            continue;
+        }
+        if (each.writing) {
+            vorn::A11yNode status;
+            status.role = vorn::A11yRole::Status;
+            status.label = util::SharedString::from_static(card::writing_status);
+            status.bounds = node_bounds;
+            if (window.a11y.builder().push(node_of(each.id, "writing"), std::move(status))) {
+                window.a11y.builder().pop();
+            }
+        }
+        window.a11y.builder().pop();
+        if (each.focus) {
+            window.a11y.set_focusable(id, each.focus->id());
+        }
+    }
+}
+
+}  // namespace
+
+Parts parts_of(camera::Point origin, camera::Extent size, camera::Camera const& camera, float rem, bool plot, double label_width)
+{
+    double const z = camera.zoom;
+    double const r = rem * z;
+    Parts parts;
+    parts.card = {camera.x + origin.x * z, camera.y + origin.y * z, size.width * z, size.height * z};
+    double const inner = std::max(parts.card.width - 6 * z, 0.0);
+    parts.title = {parts.card.x + 3 * z, parts.card.y, inner, 2.25 * r};
+    parts.panel = {parts.title.x, parts.card.y + 2.25 * r, inner, std::max(parts.card.height - 2.25 * r - 3 * z, 0.0)};
+    parts.body = parts.panel;
+    if (plot) {
+        double const strip = 2.5 * r;
+        parts.body.height = std::max(parts.panel.height - strip, 0.0);
+        parts.strip = camera::Area{parts.panel.x, parts.panel.y + parts.body.height, inner, strip};
+        double const badge = 0.5 * r + 0.75 * r + (label_width > 0 ? 0.125 * r + label_width : 0.0);
+        parts.badge = camera::Area{parts.strip->x + 0.75 * r, parts.strip->y + 0.5 * r, badge, 1.5 * r};
+    }
+    return parts;
+}
+
+std::optional<Found> hit(std::span<Placed const> placed, camera::Point stage)
+{
+    for (std::size_t i = placed.size(); i-- > 0;) {
+        Parts const& parts = placed[i].parts;
+        if (!inside(parts.card, stage) && !(parts.strip && inside(*parts.strip, stage))) {
+            continue;
+        }
+        if (parts.badge && inside(*parts.badge, stage)) {
+            return Found{i, Hit::Badge};
+        }
+        if (inside(parts.title, stage)) {
+            return Found{i, Hit::Title};
+        }
+        if (inside(parts.body, stage)) {
+            return Found{i, Hit::Body};
+        }
+        return Found{i, Hit::Frame};
+    }
+    return std::nullopt;
+}
+
+std::uint64_t node_of(api::canvas::CardId const& id, std::string_view part)
+{
+    // Kept apart from the element ids' hashes, which are built from their own paths.
+    return std::hash<std::string>{}(fmt::format("workspace::canvas::painted/{}/{}", part, id));
+}
+
+double label_width(util::SharedString const& label, Look const& look, vorn::Window& window)
+{
+    float const size = text_size(card::act_style, look);
+    if (size < 1.0f) {
+        return 0;
+    }
+    auto const runs = runs_of(label.view().size(), look.act_font, look.muted_text);
+    return window.window_text_system().shape_line(label, px(size), runs).width().value;
+}
+
+vorn::AnyElement layer(std::vector<CardPaint> cards, Look look)
+{
+    auto shared = std::make_shared<std::vector<CardPaint>>(std::move(cards));
+    return vorn::into_any_element(
+        vorn::canvas(
+            [shared](vorn::Bounds<vorn::Pixels> bounds, vorn::Window& window, vorn::App&) {
+                if (window.a11y.building()) {
+                    add_nodes(*shared, bounds.origin, window);
+                }
+                return 0;
+            },
+            [shared, look = std::move(look)](vorn::Bounds<vorn::Pixels> bounds, int, vorn::Window& window, vorn::App& app) {
+                auto const shadows = card::scaled(look.shadows, static_cast<float>(look.zoom));
+                auto* tab_stops = window.input() ? &window.input()->next_frame().tab_stops : nullptr;
+                for (auto const& each : *shared) {
+                    paint_card(each, look, shadows, bounds.origin, window, app);
+                    if (tab_stops && each.focus) {
+                        tab_stops->insert(*each.focus);
+                    }
+                }
+            })
+            .absolute()
+            .inset(px(0)));
+}
+
+}  // namespace workspace::canvas::painted

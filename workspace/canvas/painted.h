@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "api/canvas.h"
+#include "theme/theme.h"
+#include "util/shared_string.h"
+#include "vorn/base/focus.h"
+#include "vorn/element/into_element.h"
+#include "workspace/canvas/camera.h"
+
+// Cards too small on screen to read, scroll or edit are painted by the stage itself: quads and
+// text runs from one paint-only element, hit-tested by the stage, with a node each in the
+// accessibility tree and a tab stop each. Built as a tree of elements apiece, a zoomed-out canvas
+// of a thousand cards cost the framework's per-element work twenty times over a frame.
+namespace workspace::canvas::painted {
+
+// Below this zoom the stage paints the cards (a card title is then under 7 pixels at a 16-pixel
+// rem); from it on, every card is an element of its own. A card being edited, holding the focus
+// or showing its act menu is always an element: those need the element's own input handling.
+inline constexpr double element_zoom = 0.5;
+
+// The parts of a card on the stage, in stage pixels, laid out as the card element lays them out.
+struct Parts {
+    camera::Area card;
+    camera::Area title;
+    camera::Area panel;
+    // The body text area inside the panel.
+    camera::Area body;
+    // Plot cards: the act strip at the panel's foot and the badge in it.
+    std::optional<camera::Area> strip;
+    std::optional<camera::Area> badge;
+};
+
+// `label_width` is the act badge label's width in pixels, for plot cards (0 when it is not drawn).
+Parts parts_of(camera::Point origin, camera::Extent size, camera::Camera const& camera, float rem, bool plot, double label_width);
+
+// What a press on a painted card met.
+enum class Hit : std::uint8_t { Title, Body, Frame, Badge };
+
+struct Placed {
+    api::canvas::CardId id;
+    Parts parts;
+};
+
+struct Found {
+    std::size_t index;
+    Hit hit;
+};
+
+// The topmost painted card under a stage point and its part, the cards in drawing order.
+std::optional<Found> hit(std::span<Placed const> placed, camera::Point stage);
+
+// What painting one card needs, copied when the frame is built.
+struct CardPaint {
+    Parts parts;
+    vorn::Hsla card;
+    vorn::Hsla panel;
+    util::SharedString title;
+    util::SharedString body;
+    vorn::Hsla body_colour;
+    std::optional<util::SharedString> act_label;
+    bool ring = false;
+    bool writing = false;
+    std::optional<vorn::FocusHandle> focus;
+    // For the card's node in the accessibility tree.
+    api::canvas::CardId id;
+    util::SharedString label;
+    bool selected = false;
+};
+
+// What every painted card shares in a frame.
+struct Look {
+    vorn::Font title_font;
+    vorn::Font body_font;
+    vorn::Font act_font;
+    vorn::Hsla card_text;
+    vorn::Hsla muted_text;
+    vorn::Hsla act_strip;
+    vorn::Hsla selection_ring;
+    vorn::Hsla writing_ring;
+    std::vector<vorn::BoxShadow> shadows;
+    float rem = 16;
+    double zoom = 1;
+};
+
+// The accessibility node id of a painted card, or of one of its parts.
+std::uint64_t node_of(api::canvas::CardId const& id, std::string_view part = "card");
+
+// The act badge label's width at this zoom, 0 when the label is too small to draw.
+double label_width(util::SharedString const& label, Look const& look, vorn::Window& window);
+
+// The paint-only layer under the card elements that paints `cards` in order over the stage.
+vorn::AnyElement layer(std::vector<CardPaint> cards, Look look);
+
+}  // namespace workspace::canvas::painted
