@@ -59,6 +59,28 @@ protected:
         return follow();
     }
 
+    // Writes to Vael in the dock and sends it, as the writer does; waits for the run's guidance to
+    // start a walkthrough that runs.
+    Played ask(std::string_view message)
+    {
+        type(message);
+        with_vael([](Vael& v, vorn::Window& window, vorn::Context<Vael>& c) { v.send(window, c); });
+        for (int tick = 0; tick < 2000; ++tick) {
+            cx->advance_clock(50ms);
+            frame();
+            std::this_thread::sleep_for(1ms);
+            bool const started = with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) {
+                return v.walkthrough && v.walkthrough->status == Status::running && v.walkthrough->demonstration &&
+                       v.walkthrough->target;
+            });
+            if (started) {
+                return follow();
+            }
+        }
+        ADD_FAILURE() << "no demonstration started for " << message;
+        return {};
+    }
+
     // Notes every caption until the demonstration stops.
     Played follow()
     {

@@ -143,6 +143,18 @@ TEST_F(RecipePlayTest, MinimalModeGoesOnThroughOptionsAndOffAgainLeavingThePageA
     EXPECT_FALSE(minimal());
 }
 
+TEST_F(RecipePlayTest, ShowMeAgainAfterADemonstrationCompletedPlaysItAnew)
+{
+    Targets const all{"editor.options", "editor.minimal", "editor.minimal.exit", "editor.options"};
+    auto const first = ask("show me Minimal Mode");
+    EXPECT_EQ(first.status, Status::complete) << first.text;
+    EXPECT_EQ(first.targets, all);
+    // The same words once it is complete: the run's guidance starts it from its first step.
+    auto const again = ask("show me Minimal Mode");
+    EXPECT_EQ(again.status, Status::complete) << again.text;
+    EXPECT_EQ(again.targets, all);
+}
+
 TEST_F(RecipePlayTest, WritingAppearanceOpensTheFontListAndClosesItChoosingNothing)
 {
     auto const played = play({.capability = Capability::appearance});
