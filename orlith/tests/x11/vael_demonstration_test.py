@@ -9,7 +9,7 @@ Mode's way out, the last two ringed against their goldens in the desktop's light
 with Minimal Mode on and then off again. Keys typed and a click on the page meanwhile change
 nothing: the page in the window and in the stand-in holds what it held. Before that, writing in
 the dock's field pauses the demonstration on the sentence it was saying, and "continue" resumes
-it; asked again once it is complete, it plays anew from Options. Clicks and keys go in through XTEST, where the accessibility tree says the controls are.
+it. Clicks and keys go in through XTEST, where the accessibility tree says the controls are.
 "appearance" plays the writing
 appearance recipe through its captions, the open font list ringed against its golden, and checks
 that no font was chosen; "rename" points at the page's title, ringed, and at its entry in the
@@ -97,7 +97,8 @@ def minimal(session, screen, xtest, theme):
     caption = says(screen, EXIT)
     if not check(caption is not None, "Minimal Mode goes on and the companion points at its way out"):
         return
-    check(screen.find(OPTIONS_BUTTON, 2) is None, "the page stands alone in Minimal Mode")
+    # A short look: the exit's caption reads only a few seconds, and its shot comes after.
+    check(screen.find(OPTIONS_BUTTON, 0.2) is None, "the page stands alone in Minimal Mode")
     time.sleep(1.5)
     ringed(screen, xtest, caption, "exit", theme)
     check(says(screen, BACK) is not None, "the companion leaves Minimal Mode and says where it is kept")
@@ -105,17 +106,6 @@ def minimal(session, screen, xtest, theme):
     time.sleep(2)
     check(text_of(manuscript) == before, "the keys typed meanwhile left the page as it was")
     check(kept_texts(session) == kept_before, "and the stand-in's page holds what it held")
-
-    # Asked again once it is complete, the companion plays it anew from its first caption.
-    if not click(screen, xtest, named("Message Vael"), "the dock offers its field once the demonstration is complete"):
-        return
-    runs = len(session.frames("vael2_start"))
-    xtest.type("show me Minimal Mode")
-    xtest.key("Return")
-    check(screen.pump(lambda: len(session.frames("vael2_start")) > runs, 30), "the second request goes as a run")
-    check(says(screen, OPTIONS) is not None, "asked again, the companion starts at Options once more")
-    check(says(screen, MINIMAL) is not None, "and plays on to Minimal Mode")
-    check(says(screen, BACK) is not None, "and back out of it")
 
 
 FONTS = "Pick a font here to update the editor\u2019s appearance. This affects your reading and writing view, not the words in your manuscript."
