@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "testing/service/realtime_features.h"
-#include "workspace/vael/guidance/demonstration/recipes/continuation.h"
+#include "api/vael/page_blocks.h"
 #include "workspace/vael/guidance/tests/recipe_play_fixture.h"
 
 namespace workspace::vael::guidance::demonstration {
@@ -29,8 +29,10 @@ protected:
 TEST_F(CaretRecipeTest, TheCaretGoesToAParagraphsEndOnePreviewIsAskedForAndAcceptIsLeftToTheWriter)
 {
     auto const before = page_document();
-    auto const end = recipes::caret::paragraph_end(before);
-    ASSERT_TRUE(end);
+    std::optional const page = before;
+    auto const* paragraph = api::vael::context::caret_block(page);
+    ASSERT_TRUE(paragraph);
+    auto const end = paragraph->to;
     auto const played = play(caret());
     EXPECT_EQ(played.status, Status::complete) << played.text;
     ASSERT_EQ(played.targets.size(), 4u) << played.text;
@@ -42,7 +44,7 @@ TEST_F(CaretRecipeTest, TheCaretGoesToAParagraphsEndOnePreviewIsAskedForAndAccep
     EXPECT_TRUE(requested());
     auto const after = page_document();
     EXPECT_EQ(after.text, before.text) << "the preview was not accepted";
-    EXPECT_EQ(std::pair(after.selection_from, after.selection_to), std::pair(*end, *end)) << "a caret, nothing selected";
+    EXPECT_EQ(std::pair(after.selection_from, after.selection_to), std::pair(end, end)) << "a caret, nothing selected";
     EXPECT_TRUE(on_screen("editor.preview.accept"));
 
     // Asked again while that preview is shown: nothing is placed, opened or requested.

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "api/vael/page_blocks.h"
+
 #include "workspace/vael/guidance/demonstration/recipes/acting.h"
 #include "workspace/vael/guidance/demonstration/recipes/continuation.h"
 
@@ -50,16 +52,17 @@ Acted place_caret(Flow flow)
         }
     }
     auto const document = flow.document();
-    auto const end = document ? paragraph_end(*document) : std::nullopt;
-    if (!end) {
+    auto const* paragraph = api::vael::context::caret_block(document);
+    if (!paragraph) {
         co_return std::unexpected(say(caret_said::no_text));
     }
-    if (auto shown = co_await flow.show_as(Shown{.passage = std::pair{*end, *end}}, "editor.document",
+    std::uint32_t const end = paragraph->to;
+    if (auto shown = co_await flow.show_as(Shown{.passage = std::pair{end, end}}, "editor.document",
                                            util::SharedString::from_static(caret_said::place));
         !shown) {
         co_return shown;
     }
-    co_return co_await flow.act(Act{Act::Select{*end, *end, false}});
+    co_return co_await flow.act(Act{Act::Select{end, end, false}});
 }
 
 Acted open_menu(Flow flow)
