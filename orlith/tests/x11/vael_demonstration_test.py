@@ -121,9 +121,13 @@ APPEARANCE_CAPTIONS = [
 
 
 def plays(screen, captions, at=None):
-    """Each caption in turn; `at(caption, node)` runs as each shows."""
+    """Each caption in turn, whole or, ending in "\u2026", by its beginning; `at(caption, node)` runs
+    as each shows."""
     for caption in captions:
-        node = says(screen, caption)
+        if caption.endswith("\u2026"):
+            node = screen.find(lambda n: (n.name or "").startswith(caption[:-1]), 60)
+        else:
+            node = says(screen, caption)
         if not check(node is not None, f"the companion says: {caption}"):
             print(f"the window's tree then: {[(n.name, n.getRoleName()) for n in screen.nodes() if n.name]}", flush=True)
             return False

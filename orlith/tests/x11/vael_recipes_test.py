@@ -28,25 +28,8 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
 from journey import check, kept_texts, open_page  # noqa: E402
-from vael_demonstration_test import OPTIONS, ringed, says  # noqa: E402
+from vael_demonstration_test import OPTIONS, plays, ringed  # noqa: E402
 from vael_test import PROJECT, offered, write  # noqa: E402
-
-
-def starting(screen, beginning, seconds=60):
-    return screen.find(lambda n: (n.name or "").startswith(beginning), seconds)
-
-
-def plays(screen, captions, at=None):
-    """Each caption in turn, whole or, ending in "…", by its beginning; `at(caption, node)` runs as
-    each shows."""
-    for caption in captions:
-        node = starting(screen, caption[:-1]) if caption.endswith("\u2026") else says(screen, caption)
-        if not check(node is not None, f"the companion says: {caption}"):
-            print(f"the window's tree then: {[(n.name, n.getRoleName()) for n in screen.nodes() if n.name]}", flush=True)
-            return False
-        if at is not None:
-            at(caption, node)
-    return True
 
 
 EXPORT_CAPTIONS = [
@@ -61,17 +44,6 @@ EXPORT_CAPTIONS = [
 ]
 
 
-def export(session, screen, xtest, theme):
-    if open_page(screen, xtest, PROJECT) is None or not write(screen, xtest, "show me how to export this page as markdown"):
-        return
-    if plays(screen, EXPORT_CAPTIONS):
-        check(screen.find(lambda n: n.name == "Export" and n.getRoleName() == "push button", 10) is not None,
-              "the export window is left open at its Export button")
-        time.sleep(2)
-        check(session.received("POST", "/api/v1/projects/project-salt-road/document-exports") == [],
-              "the demonstration exported nothing")
-
-
 DECIDE = ("That\u2019s Rewrite. Read the suggestion, then choose Apply to keep it or Delete to keep your original. "
           "I\u2019ll leave that choice to you.")
 REWRITE_CAPTIONS = [
@@ -83,24 +55,6 @@ REWRITE_CAPTIONS = [
     "Here\u2019s the suggestion. The words it added are marked, so you can compare it with your original.",
     DECIDE,
 ]
-
-
-def rewrite(session, screen, xtest, theme):
-    if open_page(screen, xtest, PROJECT) is None:
-        return
-    before = kept_texts(session)
-    if not write(screen, xtest, "show me Rewrite"):
-        return
-
-    def at(caption, node):
-        if caption == DECIDE:
-            time.sleep(1.5)
-            ringed(screen, xtest, node, "rewrite_apply", theme)
-
-    if plays(screen, REWRITE_CAPTIONS, at):
-        check(len(session.frames("rewrite_request")) == 1, "the demonstration asked for one suggestion")
-        time.sleep(2)
-        check(kept_texts(session) == before, "and applied none: the stand-in's page holds what it held")
 
 
 NEW_DRAFT = ("New draft creates a project and opens its first page. From there you can write, build an outline, and use "
@@ -118,23 +72,6 @@ def projects(session):
     return sorted(p["id"] for p in listed["projects"]) if status == 200 else None
 
 
-def library(session, screen, xtest, theme):
-    if open_page(screen, xtest, PROJECT) is None:
-        return
-    before = projects(session)
-    if not write(screen, xtest, "show me the library"):
-        return
-
-    def at(caption, node):
-        if caption == NEW_DRAFT:
-            time.sleep(1.5)
-            ringed(screen, xtest, node, "new_draft", theme)
-
-    if plays(screen, LIBRARY_CAPTIONS, at):
-        time.sleep(2)
-        check(projects(session) == before, "the demonstration created no project")
-
-
 CARET_CAPTIONS = [
     "Caret adds writing where your cursor is. I\u2019ll place it at the end of this paragraph so the surrounding story can "
     "guide the suggestion.",
@@ -144,18 +81,6 @@ CARET_CAPTIONS = [
     "Here\u2019s Caret\u2019s suggestion at your cursor. Choose Accept to keep it, or Dismiss to leave your writing as it was. "
     "That choice is yours.",
 ]
-
-
-def caret(session, screen, xtest, theme):
-    if open_page(screen, xtest, PROJECT) is None:
-        return
-    before = kept_texts(session)
-    if not write(screen, xtest, "show me Caret"):
-        return
-    if plays(screen, CARET_CAPTIONS):
-        check(len(session.frames("caret_assist_request")) == 1, "the demonstration asked for one continuation")
-        time.sleep(2)
-        check(kept_texts(session) == before, "and accepted none: the stand-in's page holds what it held")
 
 
 SCENES_CAPTIONS = [
@@ -176,17 +101,6 @@ SCENES_CAPTIONS = [
 def scenes_of(session):
     status, listed = journey.service(session, "GET", "/api/v1/scenes?project_id=project-salt-road")
     return sorted((s["id"], s.get("title"), s.get("summary"), s.get("sort_order")) for s in listed["scenes"]) if status == 200 else None
-
-
-def scenes(session, screen, xtest, theme):
-    if open_page(screen, xtest, PROJECT) is None:
-        return
-    before = scenes_of(session)
-    if not write(screen, xtest, "show me the scenes"):
-        return
-    if plays(screen, SCENES_CAPTIONS):
-        time.sleep(2)
-        check(scenes_of(session) == before, "the demonstration planned and changed no scene")
 
 
 def pages(session):
@@ -242,26 +156,55 @@ MOVE_PAGE_CAPTIONS = [
 ]
 
 
-def unchanged(asked, captions, kept):
-    """A recipe of the main window: each caption in turn, and what `kept` reads of the stand-in
-    as it was before."""
+def unchanged(asked, captions, kept, ring=None, after=None):
+    """A recipe asked for in the dock: each caption in turn (`ring`, a caption and its golden's name,
+    ringed against it as it shows), then `after(session, screen)`, and what `kept` reads of the
+    stand-in as it was before."""
     def case(session, screen, xtest, theme):
         if open_page(screen, xtest, PROJECT) is None:
             return
         before = kept(session)
         if not write(screen, xtest, asked):
             return
-        if plays(screen, captions):
+
+        def at(caption, node):
+            if ring is not None and caption == ring[0]:
+                time.sleep(1.5)
+                ringed(screen, xtest, node, ring[1], theme)
+
+        if plays(screen, captions, at):
+            if after is not None:
+                after(session, screen)
             time.sleep(2)
             check(kept(session) == before, f"{asked!r} changed nothing in the stand-in")
     return case
+
+
+def exports(session):
+    return session.received("POST", "/api/v1/projects/project-salt-road/document-exports")
+
+
+def left_open(session, screen):
+    check(screen.find(lambda n: n.name == "Export" and n.getRoleName() == "push button", 10) is not None,
+          "the export window is left open at its Export button")
+
+
+def asked_once(type):
+    def after(session, screen):
+        check(len(session.frames(type)) == 1, f"the demonstration asked once ({type})")
+    return after
 
 
 def kept_settings_and_pages(session):
     return journey.kept_settings(session, "%theme%"), pages(session)
 
 
-CASES = {"export": export, "rewrite": rewrite, "library": library, "caret": caret, "scenes": scenes,
+CASES = {"export": unchanged("show me how to export this page as markdown", EXPORT_CAPTIONS, exports, after=left_open),
+         "rewrite": unchanged("show me Rewrite", REWRITE_CAPTIONS, kept_texts, (DECIDE, "rewrite_apply"),
+                              asked_once("rewrite_request")),
+         "library": unchanged("show me the library", LIBRARY_CAPTIONS, projects, (NEW_DRAFT, "new_draft")),
+         "caret": unchanged("show me Caret", CARET_CAPTIONS, kept_texts, after=asked_once("caret_assist_request")),
+         "scenes": unchanged("show me the scenes", SCENES_CAPTIONS, scenes_of),
          "canvas": unchanged("show me the canvas", CANVAS_CAPTIONS, cards),
          "chat": unchanged("show me the chat", CHAT_CAPTIONS, lambda session: len(session.frames("chat_request"))),
          "settings": unchanged("show me the settings", SETTINGS_CAPTIONS, kept_settings_and_pages),

@@ -130,12 +130,18 @@ Acted draft_3(Flow flow)
     co_return co_await show(flow, "editor.page_draft", outline_said::draft_page);
 }
 
-Acted scenes_1(Flow flow)
+// Waits for the outline to show its scenes or its empty state; whether it is empty.
+vorn::Task<Outcome<bool>> loaded_empty(Flow flow)
 {
     if (auto shown = co_await scenes_shown(flow); !shown) {
-        co_return shown;
+        co_return std::unexpected(shown.error());
     }
-    auto empty = flow.has("editor.outline.empty");
+    co_return flow.has("editor.outline.empty");
+}
+
+Acted scenes_1(Flow flow)
+{
+    auto empty = co_await loaded_empty(flow);
     if (!empty) {
         co_return std::unexpected(empty.error());
     }
@@ -213,10 +219,7 @@ Acted scenes_3(Flow flow)
 
 Acted edit(Flow flow)
 {
-    if (auto shown = co_await scenes_shown(flow); !shown) {
-        co_return shown;
-    }
-    auto empty = flow.has("editor.outline.empty");
+    auto empty = co_await loaded_empty(flow);
     if (!empty) {
         co_return std::unexpected(empty.error());
     }
@@ -240,10 +243,7 @@ Acted moving(Flow flow)
 
 Acted deleting(Flow flow)
 {
-    if (auto shown = co_await scenes_shown(flow); !shown) {
-        co_return shown;
-    }
-    auto empty = flow.has("editor.outline.empty");
+    auto empty = co_await loaded_empty(flow);
     if (!empty) {
         co_return std::unexpected(empty.error());
     }
