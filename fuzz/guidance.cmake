@@ -13,7 +13,7 @@ target_include_directories(fuzz_guidance_recipes PRIVATE ${CMAKE_SOURCE_DIR})
 # The Caret recipe's label normalising over any bytes.
 orlith_fuzzer(fuzz_guidance_caret_label
   SOURCES guidance_caret_label_fuzz.cpp
-          ${CMAKE_SOURCE_DIR}/workspace/vael/guidance/demonstration/recipes/caret.cpp)
+          ${CMAKE_SOURCE_DIR}/workspace/vael/guidance/demonstration/recipes/continuation.cpp)
 target_include_directories(fuzz_guidance_caret_label PRIVATE ${CMAKE_SOURCE_DIR})
 # The Rewrite recipe's passage over any page's blocks, positions near both ends of their range.
 orlith_fuzzer(fuzz_guidance_rewrite_passage

@@ -44,6 +44,9 @@ void Workspace::open_page_options(vorn::Bounds<vorn::Pixels> button, vorn::Windo
     }
     // The menu's "Share" opens on this project's link: another project's is dropped, this one's read.
     cx.update_entity(*panels_->sharing, [&](sharing::Sharing& sharing, vorn::Context<sharing::Sharing>& c) { sharing.follow(page.project_id, c); });
+    // Its Import and Export are refused while nothing is known of the service's transfers, so the
+    // answer is asked for now, as the other menus offering them do, and is in before either is chosen.
+    static_cast<void>(transfers_lock(cx));
     auto const placement = ui::menu_slot::Placement::below_end(button);
     page_options::Opening opening{page.project_id,
                                   page.id,

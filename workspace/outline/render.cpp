@@ -131,6 +131,11 @@ vorn::AnyElement Outline::render_empty(vorn::Window& window, vorn::Context<Outli
                      .p_x(rems(2.0f))
                      .child(std::move(illustration))
                      .child(std::move(content));
+    // Drawn while the scenes load too, but only once they are read does the companion call the
+    // outline empty: before, it would tell the writer of a page with scenes that there are none.
+    if (loading) {
+        return vorn::into_any_element(std::move(empty));
+    }
     return vorn::into_any_element(
         ui::vael_target::VaelTarget("editor.outline.empty", std::move(empty))
             .label(util::SharedString::from_static(ready ? "Start your scene outline" : "Add story context before generating your first scenes.")));

@@ -134,6 +134,10 @@ Outcome<Glance> Flow::glance() const
         if (walkthrough && walkthrough->demonstration && walkthrough->demonstration->fence != Fence::of(workspace, window, app)) {
             return std::unexpected(say(sentences::changed));
         }
+        // A frame that redraws only the views that changed (a dialog's list opening) leaves the
+        // window's targets as the last full frame recorded them; the next frame draws every view,
+        // so that the looks that follow see what is on screen.
+        window.refresh();
         return workspace.vael_glance(window, app);
     });
     if (!looked) {

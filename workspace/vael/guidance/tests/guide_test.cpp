@@ -75,10 +75,10 @@ TEST_F(GuideTest, APausedGuideResumesWithTheSameCapabilityAndOtherGuidanceReplac
     EXPECT_EQ(walkthrough([](Vael& v) { return v.walkthrough->guidance.capability; }), Capability::theme);
 }
 
-TEST_F(GuideTest, ACapabilityWithoutARecipeIsGuidedAndAnEmptyRecipePlaysToCompletion)
+TEST_F(GuideTest, ACapabilityWithARecipeIsPlayedAndAnEmptyRecipePlaysToCompletion)
 {
     take(Guidance{.capability = Capability::caret});
-    EXPECT_FALSE(walkthrough([](Vael& v) { return v.walkthrough->demonstration.has_value(); }));
+    EXPECT_TRUE(walkthrough([](Vael& v) { return v.walkthrough->demonstration.has_value(); }));
 
     // Search demonstrates nothing: played, it is complete at once.
     with_vael([&](Vael& v, vorn::Window& window, vorn::Context<Vael>& c) {

@@ -2,16 +2,12 @@
 // player in a workspace window over the demo project, on the fake clock: the controls each
 // caption is shown at, in order, what they leave open, and what they refuse.
 
-#include <thread>
-
 #include <gtest/gtest.h>
 
-#include "workspace/vael/guidance/demonstration/fence.h"
+#include "workspace/settings/section.h"
 #include "workspace/vael/guidance/demonstration/recipes/passage.h"
 #include "workspace/vael/guidance/demonstration/recipes/recipes.h"
-#include "workspace/settings/section.h"
-#include "workspace/vael/tests/dock_fixture.h"
-#include "workspace/workspace.h"
+#include "workspace/vael/guidance/tests/recipe_play_fixture.h"
 
 namespace workspace::vael::guidance::demonstration {
 namespace {
@@ -19,6 +15,8 @@ namespace {
 using namespace std::chrono_literals;
 using api::vael::context::Capability;
 using api::vael::context::Guidance;
+using fixture::RecipePlayTest;
+using fixture::Targets;
 
 TEST(RecipeRegistryTest, EachCapabilityHasItsRecipeOfItsLength)
 {
@@ -62,6 +60,13 @@ TEST(RecipeRegistryTest, EachCapabilityHasItsRecipeOfItsLength)
         {{.capability = Capability::voice_style, .variant = "Caret"}, false, 4},
         {{.capability = Capability::rewrite}, true, 6},
         {{.capability = Capability::rewrite, .variant = "dialogue"}, true, 6},
+        {{.capability = Capability::caret}, true, 4},
+        {{.capability = Capability::caret, .variant = "start_dialogue"}, true, 4},
+        {{.capability = Capability::page_draft}, true, 4},
+        {{.capability = Capability::scene_draft}, true, 4},
+        {{.capability = Capability::scene_edit}, true, 2},
+        {{.capability = Capability::scene_move}, true, 2},
+        {{.capability = Capability::scene_delete}, true, 2},
     };
     for (auto const& c : cases) {
         auto const recipe = recipes::steps(c.guidance, c.in_project);
@@ -104,77 +109,6 @@ TEST(RecipeRegistryTest, AVoiceAndStyleVariantNamesOneControlOfAFeatureOrNone)
     }
 }
 
-// The player in the workspace window, with every caption it shows noted at its control.
-class RecipePlayTest : public fixture::VaelDockTest {
-protected:
-    void SetUp() override
-    {
-        VaelDockTest::SetUp();
-        open_on_page();
-        frame();
-    }
-
-    struct Played {
-        std::vector<std::string> targets;
-        std::vector<std::string> captions;
-        Status status = Status::running;
-        std::string text;
-    };
-
-    Played play(Guidance guidance)
-    {
-        with_vael([&](Vael& v, vorn::Window& window, vorn::Context<Vael>& c) {
-            auto const fence = Fence::of(workspace->read(c), window, c);
-            v.walkthrough = begin(guidance, true, fence, "project-salt-road");
-            v.play_demonstration(window, c);
-        });
-        Played played;
-        std::string said;
-        for (int tick = 0; tick < 4000; ++tick) {
-            cx->advance_clock(50ms);
-            frame();
-            // Replies of the stand-in need real time between the fake clock's ticks.
-            std::this_thread::sleep_for(1ms);
-            auto const [status, text, target] = with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) {
-                return std::tuple{v.walkthrough->status, v.walkthrough->text, v.walkthrough->target.value_or("")};
-            });
-            if (status == Status::running && text != said) {
-                said = text;
-                played.targets.push_back(target);
-                played.captions.push_back(text);
-            }
-            if (status != Status::running) {
-                played.status = status;
-                played.text = text;
-                return played;
-            }
-        }
-        ADD_FAILURE() << "the demonstration ended";
-        return played;
-    }
-
-    api::vael::context::Document page_document()
-    {
-        return read([](Workspace const& w, vorn::App& app) { return w.vael_document(app).value_or(api::vael::context::Document{}); });
-    }
-    bool on_screen(std::string_view id) { return !targets(id).empty(); }
-    bool minimal() { return read([](Workspace const& w, vorn::App&) { return w.minimal_mode; }); }
-    std::string page_text()
-    {
-        return read([](Workspace const& w, vorn::App& app) { return w.vael_document(app).value_or(api::vael::context::Document{}).text; });
-    }
-    void minimal_on()
-    {
-        update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { w.toggle_minimal_mode(window, c); });
-        for (int i = 0; i < 40; ++i) {
-            cx->advance_clock(50ms);
-            frame();
-        }
-        ASSERT_TRUE(minimal());
-    }
-};
-
-using Targets = std::vector<std::string>;
 
 TEST_F(RecipePlayTest, MinimalModeGoesOnThroughOptionsAndOffAgainLeavingThePageAsItWas)
 {
@@ -207,6 +141,18 @@ TEST_F(RecipePlayTest, MinimalModeGoesOnThroughOptionsAndOffAgainLeavingThePageA
     EXPECT_EQ(again.status, Status::complete) << again.text;
     EXPECT_EQ(again.targets, (Targets{"editor.minimal.exit", "editor.options"}));
     EXPECT_FALSE(minimal());
+}
+
+TEST_F(RecipePlayTest, ShowMeAgainAfterADemonstrationCompletedPlaysItAnew)
+{
+    Targets const all{"editor.options", "editor.minimal", "editor.minimal.exit", "editor.options"};
+    auto const first = ask("show me Minimal Mode");
+    EXPECT_EQ(first.status, Status::complete) << first.text;
+    EXPECT_EQ(first.targets, all);
+    // The same words once it is complete: the run's guidance starts it from its first step.
+    auto const again = ask("show me Minimal Mode");
+    EXPECT_EQ(again.status, Status::complete) << again.text;
+    EXPECT_EQ(again.targets, all);
 }
 
 TEST_F(RecipePlayTest, WritingAppearanceOpensTheFontListAndClosesItChoosingNothing)

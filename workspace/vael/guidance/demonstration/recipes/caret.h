@@ -1,15 +1,17 @@
 #pragma once
 
-// The Caret recipe's pieces that read the screen's words.
+// The Caret recipe: the caret placed at the end of a real paragraph, the Caret menu opened, one
+// continuation asked for once, and its preview's Accept pointed at. Nothing is accepted.
 
+#include <optional>
 #include <string>
-#include <string_view>
+
+#include "workspace/vael/guidance/demonstration/step.h"
 
 namespace workspace::vael::guidance::demonstration::recipes::caret {
 
-// A continuation's menu label as a guidance names it: ASCII letters in lower case, each run of
-// anything else (digits, punctuation, non-ASCII letters) one underscore, none at either end, so
-// "Continue scene", "continue-scene." and "Continue  Scene 2" all read `continue_scene`.
-std::string normalised(std::string_view label);
+// `variant` names the continuation as `normalised` writes its label; without one the first
+// offered is asked for.
+Recipe caret(std::optional<std::string> variant);
 
 }  // namespace workspace::vael::guidance::demonstration::recipes::caret

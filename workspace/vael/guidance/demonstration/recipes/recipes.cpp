@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "workspace/vael/guidance/demonstration/recipes/caret.h"
+#include "workspace/vael/guidance/demonstration/recipes/outline.h"
 #include "workspace/vael/guidance/demonstration/recipes/rewrite.h"
 #include "workspace/vael/guidance/demonstration/recipes/settings.h"
 #include "workspace/vael/guidance/demonstration/recipes/workspace.h"
@@ -131,6 +133,18 @@ std::optional<Recipe> steps(api::vael::context::Guidance const& guidance, bool i
     switch (guidance.capability) {
     case Capability::rewrite:
         return rewrite_of(guidance.variant);
+    case Capability::caret:
+        return caret::caret(guidance.variant);
+    case Capability::page_draft:
+        return outline::page_draft();
+    case Capability::scene_draft:
+        return outline::scene_draft();
+    case Capability::scene_edit:
+        return outline::scene_edit();
+    case Capability::scene_move:
+        return outline::scene_move();
+    case Capability::scene_delete:
+        return outline::scene_delete();
     case Capability::checks:
         return writing::checks();
     case Capability::settings:
@@ -179,10 +193,8 @@ std::optional<Recipe> steps(api::vael::context::Guidance const& guidance, bool i
         return Recipe{ws::move_page()};
     case Capability::card_edit:
         return Recipe{ws::open_canvas(), ws::card_edit()};
-    default:
-        // Not written yet: the companion guides the writer through these instead.
-        return std::nullopt;
     }
+    return std::nullopt;
 }
 
 }  // namespace workspace::vael::guidance::demonstration::recipes

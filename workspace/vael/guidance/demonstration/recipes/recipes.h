@@ -16,8 +16,8 @@ bool playable(api::vael::context::Guidance const& guidance);
 
 namespace workspace::vael::guidance::demonstration::recipes {
 
-// The recipe of a walkthrough's guidance, built afresh; none for a capability whose recipe is
-// not written, which the companion then guides instead of playing.
+// The recipe of a walkthrough's guidance, built afresh; none for a capability outside the table,
+// which the companion then guides instead of playing.
 std::optional<Recipe> steps(api::vael::context::Guidance const& guidance, bool in_project);
 
 // The one Voice & Style control a variant names, with its caption: the first feature (Caret,

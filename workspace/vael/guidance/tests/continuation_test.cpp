@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "workspace/vael/guidance/demonstration/recipes/caret.h"
+#include "workspace/vael/guidance/demonstration/recipes/continuation.h"
 
 namespace workspace::vael::guidance::demonstration::recipes::caret {
 namespace {

@@ -1,0 +1,225 @@
+#!/usr/bin/python3
+"""The companion playing the recipes of the page's features, as a writer sees it against the
+stand-in program.
+
+    vael_recipes_test.py {export,rewrite,library,caret,scenes,canvas,chat,settings,navigation,deletepage,movepage}_{light,dark}
+        ORLITH ORLITH_STANDIN
+
+The companion is offered, and the writer asks it in the dock to show a feature; each case waits
+for every caption in turn and then checks that nothing changed where it lands. export: "show me
+how to export this page as markdown" opens the export window from the page's Options, picks
+Markdown and the current page, and points at Export: the stand-in gets no export. rewrite: "show
+me Rewrite" selects a passage, opens Polish, asks for one suggestion and points at the comparison
+and at Apply, ringed against its golden; the page holds what it held. library: "show me the
+library" goes to the library, opens the New project menu and points at New draft, ringed against
+its golden; the stand-in's projects are as they were. caret: "show me Caret" places the caret,
+opens the Caret menu, asks for one continuation and points at Accept; the page holds what it held.
+scenes: "show me the scenes" opens the outline, selects its first scene and shows Continue from
+here's instructions and Generate; the stand-in's scenes are as they were. canvas, chat, settings,
+navigation, deletepage and movepage play the main window's recipes through their captions, and
+the stand-in's cards, chats, settings and pages are as they were. Clicks and keys go in
+through XTEST, where the accessibility tree says the controls are.
+"""
+
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import journey  # noqa: E402
+from journey import check, kept_texts, open_page  # noqa: E402
+from vael_demonstration_test import OPTIONS, plays, ringed  # noqa: E402
+from vael_test import PROJECT, offered, write  # noqa: E402
+
+
+EXPORT_CAPTIONS = [
+    OPTIONS,
+    "Export creates a file from your writing. I\u2019ll open the format and page choices.",
+    "First choose the file format. You asked for Markdown (.md), so I\u2019ll open the list and pick it.",
+    "Markdown keeps simple formatting in a plain file.",
+    "Next choose how much to export. You asked for the current page, so I\u2019ll choose Current page.",
+    "Current page is selected. Your writing is unchanged by these choices.",
+    "Your choices are set to Markdown (.md). Press Export when you want the file; the app prepares it and gives you a "
+    "download. I haven\u2019t created it.",
+]
+
+
+DECIDE = ("That\u2019s Rewrite. Read the suggestion, then choose Apply to keep it or Delete to keep your original. "
+          "I\u2019ll leave that choice to you.")
+REWRITE_CAPTIONS = [
+    "Rewrite starts with a selection. I\u2019ll select a short passage so we can try it together. Your original will stay "
+    "unchanged.",
+    "Rewrite\u2019s menus are under Define. I\u2019ll open Polish to show the ways you can refine your selected passage.",
+    "Smooth Flow improves the rhythm and transitions. I\u2019ll request one suggestion now, so you can compare it with your "
+    "original.",
+    "Here\u2019s the suggestion. The words it added are marked, so you can compare it with your original.",
+    DECIDE,
+]
+
+
+NEW_DRAFT = ("New draft creates a project and opens its first page. From there you can write, build an outline, and use "
+             "Caret, Rewrite, or Dari Vuzar. Choose it when you\u2019re ready to create your project.")
+LIBRARY_CAPTIONS = [
+    "Your library brings your projects together. I\u2019ll open it so you can see where to start and return to your writing.",
+    "These are your projects. Open one to return to its pages and canvas. You can also find recent projects in the sidebar.",
+    "New Project opens the creation choices. I\u2019ll open the menu so you can see where a new writing project begins.",
+    NEW_DRAFT,
+]
+
+
+def projects(session):
+    status, listed = journey.service(session, "GET", "/api/v1/projects?limit=200&offset=0")
+    return sorted(p["id"] for p in listed["projects"]) if status == 200 else None
+
+
+CARET_CAPTIONS = [
+    "Caret adds writing where your cursor is. I\u2019ll place it at the end of this paragraph so the surrounding story can "
+    "guide the suggestion.",
+    "This is Caret. I\u2019ll open its menu. The suggestions change depending on where you are in the sentence, paragraph, "
+    "or dialogue.",
+    "\u201c\u2026",
+    "Here\u2019s Caret\u2019s suggestion at your cursor. Choose Accept to keep it, or Dismiss to leave your writing as it was. "
+    "That choice is yours.",
+]
+
+
+SCENES_CAPTIONS = [
+    "Scenes are the small story beats that guide a page. I\u2019ll open Outline so you can see how to plan them.",
+    "This is the first scene. I\u2019ll select it so you can see its description and the place to add another beat.",
+    "Write what should happen in this scene: the characters, action, and details that matter. Edits here save to your "
+    "outline; they guide Dari Vuzar later.",
+    "Add here inserts the next scene at this point in the outline. I\u2019ll open the choices.",
+    "Write blank lets you plan the next scene yourself. Continue from here helps generate the next beats. I\u2019ll show "
+    "its instructions before anything is generated.",
+    "Describe what you want to happen next, or leave this blank to continue from the existing context. The scene count "
+    "below controls how many new beats to create.",
+    "Generate adds those new scenes to your outline. Review them, edit any details, and use Draft Page when you want to "
+    "turn the plan into prose. I\u2019ll leave generating to you.",
+]
+
+
+def scenes_of(session):
+    status, listed = journey.service(session, "GET", "/api/v1/scenes?project_id=project-salt-road")
+    return sorted((s["id"], s.get("title"), s.get("summary"), s.get("sort_order")) for s in listed["scenes"]) if status == 200 else None
+
+
+def pages(session):
+    status, listed = journey.service(session, "GET", "/api/v1/pages?project_id=project-salt-road")
+    return sorted((p["id"], p["title"], p.get("sort_order")) for p in listed["pages"]) if status == 200 else None
+
+
+def cards(session):
+    status, listed = journey.service(session, "GET", "/api/v1/projects/project-salt-road/workspace/cards")
+    return listed if status == 200 else None
+
+
+CANVAS_CAPTIONS = [
+    "Canvas is your project\u2019s planning space. I\u2019ll open it so you can see how cards organize characters, places, "
+    "and story ideas.",
+    "This adds a character card. Each card holds details you can edit and arrange on the canvas. Choose this when you want "
+    "to add a character to your project.",
+    "Location cards keep your settings together. The other tools add plot points, notes, items, and factions, so different "
+    "kinds of ideas have their own place.",
+    "Use the view controls to zoom and find your cards again. Reset view brings the canvas back into view without changing "
+    "your cards.",
+]
+CHAT_CAPTIONS = [
+    "Chat is the project\u2019s longer conversation space. I\u2019ll open it beside your writing.",
+    "Write your question or request here. You can discuss your story, attach material, and keep a conversation going while "
+    "you work on the project.",
+    "The chat title opens your conversations. I\u2019ll show you where to start a separate one.",
+    "Create new chat starts a fresh conversation in this project. Your previous chats remain in this menu so you can return "
+    "to them. Choose it when you want a new conversation.",
+]
+SETTINGS_CAPTIONS = [
+    "Your profile menu is the way into Settings. I\u2019ll open it so we can find your preferences.",
+    "Settings brings your app preferences and writing controls together. Let\u2019s open it.",
+    "Preferences controls the app\u2019s appearance. Choose Light, Dark, or System here. Your writing style has its own "
+    "section in the sidebar.",
+    "Voice & Style is where you choose how Caret and Dari Vuzar write. Each feature has its own model, base style, and "
+    "custom instructions.",
+    "Profile holds your account details. Security and Notifications, below it in the sidebar, keep your sign-in and what "
+    "Orlith tells you about.",
+    "Back to app returns you to your workspace. You can ask me about any of these sections while you\u2019re here, or use "
+    "this button when you\u2019re ready to return.",
+]
+NAVIGATION_CAPTIONS = [
+    "You\u2019re at your writing. The page list lets you move between pages, and Library takes you back to your projects.",
+]
+DELETE_PAGE_CAPTIONS = [
+    "Each page has a menu here in the page list. Choose Delete in it; the app asks you to confirm, and deleting can't be "
+    "undone. I haven't deleted anything.",
+]
+MOVE_PAGE_CAPTIONS = [
+    "Your pages are listed here in order. To move one, ask me, for example \u201cMove this page to the start\u201d or "
+    "\u201cMove this page after Chapter 2\u201d. I haven't moved anything.",
+]
+
+
+def unchanged(asked, captions, kept, ring=None, after=None):
+    """A recipe asked for in the dock: each caption in turn (`ring`, a caption and its golden's name,
+    ringed against it as it shows), then `after(session, screen)`, and what `kept` reads of the
+    stand-in as it was before."""
+    def case(session, screen, xtest, theme):
+        if open_page(screen, xtest, PROJECT) is None:
+            return
+        before = kept(session)
+        if not write(screen, xtest, asked):
+            return
+
+        def at(caption, node):
+            if ring is not None and caption == ring[0]:
+                time.sleep(1.5)
+                ringed(screen, xtest, node, ring[1], theme)
+
+        if plays(screen, captions, at):
+            if after is not None:
+                after(session, screen)
+            time.sleep(2)
+            check(kept(session) == before, f"{asked!r} changed nothing in the stand-in")
+    return case
+
+
+def exports(session):
+    return session.received("POST", "/api/v1/projects/project-salt-road/document-exports")
+
+
+def left_open(session, screen):
+    check(screen.find(lambda n: n.name == "Export" and n.getRoleName() == "push button", 10) is not None,
+          "the export window is left open at its Export button")
+
+
+def asked_once(type):
+    def after(session, screen):
+        check(len(session.frames(type)) == 1, f"the demonstration asked once ({type})")
+    return after
+
+
+def kept_settings_and_pages(session):
+    return journey.kept_settings(session, "%theme%"), pages(session)
+
+
+CASES = {"export": unchanged("show me how to export this page as markdown", EXPORT_CAPTIONS, exports, after=left_open),
+         "rewrite": unchanged("show me Rewrite", REWRITE_CAPTIONS, kept_texts, (DECIDE, "rewrite_apply"),
+                              asked_once("rewrite_request")),
+         "library": unchanged("show me the library", LIBRARY_CAPTIONS, projects, (NEW_DRAFT, "new_draft")),
+         "caret": unchanged("show me Caret", CARET_CAPTIONS, kept_texts, after=asked_once("caret_assist_request")),
+         "scenes": unchanged("show me the scenes", SCENES_CAPTIONS, scenes_of),
+         "canvas": unchanged("show me the canvas", CANVAS_CAPTIONS, cards),
+         "chat": unchanged("show me the chat", CHAT_CAPTIONS, lambda session: len(session.frames("chat_request"))),
+         "settings": unchanged("show me the settings", SETTINGS_CAPTIONS, kept_settings_and_pages),
+         "navigation": unchanged("show me the navigation", NAVIGATION_CAPTIONS, pages),
+         "deletepage": unchanged("show me how to delete a page", DELETE_PAGE_CAPTIONS, pages),
+         "movepage": unchanged("show me how to move a page", MOVE_PAGE_CAPTIONS, pages)}
+
+
+def main():
+    name, theme = sys.argv[1].split("_")
+    session = journey.Session(sys.argv[2], sys.argv[3])
+    offered(session)
+    case = journey.signed_in(lambda session, screen, xtest: CASES[name](session, screen, xtest, theme), portal_theme=theme)
+    return journey.run_case(case, session)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,63 @@
+// The import and export recipes played in the workspace window over the stand-in: the window is
+// opened from the page's Options, the export's choices are made as the writer asked, and no
+// import or export reaches the service.
+
+#include <gtest/gtest.h>
+
+#include "workspace/vael/guidance/tests/recipe_play_fixture.h"
+
+namespace workspace::vael::guidance::demonstration {
+namespace {
+
+using api::vael::command::ExportFormat;
+using api::vael::command::ExportScope;
+using api::vael::command::Teaching;
+using api::vael::context::Capability;
+using api::vael::context::Guidance;
+using fixture::RecipePlayTest;
+using fixture::Targets;
+
+class TransferRecipeTest : public RecipePlayTest {
+protected:
+    // Uploads, imports and exports started or put away: anything but a read of them.
+    std::size_t transfers_started()
+    {
+        std::size_t started = 0;
+        for (auto const& request : service->requests()) {
+            bool const transfer = request.path.find("/document-imports") != std::string::npos ||
+                                  request.path.find("/document-exports") != std::string::npos;
+            started += request.method != "GET" && transfer;
+        }
+        return started;
+    }
+};
+
+TEST_F(TransferRecipeTest, ExportOpensItsWindowFromOptionsMakesTheChoicesAskedForAndLeavesExportUnpressed)
+{
+    auto const before = page_text();
+    auto const asked = play({.capability = Capability::export_, .mode = Teaching::demonstrate, .format = ExportFormat::md,
+                             .scope = ExportScope::current_page});
+    EXPECT_EQ(asked.status, Status::complete) << asked.text;
+    EXPECT_EQ(asked.targets, (Targets{"editor.options", "editor.export", "export.format", "export.format.option.md", "export.pages",
+                                      "export.pages.option.current_page", "export.create"}));
+    ASSERT_EQ(asked.captions.size(), 7u);
+    EXPECT_EQ(asked.captions[4], "Next choose how much to export. You asked for the current page, so I\u2019ll choose Current page.");
+    EXPECT_EQ(asked.captions[6], "Your choices are set to Markdown (.md). Press Export when you want the file; the app prepares it "
+                                 "and gives you a download. I haven\u2019t created it.");
+    EXPECT_TRUE(on_screen("export.create")) << "the window is left open for the writer";
+
+    EXPECT_EQ(transfers_started(), 0u);
+    EXPECT_EQ(page_text(), before);
+}
+
+TEST_F(TransferRecipeTest, ImportOpensItsWindowFromOptionsAndPointsAtTheFileAreaChoosingNoFile)
+{
+    auto const played = play({.capability = Capability::import, .mode = Teaching::demonstrate});
+    EXPECT_EQ(played.status, Status::complete) << played.text;
+    EXPECT_EQ(played.targets, (Targets{"editor.options", "editor.import", "import.file", "import.file"}));
+    EXPECT_TRUE(on_screen("import.file"));
+    EXPECT_EQ(transfers_started(), 0u);
+}
+
+}  // namespace
+}  // namespace workspace::vael::guidance::demonstration
