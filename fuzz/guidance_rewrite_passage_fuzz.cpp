@@ -10,6 +10,7 @@
 
 #include "fuzz/input_reader.h"
 #include "fuzz/require.h"
+#include "util/utf8.h"
 #include "workspace/vael/guidance/demonstration/recipes/passage.h"
 
 namespace {
@@ -37,7 +38,8 @@ std::uint32_t position(fuzz::Reader& in)
     }
 }
 
-bool has_text(Block const& block) { return block.text.find_first_not_of(" \t\n\r\f\v") != std::string::npos; }
+// White space as the page counts it, no-break spaces included.
+bool has_text(Block const& block) { return !util::utf8::trim_white_space(block.text).empty(); }
 
 }  // namespace
 
