@@ -47,37 +47,6 @@ std::vector<vorn::TextRun> runs_of(std::size_t len, vorn::Font const& font, vorn
     return {run};
 }
 
-// Text this small shows as a smudge per line whatever its glyphs: each visual line is painted as
-// one bar over its letters' middle, in the text's colour at half strength, instead of a sprite
-// per glyph, tens of thousands of which a zoomed-out canvas would cost a frame.
-constexpr float glyphs_from = 3.0f;
-
-void paint_bar(vorn::Point<vorn::Pixels> origin, float width, float size, vorn::Pixels line_height, vorn::Hsla colour, vorn::Window& window)
-{
-    if (width <= 0) {
-        return;
-    }
-    colour.a *= 0.5f;
-    float const top = (line_height.value - size) / 2 + 0.35f * size;
-    window.paint_quad({.background = vorn::solid_background(colour),
-                       .bounds = {{origin.x, origin.y + px(top)}, {px(width), px(0.45f * size)}}});
-}
-
-// The widths of a paragraph's visual lines, from its wrap boundaries.
-std::vector<float> line_widths(vorn::WrappedLine const& line)
-{
-    auto const& layout = *line.layout->unwrapped_layout;
-    std::vector<float> out;
-    float start = 0;
-    for (auto const& boundary : line.layout->wrap_boundaries) {
-        float const at = vorn::glyph_at(layout, boundary).position.x.value;
-        out.push_back(at - start);
-        start = at;
-    }
-    out.push_back(layout.width.value - start);
-    return out;
-}
-
 // One line at `origin`, cut with an ellipsis when wider than `width`.
 void paint_line(util::SharedString const& text, theme::TypeStyle const& style, vorn::Font const& font, vorn::Hsla colour,
                 vorn::Point<vorn::Pixels> origin, std::optional<float> width, Look const& look, vorn::Window& window)
@@ -92,10 +61,6 @@ void paint_line(util::SharedString const& text, theme::TypeStyle const& style, v
         line = texts.shape_line(cut.text, px(size), cut.run_span());
     }
     vorn::Pixels const height = vorn::snap_line_height(px(size * style.line_height), window.scale_factor());
-    if (size < glyphs_from) {
-        paint_bar(origin, line.width().value, size, height, colour, window);
-        return;
-    }
     if (auto painted = line.paint(origin, height, vorn::TextAlign::Left, std::nullopt, window); !painted) {
         util::log::warn(paint_target, "a painted card's text could not be painted: {}", painted.error().chain_text());
     }
@@ -118,16 +83,7 @@ void paint_body(CardPaint const& each, camera::Area const& area, vorn::Point<vor
         if (at.y >= bottom) {
             break;
         }
-        if (size < glyphs_from) {
-            vorn::Point<vorn::Pixels> row = at;
-            for (float const width : line_widths(line)) {
-                if (row.y >= bottom) {
-                    break;
-                }
-                paint_bar(row, width, size, height, each.body_colour, window);
-                row.y = row.y + height;
-            }
-        } else if (auto painted = line.paint(at, height, vorn::TextAlign::Left, std::nullopt, window); !painted) {
+        if (auto painted = line.paint(at, height, vorn::TextAlign::Left, std::nullopt, window); !painted) {
             util::log::warn(paint_target, "a painted card's body could not be painted: {}", painted.error().chain_text());
         }
         at.y = at.y + height * static_cast<float>(line.line_count());
