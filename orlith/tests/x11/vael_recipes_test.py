@@ -213,9 +213,21 @@ CASES = {"export": unchanged("show me how to export this page as markdown", EXPO
          "movepage": unchanged("show me how to move a page", MOVE_PAGE_CAPTIONS, pages)}
 
 
+def morning_zone():
+    """A zone where it is nine in the morning now: the library greets the writer by the hour, and
+    its greeting stands behind the New draft shot."""
+    ahead = (9 - time.gmtime().tm_hour) % 24
+    if ahead > 14:
+        ahead -= 24
+    # POSIX zones count hours west of UTC.
+    return f"JRN{-ahead}"
+
+
 def main():
     name, theme = sys.argv[1].split("_")
     session = journey.Session(sys.argv[2], sys.argv[3])
+    if name == "library":
+        session.env["TZ"] = morning_zone()
     offered(session)
     case = journey.signed_in(lambda session, screen, xtest: CASES[name](session, screen, xtest, theme), portal_theme=theme)
     return journey.run_case(case, session)
