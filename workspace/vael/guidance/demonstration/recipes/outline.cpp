@@ -1,6 +1,9 @@
 #include "workspace/vael/guidance/demonstration/recipes/outline.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "workspace/vael/guidance/demonstration/recipes/acting.h"
@@ -77,17 +80,22 @@ Acted opening(Flow flow, std::string_view caption)
     co_return co_await flow.act(Act{Named::Outline});
 }
 
+// Named arrays rather than braced lists at the call: g++ cannot take a braced list's array into
+// a coroutine's frame.
+constexpr std::array<std::string_view, 2> draft_or_empty{"editor.page_draft", "editor.outline.empty"};
+constexpr std::array<std::string_view, 2> scenes_or_empty{"editor.outline.scene", "editor.outline.empty"};
+
 // Waits for the first of `ids` to be on screen.
-Acted loaded(Flow const& flow, std::initializer_list<std::string_view> ids)
+Acted loaded(Flow const& flow, std::span<std::string_view const> ids)
 {
-    return flow.wait(loading_limit, say(outline_said::loading), [wanted = std::vector(ids)](instructions::Glance const& glance) {
+    return flow.wait(loading_limit, say(outline_said::loading), [wanted = std::vector(ids.begin(), ids.end())](instructions::Glance const& glance) {
         return std::ranges::any_of(wanted, [&glance](std::string_view id) { return glance.ready(id) != nullptr; });
     });
 }
 
 Acted draft_1(Flow flow)
 {
-    if (auto shown = co_await loaded(flow, {"editor.page_draft", "editor.outline.empty"}); !shown) {
+    if (auto shown = co_await loaded(flow, draft_or_empty); !shown) {
         co_return shown;
     }
     auto drafting = flow.has("editor.page_draft");
@@ -257,7 +265,7 @@ Acted deleting(Flow flow)
 
 RecipeStep open_outline(std::string_view caption) { return step(opening, caption); }
 
-Acted scenes_shown(Flow flow) { return loaded(flow, {"editor.outline.scene", "editor.outline.empty"}); }
+Acted scenes_shown(Flow flow) { return loaded(flow, scenes_or_empty); }
 
 Acted select_first_scene(Flow flow, std::string_view intro, std::string_view after)
 {
