@@ -76,17 +76,33 @@ void Window::draw_and_present(App& app)
 }
 
 // A notified view draws afresh, and so does every view that holds it: their cached output
-// contains the notified view's.
+// contains the notified view's. A layer's output is no part of the view that deferred it, and
+// the layer draws afresh alone once what it read is notified, so the walk ends at its edge.
 void Window::mark_invalidated_views()
 {
     notified_ = invalidator().take_invalidated_views();
     if (input_) {
         DispatchTree const& tree = input_->rendered_frame().dispatch_tree;
+        // The dispatch nodes each layer of the frame on screen opened.
+        std::vector<std::pair<DispatchNodeId, DispatchNodeId>> layers;
+        for (DeferredDraw const& draw : rendered_frame_->deferred_draws) {
+            if (draw.layer) {
+                layers.emplace_back(draw.prepaint_range.start.dispatch_tree, draw.prepaint_range.end.dispatch_tree);
+            }
+        }
+        auto leaves_a_layer = [&](DispatchNodeId from, DispatchNodeId to) {
+            return std::ranges::any_of(layers, [&](auto const& layer) {
+                return from >= layer.first && from < layer.second && (to < layer.first || to >= layer.second);
+            });
+        };
         for (EntityId view : notified_) {
             std::optional<DispatchNodeId> node = tree.view_node_id(view);
             while (node) {
                 DispatchNode const& current = tree.node(*node);
                 if (current.view && !dirty_views_.insert(*current.view).second) {
+                    break;
+                }
+                if (current.parent && leaves_a_layer(*node, *current.parent)) {
                     break;
                 }
                 node = current.parent;

@@ -174,6 +174,83 @@ TEST(WindowLayers, ARefreshBuildsTheLayerAndThePageAgain)
     EXPECT_EQ(f.quad_hues(), (std::vector<float>{9, 7, 1}));
 }
 
+// A view with a hue of its own, drawn inside a layer or a plain deferred draw of a page.
+struct HueSwatch {
+    float hue = 1.0f;
+    PaintBox render(Window&, Context<HueSwatch>&) { return paint_box(hue, px(4), px(4)); }
+};
+
+struct PageDeferringAView {
+    Entity<HueSwatch> swatch;
+    bool as_layer = true;
+    int* layer_builds = nullptr;
+    int renders = 0;
+    PaintBox render(Window&, Context<PageDeferringAView>&)
+    {
+        ++renders;
+        PaintBox box = paint_box(9.0f);
+        box.on_prepaint = [swatch = swatch, as_layer = as_layer, builds = layer_builds](GlobalElementId const*, Window& window, App& app) {
+            auto build = [swatch, builds](Window& window, App& app) {
+                ++*builds;
+                AnyElement layer = into_any_element(AnyView(swatch));
+                (void)layer.layout_as_root({AvailableSpace::min_content(), AvailableSpace::min_content()}, window, app);
+                return layer;
+            };
+            if (as_layer) {
+                window.defer_layer(build, {px(2), px(2)}, 1);
+            } else {
+                window.defer_draw(build(window, app), {px(2), px(2)}, 1);
+            }
+        };
+        return box;
+    }
+};
+
+struct DeskOfAPage {
+    Entity<PageDeferringAView> page;
+    TestBox render(Window&, Context<DeskOfAPage>&)
+    {
+        return std::move(test_box()).size_full().child(AnyView(page).cached(std::move(test_box()).w(px(10)).h(px(10)).base));
+    }
+};
+
+// A view shown in a layer draws the layer again when it is notified, not the page that deferred
+// the layer; in a plain deferred draw it is part of the page's output, which draws again.
+TEST(WindowLayers, ANotifiedViewInALayerDrawsTheLayerAloneAndInADeferredDrawThePage)
+{
+    for (bool const as_layer : {true, false}) {
+        SCOPED_TRACE(as_layer ? "layer" : "deferred draw");
+        WindowFixture f;
+        int builds = 0;
+        Entity<HueSwatch> swatch = f.cx.new_entity<HueSwatch>([](Context<HueSwatch>&) { return HueSwatch{}; });
+        Entity<PageDeferringAView> page = f.cx.new_entity<PageDeferringAView>(
+            [&](Context<PageDeferringAView>&) { return PageDeferringAView{swatch, as_layer, &builds}; });
+        auto renders = [&] { return f.cx.read_entity(page, [](PageDeferringAView const& p, App&) { return p.renders; }); };
+        f.set_root(AnyView(f.cx.new_entity<DeskOfAPage>([&](Context<DeskOfAPage>&) { return DeskOfAPage{page}; })));
+        f.draw();
+        EXPECT_EQ(renders(), 1);
+        EXPECT_EQ(f.quad_hues(), (std::vector<float>{9, 1}));
+
+        f.cx.update([&](App& app) {
+            app.update_entity(swatch, [](HueSwatch& s, Context<HueSwatch>& cx) {
+                s.hue = 4.0f;
+                cx.notify();
+            });
+        });
+        f.draw();
+        EXPECT_EQ(renders(), as_layer ? 1 : 2);
+        EXPECT_EQ(builds, 2);
+        EXPECT_EQ(f.quad_hues(), (std::vector<float>{9, 4}));
+
+        // The page notified draws again and defers its view anew.
+        f.notify(page);
+        f.draw();
+        EXPECT_EQ(renders(), as_layer ? 2 : 3);
+        EXPECT_EQ(builds, 3);
+        EXPECT_EQ(f.quad_hues(), (std::vector<float>{9, 4}));
+    }
+}
+
 // A text field's stand-in: it takes the window's text input while it is focused.
 class IgnoredInput final : public InputHandler {
 public:

@@ -4,6 +4,7 @@
 #include "vorn/elements/text.h"
 #include "ui/button.h"
 #include "ui/heading.h"
+#include "ui/menu_layer.h"
 #include "ui/select.h"
 #include "ui/type_styled.h"
 #include "ui/vael_target.h"
@@ -255,7 +256,11 @@ vorn::AnyElement Voice::render(vorn::Window& window, vorn::Context<Voice>& cx)
         content = std::move(content).child(std::move(cards));
     }
     content = std::move(content).child(vorn::AnyView(conditioning));
-    for (auto& popup : menu_slot_.render(ui::menu_slot::host_priority, window, cx)) {
+    // Every keystroke in the model picker's filter draws the picker again: as a layer it draws
+    // alone, not with the page. The base style menus mark companion targets, which a layer may not.
+    bool const picker_open = menu_slot_.open && menu_slot_.open->owner.row == RowKind::Model;
+    for (auto& popup : picker_open ? ui::menu_slot::render_as_layer(menu_slot_, ui::menu_slot::host_priority, cx)
+                                   : menu_slot_.render(ui::menu_slot::host_priority, window, cx)) {
         content = std::move(content).child(std::move(popup));
     }
     return vorn::into_any_element(std::move(content));

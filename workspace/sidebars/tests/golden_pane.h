@@ -46,6 +46,11 @@ protected:
     {
         frame();
         frame();
+        expect_as_drawn(name, dark);
+    }
+    // The frame on screen, drawn however the test drew it last.
+    void expect_as_drawn(std::string const& name, bool dark)
+    {
         auto const image = in_window([&](vorn::Window& window, vorn::App&) {
             vorn::Scene scene = window.rendered_scene();
             return gl.render(scene, width_, height_);

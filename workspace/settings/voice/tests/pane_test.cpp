@@ -299,6 +299,10 @@ TEST_F(VoicePaneTest, TheModelPickerFiltersAndItsChoiceBecomesTheFeaturesModel)
     EXPECT_EQ(filtered("  QUILL "), (std::vector<std::string>{"orlith-quill-2"}));
     EXPECT_EQ(filtered("orlith l"), (std::vector<std::string>{"orlith-ledger-1"}));
     EXPECT_EQ(filtered("nothing"), (std::vector<std::string>{}));
+    // Only the picker drew again: its rows are gone, and the page beneath, copied, is still read.
+    in_window([](vorn::Window& window, vorn::App& app) { window.draw_and_present(app); });
+    EXPECT_FALSE(shows("Orlith Quill 2, Orlith"));
+    EXPECT_TRUE(shows("Vevuz Uvorad model: Orlith Ledger 1"));
     frame();
     EXPECT_TRUE(shows("Orlith Ledger 1")) << "the preview of the selected model stays";
     filtered("quill");

@@ -12,6 +12,7 @@
 #include "vorn/elements/text.h"
 #include "workspace/library/library.h"
 #include "workspace/settings/settings.h"
+#include "workspace/settings/voice/model_picker.h"
 #include "workspace/settings/voice/voice.h"
 #include "workspace/shell/root.h"
 #include "workspace/settings/voice/tests/catalog.h"
@@ -107,6 +108,13 @@ TEST_F(VoiceGolden, BothCardsWithAMenuAndThePickerOpen)
         close_popup();
         with_voice([](Voice& v, vorn::Window& window, vorn::Context<Voice>& c) { v.open_choices({RowKind::Model, ai_settings::Feature::VevuzUvorad}, window, c); });
         expect("model_picker", dark);
+        // Drawn again alone, the picker lies over the page copied from the last frame, unchanged.
+        auto picker = vorn::Entity<model_picker::ModelPicker>(cx->read_entity(voice(), [](Voice const& v, vorn::App&) {
+            return v.menu_slot().open->view.entity();
+        }));
+        cx->update_entity(picker, [](model_picker::ModelPicker&, vorn::Context<model_picker::ModelPicker>& c) { c.notify(); });
+        in_window([](vorn::Window& window, vorn::App& app) { window.draw_and_present(app); });
+        GoldenPaneTest::expect_as_drawn("voice_model_picker", dark);
         close_popup();
     }
 }
