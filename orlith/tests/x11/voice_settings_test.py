@@ -65,6 +65,12 @@ def choices(session, screen, xtest):
     if not check(screen.find(named("Model options"), 20) is not None, "the model picker opens"):
         return False
     xtest.type("quill")
+
+    def filter_text():
+        field = screen.find(named("Filter models"), 0)
+        return field.queryText().getText(0, -1) if field is not None else None
+
+    check(screen.pump(lambda: filter_text() == "quill", 10), f"every letter typed reaches the filter: {filter_text()!r}")
     check(screen.pump(lambda: screen.find(named("Orlith Ledger 1, Orlith"), 0) is None, 10), "the filter hides the other model")
     if not click(screen, xtest, named("Orlith Quill 2, Orlith"), "the filter keeps Orlith Quill 2"):
         return False
