@@ -1,8 +1,10 @@
 #include "computer/driver/accessibility.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 
 #include <atspi/atspi.h>
 #include <fmt/format.h>
@@ -332,14 +334,17 @@ std::expected<bool, Failure> Accessibility::insert_text(Element const& element, 
         caret = std::max(0, atspi_text_get_caret_offset(shown, &error));
         g_object_unref(shown);
     }
+    bool inserted = false;
     if (error == nullptr) {
-        atspi_editable_text_insert_text(editable, caret, text.c_str(), gint(text.size()), &error);
+        inserted = atspi_editable_text_insert_text(editable, caret, text.c_str(), gint(text.size()), &error);
     }
     g_object_unref(editable);
     if (auto failed = failure_of(error)) {
         return std::unexpected(*failed);
     }
-    return true;
+    // An app may refuse the insertion (a field whose text only its own keys change): then the
+    // text goes by keys instead of being reported typed.
+    return inserted;
 }
 
 std::expected<bool, Failure> Accessibility::set_value(Element const& element, Json const& value) const
@@ -413,20 +418,29 @@ std::expected<void, Failure> Accessibility::invoke_menu(std::int32_t pid, Window
     Handle within = *frame;
     for (auto const& name : path) {
         Handle item;
-        auto const failed = walk(within, [&](Handle const& node, GError*& error) {
-            Text role{atspi_accessible_get_role_name(node.get(), &error)};
-            if (error != nullptr || role.value().find("menu") == std::string::npos || node == within) {
+        // A menu opened by the item before it may show its items only once the app has drawn it.
+        auto const deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(within == *frame ? 0 : answer_limit_ms);
+        for (;;) {
+            auto const failed = walk(within, [&](Handle const& node, GError*& error) {
+                Text role{atspi_accessible_get_role_name(node.get(), &error)};
+                if (error != nullptr || role.value().find("menu") == std::string::npos || node == within) {
+                    return true;
+                }
+                Text named{atspi_accessible_get_name(node.get(), &error)};
+                if (named.value() == name) {
+                    item = node;
+                    return false;
+                }
                 return true;
+            });
+            if (failed) {
+                return std::unexpected(*failed);
             }
-            Text named{atspi_accessible_get_name(node.get(), &error)};
-            if (named.value() == name) {
-                item = node;
-                return false;
+            if (item || std::chrono::steady_clock::now() >= deadline) {
+                break;
             }
-            return true;
-        });
-        if (failed) {
-            return std::unexpected(*failed);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            atspi_accessible_clear_cache(within.get());
         }
         if (!item) {
             return std::unexpected(Failure{Code::element_not_found, fmt::format("No menu item is named \"{}\".", name)});

@@ -684,26 +684,53 @@ TEST_F(DriverAccessibility, SetsASlidersValueAndAFieldsText)
     EXPECT_EQ(failure_code("click", {{"element_token", field}}), "app_not_found");
 }
 
-TEST_F(DriverAccessibility, PressesOurOwnButtonThroughOurBridge)
+// Our own framework's window through our own bridge: its button, field, slider and menu.
+TEST_F(DriverAccessibility, ActsOnOurOwnWindowThroughOurBridge)
 {
     auto const example = started({fs::absolute(test_paths::checkout_path(WINDOW_EXAMPLE)).string()});
-    Json state;
-    for (int i = 0; i < 400 && token_where(state, "\"Keep line\"").empty(); ++i) {
-        std::this_thread::sleep_for(50ms);
-        if (!call("list_windows", {{"pid", example.pid}}).structured["windows"].empty()) {
-            state = call("get_window_state", {{"pid", example.pid}}).structured;
+    // The app draws what it was told a frame later: its state is read again until it holds (or
+    // lacks) a line.
+    auto const state_where = [&](std::string_view line_holds, bool held = true) {
+        Json state;
+        for (int i = 0; i < 200 && (token_where(state, "\"Keep line\"").empty() || token_where(state, line_holds).empty() == held); ++i) {
+            std::this_thread::sleep_for(50ms);
+            if (!call("list_windows", {{"pid", example.pid}}).structured["windows"].empty()) {
+                state = call("get_window_state", {{"pid", example.pid}}).structured;
+            }
         }
-    }
-    auto const button = token_where(state, "\"Keep line\"");
+        return state;
+    };
+    auto state = state_where("slider \"Text size\"");
+    auto const button = token_where(state, "push button \"Keep line\"");
     ASSERT_FALSE(button.empty()) << state.dump();
     EXPECT_NE(token_where(state, "\"Nothing kept yet\""), "") << state.dump();
+    EXPECT_NE(token_where(state, "slider \"Text size\" [enabled,horizontal,sensitive,showing,visible] value 15"), "") << state.dump();
+    EXPECT_NE(token_where(state, "menu item \"Line\" [collapsed,"), "") << state.dump();
+
+    // The field takes no text from outside its keys, so the typing goes by keys.
+    EXPECT_EQ(call("type_text", {{"pid", example.pid}, {"text", "tide"}}).said.text, "Typed 4 characters by keys.");
+    EXPECT_NE(token_where(state_where("text \"tide\""), "entry \"First line\""), "");
+
     EXPECT_EQ(call("click", {{"pid", example.pid}, {"element_token", button}}).said.text, "Pressed the element.");
-    Json after;
-    for (int i = 0; i < 100 && token_where(after, "\"1 line kept\"").empty(); ++i) {
-        std::this_thread::sleep_for(50ms);
-        after = call("get_window_state", {{"pid", example.pid}}).structured;
-    }
-    EXPECT_NE(token_where(after, "\"1 line kept\""), "") << "the button's handler ran: " << after.dump();
+    EXPECT_NE(token_where(state_where("\"1 line kept\""), "\"1 line kept\""), "") << "the button's handler ran";
+
+    state = call("get_window_state", {{"pid", example.pid}}).structured;
+    auto const set = call("set_value", {{"pid", example.pid}, {"element_token", token_where(state, "slider")}, {"value", 18}});
+    EXPECT_EQ(set.said.text, "Set the value.");
+    state = state_where("visible] value 18");
+    EXPECT_NE(token_where(state, "visible] value 18"), "") << state.dump();
+    // Beyond the slider's end it stops at its end, as dragging it would.
+    auto const beyond = call("set_value", {{"pid", example.pid}, {"element_token", token_where(state, "slider")}, {"value", "99"}});
+    EXPECT_FALSE(beyond.said.is_error) << beyond.said.text;
+    EXPECT_NE(token_where(state_where("visible] value 20"), "visible] value 20"), "");
+
+    // Each item opens the next: "Line" opens its menu, whose items appear once it is drawn.
+    EXPECT_EQ(call("invoke_menu", {{"pid", example.pid}, {"path", {"Line", "Clear"}}}).said.text, "Chose Clear.");
+    EXPECT_EQ(token_where(state_where("text \"tide\"", false), "text \"tide\""), "") << "the field was cleared";
+    EXPECT_EQ(call("invoke_menu", {{"pid", example.pid}, {"path", {"Line", "Keep"}}}).said.text, "Chose Keep.");
+    EXPECT_NE(token_where(state_where("\"2 lines kept\""), "\"2 lines kept\""), "");
+    EXPECT_EQ(failure_code("invoke_menu", {{"pid", example.pid}, {"path", {"Line", "Shout"}}}), "element_not_found");
+    EXPECT_EQ(failure_code("invoke_menu", {{"pid", example.pid}, {"path", {"Page"}}}), "element_not_found");
 }
 
 TEST(DriverProcess, CommandLineAndDisplayAreCheckedBeforeAnySocket)
