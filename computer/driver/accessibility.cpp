@@ -43,7 +43,8 @@ std::optional<Failure> failure_of(GError*& error)
     }
     std::string const message = error->message != nullptr ? error->message : "";
     g_clear_error(&error);
-    if (message.find("imeout") != std::string::npos || message.find("did not receive a reply") != std::string::npos) {
+    // libdbus says "Did not receive a reply", GDBus "Timeout was reached".
+    if (message.find("imeout") != std::string::npos || message.find("id not receive a reply") != std::string::npos) {
         return Failure{Code::timed_out, "The app did not answer about its accessibility tree within 2 seconds."};
     }
     return Failure{Code::not_accessible, fmt::format("The app's accessibility tree could not be read: {}.", message)};
@@ -65,6 +66,11 @@ std::vector<Handle> children_of(AtspiAccessible* parent, GError*& error)
 {
     std::vector<Handle> children;
     auto const count = atspi_accessible_get_child_count(parent, &error);
+    if (count < 0 && error == nullptr) {
+        // libatspi gives up on an app that does not answer within its limit (a stopped one)
+        // without saying so: the count is -1 and no error is set.
+        g_set_error_literal(&error, g_quark_from_static_string("cua-driver"), 0, "Timeout: the app did not answer");
+    }
     for (gint i = 0; i < count && error == nullptr; ++i) {
         if (auto* child = atspi_accessible_get_child_at_index(parent, i, &error)) {
             children.push_back(held(child));

@@ -684,6 +684,21 @@ TEST_F(DriverAccessibility, SetsASlidersValueAndAFieldsText)
     EXPECT_EQ(failure_code("click", {{"element_token", field}}), "app_not_found");
 }
 
+// A stopped app keeps its windows and its place on the bus but answers nothing: that is the
+// driver waiting out its limit, not an app without a tree.
+TEST_F(DriverAccessibility, AStoppedAppTimesOutRatherThanHavingNoTree)
+{
+    auto const entry = started({"zenity", "--entry", "--title", "Tide"}, true);
+    ASSERT_FALSE(token_where(zenity_state(entry), "[editable").empty());
+    ASSERT_EQ(::kill(entry.pid, SIGSTOP), 0);
+    auto const began = std::chrono::steady_clock::now();
+    EXPECT_EQ(failure_code("get_window_state", {{"pid", entry.pid}}), "timed_out");
+    EXPECT_EQ(failure_code("type_text", {{"pid", entry.pid}, {"text", "tide"}}), "timed_out");
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 12s) << "each call gives up after its limit";
+    ::kill(entry.pid, SIGCONT);
+    EXPECT_FALSE(token_where(zenity_state(entry), "[editable").empty()) << "answered again once it runs";
+}
+
 // Our own framework's window through our own bridge: its button, field, slider and menu.
 TEST_F(DriverAccessibility, ActsOnOurOwnWindowThroughOurBridge)
 {
