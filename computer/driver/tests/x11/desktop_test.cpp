@@ -24,6 +24,7 @@
 
 #include "computer/apps/apps.h"
 #include "computer/desktop/open_apps.h"
+#include "computer/driver/display.h"
 #include "testing/paths/checkout_path.h"
 #include "util/base64.h"
 #include "vorn_linux/tests/x11/private_x_server.h"
@@ -145,6 +146,34 @@ std::optional<Decoded> decoded_png(std::string_view bytes)
     return image;
 }
 
+xcb_atom_t driver_test_atom(xcb_connection_t* c, char const* name)
+{
+    auto* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+    xcb_atom_t const got = reply->atom;
+    std::free(reply);
+    return got;
+}
+
+// A window of the connection painted in one colour, claimed by `pid`.
+xcb_window_t painted_window(xcb_connection_t* c, std::int16_t x, std::int16_t y, std::uint16_t width, std::uint16_t height,
+                            std::uint32_t colour, pid_t pid, std::string const& title)
+{
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_window_t const window = xcb_generate_id(c);
+    std::uint32_t const values[] = {colour, XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_KEY_PRESS};
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, x, y, width, height, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+    std::string const wm_class = std::string("painted") + '\0' + "Painted" + '\0';
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, wm_class.size(), wm_class.data());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, title.size(), title.data());
+    auto const pid_atom = driver_test_atom(c, "_NET_WM_PID");
+    std::uint32_t const claimed = std::uint32_t(pid);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, pid_atom, XCB_ATOM_CARDINAL, 32, 1, &claimed);
+    xcb_map_window(c, window);
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    return window;
+}
+
 class DriverDesktop : public ::testing::Test {
 protected:
     // The buses the apps and the driver see: none here, so no accessibility tree either.
@@ -203,30 +232,9 @@ protected:
     xcb_window_t painted(std::int16_t x, std::int16_t y, std::uint16_t width, std::uint16_t height, std::uint32_t colour, pid_t pid,
                          std::string const& title)
     {
-        auto* c = server_.connection();
-        xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-        xcb_window_t const window = xcb_generate_id(c);
-        std::uint32_t const values[] = {colour, XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_KEY_PRESS};
-        xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, x, y, width, height, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                          screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
-        std::string const wm_class = std::string("painted") + '\0' + "Painted" + '\0';
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, wm_class.size(), wm_class.data());
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, title.size(), title.data());
-        auto const pid_atom = atom("_NET_WM_PID");
-        std::uint32_t const claimed = std::uint32_t(pid);
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, pid_atom, XCB_ATOM_CARDINAL, 32, 1, &claimed);
-        xcb_map_window(c, window);
-        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-        return window;
+        return painted_window(server_.connection(), x, y, width, height, colour, pid, title);
     }
-    xcb_atom_t atom(char const* name)
-    {
-        auto* c = server_.connection();
-        auto* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr);
-        xcb_atom_t const got = reply->atom;
-        std::free(reply);
-        return got;
-    }
+    xcb_atom_t atom(char const* name) { return driver_test_atom(server_.connection(), name); }
     // The input events the test's windows received, until none came for a moment.
     std::vector<std::pair<std::uint8_t, std::array<int, 4>>> events()
     {
@@ -746,6 +754,36 @@ TEST_F(DriverAccessibility, ActsOnOurOwnWindowThroughOurBridge)
     EXPECT_NE(token_where(state_where("\"2 lines kept\""), "\"2 lines kept\""), "");
     EXPECT_EQ(failure_code("invoke_menu", {{"pid", example.pid}, {"path", {"Line", "Shout"}}}), "element_not_found");
     EXPECT_EQ(failure_code("invoke_menu", {{"pid", example.pid}, {"path", {"Page"}}}), "element_not_found");
+}
+
+// The same pixels by shared memory, where the server offers it, and by GetImage where it does not.
+TEST(DriverPictures, SharedMemoryElseGetImage)
+{
+    for (bool const shared : {true, false}) {
+        SCOPED_TRACE(shared ? "MIT-SHM" : "GetImage");
+        vorn_linux::testing::PrivateXServer server("320x240x24", shared ? std::vector<std::string>{}
+                                                                         : std::vector<std::string>{"-extension", "MIT-SHM"});
+        ASSERT_NE(server.connection(), nullptr);
+        ::setenv("DISPLAY", server.display().c_str(), 1);
+        painted_window(server.connection(), 10, 20, 100, 50, 0xc0564a, ::getpid(), "red");
+        painted_window(server.connection(), 60, 40, 80, 120, 0x4a7bd0, ::getpid(), "blue");
+        auto display = Display::open();
+        ASSERT_NE(display, nullptr);
+        EXPECT_EQ(display->shares_memory(), shared);
+        auto const picture = display->picture({0, 0, 320, 240});
+        ASSERT_TRUE(picture);
+        auto const at = [&](std::uint32_t x, std::uint32_t y) {
+            auto const* p = picture->rgb.data() + (std::size_t(y) * picture->width + x) * 3;
+            return std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2];
+        };
+        EXPECT_EQ(at(12, 22), 0xc0564au);
+        EXPECT_EQ(at(100, 100), 0x4a7bd0u) << "the window above";
+        EXPECT_EQ(at(300, 230), 0x000000u) << "the root";
+        // A rectangle reaching off the screen is cut to it, by either way.
+        auto const corner = display->picture({300, 220, 100, 100});
+        ASSERT_TRUE(corner);
+        EXPECT_EQ(std::pair(corner->width, corner->height), std::pair(20u, 20u));
+    }
 }
 
 TEST(DriverProcess, CommandLineAndDisplayAreCheckedBeforeAnySocket)
