@@ -14,6 +14,7 @@
 #include "computer/driver/daemon.h"
 #include "computer/driver/display.h"
 #include "computer/driver/rpc.h"
+#include "computer/driver/socket/socket.h"
 #include "computer/driver/tools.h"
 
 namespace {
