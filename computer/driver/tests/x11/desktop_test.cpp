@@ -736,6 +736,35 @@ TEST_F(DriverAccessibility, ActsOnOurOwnWindowThroughOurBridge)
 
     EXPECT_EQ(call("click", {{"pid", example.pid}, {"element_token", button}}).said.text, "Pressed the element.");
     EXPECT_NE(token_where(state_where("\"1 line kept\""), "\"1 line kept\""), "") << "the button's handler ran";
+    // By a point of the window: the button is the first blue of its picture that is more than a border.
+    auto const shot = call("get_window_state", {{"pid", example.pid}, {"include_screenshot", true}});
+    ASSERT_TRUE(shot.said.image);
+    auto const shot_bytes = util::base64::decode(shot.said.image->data);
+    ASSERT_TRUE(shot_bytes);
+    auto const picture = decoded_png(std::string_view(reinterpret_cast<char const*>(shot_bytes->data()), shot_bytes->size()));
+    ASSERT_TRUE(picture);
+    auto const blue_block_at = [&](std::uint32_t x, std::uint32_t y) {
+        for (std::uint32_t dy = 0; dy < 12; ++dy) {
+            for (std::uint32_t dx = 0; dx < 12; ++dx) {
+                if (picture->at(x + dx, y + dy) != std::array<std::uint8_t, 3>{0x4a, 0x7b, 0xd0}) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> inside;
+    for (std::uint32_t y = 0; y + 12 < picture->height && !inside; ++y) {
+        for (std::uint32_t x = 0; x + 12 < picture->width && !inside; ++x) {
+            if (blue_block_at(x, y)) {
+                inside = std::pair(x + 6, y + 6);
+            }
+        }
+    }
+    ASSERT_TRUE(inside) << "the button is drawn";
+    auto const clicked = call("click", {{"pid", example.pid}, {"x", inside->first}, {"y", inside->second}});
+    EXPECT_EQ(clicked.said.text, fmt::format("Clicked at {},{} of window {}.", inside->first, inside->second, shot.structured["window_id"].get<std::uint32_t>()));
+    EXPECT_NE(token_where(state_where("\"2 lines kept\""), "\"2 lines kept\""), "") << "the button's handler ran by the pointer";
 
     state = call("get_window_state", {{"pid", example.pid}}).structured;
     auto const set = call("set_value", {{"pid", example.pid}, {"element_token", token_where(state, "slider")}, {"value", 18}});
@@ -751,7 +780,7 @@ TEST_F(DriverAccessibility, ActsOnOurOwnWindowThroughOurBridge)
     EXPECT_EQ(call("invoke_menu", {{"pid", example.pid}, {"path", {"Line", "Clear"}}}).said.text, "Chose Clear.");
     EXPECT_EQ(token_where(state_where("text \"tide\"", false), "text \"tide\""), "") << "the field was cleared";
     EXPECT_EQ(call("invoke_menu", {{"pid", example.pid}, {"path", {"Line", "Keep"}}}).said.text, "Chose Keep.");
-    EXPECT_NE(token_where(state_where("\"2 lines kept\""), "\"2 lines kept\""), "");
+    EXPECT_NE(token_where(state_where("\"3 lines kept\""), "\"3 lines kept\""), "");
     EXPECT_EQ(failure_code("invoke_menu", {{"pid", example.pid}, {"path", {"Line", "Shout"}}}), "element_not_found");
     EXPECT_EQ(failure_code("invoke_menu", {{"pid", example.pid}, {"path", {"Page"}}}), "element_not_found");
 }
