@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <memory>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "util/fatal.h"
