@@ -697,12 +697,14 @@ TEST_F(DriverAccessibility, SetsASlidersValueAndAFieldsText)
 TEST_F(DriverAccessibility, AStoppedAppTimesOutRatherThanHavingNoTree)
 {
     auto const entry = started({"zenity", "--entry", "--title", "Tide"}, true);
-    ASSERT_FALSE(token_where(zenity_state(entry), "[editable").empty());
+    auto const state = zenity_state(entry);
+    ASSERT_FALSE(token_where(state, "[editable").empty());
     ASSERT_EQ(::kill(entry.pid, SIGSTOP), 0);
     auto const began = std::chrono::steady_clock::now();
     EXPECT_EQ(failure_code("get_window_state", {{"pid", entry.pid}}), "timed_out");
     EXPECT_EQ(failure_code("type_text", {{"pid", entry.pid}, {"text", "tide"}}), "timed_out");
-    EXPECT_LT(std::chrono::steady_clock::now() - began, 12s) << "each call gives up after its limit";
+    EXPECT_EQ(failure_code("click", {{"pid", entry.pid}, {"element_token", token_where(state, "push button \"OK\"")}}), "timed_out");
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 15s) << "each call gives up after its limit";
     ::kill(entry.pid, SIGCONT);
     EXPECT_FALSE(token_where(zenity_state(entry), "[editable").empty()) << "answered again once it runs";
 }
