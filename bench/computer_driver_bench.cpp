@@ -2,6 +2,7 @@
 // longer side is 1280 (what the companion asks) and encoded as PNG; and the same unscaled.
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -45,9 +46,9 @@ void paint_desktop(xcb_connection_t* c)
 }
 
 struct Desktop {
-    vorn_linux::testing::PrivateXServer server{"1920x1080x24"};
+    vorn_linux::testing::PrivateXServer server;
     std::unique_ptr<Display> display;
-    Desktop()
+    explicit Desktop(std::vector<std::string> const& options = {}) : server("1920x1080x24", options)
     {
         if (server.connection() != nullptr) {
             paint_desktop(server.connection());
@@ -97,6 +98,18 @@ void BM_DesktopPictureOnly(benchmark::State& state)
         benchmark::DoNotOptimize(d.display->picture(d.display->screen()));
     }
 }
+// The same picture from a server without shared memory, by GetImage in bands.
+void BM_DesktopPictureByGetImage(benchmark::State& state)
+{
+    Desktop const d({"-extension", "MIT-SHM"});
+    if (!d.display || d.display->shares_memory()) {
+        state.SkipWithError("no server without MIT-SHM");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(d.display->picture(d.display->screen()));
+    }
+}
 void BM_ScaleOnly(benchmark::State& state)
 {
     auto& d = desktop();
@@ -117,6 +130,7 @@ void BM_PngOnly(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_DesktopPictureOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DesktopPictureByGetImage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScaleOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PngOnly)->Unit(benchmark::kMillisecond);
 

@@ -1,18 +1,22 @@
 // A window of the framework on the X11 desktop: its own title bar (drag it to move the window),
-// a few styled boxes, text, a field that shows what is typed into it behind a blinking caret and a
-// button that keeps the line. Tab moves the focus between the field and the button; a screen reader
-// sees all of it.
+// a few styled boxes, text, a field that shows what is typed into it behind a blinking caret, a
+// button that keeps the line, a slider for the field's text size and a "Line" menu that keeps or
+// clears the line. Tab moves the focus between the field and the button; a screen reader sees all
+// of it and can move the slider and choose from the menu.
 //
 //   window_example [--quit-after SECONDS]
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "util/fatal.h"
 #include "util/log.h"
 #include "util/utf8.h"
+#include "vorn/a11y/a11y_node.h"
 #include "vorn/application/application.h"
 #include "vorn/base/runtime.h"
 #include "vorn/elements/canvas.h"
@@ -70,6 +74,32 @@ private:
     Entity<Field> field_;
 };
 
+// The field's text size, which the slider sets, in whole pixels.
+constexpr double smallest_text = 12.0;
+constexpr double largest_text = 20.0;
+constexpr float slider_width = 120.0f;
+constexpr float knob_size = 14.0f;
+
+double text_size_within(double size) { return std::clamp(std::round(size), smallest_text, largest_text); }
+
+// The element's own actions carry no value, so a new value from assistive technology (a slider's
+// number, say) is taken at the window, for the node of the element this canvas is drawn in.
+template <typename Take>
+auto takes_a11y_value(Take take)
+{
+    return canvas([](Bounds<Pixels>, Window&, App&) { return true; },
+                  [take = std::move(take)](Bounds<Pixels>, bool, Window& window, App&) {
+                      if (window.a11y.building()) {
+                          window.on_a11y_action(window.element_id_stack.top_hash(), A11yAction::SetValue,
+                                                [take](std::optional<std::string> const& value, Window&, App& app) {
+                                                    if (value) {
+                                                        take(*value, app);
+                                                    }
+                                                });
+                      }
+                  });
+}
+
 // The caret shows for half a second and hides for half a second, as a text field's does.
 constexpr auto caret_blink_interval = std::chrono::milliseconds(500);
 
@@ -79,6 +109,10 @@ struct Example {
     FocusHandle save_focus;
     int saved = 0;
     bool caret_shown = true;
+    double text_size = 15.0;
+    bool line_menu_open = false;
+    // Where the slider's track was last drawn, so that a press on it moves the knob there.
+    std::shared_ptr<Bounds<Pixels>> slider_track = std::make_shared<Bounds<Pixels>>();
 
     Div render(Window&, Context<Example>& cx)
     {
@@ -143,7 +177,7 @@ struct Example {
                                   .track_focus(focus_handle)
                                   .flex().items_center().h(px(40)).p_x(px(12)).max_w(px(600))
                                   .bg(rgb(0xffffff)).rounded(px(8)).border(px(2)).border_color(rgb(0x4a7bd0))
-                                  .text_size(px(15))
+                                  .text_size(px(static_cast<float>(text_size)))
                                   .on_mouse_down(MouseButton::left(),
                                                  [focus_handle](MouseDownEvent const&, Window& window, App& app) {
                                                      window.input()->focus(focus_handle, app);
@@ -157,7 +191,7 @@ struct Example {
                                                               focus_handle, std::make_unique<FieldInput>(field_entity), app);
                                                       })))
                        .child(div()
-                                  .flex().items_center().gap(px(12))
+                                  .flex().items_center().gap(px(12)).max_w(px(600))
                                   .child(div()
                                              .id("save")
                                              .role(A11yRole::Button)
@@ -176,7 +210,111 @@ struct Example {
                                              .role(A11yRole::Label)
                                              .aria_label(SharedString(status))
                                              .text_size(px(13)).text_color(rgb(0x6b675f))
-                                             .child(SharedString(status)))));
+                                             .child(SharedString(status)))
+                                  .child(div().flex_grow())
+                                  .child(text_size_slider(cx))
+                                  .child(line_menu(cx))));
+    }
+
+    Div text_size_slider(Context<Example>& cx)
+    {
+        auto self = cx.weak_entity();
+        auto const set_size = [self](double size, App& app) {
+            (void)self.update(app, [&](Example& example, Context<Example>& cx) {
+                example.text_size = text_size_within(size);
+                cx.notify();
+            });
+        };
+        float const along = static_cast<float>((text_size - smallest_text) / (largest_text - smallest_text));
+        return div()
+            .flex().items_center().gap(px(8))
+            .child(div().text_size(px(13)).text_color(rgb(0x6b675f)).child("Text size"))
+            .child(div()
+                       .id("text-size")
+                       .role(A11yRole::Slider)
+                       .aria_label("Text size")
+                       .aria_value(SharedString(fmt::format("{} pixels", std::lround(text_size))))
+                       .aria([&](AriaProperties& aria) {
+                           aria.numeric_value = text_size;
+                           aria.min_numeric_value = smallest_text;
+                           aria.max_numeric_value = largest_text;
+                           aria.numeric_value_step = 1.0;
+                           aria.orientation = A11yOrientation::Horizontal;
+                       })
+                       .relative().w(px(slider_width)).h(px(knob_size))
+                       .on_mouse_down(MouseButton::left(),
+                                      [set_size, track = slider_track](MouseDownEvent const& event, Window&, App& app) {
+                                          float const width = std::max(1.0f, track->size.width.value - knob_size);
+                                          float const at = (event.position.x.value - track->origin.x.value - knob_size / 2) / width;
+                                          set_size(smallest_text + std::clamp(at, 0.0f, 1.0f) * (largest_text - smallest_text), app);
+                                      })
+                       .child(div().absolute().left(px(0)).right(px(0)).top(px(knob_size / 2 - 2)).h(px(4))
+                                  .rounded(px(2)).bg(rgb(0xd8d1c2)))
+                       .child(div().absolute().top(px(0)).left(px(along * (slider_width - knob_size)))
+                                  .w(px(knob_size)).h(px(knob_size)).rounded_full().bg(rgb(0x4a7bd0)))
+                       .child(canvas([track = slider_track](Bounds<Pixels> bounds, Window&, App&) {
+                                         *track = bounds;
+                                         return true;
+                                     },
+                                     [](Bounds<Pixels>, bool, Window&, App&) {})
+                                  .absolute().inset(px(0)))
+                       .child(takes_a11y_value([set_size](std::string const& value, App& app) {
+                           char* end = nullptr;
+                           double const size = std::strtod(value.c_str(), &end);
+                           if (end != value.c_str() && std::isfinite(size)) {
+                               set_size(size, app);
+                           }
+                       })));
+    }
+
+    // "Line", a menu of what to do with the line, opens upwards over the field.
+    Div line_menu(Context<Example>& cx)
+    {
+        auto item = [&](char const* id, char const* name, void (*choose)(Example&, App&)) {
+            return div()
+                .id(ElementId(SharedString(std::string_view(id))))
+                .role(A11yRole::MenuItem)
+                .aria_label(SharedString(std::string_view(name)))
+                .p_x(px(12)).p_y(px(6)).text_size(px(13))
+                .hover([](StyleRefinement s) {
+                    s.background = solid_background(rgb(0xe9e4d8));
+                    return s;
+                })
+                .on_click(cx.template listener<ClickEvent>([choose](Example& self, ClickEvent const&, Window&, Context<Example>& cx) {
+                    self.line_menu_open = false;
+                    choose(self, cx.app());
+                    cx.notify();
+                }))
+                .child(name);
+        };
+        Div menu = div()
+                       .id("line-menu")
+                       .role(A11yRole::MenuItem)
+                       .aria_label("Line")
+                       .aria([&](AriaProperties& aria) { aria.expanded = line_menu_open; })
+                       .relative().p_x(px(12)).p_y(px(8)).rounded(px(8)).border(px(1)).border_color(rgb(0xd8d1c2))
+                       .text_size(px(14))
+                       .on_click(cx.template listener<ClickEvent>([](Example& self, ClickEvent const&, Window&, Context<Example>& cx) {
+                           self.line_menu_open = !self.line_menu_open;
+                           cx.notify();
+                       }))
+                       .child("Line");
+        if (!line_menu_open) {
+            return menu;
+        }
+        return std::move(menu).child(
+            div()
+                .role(A11yRole::Menu)
+                .absolute().right(px(0)).bottom(px(40)).w(px(120)).p_y(px(4))
+                .bg(rgb(0xffffff)).rounded(px(8)).border(px(1)).border_color(rgb(0xd8d1c2))
+                .shadow({BoxShadow{rgb(0x000000).opacity(0.12f), {px(0), px(2)}, px(6), px(0), false}})
+                .child(item("line-keep", "Keep", [](Example& self, App&) { ++self.saved; }))
+                .child(item("line-clear", "Clear", [](Example& self, App& app) {
+                    app.update_entity(self.field, [](Field& field, Context<Field>& cx) {
+                        field.text.clear();
+                        cx.notify();
+                    });
+                })));
     }
 };
 

@@ -1,8 +1,10 @@
 #include "computer/driver/accessibility.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 
 #include <atspi/atspi.h>
 #include <fmt/format.h>
@@ -41,7 +43,8 @@ std::optional<Failure> failure_of(GError*& error)
     }
     std::string const message = error->message != nullptr ? error->message : "";
     g_clear_error(&error);
-    if (message.find("imeout") != std::string::npos || message.find("did not receive a reply") != std::string::npos) {
+    // libdbus says "Did not receive a reply", GDBus "Timeout was reached".
+    if (message.find("imeout") != std::string::npos || message.find("id not receive a reply") != std::string::npos) {
         return Failure{Code::timed_out, "The app did not answer about its accessibility tree within 2 seconds."};
     }
     return Failure{Code::not_accessible, fmt::format("The app's accessibility tree could not be read: {}.", message)};
@@ -63,6 +66,11 @@ std::vector<Handle> children_of(AtspiAccessible* parent, GError*& error)
 {
     std::vector<Handle> children;
     auto const count = atspi_accessible_get_child_count(parent, &error);
+    if (count < 0 && error == nullptr) {
+        // libatspi gives up on an app that does not answer within its limit (a stopped one)
+        // without saying so: the count is -1 and no error is set.
+        g_set_error_literal(&error, g_quark_from_static_string("cua-driver"), 0, "Timeout: the app did not answer");
+    }
     for (gint i = 0; i < count && error == nullptr; ++i) {
         if (auto* child = atspi_accessible_get_child_at_index(parent, i, &error)) {
             children.push_back(held(child));
@@ -332,14 +340,17 @@ std::expected<bool, Failure> Accessibility::insert_text(Element const& element, 
         caret = std::max(0, atspi_text_get_caret_offset(shown, &error));
         g_object_unref(shown);
     }
+    bool inserted = false;
     if (error == nullptr) {
-        atspi_editable_text_insert_text(editable, caret, text.c_str(), gint(text.size()), &error);
+        inserted = atspi_editable_text_insert_text(editable, caret, text.c_str(), gint(text.size()), &error);
     }
     g_object_unref(editable);
     if (auto failed = failure_of(error)) {
         return std::unexpected(*failed);
     }
-    return true;
+    // An app may refuse the insertion (a field whose text only its own keys change): then the
+    // text goes by keys instead of being reported typed.
+    return inserted;
 }
 
 std::expected<bool, Failure> Accessibility::set_value(Element const& element, Json const& value) const
@@ -413,20 +424,29 @@ std::expected<void, Failure> Accessibility::invoke_menu(std::int32_t pid, Window
     Handle within = *frame;
     for (auto const& name : path) {
         Handle item;
-        auto const failed = walk(within, [&](Handle const& node, GError*& error) {
-            Text role{atspi_accessible_get_role_name(node.get(), &error)};
-            if (error != nullptr || role.value().find("menu") == std::string::npos || node == within) {
+        // A menu opened by the item before it may show its items only once the app has drawn it.
+        auto const deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(within == *frame ? 0 : answer_limit_ms);
+        for (;;) {
+            auto const failed = walk(within, [&](Handle const& node, GError*& error) {
+                Text role{atspi_accessible_get_role_name(node.get(), &error)};
+                if (error != nullptr || role.value().find("menu") == std::string::npos || node == within) {
+                    return true;
+                }
+                Text named{atspi_accessible_get_name(node.get(), &error)};
+                if (named.value() == name) {
+                    item = node;
+                    return false;
+                }
                 return true;
+            });
+            if (failed) {
+                return std::unexpected(*failed);
             }
-            Text named{atspi_accessible_get_name(node.get(), &error)};
-            if (named.value() == name) {
-                item = node;
-                return false;
+            if (item || std::chrono::steady_clock::now() >= deadline) {
+                break;
             }
-            return true;
-        });
-        if (failed) {
-            return std::unexpected(*failed);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            atspi_accessible_clear_cache(within.get());
         }
         if (!item) {
             return std::unexpected(Failure{Code::element_not_found, fmt::format("No menu item is named \"{}\".", name)});

@@ -37,7 +37,7 @@ public:
     [[nodiscard]] std::expected<bool, Failure> press(Element const& element) const;
     // Where the element lies on the screen; none when it does not say.
     [[nodiscard]] std::expected<std::optional<Geometry>, Failure> extents(Element const& element) const;
-    // Inserts the text at the element's caret; false when its text cannot be edited.
+    // Inserts the text at the element's caret; false when its text cannot be edited or the app refuses.
     [[nodiscard]] std::expected<bool, Failure> insert_text(Element const& element, std::string const& text) const;
     // The element's Value for a number, its editable text's contents for text; false when it has
     // neither that fits.

@@ -27,13 +27,10 @@ struct Serving {
     int input = 0;
 };
 
-// Binds the socket under a name of its own and renames it into place once it listens, so that
-// the file at `socket` means "accepting". Serves until its input ends, then removes the socket. The exit status: 0 at the end of the input, 1 when the socket cannot be made.
+// Listens at `socket` (the file appears once it accepts) and serves until its input ends, then
+// removes the socket. The exit status: 0 at the end of the input, 1 when the socket cannot be
+// made or the watched descriptor is gone.
 int serve(Serving const& serving);
-
-// The proxy: relays lines between its standard input and output and the daemon. 0 when its
-// input ends, 1 when the daemon cannot be reached or goes away.
-int relay(std::string const& socket);
 
 // A line too long to be a request ends the peer that sent it; the host's answers are bounded alike.
 inline constexpr std::size_t longest_line = 64u * 1024 * 1024;

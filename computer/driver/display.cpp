@@ -13,6 +13,7 @@
 #include "computer/desktop/window_properties.h"
 #include "computer/desktop/x11_property.h"
 #include "computer/driver/keyboard.h"
+#include "computer/driver/shared_pictures.h"
 
 namespace computer::driver {
 
@@ -24,6 +25,21 @@ using computer::open::property_of;
 
 // How long a window manager gets to act on a request before input goes to the window.
 constexpr auto settle = std::chrono::milliseconds(30);
+
+// Rows of 32-bit pixels into the picture's rows from `first` on.
+void copy_rows(std::uint8_t const* pixels, std::size_t stride, std::uint32_t rows, std::uint32_t first, Picture& picture)
+{
+    for (std::uint32_t y = 0; y < rows; ++y) {
+        auto const* source = pixels + y * stride;
+        auto* target = picture.rgb.data() + (std::size_t(first + y) * picture.width) * 3;
+        for (std::uint32_t x = 0; x < picture.width; ++x) {
+            // Blue, green, red and a byte of padding per pixel on little-endian servers.
+            target[x * 3] = source[x * 4 + 2];
+            target[x * 3 + 1] = source[x * 4 + 1];
+            target[x * 3 + 2] = source[x * 4];
+        }
+    }
+}
 
 }  // namespace
 
@@ -43,11 +59,13 @@ Display::Display(xcb_connection_t* connection) : connection_(connection)
     root_ = screen->root;
     screen_ = {0, 0, screen->width_in_pixels, screen->height_in_pixels};
     keyboard_ = Keyboard::of(connection_);
+    shared_ = SharedPictures::of(connection_, std::size_t(screen_.width) * screen_.height * 4);
 }
 
 Display::~Display()
 {
     keyboard_.reset();
+    shared_.reset();
     xcb_disconnect(connection_);
 }
 
@@ -257,6 +275,12 @@ std::expected<Picture, Failure> Display::picture(Geometry area) const
     }
     Picture picture{std::uint32_t(x1 - x0), std::uint32_t(y1 - y0), {}};
     picture.rgb.resize(std::size_t(picture.width) * picture.height * 3);
+    if (shared_) {
+        if (auto const pixels = shared_->get(root_, std::int16_t(x0), std::int16_t(y0), std::uint16_t(picture.width), std::uint16_t(picture.height))) {
+            copy_rows(pixels->data(), std::size_t(picture.width) * 4, picture.height, 0, picture);
+            return picture;
+        }
+    }
     // A request is at most the server's maximum length, so tall pictures come in bands of rows.
     auto const most_bytes = std::max<std::size_t>(xcb_get_maximum_request_length(connection_) * 4, 1 << 18);
     std::uint32_t const band = std::max<std::uint32_t>(1, std::uint32_t(most_bytes / (std::size_t(picture.width) * 4)) / 2);
@@ -275,16 +299,7 @@ std::expected<Picture, Failure> Display::picture(Geometry area) const
         if (stride < std::size_t(picture.width) * 4) {
             return std::unexpected(refused);
         }
-        for (std::uint32_t y = 0; y < rows; ++y) {
-            auto const* source = pixels + y * stride;
-            auto* target = picture.rgb.data() + (std::size_t(row + y) * picture.width) * 3;
-            for (std::uint32_t x = 0; x < picture.width; ++x) {
-                // Blue, green, red and a byte of padding per pixel on little-endian servers.
-                target[x * 3] = source[x * 4 + 2];
-                target[x * 3 + 1] = source[x * 4 + 1];
-                target[x * 3 + 2] = source[x * 4];
-            }
-        }
+        copy_rows(pixels, stride, rows, row, picture);
     }
     return picture;
 }

@@ -23,6 +23,7 @@ struct Picture {
 };
 
 class Keyboard;
+class SharedPictures;
 
 class Display {
 public:
@@ -59,8 +60,9 @@ public:
     bool chord(std::vector<std::uint32_t> const& keysyms);
 
     // The root's pixels over a rectangle of it, cut to the screen; an error when the server
-    // refuses the picture.
+    // refuses the picture. Through shared memory where the server offers it, else by GetImage.
     [[nodiscard]] std::expected<Picture, Failure> picture(Geometry area) const;
+    bool shares_memory() const { return shared_ != nullptr; }
 
     // Waits for the server to have handled everything sent.
     void sync() const;
@@ -73,6 +75,7 @@ private:
     std::uint32_t root_ = 0;
     Geometry screen_;
     std::unique_ptr<Keyboard> keyboard_;
+    std::unique_ptr<SharedPictures> shared_;
 };
 
 }  // namespace computer::driver

@@ -14,6 +14,7 @@
 #include "computer/driver/daemon.h"
 #include "computer/driver/display.h"
 #include "computer/driver/rpc.h"
+#include "computer/driver/socket/socket.h"
 #include "computer/driver/tools.h"
 
 namespace {
@@ -53,6 +54,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cua-driver: no X display at %s\n", display_name);
         return 1;
     }
+    std::fprintf(stderr, "cua-driver: pictures by %s\n", display->shares_memory() ? "MIT-SHM" : "GetImage");
     // Apps it launched live in sessions of their own; the kernel reaps them when they end.
     std::signal(SIGCHLD, SIG_IGN);
     Clipboard clipboard(display->connection());

@@ -22,17 +22,21 @@
 #include <sstream>
 #include <string>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "computer/driver/socket/socket.h"
 
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using computer::driver::fill;
+using computer::driver::Read;
+using computer::driver::write_all;
 
 fs::path home;
 
@@ -63,36 +67,6 @@ std::string slurp(fs::path const& path)
 {
     std::ifstream in(path);
     return {std::istreambuf_iterator<char>(in), {}};
-}
-
-bool write_all(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        auto const wrote = ::write(fd, bytes.data(), bytes.size());
-        if (wrote < 0 && errno == EINTR) {
-            continue;
-        }
-        if (wrote <= 0) {
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(wrote));
-    }
-    return true;
-}
-
-// Reads what is there into `pending`; false at the end or on an error.
-bool fill(int fd, std::string& pending)
-{
-    std::array<char, 65536> chunk{};
-    auto const got = ::read(fd, chunk.data(), chunk.size());
-    if (got < 0 && errno == EINTR) {
-        return true;
-    }
-    if (got <= 0) {
-        return false;
-    }
-    pending.append(chunk.data(), static_cast<std::size_t>(got));
-    return true;
 }
 
 std::string scripted(std::string const& name)
@@ -161,16 +135,12 @@ int serve(std::string const& socket_path)
     }
     int listener = -1;
     if (!behaviour.starts_with("mute")) {
-        listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        auto const pending_path = socket_path + ".new";
-        std::strncpy(address.sun_path, pending_path.c_str(), sizeof address.sun_path - 1);
-        if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener, 4) != 0 ||
-            ::rename(pending_path.c_str(), socket_path.c_str()) != 0) {
-            std::perror("cua-driver: socket");
+        auto const listening = computer::driver::listening_at(socket_path);
+        if (!listening) {
+            computer::driver::say(listening.error());
             return 1;
         }
+        listener = *listening;
     }
     int client = -1;
     std::string pending;
@@ -184,7 +154,7 @@ int serve(std::string const& socket_path)
         }
         if (fds[0].revents != 0) {
             std::string ignored;
-            if (!fill(STDIN_FILENO, ignored)) {
+            if (fill(STDIN_FILENO, ignored) == Read::End) {
                 ::unlink(socket_path.c_str());
                 return 0;
             }
@@ -194,7 +164,7 @@ int serve(std::string const& socket_path)
             pending.clear();
         }
         if (client >= 0 && fds[2].revents != 0) {
-            bool open = fill(client, pending);
+            bool open = fill(client, pending) != Read::End;
             for (auto end = pending.find('\n'); open && end != std::string::npos; end = pending.find('\n')) {
                 auto const line = pending.substr(0, end);
                 pending.erase(0, end + 1);
@@ -203,42 +173,6 @@ int serve(std::string const& socket_path)
             if (!open) {
                 ::close(client);
                 client = -1;
-            }
-        }
-    }
-}
-
-int proxy(std::string const& socket_path)
-{
-    int const daemon = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, socket_path.c_str(), sizeof address.sun_path - 1);
-    if (::connect(daemon, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        std::perror("cua-driver: connect");
-        return 1;
-    }
-    for (;;) {
-        std::array<pollfd, 2> fds{{{STDIN_FILENO, POLLIN, 0}, {daemon, POLLIN, 0}}};
-        if (::poll(fds.data(), fds.size(), -1) < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return 1;
-        }
-        std::string chunk;
-        if (fds[0].revents != 0) {
-            if (!fill(STDIN_FILENO, chunk)) {
-                return 0;
-            }
-            if (!write_all(daemon, chunk)) {
-                return 1;
-            }
-        }
-        chunk.clear();
-        if (fds[1].revents != 0) {
-            if (!fill(daemon, chunk) || !write_all(STDOUT_FILENO, chunk)) {
-                return 1;
             }
         }
     }
@@ -286,5 +220,5 @@ int main(int argc, char** argv)
     std::string const role = serving ? "serve" : "mcp";
     record(role + ".argv", args);
     record(role + ".env", environment);
-    return serving ? serve(args[9]) : proxy(args[5]);
+    return serving ? serve(args[9]) : computer::driver::relay(args[5]);
 }

@@ -11,12 +11,21 @@ extern char** environ;
 
 namespace vorn_linux::testing {
 
-PrivateXServer::PrivateXServer(std::string const& screen)
+PrivateXServer::PrivateXServer(std::string const& screen, std::vector<std::string> const& options)
 {
     for (int n = 300 + int(getpid() % 3000), tries = 0; tries < 20 && !connection_; ++n, ++tries) {
         std::string display = ":" + std::to_string(n);
-        char const* argv[] = {"Xvfb", display.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", nullptr};
-        if (posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
+        // A number another server holds is passed over before the connection below could reach
+        // that server rather than ours.
+        if (access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) == 0) {
+            continue;
+        }
+        std::vector<char const*> argv{"Xvfb", display.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp"};
+        for (auto const& option : options) {
+            argv.push_back(option.c_str());
+        }
+        argv.push_back(nullptr);
+        if (posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, const_cast<char**>(argv.data()), environ) != 0) {
             pid_ = -1;
             return;
         }

@@ -24,6 +24,7 @@
 
 #include "computer/apps/apps.h"
 #include "computer/desktop/open_apps.h"
+#include "computer/driver/display.h"
 #include "testing/paths/checkout_path.h"
 #include "util/base64.h"
 #include "vorn_linux/tests/x11/private_x_server.h"
@@ -145,6 +146,34 @@ std::optional<Decoded> decoded_png(std::string_view bytes)
     return image;
 }
 
+xcb_atom_t driver_test_atom(xcb_connection_t* c, char const* name)
+{
+    auto* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+    xcb_atom_t const got = reply->atom;
+    std::free(reply);
+    return got;
+}
+
+// A window of the connection painted in one colour, claimed by `pid`.
+xcb_window_t painted_window(xcb_connection_t* c, std::int16_t x, std::int16_t y, std::uint16_t width, std::uint16_t height,
+                            std::uint32_t colour, pid_t pid, std::string const& title)
+{
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_window_t const window = xcb_generate_id(c);
+    std::uint32_t const values[] = {colour, XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_KEY_PRESS};
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, x, y, width, height, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+    std::string const wm_class = std::string("painted") + '\0' + "Painted" + '\0';
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, wm_class.size(), wm_class.data());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, title.size(), title.data());
+    auto const pid_atom = driver_test_atom(c, "_NET_WM_PID");
+    std::uint32_t const claimed = std::uint32_t(pid);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, pid_atom, XCB_ATOM_CARDINAL, 32, 1, &claimed);
+    xcb_map_window(c, window);
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    return window;
+}
+
 class DriverDesktop : public ::testing::Test {
 protected:
     // The buses the apps and the driver see: none here, so no accessibility tree either.
@@ -203,30 +232,9 @@ protected:
     xcb_window_t painted(std::int16_t x, std::int16_t y, std::uint16_t width, std::uint16_t height, std::uint32_t colour, pid_t pid,
                          std::string const& title)
     {
-        auto* c = server_.connection();
-        xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-        xcb_window_t const window = xcb_generate_id(c);
-        std::uint32_t const values[] = {colour, XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_KEY_PRESS};
-        xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, x, y, width, height, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                          screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
-        std::string const wm_class = std::string("painted") + '\0' + "Painted" + '\0';
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, wm_class.size(), wm_class.data());
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, title.size(), title.data());
-        auto const pid_atom = atom("_NET_WM_PID");
-        std::uint32_t const claimed = std::uint32_t(pid);
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, pid_atom, XCB_ATOM_CARDINAL, 32, 1, &claimed);
-        xcb_map_window(c, window);
-        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
-        return window;
+        return painted_window(server_.connection(), x, y, width, height, colour, pid, title);
     }
-    xcb_atom_t atom(char const* name)
-    {
-        auto* c = server_.connection();
-        auto* reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr);
-        xcb_atom_t const got = reply->atom;
-        std::free(reply);
-        return got;
-    }
+    xcb_atom_t atom(char const* name) { return driver_test_atom(server_.connection(), name); }
     // The input events the test's windows received, until none came for a moment.
     std::vector<std::pair<std::uint8_t, std::array<int, 4>>> events()
     {
@@ -684,26 +692,129 @@ TEST_F(DriverAccessibility, SetsASlidersValueAndAFieldsText)
     EXPECT_EQ(failure_code("click", {{"element_token", field}}), "app_not_found");
 }
 
-TEST_F(DriverAccessibility, PressesOurOwnButtonThroughOurBridge)
+// A stopped app keeps its windows and its place on the bus but answers nothing: that is the
+// driver waiting out its limit, not an app without a tree.
+TEST_F(DriverAccessibility, AStoppedAppTimesOutRatherThanHavingNoTree)
+{
+    auto const entry = started({"zenity", "--entry", "--title", "Tide"}, true);
+    auto const state = zenity_state(entry);
+    ASSERT_FALSE(token_where(state, "[editable").empty());
+    ASSERT_EQ(::kill(entry.pid, SIGSTOP), 0);
+    auto const began = std::chrono::steady_clock::now();
+    EXPECT_EQ(failure_code("get_window_state", {{"pid", entry.pid}}), "timed_out");
+    EXPECT_EQ(failure_code("type_text", {{"pid", entry.pid}, {"text", "tide"}}), "timed_out");
+    EXPECT_EQ(failure_code("click", {{"pid", entry.pid}, {"element_token", token_where(state, "push button \"OK\"")}}), "timed_out");
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 15s) << "each call gives up after its limit";
+    ::kill(entry.pid, SIGCONT);
+    EXPECT_FALSE(token_where(zenity_state(entry), "[editable").empty()) << "answered again once it runs";
+}
+
+// Our own framework's window through our own bridge: its button, field, slider and menu.
+TEST_F(DriverAccessibility, ActsOnOurOwnWindowThroughOurBridge)
 {
     auto const example = started({fs::absolute(test_paths::checkout_path(WINDOW_EXAMPLE)).string()});
-    Json state;
-    for (int i = 0; i < 400 && token_where(state, "\"Keep line\"").empty(); ++i) {
-        std::this_thread::sleep_for(50ms);
-        if (!call("list_windows", {{"pid", example.pid}}).structured["windows"].empty()) {
-            state = call("get_window_state", {{"pid", example.pid}}).structured;
+    // The app draws what it was told a frame later: its state is read again until it holds (or
+    // lacks) a line.
+    auto const state_where = [&](std::string_view line_holds, bool held = true) {
+        Json state;
+        for (int i = 0; i < 200 && (token_where(state, "\"Keep line\"").empty() || token_where(state, line_holds).empty() == held); ++i) {
+            std::this_thread::sleep_for(50ms);
+            if (!call("list_windows", {{"pid", example.pid}}).structured["windows"].empty()) {
+                state = call("get_window_state", {{"pid", example.pid}}).structured;
+            }
         }
-    }
-    auto const button = token_where(state, "\"Keep line\"");
+        return state;
+    };
+    auto state = state_where("slider \"Text size\"");
+    auto const button = token_where(state, "push button \"Keep line\"");
     ASSERT_FALSE(button.empty()) << state.dump();
     EXPECT_NE(token_where(state, "\"Nothing kept yet\""), "") << state.dump();
+    EXPECT_NE(token_where(state, "slider \"Text size\" [enabled,horizontal,sensitive,showing,visible] value 15"), "") << state.dump();
+    EXPECT_NE(token_where(state, "menu item \"Line\" [collapsed,"), "") << state.dump();
+
+    // The field takes no text from outside its keys, so the typing goes by keys.
+    EXPECT_EQ(call("type_text", {{"pid", example.pid}, {"text", "tide"}}).said.text, "Typed 4 characters by keys.");
+    EXPECT_NE(token_where(state_where("text \"tide\""), "entry \"First line\""), "");
+
     EXPECT_EQ(call("click", {{"pid", example.pid}, {"element_token", button}}).said.text, "Pressed the element.");
-    Json after;
-    for (int i = 0; i < 100 && token_where(after, "\"1 line kept\"").empty(); ++i) {
-        std::this_thread::sleep_for(50ms);
-        after = call("get_window_state", {{"pid", example.pid}}).structured;
+    EXPECT_NE(token_where(state_where("\"1 line kept\""), "\"1 line kept\""), "") << "the button's handler ran";
+    // By a point of the window: the button is the first blue of its picture that is more than a border.
+    auto const shot = call("get_window_state", {{"pid", example.pid}, {"include_screenshot", true}});
+    ASSERT_TRUE(shot.said.image);
+    auto const shot_bytes = util::base64::decode(shot.said.image->data);
+    ASSERT_TRUE(shot_bytes);
+    auto const picture = decoded_png(std::string_view(reinterpret_cast<char const*>(shot_bytes->data()), shot_bytes->size()));
+    ASSERT_TRUE(picture);
+    auto const blue_block_at = [&](std::uint32_t x, std::uint32_t y) {
+        for (std::uint32_t dy = 0; dy < 12; ++dy) {
+            for (std::uint32_t dx = 0; dx < 12; ++dx) {
+                if (picture->at(x + dx, y + dy) != std::array<std::uint8_t, 3>{0x4a, 0x7b, 0xd0}) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> inside;
+    for (std::uint32_t y = 0; y + 12 < picture->height && !inside; ++y) {
+        for (std::uint32_t x = 0; x + 12 < picture->width && !inside; ++x) {
+            if (blue_block_at(x, y)) {
+                inside = std::pair(x + 6, y + 6);
+            }
+        }
     }
-    EXPECT_NE(token_where(after, "\"1 line kept\""), "") << "the button's handler ran: " << after.dump();
+    ASSERT_TRUE(inside) << "the button is drawn";
+    auto const clicked = call("click", {{"pid", example.pid}, {"x", inside->first}, {"y", inside->second}});
+    EXPECT_EQ(clicked.said.text, fmt::format("Clicked at {},{} of window {}.", inside->first, inside->second, shot.structured["window_id"].get<std::uint32_t>()));
+    EXPECT_NE(token_where(state_where("\"2 lines kept\""), "\"2 lines kept\""), "") << "the button's handler ran by the pointer";
+
+    state = call("get_window_state", {{"pid", example.pid}}).structured;
+    auto const set = call("set_value", {{"pid", example.pid}, {"element_token", token_where(state, "slider")}, {"value", 18}});
+    EXPECT_EQ(set.said.text, "Set the value.");
+    state = state_where("visible] value 18");
+    EXPECT_NE(token_where(state, "visible] value 18"), "") << state.dump();
+    // Beyond the slider's end it stops at its end, as dragging it would.
+    auto const beyond = call("set_value", {{"pid", example.pid}, {"element_token", token_where(state, "slider")}, {"value", "99"}});
+    EXPECT_FALSE(beyond.said.is_error) << beyond.said.text;
+    EXPECT_NE(token_where(state_where("visible] value 20"), "visible] value 20"), "");
+
+    // Each item opens the next: "Line" opens its menu, whose items appear once it is drawn.
+    EXPECT_EQ(call("invoke_menu", {{"pid", example.pid}, {"path", {"Line", "Clear"}}}).said.text, "Chose Clear.");
+    EXPECT_EQ(token_where(state_where("text \"tide\"", false), "text \"tide\""), "") << "the field was cleared";
+    EXPECT_EQ(call("invoke_menu", {{"pid", example.pid}, {"path", {"Line", "Keep"}}}).said.text, "Chose Keep.");
+    EXPECT_NE(token_where(state_where("\"3 lines kept\""), "\"3 lines kept\""), "");
+    EXPECT_EQ(failure_code("invoke_menu", {{"pid", example.pid}, {"path", {"Line", "Shout"}}}), "element_not_found");
+    EXPECT_EQ(failure_code("invoke_menu", {{"pid", example.pid}, {"path", {"Page"}}}), "element_not_found");
+}
+
+// The same pixels by shared memory, where the server offers it, and by GetImage where it does not.
+TEST(DriverPictures, SharedMemoryElseGetImage)
+{
+    for (bool const shared : {true, false}) {
+        SCOPED_TRACE(shared ? "MIT-SHM" : "GetImage");
+        vorn_linux::testing::PrivateXServer server("320x240x24", shared ? std::vector<std::string>{}
+                                                                         : std::vector<std::string>{"-extension", "MIT-SHM"});
+        ASSERT_NE(server.connection(), nullptr);
+        ::setenv("DISPLAY", server.display().c_str(), 1);
+        painted_window(server.connection(), 10, 20, 100, 50, 0xc0564a, ::getpid(), "red");
+        painted_window(server.connection(), 60, 40, 80, 120, 0x4a7bd0, ::getpid(), "blue");
+        auto display = Display::open();
+        ASSERT_NE(display, nullptr);
+        EXPECT_EQ(display->shares_memory(), shared);
+        auto const picture = display->picture({0, 0, 320, 240});
+        ASSERT_TRUE(picture);
+        auto const at = [&](std::uint32_t x, std::uint32_t y) {
+            auto const* p = picture->rgb.data() + (std::size_t(y) * picture->width + x) * 3;
+            return std::uint32_t(p[0]) << 16 | std::uint32_t(p[1]) << 8 | p[2];
+        };
+        EXPECT_EQ(at(12, 22), 0xc0564au);
+        EXPECT_EQ(at(100, 100), 0x4a7bd0u) << "the window above";
+        EXPECT_EQ(at(300, 230), 0x000000u) << "the root";
+        // A rectangle reaching off the screen is cut to it, by either way.
+        auto const corner = display->picture({300, 220, 100, 100});
+        ASSERT_TRUE(corner);
+        EXPECT_EQ(std::pair(corner->width, corner->height), std::pair(20u, 20u));
+    }
 }
 
 TEST(DriverProcess, CommandLineAndDisplayAreCheckedBeforeAnySocket)
