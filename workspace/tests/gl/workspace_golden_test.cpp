@@ -42,6 +42,10 @@
 #include "workspace/transfers/import/scratch.h"
 #include "workspace/vael/actions/refused.h"
 #include "workspace/vael/globals.h"
+#include "workspace/vael/guidance/demonstration/fence.h"
+#include "workspace/vael/guidance/demonstration/recipes/passage.h"
+#include "workspace/vael/guidance/demonstration/scene.h"
+#include "workspace/vael/guidance/walkthrough.h"
 #include "workspace/vael/vael.h"
 #include "workspace/home/local_offset.h"
 #include "workspace/settings/section.h"
@@ -760,6 +764,81 @@ TEST_F(CompanionGolden, CardsWithAMessageAndWithOnlyDone)
                             {{"c1", util::SharedString::from_static("That paragraph has changed since I read it, so I left it as it is.")}}));
     expect_both("vael_card_done",
                 margin_shot({margin_comment("c4", Kind::Reaction, lanterns_paid, "Ilse carried them", "Quiet, and it lands.")}, {"c4"}));
+}
+
+// Rewrite played by the companion: the passage it chose, marked, half swept out by its drag, the
+// pointer at the drag's head and the step's caption beside it.
+TEST_F(CompanionGolden, APassageBeingDraggedOver)
+{
+    namespace guidance = vael::guidance;
+    Shot how;
+    how.companion = true;
+    how.prepare = [](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
+        auto companion = w.vael();
+        auto editor = w.vael_editor(c);
+        auto const page = w.vael_document(c);
+        ASSERT_TRUE(companion && editor && page);
+        auto const passage = guidance::demonstration::recipes::rewrite::choose_passage(*page);
+        ASSERT_TRUE(passage);
+        window.input()->focus(editor->read(c).focus_handle, c);
+        auto drag = editor->update(c, [&](editor::Editor& e, vorn::Context<editor::Editor>& ec) {
+            e.companion_mark = editor::CompanionMark{passage->from, passage->to, true};
+            return e.start_drag(passage->from, passage->to, ec);
+        });
+        ASSERT_TRUE(drag);
+        vorn::Duration whole{};
+        for (auto const& stroke : drag->strokes) {
+            whole += stroke.duration;
+        }
+        auto const dragged = editor->update(c, [&](editor::Editor& e, vorn::Context<editor::Editor>& ec) {
+            return e.drag_on(*drag, whole * 11 / 20, false, ec);
+        });
+        ASSERT_TRUE(dragged);
+        auto const fence = guidance::demonstration::Fence::of(w, window, c);
+        companion->update(c, [&](vael::Vael& v, vorn::Context<vael::Vael>& vc) {
+            v.walkthrough = guidance::begin(api::vael::context::Guidance{.capability = api::vael::context::Capability::rewrite}, true, fence,
+                                            "project-salt-road");
+            v.present({1, 6, util::SharedString::from_static("editor.document"),
+                       util::SharedString::from_static("Rewrite starts with a selection. I\u2019ll select a short passage so we can try it "
+                                                       "together. Your original will stay unchanged."),
+                       util::SharedString::from_static("Choose a passage"), std::nullopt},
+                      vc);
+            v.walkthrough->drag_point = dragged->pointer;
+            vc.notify();
+        });
+    };
+    expect_both("vael_demonstration_drag", how);
+}
+
+// A demonstration that found another place than its own stops: paused, with its sentence in the
+// card and nothing pointed at, until the writer asks again.
+TEST_F(CompanionGolden, AWalkthroughPausedOnItsSentence)
+{
+    namespace guidance = vael::guidance;
+    Shot how;
+    how.companion = true;
+    how.prepare = [](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
+        auto companion = w.vael();
+        ASSERT_TRUE(companion);
+        companion->update(c, [&](vael::Vael& v, vorn::Context<vael::Vael>& vc) {
+            // The run that asked for it ended with its guidance and its one sentence.
+            api::vael::context::Guidance const minimal{.capability = api::vael::context::Capability::minimal_mode};
+            v.turn.emplace("run-1", api::vael::SubmissionMode::act);
+            v.turn->answer = "I\u2019ll show you Minimal Mode.";
+            v.turn->guidance = minimal;
+            v.turn->state = api::vael::run::RunState::succeeded;
+            v.walkthrough = guidance::begin(minimal, true, guidance::demonstration::Fence{.route = "/projects"}, "project-salt-road");
+            v.spotlight = vael::Spotlight{"editor.options", util::SharedString::from_static("The Options menu holds your writing view."),
+                                          std::nullopt};
+            v.play_demonstration(window, vc);
+        });
+    };
+    how.until = [](Workspace const& w, vorn::Window&, vorn::App& app) {
+        auto const& walkthrough = w.vael()->read(app).walkthrough;
+        return walkthrough && walkthrough->status == guidance::Status::paused;
+    };
+    how.until_step = std::chrono::milliseconds(50);
+    expect_both("vael_walkthrough_paused", how);
 }
 
 // The purr at a striking sentence: the figure beside its words, which are lit.

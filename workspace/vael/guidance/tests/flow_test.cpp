@@ -126,6 +126,12 @@ protected:
             return std::nullopt;
         });
     }
+    template <typename F>
+    void update_editor(F&& f)
+    {
+        auto editor = read([](Workspace const& w, vorn::App& app) { return *w.vael_editor(app); });
+        in_window([&](vorn::Window&, vorn::App& app) { editor.update(app, f); });
+    }
     editor::Selection selection()
     {
         return read([](Workspace const& w, vorn::App& app) { return w.vael_editor(app)->read(app).selection(); });
@@ -235,6 +241,33 @@ TEST_F(FlowTest, ASelectionJumpsUnderInstantMotionAndSelectsAtOnceWithoutAnimati
     });
     ASSERT_TRUE(dragged) << "the drag's head was kept";
     EXPECT_EQ(aimed, *dragged) << "the pointer follows the drag";
+}
+
+// The writer's own move wins: a selection changed under a drag stops it, and a press that keeps a
+// selection refuses once it is not the one it was given, pressing nothing.
+TEST_F(FlowTest, TheWritersOwnSelectionStopsADragAndAPressThatKeepsOne)
+{
+    demonstrate();
+    cx->update([](vorn::App& app) { app.reduced_motion = false; });
+    auto dragging = start(flow().act(Act{Act::Select{14, 60, true}}));
+    for (int i = 0; i < 10 && !*dragging; ++i) {
+        cx->advance_clock(16ms);
+        frame();
+    }
+    ASSERT_FALSE(*dragging) << "the drag is still under way";
+    update_editor([](editor::Editor& e, vorn::Context<editor::Editor>& c) { e.place_caret(3, c); });
+    for (int i = 0; i < 10 && !*dragging; ++i) {
+        cx->advance_clock(16ms);
+        frame();
+    }
+    ASSERT_TRUE(*dragging);
+    EXPECT_EQ(refusal(**dragging), sentences::drag_lost);
+    EXPECT_EQ(selection().head, 3u) << "the writer's caret stays where the writer put it";
+
+    EXPECT_EQ(refusal(finish(flow().press("editor.options", Wanted::on, Selection{14, 60}))), sentences::selection_changed);
+    frame();
+    EXPECT_EQ(options_on(), false) << "nothing was pressed";
+    EXPECT_EQ(refusal(finish(flow().press("editor.options", Wanted::on, Selection{3, 3}))), "success");
 }
 
 TEST_F(FlowTest, AResumedDemonstrationPlaysOnlyTheStepsItHadNotFinished)

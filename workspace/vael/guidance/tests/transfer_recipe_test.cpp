@@ -59,5 +59,20 @@ TEST_F(TransferRecipeTest, ImportOpensItsWindowFromOptionsAndPointsAtTheFileArea
     EXPECT_EQ(transfers_started(), 0u);
 }
 
+// A walkthrough begins in a window of its own: the export window the last one left open is closed
+// first, and the import window opens in its place.
+TEST_F(TransferRecipeTest, ThePreviousTransferWindowIsClosedBeforeTheNextOpens)
+{
+    auto const exported = play({.capability = Capability::export_, .mode = Teaching::demonstrate, .format = ExportFormat::md,
+                                .scope = ExportScope::current_page});
+    ASSERT_EQ(exported.status, Status::complete) << exported.text;
+    ASSERT_TRUE(on_screen("export.create"));
+    auto const imported = play({.capability = Capability::import, .mode = Teaching::demonstrate});
+    EXPECT_EQ(imported.status, Status::complete) << imported.text;
+    EXPECT_FALSE(on_screen("export.create")) << "the export window was closed";
+    EXPECT_TRUE(on_screen("import.file"));
+    EXPECT_EQ(transfers_started(), 0u);
+}
+
 }  // namespace
 }  // namespace workspace::vael::guidance::demonstration
