@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "util/ascii.h"
 #include "util/try.h"
 #include "util/utf8.h"
 
@@ -339,17 +340,11 @@ private:
         }
         out = 0;
         for (int i = 0; i < 4; ++i) {
-            char const c = text_[at_++];
-            out <<= 4;
-            if (c >= '0' && c <= '9') {
-                out |= static_cast<char32_t>(c - '0');
-            } else if (c >= 'a' && c <= 'f') {
-                out |= static_cast<char32_t>(c - 'a' + 10);
-            } else if (c >= 'A' && c <= 'F') {
-                out |= static_cast<char32_t>(c - 'A' + 10);
-            } else {
+            int const digit = ascii::hex_digit(text_[at_++]);
+            if (digit < 0) {
                 return fail(Kind::InvalidHexDigit, low);
             }
+            out = (out << 4) | static_cast<char32_t>(digit);
         }
         return true;
     }
