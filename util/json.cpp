@@ -322,6 +322,17 @@ private:
         }
         value.type = Value::Type::Number;
         value.text = text_.substr(start, at_ - start);
+        // Most numbers are small whole ones (ids, coordinates, counts), which a double holds
+        // exactly: added up digit by digit, they need no general conversion.
+        if (std::size_t const count = value.text.size() - (minus ? 1 : 0);
+            count <= 15 && value.text.find_first_of(".eE") == std::string_view::npos) {
+            std::int64_t whole = 0;
+            for (char const c : value.text.substr(minus ? 1 : 0)) {
+                whole = whole * 10 + (c - '0');
+            }
+            value.number = minus ? -static_cast<double>(whole) : static_cast<double>(whole);
+            return true;
+        }
         auto const [end, error] = std::from_chars(value.text.data(), value.text.data() + value.text.size(),
                                                   value.number);
         if (error == std::errc::result_out_of_range) {
