@@ -1,8 +1,10 @@
 #include "computer/folders.h"
 
 #include <array>
+#include <future>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "vorn_linux/xdg/xdg_dirs.h"
@@ -20,19 +22,35 @@ std::vector<std::filesystem::path> writer_folders(std::filesystem::path const& h
     return paths;
 }
 
-Answer ask(std::filesystem::path const& home)
+std::optional<Answer> ask(std::filesystem::path const& home, std::chrono::milliseconds limit)
 {
-    for (auto const& folder : writer_folders(home)) {
-        std::error_code error;
-        if (!std::filesystem::is_directory(folder, error)) {
-            continue;
-        }
-        std::filesystem::directory_iterator listing(folder, error);
-        if (error) {
-            return Answer::NotAllowed;
-        }
+    return ask_within(
+        [folders = writer_folders(home)] {
+            for (auto const& folder : folders) {
+                std::error_code error;
+                if (!std::filesystem::is_directory(folder, error)) {
+                    continue;
+                }
+                std::filesystem::directory_iterator listing(folder, error);
+                if (error) {
+                    return Answer::NotAllowed;
+                }
+            }
+            return Answer::Allowed;
+        },
+        limit);
+}
+
+std::optional<Answer> ask_within(std::function<Answer()> work, std::chrono::milliseconds limit)
+{
+    // The promise goes with the thread, so an answer that comes late has somewhere to go.
+    std::promise<Answer> promise;
+    auto answered = promise.get_future();
+    std::thread([work = std::move(work), promise = std::move(promise)]() mutable { promise.set_value(work()); }).detach();
+    if (answered.wait_for(limit) != std::future_status::ready) {
+        return std::nullopt;
     }
-    return Answer::Allowed;
+    return answered.get();
 }
 
 }  // namespace computer::folders

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <vector>
 
 // Whether the writer's own folders can be read. Nothing on this system guards them beyond the
@@ -14,7 +17,13 @@ enum class Answer : std::uint8_t { Allowed, NotAllowed };
 // them, else those names under the home folder.
 std::vector<std::filesystem::path> writer_folders(std::filesystem::path const& home);
 
-// Allowed when every folder that exists opens for listing (also when none exists).
-Answer ask(std::filesystem::path const& home);
+// Allowed when every folder that exists opens for listing (also when none exists); none when that
+// has not been found out within `limit`.
+std::optional<Answer> ask(std::filesystem::path const& home, std::chrono::milliseconds limit);
+
+// What `work` answers within `limit`, or none. The work runs on a thread of its own, since a
+// folder on a mount that stopped answering can hold it for minutes; when the limit passes first
+// it is left to finish, and its answer is dropped.
+std::optional<Answer> ask_within(std::function<Answer()> work, std::chrono::milliseconds limit);
 
 }  // namespace computer::folders

@@ -14,6 +14,7 @@
 #include <unicode/ucnv.h>
 
 #include "computer/readers.h"
+#include "util/ascii.h"
 #include "util/utf8.h"
 
 namespace computer {
@@ -263,14 +264,8 @@ private:
         if (c == '\'') {
             std::optional<int> byte;
             if (at_ + 2 <= bytes_.size()) {
-                auto hex = [](char h) -> int {
-                    if (h >= '0' && h <= '9') return h - '0';
-                    if (h >= 'a' && h <= 'f') return h - 'a' + 10;
-                    if (h >= 'A' && h <= 'F') return h - 'A' + 10;
-                    return -1;
-                };
-                int const high = hex(bytes_[at_]);
-                int const low = hex(bytes_[at_ + 1]);
+                int const high = util::ascii::hex_digit(bytes_[at_]);
+                int const low = util::ascii::hex_digit(bytes_[at_ + 1]);
                 if (high >= 0 && low >= 0) {
                     byte = high * 16 + low;
                     at_ += 2;

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "util/ascii.h"
 #include "util/try.h"
 #include "util/utf8.h"
 
@@ -321,6 +322,17 @@ private:
         }
         value.type = Value::Type::Number;
         value.text = text_.substr(start, at_ - start);
+        // Most numbers are small whole ones (ids, coordinates, counts), which a double holds
+        // exactly: added up digit by digit, they need no general conversion.
+        if (std::size_t const count = value.text.size() - (minus ? 1 : 0);
+            count <= 15 && value.text.find_first_of(".eE") == std::string_view::npos) {
+            std::int64_t whole = 0;
+            for (char const c : value.text.substr(minus ? 1 : 0)) {
+                whole = whole * 10 + (c - '0');
+            }
+            value.number = minus ? -static_cast<double>(whole) : static_cast<double>(whole);
+            return true;
+        }
         auto const [end, error] = std::from_chars(value.text.data(), value.text.data() + value.text.size(),
                                                   value.number);
         if (error == std::errc::result_out_of_range) {
@@ -339,17 +351,11 @@ private:
         }
         out = 0;
         for (int i = 0; i < 4; ++i) {
-            char const c = text_[at_++];
-            out <<= 4;
-            if (c >= '0' && c <= '9') {
-                out |= static_cast<char32_t>(c - '0');
-            } else if (c >= 'a' && c <= 'f') {
-                out |= static_cast<char32_t>(c - 'a' + 10);
-            } else if (c >= 'A' && c <= 'F') {
-                out |= static_cast<char32_t>(c - 'A' + 10);
-            } else {
+            int const digit = ascii::hex_digit(text_[at_++]);
+            if (digit < 0) {
                 return fail(Kind::InvalidHexDigit, low);
             }
+            out = (out << 4) | static_cast<char32_t>(digit);
         }
         return true;
     }

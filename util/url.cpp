@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "util/percent.h"
 #include "util/try.h"
 #include "util/url_host.h"
 #include "util/utf8.h"
@@ -612,14 +613,7 @@ Record record_of(Url const& url)
     return record;
 }
 
-constexpr char hex_digits[] = "0123456789ABCDEF";
-
-void percent_encode_byte(std::string& out, unsigned char byte)
-{
-    out += '%';
-    out += hex_digits[byte >> 4];
-    out += hex_digits[byte & 0x0F];
-}
+void percent_encode_byte(std::string& out, unsigned char byte) { percent::append_escaped(out, byte); }
 
 }  // namespace
 
@@ -790,26 +784,7 @@ void append_form_encoded(std::string& out, std::string_view text)
     }
 }
 
-std::string percent_decode(std::string_view text)
-{
-    auto const hex = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    };
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
-            out += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
+std::string percent_decode(std::string_view text) { return percent::decoded(text); }
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <idn2.h>
 
+#include "util/ascii.h"
 #include "util/try.h"
 #include "util/url.h"
 #include "util/utf8.h"
@@ -128,14 +129,6 @@ Result<std::string> parse_ipv4(std::string_view domain)
                        address & 0xFF);
 }
 
-int hex_value(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 Result<std::string> parse_ipv6(std::string_view input)
 {
     auto const invalid = [] { return fail("invalid IPv6 address"); };
@@ -165,8 +158,8 @@ Result<std::string> parse_ipv6(std::string_view input)
         }
         unsigned value = 0;
         std::size_t length = 0;
-        while (length < 4 && at(p) != -1 && hex_value(static_cast<char>(at(p))) >= 0) {
-            value = value * 16 + hex_value(static_cast<char>(at(p)));
+        while (length < 4 && at(p) != -1 && ascii::hex_digit(static_cast<char>(at(p))) >= 0) {
+            value = value * 16 + ascii::hex_digit(static_cast<char>(at(p)));
             ++p;
             ++length;
         }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "util/error.h"
+#include "util/percent.h"
 #include "util/url.h"
 
 namespace util::url {
@@ -22,15 +23,13 @@ Result<Host> parse_host(std::string_view input, bool opaque);
 template <typename InSet>
 void percent_encode(std::string& out, std::string_view bytes, InSet in_set)
 {
-    static constexpr char digits[] = "0123456789ABCDEF";
     // Runs that need no escape are appended whole.
     std::size_t run = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         auto const c = static_cast<unsigned char>(bytes[i]);
         if (c < 0x20 || c >= 0x7F || in_set(c)) {
             out.append(bytes.substr(run, i - run));
-            char const escape[] = {'%', digits[c >> 4], digits[c & 0xF]};
-            out.append(escape, 3);
+            percent::append_escaped(out, c);
             run = i + 1;
         }
     }

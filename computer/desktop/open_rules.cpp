@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "util/percent.h"
 #include "util/utf8.h"
 
 namespace computer::open {
@@ -34,20 +35,6 @@ void add_once(std::vector<std::int32_t>& order, Client const* client)
     if (client != nullptr && client->pid > 0 && std::ranges::find(order, client->pid) == order.end()) {
         order.push_back(client->pid);
     }
-}
-
-int hex_digit(char c)
-{
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 std::string first_characters(std::string const& text, std::size_t count)
@@ -170,26 +157,13 @@ WindowDocument document_of(std::string_view address)
     if (rest.size() > 8 && rest.starts_with("localhost")) {
         rest.remove_prefix(9);
     }
-    std::string path;
-    for (std::size_t i = 0; i < rest.size(); ++i) {
-        if (rest[i] != '%') {
-            path.push_back(rest[i]);
-            continue;
-        }
-        int const high = i + 2 < rest.size() ? hex_digit(rest[i + 1]) : -1;
-        int const low = i + 2 < rest.size() ? hex_digit(rest[i + 2]) : -1;
-        if (high < 0 || low < 0) {
-            return std::monostate{};
-        }
-        path.push_back(static_cast<char>(high * 16 + low));
-        i += 2;
-    }
+    auto path = util::percent::strictly_decoded(rest);
     // A NUL cannot be in a path: what follows it would name another file to every reader.
-    if (path.size() > most_file_bytes || !path.starts_with('/') || path.find('\0') != std::string::npos ||
-        !util::utf8::is_valid(path)) {
+    if (!path || path->size() > most_file_bytes || !path->starts_with('/') || path->find('\0') != std::string::npos ||
+        !util::utf8::is_valid(*path)) {
         return std::monostate{};
     }
-    return File{std::move(path)};
+    return File{std::move(*path)};
 }
 
 }  // namespace computer::open

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <future>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +37,9 @@ private:
     char const* old_config_;
 };
 
+// Far more than opening three folders takes.
+constexpr std::chrono::milliseconds roomy{30'000};
+
 TEST(Folders, AreTheUserFoldersElseTheirNamesUnderHome)
 {
     Folder home;
@@ -51,15 +56,39 @@ TEST(Folders, AreAllowedWhenEveryOneThatExistsOpens)
 {
     Folder home;
     Home const set(home.path());
-    EXPECT_EQ(ask(home.path()), Answer::Allowed);
+    EXPECT_EQ(ask(home.path(), roomy), Answer::Allowed);
     std::filesystem::create_directories(home.path() / "Desktop");
     std::filesystem::create_directories(home.path() / "Downloads");
-    EXPECT_EQ(ask(home.path()), Answer::Allowed);
+    EXPECT_EQ(ask(home.path(), roomy), Answer::Allowed);
     if (::geteuid() != 0) {
         ::chmod((home.path() / "Downloads").c_str(), 0);
-        EXPECT_EQ(ask(home.path()), Answer::NotAllowed);
+        EXPECT_EQ(ask(home.path(), roomy), Answer::NotAllowed);
         ::chmod((home.path() / "Downloads").c_str(), 0755);
     }
+}
+
+// A folder ask that is stuck gives no answer at the limit and does not wait for the work, which
+// ends on its own later without harm.
+TEST(Folders, AnAskStuckPastItsLimitHasNoAnswer)
+{
+    std::promise<void> release;
+    std::promise<void> finished;
+    auto const released = release.get_future().share();
+    auto const ended = finished.get_future();
+    auto const began = std::chrono::steady_clock::now();
+    EXPECT_EQ(ask_within(
+                  [released, finished = std::make_shared<std::promise<void>>(std::move(finished))] {
+                      released.wait();
+                      finished->set_value();
+                      return Answer::Allowed;
+                  },
+                  std::chrono::milliseconds(20)),
+              std::nullopt);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, roomy);
+    release.set_value();
+    EXPECT_EQ(ended.wait_for(roomy), std::future_status::ready);
+
+    EXPECT_EQ(ask_within([] { return Answer::NotAllowed; }, roomy), Answer::NotAllowed);
 }
 
 }  // namespace

@@ -20,6 +20,8 @@ std::optional<ScriptedFailure> parse_scripted_failure(std::string_view text)
     ScriptedFailure failure{std::string(method), std::string(path), {}};
     if (kind == "drop") {
         failure.script = Script::drop();
+    } else if (kind == "hold") {
+        failure.script = Script::hold();
     } else if (kind == "garbage") {
         failure.script = Script::respond(Reply::json(200, "{\"data\": <not json"));
     } else {

@@ -11,6 +11,7 @@
 #include <boost/asio/detached.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
@@ -104,6 +105,13 @@ Script Script::drop()
 {
     Script script;
     script.kind = Kind::Drop;
+    return script;
+}
+
+Script Script::hold()
+{
+    Script script;
+    script.kind = Kind::Hold;
     return script;
 }
 
@@ -274,29 +282,27 @@ struct Service::Impl {
     {
         auto guard = service.lock();
         records.push_back(request);
-        if (auto found = scripts.find({request.method, request.path}); found != scripts.end() && !found->second.empty()) {
-            Script script = std::move(found->second.front());
-            found->second.pop_front();
-            return script;
+        auto const segments = split_path(request.path);
+        for (auto& [key, waiting] : scripts) {
+            if (!waiting.empty() && key.first == request.method && matches(split_path(key.second), segments, nullptr)) {
+                Script script = std::move(waiting.front());
+                waiting.pop_front();
+                return script;
+            }
         }
+        return routed(request, upgrade);
+    }
+
+    // The request's route, else its socket, else a not-found refusal.
+    std::optional<Script> routed(RecordedRequest const& request, std::shared_ptr<WebSocketEndpoint>* upgrade)
+    {
+        auto guard = service.lock();
         auto const segments = split_path(request.path);
         for (auto& route : routes) {
-            if (route.method != request.method || route.pattern.size() != segments.size()) {
-                continue;
-            }
             std::vector<std::string> params;
-            bool matches = true;
-            for (std::size_t i = 0; i < segments.size() && matches; ++i) {
-                if (route.pattern[i] == "{}") {
-                    params.push_back(util::url::percent_decode(segments[i]));
-                } else {
-                    matches = route.pattern[i] == segments[i];
-                }
+            if (route.method == request.method && matches(route.pattern, segments, &params)) {
+                return Script::respond(route.handler(Exchange{request, std::move(params)}));
             }
-            if (!matches) {
-                continue;
-            }
-            return Script::respond(route.handler(Exchange{request, std::move(params)}));
         }
         if (upgrade) {
             for (auto& [path, endpoint] : websocket_routes) {
@@ -307,6 +313,34 @@ struct Service::Impl {
             }
         }
         return Script::respond(Reply::refusal(404, "not_found", "There is nothing here."));
+    }
+
+    // Whether `segments` fit `pattern`, whose "{}" segments match any one; each of those is added
+    // to `params`, percent-decoded, when given.
+    template <typename Segment>
+    static bool matches(std::vector<Segment> const& pattern, std::vector<std::string_view> const& segments, std::vector<std::string>* params)
+    {
+        if (pattern.size() != segments.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < segments.size(); ++i) {
+            if (pattern[i] == "{}") {
+                if (params) {
+                    params->push_back(util::url::percent_decode(segments[i]));
+                }
+            } else if (pattern[i] != segments[i]) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Waits, on the I/O thread, until `release_held` lets the held requests go on.
+    asio::awaitable<void> held_until_released()
+    {
+        auto timer = std::make_shared<asio::steady_timer>(context, asio::steady_timer::time_point::max());
+        held.push_back(timer);
+        co_await timer->async_wait(asio::as_tuple(asio::use_awaitable));
     }
 
     // Serves one connection's requests in turn. A connection is never closed for being idle:
@@ -352,6 +386,10 @@ struct Service::Impl {
                     co_await upgrade->serve(*peer);
                 }
                 co_return;
+            }
+            if (script->kind == Script::Kind::Hold) {
+                co_await held_until_released();
+                script = routed(request, nullptr);
             }
             if (script->delay.count() > 0) {
                 asio::steady_timer timer(context, script->delay);
@@ -402,6 +440,8 @@ struct Service::Impl {
     std::set<std::string> tokens;
     std::set<std::string> revoked;
     std::optional<std::chrono::milliseconds> pong_interval;
+    // Touched only on the I/O thread.
+    std::vector<std::shared_ptr<asio::steady_timer>> held;
 };
 
 Service::Service() = default;
@@ -476,6 +516,16 @@ void Service::script(std::string method, std::string path, Script script)
 {
     auto guard = lock();
     impl_->scripts[{std::move(method), std::move(path)}].push_back(std::move(script));
+}
+
+void Service::release_held()
+{
+    asio::post(impl_->context, [impl = impl_.get()] {
+        for (auto& timer : impl->held) {
+            timer->cancel();
+        }
+        impl->held.clear();
+    });
 }
 
 void Service::forget_scripts(std::string const& method, std::string const& path)

@@ -59,7 +59,7 @@ struct Reply {
 
 // What a scripted route does with the next request it matches.
 struct Script {
-    enum class Kind { Respond, Drop, RawBytes };
+    enum class Kind { Respond, Drop, RawBytes, Hold };
     Kind kind = Kind::Respond;
     Reply reply;
     std::string raw;  // for RawBytes: written as is, then the connection is closed
@@ -69,6 +69,9 @@ struct Script {
     // Closes the connection without a reply once the request has arrived.
     static Script drop();
     static Script raw_bytes(std::string bytes);
+    // Keeps the request waiting, its connection open, until `Service::release_held`; then its
+    // route answers it as usual. A test sees what the client shows while an answer is on its way.
+    static Script hold();
 };
 
 // A request matched to a route, with the route's parameters (percent-decoded).
@@ -131,9 +134,12 @@ public:
     void require_pongs(std::chrono::milliseconds interval);
     std::optional<std::chrono::milliseconds> pong_interval() const;
 
-    // The next request with this method and exact path (before its query) gets `script` instead
-    // of its route; scripts for one route are used in the order given.
+    // The next request with this method and path (before its query) gets `script` instead of its
+    // route; scripts for one path are used in the order given. A "{}" segment of `path` matches
+    // any one segment, as in a route, for a path whose ids the test cannot know beforehand.
     void script(std::string method, std::string path, Script script);
+    // Lets every request held by `Script::hold` go on to its route.
+    void release_held();
     // Drops the scripts still waiting for this method and path: its route answers again.
     void forget_scripts(std::string const& method, std::string const& path);
 

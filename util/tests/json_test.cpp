@@ -1,6 +1,7 @@
 #include "util/json.h"
 #include "util/json_walk.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -80,6 +81,23 @@ TEST(JsonReader, ReadsIntegerTokensWithinSixtyFourBits)
     auto const text = util::json::parse(R"("12")");
     ASSERT_TRUE(text);
     EXPECT_EQ(text->root().as_signed(), std::nullopt) << "a string of digits is no number";
+}
+
+// Small whole numbers are read without the general conversion: each must come out as the general
+// conversion makes it, the sign of a negative zero too, on both sides of the digit count that
+// decides which way a token goes.
+TEST(JsonReader, ReadsEveryNumberAsTheGeneralConversionDoes)
+{
+    for (char const* token : {"0", "-0", "7", "-41", "1280", "999999999999999", "-999999999999999", "1000000000000000",
+                              "9007199254740993", "123456789012345678901234567890", "0.5", "-2.5e3", "1E2"}) {
+        auto const document = util::json::parse(token);
+        ASSERT_TRUE(document) << token;
+        double expected = 0;
+        std::string_view const text(token);
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        EXPECT_EQ(document->root().number, expected) << token;
+        EXPECT_EQ(std::signbit(document->root().number), std::signbit(expected)) << token;
+    }
 }
 
 TEST(JsonReader, SaysWhatIsWrongAndWhere)

@@ -16,16 +16,6 @@ class SvgRenderer;
 
 using ImageLoadResult = std::expected<std::shared_ptr<RenderImage const>, ImageCacheError>;
 
-// The format of image bytes, told by their leading bytes.
-enum class DetectedImageFormat : std::uint8_t {
-    Png, Jpeg, Gif, Webp, Tiff, Dds, Bmp, Ico, Hdr, Avif, OpenExr, Qoi, Pnm, Farbfeld,
-    // No raster signature, but the text of an XML document with an <svg> element.
-    Svg,
-    Unknown,
-};
-
-DetectedImageFormat detect_image_format(std::span<std::uint8_t const> bytes);
-
 // Decodes bytes fetched from outside into frames at scale 1, or SVG text through the renderer.
 // `origin` is the debug form of where the bytes came from, for messages.
 [[nodiscard]] ImageLoadResult decode_image_bytes(std::span<std::uint8_t const> bytes, std::string_view origin,

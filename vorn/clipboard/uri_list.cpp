@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "util/percent.h"
+
 namespace vorn {
 namespace {
 
@@ -9,43 +11,6 @@ bool is_kept_unescaped(unsigned char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
            c == '_' || c == '~' || c == '/';
-}
-
-int hex_value(char c)
-{
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-std::optional<std::string> percent_decode(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            out += text[i];
-            continue;
-        }
-        if (i + 2 >= text.size()) {
-            return std::nullopt;
-        }
-        int const high = hex_value(text[i + 1]);
-        int const low = hex_value(text[i + 2]);
-        if (high < 0 || low < 0) {
-            return std::nullopt;
-        }
-        out += char(high * 16 + low);
-        i += 2;
-    }
-    return out;
 }
 
 bool starts_with_ignoring_case(std::string_view text, std::string_view prefix)
@@ -92,7 +57,7 @@ std::optional<std::filesystem::path> path_from_file_uri(std::string_view uri)
     }
     // A query or fragment is not part of a file's path.
     uri = uri.substr(0, uri.find_first_of("?#"));
-    auto decoded = percent_decode(uri);
+    auto decoded = util::percent::strictly_decoded(uri);
     if (!decoded || decoded->find('\0') != std::string::npos) {
         return std::nullopt;
     }
@@ -101,15 +66,12 @@ std::optional<std::filesystem::path> path_from_file_uri(std::string_view uri)
 
 std::string file_uri(std::filesystem::path const& path)
 {
-    static constexpr char hex[] = "0123456789ABCDEF";
     std::string out = "file://";
     for (unsigned char c : path.string()) {
         if (is_kept_unescaped(c)) {
             out += char(c);
         } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 0xF];
+            util::percent::append_escaped(out, c);
         }
     }
     return out;

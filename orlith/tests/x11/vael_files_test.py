@@ -8,7 +8,8 @@ recently-used list names both, the chapter used last. read: the writer lets Vael
 notes when the first workspace asks. "find chapter" finds the chapter, a Word document; "read" it
 gives its text exactly; a long text is read on from where the first read ended; "recent" lists the
 two, newest first; "notes storm" is refused, as this computer has no Notes. Then imports:
-"Novel.scriv" goes up as Markdown through the import dialog; "Letters.rtf" as a Word copy, which python3's zipfile reads back
+"Novel.scriv" goes up as Markdown through the import dialog, Vael pointing at it with its caption
+while the stand-in holds the upload; "Letters.rtf" as a Word copy, which python3's zipfile reads back
 from what the stand-in received; "Chapter one.docx" byte for byte. off: the writer declines, and
 "find chapter" is refused with reading_off.
 Keys and clicks go in through XTEST, where the window's accessibility tree says the controls are.
@@ -35,6 +36,7 @@ SECOND = "Outside the harbour slept. The boats rocked."
 CHAPTER = "The ship left at dawn."
 # Longer than the 32,000 characters one read gives.
 LONG = "".join(f"Line {n} of the long letter.\n" for n in range(1600))
+BRINGING = "Bringing in \u201cNovel.scriv\u201d from your computer"
 PARTS = [("Arrival", "They came at dawn."), ("Storm", "The wind rose."), ("Harbour", "At last the quay.")]
 WORD_BODY = ('<?xml version="1.0" encoding="UTF-8"?><w:document '
              'xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>'
@@ -99,15 +101,17 @@ class Opened:
         self.pyatspi.Registry.deregisterEventListener(self.hear, "object:children-changed:add")
 
 
-def asked(screen, xtest, message, session, summary, opens=None):
+def asked(screen, xtest, message, session, summary, opens=None, meanwhile=None):
     """Sends `message` to Vael; the receipt that says `summary`, or none. With `opens`, the window
-    part of that name is checked to have opened on the way."""
+    part of that name is checked to have opened on the way; then `meanwhile()` runs, when given."""
     opened = Opened(screen, opens) if opens else None
     if not ask_vael(screen, xtest, message):
         return None
     if opened is not None:
         check(screen.pump(lambda: opened.opened, 60), f"{opens!r} opens")
         opened.close()
+    if meanwhile is not None:
+        meanwhile()
     got = waited_receipt(session, screen, summary, 60)
     if got is None:
         print(f"the messages sent: {[f.get('request', {}).get('text') for f in session.frames('vael2_start')]}", flush=True)
@@ -178,9 +182,17 @@ def imported(session, screen, xtest):
     project_id = next(p["id"] for p in listed["projects"] if p["title"] == PROJECT)
     scratch = os.path.join(session.env["TMPDIR"], "orlith-imports")
 
+    def uploading():
+        # The stand-in holds the upload's answer, so the caption stays while the file goes up.
+        check(screen.find(lambda n: (n.name or "") == BRINGING, 30) is not None,
+              f"Vael points at the import window with {BRINGING!r} while the file uploads")
+        check(not imports(session, project_id), "the upload is still on its way while Vael says so")
+        status, _ = journey.service(session, "POST", "/standin/release")
+        check(status == 200, f"the stand-in lets the upload go on: {status}")
+
     got = asked(screen, xtest, "import ~/Documents/Novel.scriv", session,
                 "Imported \u201cNovel.scriv\u201d into the project: 3 pages, starting with \u201cArrival\u201d.",
-                opens="Import work")
+                opens="Import work", meanwhile=uploading)
     if not check(got is not None, "the Scrivener-format project is imported"):
         return
     check(got["result"].get("project_id") == project_id and len(got["result"].get("import_ids", [])) == 1
@@ -236,7 +248,9 @@ def prepared(session):
 
 def main():
     cases = {"read": read, "off": off}
-    return journey.run_on_pages(PROJECT, [FIRST, SECOND], cases.get, prepare=prepared)
+    # The first import's upload waits for the journey, which sees Vael's caption meanwhile.
+    held = lambda case: ("--fail", "POST /api/v1/projects/{}/document-imports hold") if case == "read" else ()
+    return journey.run_on_pages(PROJECT, [FIRST, SECOND], cases.get, standin_args=held, prepare=prepared)
 
 
 if __name__ == "__main__":

@@ -164,7 +164,7 @@ int main(int argc, char** argv)
 
     auto arguments = read_arguments(argc, argv);
     if (!arguments) {
-        return fail("usage: orlith-standin [--port N] [--data-dir FOLDER] [--fail \"METHOD PATH 5xx|drop|garbage\"]... [--open-setup] "
+        return fail("usage: orlith-standin [--port N] [--data-dir FOLDER] [--fail \"METHOD PATH 5xx|drop|garbage|hold\"]... [--open-setup] "
                     "[--live-pages] [--read-only] [--pace WORDS] [--request-log FILE] [--highest-protocol N] [--fail-stream \"TYPE error|unreadable|message_error|run_failed|drop|empty_error|partial|short_run|no_answer|hold|result_pending|hold_until_released|hold_end|delay|recovered|review|unconfirmed|refused|cannot_apply|unsuccessful\"]...");
     }
     auto file = standin::demo::DemoFile::open(arguments->data_dir / "standin" / "service.sqlite");
@@ -236,9 +236,10 @@ int main(int argc, char** argv)
     for (auto& [type, failure] : arguments->stream_failures) {
         features.script(std::move(type), failure);
     }
-    // A journey lets the streams it held go on when it has seen them wait.
-    service->route("POST", "/standin/release", [&features](standin::Exchange const&) {
+    // A journey lets the streams and requests it held go on when it has seen them wait.
+    service->route("POST", "/standin/release", [&features, &service](standin::Exchange const&) {
         features.release();
+        service->release_held();
         return standin::ok(standin::Json::object());
     });
     for (auto& failure : arguments->failures) {

@@ -255,44 +255,6 @@ TEST_F(ImageLoaderTest, AFailedImageIsLoggedOnce)
     EXPECT_EQ(logged.find(line), logged.rfind(line)) << logged;
 }
 
-TEST(ImageBytesTest, LeadingBytesTellTheFormat)
-{
-    using F = DetectedImageFormat;
-    auto const& bytes = text_bytes;
-    struct Case {
-        fx::Bytes bytes;
-        F format;
-    } const cases[] = {
-        {fx::png(1, 1, red_pixels(1)), F::Png},
-        {fx::Bytes{0xFF, 0xD8, 0xFF, 0xE0}, F::Jpeg},
-        {bytes("GIF87a...."), F::Gif},
-        {bytes("GIF89a...."), F::Gif},
-        {bytes(std::string_view("RIFF\x10\0\0\0WEBPVP8 ", 16)), F::Webp},
-        {bytes(std::string_view("MM\0*", 4)), F::Tiff},
-        {bytes(std::string_view("II*\0", 4)), F::Tiff},
-        {bytes("DDS |"), F::Dds},
-        {bytes("BM...."), F::Bmp},
-        {fx::Bytes{0, 0, 1, 0, 1, 0}, F::Ico},
-        {bytes("#?RADIANCE\n"), F::Hdr},
-        {fx::Bytes{0, 0, 0, 0x20, 'f', 't', 'y', 'p', 'a', 'v', 'i', 'f'}, F::Avif},
-        {fx::Bytes{0x76, 0x2F, 0x31, 0x01}, F::OpenExr},
-        {bytes("qoif...."), F::Qoi},
-        {bytes("P1\n1 1\n1"), F::Pnm},
-        {bytes("P7\n"), F::Pnm},
-        {bytes("farbfeld"), F::Farbfeld},
-        {bytes("<svg xmlns=\"http://www.w3.org/2000/svg\"/>"), F::Svg},
-        {bytes("\xEF\xBB\xBF  <?xml version=\"1.0\"?>\n<svg/>"), F::Svg},
-        {bytes("<html><body/></html>"), F::Unknown},
-        {bytes("svg"), F::Unknown},
-        {bytes("P8"), F::Unknown},
-        {fx::Bytes{}, F::Unknown},
-    };
-    for (auto const& c : cases) {
-        SCOPED_TRACE(std::string(c.bytes.begin(), c.bytes.end()));
-        EXPECT_EQ(detect_image_format(c.bytes), c.format);
-    }
-}
-
 TEST(ResourceTest, DebugFormsAndKeysTellTheVariants)
 {
     EXPECT_EQ(Resource::uri("https://a.b/c.png").debug(), R"(Uri("https://a.b/c.png"))");

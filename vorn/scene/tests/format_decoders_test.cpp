@@ -3,8 +3,10 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "vorn/scene/decoders/block_compression.h"
+#include "vorn/scene/decoders/detect_format.h"
 #include "vorn/scene/image.h"
 #include "vorn/scene/tests/format_fixtures.h"
 #include "vorn/scene/tests/image_fixtures.h"
@@ -361,6 +363,44 @@ TEST(FormatDecoders, EveryFormatChecksItsSignature)
         auto frame = decode_static_image(png_like, format);
         ASSERT_FALSE(frame);
         EXPECT_TRUE(frame.error().chain_text().starts_with("creating image decoder: the bytes are not a")) << frame.error().chain_text();
+    }
+}
+
+TEST(DetectedImageFormat, LeadingBytesTellTheFormat)
+{
+    using Detected = DetectedImageFormat;
+    auto const bytes = [](std::string_view text) { return Bytes(text.begin(), text.end()); };
+    struct Case {
+        Bytes bytes;
+        Detected format;
+    } const cases[] = {
+        {fx::png(1, 1, Bytes{255, 0, 0, 255}), Detected::Png},
+        {Bytes{0xFF, 0xD8, 0xFF, 0xE0}, Detected::Jpeg},
+        {bytes("GIF87a...."), Detected::Gif},
+        {bytes("GIF89a...."), Detected::Gif},
+        {bytes(std::string_view("RIFF\x10\0\0\0WEBPVP8 ", 16)), Detected::Webp},
+        {bytes(std::string_view("MM\0*", 4)), Detected::Tiff},
+        {bytes(std::string_view("II*\0", 4)), Detected::Tiff},
+        {bytes("DDS |"), Detected::Dds},
+        {bytes("BM...."), Detected::Bmp},
+        {Bytes{0, 0, 1, 0, 1, 0}, Detected::Ico},
+        {bytes("#?RADIANCE\n"), Detected::Hdr},
+        {Bytes{0, 0, 0, 0x20, 'f', 't', 'y', 'p', 'a', 'v', 'i', 'f'}, Detected::Avif},
+        {Bytes{0x76, 0x2F, 0x31, 0x01}, Detected::OpenExr},
+        {bytes("qoif...."), Detected::Qoi},
+        {bytes("P1\n1 1\n1"), Detected::Pnm},
+        {bytes("P7\n"), Detected::Pnm},
+        {bytes("farbfeld"), Detected::Farbfeld},
+        {bytes("<svg xmlns=\"http://www.w3.org/2000/svg\"/>"), Detected::Svg},
+        {bytes("\xEF\xBB\xBF  <?xml version=\"1.0\"?>\n<svg/>"), Detected::Svg},
+        {bytes("<html><body/></html>"), Detected::Unknown},
+        {bytes("svg"), Detected::Unknown},
+        {bytes("P8"), Detected::Unknown},
+        {Bytes{}, Detected::Unknown},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(std::string(c.bytes.begin(), c.bytes.end()));
+        EXPECT_EQ(detect_image_format(c.bytes), c.format);
     }
 }
 

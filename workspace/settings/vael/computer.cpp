@@ -5,6 +5,7 @@
 #include "workspace/settings/vael/vael.h"
 #include "workspace/vael/apps/uses_apps.h"
 #include "workspace/vael/computer/reads_files.h"
+#include "workspace/vael/computer_use/ask.h"
 
 namespace workspace::settings::vael {
 namespace {
@@ -48,8 +49,8 @@ void VaelSettings::switch_computer_use(ComputerUseKind kind, bool on, vorn::Cont
     allowed(kind) = allowed_of(on);
     auto previous = std::exchange(computer_write_, std::nullopt);
     auto const background = cx.background_executor();
-    // The press is the writer's answer itself: this desktop has no system permission to ask for
-    // besides, so nothing more is asked when a switch goes on.
+    // The press is the writer's answer itself; a switch turned on then asks what the system lets it
+    // reach, as the first workspace did.
     computer_write_ = cx.spawn([previous = std::move(previous), background, local = local_, kind,
                                 on](vorn::WeakEntity<VaelSettings> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         if (previous) {
@@ -60,6 +61,14 @@ void VaelSettings::switch_computer_use(ComputerUseKind kind, bool on, vorn::Cont
         });
         if (!kept) {
             (void)self.update(cx, [](VaelSettings& pane, vorn::Context<VaelSettings>& cx) { pane.read_computer_use(cx); });
+            co_return;
+        }
+        if (on) {
+            // Detached: the folders may take minutes to answer, and neither the next press nor the
+            // pane closing waits for that.
+            auto const ask = kind == ComputerUseKind::Apps ? workspace::vael::computer_use::Ask::UseApps
+                                                           : workspace::vael::computer_use::Ask::ReadFiles;
+            background.spawn(workspace::vael::computer_use::ask_macos(local, ask, background)).detach();
         }
     });
     cx.notify();

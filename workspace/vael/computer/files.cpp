@@ -1,5 +1,7 @@
 #include "workspace/vael/computer/files.h"
 
+#include <chrono>
+
 #include <fmt/format.h>
 
 #include "computer/paths.h"
@@ -20,6 +22,8 @@ using actions::Carried;
 
 constexpr std::string_view target = "workspace::vael::computer";
 constexpr std::string_view folders_key = "desktop:vael-folders-allowed";
+// How long a find waits for the folders to say whether they open.
+constexpr std::chrono::seconds folders_limit{60};
 constexpr std::string_view not_searched =
     " Not searched: the Desktop, Documents and Downloads folders, as their permissions haven't let Orlith in; the "
     "writer lets it in by making them readable in the file manager's Properties › Permissions.";
@@ -34,7 +38,12 @@ bool folders_allowed(local::LocalStore const& local, std::filesystem::path const
         util::log::warn(target, "whether this computer lets Orlith read the writer's folders could not be read on this computer: {}",
                         kept.error().message());
     }
-    bool const allowed = ::computer::folders::ask(home) == ::computer::folders::Answer::Allowed;
+    // No answer in time is not allowed for this command only: nothing is kept, so the next asks again.
+    auto const answer = ::computer::folders::ask(home, folders_limit);
+    if (!answer) {
+        return false;
+    }
+    bool const allowed = *answer == ::computer::folders::Answer::Allowed;
     keep_folders_allowed(local, allowed);
     return allowed;
 }

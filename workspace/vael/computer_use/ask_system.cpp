@@ -1,3 +1,4 @@
+#include <chrono>
 #include <variant>
 
 #include "audio/audio.h"
@@ -15,11 +16,18 @@ namespace {
 
 constexpr std::string_view asking_target = "workspace::vael::computer_use";
 
-// The folders' answer, kept; without a home folder nothing is tried.
+// How long the folders may take to answer before this ask is let go; the next ask from the
+// settings tries again.
+constexpr std::chrono::seconds folders_limit{300};
+
+// The folders' answer, kept; without a home folder nothing is tried, and without an answer in
+// time nothing is kept.
 void ask_folders(local::LocalStore const& local)
 {
     if (auto const home = ::computer::home_folder()) {
-        computer::keep_folders_allowed(local, ::computer::folders::ask(*home) == ::computer::folders::Answer::Allowed);
+        if (auto const answer = ::computer::folders::ask(*home, folders_limit)) {
+            computer::keep_folders_allowed(local, *answer == ::computer::folders::Answer::Allowed);
+        }
     }
 }
 
@@ -56,9 +64,8 @@ std::optional<Ask> allowed_of(bool reads_files, bool uses_apps)
     return std::nullopt;
 }
 
-vorn::Task<void> ask_macos(local::LocalStore local, Ask ask, vorn::AsyncWindowContext cx)
+vorn::Task<void> ask_macos(local::LocalStore local, Ask ask, vorn::BackgroundExecutor background)
 {
-    auto const background = cx.app().background_executor();
     if (ask != Ask::UseApps) {
         co_await local::in_background(background, [local] { ask_folders(local); });
         co_await local::in_background(background, [local] { ask_notes(local); });

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "storage/tests/temp_folder.h"
+#include "testing/log/test_log.h"
 #include "workspace/account/tests/signed_in_fixture.h"
 #include "workspace/library/library.h"
 #include "workspace/settings/vael/vael.h"
@@ -304,6 +305,27 @@ TEST_F(VaelSettingsTest, ComputerUseIsOffUntilTheWriterTurnsItOnAndWritesKeepThe
     EXPECT_EQ(read([](VaelSettings const& p) { return p.uses_apps(); }), Allowed::On);
     cx->run_until_parked();
     EXPECT_EQ(local().setting("desktop:vael-uses-apps").value(), "on") << "the last press decides";
+}
+
+// Turning a switch on asks what the system lets it reach: files ask whether the folders open and
+// keep the answer; apps have nothing of the system's to ask, and turning a switch off asks nothing.
+TEST_F(VaelSettingsTest, TurningAComputerUseSwitchOnAsksTheSystemForIt)
+{
+    open();
+    refresh();
+    ASSERT_TRUE(run_until([&] { return settled(); }));
+    auto press = [&](ComputerUseKind kind, bool on) {
+        update([&](VaelSettings& p, vorn::Context<VaelSettings>& c) { p.switch_computer_use(kind, on, c); });
+        cx->run_until_parked();
+    };
+    press(ComputerUseKind::Apps, true);
+    press(ComputerUseKind::Files, false);
+    EXPECT_EQ(local().setting("desktop:vael-folders-allowed").value(), std::nullopt);
+
+    press(ComputerUseKind::Files, true);
+    EXPECT_TRUE(run_until([&] { return local().setting("desktop:vael-folders-allowed").value().has_value(); }));
+    EXPECT_EQ(local().setting("desktop:vael-folders-allowed").value(), "on");
+    EXPECT_TRUE(run_until([] { return !test_log::lines_holding({"this computer didn't let Orlith read Notes: "}).empty(); }));
 }
 
 TEST_F(VaelSettingsTest, AFailedComputerUseWriteShowsWhatIsInForce)
