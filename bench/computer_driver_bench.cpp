@@ -150,8 +150,8 @@ BENCHMARK(BM_PngOnly)->Unit(benchmark::kMillisecond);
 
 // The driver's get_window_state as Orlith calls it: the client's driver service starts the built
 // `cua-driver`, which reads a window's whole accessibility tree over AT-SPI, on a session bus and
-// an accessibility bus of the benchmark's own. Our UI kit's gallery is read through our own bridge,
-// GTK's widget factory through GTK's.
+// an accessibility bus of the benchmark's own. Our examples are read through our own bridge, GTK's
+// widget factory through GTK's.
 namespace {
 
 using namespace std::chrono_literals;
@@ -301,12 +301,15 @@ void window_state(benchmark::State& state, std::vector<std::string> argv)
     state.counters["text_bytes"] = double(last->text.size());
 }
 
-// The gallery's whole tree (every section, scrolled out of sight or not). Still: while its motion
-// section plays, the app answers the bus only between frames, which Xvfb has drawn in software.
+// A hundred chapters of three controls each, most of them scrolled out of sight.
+void BM_WindowStateOfOurChapterList(benchmark::State& state) { window_state(state, {CHAPTER_LIST}); }
+// The gallery's whole tree, every section. Still: while its motion section plays, the app answers
+// the bus only between frames, which Xvfb has drawn in software.
 void BM_WindowStateOfOurGallery(benchmark::State& state) { window_state(state, {UI_GALLERY, "--reduced-motion"}); }
 void BM_WindowStateOfWidgetFactory(benchmark::State& state) { window_state(state, {"gtk3-widget-factory"}); }
 
 }  // namespace
 
+BENCHMARK(BM_WindowStateOfOurChapterList)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_WindowStateOfOurGallery)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_WindowStateOfWidgetFactory)->Unit(benchmark::kMillisecond)->Iterations(10);
