@@ -2,8 +2,11 @@
 //
 //   chapter_list [--chapters N]  (100 when not given)
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
+
+#include <fmt/format.h>
 
 #include "examples/chapter_list/chapter_list.h"
 #include "examples/ui_gallery/gallery.h"
