@@ -1,16 +1,30 @@
 // The driver's get_desktop_state picture: the root of a 1920x1080 server read, scaled so that its
-// longer side is 1280 (what the companion asks) and encoded as PNG; and the same unscaled.
+// longer side is 1280 (what the companion asks) and encoded as PNG; and the same unscaled. Then a
+// window's whole accessibility tree, read as Orlith asks for it.
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <optional>
+#include <signal.h>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
+#include <thread>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
 #include <xcb/xcb.h>
 
+#include "computer/apps/apps.h"
 #include "computer/driver/display.h"
 #include "computer/driver/image.h"
 #include "vorn_linux/tests/x11/private_x_server.h"
+
+extern char** environ;
 
 namespace {
 
@@ -134,16 +148,13 @@ BENCHMARK(BM_DesktopPictureByGetImage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScaleOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PngOnly)->Unit(benchmark::kMillisecond);
 
-// The driver's get_window_state tree: every element of GTK's widget factory (several hundred)
-// read over AT-SPI, on a session bus and an accessibility bus of the benchmark's own.
-#include <chrono>
-#include <cstdio>
-#include <signal.h>
-#include <thread>
-
-#include "computer/driver/accessibility.h"
-
+// The driver's get_window_state as Orlith calls it: the client's driver service starts the built
+// `cua-driver`, which reads a window's whole accessibility tree over AT-SPI, on a session bus and
+// an accessibility bus of the benchmark's own. Our examples are read through our own bridge, GTK's
+// widget factory through GTK's.
 namespace {
+
+using namespace std::chrono_literals;
 
 // The lines a command prints.
 std::vector<std::string> lines_of(char const* command)
@@ -163,49 +174,142 @@ std::vector<std::string> lines_of(char const* command)
     return lines;
 }
 
-void BM_WindowStateOfWidgetFactory(benchmark::State& state)
+// The desktop with its buses and the client's driver service, as Orlith would find them.
+struct AccessibleDesktop {
+    int bus_pid = -1;
+    std::filesystem::path home = std::filesystem::temp_directory_path() / fmt::format("orlith-driver-bench-{}", ::getpid());
+    std::optional<computer::apps::Apps> apps;
+
+    AccessibleDesktop()
+    {
+        if (!desktop().display) {
+            return;
+        }
+        // The benchmark without shared memory pointed DISPLAY at a server of its own, gone since.
+        ::setenv("DISPLAY", desktop().server.display().c_str(), 1);
+        auto const bus = lines_of("dbus-daemon --session --fork --print-address=1 --print-pid=1");
+        if (bus.size() < 2) {
+            return;
+        }
+        bus_pid = std::stoi(bus[1]);
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", bus[0].c_str(), 1);
+        ::unsetenv("AT_SPI_BUS_ADDRESS");
+        ::unsetenv("NO_AT_BRIDGE");
+        ::setenv("GSETTINGS_BACKEND", "memory", 1);
+        // The accessibility bus and its registry, started before anyone waits on them.
+        lines_of("dbus-send --session --reply-timeout=120000 --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus "
+                 "org.a11y.Bus.GetAddress");
+        computer::apps::Driver driver{.path = CUA_DRIVER, .home = home};
+        driver.bundle_id = "orlith-bench";
+        if (auto started = computer::apps::Apps::start(std::move(driver))) {
+            apps.emplace(std::move(*started));
+        }
+    }
+    ~AccessibleDesktop()
+    {
+        apps.reset();
+        // The accessibility bus's launcher goes with the session bus.
+        if (bus_pid > 0) {
+            ::kill(bus_pid, SIGTERM);
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(home, ignored);
+    }
+
+    // The window's elements as the driver lists them, or none when it has no window or tree yet.
+    std::size_t elements(pid_t pid) const
+    {
+        auto const said = apps->call("get_window_state", {{"pid", pid}});
+        if (!said || said->is_error || !said->structured) {
+            return 0;
+        }
+        return nlohmann::json::parse(*said->structured).value("elements", nlohmann::json::array()).size();
+    }
+};
+
+AccessibleDesktop& accessible_desktop()
 {
-    auto& d = desktop();
-    auto const bus = lines_of("dbus-daemon --session --fork --print-address=1 --print-pid=1");
-    if (bus.size() < 2) {
-        state.SkipWithError("no session bus");
+    static AccessibleDesktop shared;
+    return shared;
+}
+
+// A program of the benchmark's on its desktop, ended when the handle goes.
+struct Program {
+    pid_t pid = -1;
+    explicit Program(std::vector<std::string> argv)
+    {
+        std::vector<char*> args;
+        for (auto& a : argv) {
+            args.push_back(a.data());
+        }
+        args.push_back(nullptr);
+        if (::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) {
+            pid = -1;
+        }
+    }
+    Program(Program const&) = delete;
+    Program& operator=(Program const&) = delete;
+    ~Program()
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGTERM);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+// Times get_window_state of the program's window once its tree has come whole: an app registers
+// its elements over its first frames, so the count must hold for half a second first.
+void window_state(benchmark::State& state, std::vector<std::string> argv)
+{
+    auto& d = accessible_desktop();
+    if (!d.apps) {
+        state.SkipWithError("no desktop, buses or driver");
         return;
     }
-    ::setenv("DBUS_SESSION_BUS_ADDRESS", bus[0].c_str(), 1);
-    ::unsetenv("NO_AT_BRIDGE");
-    ::setenv("GSETTINGS_BACKEND", "memory", 1);
-    lines_of("dbus-send --session --reply-timeout=120000 --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus "
-                  "org.a11y.Bus.GetAddress");
-    FILE* factory = ::popen("exec gtk3-widget-factory", "r");
-    auto const accessibility = Accessibility::open();
-    std::optional<Window> window;
-    for (int i = 0; i < 400 && !window; ++i) {
-        for (auto const& w : d.display->windows()) {
-            if (w.instance == "gtk3-widget-factory" && w.on_screen) {
-                window = w;
-            }
+    Program const program(std::move(argv));
+    auto const deadline = std::chrono::steady_clock::now() + 90s;
+    std::size_t settled = 0;
+    auto since = std::chrono::steady_clock::now();
+    while (program.pid > 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(100ms);
+        auto const now = d.elements(program.pid);
+        if (now != settled) {
+            settled = now;
+            since = std::chrono::steady_clock::now();
+        } else if (now > 1 && std::chrono::steady_clock::now() - since >= 500ms) {
+            break;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    if (!accessibility || !window) {
-        state.SkipWithError("the widget factory or its tree did not come");
-    } else {
-        std::size_t elements = 0;
-        for (auto _ : state) {
-            auto read = accessibility->read(window->pid, *window);
-            elements = read && *read ? (*read)->elements.size() : 0;
-            benchmark::DoNotOptimize(read);
+    if (settled <= 1) {
+        state.SkipWithError("the program's window or its tree did not come");
+        return;
+    }
+    std::optional<computer::apps::Said> last;
+    for (auto _ : state) {
+        auto said = d.apps->call("get_window_state", {{"pid", program.pid}});
+        if (!said || said->is_error || !said->structured) {
+            state.SkipWithError("get_window_state failed");
+            break;
         }
-        state.counters["elements"] = double(elements);
-        ::kill(window->pid, SIGTERM);
+        last = std::move(*said);
     }
-    if (factory != nullptr) {
-        ::pclose(factory);
+    if (!last) {
+        return;
     }
-    // The accessibility bus's launcher goes with the session bus.
-    ::kill(std::stoi(bus[1]), SIGTERM);
+    state.counters["elements"] = double(nlohmann::json::parse(*last->structured)["elements"].size());
+    state.counters["text_bytes"] = double(last->text.size());
 }
+
+// A hundred chapters of three controls each, most of them scrolled out of sight.
+void BM_WindowStateOfOurChapterList(benchmark::State& state) { window_state(state, {CHAPTER_LIST}); }
+// The gallery's whole tree, every section. Still: while its motion section plays, the app answers
+// the bus only between frames, which Xvfb has drawn in software.
+void BM_WindowStateOfOurGallery(benchmark::State& state) { window_state(state, {UI_GALLERY, "--reduced-motion"}); }
+void BM_WindowStateOfWidgetFactory(benchmark::State& state) { window_state(state, {"gtk3-widget-factory"}); }
 
 }  // namespace
 
+BENCHMARK(BM_WindowStateOfOurChapterList)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_WindowStateOfOurGallery)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_WindowStateOfWidgetFactory)->Unit(benchmark::kMillisecond)->Iterations(10);

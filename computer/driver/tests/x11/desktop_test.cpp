@@ -787,6 +787,35 @@ TEST_F(DriverAccessibility, ActsOnOurOwnWindowThroughOurBridge)
     EXPECT_EQ(failure_code("invoke_menu", {{"pid", example.pid}, {"path", {"Page"}}}), "element_not_found");
 }
 
+// A long list of our kit's rows is read whole, the rows scrolled out of sight too, and a row's
+// control is acted on by its token.
+TEST_F(DriverAccessibility, ReadsALongListOfOurKitWhole)
+{
+    auto const list = started({fs::absolute(test_paths::checkout_path(CHAPTER_LIST)).string(), "--chapters", "100"});
+    auto const state_where = [&](std::string_view line_holds) {
+        Json state;
+        for (int i = 0; i < 200 && token_where(state, line_holds).empty(); ++i) {
+            std::this_thread::sleep_for(50ms);
+            if (!call("list_windows", {{"pid", list.pid}}).structured["windows"].empty()) {
+                state = call("get_window_state", {{"pid", list.pid}}).structured;
+            }
+        }
+        return state;
+    };
+    auto state = state_where("check box \"Chapter 100 drafted\"");
+    // The frame and three controls a chapter.
+    ASSERT_EQ(state["elements"].size(), 301u) << state.dump();
+    EXPECT_NE(token_where(state, "entry \"Chapter 100 title\" [editable,enabled,focusable,sensitive,single-line,visible,selectable-text] text \"Chapter 100\""), "")
+        << state.dump();
+    EXPECT_NE(token_where(state, "push button \"Open chapter 100\""), "");
+
+    auto const drafted = token_where(state, "check box \"Chapter 1 drafted\"");
+    EXPECT_EQ(call("click", {{"pid", list.pid}, {"element_token", drafted}}).said.text, "Pressed the element.");
+    state = state_where("check box \"Chapter 1 drafted\" [checked,");
+    EXPECT_NE(token_where(state, "check box \"Chapter 1 drafted\" [checked,"), "") << state.dump();
+    EXPECT_EQ(token_where(state, "check box \"Chapter 2 drafted\" [checked,"), "") << "only the chapter pressed changed";
+}
+
 // The same pixels by shared memory, where the server offers it, and by GetImage where it does not.
 TEST(DriverPictures, SharedMemoryElseGetImage)
 {
