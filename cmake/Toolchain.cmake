@@ -13,8 +13,8 @@ endif()
 # the driver's -include and -include-pch rather than through -Xclang, so that the compiler cache
 # sees their paths and writes them relative to the checkout. The file's extension is not .pch,
 # which the driver would pick up by itself beside an -include'd header, also while the header is
-# being precompiled again. -fno-pch-timestamp lets a unit use a header whose files were checked
-# out after it was made.
+# being precompiled again. -fno-pch-timestamp, which the compiler cache asks of clang's precompiled
+# headers, leaves the files' times out of it.
 option(ORLITH_PCH "Precompile the heavy folders' common headers (clang)" OFF)
 if(ORLITH_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   set(CMAKE_PCH_EXTENSION .ast)
