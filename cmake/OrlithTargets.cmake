@@ -235,6 +235,23 @@ function(orlith_incbin prefix declarations_var rows_var)
   set(${rows_var} "${rows}" PARENT_SCOPE)
 endfunction()
 
+# orlith_precompile(target HEADERS header ...): the target's units read these headers from one
+# precompiled file (ORLITH_PCH). Only headers that nearly every unit of the target includes and that
+# change seldom belong here: a change to one compiles the header and then every unit of the target
+# again. Headers are named as an include with angle brackets names them (vector, fmt/format.h), so
+# that the generated file names no path of this checkout. A file that forgets an include still
+# compiles here; the release preset, which precompiles nothing, finds it. Targets do not share one
+# file (REUSE_FROM): that makes one wait until the other is linked.
+function(orlith_precompile target)
+  cmake_parse_arguments(arg "" "" "HEADERS" ${ARGN})
+  if(NOT ORLITH_PCH OR NOT TARGET ${target})
+    return()
+  endif()
+  list(TRANSFORM arg_HEADERS PREPEND "$<$<COMPILE_LANGUAGE:CXX>:<")
+  list(TRANSFORM arg_HEADERS APPEND "$<ANGLE-R>>")
+  target_precompile_headers(${target} PRIVATE ${arg_HEADERS})
+endfunction()
+
 # Unity builds: the sources of each library and test binary are compiled in batches of
 # ORLITH_UNITY_BATCH files, one translation unit a batch, so that the standard library, fmt and the
 # tree's own headers are read and their templates instantiated once a batch instead of once a file

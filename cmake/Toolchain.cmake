@@ -2,8 +2,28 @@
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  # The cache for every unit but a precompiled header, which is made in each clone (the launcher
+  # says why).
+  set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_SOURCE_DIR}/cmake/compile_launcher.sh ${CCACHE_PROGRAM})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_SOURCE_DIR}/cmake/compile_launcher.sh ${CCACHE_PROGRAM})
+endif()
+
+# Precompiled headers for the folders whose units spend most of their time reading the same headers
+# (orlith_precompile). Clang only: the options below are its own. A unit is given the header with
+# the driver's -include and -include-pch rather than through -Xclang, so that the compiler cache
+# sees their paths and writes them relative to the checkout. The file's extension is not .pch,
+# which the driver would pick up by itself beside an -include'd header, also while the header is
+# being precompiled again. -fno-pch-timestamp, which the compiler cache asks of clang's precompiled
+# headers, leaves the files' times out of it.
+option(ORLITH_PCH "Precompile the heavy folders' common headers (clang)" OFF)
+if(ORLITH_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(CMAKE_PCH_EXTENSION .ast)
+  # Our own headers in it keep their warnings, which CMake's prologue would make a system header's.
+  set(CMAKE_PCH_PROLOGUE "")
+  set(CMAKE_CXX_COMPILE_OPTIONS_CREATE_PCH -Xclang -emit-pch -Xclang -fno-pch-timestamp -include <PCH_HEADER> -x c++-header)
+  set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -include-pch <PCH_FILE> -include <PCH_HEADER>)
+else()
+  set(ORLITH_PCH OFF)
 endif()
 
 # Thin static archives: a library names its objects instead of holding a second copy of them, which
