@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 
 #include "util/log.h"
@@ -22,6 +23,28 @@ void spawn_channel_reader(App& app, AnyWindowHandle window, Receiver<T> receiver
             InWindow(async, window)([&](Window& w, App& app) { handle(*value, w, app); });
         }
     }).detach();
+}
+
+// Whether a click at `point` reaches the element whose node has `node` as bounds: the frontmost
+// hitbox there must lie within the node, or the click would press nothing (the node is scrolled out
+// of view) or another element (one drawn over it).
+bool click_lands_on(WindowInput& input, Point<Pixels> point, Bounds<Pixels> node)
+{
+    HitTest const hit = input.hit_test(point);
+    if (hit.ids.empty()) {
+        return false;
+    }
+    auto const& hitboxes = input.rendered_frame().hitboxes;
+    auto const front = std::find_if(hitboxes.begin(), hitboxes.end(), [&](Hitbox const& h) { return h.id == hit.ids.front(); });
+    if (front == hitboxes.end()) {
+        return false;
+    }
+    // A pixel of slack: node and hitbox bounds are rounded apart.
+    Pixels const slack = px(1);
+    Bounds<Pixels> const visible = front->bounds.intersect(front->content_mask);
+    return visible.origin.x >= node.origin.x - slack && visible.origin.y >= node.origin.y - slack &&
+           visible.origin.x + visible.size.width <= node.origin.x + node.size.width + slack &&
+           visible.origin.y + visible.size.height <= node.origin.y + node.size.height + slack;
 }
 
 }  // namespace
@@ -126,6 +149,11 @@ void Window::handle_a11y_action(A11yActionRequest const& request, App& app)
             return;
         }
         Point<Pixels> const center = bounds->center();
+        if (!click_lands_on(*input_, center, *bounds)) {
+            util::log::info(a11y_log_target, "Not pressing node {}: its centre lies outside the view or under another element",
+                            request.target);
+            return;
+        }
         (void)input_->dispatch_event(MouseDownEvent{MouseButton::left(), center, {}, 1, false}, app);
         (void)input_->dispatch_event(MouseUpEvent{MouseButton::left(), center, {}, 1}, app);
         return;

@@ -605,8 +605,15 @@ bool pressable_where_it_stands(Target const& t)
     if (b.x1 <= b.x0 || b.y1 <= b.y0) {
         return true;
     }
+    double const x = (b.x0 + b.x1) / 2, y = (b.y0 + b.y1) / 2;
+    // Elements without a node of their own (a scrolling list's body) clip what they hold, so a
+    // node can contain a centre that lies outside the window itself.
+    A11yRect const frame = t.window->window_bounds();
+    if (frame.x1 > frame.x0 && frame.y1 > frame.y0 && !contains({0.0, 0.0, frame.x1 - frame.x0, frame.y1 - frame.y0}, x, y)) {
+        return false;
+    }
     std::uint64_t const root = t.window->tree()->root();
-    std::optional<std::uint64_t> under = node_at(t, root, (b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2).value_or(root);
+    std::optional<std::uint64_t> under = node_at(t, root, x, y).value_or(root);
     for (int depth = 0; under && depth <= 256; ++depth) {
         if (*under == t.id) {
             return true;

@@ -289,8 +289,9 @@ TEST_F(AtspiConnectionTest, ActionsArriveInOrderAndBadCallsGetErrors)
 }
 
 // A press by action on an element without a handler of its own is a click at its centre, so it is
-// refused where that centre does not land on the element: a row scrolled out of its list's view, a
-// button under a dialog. The refusal answers false and nothing reaches the framework.
+// refused where that centre does not land on the element: a row scrolled out of its list's view or
+// below the window, a button under a dialog. The refusal answers false and nothing reaches the
+// framework.
 TEST_F(AtspiConnectionTest, APressWhoseCentreIsNotOnTheNodeIsRefused)
 {
     auto box = [](double x0, double y0, double x1, double y1) { return vorn::A11yRect{x0, y0, x1, y1}; };
@@ -302,7 +303,7 @@ TEST_F(AtspiConnectionTest, APressWhoseCentreIsNotOnTheNodeIsRefused)
     };
     A11yNode list = node(A11yRole::List, "Chapters", {2, 3});
     list.bounds = box(0, 0, 200, 100);
-    A11yNode window = node(A11yRole::Window, "Orlith", {1, 4, 5, 6});
+    A11yNode window = node(A11yRole::Window, "Orlith", {1, 4, 5, 6, 8});
     window.bounds = box(0, 0, 400, 300);
     A11yNode dialog = node(A11yRole::Dialog, "Delete?", {});
     dialog.bounds = box(250, 0, 400, 300);
@@ -316,6 +317,8 @@ TEST_F(AtspiConnectionTest, APressWhoseCentreIsNotOnTheNodeIsRefused)
                                  {4, pressable(A11yRole::Button, "Keep", box(300, 100, 350, 150))},
                                  {5, dialog},
                                  {6, pressable(A11yRole::Button, "Later", box(0, 0, 0, 0))},
+                                 // A row of a list with no node of its own, scrolled below the window.
+                                 {8, pressable(A11yRole::CheckBox, "Chapter 100 drafted", box(0, 400, 200, 450))},
                                  {0, window}},
                                 0,
                                 0};
@@ -323,12 +326,13 @@ TEST_F(AtspiConnectionTest, APressWhoseCentreIsNotOnTheNodeIsRefused)
     AtspiBridge bridge(connection_);
     bridge.init([&] { return std::optional(update); },
                 [&](vorn::A11yActionRequest request) { performed.push_back(std::move(request)); }, [] {});
+    bridge.update_window_bounds(box(50, 50, 450, 350));
 
     struct Press {
         std::uint64_t node;
         bool accepted;
     };
-    Press const presses[] = {{2, true}, {3, false}, {4, false}, {6, true}};
+    Press const presses[] = {{2, true}, {3, false}, {4, false}, {6, true}, {8, false}};
     for (Press const& p : presses) {
         std::optional<bool> answer;
         sd_bus_message* m = nullptr;
