@@ -25,26 +25,34 @@ void spawn_channel_reader(App& app, AnyWindowHandle window, Receiver<T> receiver
     }).detach();
 }
 
-// Whether a click at `point` reaches the element whose node has `node` as bounds: the frontmost
-// hitbox there must lie within the node, or the click would press nothing (the node is scrolled out
-// of view) or another element (one drawn over it).
+// Whether a click at `point` reaches the element whose node has `node` as bounds: among the hitboxes
+// hit there must be the element's own (a node's bounds are its element's), and the frontmost must lie
+// within the node. Otherwise the click would press nothing (the node is scrolled out of its list's
+// view) or another element (one drawn over it).
 bool click_lands_on(WindowInput& input, Point<Pixels> point, Bounds<Pixels> node)
 {
     HitTest const hit = input.hit_test(point);
+    auto const& hitboxes = input.rendered_frame().hitboxes;
+    auto visible_bounds = [&](HitboxId id) -> std::optional<Bounds<Pixels>> {
+        auto const found = std::find_if(hitboxes.begin(), hitboxes.end(), [&](Hitbox const& h) { return h.id == id; });
+        return found == hitboxes.end() ? std::nullopt : std::optional(found->bounds.intersect(found->content_mask));
+    };
+    // A pixel of slack: node and hitbox bounds are rounded apart.
+    Pixels const slack = px(1);
+    auto within = [&](Bounds<Pixels> b) {
+        return b.origin.x >= node.origin.x - slack && b.origin.y >= node.origin.y - slack &&
+               b.origin.x + b.size.width <= node.origin.x + node.size.width + slack &&
+               b.origin.y + b.size.height <= node.origin.y + node.size.height + slack;
+    };
+    auto own = [&](HitboxId id) {
+        std::optional<Bounds<Pixels>> const b = visible_bounds(id);
+        return b && within(*b) && b->size.width >= node.size.width - slack * 2 && b->size.height >= node.size.height - slack * 2;
+    };
     if (hit.ids.empty()) {
         return false;
     }
-    auto const& hitboxes = input.rendered_frame().hitboxes;
-    auto const front = std::find_if(hitboxes.begin(), hitboxes.end(), [&](Hitbox const& h) { return h.id == hit.ids.front(); });
-    if (front == hitboxes.end()) {
-        return false;
-    }
-    // A pixel of slack: node and hitbox bounds are rounded apart.
-    Pixels const slack = px(1);
-    Bounds<Pixels> const visible = front->bounds.intersect(front->content_mask);
-    return visible.origin.x >= node.origin.x - slack && visible.origin.y >= node.origin.y - slack &&
-           visible.origin.x + visible.size.width <= node.origin.x + node.size.width + slack &&
-           visible.origin.y + visible.size.height <= node.origin.y + node.size.height + slack;
+    std::optional<Bounds<Pixels>> const front = visible_bounds(hit.ids.front());
+    return front && within(*front) && std::any_of(hit.ids.begin(), hit.ids.end(), own);
 }
 
 }  // namespace
