@@ -305,12 +305,18 @@ std::expected<bool, Failure> Accessibility::press(Element const& element) const
             chosen = i;
         }
     }
+    bool done = false;
     if (chosen && error == nullptr) {
-        atspi_action_do_action(action, *chosen, &error);
+        done = atspi_action_do_action(action, *chosen, &error) != FALSE;
     }
     g_object_unref(action);
     if (auto failed = failure_of(error)) {
         return std::unexpected(*failed);
+    }
+    // A refused press is reported, not retried with the pointer: the app refuses where a click at
+    // the element's centre would miss it (scrolled out of view, under another control).
+    if (chosen && !done) {
+        return std::unexpected(Failure{Code::not_accessible, "The app refused to press that element; it may be out of view or covered."});
     }
     return chosen.has_value();
 }

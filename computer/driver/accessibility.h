@@ -33,7 +33,8 @@ public:
     };
     [[nodiscard]] std::expected<std::optional<Read>, Failure> read(std::int32_t pid, Window const& window) const;
 
-    // Carries out the element's "click", "press" or "activate" action; false when it has none.
+    // Carries out the element's "click", "press" or "activate" action; false when it has none, a
+    // failure when the app refuses it.
     [[nodiscard]] std::expected<bool, Failure> press(Element const& element) const;
     // Where the element lies on the screen; none when it does not say.
     [[nodiscard]] std::expected<std::optional<Geometry>, Failure> extents(Element const& element) const;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 
 #include "util/log.h"
@@ -22,6 +23,36 @@ void spawn_channel_reader(App& app, AnyWindowHandle window, Receiver<T> receiver
             InWindow(async, window)([&](Window& w, App& app) { handle(*value, w, app); });
         }
     }).detach();
+}
+
+// Whether a click at `point` reaches the element whose node has `node` as bounds: among the hitboxes
+// hit there must be the element's own (a node's bounds are its element's), and the frontmost must lie
+// within the node. Otherwise the click would press nothing (the node is scrolled out of its list's
+// view) or another element (one drawn over it).
+bool click_lands_on(WindowInput& input, Point<Pixels> point, Bounds<Pixels> node)
+{
+    HitTest const hit = input.hit_test(point);
+    auto const& hitboxes = input.rendered_frame().hitboxes;
+    auto visible_bounds = [&](HitboxId id) -> std::optional<Bounds<Pixels>> {
+        auto const found = std::find_if(hitboxes.begin(), hitboxes.end(), [&](Hitbox const& h) { return h.id == id; });
+        return found == hitboxes.end() ? std::nullopt : std::optional(found->bounds.intersect(found->content_mask));
+    };
+    // A pixel of slack: node and hitbox bounds are rounded apart.
+    Pixels const slack = px(1);
+    auto within = [&](Bounds<Pixels> b) {
+        return b.origin.x >= node.origin.x - slack && b.origin.y >= node.origin.y - slack &&
+               b.origin.x + b.size.width <= node.origin.x + node.size.width + slack &&
+               b.origin.y + b.size.height <= node.origin.y + node.size.height + slack;
+    };
+    auto own = [&](HitboxId id) {
+        std::optional<Bounds<Pixels>> const b = visible_bounds(id);
+        return b && within(*b) && b->size.width >= node.size.width - slack * 2 && b->size.height >= node.size.height - slack * 2;
+    };
+    if (hit.ids.empty()) {
+        return false;
+    }
+    std::optional<Bounds<Pixels>> const front = visible_bounds(hit.ids.front());
+    return front && within(*front) && std::any_of(hit.ids.begin(), hit.ids.end(), own);
 }
 
 }  // namespace
@@ -126,6 +157,11 @@ void Window::handle_a11y_action(A11yActionRequest const& request, App& app)
             return;
         }
         Point<Pixels> const center = bounds->center();
+        if (!click_lands_on(*input_, center, *bounds)) {
+            util::log::info(a11y_log_target, "Not pressing node {}: its centre lies outside the view or under another element",
+                            request.target);
+            return;
+        }
         (void)input_->dispatch_event(MouseDownEvent{MouseButton::left(), center, {}, 1, false}, app);
         (void)input_->dispatch_event(MouseUpEvent{MouseButton::left(), center, {}, 1}, app);
         return;

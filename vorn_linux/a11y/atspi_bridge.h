@@ -14,7 +14,7 @@ class AtspiConnection;
 // One window's accessibility tree on the accessibility bus. The adapter keeps the tree as
 // assistive technology sees it; each applied update is compared with the tree before it and the
 // differences go out as AT-SPI events. Actions from clients go to the framework through the
-// adapter, one at a time and never refused.
+// adapter, one at a time; only a press whose node is not where it would be clicked is refused.
 class AtspiBridge final : public vorn::A11yBridge {
 public:
     explicit AtspiBridge(std::shared_ptr<AtspiConnection> connection);

@@ -596,6 +596,33 @@ std::optional<std::uint64_t> node_at(Target const& t, std::uint64_t id, double x
     return std::nullopt;
 }
 
+// Whether a press lands on the node: an element without a handler of its own is pressed by a click
+// at its centre, so a centre scrolled out of its container's view, or under another element, would
+// press nothing or the wrong control. A node with no extent gives nothing to judge and is let through.
+bool pressable_where_it_stands(Target const& t)
+{
+    A11yRect const& b = t.node->bounds;
+    if (b.x1 <= b.x0 || b.y1 <= b.y0) {
+        return true;
+    }
+    double const x = (b.x0 + b.x1) / 2, y = (b.y0 + b.y1) / 2;
+    // Elements without a node of their own (a scrolling list's body) clip what they hold, so a
+    // node can contain a centre that lies outside the window itself.
+    A11yRect const frame = t.window->window_bounds();
+    if (frame.x1 > frame.x0 && frame.y1 > frame.y0 && !contains({0.0, 0.0, frame.x1 - frame.x0, frame.y1 - frame.y0}, x, y)) {
+        return false;
+    }
+    std::uint64_t const root = t.window->tree()->root();
+    std::optional<std::uint64_t> under = node_at(t, root, x, y).value_or(root);
+    for (int depth = 0; under && depth <= 256; ++depth) {
+        if (*under == t.id) {
+            return true;
+        }
+        under = t.window->parent_of(*under);
+    }
+    return false;
+}
+
 int get_accessible_at_point(sd_bus_message* m, void* userdata, sd_bus_error* error)
 {
     Target const t = target_of(m, userdata);
@@ -773,7 +800,10 @@ int do_action(sd_bus_message* m, void* userdata, sd_bus_error* error)
     if (!action) {
         return r;
     }
-    // Queued behind any action still being handled; never refused.
+    if (*action == A11yAction::Click && !pressable_where_it_stands(t)) {
+        return sd_bus_reply_method_return(m, "b", 0);
+    }
+    // Queued behind any action still being handled.
     perform(t, *action);
     return sd_bus_reply_method_return(m, "b", 1);
 }

@@ -1,3 +1,5 @@
+#include <array>
+
 #include "util/log.h"
 #include "vorn/elements/tests/div_fixture.h"
 
@@ -115,6 +117,40 @@ TEST(DivA11y, ActionHandlersAreRegisteredOnTheNode)
     f.platform->simulate_a11y_action({A11yAction::ScrollIntoView, more->first, std::nullopt});
     f.cx.run_until_parked();
     EXPECT_EQ(performed, 1);
+}
+
+// A control without a handler of its own is pressed by a click at its centre, which is made only
+// where that click reaches the control: not for a row scrolled out of its list's view (the click
+// would land beside the list), nor for a button under another element (it would press that one).
+TEST(DivA11y, APressByActionClicksOnlyWhereTheClickReachesTheElement)
+{
+    std::array<int, 4> rows{};
+    int kept = 0, covered = 0;
+    A11yFixture f([&](Window&, App&) {
+        Div list = div().id("list").w(px(100)).h(px(40)).flex_none().overflow_y_scroll().flex().flex_col();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            list = std::move(list).child(div().id(ElementId(util::SharedString(std::string("row-") + char('1' + i)))).h(px(20)).flex_none()
+                                             .role(A11yRole::Button).aria_label(util::SharedString(std::string("Row ") + char('1' + i)))
+                                             .on_click([&rows, i](ClickEvent const&, Window&, App&) { ++rows[i]; }));
+        }
+        return div().size_full().relative().flex().flex_col().child(std::move(list)).child(
+            div().id("keep").w(px(100)).h(px(20)).flex_none().role(A11yRole::Button).aria_label("Keep")
+                .on_click([&](ClickEvent const&, Window&, App&) { ++kept; })).child(
+            div().id("cover").absolute().top(px(35)).left(px(40)).w(px(100)).h(px(30)).occlude()
+                .on_click([&](ClickEvent const&, Window&, App&) { ++covered; }));
+    });
+    auto press = [&](std::string_view label) {
+        auto const node = f.node_labelled(label);
+        ASSERT_TRUE(node) << label;
+        f.platform->simulate_a11y_action({A11yAction::Click, node->first, std::nullopt});
+        f.cx.run_until_parked();
+    };
+    press("Row 2");
+    press("Row 4");
+    press("Keep");
+    EXPECT_EQ(rows, (std::array<int, 4>{0, 1, 0, 0}));
+    EXPECT_EQ(kept, 0);
+    EXPECT_EQ(covered, 0);
 }
 
 }  // namespace

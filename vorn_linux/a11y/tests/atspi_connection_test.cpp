@@ -288,6 +288,76 @@ TEST_F(AtspiConnectionTest, ActionsArriveInOrderAndBadCallsGetErrors)
     EXPECT_EQ(performed.size(), 3u);
 }
 
+// A press by action on an element without a handler of its own is a click at its centre, so it is
+// refused where that centre does not land on the element: a row scrolled out of its list's view or
+// below the window, a button under a dialog. The refusal answers false and nothing reaches the
+// framework.
+TEST_F(AtspiConnectionTest, APressWhoseCentreIsNotOnTheNodeIsRefused)
+{
+    auto box = [](double x0, double y0, double x1, double y1) { return vorn::A11yRect{x0, y0, x1, y1}; };
+    auto pressable = [&](A11yRole role, std::string label, vorn::A11yRect bounds, std::vector<std::uint64_t> children = {}) {
+        A11yNode n = node(role, std::move(label), std::move(children));
+        n.bounds = bounds;
+        n.actions = {vorn::A11yAction::Click};
+        return n;
+    };
+    A11yNode list = node(A11yRole::List, "Chapters", {2, 3});
+    list.bounds = box(0, 0, 200, 100);
+    A11yNode window = node(A11yRole::Window, "Orlith", {1, 4, 5, 6, 8});
+    window.bounds = box(0, 0, 400, 300);
+    A11yNode dialog = node(A11yRole::Dialog, "Delete?", {});
+    dialog.bounds = box(250, 0, 400, 300);
+    // The row in view holds a label its centre lands on: a press there still reaches the row.
+    A11yNode row_label = node(A11yRole::Label, "Chapter 1");
+    row_label.bounds = box(0, 0, 200, 50);
+    vorn::A11yTreeUpdate update{{{7, row_label},
+                                 {2, pressable(A11yRole::ListItem, "Chapter 1", box(0, 0, 200, 50), {7})},
+                                 {3, pressable(A11yRole::ListItem, "Chapter 90", box(0, 150, 200, 200))},
+                                 {1, list},
+                                 {4, pressable(A11yRole::Button, "Keep", box(300, 100, 350, 150))},
+                                 {5, dialog},
+                                 {6, pressable(A11yRole::Button, "Later", box(0, 0, 0, 0))},
+                                 // A row of a list with no node of its own, scrolled below the window.
+                                 {8, pressable(A11yRole::CheckBox, "Chapter 100 drafted", box(0, 400, 200, 450))},
+                                 {0, window}},
+                                0,
+                                0};
+    std::vector<vorn::A11yActionRequest> performed;
+    AtspiBridge bridge(connection_);
+    bridge.init([&] { return std::optional(update); },
+                [&](vorn::A11yActionRequest request) { performed.push_back(std::move(request)); }, [] {});
+    bridge.update_window_bounds(box(50, 50, 450, 350));
+
+    struct Press {
+        std::uint64_t node;
+        bool accepted;
+    };
+    Press const presses[] = {{2, true}, {3, false}, {4, false}, {6, true}, {8, false}};
+    for (Press const& p : presses) {
+        std::optional<bool> answer;
+        sd_bus_message* m = nullptr;
+        std::string const path = connection_->path_of(bridge.number(), p.node);
+        sd_bus_message_new_method_call(client_, &m, connection_->unique_name().c_str(), path.c_str(), "org.a11y.atspi.Action",
+                                       "DoAction");
+        sd_bus_message_append(m, "i", 0);
+        sd_bus_call_async(
+            client_, nullptr, m,
+            [](sd_bus_message* reply, void* out, sd_bus_error*) -> int {
+                int b = 0;
+                if (!sd_bus_message_get_error(reply) && sd_bus_message_read(reply, "b", &b) >= 0) {
+                    *static_cast<std::optional<bool>*>(out) = b != 0;
+                }
+                return 0;
+            },
+            &answer, 0);
+        sd_bus_message_unref(m);
+        ASSERT_TRUE(pump([&] { return answer.has_value(); })) << p.node;
+        EXPECT_EQ(*answer, p.accepted) << p.node;
+    }
+    EXPECT_EQ(performed, (std::vector<vorn::A11yActionRequest>{{vorn::A11yAction::Click, 2, std::nullopt},
+                                                               {vorn::A11yAction::Click, 6, std::nullopt}}));
+}
+
 // Where the text's owner says its characters are drawn (device pixels of the window): one
 // character or a range gets that box; characters it has no box for, and a node that says nothing,
 // get the node's.

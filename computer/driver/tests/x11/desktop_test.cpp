@@ -814,6 +814,13 @@ TEST_F(DriverAccessibility, ReadsALongListOfOurKitWhole)
     state = state_where("check box \"Chapter 1 drafted\" [checked,");
     EXPECT_NE(token_where(state, "check box \"Chapter 1 drafted\" [checked,"), "") << state.dump();
     EXPECT_EQ(token_where(state, "check box \"Chapter 2 drafted\" [checked,"), "") << "only the chapter pressed changed";
+
+    // A row scrolled out of the list's view is not pressed by a click beside the list, nor
+    // reported pressed.
+    auto const out_of_view = token_where(state, "check box \"Chapter 90 drafted\"");
+    EXPECT_EQ(failure_code("click", {{"pid", list.pid}, {"element_token", out_of_view}}), "not_accessible");
+    state = call("get_window_state", {{"pid", list.pid}}).structured;
+    EXPECT_EQ(token_where(state, "[checked,"), token_where(state, "check box \"Chapter 1 drafted\" [checked,")) << state.dump();
 }
 
 // The same pixels by shared memory, where the server offers it, and by GetImage where it does not.
