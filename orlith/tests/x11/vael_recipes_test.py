@@ -77,7 +77,9 @@ CARET_CAPTIONS = [
     "guide the suggestion.",
     "This is Caret. I\u2019ll open its menu. The suggestions change depending on where you are in the sentence, paragraph, "
     "or dialogue.",
-    "\u201c\u2026",
+    # At a paragraph's end the menu's first continuation is Continue from here.
+    "\u201cContinue from here\u201d continues from this position. I\u2019ll request one preview so you can see the result "
+    "before deciding whether to keep it.",
     "Here\u2019s Caret\u2019s suggestion at your cursor. Choose Accept to keep it, or Dismiss to leave your writing as it was. "
     "That choice is yours.",
 ]
