@@ -3,7 +3,7 @@
 stand-in program.
 
     vael_recipes_test.py {export,rewrite,library,caret,scenes,canvas,chat,settings,navigation,deletepage,movepage,
-                          appsettings,projectcards,tour}_{light,dark}
+                          appsettings,projectcards,tour,outline,pagecards,writing,project}_{light,dark}
         ORLITH ORLITH_STANDIN
 
 The companion is offered, and the writer asks it in the dock to show a feature; each case waits
@@ -21,8 +21,9 @@ navigation, deletepage and movepage play the main window's recipes through their
 the stand-in's cards, chats, settings and pages are as they were. appsettings, projectcards and
 tour ask for several recipes in turn in one window, each starting where the last left it: the
 app's theme and then Voice & Style; the project's name, then linking cards and changing one; the
-whole tour from the page through canvas and Settings to the library. Nothing is kept changed, and
-the stand-in is asked to change nothing. Clicks and keys go in
+whole tour from the page through canvas and Settings to the library; Dari Vuzar and then changing
+a scene; a new page and then the canvas's cards; the checks and then import; creating a project.
+Nothing is kept changed, and the stand-in is asked to change nothing. Clicks and keys go in
 through XTEST, where the accessibility tree says the controls are.
 """
 
@@ -195,6 +196,54 @@ CARD_EDIT_CAPTIONS = [
     "Select a card to change its title and description; your edits save to the Canvas. You can also ask me, for example "
     "\u201cRename the Mara card to Mira\u201d. I haven\u2019t changed anything.",
 ]
+DARI_VUZAR_CAPTIONS = [
+    "Dari Vuzar turns your scene outline into prose. I\u2019ll open Outline first, because the scenes tell it what should "
+    "happen on the page.",
+    "These scenes provide the direction for your draft. Put them in the order you want the story to follow; Dari Vuzar uses "
+    "their details along with the surrounding story.",
+    "Before drafting, you can choose how much to write and how the scenes should be used. I\u2019ll open these settings "
+    "without changing them.",
+    "These settings control the scope and length of the draft. Your writing voice comes from Voice & Style in Settings. "
+    "I\u2019ll leave these values as they are.",
+    "Draft Page writes from your scenes and saves the result into your project. When your outline and settings are ready, you "
+    "can start it here. I\u2019ll leave that final step to you.",
+]
+# Asked with the outline open already.
+SCENE_EDIT_CAPTIONS = [
+    "This is the first scene. I\u2019ll select it so you can see its title and description.",
+    "Change what happens in the scene here, or its title above; your edits save to the outline. You can also ask me, for "
+    "example \u201cRename the first scene to The Ferry\u201d. I haven\u2019t changed anything.",
+]
+PAGE_CAPTIONS = [
+    "New page adds a blank writing page to this project. Your existing pages stay where they are. Choose it when you\u2019re "
+    "ready to add the next part of your story.",
+    "The page list is how you move between parts of the manuscript. Each page keeps its own text and scene outline. You can "
+    "rename a page from its title.",
+    "This is the starting point for another page. After it opens, give it a title, write directly, or build an outline and "
+    "use Dari Vuzar.",
+]
+CARDS_CAPTIONS = [
+    *CANVAS_CAPTIONS[:3],
+    "For a free-form idea, add a Note card here. Open a card to edit it, then drag it where you want it on the canvas. "
+    "Creating or editing a card saves it to this project.",
+]
+CHECKS_CAPTIONS = [
+    "Checks reviews your writing for issues you may want to fix. I\u2019ll open the panel so you can see the available checks.",
+    "Let\u2019s check spelling and grammar first. This reads the page and finds possible issues; running a check doesn\u2019t "
+    "change your writing.",
+    "Here\u2019s the result. Review the issues in your writing and decide which suggestions to use. The other checks cover "
+    "clarity, word choice, dialogue, and character perspective.",
+]
+IMPORT_CAPTIONS = [
+    OPTIONS,
+    "Import brings an existing document into your project. I\u2019ll open the import window.",
+    "Choose a DOCX, PDF, Markdown, or plain-text file here, or drop it onto this area. You choose which local file to share "
+    "with the app.",
+    "After upload, review the listed files and press Import to add their content. The import status shows progress and any "
+    "file errors. I\u2019ll leave file selection to you.",
+]
+# From the page: the library opened, and its New project menu.
+PROJECT_CAPTIONS = [LIBRARY_CAPTIONS[0], *LIBRARY_CAPTIONS[2:]]
 TOUR_CAPTIONS = [
     "New page adds a blank writing page to this project. Your existing pages stay where they are. Choose it when you\u2019re "
     "ready to add the next part of your story.",
@@ -204,7 +253,8 @@ TOUR_CAPTIONS = [
     "use Dari Vuzar.",
     *CANVAS_CAPTIONS,
     *SETTINGS_CAPTIONS,
-    *LIBRARY_CAPTIONS,
+    # Settings has no Library entry to point at; the tour goes there and goes on.
+    *LIBRARY_CAPTIONS[1:],
 ]
 
 
@@ -318,6 +368,12 @@ CASES = {"export": unchanged("show me how to export this page as markdown", EXPO
          "projectcards": in_turn([("show me how to rename the project", RENAME_PROJECT_CAPTIONS),
                                   ("show me how to link cards", LINK_CAPTIONS),
                                   ("show me how to edit a card", CARD_EDIT_CAPTIONS)], kept_projects_pages_cards),
+         "outline": in_turn([("show me dari vuzar", DARI_VUZAR_CAPTIONS), ("show me how to change a scene", SCENE_EDIT_CAPTIONS)],
+                            lambda session: (scenes_of(session), kept_texts(session))),
+         "pagecards": in_turn([("show me how to add a page", PAGE_CAPTIONS), ("show me the cards", CARDS_CAPTIONS)],
+                              kept_projects_pages_cards),
+         "writing": in_turn([("show me the checks", CHECKS_CAPTIONS), ("show me import", IMPORT_CAPTIONS)], kept_texts),
+         "project": in_turn([("show me how to create a project", PROJECT_CAPTIONS)], projects),
          "tour": in_turn([("show me the tour", TOUR_CAPTIONS)],
                          lambda session: (kept_projects_pages_cards(session), journey.kept_settings(session, "%theme%")))}
 

@@ -32,6 +32,19 @@ protected:
         return changed;
     }
 
+    void sidebar_closed()
+    {
+        // Away from the window's left edge, where a resting pointer previews the closed sidebar.
+        update([](Workspace&, vorn::Window& window, vorn::Context<Workspace>& c) {
+            window.dispatch_event(vorn::PlatformInput{vorn::MouseMoveEvent{{vorn::Pixels(600.0f), vorn::Pixels(400.0f)}, std::nullopt, {}}}, c);
+        });
+        update([](Workspace& w, vorn::Window&, vorn::Context<Workspace>& c) { w.set_sidebar_open(false, c); });
+        // The sidebar slides shut on the clock; a look reads the frame before the last one drawn.
+        settle();
+        ASSERT_TRUE(on_screen("app.sidebar.open"));
+        ASSERT_FALSE(on_screen("project.rename")) << "the sidebar has closed, and the project's name with it";
+    }
+
     // Lets a closing menu fade and leave.
     void settle()
     {
@@ -83,6 +96,16 @@ TEST_F(WorkspaceRecipeTest, VoiceAndStyleShowsOneControlAskedForOrCaretsStylesAl
     settle();
     EXPECT_FALSE(on_screen("settings.voice.vevuz-uvorad.style.options")) << "the style list is closed again";
     EXPECT_EQ(changes_since(first), std::vector<std::string>{});
+}
+
+TEST_F(WorkspaceRecipeTest, TheProjectsNameIsReachedThroughTheSidebarWhenItIsClosed)
+{
+    sidebar_closed();
+    auto const played = play({.capability = Capability::rename, .target = api::vael::run::Renamed::project});
+    EXPECT_EQ(played.status, Status::complete) << played.text;
+    EXPECT_EQ(played.targets, (Targets{"app.sidebar.open", "project.rename"}));
+    EXPECT_EQ(played.captions.front(), "The project\u2019s name sits at the top of the sidebar. I\u2019ll open it.");
+    EXPECT_TRUE(read([](Workspace const& w, vorn::App&) { return w.sidebar_open; }));
 }
 
 TEST_F(WorkspaceRecipeTest, TheTourGoesFromThePageThroughCanvasAndSettingsToTheLibrary)
