@@ -3,7 +3,7 @@
 stand-in program.
 
     vael_recipes_test.py {export,rewrite,library,caret,scenes,canvas,chat,settings,navigation,deletepage,movepage,
-                          appsettings,projectcards,tour,outline,pagecards,writing,project}_{light,dark}
+                          appsettings,projectcards,tour,librarytour,outline,pagecards,writing,project}_{light,dark}
         ORLITH ORLITH_STANDIN
 
 The companion is offered, and the writer asks it in the dock to show a feature; each case waits
@@ -21,7 +21,8 @@ navigation, deletepage and movepage play the main window's recipes through their
 the stand-in's cards, chats, settings and pages are as they were. appsettings, projectcards and
 tour ask for several recipes in turn in one window, each starting where the last left it: the
 app's theme and then Voice & Style; the project's name, then linking cards and changing one; the
-whole tour from the page through canvas and Settings to the library; Dari Vuzar and then changing
+whole tour from the page through canvas and Settings to the library, and from the library home
+the library's and Settings' parts of it; Dari Vuzar and then changing
 a scene; a new page and then the canvas's cards; the checks and then import; creating a project.
 Nothing is kept changed, and the stand-in is asked to change nothing. Clicks and keys go in
 through XTEST, where the accessibility tree says the controls are.
@@ -245,12 +246,7 @@ IMPORT_CAPTIONS = [
 # From the page: the library opened, and its New project menu.
 PROJECT_CAPTIONS = [LIBRARY_CAPTIONS[0], *LIBRARY_CAPTIONS[2:]]
 TOUR_CAPTIONS = [
-    "New page adds a blank writing page to this project. Your existing pages stay where they are. Choose it when you\u2019re "
-    "ready to add the next part of your story.",
-    "The page list is how you move between parts of the manuscript. Each page keeps its own text and scene outline. You can "
-    "rename a page from its title.",
-    "This is the starting point for another page. After it opens, give it a title, write directly, or build an outline and "
-    "use Dari Vuzar.",
+    *PAGE_CAPTIONS,
     *CANVAS_CAPTIONS,
     *SETTINGS_CAPTIONS,
     # Settings has no Library entry to point at; the tour goes there and goes on.
@@ -283,12 +279,13 @@ def ask(screen, xtest, asked):
     return True
 
 
-def in_turn(asks, kept):
+def in_turn(asks, kept, at_page=True):
     """Recipes asked for one after another in the dock, each `(asked, captions)` shown caption by
-    caption, starting where the one before left the window; then what `kept` reads of the stand-in
-    as it was before, and no change asked of it."""
+    caption, starting where the one before left the window (the first at the project's page, or
+    on the library home); then what `kept` reads of the stand-in as it was before, and no change
+    asked of it."""
     def case(session, screen, xtest, theme):
-        if open_page(screen, xtest, PROJECT) is None:
+        if at_page and open_page(screen, xtest, PROJECT) is None:
             return
         # The page's opening writes (its grant, the last page) are done before anything is asked.
         time.sleep(3)
@@ -374,6 +371,8 @@ CASES = {"export": unchanged("show me how to export this page as markdown", EXPO
                               kept_projects_pages_cards),
          "writing": in_turn([("show me the checks", CHECKS_CAPTIONS), ("show me import", IMPORT_CAPTIONS)], kept_texts),
          "project": in_turn([("show me how to create a project", PROJECT_CAPTIONS)], projects),
+         "librarytour": in_turn([("show me the tour", [*LIBRARY_CAPTIONS[1:], *SETTINGS_CAPTIONS])],
+                                lambda session: (projects(session), journey.kept_settings(session, "%theme%")), at_page=False),
          "tour": in_turn([("show me the tour", TOUR_CAPTIONS)],
                          lambda session: (kept_projects_pages_cards(session), journey.kept_settings(session, "%theme%")))}
 

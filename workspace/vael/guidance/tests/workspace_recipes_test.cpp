@@ -122,5 +122,21 @@ TEST_F(WorkspaceRecipeTest, TheTourGoesFromThePageThroughCanvasAndSettingsToTheL
     EXPECT_EQ(changes_since(first), std::vector<std::string>{});
 }
 
+TEST_F(WorkspaceRecipeTest, OutsideAProjectTheTourIsTheLibraryAndThenSettings)
+{
+    update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { w.navigate(navigation::Place::Library{}, window, c); });
+    ASSERT_TRUE(run_until([&] {
+        frame();
+        return on_screen("library.create_project");
+    }));
+    auto const first = service->requests().size();
+    auto const played = play({.capability = Capability::tour});
+    EXPECT_EQ(played.status, Status::complete) << played.text;
+    EXPECT_EQ(played.targets, (Targets{"library.projects", "library.create_project", "library.create_draft", "app.profile",
+                                       "app.settings", "settings.theme", "settings.models", "settings.profile", "settings.back"}))
+        << "the library is open already";
+    EXPECT_EQ(changes_since(first), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace workspace::vael::guidance::demonstration
