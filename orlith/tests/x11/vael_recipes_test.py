@@ -18,14 +18,15 @@ opens the Caret menu, asks for one continuation and points at Accept; the page h
 scenes: "show me the scenes" opens the outline, selects its first scene and shows Continue from
 here's instructions and Generate; the stand-in's scenes are as they were. canvas, chat, settings,
 navigation, deletepage and movepage play the main window's recipes through their captions, and
-the stand-in's cards, chats, settings and pages are as they were. appsettings, projectcards and
-tour ask for several recipes in turn in one window, each starting where the last left it: the
-app's theme and then Voice & Style; the project's name, then linking cards and changing one; the
-whole tour from the page through canvas and Settings to the library, and from the library home
-the library's and Settings' parts of it; Dari Vuzar and then changing
-a scene; a new page and then the canvas's cards; the checks and then import; creating a project.
-Nothing is kept changed, and the stand-in is asked to change nothing. Clicks and keys go in
-through XTEST, where the accessibility tree says the controls are.
+the stand-in's cards, chats, settings and pages are as they were. The other cases ask for several
+recipes in turn in one window, each starting where the last left it: appsettings the app's theme
+and then Voice & Style; projectcards the project's name, then linking cards and changing one;
+tour the whole tour from the page through canvas and Settings to the library, and librarytour
+from the library home its library and Settings parts; outline Dari Vuzar and then changing,
+moving and deleting a scene; pagecards a new page and then the canvas's cards; writing the
+checks and then import; project creating a project. Nothing is kept changed, and the stand-in is
+asked to change nothing. Clicks and keys go in through XTEST, where the accessibility tree says
+the controls are.
 """
 
 import os
@@ -215,6 +216,14 @@ SCENE_EDIT_CAPTIONS = [
     "Change what happens in the scene here, or its title above; your edits save to the outline. You can also ask me, for "
     "example \u201cRename the first scene to The Ferry\u201d. I haven\u2019t changed anything.",
 ]
+SCENE_MOVE_CAPTIONS = [
+    "These are this page\u2019s scenes, in order. To move one, ask me, for example \u201cMove the last scene to the "
+    "start\u201d. I haven\u2019t moved anything.",
+]
+SCENE_DELETE_CAPTIONS = [
+    "Select a scene to show its Delete scene button beside it. You can also ask me, for example \u201cDelete the last "
+    "scene\u201d, and say \u201cundo\u201d if you change your mind. I haven\u2019t deleted anything.",
+]
 PAGE_CAPTIONS = [
     "New page adds a blank writing page to this project. Your existing pages stay where they are. Choose it when you\u2019re "
     "ready to add the next part of your story.",
@@ -365,7 +374,9 @@ CASES = {"export": unchanged("show me how to export this page as markdown", EXPO
          "projectcards": in_turn([("show me how to rename the project", RENAME_PROJECT_CAPTIONS),
                                   ("show me how to link cards", LINK_CAPTIONS),
                                   ("show me how to edit a card", CARD_EDIT_CAPTIONS)], kept_projects_pages_cards),
-         "outline": in_turn([("show me dari vuzar", DARI_VUZAR_CAPTIONS), ("show me how to change a scene", SCENE_EDIT_CAPTIONS)],
+         "outline": in_turn([("show me dari vuzar", DARI_VUZAR_CAPTIONS), ("show me how to change a scene", SCENE_EDIT_CAPTIONS),
+                             ("show me how to move a scene", SCENE_MOVE_CAPTIONS),
+                             ("show me how to delete a scene", SCENE_DELETE_CAPTIONS)],
                             lambda session: (scenes_of(session), kept_texts(session))),
          "pagecards": in_turn([("show me how to add a page", PAGE_CAPTIONS), ("show me the cards", CARDS_CAPTIONS)],
                               kept_projects_pages_cards),
