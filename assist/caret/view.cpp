@@ -261,7 +261,11 @@ vorn::AnyElement VevuzUvorad::render_look(std::uint8_t level, float height, vorn
         glow.a = std::min(look.glow_opacity, 1.0f);
         bar = std::move(bar).shadow({vorn::BoxShadow{glow, {px(0), px(0)}, px(look.glow_size / 2.0f), px(0)}});
     }
-    return vorn::into_any_element(ui::vael_target::VaelTarget("editor.caret", std::move(bar)).label(util::SharedString::from_static("Open Caret writing suggestions")));
+    // On while the opener is drawn over the look, so one pressing for the writer knows when a
+    // press opens the menu rather than landing on the page beneath.
+    return vorn::into_any_element(ui::vael_target::VaelTarget("editor.caret", std::move(bar))
+                                      .label(util::SharedString::from_static("Open Caret writing suggestions"))
+                                      .on(level == proximity::Shown));
 }
 
 vorn::AnyElement VevuzUvorad::render_at(editor::caret_tools::CaretSpot spot, vorn::Window& window, vorn::Context<VevuzUvorad>& cx)

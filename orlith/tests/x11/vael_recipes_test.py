@@ -2,7 +2,8 @@
 """The companion playing the recipes of the page's features, as a writer sees it against the
 stand-in program.
 
-    vael_recipes_test.py {export,rewrite,library,caret,scenes,canvas,chat,settings,navigation,deletepage,movepage}_{light,dark}
+    vael_recipes_test.py {export,rewrite,library,caret,scenes,canvas,chat,settings,navigation,deletepage,movepage,
+                          appsettings,projectcards,tour,librarytour,outline,pagecards,writing,project}_{light,dark}
         ORLITH ORLITH_STANDIN
 
 The companion is offered, and the writer asks it in the dock to show a feature; each case waits
@@ -17,8 +18,15 @@ opens the Caret menu, asks for one continuation and points at Accept; the page h
 scenes: "show me the scenes" opens the outline, selects its first scene and shows Continue from
 here's instructions and Generate; the stand-in's scenes are as they were. canvas, chat, settings,
 navigation, deletepage and movepage play the main window's recipes through their captions, and
-the stand-in's cards, chats, settings and pages are as they were. Clicks and keys go in
-through XTEST, where the accessibility tree says the controls are.
+the stand-in's cards, chats, settings and pages are as they were. The other cases ask for several
+recipes in turn in one window, each starting where the last left it: appsettings the app's theme
+and then Voice & Style; projectcards the project's name, then linking cards and changing one;
+tour the whole tour from the page through canvas and Settings to the library, and librarytour
+from the library home its library and Settings parts; outline Dari Vuzar and then changing,
+moving and deleting a scene; pagecards a new page and then the canvas's cards; writing the
+checks and then import; project creating a project. Nothing is kept changed, and the stand-in is
+asked to change nothing. Clicks and keys go in through XTEST, where the accessibility tree says
+the controls are.
 """
 
 import os
@@ -27,7 +35,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
-from journey import check, kept_texts, open_page  # noqa: E402
+from journey import check, click, kept_texts, named, open_page  # noqa: E402
 from vael_demonstration_test import OPTIONS, plays, ringed  # noqa: E402
 from vael_test import PROJECT, offered, write  # noqa: E402
 
@@ -77,7 +85,9 @@ CARET_CAPTIONS = [
     "guide the suggestion.",
     "This is Caret. I\u2019ll open its menu. The suggestions change depending on where you are in the sentence, paragraph, "
     "or dialogue.",
-    "\u201c\u2026",
+    # At a paragraph's end the menu's first continuation is Continue from here.
+    "\u201cContinue from here\u201d continues from this position. I\u2019ll request one preview so you can see the result "
+    "before deciding whether to keep it.",
     "Here\u2019s Caret\u2019s suggestion at your cursor. Choose Accept to keep it, or Dismiss to leave your writing as it was. "
     "That choice is yours.",
 ]
@@ -156,6 +166,153 @@ MOVE_PAGE_CAPTIONS = [
 ]
 
 
+PROFILE_MENU = "Your profile menu is the way into Settings. I\u2019ll open it so we can find your preferences."
+INTO_SETTINGS = "Settings brings your app preferences and writing controls together. Let\u2019s open it."
+THEME_CAPTIONS = [
+    PROFILE_MENU,
+    INTO_SETTINGS,
+    "Choose Light, Dark, or System here. System follows your device\u2019s appearance. Select the one you want; the app "
+    "updates as soon as you choose.",
+]
+# Asked with Settings open already: no way in. The stand-in offers no Dari Vuzar settings, so the
+# recipe ends with Caret's style list closed again.
+VOICE_STYLE_CAPTIONS = [
+    "Voice & Style controls how Caret and Dari Vuzar write. I\u2019ll open that section so you can see their individual "
+    "settings.",
+    "Caret has its own voice and style controls. Its model, base style, and writing characteristics affect suggestions at "
+    "your cursor.",
+    "Start with a base style. I\u2019ll show the choices; picking one saves it for future Caret suggestions.",
+    "Choose the style that fits your writing. The current choice stays selected until you pick another.",
+]
+RENAME_PROJECT_CAPTIONS = [
+    "This is the project\u2019s name. Select it to edit, type the new name, then press Enter or click away to save. Escape "
+    "keeps the current name. I haven\u2019t renamed anything.",
+]
+LINK_CAPTIONS = [
+    CANVAS_CAPTIONS[0],
+    "Select a card on the canvas to show its actions beside it. Choose Connect there, pick the other card and how the two "
+    "relate, then press Connect to save the link. Linking needs at least two cards.",
+]
+# Asked with the canvas shown already.
+CARD_EDIT_CAPTIONS = [
+    "Select a card to change its title and description; your edits save to the Canvas. You can also ask me, for example "
+    "\u201cRename the Mara card to Mira\u201d. I haven\u2019t changed anything.",
+]
+DARI_VUZAR_CAPTIONS = [
+    "Dari Vuzar turns your scene outline into prose. I\u2019ll open Outline first, because the scenes tell it what should "
+    "happen on the page.",
+    "These scenes provide the direction for your draft. Put them in the order you want the story to follow; Dari Vuzar uses "
+    "their details along with the surrounding story.",
+    "Before drafting, you can choose how much to write and how the scenes should be used. I\u2019ll open these settings "
+    "without changing them.",
+    "These settings control the scope and length of the draft. Your writing voice comes from Voice & Style in Settings. "
+    "I\u2019ll leave these values as they are.",
+    "Draft Page writes from your scenes and saves the result into your project. When your outline and settings are ready, you "
+    "can start it here. I\u2019ll leave that final step to you.",
+]
+# Asked with the outline open already.
+SCENE_EDIT_CAPTIONS = [
+    "This is the first scene. I\u2019ll select it so you can see its title and description.",
+    "Change what happens in the scene here, or its title above; your edits save to the outline. You can also ask me, for "
+    "example \u201cRename the first scene to The Ferry\u201d. I haven\u2019t changed anything.",
+]
+SCENE_MOVE_CAPTIONS = [
+    "These are this page\u2019s scenes, in order. To move one, ask me, for example \u201cMove the last scene to the "
+    "start\u201d. I haven\u2019t moved anything.",
+]
+SCENE_DELETE_CAPTIONS = [
+    "Select a scene to show its Delete scene button beside it. You can also ask me, for example \u201cDelete the last "
+    "scene\u201d, and say \u201cundo\u201d if you change your mind. I haven\u2019t deleted anything.",
+]
+PAGE_CAPTIONS = [
+    "New page adds a blank writing page to this project. Your existing pages stay where they are. Choose it when you\u2019re "
+    "ready to add the next part of your story.",
+    "The page list is how you move between parts of the manuscript. Each page keeps its own text and scene outline. You can "
+    "rename a page from its title.",
+    "This is the starting point for another page. After it opens, give it a title, write directly, or build an outline and "
+    "use Dari Vuzar.",
+]
+CARDS_CAPTIONS = [
+    *CANVAS_CAPTIONS[:3],
+    "For a free-form idea, add a Note card here. Open a card to edit it, then drag it where you want it on the canvas. "
+    "Creating or editing a card saves it to this project.",
+]
+CHECKS_CAPTIONS = [
+    "Checks reviews your writing for issues you may want to fix. I\u2019ll open the panel so you can see the available checks.",
+    "Let\u2019s check spelling and grammar first. This reads the page and finds possible issues; running a check doesn\u2019t "
+    "change your writing.",
+    "Here\u2019s the result. Review the issues in your writing and decide which suggestions to use. The other checks cover "
+    "clarity, word choice, dialogue, and character perspective.",
+]
+IMPORT_CAPTIONS = [
+    OPTIONS,
+    "Import brings an existing document into your project. I\u2019ll open the import window.",
+    "Choose a DOCX, PDF, Markdown, or plain-text file here, or drop it onto this area. You choose which local file to share "
+    "with the app.",
+    "After upload, review the listed files and press Import to add their content. The import status shows progress and any "
+    "file errors. I\u2019ll leave file selection to you.",
+]
+# From the page: the library opened, and its New project menu.
+PROJECT_CAPTIONS = [LIBRARY_CAPTIONS[0], *LIBRARY_CAPTIONS[2:]]
+TOUR_CAPTIONS = [
+    *PAGE_CAPTIONS,
+    *CANVAS_CAPTIONS,
+    *SETTINGS_CAPTIONS,
+    # Settings has no Library entry to point at; the tour goes there and goes on.
+    *LIBRARY_CAPTIONS[1:],
+]
+
+
+def writes(session):
+    """What the application has asked the stand-in to change: every request but a read, leaving out
+    the companion's own conversation, the tickets of the realtime connection and the canvas making
+    sure its project has a workspace."""
+    if not os.path.exists(session.request_log):
+        return []
+    with open(session.request_log) as log:
+        lines = [line.rstrip("\n") for line in log if not line.startswith("FRAME ")]
+    return [line for line in lines if not line.startswith("GET ") and "/vael" not in line
+            and not line.endswith("/workspace/ensure") and not line.endswith("/realtime/tickets")]
+
+
+def ask(screen, xtest, asked):
+    """Writes to Vael in the dock: the first time through its opener, after a demonstration in the
+    message field it leaves open."""
+    field = screen.find(named("Message Vael", "text"), 2)
+    if field is None:
+        return write(screen, xtest, asked)
+    if not click(screen, xtest, named("Message Vael", "text"), "the dock's message field is still open"):
+        return False
+    xtest.type(asked)
+    xtest.key("Return")
+    return True
+
+
+def in_turn(asks, kept, at_page=True):
+    """Recipes asked for one after another in the dock, each `(asked, captions)` shown caption by
+    caption, starting where the one before left the window (the first at the project's page, or
+    on the library home); then what `kept` reads of the stand-in as it was before, and no change
+    asked of it."""
+    def case(session, screen, xtest, theme):
+        if at_page and open_page(screen, xtest, PROJECT) is None:
+            return
+        # The page's opening writes (its grant, the last page) are done before anything is asked.
+        time.sleep(3)
+        before, written = kept(session), len(writes(session))
+        for asked, captions in asks:
+            if not ask(screen, xtest, asked) or not plays(screen, captions):
+                return
+            # Past the last caption's reading, so the demonstration has ended before the next ask.
+            time.sleep(7)
+        check(kept(session) == before, f"{[asked for asked, _ in asks]} changed nothing kept")
+        check(writes(session)[written:] == [], f"nothing was asked of the stand-in to change: {writes(session)[written:]}")
+    return case
+
+
+def kept_projects_pages_cards(session):
+    return projects(session), pages(session), cards(session)
+
+
 def unchanged(asked, captions, kept, ring=None, after=None):
     """A recipe asked for in the dock: each caption in turn (`ring`, a caption and its golden's name,
     ringed against it as it shows), then `after(session, screen)`, and what `kept` reads of the
@@ -210,7 +367,25 @@ CASES = {"export": unchanged("show me how to export this page as markdown", EXPO
          "settings": unchanged("show me the settings", SETTINGS_CAPTIONS, kept_settings_and_pages),
          "navigation": unchanged("show me the navigation", NAVIGATION_CAPTIONS, pages),
          "deletepage": unchanged("show me how to delete a page", DELETE_PAGE_CAPTIONS, pages),
-         "movepage": unchanged("show me how to move a page", MOVE_PAGE_CAPTIONS, pages)}
+         "movepage": unchanged("show me how to move a page", MOVE_PAGE_CAPTIONS, pages),
+         "appsettings": in_turn([("show me the app appearance", THEME_CAPTIONS),
+                                 ("show me voice and style", VOICE_STYLE_CAPTIONS)],
+                                lambda session: journey.kept_settings(session, "%theme%")),
+         "projectcards": in_turn([("show me how to rename the project", RENAME_PROJECT_CAPTIONS),
+                                  ("show me how to link cards", LINK_CAPTIONS),
+                                  ("show me how to edit a card", CARD_EDIT_CAPTIONS)], kept_projects_pages_cards),
+         "outline": in_turn([("show me dari vuzar", DARI_VUZAR_CAPTIONS), ("show me how to change a scene", SCENE_EDIT_CAPTIONS),
+                             ("show me how to move a scene", SCENE_MOVE_CAPTIONS),
+                             ("show me how to delete a scene", SCENE_DELETE_CAPTIONS)],
+                            lambda session: (scenes_of(session), kept_texts(session))),
+         "pagecards": in_turn([("show me how to add a page", PAGE_CAPTIONS), ("show me the cards", CARDS_CAPTIONS)],
+                              kept_projects_pages_cards),
+         "writing": in_turn([("show me the checks", CHECKS_CAPTIONS), ("show me import", IMPORT_CAPTIONS)], kept_texts),
+         "project": in_turn([("show me how to create a project", PROJECT_CAPTIONS)], projects),
+         "librarytour": in_turn([("show me the tour", [*LIBRARY_CAPTIONS[1:], *SETTINGS_CAPTIONS])],
+                                lambda session: (projects(session), journey.kept_settings(session, "%theme%")), at_page=False),
+         "tour": in_turn([("show me the tour", TOUR_CAPTIONS)],
+                         lambda session: (kept_projects_pages_cards(session), journey.kept_settings(session, "%theme%")))}
 
 
 def morning_zone():

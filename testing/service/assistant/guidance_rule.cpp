@@ -125,9 +125,8 @@ std::optional<GuidanceReply> guidance_reply(std::string_view said, std::optional
         return std::nullopt;
     }
     std::string_view const asked = said.substr(std::string_view("show me").size());
-    // The message's first word that is a title's word names the feature, the first capability
-    // of that word when several share it.
     auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); };
+    std::vector<std::string_view> words;
     for (std::size_t at = 0; at < asked.size();) {
         while (at < asked.size() && !letter(asked[at])) {
             ++at;
@@ -136,20 +135,41 @@ std::optional<GuidanceReply> guidance_reply(std::string_view said, std::optional
         while (end < asked.size() && letter(asked[end])) {
             ++end;
         }
-        std::string_view const word = asked.substr(at, end - at);
-        at = end;
-        for (auto const& titled : titles()) {
-            if (std::ranges::find(titled.words, word) == titled.words.end()) {
-                continue;
-            }
-            Guidance guidance{.capability = titled.capability,
-                              .mode = shows ? Teaching::demonstrate : Teaching::guide,
-                              .status = api::vael::context::GuidanceStatus::running};
-            read_details(asked, guidance);
-            std::string sentence = shows ? fmt::format("I\u2019ll show you {}.", titled.title)
-                                         : fmt::format("I\u2019ll guide you to {}.", titled.title);
-            return GuidanceReply{std::move(guidance), std::move(sentence)};
+        if (end > at) {
+            words.push_back(asked.substr(at, end - at));
         }
+        at = end;
+    }
+    // The feature is the one whose title words the message holds most ("move a scene" is a
+    // scene's move, not a page's); of those alike, the one named first in the message, then the
+    // first in the protocol's order.
+    Titled const* named = nullptr;
+    std::size_t named_held = 0;
+    std::size_t named_at = 0;
+    for (auto const& titled : titles()) {
+        std::size_t held = 0;
+        std::size_t first = words.size();
+        for (std::string_view const word : titled.words) {
+            auto const found = std::ranges::find(words, word);
+            if (found != words.end()) {
+                ++held;
+                first = std::min(first, static_cast<std::size_t>(found - words.begin()));
+            }
+        }
+        if (held > named_held || (held > 0 && held == named_held && first < named_at)) {
+            named = &titled;
+            named_held = held;
+            named_at = first;
+        }
+    }
+    if (named != nullptr) {
+        Guidance guidance{.capability = named->capability,
+                          .mode = shows ? Teaching::demonstrate : Teaching::guide,
+                          .status = api::vael::context::GuidanceStatus::running};
+        read_details(asked, guidance);
+        std::string sentence = shows ? fmt::format("I\u2019ll show you {}.", named->title)
+                                     : fmt::format("I\u2019ll guide you to {}.", named->title);
+        return GuidanceReply{std::move(guidance), std::move(sentence)};
     }
     return std::nullopt;
 }

@@ -8,8 +8,9 @@
 
 // The companion's walkthroughs: a message beginning "show me" asks Vael to demonstrate a
 // feature, "guide me" to guide the writer to it, and "continue" to take up the last one again.
-// The feature is the first capability, in the protocol's order, one of whose title words the
-// message holds; the message's words also give an export format and scope, a Rewrite option or
+// The feature is the capability whose title words the message holds most, the one named first
+// in the message among those alike, then the first in the protocol's order; the message's words
+// also give an export format and scope, a Rewrite option or
 // menu, the profile's name ("my name") and what is renamed ("rename the project", else the page).
 namespace standin::assistant {
 

@@ -26,7 +26,14 @@ TEST(GuidanceRuleTest, TheMessageNamesTheFeatureTheModeAndTheDetails)
         {"show me minimal mode", Capability::minimal_mode, Teaching::demonstrate, "I\u2019ll show you Minimal Mode."},
         {"guide me to appearance", Capability::appearance, Teaching::guide, "I\u2019ll guide you to Writing appearance."},
         {"guide me to rename the page", Capability::rename, Teaching::guide, "I\u2019ll guide you to Rename."},
-        {"show me how to move a scene", Capability::move_page, Teaching::demonstrate, "I\u2019ll show you Move a page."},
+        {"show me how to move a scene", Capability::scene_move, Teaching::demonstrate, "I\u2019ll show you Move a scene."},
+        {"show me how to move a page", Capability::move_page, Teaching::demonstrate, "I\u2019ll show you Move a page."},
+        {"show me how to delete a scene", Capability::scene_delete, Teaching::demonstrate, "I\u2019ll show you Delete a scene."},
+        // Alike in words held: the one named first, then the protocol's first.
+        {"show me how to rename this page", Capability::rename, Teaching::demonstrate, "I\u2019ll show you Rename."},
+        {"show me how to add a page", Capability::page, Teaching::demonstrate, "I\u2019ll show you Create a page."},
+        {"show me how to link cards", Capability::canvas_link, Teaching::demonstrate, "I\u2019ll show you Link Canvas cards."},
+        {"show me the cards", Capability::canvas_card, Teaching::demonstrate, "I\u2019ll show you Canvas cards."},
         {"show me the app appearance", Capability::theme, Teaching::demonstrate, "I\u2019ll show you App appearance."},
     };
     for (auto const& c : cases) {

@@ -41,6 +41,7 @@ TEST_F(OutlineRecipeTest, DariVuzarOpensTheOutlineAndItsSettingsAndLeavesDraftPa
                                        "editor.outline.settings.panel", "editor.page_draft"}));
     EXPECT_TRUE(played.captions[1].starts_with("These scenes provide the direction")) << played.captions[1];
     EXPECT_TRUE(on_screen("editor.page_draft"));
+    EXPECT_FALSE(on_screen("editor.outline.settings.panel")) << "the second press on the settings button closed them";
     EXPECT_EQ(page_text(), before) << "nothing was drafted";
 
     // The outline open already: the opening step shows nothing.

@@ -211,6 +211,12 @@ TEST_F(RecipePlayTest, ChatOpensThePanelAndLeavesItsSessionsMenuOpen)
     EXPECT_EQ(played.status, Status::complete) << played.text;
     EXPECT_EQ(played.targets, (Targets{"editor.chat", "chat.message", "chat.sessions", "chat.create"}));
     EXPECT_TRUE(on_screen("chat.create"));
+
+    // Asked again with the panel and its sessions menu open: the menu is not pressed shut.
+    auto const again = play({.capability = Capability::chat});
+    EXPECT_EQ(again.status, Status::complete) << again.text;
+    EXPECT_EQ(again.targets, (Targets{"chat.message", "chat.sessions", "chat.create"}));
+    EXPECT_TRUE(on_screen("chat.create"));
 }
 
 TEST_F(RecipePlayTest, TheCanvasRecipeOpensTheCanvasAndEndsOnItsViewControls)

@@ -50,6 +50,21 @@ TEST_F(TransferRecipeTest, ExportOpensItsWindowFromOptionsMakesTheChoicesAskedFo
     EXPECT_EQ(page_text(), before);
 }
 
+TEST_F(TransferRecipeTest, ExportAskedForNothingInParticularShowsBothListsAndClosesThemChoosingNothing)
+{
+    auto const played = play({.capability = Capability::export_, .mode = Teaching::demonstrate});
+    EXPECT_EQ(played.status, Status::complete) << played.text;
+    EXPECT_EQ(played.targets, (Targets{"editor.options", "editor.export", "export.format", "export.format.options", "export.pages",
+                                       "export.pages.options", "export.create"}));
+    ASSERT_EQ(played.captions.size(), 7u);
+    EXPECT_EQ(played.captions[6], "When the format and page selection are right, press Export. The app prepares your file and gives "
+                                  "you a download when it\u2019s ready.");
+    EXPECT_FALSE(on_screen("export.format.options")) << "the format list is closed again";
+    EXPECT_FALSE(on_screen("export.pages.options")) << "the page list is closed again";
+    EXPECT_TRUE(on_screen("export.create"));
+    EXPECT_EQ(transfers_started(), 0u);
+}
+
 TEST_F(TransferRecipeTest, ImportOpensItsWindowFromOptionsAndPointsAtTheFileAreaChoosingNoFile)
 {
     auto const played = play({.capability = Capability::import, .mode = Teaching::demonstrate});

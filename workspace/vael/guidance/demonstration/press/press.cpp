@@ -14,6 +14,8 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr vorn::Duration rest = 250ms;
+constexpr vorn::Duration raise_limit = 10s;
+constexpr vorn::Duration raise_poll = 50ms;
 
 // The first target of that id drawn in the frame on screen. One that only the writer may press
 // (it confirms a destruction) counts as missing: the companion never presses it.
@@ -62,27 +64,60 @@ Acted pressing_control(Flow flow, std::string id, Wanted wanted, std::optional<S
     co_return flow.click(id, wanted, std::nullopt);
 }
 
+// Moves the pointer onto the control's centre and says whether the frame on screen draws it on,
+// which a control that opens only under a resting pointer is once its opener is there to press.
+Outcome<bool> hover(Flow const& flow, std::string_view id)
+{
+    auto hovered = flow.window().update([&](vorn::Window& window, vorn::App& app) -> Outcome<bool> {
+        auto const* target = first_drawn(id, window, app);
+        if (!target) {
+            return std::unexpected(say(sentences::unavailable));
+        }
+        bool const raised = target->on == true;
+        move_to(centre(target->bounds), window, app);
+        return raised;
+    });
+    if (!hovered) {
+        return std::unexpected(stopped(hovered.error().message()));
+    }
+    return *hovered;
+}
+
 Acted resting_on(Flow flow, std::string id, Selection kept)
 {
     if (auto ready = co_await flow.ready(id); !ready) {
         co_return ready;
     }
-    auto hovered = flow.window().update([&](vorn::Window& window, vorn::App& app) -> Outcome<vorn::Point<vorn::Pixels>> {
-        auto const* target = first_drawn(id, window, app);
-        if (!target) {
-            return std::unexpected(say(sentences::unavailable));
+    auto const before = flow.window().update([](vorn::Window& window, vorn::App&) { return window.mouse_position(); });
+    if (!before) {
+        co_return std::unexpected(stopped(before.error().message()));
+    }
+    if (auto hovered = hover(flow, id); !hovered) {
+        co_return std::unexpected(hovered.error());
+    }
+    auto const& clock = flow.window().app().background_executor();
+    co_await clock.timer(rest);
+    // The control answers the rest only in a frame drawn after its own timer ran, which a loaded
+    // machine may not have drawn when the rest is over: a click before it lands on the page
+    // beneath, and the menu stays shut. The pointer stays on the control until a frame shows it
+    // raised, each look asking for that frame.
+    auto const deadline = clock.now() + raise_limit;
+    for (;;) {
+        if (auto looked = flow.glance(); !looked) {
+            co_return std::unexpected(looked.error());
         }
-        auto const before = window.mouse_position();
-        move_to(centre(target->bounds), window, app);
-        return before;
-    });
-    if (!hovered) {
-        co_return std::unexpected(stopped(hovered.error().message()));
+        auto raised = hover(flow, id);
+        if (!raised) {
+            co_return std::unexpected(raised.error());
+        }
+        if (*raised) {
+            break;
+        }
+        if (clock.now() >= deadline) {
+            co_return std::unexpected(say(sentences::unavailable));
+        }
+        co_await clock.timer(raise_poll);
     }
-    if (!*hovered) {
-        co_return std::unexpected(hovered->error());
-    }
-    co_await flow.window().app().background_executor().timer(rest);
     auto now = flow.selection();
     if (!now) {
         co_return std::unexpected(now.error());
@@ -90,7 +125,7 @@ Acted resting_on(Flow flow, std::string id, Selection kept)
     if (*now != kept) {
         co_return std::unexpected(say(sentences::selection_changed));
     }
-    co_return flow.click(id, Wanted::any, **hovered);
+    co_return flow.click(id, Wanted::any, *before);
 }
 
 Acted opening_menu(Flow flow, RewriteMenu menu)
@@ -124,29 +159,47 @@ Acted Flow::open_rewrite_menu(RewriteMenu menu) const { return opening_menu(*thi
 
 Outcome<> Flow::click(std::string_view id, Wanted wanted, std::optional<vorn::Point<vorn::Pixels>> restore) const
 {
-    auto clicked = window_.update([&](vorn::Window& window, vorn::App& app) -> Outcome<> {
+    // The press and the release go in one update each, back to back, as the platform delivers a
+    // writer's: what the press sets off (a menu pressed outside closing itself) happens before the
+    // release clicks, so a press on an open list's trigger closes the list instead of opening it
+    // anew. Nothing runs between the two updates, so no real event comes between the parts and
+    // the protection lets exactly these through.
+    struct Pressed {
+        vorn::Point<vorn::Pixels> at;
+        vorn::Point<vorn::Pixels> back;
+    };
+    auto pressed = window_.update([&](vorn::Window& window, vorn::App& app) -> Outcome<std::optional<Pressed>> {
         auto const* target = first_drawn(id, window, app);
         if (!target) {
             return std::unexpected(say(sentences::unavailable));
         }
         if (!needs_click(wanted, target->on)) {
-            return {};
+            return std::nullopt;
         }
-        auto const at = centre(target->bounds);
-        auto const back = restore.value_or(window.mouse_position());
-        // The whole click happens in this one update, so no real event comes between its parts
-        // and the protection lets exactly these through.
+        Pressed const down{centre(target->bounds), restore.value_or(window.mouse_position())};
         press::pressing(vael_, true, app);
-        window.dispatch_event(vorn::PlatformInput{vorn::MouseDownEvent{vorn::MouseButton::left(), at, {}, 1, false}}, app);
-        window.dispatch_event(vorn::PlatformInput{vorn::MouseUpEvent{vorn::MouseButton::left(), at, {}, 1}}, app);
-        move_to(back, window, app);
-        press::pressing(vael_, false, app);
-        return {};
+        window.dispatch_event(vorn::PlatformInput{vorn::MouseDownEvent{vorn::MouseButton::left(), down.at, {}, 1, false}}, app);
+        return down;
     });
-    if (!clicked) {
-        return std::unexpected(stopped(clicked.error().message()));
+    if (!pressed) {
+        return std::unexpected(stopped(pressed.error().message()));
     }
-    return *clicked;
+    if (!*pressed) {
+        return std::unexpected(pressed->error());
+    }
+    auto const& down = **pressed;
+    if (!down) {
+        return {};
+    }
+    auto released = window_.update([&](vorn::Window& window, vorn::App& app) {
+        window.dispatch_event(vorn::PlatformInput{vorn::MouseUpEvent{vorn::MouseButton::left(), down->at, {}, 1}}, app);
+        move_to(down->back, window, app);
+        press::pressing(vael_, false, app);
+    });
+    if (!released) {
+        return std::unexpected(stopped(released.error().message()));
+    }
+    return {};
 }
 
 }  // namespace workspace::vael::guidance::demonstration

@@ -67,6 +67,21 @@ Acted opening_settings(Flow flow)
         co_return std::unexpected(entry.error());
     }
     if (!*entry) {
+        // The profile menu sits in the sidebar, which the canvas keeps closed: opened first, as
+        // the writer would.
+        auto menu = flow.has("app.profile");
+        if (!menu) {
+            co_return std::unexpected(menu.error());
+        }
+        auto closed = flow.has("app.sidebar.open");
+        if (!closed) {
+            co_return std::unexpected(closed.error());
+        }
+        if (!*menu && *closed) {
+            if (auto opened = co_await press(flow, "app.sidebar.open", Wanted::any); !opened) {
+                co_return opened;
+            }
+        }
         if (auto shown = co_await show(flow, "app.profile", settings_said::profile_menu); !shown) {
             co_return shown;
         }
@@ -124,6 +139,12 @@ Acted voice_style_2(Flow flow)
 
 Acted voice_style_3(Flow flow)
 {
+    // The service may offer no Dari Vuzar settings; the Caret group the step before showed means
+    // the pane has loaded, so an absent group is not one still on its way.
+    auto offered = flow.has("settings.voice.dari-vuzar");
+    if (!offered || !*offered) {
+        co_return ended(offered);
+    }
     if (auto shown = co_await show(flow, "settings.voice.dari-vuzar", settings_said::draft); !shown) {
         co_return shown;
     }
