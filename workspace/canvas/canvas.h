@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -266,6 +267,8 @@ public:
     std::map<api::canvas::CardId, vorn::FocusHandle> card_focus;
     // The cards the stage painted in the frame being drawn, in drawing order, for its presses.
     std::vector<painted::Placed> painted_cards;
+    // What the stage keeps of the cards it painted, for the frames that only move them.
+    std::shared_ptr<painted::KeptCards> kept_cards;
     vorn::FocusHandle focus;
     ui::menu_slot::MenuSlot<plot_act::ActMenu> act_menu;
     controls::Legend legend;

@@ -24,6 +24,7 @@
 #include "workspace/canvas/canvas.h"
 #include "workspace/canvas/card.h"
 #include "workspace/canvas/colours.h"
+#include "workspace/canvas/kept_cards.h"
 #include "workspace/canvas/painted.h"
 
 // The canvas view, rebuilt from the canvas every frame: the header over the stage, and on the
@@ -338,7 +339,10 @@ std::vector<vorn::AnyElement> Canvas::render_cards(vorn::Window& window, vorn::C
         out.push_back(card::render_card(each, look, camera, rem, cx));
     }
     if (!paint.empty()) {
-        out.insert(out.begin(), painted::layer(std::move(paint), std::move(shared)));
+        if (!kept_cards) {
+            kept_cards = std::make_shared<painted::KeptCards>();
+        }
+        out.insert(out.begin(), painted::layer(std::move(paint), std::move(shared), kept_cards));
     }
     return out;
 }
