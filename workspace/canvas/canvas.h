@@ -49,6 +49,10 @@ struct PinchEvent;
 // The workspace keeps one canvas at a time and hears its `CanvasEvent`s.
 namespace workspace::canvas {
 
+namespace relations {
+class KeptLines;
+}
+
 inline constexpr std::string_view log_target = "workspace::canvas";
 
 enum class CanvasEvent : std::uint8_t { BackToProject = 0, SessionEnded = 1 };
@@ -269,6 +273,8 @@ public:
     std::vector<painted::Placed> painted_cards;
     // What the stage keeps of the cards it painted, for the frames that only move them.
     std::shared_ptr<painted::KeptCards> kept_cards;
+    // What the relation layer keeps of its lines, for the frames that only move them.
+    std::shared_ptr<relations::KeptLines> kept_lines;
     vorn::FocusHandle focus;
     ui::menu_slot::MenuSlot<plot_act::ActMenu> act_menu;
     controls::Legend legend;

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "workspace/canvas/kept_cards.h"
+#include "workspace/canvas/kept_lines.h"
 #include "workspace/canvas/tests/canvas_fixture.h"
 
 namespace workspace::canvas::tests {
@@ -231,27 +232,30 @@ TEST_F(CanvasTest, FarOutACardIsPaintedAgainOnlyWhenWhatItShowsChangedAndItsRepl
         std::size_t recorded;
         std::size_t replayed;
         std::size_t scaled;
+        // How the relation lines were painted; unchecked where a selected card's lines are lit.
+        std::optional<relations::KeptLines::Painted> lines;
     };
+    using enum relations::KeptLines::Painted;
     Step const steps[] = {
         {"a pan by whole pixels moves every card's recording",
-         [](Canvas& c, vorn::Context<Canvas>& ccx) { c.look({c.camera.x + 3, c.camera.y - 2, c.camera.zoom}, ccx); }, 0, 6, 0},
+         [](Canvas& c, vorn::Context<Canvas>& ccx) { c.look({c.camera.x + 3, c.camera.y - 2, c.camera.zoom}, ccx); }, 0, 6, 0, Replayed},
         {"a pan by half a pixel paints them afresh, their glyphs on other pixels",
-         [](Canvas& c, vorn::Context<Canvas>& ccx) { c.look({c.camera.x + 0.5, c.camera.y, c.camera.zoom}, ccx); }, 6, 0, 0},
+         [](Canvas& c, vorn::Context<Canvas>& ccx) { c.look({c.camera.x + 0.5, c.camera.y, c.camera.zoom}, ccx); }, 6, 0, 0, Replayed},
         {"a selected card shows its ring",
          [](Canvas& c, vorn::Context<Canvas>& ccx) {
              c.selection.ids = {"card-vell"};
              ccx.notify();
          },
-         1, 5, 0},
+         1, 5, 0, std::nullopt},
         {"a card being written in shows its new text",
          [](Canvas& c, vorn::Context<Canvas>& ccx) {
              c.written_in["card-ilse"] = "Apprentice";
              ccx.notify();
          },
-         1, 5, 0},
+         1, 5, 0, Replayed},
         {"a wheel step scales every recording",
-         [](Canvas& c, vorn::Context<Canvas>& ccx) { c.look(camera::zoom_at(c.camera, {200, 200}, 1 / camera::zoom_in_step), ccx); }, 0, 0, 6},
-        {"once the zoom rests they are painted at their own size", [](Canvas&, vorn::Context<Canvas>& ccx) { ccx.notify(); }, 6, 0, 0},
+         [](Canvas& c, vorn::Context<Canvas>& ccx) { c.look(camera::zoom_at(c.camera, {200, 200}, 1 / camera::zoom_in_step), ccx); }, 0, 0, 6, Scaled},
+        {"once the zoom rests they are painted at their own size", [](Canvas&, vorn::Context<Canvas>& ccx) { ccx.notify(); }, 6, 0, 0, Recorded},
     };
     for (auto const& step : steps) {
         SCOPED_TRACE(step.what);
@@ -263,6 +267,9 @@ TEST_F(CanvasTest, FarOutACardIsPaintedAgainOnlyWhenWhatItShowsChangedAndItsRepl
         EXPECT_EQ(counts().recorded, step.recorded);
         EXPECT_EQ(counts().replayed, step.replayed);
         EXPECT_EQ(counts().scaled, step.scaled);
+        if (step.lines) {
+            EXPECT_EQ(state().kept_lines->last(), step.lines);
+        }
     }
 
     // Moved by whole pixels, the recordings push what painting every card afresh there pushes.
