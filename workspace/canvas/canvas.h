@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,10 @@ struct PinchEvent;
 // first and is saved after; a save that fails puts back what it showed and raises the banner.
 // The workspace keeps one canvas at a time and hears its `CanvasEvent`s.
 namespace workspace::canvas {
+
+namespace relations {
+class KeptLines;
+}
 
 inline constexpr std::string_view log_target = "workspace::canvas";
 
@@ -266,6 +271,10 @@ public:
     std::map<api::canvas::CardId, vorn::FocusHandle> card_focus;
     // The cards the stage painted in the frame being drawn, in drawing order, for its presses.
     std::vector<painted::Placed> painted_cards;
+    // What the stage keeps of the cards it painted, for the frames that only move them.
+    std::shared_ptr<painted::KeptCards> kept_cards;
+    // What the relation layer keeps of its lines, for the frames that only move them.
+    std::shared_ptr<relations::KeptLines> kept_lines;
     vorn::FocusHandle focus;
     ui::menu_slot::MenuSlot<plot_act::ActMenu> act_menu;
     controls::Legend legend;

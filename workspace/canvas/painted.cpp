@@ -13,6 +13,7 @@
 #include "vorn/text/line_wrapper.h"
 #include "vorn/window/window.h"
 #include "workspace/canvas/card.h"
+#include "workspace/canvas/kept_cards.h"
 
 namespace workspace::canvas::painted {
 
@@ -21,6 +22,13 @@ using vorn::px;
 namespace {
 
 constexpr std::string_view paint_target = "workspace::canvas::painted";
+
+// Where a card is painted: the window itself, or the painter a kept card is recorded on.
+struct Painter {
+    vorn::PaintPrimitives& target;
+    vorn::WindowTextSystem& texts;
+    vorn::App& app;
+};
 
 bool inside(camera::Area const& area, camera::Point p)
 {
@@ -49,25 +57,25 @@ std::vector<vorn::TextRun> runs_of(std::size_t len, vorn::Font const& font, vorn
 
 // One line at `origin`, cut with an ellipsis when wider than `width`.
 void paint_line(util::SharedString const& text, theme::TypeStyle const& style, vorn::Font const& font, vorn::Hsla colour,
-                vorn::Point<vorn::Pixels> origin, std::optional<float> width, Look const& look, vorn::Window& window)
+                vorn::Point<vorn::Pixels> origin, std::optional<float> width, Look const& look, Painter const& painter)
 {
     float const size = text_size(style, look);
     auto runs = runs_of(text.view().size(), font, colour);
-    auto& texts = window.window_text_system();
+    auto& texts = painter.texts;
     auto line = texts.shape_line(text, px(size), runs);
     if (width && line.width().value > *width) {
         auto wrapper = texts.text_system().line_wrapper(font, px(size), 0.0f);
         auto const cut = wrapper->truncate_line(text, px(*width), vorn::ellipsis, runs, vorn::TruncationMode::End);
         line = texts.shape_line(cut.text, px(size), cut.run_span());
     }
-    vorn::Pixels const height = vorn::snap_line_height(px(size * style.line_height), window.scale_factor());
-    if (auto painted = line.paint(origin, height, vorn::TextAlign::Left, std::nullopt, window); !painted) {
+    vorn::Pixels const height = vorn::snap_line_height(px(size * style.line_height), painter.target.scale_factor());
+    if (auto painted = line.paint(origin, height, vorn::TextAlign::Left, std::nullopt, painter.target); !painted) {
         util::log::warn(paint_target, "a painted card's text could not be painted: {}", painted.error().chain_text());
     }
 }
 
 // The body's paragraphs wrapped to `area`, from its top until the area is full.
-void paint_body(CardPaint const& each, camera::Area const& area, vorn::Point<vorn::Pixels> origin, Look const& look, vorn::Window& window)
+void paint_body(CardPaint const& each, camera::Area const& area, vorn::Point<vorn::Pixels> origin, Look const& look, Painter const& painter)
 {
     float const size = text_size(card::body_style, look);
     float const rem = look.rem * static_cast<float>(look.zoom);
@@ -76,14 +84,14 @@ void paint_body(CardPaint const& each, camera::Area const& area, vorn::Point<vor
         return;
     }
     auto const runs = runs_of(each.body.view().size(), look.body_font, each.body_colour);
-    vorn::Pixels const height = vorn::snap_line_height(px(size * card::body_style.line_height), window.scale_factor());
+    vorn::Pixels const height = vorn::snap_line_height(px(size * card::body_style.line_height), painter.target.scale_factor());
     vorn::Point<vorn::Pixels> at{origin.x + px(static_cast<float>(area.x) + rem), origin.y + px(static_cast<float>(area.y) + 0.5f * rem)};
     vorn::Pixels const bottom = origin.y + px(static_cast<float>(area.y + area.height));
-    for (auto const& line : window.window_text_system().shape_text(each.body, px(size), runs, px(wrap), std::nullopt)) {
+    for (auto const& line : painter.texts.shape_text(each.body, px(size), runs, px(wrap), std::nullopt)) {
         if (at.y >= bottom) {
             break;
         }
-        if (auto painted = line.paint(at, height, vorn::TextAlign::Left, std::nullopt, window); !painted) {
+        if (auto painted = line.paint(at, height, vorn::TextAlign::Left, std::nullopt, painter.target); !painted) {
             util::log::warn(paint_target, "a painted card's body could not be painted: {}", painted.error().chain_text());
         }
         at.y = at.y + height * static_cast<float>(line.line_count());
@@ -98,7 +106,7 @@ vorn::Corners<vorn::Pixels> clamp(vorn::Corners<vorn::Pixels> radii, vorn::Bound
 // Paints `f`'s pieces as one layer over `area`: the scene then orders them once, in the order
 // painted, where it would order each piece against everything under it.
 template <typename F>
-void in_layer(vorn::Bounds<vorn::Pixels> area, vorn::Window& window, F&& f)
+void in_layer(vorn::Bounds<vorn::Pixels> area, vorn::PaintPrimitives& window, F&& f)
 {
     bool const opened = window.push_layer(area);
     f();
@@ -113,8 +121,9 @@ vorn::Bounds<vorn::Pixels> grown(vorn::Bounds<vorn::Pixels> b, float by)
 }
 
 void paint_face(CardPaint const& each, Look const& look, vorn::Bounds<vorn::Pixels> card, vorn::Point<vorn::Pixels> origin,
-                vorn::Window& window)
+                Painter const& painter)
 {
+    vorn::PaintPrimitives& window = painter.target;
     float const z = static_cast<float>(look.zoom);
     float const r = look.rem * z;
     if (each.ring) {
@@ -138,15 +147,16 @@ void paint_face(CardPaint const& each, Look const& look, vorn::Bounds<vorn::Pixe
         window.with_content_mask(vorn::ContentMask<vorn::Pixels>{title}, [&] {
             paint_line(each.title, card::title_style, look.title_font, look.card_text,
                        {title.origin.x + px(0.75f * r), title.origin.y + (title.size.height - px(height)) / 2.0f},
-                       std::max(title.size.width.value - 1.5f * r, 0.0f), look, window);
+                       std::max(title.size.width.value - 1.5f * r, 0.0f), look, painter);
         });
     }
 
 }
 
 void paint_panel(CardPaint const& each, Look const& look, vorn::Bounds<vorn::Pixels> card, vorn::Bounds<vorn::Pixels> panel,
-                 vorn::Corners<vorn::Pixels> panel_radii, vorn::Point<vorn::Pixels> origin, vorn::Window& window, vorn::App& app)
+                 vorn::Corners<vorn::Pixels> panel_radii, vorn::Point<vorn::Pixels> origin, Painter const& painter)
 {
+    vorn::PaintPrimitives& window = painter.target;
     float const z = static_cast<float>(look.zoom);
     float const r = look.rem * z;
     window.paint_quad({.background = vorn::solid_background(each.panel), .bounds = panel, .corner_radii = panel_radii});
@@ -156,7 +166,7 @@ void paint_panel(CardPaint const& each, Look const& look, vorn::Bounds<vorn::Pix
             mask = mask.intersect(panel);
         }
         window.with_content_mask(vorn::ContentMask<vorn::Pixels>{mask},
-                                 [&] { paint_body(each, each.parts.body, origin, look, window); });
+                                 [&] { paint_body(each, each.parts.body, origin, look, painter); });
     }
 
     if (each.parts.strip && each.parts.badge) {
@@ -172,7 +182,7 @@ void paint_panel(CardPaint const& each, Look const& look, vorn::Bounds<vorn::Pix
         vorn::Bounds<vorn::Pixels> const svg{{cell.x + px((icon - fit.width * look.rem) / 2), cell.y + px((icon - fit.height * look.rem) / 2)},
                                              {px(fit.width * look.rem), px(fit.height * look.rem)}};
         if (auto painted = window.paint_svg(svg, util::SharedString::from_static(ui::icon::path(ui::icon::IconName::PlotAct)), std::nullopt,
-                                            vorn::TransformationMatrix::unit(), look.muted_text, app);
+                                            vorn::TransformationMatrix::unit(), look.muted_text, painter.app);
             !painted) {
             util::log::warn(paint_target, "a painted card's act icon could not be painted: {}", painted.error().chain_text());
         }
@@ -181,7 +191,7 @@ void paint_panel(CardPaint const& each, Look const& look, vorn::Bounds<vorn::Pix
                 vorn::snap_line_height(px(text_size(card::act_style, look) * card::act_style.line_height), window.scale_factor()).value;
             paint_line(*each.act_label, card::act_style, look.act_font, look.muted_text,
                        {cell.x + px(icon + 0.125f * r), badge.origin.y + (badge.size.height - px(height)) / 2.0f}, std::nullopt, look,
-                       window);
+                       painter);
         }
     }
 
@@ -195,14 +205,15 @@ void paint_panel(CardPaint const& each, Look const& look, vorn::Bounds<vorn::Pix
 }
 
 void paint_card(CardPaint const& each, Look const& look, std::span<vorn::BoxShadow const> shadows, vorn::Point<vorn::Pixels> origin,
-                vorn::Window& window, vorn::App& app)
+                Painter const& painter)
 {
+    vorn::PaintPrimitives& window = painter.target;
     float const z = static_cast<float>(look.zoom);
     float const r = look.rem * z;
     auto const card = on_window(origin, each.parts.card);
     // The card with its ring and title; then the body panel's shadow, which lies over the card;
     // then the panel with its text and strip, and the writing ring over all.
-    in_layer(grown(card, 2 * z), window, [&] { paint_face(each, look, card, origin, window); });
+    in_layer(grown(card, 2 * z), window, [&] { paint_face(each, look, card, origin, painter); });
     auto const panel = on_window(origin, each.parts.panel);
     auto const panel_radii = clamp(vorn::Corners<vorn::Pixels>::all(px(0.75f * r)), panel);
     window.paint_drop_shadows(panel, panel_radii, shadows);
@@ -210,7 +221,7 @@ void paint_card(CardPaint const& each, Look const& look, std::span<vorn::BoxShad
     if (each.parts.strip) {
         area = area.union_with(on_window(origin, *each.parts.strip));
     }
-    in_layer(area, window, [&] { paint_panel(each, look, card, panel, panel_radii, origin, window, app); });
+    in_layer(area, window, [&] { paint_panel(each, look, card, panel, panel_radii, origin, painter); });
 }
 
 // A node per painted card under the cards layer's own, where the card elements' nodes would be.
@@ -309,7 +320,7 @@ double label_width(util::SharedString const& label, Look const& look, vorn::Wind
     return window.window_text_system().shape_line(label, px(size), runs).width().value;
 }
 
-vorn::AnyElement layer(std::vector<CardPaint> cards, Look look)
+vorn::AnyElement layer(std::vector<CardPaint> cards, Look look, std::shared_ptr<KeptCards> kept)
 {
     auto shared = std::make_shared<std::vector<CardPaint>>(std::move(cards));
     return vorn::into_any_element(
@@ -320,14 +331,30 @@ vorn::AnyElement layer(std::vector<CardPaint> cards, Look look)
                 }
                 return 0;
             },
-            [shared, look = std::move(look)](vorn::Bounds<vorn::Pixels> bounds, int, vorn::Window& window, vorn::App& app) {
+            [shared, look = std::move(look), kept = std::move(kept)](vorn::Bounds<vorn::Pixels> bounds, int, vorn::Window& window,
+                                                                     vorn::App& app) {
                 auto const shadows = card::scaled(look.shadows, static_cast<float>(look.zoom));
                 auto* tab_stops = window.input() ? &window.input()->next_frame().tab_stops : nullptr;
+                auto const fresh = [&](CardPaint const& each, vorn::Point<vorn::Pixels> origin, vorn::PaintPrimitives& target) {
+                    paint_card(each, look, shadows, origin, {target, window.window_text_system(), app});
+                };
+                // A recording replays no opacity: under a fade the cards are painted afresh.
+                bool const keeps = kept && window.element_opacity() == 1.0f;
+                if (keeps) {
+                    kept->begin_frame(look, window);
+                }
                 for (auto const& each : *shared) {
-                    paint_card(each, look, shadows, bounds.origin, window, app);
+                    if (keeps) {
+                        kept->paint(each, bounds.origin, fresh, window);
+                    } else {
+                        fresh(each, bounds.origin, window);
+                    }
                     if (tab_stops && each.focus) {
                         tab_stops->insert(*each.focus);
                     }
+                }
+                if (keeps) {
+                    kept->end_frame(window);
                 }
             })
             .absolute()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -95,7 +96,10 @@ std::uint64_t node_of(api::canvas::CardId const& id, std::string_view part = "ca
 // The act badge label's width at this zoom, 0 when the label is too small to draw.
 double label_width(util::SharedString const& label, Look const& look, vorn::Window& window);
 
-// The paint-only layer under the card elements that paints `cards` in order over the stage.
-vorn::AnyElement layer(std::vector<CardPaint> cards, Look look);
+class KeptCards;
+
+// The paint-only layer under the card elements that paints `cards` in order over the stage, each
+// from what `kept` keeps of it where that serves (afresh every frame without one).
+vorn::AnyElement layer(std::vector<CardPaint> cards, Look look, std::shared_ptr<KeptCards> kept);
 
 }  // namespace workspace::canvas::painted

@@ -6,6 +6,7 @@
 #include "vorn/window/window.h"
 #include "workspace/canvas/canvas.h"
 #include "workspace/canvas/colours.h"
+#include "workspace/canvas/kept_lines.h"
 #include "workspace/canvas/relations.h"
 
 // The relation layer under the cards: every line painted in one pass, and the labels of the
@@ -45,32 +46,37 @@ vorn::AnyElement Canvas::render_relations(vorn::Window& window, vorn::Context<Ca
     }
     layer = std::move(layer).child(
         vorn::canvas([](vorn::Bounds<vorn::Pixels>, vorn::Window&, vorn::App&) { return 0; },
-                     [drawn = std::move(drawn), line = c.line, arrowhead = c.arrowhead, highlighted = c.line_highlighted,
-                      zoom](vorn::Bounds<vorn::Pixels> bounds, int, vorn::Window& window, vorn::App&) {
-                         // One layer for every line and head, ordered once by the scene, in the
-                         // order painted.
-                         bool const layered = window.push_layer(bounds);
-                         for (auto const& each : drawn) {
-                             auto path = vorn::PathBuilder::stroke(px(relations::stroke_width(each)));
-                             path.move_to(at(bounds.origin, each.from)).line_to(at(bounds.origin, each.to));
-                             if (auto built = std::move(path).build()) {
-                                 window.paint_path(std::move(*built), each.highlighted ? highlighted : line);
+                     [drawn = std::move(drawn), colours = relations::LineColours{c.line, c.line_highlighted, c.arrowhead}, zoom,
+                      kept = kept_lines](vorn::Bounds<vorn::Pixels> bounds, int, vorn::Window& window, vorn::App&) {
+                         auto const fresh = [&](vorn::Point<vorn::Pixels> origin, vorn::PaintPrimitives& target) {
+                             // One layer for every line and head, ordered once by the scene, in the
+                             // order painted.
+                             bool const layered = target.push_layer({origin, bounds.size});
+                             for (auto const& each : drawn) {
+                                 auto path = vorn::PathBuilder::stroke(px(relations::stroke_width(each)));
+                                 path.move_to(at(origin, each.from)).line_to(at(origin, each.to));
+                                 if (auto built = std::move(path).build()) {
+                                     target.paint_path(std::move(*built), each.highlighted ? colours.highlighted : colours.line);
+                                 }
+                                 if (!each.directed) {
+                                     continue;
+                                 }
+                                 auto const head = relations::arrowhead(each, zoom);
+                                 auto fill = vorn::PathBuilder::fill();
+                                 fill.move_to(at(origin, head.tip)).line_to(at(origin, head.left)).line_to(at(origin, head.right)).close();
+                                 if (auto built = std::move(fill).build()) {
+                                     target.paint_path(std::move(*built), colours.arrowhead);
+                                 }
                              }
-                             if (!each.directed) {
-                                 continue;
+                             if (layered) {
+                                 target.pop_layer();
                              }
-                             auto const head = relations::arrowhead(each, zoom);
-                             auto fill = vorn::PathBuilder::fill();
-                             fill.move_to(at(bounds.origin, head.tip))
-                                 .line_to(at(bounds.origin, head.left))
-                                 .line_to(at(bounds.origin, head.right))
-                                 .close();
-                             if (auto built = std::move(fill).build()) {
-                                 window.paint_path(std::move(*built), arrowhead);
-                             }
-                         }
-                         if (layered) {
-                             window.pop_layer();
+                         };
+                         // A recording replays no opacity: under a fade the lines are drawn afresh.
+                         if (kept && window.element_opacity() == 1.0f) {
+                             kept->paint(drawn, colours, zoom, bounds.origin, fresh, window);
+                         } else {
+                             fresh(bounds.origin, window);
                          }
                      })
             .absolute()

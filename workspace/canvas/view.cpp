@@ -24,6 +24,8 @@
 #include "workspace/canvas/canvas.h"
 #include "workspace/canvas/card.h"
 #include "workspace/canvas/colours.h"
+#include "workspace/canvas/kept_cards.h"
+#include "workspace/canvas/kept_lines.h"
 #include "workspace/canvas/painted.h"
 
 // The canvas view, rebuilt from the canvas every frame: the header over the stage, and on the
@@ -338,7 +340,10 @@ std::vector<vorn::AnyElement> Canvas::render_cards(vorn::Window& window, vorn::C
         out.push_back(card::render_card(each, look, camera, rem, cx));
     }
     if (!paint.empty()) {
-        out.insert(out.begin(), painted::layer(std::move(paint), std::move(shared)));
+        if (!kept_cards) {
+            kept_cards = std::make_shared<painted::KeptCards>();
+        }
+        out.insert(out.begin(), painted::layer(std::move(paint), std::move(shared), kept_cards));
     }
     return out;
 }
@@ -349,6 +354,9 @@ vorn::AnyElement Canvas::render_stage(vorn::Window& window, vorn::Context<Canvas
     auto const c = colours::of(theme.palette());
     auto const bounds = stage();
 
+    if (!kept_lines) {
+        kept_lines = std::make_shared<relations::KeptLines>();
+    }
     auto cards_layer = vorn::div().id("canvas-cards").role(vorn::A11yRole::Group).aria_label(util::SharedString::from_static("Canvas cards")).absolute().inset(px(0));
     for (auto& element : render_cards(window, cx)) {
         cards_layer = std::move(cards_layer).child(std::move(element));

@@ -4,6 +4,10 @@
 
 #include <thread>
 
+#include <fmt/format.h>
+
+#include "workspace/canvas/kept_cards.h"
+#include "workspace/canvas/kept_lines.h"
 #include "workspace/canvas/tests/canvas_fixture.h"
 
 namespace workspace::canvas::tests {
@@ -188,6 +192,103 @@ TEST_F(CanvasTest, FarOutTheStagePaintsTheCardsWhichTakePressesAsTheirElementsDo
     EXPECT_EQ(state().editing->field, editing::Field::Title);
     auto const still = painted();
     EXPECT_EQ(std::ranges::find(still, "card-vell"), still.end());
+}
+
+// What a frame's scene shows: every quad's and glyph's place, clip, colour and tile.
+std::vector<std::string> kept_scene_shown(vorn::Scene const& scene)
+{
+    auto bounds = [](vorn::Bounds<vorn::ScaledPixels> const& b) {
+        return fmt::format("{},{} {}x{}", b.origin.x.value, b.origin.y.value, b.size.width.value, b.size.height.value);
+    };
+    std::vector<std::string> out;
+    for (auto const& quad : scene.quads()) {
+        out.push_back(fmt::format("quad {} in {} {} r{}", bounds(quad.bounds), bounds(quad.content_mask.bounds), quad.background.solid.h,
+                                  quad.corner_radii.top_left.value));
+    }
+    for (auto const& glyph : scene.monochrome_sprites()) {
+        out.push_back(fmt::format("glyph {} in {} tile {} {}", bounds(glyph.bounds), bounds(glyph.content_mask.bounds), glyph.tile.tile_id.value,
+                                  glyph.color.l));
+    }
+    std::ranges::sort(out);
+    return out;
+}
+
+TEST_F(CanvasTest, FarOutACardIsPaintedAgainOnlyWhenWhatItShowsChangedAndItsReplayIsAFreshPaint)
+{
+    auto const look_at = [&](camera::Camera camera) {
+        act([camera](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
+            canvas.look(camera, ccx);
+            return 0;
+        });
+    };
+    look_at({-30, 20, 0.25});
+    frame();
+    auto const counts = [&] { return state().kept_cards->counts(); };
+    ASSERT_EQ(counts().recorded, 6u);
+
+    struct Step {
+        char const* what;
+        std::function<void(Canvas&, vorn::Context<Canvas>&)> change;
+        std::size_t recorded;
+        std::size_t replayed;
+        std::size_t scaled;
+        // How the relation lines were painted; unchecked where a selected card's lines are lit.
+        std::optional<relations::KeptLines::Painted> lines;
+    };
+    using enum relations::KeptLines::Painted;
+    Step const steps[] = {
+        {"a pan by whole pixels moves every card's recording",
+         [](Canvas& c, vorn::Context<Canvas>& ccx) { c.look({c.camera.x + 3, c.camera.y - 2, c.camera.zoom}, ccx); }, 0, 6, 0, Replayed},
+        {"a pan by half a pixel paints them afresh, their glyphs on other pixels",
+         [](Canvas& c, vorn::Context<Canvas>& ccx) { c.look({c.camera.x + 0.5, c.camera.y, c.camera.zoom}, ccx); }, 6, 0, 0, Replayed},
+        {"a selected card shows its ring",
+         [](Canvas& c, vorn::Context<Canvas>& ccx) {
+             c.selection.ids = {"card-vell"};
+             ccx.notify();
+         },
+         1, 5, 0, std::nullopt},
+        {"a card being written in shows its new text",
+         [](Canvas& c, vorn::Context<Canvas>& ccx) {
+             c.written_in["card-ilse"] = "Apprentice";
+             ccx.notify();
+         },
+         1, 5, 0, Replayed},
+        {"a wheel step scales every recording",
+         [](Canvas& c, vorn::Context<Canvas>& ccx) { c.look(camera::zoom_at(c.camera, {200, 200}, 1 / camera::zoom_in_step), ccx); }, 0, 0, 6, Scaled},
+        {"once the zoom rests they are painted at their own size", [](Canvas&, vorn::Context<Canvas>& ccx) { ccx.notify(); }, 6, 0, 0, Recorded},
+    };
+    for (auto const& step : steps) {
+        SCOPED_TRACE(step.what);
+        act([&](Canvas& c, vorn::Window&, vorn::Context<Canvas>& ccx) {
+            step.change(c, ccx);
+            return 0;
+        });
+        frame();
+        EXPECT_EQ(counts().recorded, step.recorded);
+        EXPECT_EQ(counts().replayed, step.replayed);
+        EXPECT_EQ(counts().scaled, step.scaled);
+        if (step.lines) {
+            EXPECT_EQ(state().kept_lines->last(), step.lines);
+        }
+    }
+
+    // Moved by whole pixels, the recordings push what painting every card afresh there pushes.
+    look_at({-27, 18, 0.25});
+    frame();
+    frame();
+    look_at({-20, 25, 0.25});
+    frame();
+    ASSERT_EQ(counts().replayed, 6u) << counts().recorded << " recorded, " << counts().scaled << " scaled";
+    auto const shown_now = [&] { return in_window([](vorn::Window& window, vorn::App&) { return kept_scene_shown(window.rendered_scene()); }); };
+    auto const replayed = shown_now();
+    act([](Canvas& c, vorn::Window&, vorn::Context<Canvas>& ccx) {
+        c.kept_cards.reset();
+        ccx.notify();
+        return 0;
+    });
+    frame();
+    ASSERT_EQ(counts().recorded, 6u);
+    EXPECT_EQ(replayed, shown_now());
 }
 
 TEST_F(CanvasTest, AFailedMoveGoesBackOnlyWhereNoLaterMoveReachedTheService)

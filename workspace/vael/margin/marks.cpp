@@ -6,6 +6,8 @@
 
 namespace workspace::vael {
 
+namespace reading = realtime::vael::reading;
+
 namespace {
 
 // The ranges of a comment's passage: every place found, or the whole paragraph for an empty quote;

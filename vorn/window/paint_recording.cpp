@@ -1,0 +1,121 @@
+#include "vorn/window/paint_recording.h"
+
+#include "vorn/window/paint_primitives.h"
+#include "vorn/window/window.h"
+
+namespace vorn {
+
+// A painter over a scene of its own, over the window's atlas (asked for only when a sprite is
+// painted) and text system. Made again for another text system or scale factor: the glyph tiles it
+// keeps are known by the font ids and sizes of those.
+struct PaintRecorder::Painter final : PaintPrimitives {
+    Painter(TextSystem& text, float scale) : text(text), scale(scale) {}
+
+    float scale_factor() const override { return scale; }
+    Size<Pixels> viewport_size() const override { return extent; }
+    PlatformAtlas& sprite_atlas() override { return window->sprite_atlas(); }
+    TextSystem& text_system() override { return text; }
+    Scene& scene() override { return painted; }
+
+    Window* window = nullptr;
+    TextSystem& text;
+    float scale;
+    Size<Pixels> extent{};
+    Scene painted;
+};
+
+PaintRecorder::PaintRecorder() = default;
+PaintRecorder::~PaintRecorder() = default;
+PaintRecorder::PaintRecorder(PaintRecorder&&) noexcept = default;
+PaintRecorder& PaintRecorder::operator=(PaintRecorder&&) noexcept = default;
+
+PaintPrimitives& PaintRecorder::begin(Window& window, Size<Pixels> extent)
+{
+    TextSystem& text = window.text_system();
+    float const scale = window.scale_factor();
+    if (!painter_ || &painter_->text != &text || painter_->scale != scale) {
+        painter_ = std::make_unique<Painter>(text, scale);
+    }
+    painter_->window = &window;
+    painter_->extent = extent;
+    painter_->painted.clear();
+    return *painter_;
+}
+
+PaintRecording PaintRecorder::end()
+{
+    PaintRecording out;
+    Scene const& painted = painter_->painted;
+    // A mask that is the whole plane is no mask of the painting's own: it becomes one that cuts
+    // nothing, so that a replay leaves the clip in force, as a fresh paint would.
+    Bounds<ScaledPixels> const plane = outward_bounds({{}, painter_->extent}, painter_->scale);
+    Bounds<ScaledPixels> const everywhere{{ScaledPixels(-1e9f), ScaledPixels(-1e9f)}, {ScaledPixels(2e9f), ScaledPixels(2e9f)}};
+    auto unplane = [&](Bounds<ScaledPixels>& mask) {
+        if (mask == plane) {
+            mask = everywhere;
+        }
+    };
+    out.operations.reserve(painted.paint_operations().size());
+    for (PaintOperation const& operation : painted.paint_operations()) {
+        std::visit(
+            [&](auto const& op) {
+                using T = std::decay_t<decltype(op)>;
+                if constexpr (std::is_same_v<T, RecordedPrimitive>) {
+                    Primitive primitive = painted.recorded(op);
+                    std::visit(
+                        [&](auto& p) {
+                            unplane(p.content_mask.bounds);
+                            if constexpr (std::is_same_v<std::decay_t<decltype(p)>, Path<ScaledPixels>>) {
+                                for (auto& vertex : p.vertices) {
+                                    unplane(vertex.content_mask.bounds);
+                                }
+                            }
+                        },
+                        primitive);
+                    out.operations.emplace_back(std::move(primitive));
+                } else {
+                    out.operations.emplace_back(op);
+                }
+            },
+            operation);
+    }
+    painter_->painted.clear();
+    return out;
+}
+
+void replay(PaintRecording const& recording, SceneScale const& move, Window& window)
+{
+    Scene& scene = window.scene();
+    Bounds<ScaledPixels> const clip = outward_bounds(window.content_mask().bounds, window.scale_factor());
+    SceneScale const* const outer = scene.current_scale();
+    bool const moves = move.factor != 1.0f || move.offset != Point<ScaledPixels>{};
+    for (auto const& operation : recording.operations) {
+        if (auto const* recorded = std::get_if<Primitive>(&operation)) {
+            Primitive primitive = *recorded;
+            if (moves) {
+                move.apply(primitive);
+            }
+            std::visit(
+                [&](auto& p) {
+                    p.content_mask.bounds = p.content_mask.bounds.intersect(clip);
+                    if constexpr (std::is_same_v<std::decay_t<decltype(p)>, Path<ScaledPixels>>) {
+                        for (auto& vertex : p.vertices) {
+                            vertex.content_mask.bounds = vertex.content_mask.bounds.intersect(clip);
+                        }
+                    }
+                },
+                primitive);
+            if (outer) {
+                outer->apply(primitive);
+            }
+            scene.push_primitive(std::move(primitive));
+        } else if (auto const* layer = std::get_if<StartLayer>(&operation)) {
+            Bounds<ScaledPixels> bounds = moves ? move.bounds(layer->bounds) : layer->bounds;
+            scene.push_layer(outer ? outer->bounds(bounds) : bounds);
+        } else {
+            scene.pop_layer();
+        }
+    }
+}
+
+}  // namespace vorn

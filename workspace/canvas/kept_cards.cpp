@@ -1,0 +1,152 @@
+#include "workspace/canvas/kept_cards.h"
+
+#include <cmath>
+
+#include "vorn/window/window.h"
+
+namespace workspace::canvas::painted {
+
+using vorn::px;
+
+namespace {
+
+// The room around a card on its recording's plane, for its ring and the shadow under its panel.
+constexpr double margin = 64;
+// A wheel step is a tenth; a card scaled from its recording by more than this is painted afresh.
+constexpr double largest_scaling = 1.25;
+
+bool same_look(Look const& a, Look const& b)
+{
+    return a.title_font == b.title_font && a.body_font == b.body_font && a.act_font == b.act_font && a.card_text == b.card_text &&
+           a.muted_text == b.muted_text && a.act_strip == b.act_strip && a.selection_ring == b.selection_ring &&
+           a.writing_ring == b.writing_ring && a.shadows == b.shadows && a.rem == b.rem;
+}
+
+// Whether two cards show the same, wherever they lie.
+bool same_face(CardPaint const& a, CardPaint const& b)
+{
+    return a.card == b.card && a.panel == b.panel && a.title == b.title && a.body == b.body && a.body_colour == b.body_colour &&
+           a.act_label == b.act_label && a.ring == b.ring && a.writing == b.writing;
+}
+
+// Whether `b`'s parts are `a`'s scaled by `k` about the card's corner, to within a thousandth of
+// a pixel. Scaled, the act badge may differ in width: its label is shaped at each size, whose
+// width is not quite in proportion.
+bool same_shape(Parts const& a, Parts const& b, double k)
+{
+    auto near = [&](double x, double y) { return std::abs(x * k - y) <= 1e-3; };
+    auto same = [&](camera::Area const& p, camera::Area const& q, bool any_width = false) {
+        return near(p.x - a.card.x, q.x - b.card.x) && near(p.y - a.card.y, q.y - b.card.y) && (any_width || near(p.width, q.width)) &&
+               near(p.height, q.height);
+    };
+    bool const badges = a.badge.has_value() == b.badge.has_value() && (!a.badge || same(*a.badge, *b.badge, k != 1.0));
+    bool const strips = a.strip.has_value() == b.strip.has_value() && (!a.strip || same(*a.strip, *b.strip));
+    return same(a.card, b.card) && same(a.title, b.title) && same(a.panel, b.panel) && same(a.body, b.body) && strips && badges;
+}
+
+bool whole(double v) { return std::abs(v - std::round(v)) < 1e-3; }
+
+}  // namespace
+
+void KeptCards::begin_frame(Look const& look, vorn::Window& window)
+{
+    ++frame_;
+    counts_ = {};
+    float const scale = window.scale_factor();
+    if (!look_ || !same_look(*look_, look) || scale_factor_ != scale) {
+        cards_.clear();
+    }
+    zooming_ = last_zoom_ && *last_zoom_ != look.zoom;
+    look_ = look;
+    scale_factor_ = scale;
+}
+
+void KeptCards::paint(CardPaint const& each, vorn::Point<vorn::Pixels> origin, Paint const& fresh, vorn::Window& window)
+{
+    double const s = scale_factor_;
+    double const zoom = look_->zoom;
+    // The card's corner on the window, in logical pixels.
+    double const at_x = origin.x.value + each.parts.card.x;
+    double const at_y = origin.y.value + each.parts.card.y;
+    auto const kept = cards_.find(std::string(each.id));
+    if (kept != cards_.end() && same_face(kept->second.shown, each)) {
+        Card& card = kept->second;
+        double const k = zoom / card.zoom;
+        bool const same_zoom = k == 1.0;
+        if (same_shape(card.shown.parts, each.parts, k)) {
+            double const offset_x = s * at_x - s * card.corner.x.value * k;
+            double const offset_y = s * at_y - s * card.corner.y.value * k;
+            // Moved by whole device pixels the recording is what a fresh paint would push; moved
+            // by part of one, its text would fall between pixels, so the card is painted afresh.
+            if (same_zoom && whole(offset_x) && whole(offset_y)) {
+                vorn::replay(card.recording,
+                             {{vorn::ScaledPixels(static_cast<float>(std::round(offset_x))), vorn::ScaledPixels(static_cast<float>(std::round(offset_y)))},
+                              1.0f},
+                             window);
+                card.frame = frame_;
+                ++counts_.replayed;
+                ++painted_;
+                return;
+            }
+            if (!same_zoom && zooming_ && k <= largest_scaling && k >= 1 / largest_scaling) {
+                vorn::replay(card.recording,
+                             {{vorn::ScaledPixels(static_cast<float>(offset_x)), vorn::ScaledPixels(static_cast<float>(offset_y))},
+                              static_cast<float>(k)},
+                             window);
+                card.frame = frame_;
+                ++counts_.scaled;
+                ++painted_;
+                return;
+            }
+        }
+    }
+    Card const& card = record(each, {px(static_cast<float>(at_x)), px(static_cast<float>(at_y))}, fresh, window);
+    vorn::replay(card.recording,
+                 {{vorn::ScaledPixels(static_cast<float>(std::round(s * at_x - s * card.corner.x.value))),
+                   vorn::ScaledPixels(static_cast<float>(std::round(s * at_y - s * card.corner.y.value)))},
+                  1.0f},
+                 window);
+    ++counts_.recorded;
+    ++painted_;
+}
+
+KeptCards::Card& KeptCards::record(CardPaint const& each, vorn::Point<vorn::Pixels> at, Paint const& fresh, vorn::Window& window)
+{
+    double const s = scale_factor_;
+    // The corner lies a margin in on the plane, at the same fraction of a device pixel as on the
+    // window: moved there by whole device pixels, every edge and glyph snaps as it would have.
+    double const inset = std::ceil(margin * s);
+    auto place = [&](double window_at) {
+        double const device = s * window_at;
+        return px(static_cast<float>((inset + (device - std::floor(device))) / s));
+    };
+    vorn::Point<vorn::Pixels> const corner{place(at.x.value), place(at.y.value)};
+    vorn::Point<vorn::Pixels> const origin{corner.x - px(static_cast<float>(each.parts.card.x)),
+                                           corner.y - px(static_cast<float>(each.parts.card.y))};
+    vorn::Size<vorn::Pixels> const extent{px(static_cast<float>(each.parts.card.width + 2 * margin + 1)),
+                                          px(static_cast<float>(each.parts.card.height + 2 * margin + 1))};
+    Card card;
+    card.shown = each;
+    card.zoom = look_->zoom;
+    card.corner = corner;
+    card.recording = recorder_.record(window, extent, [&](vorn::PaintPrimitives& target) { fresh(each, origin, target); });
+    card.frame = frame_;
+    auto [placed, _] = cards_.insert_or_assign(std::string(each.id), std::move(card));
+    return placed->second;
+}
+
+void KeptCards::end_frame(vorn::Window& window)
+{
+    if (counts_.scaled > 0) {
+        window.request_animation_frame();
+    }
+    last_zoom_ = look_ ? std::optional(look_->zoom) : std::nullopt;
+    // Cards out of view keep their recordings for when they come back, as long as the kept ones
+    // stay within a few times what a frame paints.
+    if (cards_.size() > 4 * painted_ + 256) {
+        std::erase_if(cards_, [&](auto const& entry) { return entry.second.frame != frame_; });
+    }
+    painted_ = 0;
+}
+
+}  // namespace workspace::canvas::painted
