@@ -66,7 +66,7 @@ Acted pressing_control(Flow flow, std::string id, Wanted wanted, std::optional<S
 
 // Moves the pointer onto the control's centre and says whether the frame on screen draws it on,
 // which a control that opens only under a resting pointer is once its opener is there to press.
-Outcome<bool> hover(Flow const& flow, std::string_view id)
+[[nodiscard]] Outcome<bool> hover(Flow const& flow, std::string_view id)
 {
     auto hovered = flow.window().update([&](vorn::Window& window, vorn::App& app) -> Outcome<bool> {
         auto const* target = first_drawn(id, window, app);
