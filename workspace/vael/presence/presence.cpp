@@ -1,6 +1,7 @@
 #include "workspace/vael/presence/presence.h"
 
 #include <cmath>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "util/log.h"
 #include "vorn/app/app.h"
 #include "vorn/app/context.h"
+#include "vorn/elements/canvas.h"
 #include "vorn/scene/image.h"
 #include "vorn/window/window.h"
 
@@ -28,12 +30,19 @@ vorn::Bounds<vorn::Pixels> figure_bounds(vorn::Point<vorn::Pixels> anchor)
     return {{anchor.x + figure_offset.x, anchor.y + figure_offset.y}, figure_size};
 }
 
+// An element that only paints: the figure's layer, and the caption's painting put after it.
+vorn::AnyElement painter(std::function<void(vorn::Window&, vorn::App&)> paint)
+{
+    return vorn::into_any_element(
+        vorn::canvas([](vorn::Bounds<vorn::Pixels>, vorn::Window&, vorn::App&) { return 0; },
+                     [paint = std::move(paint)](vorn::Bounds<vorn::Pixels>, int, vorn::Window& window, vorn::App& app) {
+                         paint(window, app);
+                     }));
+}
+
 // The figure's layer: the figure's image, grown or shrunk about its middle while it pops, and
 // the entrance's smoke above it.
 struct FigureLayer {
-    struct LayoutState {};
-    struct PaintState {};
-
     Breathed figure;
     vorn::Point<vorn::Pixels> scale_origin;
     float scale = 1;
@@ -41,17 +50,7 @@ struct FigureLayer {
     std::shared_ptr<vorn::RenderImage const> smoke_image;
     float opacity = 1;
 
-    std::optional<vorn::ElementId> id() const { return std::nullopt; }
-    std::pair<vorn::LayoutId, LayoutState> request_layout(vorn::GlobalElementId const*, vorn::Window& window, vorn::App& app)
-    {
-        return {window.request_layout(vorn::Style{}, {}, app), {}};
-    }
-    PaintState prepaint(vorn::GlobalElementId const*, vorn::Bounds<vorn::Pixels>, LayoutState&, vorn::Window&, vorn::App&)
-    {
-        return {};
-    }
-    void paint(vorn::GlobalElementId const*, vorn::Bounds<vorn::Pixels>, LayoutState&, PaintState&, vorn::Window& window,
-               vorn::App&)
+    void paint(vorn::Window& window) const
     {
         window.with_element_opacity(opacity, [&] { paint_images(window); });
     }
@@ -80,32 +79,6 @@ struct FigureLayer {
                 util::log::error(target, "Vael's smoke couldn't be drawn: {}", drawn.error().message());
             }
         }
-    }
-};
-
-// The caption, prepainted where the figure element stands, so that its hitboxes and its nodes
-// for assistive technology keep their place among the window's, and painted after the figure's
-// layer, above the figure.
-struct CaptionAbove {
-    struct LayoutState {};
-    struct PaintState {};
-
-    vorn::AnyElement caption;
-    float opacity = 1;
-
-    std::optional<vorn::ElementId> id() const { return std::nullopt; }
-    std::pair<vorn::LayoutId, LayoutState> request_layout(vorn::GlobalElementId const*, vorn::Window& window, vorn::App& app)
-    {
-        return {window.request_layout(vorn::Style{}, {}, app), {}};
-    }
-    PaintState prepaint(vorn::GlobalElementId const*, vorn::Bounds<vorn::Pixels>, LayoutState&, vorn::Window&, vorn::App&)
-    {
-        return {};
-    }
-    void paint(vorn::GlobalElementId const*, vorn::Bounds<vorn::Pixels>, LayoutState&, PaintState&, vorn::Window& window,
-               vorn::App& app)
-    {
-        window.with_element_opacity(opacity, [&] { caption.paint(window, app); });
     }
 };
 
@@ -224,7 +197,7 @@ Prepainted Presence::prepaint(vorn::GlobalElementId const* id, vorn::Bounds<vorn
                 breath.now = breath.tick = app.background_executor().now();
                 painting::FigureLayer drawn = layer;
                 drawn.figure = Presence::breathe(id, breath, seen, window, app);
-                vorn::AnyElement element = vorn::AnyElement::make(std::move(drawn));
+                vorn::AnyElement element = painting::painter([drawn](vorn::Window& window, vorn::App&) { drawn.paint(window); });
                 (void)element.layout_as_root(painting::min_content(), window, app);
                 return element;
             },
@@ -270,8 +243,13 @@ void Presence::place_caption(vorn::GlobalElementId const* id, Aim const& aim, Mo
     vorn::Size<vorn::Pixels> const size = caption_->layout_as_root(painting::min_content(), window, app);
     vorn::Bounds<vorn::Pixels> const subject = aim.target.value_or(painting::figure_bounds(moved.anchor));
     vorn::Point<vorn::Pixels> const at = caption_position(moved.anchor, size, subject, window.viewport_size(), dock_);
+    // Prepainted here, so that its hitboxes and its nodes for assistive technology keep their
+    // place among the window's; only its painting comes after the figure's layer.
     caption_->prepaint_as_root(at, painting::min_content(), window, app);
-    vorn::AnyElement above = vorn::AnyElement::make(painting::CaptionAbove{*caption_, fade * layer_opacity_});
+    vorn::AnyElement above = painting::painter([caption = *caption_, opacity = fade * layer_opacity_](vorn::Window& window,
+                                                                                                    vorn::App& app) mutable {
+        window.with_element_opacity(opacity, [&] { caption.paint(window, app); });
+    });
     (void)above.layout_as_root(painting::min_content(), window, app);
     window.defer_draw(std::move(above), {}, layer_priority_);
 }
