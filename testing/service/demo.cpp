@@ -3,6 +3,8 @@
 #include <openssl/rand.h>
 
 #include <array>
+#include <iterator>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -184,26 +186,91 @@ std::string failure(std::string_view what, DatabaseError const& error)
     return {};
 }
 
-// The writing history as the file keeps it, instants in seconds since the epoch.
+// A string as JSON writes it, escaped as the library's own dump escapes it.
+void append_json_string(std::string& out, std::string_view text)
+{
+    out += '"';
+    for (char const c : text) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                fmt::format_to(std::back_inserter(out), "\\u{:04x}", static_cast<unsigned char>(c));
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
+}
+
+// None as null.
+void append_json_nullable(std::string& out, std::optional<std::string> const& text)
+{
+    if (text) {
+        append_json_string(out, *text);
+    } else {
+        out += "null";
+    }
+}
+
+// The writing history as the file keeps it, instants in seconds since the epoch. Written straight
+// out rather than built as a document first: the seeded history holds over a thousand entries,
+// and every start of the program writes it once.
 std::string writing_text(WritingHistory const& history)
 {
-    Json saves = Json::array();
-    for (PageSave const& save : history.saves) {
-        saves.push_back(Json{{"project_id", save.project_id}, {"page_id", save.page_id}, {"at", save.at.time_since_epoch().count()},
-                             {"typed_words", save.typed_words}, {"pasted_words", save.pasted_words}});
+    std::string out = "{\"saves\":[";
+    auto const inserter = std::back_inserter(out);
+    for (std::size_t i = 0; i < history.saves.size(); ++i) {
+        PageSave const& save = history.saves[i];
+        out += i == 0 ? "{\"project_id\":" : ",{\"project_id\":";
+        append_json_string(out, save.project_id);
+        out += ",\"page_id\":";
+        append_json_string(out, save.page_id);
+        fmt::format_to(inserter, ",\"at\":{},\"typed_words\":{},\"pasted_words\":{}}}", save.at.time_since_epoch().count(),
+                       save.typed_words, save.pasted_words);
     }
-    Json receipts = Json::array();
-    for (OperationReceipt const& receipt : history.receipts) {
-        receipts.push_back(Json{{"id", receipt.id}, {"project_id", receipt.project_id},
-                                {"page_id", receipt.page_id ? Json(*receipt.page_id) : Json(nullptr)},
-                                {"resolved_at", receipt.resolved_at}, {"at", receipt.at.time_since_epoch().count()},
-                                {"feature", receipt.feature}, {"operation", receipt.operation}, {"change_kind", receipt.change_kind},
-                                {"proposed_word_count", receipt.proposed_word_count},
-                                {"replaced_word_count", receipt.replaced_word_count},
-                                {"model_key", receipt.model_key ? Json(*receipt.model_key) : Json(nullptr)},
-                                {"evidence_class", receipt.evidence_class}});
+    out += "],\"receipts\":[";
+    for (std::size_t i = 0; i < history.receipts.size(); ++i) {
+        OperationReceipt const& receipt = history.receipts[i];
+        out += i == 0 ? "{\"id\":" : ",{\"id\":";
+        append_json_string(out, receipt.id);
+        out += ",\"project_id\":";
+        append_json_string(out, receipt.project_id);
+        out += ",\"page_id\":";
+        append_json_nullable(out, receipt.page_id);
+        out += ",\"resolved_at\":";
+        append_json_string(out, receipt.resolved_at);
+        fmt::format_to(inserter, ",\"at\":{},\"feature\":", receipt.at.time_since_epoch().count());
+        append_json_string(out, receipt.feature);
+        out += ",\"operation\":";
+        append_json_string(out, receipt.operation);
+        out += ",\"change_kind\":";
+        append_json_string(out, receipt.change_kind);
+        fmt::format_to(inserter, ",\"proposed_word_count\":{},\"replaced_word_count\":{},\"model_key\":",
+                       receipt.proposed_word_count, receipt.replaced_word_count);
+        append_json_nullable(out, receipt.model_key);
+        out += ",\"evidence_class\":";
+        append_json_string(out, receipt.evidence_class);
+        out += '}';
     }
-    return Json{{"saves", std::move(saves)}, {"receipts", std::move(receipts)}, {"reported_since_save", history.reported_since_save}}.dump();
+    out += "],\"reported_since_save\":{";
+    bool first = true;
+    for (auto const& [page_id, words] : history.reported_since_save) {
+        if (!std::exchange(first, false)) {
+            out += ',';
+        }
+        append_json_string(out, page_id);
+        fmt::format_to(inserter, ":{}", words);
+    }
+    out += "}}";
+    return out;
 }
 
 std::optional<WritingHistory> writing_from(std::string_view text)

@@ -1,5 +1,6 @@
 #include "testing/service/demo_covers.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -33,30 +34,33 @@ constexpr std::array<Painted, 2> painted{{
 constexpr int width = 480;
 constexpr int height = 640;
 
+std::array<std::uint8_t, 4> pixel_of(Colour c)
+{
+    return {std::uint8_t(std::lround(c.r * 255)), std::uint8_t(std::lround(c.g * 255)), std::uint8_t(std::lround(c.b * 255)), 255};
+}
+
 // A gradient from top to bottom with a sun low on it and a road of bands towards it: a picture,
-// not a flat colour, so that a card that shows it is plainly showing the image.
+// not a flat colour, so that a card that shows it is plainly showing the image. The gradient's
+// colour is worked out once a row: every start of the program draws the covers.
 std::string draw(Painted const& cover)
 {
     std::vector<std::uint8_t> rgba(std::size_t(width) * height * 4);
+    std::array<std::uint8_t, 4> const mark = pixel_of(cover.mark);
     for (int y = 0; y < height; ++y) {
         double const t = double(y) / (height - 1);
-        for (int x = 0; x < width; ++x) {
-            Colour c{cover.top.r + (cover.bottom.r - cover.top.r) * t, cover.top.g + (cover.bottom.g - cover.top.g) * t,
-                     cover.top.b + (cover.bottom.b - cover.top.b) * t};
+        std::array<std::uint8_t, 4> const ground =
+            pixel_of({cover.top.r + (cover.bottom.r - cover.top.r) * t, cover.top.g + (cover.bottom.g - cover.top.g) * t,
+                      cover.top.b + (cover.bottom.b - cover.top.b) * t});
+        double const dy = y - height * 0.42;
+        // The road narrows from the bottom edge to the horizon below the sun.
+        double const half = (y - height * 0.55) * 0.45;
+        bool const road_row = y > height * 0.55 && (y / 24) % 2 == 0;
+        std::uint8_t* pixel = &rgba[std::size_t(y) * width * 4];
+        for (int x = 0; x < width; ++x, pixel += 4) {
             double const dx = x - width * 0.5;
-            double const dy = y - height * 0.42;
             bool const sun = dx * dx + dy * dy < 70.0 * 70.0;
-            // The road narrows from the bottom edge to the horizon below the sun.
-            double const half = (y - height * 0.55) * 0.45;
-            bool const road = y > height * 0.55 && std::abs(dx) < half && (y / 24) % 2 == 0;
-            if (sun || road) {
-                c = cover.mark;
-            }
-            auto* pixel = &rgba[(std::size_t(y) * width + x) * 4];
-            pixel[0] = std::uint8_t(std::lround(c.r * 255));
-            pixel[1] = std::uint8_t(std::lround(c.g * 255));
-            pixel[2] = std::uint8_t(std::lround(c.b * 255));
-            pixel[3] = 255;
+            bool const road = road_row && std::abs(dx) < half;
+            std::copy_n((sun || road ? mark : ground).data(), 4, pixel);
         }
     }
     return encode_png(rgba, width, height);

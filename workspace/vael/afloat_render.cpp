@@ -75,7 +75,8 @@ vorn::AnyElement Vael::render_afloat(vorn::Window& window, vorn::Context<Vael>& 
                                     .light(!theme::ActiveTheme::theme(cx).is_dark)
                                     .held(carrying.has_value())
                                     .visible(!hidden || shown >= barely)
-                                    .look(look_now);
+                                    .look(look_now)
+                                    .layer(0, shown);
     if (caption) {
         // The caption's controls take the pointer, so they are part of the window's input region.
         figure = std::move(figure).caption(vorn::into_any_element(vorn::div().occlude().child(std::move(*caption))));

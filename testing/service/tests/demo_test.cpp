@@ -3,9 +3,12 @@
 #include <filesystem>
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include "testing/service/demo.h"
 #include "testing/service/demo_covers.h"
@@ -102,6 +105,54 @@ TEST_F(DemoFileTest, ARestartKeepsAPageSavedThroughTheServiceAndTheWritingHistor
     EXPECT_EQ(receipt.model_key, seeded.receipts[3].model_key);
     EXPECT_EQ(receipt.evidence_class, seeded.receipts[3].evidence_class);
     EXPECT_EQ(library.writing.reported_since_save.at(page_id), 9u);
+}
+
+// The writing history comes back as kept whatever its texts hold: quotes, backslashes, control
+// characters and letters beyond ASCII in the names, and a receipt without a page or a model.
+TEST_F(DemoFileTest, TheWritingHistoryComesBackAsKeptWhateverItsTextsHold)
+{
+    using std::chrono::seconds;
+    using std::chrono::sys_seconds;
+    standin::WritingHistory history;
+    for (std::string const& name : std::vector<std::string>{"plain", "say \"when\"", "back\\slash", "tab\tnew\nline\r", std::string("nul\0bell\a", 9),
+                                   "\u00e9t\u00e9 \u2014 \U0001f58b", ""}) {
+        history.saves.push_back({"project-" + name, "page-" + name, sys_seconds(seconds(1'767'000'000)), 12, 3});
+        history.receipts.push_back({"receipt-" + name, "project", "page-" + name, "2026-01-02T03:04:05Z",
+                                    sys_seconds(seconds(-5)), name, "insert", "addition", 40, 0, "model-" + name, "ai"});
+        history.reported_since_save[name] = name.size();
+    }
+    history.receipts.push_back({"receipt-project", "project", std::nullopt, "", sys_seconds(seconds(0)), "rewrite", "replace",
+                                "replacement", 0, 7, std::nullopt, "ai"});
+    {
+        auto opened = demo::DemoFile::open(file());
+        ASSERT_TRUE(opened);
+        auto library = standin::seeded_library();
+        library.writing = history;
+        auto written = opened->keep(library);
+        ASSERT_TRUE(written) << written.error();
+    }
+    auto reopened = demo::DemoFile::open(file());
+    ASSERT_TRUE(reopened);
+    auto kept = reopened->kept_library();
+    ASSERT_TRUE(kept) << kept.error();
+    ASSERT_TRUE(*kept);
+    standin::WritingHistory const& back = (*kept)->writing;
+    auto const save_fields = [](standin::PageSave const& s) {
+        return std::tie(s.project_id, s.page_id, s.at, s.typed_words, s.pasted_words);
+    };
+    auto const receipt_fields = [](standin::OperationReceipt const& r) {
+        return std::tie(r.id, r.project_id, r.page_id, r.resolved_at, r.at, r.feature, r.operation, r.change_kind,
+                        r.proposed_word_count, r.replaced_word_count, r.model_key, r.evidence_class);
+    };
+    ASSERT_EQ(back.saves.size(), history.saves.size());
+    for (std::size_t i = 0; i < history.saves.size(); ++i) {
+        EXPECT_TRUE(save_fields(back.saves[i]) == save_fields(history.saves[i])) << "save " << i;
+    }
+    ASSERT_EQ(back.receipts.size(), history.receipts.size());
+    for (std::size_t i = 0; i < history.receipts.size(); ++i) {
+        EXPECT_TRUE(receipt_fields(back.receipts[i]) == receipt_fields(history.receipts[i])) << "receipt " << i;
+    }
+    EXPECT_EQ(back.reported_since_save, history.reported_since_save);
 }
 
 // A restart of the program signs nobody out: who is signed in, and the accounts the identity

@@ -182,7 +182,8 @@ vorn::AnyElement Vael::render(vorn::Window& window, vorn::Context<Vael>& cx)
                                     .light(!theme::ActiveTheme::theme(cx).is_dark)
                                     .held(carrying.has_value())
                                     .visible(!hidden || shown >= barely)
-                                    .look(look_now);
+                                    .look(look_now)
+                                    .layer(priority, shown);
     if (caption) {
         figure = std::move(figure).caption(std::move(*caption));
     }

@@ -3,10 +3,12 @@
 // What the figure element keeps in each window from one frame to the next: its entrance, the
 // rig, its own glide, and the last image it painted with what it was painted from.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
 #include "presence/rig.h"
+#include "vorn/base/entity_map.h"
 #include "vorn/base/runtime.h"
 #include "workspace/vael/presence/entrance.h"
 
@@ -32,6 +34,10 @@ struct Painted {
     float scale = 1;
 };
 
+// What the figure's layer reads, notified for each frame of a figure that only breathes where it
+// stands: such a frame draws the figure alone, not the window around it.
+struct Breath {};
+
 struct Kept {
     entrance::Entrance entrance;
     vorn::Instant last_frame;
@@ -39,6 +45,10 @@ struct Kept {
     ::presence::rig::Rig rig;
     ::presence::Point sent_spot;
     std::optional<Painted> image;
+    std::optional<vorn::Entity<Breath>> breath;
+    // The frame whose drawing last ran the whole movement step; the layer built in that frame
+    // shows its image as it is.
+    std::uint64_t stepped_in = 0;
 };
 
 }  // namespace workspace::vael::presence::kept

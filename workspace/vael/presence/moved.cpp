@@ -1,12 +1,14 @@
 // The figure's movement step, once per frame in each window: its entrance, where the rig goes
 // and how (a flight, a snap, or the element's own glide), the rig's time, and the images of the
-// figure and the smoke, painted again only when what they show has changed.
+// figure and the smoke, painted again only when what they show has changed. Between the window's
+// frames, a figure that only breathes where it stands moves on in its layer's own frames.
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "presence/puff.h"
+#include "ui/vael_target.h"
 #include "vorn/app/app.h"
 #include "vorn/scene/image.h"
 #include "vorn/window/window.h"
@@ -130,7 +132,15 @@ void keep_image(kept::Kept& kept, std::optional<kept::Painted> painted, vorn::Wi
     kept.image = std::move(painted);
 }
 
-void paint_figure(kept::Kept& kept, Step const& step, Moved& moved, vorn::Window& window, vorn::App& app)
+// Draws another frame soon with the figure's breath notified: its layer reads it, so the frame
+// draws that layer alone and copies the rest of the window's output.
+void next_breath(kept::Kept const& kept, vorn::Window& window)
+{
+    window.on_next_frame([breath = kept.breath->entity_id()](vorn::Window&, vorn::App& app) { app.notify(breath); });
+    window.invalidator().wake_platform();
+}
+
+void paint_figure(kept::Kept& kept, Step const& step, vorn::Window& window, vorn::App& app)
 {
     figure::rig::Frame const frame = kept.rig.frame();
     std::optional<figure::Box> const box = frame.covered(step.scale_factor, step.device_width, step.device_height);
@@ -145,10 +155,6 @@ void paint_figure(kept::Kept& kept, Step const& step, Moved& moved, vorn::Window
                               "Vael's pixels didn't fill the box they were drawn for");
         keep_image(kept, image ? std::optional(kept::Painted{image, frame, *box, step.scale_factor}) : std::nullopt,
                    window, app);
-    }
-    if (kept.image) {
-        moved.figure_image = kept.image->image;
-        moved.figure_box = logical(kept.image->box, step.scale_factor);
     }
 }
 
@@ -220,8 +226,18 @@ Moved Presence::moved(vorn::GlobalElementId const& id, Step const& step, vorn::W
 
         rig.advance(movement::since(step.now, kept.last_frame));
         kept.last_frame = step.now;
-        if (moved.phase != Moved::Hidden && (glide_moving || rig.needs_frames() || popping)) {
-            window.request_animation_frame();
+        kept.stepped_in = window.rendered_frame_number();
+        if (!kept.breath) {
+            kept.breath = app.new_entity<kept::Breath>([](vorn::Context<kept::Breath>&) { return kept::Breath{}; });
+        }
+        if (moved.phase != Moved::Hidden) {
+            // What goes somewhere moves the pointer and the caption with it, so the window draws
+            // again; a figure that only breathes where it stands draws its layer alone.
+            if (glide_moving || popping || rig.moving()) {
+                window.request_animation_frame();
+            } else if (rig.needs_frames()) {
+                movement::next_breath(kept, window);
+            }
         }
 
         // Once the flight first reaches its destination, the pointer and the caption stay there
@@ -236,10 +252,48 @@ Moved Presence::moved(vorn::GlobalElementId const& id, Step const& step, vorn::W
         if (moved.phase == Moved::Hidden) {
             movement::keep_image(kept, std::nullopt, window, app);
         } else {
-            movement::paint_figure(kept, step, moved, window, app);
+            movement::paint_figure(kept, step, window, app);
         }
         movement::paint_smoke(kept, step, moved, window, app);
         return std::pair(std::move(moved), std::move(kept));
+    });
+}
+
+Breathed Presence::breathe(vorn::GlobalElementId const& id, Step const& step, std::span<ui::vael_target::Drawn const> seen,
+                           vorn::Window& window, vorn::App& app)
+{
+    return window.with_element_state<kept::Kept>(id, [&](std::optional<kept::Kept> previous, vorn::Window&) {
+        Breathed breathed;
+        if (!previous) {
+            // The state went with a frame that did not draw the figure: the next one starts it anew.
+            window.request_animation_frame();
+            return std::pair(breathed, movement::arriving(step, window, app));
+        }
+        kept::Kept kept = std::move(*previous);
+        if (kept.breath) {
+            (void)app.read_entity(*kept.breath);
+        }
+        bool const breath = kept.stepped_in != window.rendered_frame_number();
+        if (breath && !std::ranges::equal(ui::vael_target::VaelTargets::on_screen(window, app), seen)) {
+            // What the figure aims at and says comes from the targets the window drew before its
+            // view's last drawing; they have changed since, and only a drawing of the view reads
+            // them again.
+            window.request_animation_frame();
+        } else if (breath && kept.image) {
+            // A breath: the figure stands where the last whole step left it, and only the rig's
+            // time moves on.
+            kept.rig.advance(movement::since(step.now, kept.last_frame));
+            kept.last_frame = step.now;
+            movement::paint_figure(kept, step, window, app);
+            if (kept.breath && kept.rig.needs_frames()) {
+                movement::next_breath(kept, window);
+            }
+        }
+        if (kept.image) {
+            breathed.image = kept.image->image;
+            breathed.box = movement::logical(kept.image->box, step.scale_factor);
+        }
+        return std::pair(breathed, std::move(kept));
     });
 }
 

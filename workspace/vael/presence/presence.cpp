@@ -1,10 +1,15 @@
 #include "workspace/vael/presence/presence.h"
 
 #include <cmath>
+#include <functional>
+#include <span>
+#include <vector>
 
+#include "ui/vael_target.h"
 #include "util/log.h"
 #include "vorn/app/app.h"
 #include "vorn/app/context.h"
+#include "vorn/elements/canvas.h"
 #include "vorn/scene/image.h"
 #include "vorn/window/window.h"
 
@@ -24,6 +29,58 @@ vorn::Bounds<vorn::Pixels> figure_bounds(vorn::Point<vorn::Pixels> anchor)
 {
     return {{anchor.x + figure_offset.x, anchor.y + figure_offset.y}, figure_size};
 }
+
+// An element that only paints: the figure's layer, and the caption's painting put after it.
+vorn::AnyElement painter(std::function<void(vorn::Window&, vorn::App&)> paint)
+{
+    return vorn::into_any_element(
+        vorn::canvas([](vorn::Bounds<vorn::Pixels>, vorn::Window&, vorn::App&) { return 0; },
+                     [paint = std::move(paint)](vorn::Bounds<vorn::Pixels>, int, vorn::Window& window, vorn::App& app) {
+                         paint(window, app);
+                     }));
+}
+
+// The figure's layer: the figure's image, grown or shrunk about its middle while it pops, and
+// the entrance's smoke above it.
+struct FigureLayer {
+    Breathed figure;
+    vorn::Point<vorn::Pixels> scale_origin;
+    float scale = 1;
+    vorn::Bounds<vorn::Pixels> smoke_box;
+    std::shared_ptr<vorn::RenderImage const> smoke_image;
+    float opacity = 1;
+
+    void paint(vorn::Window& window) const
+    {
+        window.with_element_opacity(opacity, [&] { paint_images(window); });
+    }
+
+    void paint_images(vorn::Window& window) const
+    {
+        if (figure.image) {
+            bool const scaled = scale != 1.0f;
+            if (scaled) {
+                float const factor = window.scale_factor();
+                window.scene().push_scale({vorn::ScaledPixels(scale_origin.x.value * factor),
+                                           vorn::ScaledPixels(scale_origin.y.value * factor)},
+                                          scale);
+            }
+            auto drawn = window.paint_image(figure.box, figure.box, {}, figure.image, 0, false);
+            if (scaled) {
+                window.scene().pop_scale();
+            }
+            if (!drawn) {
+                util::log::error(target, "Vael couldn't be drawn: {}", drawn.error().message());
+            }
+        }
+        if (smoke_image) {
+            auto drawn = window.paint_image(smoke_box, smoke_box, {}, smoke_image, 0, false);
+            if (!drawn) {
+                util::log::error(target, "Vael's smoke couldn't be drawn: {}", drawn.error().message());
+            }
+        }
+    }
+};
 
 }  // namespace painting
 
@@ -77,6 +134,12 @@ Presence Presence::look(::presence::rig::Look look) &&
     look_ = look;
     return std::move(*this);
 }
+Presence Presence::layer(std::uint64_t priority, float opacity) &&
+{
+    layer_priority_ = priority;
+    layer_opacity_ = opacity;
+    return std::move(*this);
+}
 
 std::pair<vorn::LayoutId, Presence::LayoutState> Presence::request_layout(vorn::GlobalElementId const*,
                                                                           vorn::Window& window, vorn::App& app)
@@ -117,29 +180,42 @@ Prepainted Presence::prepaint(vorn::GlobalElementId const* id, vorn::Bounds<vorn
                         static_cast<std::uint32_t>(std::max(std::lround(viewport.width.value * scale), 0l)),
                         static_cast<std::uint32_t>(std::max(std::lround(viewport.height.value * scale), 0l))};
         moved = Presence::moved(*id, step, window, app);
+        // The layer's frames move only the rig's time on; the rest holds until the window draws
+        // the figure again.
+        vorn::Bounds<vorn::Pixels> const figure = painting::figure_bounds(moved.anchor);
+        painting::FigureLayer layer{{},
+                                    {figure.origin.x + figure.size.width * 0.5f, figure.origin.y + figure.size.height * 0.5f},
+                                    moved.phase == Moved::Popping ? moved.pop_scale : 1.0f,
+                                    moved.smoke_box,
+                                    moved.smoke_image,
+                                    layer_opacity_};
+        std::span<ui::vael_target::Drawn const> const seen = ui::vael_target::VaelTargets::last(window, app);
+        window.defer_layer(
+            [id = *id, step, layer = std::move(layer), seen = std::vector(seen.begin(), seen.end())](vorn::Window& window,
+                                                                                                    vorn::App& app) {
+                Step breath = step;
+                breath.now = breath.tick = app.background_executor().now();
+                painting::FigureLayer drawn = layer;
+                drawn.figure = Presence::breathe(id, breath, seen, window, app);
+                vorn::AnyElement element = painting::painter([drawn](vorn::Window& window, vorn::App&) { drawn.paint(window); });
+                (void)element.layout_as_root(painting::min_content(), window, app);
+                return element;
+            },
+            {}, layer_priority_);
     } else {
         moved.phase = Moved::Placed;
         moved.anchor = aim.spot;
-        moved.figure_box = painting::figure_bounds(aim.spot);
         moved.moving = false;
     }
 
     publish(aim, moved);
     Prepainted prepainted;
-    prepainted.figure_box = moved.figure_box;
-    prepainted.figure_image = moved.figure_image;
-    vorn::Bounds<vorn::Pixels> const figure = painting::figure_bounds(moved.anchor);
-    prepainted.scale_origin = {figure.origin.x + figure.size.width * 0.5f, figure.origin.y + figure.size.height * 0.5f};
-    prepainted.smoke_box = moved.smoke_box;
-    prepainted.smoke_image = moved.smoke_image;
-    prepainted.figure_scale = moved.phase == Moved::Popping ? moved.pop_scale : 1.0f;
     if (moved.phase != Moved::Hidden && pointer_) {
         vorn::Point<vorn::Pixels> const at{moved.anchor.x + pointer_offset.x, moved.anchor.y + pointer_offset.y};
         pointer_->prepaint_as_root(at, painting::min_content(), window, app);
         prepainted.pointer_prepainted = true;
     }
-    prepainted.caption_placed = place_caption(aim, moved, window, app);
-    prepainted.caption_opacity = caption_opacity(id, prepainted.caption_placed, window, app);
+    place_caption(id, aim, moved, window, app);
     return prepainted;
 }
 
@@ -154,16 +230,28 @@ void Presence::publish(Aim const& aim, Moved const& moved) const
     }
 }
 
-bool Presence::place_caption(Aim const& aim, Moved const& moved, vorn::Window& window, vorn::App& app)
+// The caption paints above the figure's layer, so its painting is deferred after it, at the same
+// priority, with its own fade and the parent's, which a deferred draw does not inherit.
+void Presence::place_caption(vorn::GlobalElementId const* id, Aim const& aim, Moved const& moved, vorn::Window& window,
+                             vorn::App& app)
 {
-    if (moved.phase != Moved::Placed || !caption_ || (moved.moving && !aim.spring)) {
-        return false;
+    bool const placed = moved.phase == Moved::Placed && caption_ && (!moved.moving || aim.spring);
+    float const fade = caption_opacity(id, placed, window, app);
+    if (!placed) {
+        return;
     }
     vorn::Size<vorn::Pixels> const size = caption_->layout_as_root(painting::min_content(), window, app);
     vorn::Bounds<vorn::Pixels> const subject = aim.target.value_or(painting::figure_bounds(moved.anchor));
     vorn::Point<vorn::Pixels> const at = caption_position(moved.anchor, size, subject, window.viewport_size(), dock_);
+    // Prepainted here, so that its hitboxes and its nodes for assistive technology keep their
+    // place among the window's; only its painting comes after the figure's layer.
     caption_->prepaint_as_root(at, painting::min_content(), window, app);
-    return true;
+    vorn::AnyElement above = painting::painter([caption = *caption_, opacity = fade * layer_opacity_](vorn::Window& window,
+                                                                                                    vorn::App& app) mutable {
+        window.with_element_opacity(opacity, [&] { caption.paint(window, app); });
+    });
+    (void)above.layout_as_root(painting::min_content(), window, app);
+    window.defer_draw(std::move(above), {}, layer_priority_);
 }
 
 void Presence::paint(vorn::GlobalElementId const*, vorn::Bounds<vorn::Pixels>, LayoutState&, Prepainted& prepainted,
@@ -171,32 +259,6 @@ void Presence::paint(vorn::GlobalElementId const*, vorn::Bounds<vorn::Pixels>, L
 {
     if (prepainted.pointer_prepainted) {
         pointer_->paint(window, app);
-    }
-    if (prepainted.figure_image) {
-        float const s = prepainted.figure_scale;
-        bool const scaled = s != 1.0f;
-        if (scaled) {
-            float const factor = window.scale_factor();
-            window.scene().push_scale({vorn::ScaledPixels(prepainted.scale_origin.x.value * factor),
-                                       vorn::ScaledPixels(prepainted.scale_origin.y.value * factor)},
-                                      s);
-        }
-        auto drawn = window.paint_image(prepainted.figure_box, prepainted.figure_box, {}, prepainted.figure_image, 0, false);
-        if (scaled) {
-            window.scene().pop_scale();
-        }
-        if (!drawn) {
-            util::log::error(painting::target, "Vael couldn't be drawn: {}", drawn.error().message());
-        }
-    }
-    if (prepainted.smoke_image) {
-        auto drawn = window.paint_image(prepainted.smoke_box, prepainted.smoke_box, {}, prepainted.smoke_image, 0, false);
-        if (!drawn) {
-            util::log::error(painting::target, "Vael's smoke couldn't be drawn: {}", drawn.error().message());
-        }
-    }
-    if (prepainted.caption_placed) {
-        window.with_element_opacity(prepainted.caption_opacity, [&] { caption_->paint(window, app); });
     }
 }
 

@@ -3,12 +3,14 @@
 // The companion's figure in a window: each frame it asks its aim source where to go, runs the
 // entrance the first time it shows, moves the rig there, paints the figure (and the entrance's
 // smoke) into images, places the pointer and the caption it hosts beside the figure, and paints
-// it all. What it keeps between frames lives in the window's element state under its id.
+// it all: the figure in a layer of its own, so that a breath redraws only the figure, and the
+// caption above it. What it keeps between frames lives in the window's element state under its id.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "presence/rig.h"
 #include "vorn/element/element.h"
@@ -19,6 +21,9 @@
 namespace vorn {
 class RenderImage;
 }  // namespace vorn
+namespace ui::vael_target {
+struct Drawn;
+}  // namespace ui::vael_target
 
 namespace workspace::vael::presence {
 
@@ -43,8 +48,6 @@ struct Moved {
     std::uint8_t phase = Hidden;
     float pop_scale = 1;
     vorn::Point<vorn::Pixels> anchor;
-    vorn::Bounds<vorn::Pixels> figure_box;
-    std::shared_ptr<vorn::RenderImage const> figure_image;
     vorn::Bounds<vorn::Pixels> smoke_box;
     std::shared_ptr<vorn::RenderImage const> smoke_image;
     // Not yet settled where it goes.
@@ -70,17 +73,16 @@ struct Step {
     std::uint32_t device_height = 0;
 };
 
-// The paint state.
+// The figure's image as its layer shows it this frame.
+struct Breathed {
+    vorn::Bounds<vorn::Pixels> box;
+    std::shared_ptr<vorn::RenderImage const> image;
+};
+
+// The paint state: the pointer paints with the element; the figure and the smoke paint in the
+// figure's layer, and the caption after that layer.
 struct Prepainted {
-    vorn::Bounds<vorn::Pixels> figure_box;
-    std::shared_ptr<vorn::RenderImage const> figure_image;
-    vorn::Point<vorn::Pixels> scale_origin;
-    vorn::Bounds<vorn::Pixels> smoke_box;
-    std::shared_ptr<vorn::RenderImage const> smoke_image;
-    float caption_opacity = 0;
-    float figure_scale = 1;
     bool pointer_prepainted = false;
-    bool caption_placed = false;
 };
 
 class Presence {
@@ -100,6 +102,10 @@ public:
     Presence held(bool held) &&;
     Presence visible(bool visible) &&;
     Presence look(::presence::rig::Look look) &&;
+    // The figure draws in a layer of its own, above what the window drew before it at `priority`
+    // (that of the deferred draw it sits in) and outside its parent's opacity, which it takes
+    // here instead.
+    Presence layer(std::uint64_t priority, float opacity) &&;
 
     std::optional<vorn::ElementId> id() const { return vorn::ElementId("vael-presence"); }
     std::pair<vorn::LayoutId, LayoutState> request_layout(vorn::GlobalElementId const*, vorn::Window& window, vorn::App& app);
@@ -110,10 +116,17 @@ public:
 
     // The movement step (moved.cpp): the `Kept` of this window in, the new one left behind.
     static Moved moved(vorn::GlobalElementId const& id, Step const& step, vorn::Window& window, vorn::App& app);
+    // The layer's step (moved.cpp): in the frame of a whole step, the image it left; in a frame
+    // of the layer alone, the rig's time moved on and the image painted again where it changed.
+    // `seen` are the targets the view read when it last drew: when those on screen differ, the
+    // layer asks for a drawing of the view instead.
+    static Breathed breathe(vorn::GlobalElementId const& id, Step const& step, std::span<ui::vael_target::Drawn const> seen,
+                            vorn::Window& window, vorn::App& app);
 
 private:
     void publish(Aim const& aim, Moved const& moved) const;
-    bool place_caption(Aim const& aim, Moved const& moved, vorn::Window& window, vorn::App& app);
+    void place_caption(vorn::GlobalElementId const* id, Aim const& aim, Moved const& moved, vorn::Window& window,
+                       vorn::App& app);
 
     AimSource aim_;
     std::optional<vorn::AnyElement> pointer_;
@@ -126,6 +139,8 @@ private:
     bool held_ = false;
     bool visible_ = true;
     ::presence::rig::Look look_ = ::presence::rig::Look::Idle;
+    std::uint64_t layer_priority_ = 0;
+    float layer_opacity_ = 1;
 };
 
 // A painted buffer as a one-frame image, taken as it is; a buffer too short for its box is

@@ -28,6 +28,7 @@ struct Figure {
         Figure* figure;
         vorn::AnyElement render(vorn::Window& window, vorn::Context<Scene>& cx)
         {
+            ++figure->renders;
             if (figure->probe) {
                 figure->probe(window, cx);
                 return vorn::into_any_element(vorn::div());
@@ -53,6 +54,8 @@ struct Figure {
     std::shared_ptr<bool> arrived = std::make_shared<bool>(false);
     // Run in the view's rendering instead of drawing the element, to call its steps directly.
     std::function<void(vorn::Window&, vorn::App&)> probe;
+    // How often the view holding the figure was rendered.
+    int renders = 0;
 
     explicit Figure(float scale = 1.0f, bool reduced_motion = false) : handle(open(scale, reduced_motion))
     {
@@ -97,6 +100,16 @@ struct Figure {
     void draw()
     {
         cx.update_entity(scene, [](Scene&, vorn::Context<Scene>& c) { c.notify(); });
+        cx.update_window(handle, [](vorn::Window& window, vorn::App& app) {
+            window.run_next_frame_callbacks(app);
+            window.draw_and_present(app);
+        });
+        cx.run_until_parked();
+    }
+    // The frame the window asked for 1/60 s on, with only what it asked for notified.
+    void tick()
+    {
+        cx.advance_clock(std::chrono::nanoseconds(16'666'667));
         cx.update_window(handle, [](vorn::Window& window, vorn::App& app) {
             window.run_next_frame_callbacks(app);
             window.draw_and_present(app);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "testing/log/test_log.h"
+#include "ui/vael_target.h"
 #include "vorn/elements/canvas.h"
 #include "vorn/scene/image.h"
 #include "workspace/vael/presence/caption.h"
@@ -58,6 +59,33 @@ TEST(Presence, ANewFigureWaitsTwoSecondsThenPopsWithSmoke)
     f.frames(60);
     EXPECT_FALSE(f.wants_frame()) << "frames stop once nothing moves";
     EXPECT_EQ(*f.resting, (vorn::Point<vorn::Pixels>{px(300), px(200)}));
+}
+
+// Breathing where it stands, the figure asks for frames that draw it alone: the view that holds
+// it keeps its output while the figure goes on showing. A move draws the view again.
+TEST(Presence, ABreathingFigureDrawsOnlyItselfUntilItMoves)
+{
+    Figure f;
+    *f.arrived = true;
+    f.look = ::presence::rig::Look::Breathing;
+    f.draw();
+    f.frames(90);
+    ASSERT_TRUE(f.wants_frame()) << "breathing goes on for as long as it shows";
+
+    int const renders = f.renders;
+    for (int i = 0; i < 30; ++i) {
+        f.tick();
+        ASSERT_EQ(f.sprites().size(), 1u) << "the figure shows in breath " << i;
+    }
+    EXPECT_EQ(f.renders, renders) << "a breath draws the figure, not the view around it";
+    EXPECT_TRUE(f.wants_frame());
+
+    // Aimed elsewhere, it flies: the view draws again for the pointer and the caption.
+    f.aim.spot = {px(500), px(300)};
+    f.draw();
+    int const flying = f.renders;
+    f.tick();
+    EXPECT_GT(f.renders, flying);
 }
 
 TEST(Presence, ReducedMotionAndAFigureFromAnotherWindowShowAtOnce)
@@ -144,6 +172,68 @@ struct Steps : Figure {
     }
     Moved const& last() const { return seen.back(); }
 };
+
+// The layer's step: in the frame of a whole step it shows the image that step painted; in a
+// frame of its own the rig's time moves on where the figure stands, and the image is painted
+// again exactly when the rig's frame changed.
+TEST(Presence, ABreathPaintsTheRigsNewFrameWhereTheFigureStands)
+{
+    Steps s;
+    s.step.look = ::presence::rig::Look::Breathing;
+    s.frames(90);
+    ASSERT_FALSE(s.last().moving);
+
+    struct Seen {
+        Breathed drawn;
+        ::presence::rig::Frame frame;
+        ::presence::Point at;
+    };
+    std::vector<Seen> seen;
+    bool whole_step = true;
+    std::vector<ui::vael_target::Drawn> seen_targets;
+    s.probe = [&](vorn::Window& window, vorn::App& app) {
+        s.step.now = s.step.tick = app.background_executor().now();
+        window.element_id_stack.push("vael-presence");
+        vorn::GlobalElementId const id =
+            vorn::GlobalElementId::with_hash(window.element_id_stack.ids(), window.element_id_stack.top_hash());
+        if (whole_step) {
+            s.seen.push_back(Presence::moved(id, s.step, window, app));
+        }
+        Breathed drawn = Presence::breathe(id, s.step, seen_targets, window, app);
+        window.with_element_state<kept::Kept>(id, [&](std::optional<kept::Kept> kept, vorn::Window&) {
+            seen.push_back({drawn, kept->image->frame, kept->rig.position()});
+            return std::move(*kept);
+        });
+        window.element_id_stack.pop();
+    };
+    s.frames(1);
+    ASSERT_EQ(seen.size(), 1u);
+    ASSERT_TRUE(seen[0].drawn.image);
+    EXPECT_EQ(seen[0].drawn.box.size.width.value, resting_width);
+
+    whole_step = false;
+    s.frames(30);
+    ASSERT_EQ(seen.size(), 31u);
+    int changed = 0;
+    for (std::size_t i = 1; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].at, seen[0].at) << "the figure stands where the step left it, breath " << i;
+        bool const new_frame = !(seen[i].frame == seen[i - 1].frame);
+        EXPECT_EQ(seen[i].drawn.image != seen[i - 1].drawn.image, new_frame) << "painted again in breath " << i;
+        changed += new_frame ? 1 : 0;
+    }
+    EXPECT_GT(changed, 0) << "the figure breathes on";
+
+    // A target the view did not see when it drew (here: one it saw has gone) stops the breaths:
+    // each asks for a drawing of the view, which reads the targets again.
+    seen_targets.push_back({std::nullopt, std::nullopt, "vael.dock", {{px(0), px(500)}, {px(300), px(40)}}, std::nullopt, false});
+    s.frames(30);
+    ASSERT_EQ(seen.size(), 61u);
+    for (std::size_t i = 31; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].drawn.image, seen[30].drawn.image) << "no breath " << i;
+        EXPECT_TRUE(seen[i].frame == seen[30].frame) << "the rig's time stands, breath " << i;
+    }
+    EXPECT_TRUE(s.wants_frame());
+}
 
 TEST(Presence, TheSpringAimApproachesAJumpWithoutOvershoot)
 {
