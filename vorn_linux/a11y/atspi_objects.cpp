@@ -596,6 +596,31 @@ std::optional<std::uint64_t> node_at(Target const& t, std::uint64_t id, double x
     return std::nullopt;
 }
 
+// The topmost node whose own bounds hold the point, in drawing order: later children over earlier
+// ones, and a node's descendants over the node. Unlike `node_at` it looks inside nodes whose bounds
+// miss the point, since a menu opened from a button stands outside that button's bounds; only a
+// list clips what it holds, so its rows scrolled out of its view are not under the point.
+std::optional<std::uint64_t> topmost_at(Target const& t, std::uint64_t id, double x, double y, int depth = 0)
+{
+    A11yNode const* node = t.window->tree()->node(id);
+    if (!node || depth > 256) {
+        return std::nullopt;
+    }
+    bool const clips = node->role == A11yRole::List || node->role == A11yRole::ListBox;
+    if (clips && node->bounds.x1 > node->bounds.x0 && !contains(node->bounds, x, y)) {
+        return std::nullopt;
+    }
+    for (auto child = node->children.rbegin(); child != node->children.rend(); ++child) {
+        if (auto found = topmost_at(t, *child, x, y, depth + 1)) {
+            return found;
+        }
+    }
+    if (contains(node->bounds, x, y)) {
+        return id;
+    }
+    return std::nullopt;
+}
+
 // Whether a press lands on the node: an element without a handler of its own is pressed by a click
 // at its centre, so a centre scrolled out of its container's view, or under another element, would
 // press nothing or the wrong control. A node with no extent gives nothing to judge and is let through.
@@ -613,7 +638,7 @@ bool pressable_where_it_stands(Target const& t)
         return false;
     }
     std::uint64_t const root = t.window->tree()->root();
-    std::optional<std::uint64_t> under = node_at(t, root, x, y).value_or(root);
+    std::optional<std::uint64_t> under = topmost_at(t, root, x, y).value_or(root);
     for (int depth = 0; under && depth <= 256; ++depth) {
         if (*under == t.id) {
             return true;

@@ -303,13 +303,15 @@ TEST_F(AtspiConnectionTest, APressWhoseCentreIsNotOnTheNodeIsRefused)
     };
     A11yNode list = node(A11yRole::List, "Chapters", {2, 3});
     list.bounds = box(0, 0, 200, 100);
-    A11yNode window = node(A11yRole::Window, "Orlith", {1, 4, 5, 6, 8});
+    A11yNode window = node(A11yRole::Window, "Orlith", {1, 4, 5, 6, 8, 9});
     window.bounds = box(0, 0, 400, 300);
     A11yNode dialog = node(A11yRole::Dialog, "Delete?", {});
     dialog.bounds = box(250, 0, 400, 300);
     // The row in view holds a label its centre lands on: a press there still reaches the row.
     A11yNode row_label = node(A11yRole::Label, "Chapter 1");
     row_label.bounds = box(0, 0, 200, 50);
+    A11yNode menu_of_line = node(A11yRole::Menu, "Line", {11});
+    menu_of_line.bounds = box(0, 200, 120, 250);
     vorn::A11yTreeUpdate update{{{7, row_label},
                                  {2, pressable(A11yRole::ListItem, "Chapter 1", box(0, 0, 200, 50), {7})},
                                  {3, pressable(A11yRole::ListItem, "Chapter 90", box(0, 150, 200, 200))},
@@ -319,6 +321,10 @@ TEST_F(AtspiConnectionTest, APressWhoseCentreIsNotOnTheNodeIsRefused)
                                  {6, pressable(A11yRole::Button, "Later", box(0, 0, 0, 0))},
                                  // A row of a list with no node of its own, scrolled below the window.
                                  {8, pressable(A11yRole::CheckBox, "Chapter 100 drafted", box(0, 400, 200, 450))},
+                                 // A menu opened upwards from its button, outside the button's bounds.
+                                 {11, pressable(A11yRole::MenuItem, "Clear", box(0, 220, 120, 240))},
+                                 {10, menu_of_line},
+                                 {9, pressable(A11yRole::MenuItem, "Line", box(0, 260, 100, 290), {10})},
                                  {0, window}},
                                 0,
                                 0};
@@ -332,7 +338,7 @@ TEST_F(AtspiConnectionTest, APressWhoseCentreIsNotOnTheNodeIsRefused)
         std::uint64_t node;
         bool accepted;
     };
-    Press const presses[] = {{2, true}, {3, false}, {4, false}, {6, true}, {8, false}};
+    Press const presses[] = {{2, true}, {3, false}, {4, false}, {6, true}, {8, false}, {11, true}};
     for (Press const& p : presses) {
         std::optional<bool> answer;
         sd_bus_message* m = nullptr;
@@ -355,7 +361,8 @@ TEST_F(AtspiConnectionTest, APressWhoseCentreIsNotOnTheNodeIsRefused)
         EXPECT_EQ(*answer, p.accepted) << p.node;
     }
     EXPECT_EQ(performed, (std::vector<vorn::A11yActionRequest>{{vorn::A11yAction::Click, 2, std::nullopt},
-                                                               {vorn::A11yAction::Click, 6, std::nullopt}}));
+                                                               {vorn::A11yAction::Click, 6, std::nullopt},
+                                                               {vorn::A11yAction::Click, 11, std::nullopt}}));
 }
 
 // Where the text's owner says its characters are drawn (device pixels of the window): one
