@@ -37,7 +37,6 @@ vorn::AnyElement ChromeButton::render(vorn::Window& window, vorn::App& app) &&
     bool const brightens = !disabled && !selected;
     util::SharedString const group_name = util::SharedString::from_static(group);
 
-    vorn::Div resting = vorn::div().flex().child(icon::Icon{icon, 0.875f, c.icon});
     vorn::Div button = vorn::div()
                            .id(id)
                            .role(vorn::A11yRole::Button)
@@ -62,20 +61,17 @@ vorn::AnyElement ChromeButton::render(vorn::Window& window, vorn::App& app) &&
     if (selected) {
         button = std::move(button).bg(c.hover);
     }
+    // The icon brightens while the pointer is over the button: its colour is the group's hover
+    // style, so no second copy is laid out under every button.
+    vorn::Svg glyph = icon::fitted_svg(icon, 0.875f).text_color(c.icon);
     if (brightens) {
-        // A stronger copy over the resting icon shows while the pointer is over the button.
-        resting = std::move(resting).group_hover(group_name, [](vorn::StyleRefinement s) {
-            s.visibility = vorn::Visibility::Hidden;
+        glyph = std::move(glyph).group_hover(group_name, [&](vorn::StyleRefinement s) {
+            s.text.color = theme.palette().*roles::text;
             return s;
         });
-        button = std::move(button).child(std::move(resting)).child(
-            vorn::div().absolute().invisible().group_hover(group_name, [](vorn::StyleRefinement s) {
-                s.visibility = vorn::Visibility::Visible;
-                return s;
-            }).child(icon::Icon{icon, 0.875f, theme.palette().*roles::text}));
-    } else {
-        button = std::move(button).child(std::move(resting));
     }
+    // The glyph in the square an Icon of its size draws, so it sits where an Icon would.
+    button = std::move(button).child(vorn::div().flex().flex_none().items_center().justify_center().size(vorn::rems(0.875f)).child(std::move(glyph)));
     if (tooltip) {
         util::SharedString const text = *tooltip;
         button = std::move(button).aria([&](vorn::AriaProperties& aria) { aria.description = text; }).tooltip(tooltip::tooltip(text));

@@ -28,28 +28,32 @@ ui::press::ClickHandler on_platform_window(F f)
 
 vorn::AnyElement window_button(vorn::WindowButton button, bool maximized, vorn::Window& window, vorn::App& app)
 {
-    auto make = [&](char const* id, char const* label, ui::icon::IconName icon, ui::press::ClickHandler click) {
+    // Each button marks its window-control area, by which input held back from the rest of the
+    // window (a companion's demonstration) still lets the writer minimise, maximise or close it.
+    auto make = [&](char const* id, char const* label, ui::icon::IconName icon, vorn::WindowControlArea area,
+                    ui::press::ClickHandler click) {
         ui::chrome_button::ChromeButton b(util::SharedString::from_static(id), util::SharedString::from_static(label), icon);
         b.size = ui::ControlSize::Small;
         b.on_content = true;
         b.on_click = std::move(click);
-        return std::move(b).render(window, app);
+        return vorn::into_any_element(vorn::div().flex_none().window_control_area(area).child(std::move(b).render(window, app)));
     };
     switch (button) {
     case vorn::WindowButton::Minimize:
-        return make("window-minimize", "Minimize", ui::icon::IconName::Minus,
+        return make("window-minimize", "Minimize", ui::icon::IconName::Minus, vorn::WindowControlArea::Min,
                     on_platform_window([](vorn::PlatformWindow& w) { w.minimize(); }));
     case vorn::WindowButton::Maximize:
-        return make("window-maximize", maximized ? "Restore" : "Maximize", ui::icon::IconName::AppWindow,
+        return make("window-maximize", maximized ? "Restore" : "Maximize", ui::icon::IconName::AppWindow, vorn::WindowControlArea::Max,
                     on_platform_window([](vorn::PlatformWindow& w) { w.zoom(); }));
     case vorn::WindowButton::Close:
     case vorn::WindowButton::Menu:
         break;
     }
     // Closing is the window's close command, so the open page saves first.
-    return make("window-close", "Close", ui::icon::IconName::Close, [](vorn::ClickEvent const&, vorn::Window& window, vorn::App& app) {
-        window.dispatch_action(std::make_unique<CloseWindow>(), app);
-    });
+    return make("window-close", "Close", ui::icon::IconName::Close, vorn::WindowControlArea::Close,
+                [](vorn::ClickEvent const&, vorn::Window& window, vorn::App& app) {
+                    window.dispatch_action(std::make_unique<CloseWindow>(), app);
+                });
 }
 
 vorn::Div row(char const* id, char const* label)

@@ -769,7 +769,17 @@ TEST_F(MainWindowChromeTest, AChosenMenuItemRunsItsCommand)
 
 TEST_F(MainWindowChromeTest, TheWindowButtonsSitWhereTheDesktopSaysAndAct)
 {
-    // The default layout: minimise, maximise and close at the right, close rightmost.
+    // The default layout: minimise, maximise and close at the right, close rightmost. Each marks
+    // its window-control area; the menu button is none.
+    auto area_at = [&](vorn::Point<vorn::Pixels> at) {
+        draw();
+        platform->simulate_input(vorn::MouseMoveEvent{at, std::nullopt, {}});
+        return in_window([](vorn::Window& window, vorn::App&) { return window.window_control_area(); });
+    };
+    EXPECT_EQ(area_at(button(false, 2)), vorn::WindowControlArea::Min);
+    EXPECT_EQ(area_at(button(false, 1)), vorn::WindowControlArea::Max);
+    EXPECT_EQ(area_at(button(false, 0)), vorn::WindowControlArea::Close);
+    EXPECT_EQ(area_at(button(true, 0)), std::nullopt);
     click(button(false, 1));
     EXPECT_EQ(platform->zooms, 1) << "maximise";
     EXPECT_EQ(cx->update([](vorn::App& app) { return app.windows().size(); }), 1u);

@@ -8,6 +8,7 @@
 #include "editor/editor.h"
 #include "workspace/vael/guidance/demonstration/fence.h"
 #include "workspace/vael/guidance/demonstration/flow.h"
+#include "workspace/vael/guidance/demonstration/recipes/recipes.h"
 #include "workspace/vael/guidance/demonstration/step.h"
 #include "workspace/vael/tests/dock_fixture.h"
 #include "workspace/workspace.h"
@@ -166,6 +167,60 @@ TEST_F(FlowTest, AControlThatNeverShowsIsRefusedAtItsTenSecondDeadline)
     cx->run_until_parked();
     ASSERT_TRUE(*out);
     EXPECT_EQ(refusal(**out), sentences::unavailable);
+}
+
+// The workspace under a transfer window that stays open when its close control is pressed: the
+// control takes the press, notes when it came and does nothing.
+struct HeldTransferWindow {
+    vorn::Entity<Workspace> workspace;
+    std::shared_ptr<std::vector<vorn::Instant>> presses;
+
+    vorn::AnyElement render(vorn::Window&, vorn::Context<HeldTransferWindow>&)
+    {
+        vorn::Div close = vorn::div()
+                              .id("held-export-close")
+                              .absolute()
+                              .top(vorn::px(40))
+                              .left(vorn::px(40))
+                              .w(vorn::px(24))
+                              .h(vorn::px(24))
+                              .occlude()
+                              .on_click([presses = presses](vorn::ClickEvent const&, vorn::Window&, vorn::App& app) {
+                                  presses->push_back(app.background_executor().now());
+                              });
+        return vorn::into_any_element(
+            vorn::div()
+                .relative()
+                .size_full()
+                .child(vorn::AnyView(workspace))
+                .child(ui::vael_target::VaelTarget("export.close", std::move(close)).label(util::SharedString::from_static("Close the export window"))));
+    }
+};
+
+TEST_F(FlowTest, APreviousWindowThatStaysOpenIsRefusedTenSecondsAfterItsClosePress)
+{
+    auto presses = std::make_shared<std::vector<vorn::Instant>>();
+    auto held = cx->update([&](vorn::App& app) {
+        return app.new_entity<HeldTransferWindow>([&](vorn::Context<HeldTransferWindow>&) { return HeldTransferWindow{*workspace, presses}; });
+    });
+    in_window([&](vorn::Window& window, vorn::App&) { window.set_root(vorn::AnyView(held)); });
+    frame();
+    frame();
+    demonstrate();
+    ASSERT_TRUE(flow().glance()) << "the demonstration's place under the held window";
+
+    auto out = start(recipes::prepare(flow(), Capability::import));
+    auto const now = [&] { return cx->update([](vorn::App& app) { return app.background_executor().now(); }); };
+    for (int step = 0; step < 1500 && !*out; ++step) {
+        cx->advance_clock(20ms);
+        frame();
+    }
+    ASSERT_TRUE(*out) << "the preparation ended";
+    EXPECT_EQ(refusal(**out), "Close the previous window before starting this walkthrough.");
+    ASSERT_EQ(presses->size(), 1u) << "the close control is pressed once";
+    auto const waited = now() - presses->front();
+    EXPECT_GE(waited, 10s);
+    EXPECT_LT(waited, 10s + 200ms) << "refused at its deadline, not later";
 }
 
 TEST_F(FlowTest, APressClicksTheControlOnlyWhenItIsNotInTheWantedStateAlready)

@@ -1,7 +1,13 @@
 // The writer's input while the companion plays a demonstration: the decisions over keys and
 // presses, then typing and clicking in a workspace window over a loaded page.
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
+
+#include "vorn/platform/platform_window.h"
 
 #include "workspace/vael/tests/dock_fixture.h"
 #include "workspace/vael/tests/vael_fixture.h"
@@ -140,6 +146,54 @@ protected:
         });
     }
 };
+
+// The workspace under two buttons of a title bar, as the main window draws its own over it: one
+// marks the window's close control, the other is a button like any.
+struct UnderTitleBarButtons {
+    vorn::Entity<Workspace> workspace;
+    std::shared_ptr<std::vector<std::string>> pressed;
+
+    vorn::AnyElement render(vorn::Window&, vorn::Context<UnderTitleBarButtons>&)
+    {
+        auto button = [&](char const* id, float left) {
+            return vorn::div()
+                .id(util::SharedString::from_static(id))
+                .absolute()
+                .top(px(4))
+                .left(px(left))
+                .w(px(28))
+                .h(px(28))
+                .on_click([pressed = pressed, id](vorn::ClickEvent const&, vorn::Window&, vorn::App&) { pressed->emplace_back(id); });
+        };
+        return vorn::into_any_element(vorn::div()
+                                          .relative()
+                                          .size_full()
+                                          .child(vorn::AnyView(workspace))
+                                          .child(button("close", 200).window_control_area(vorn::WindowControlArea::Close))
+                                          .child(button("unmarked", 300)));
+    }
+};
+
+TEST_F(ProtectedWorkspaceTest, APressOnTheWindowsOwnControlsPassesWhileTheDemonstrationHoldsTheRest)
+{
+    open_on_page();
+    auto pressed = std::make_shared<std::vector<std::string>>();
+    auto root = cx->update([&](vorn::App& app) {
+        return app.new_entity<UnderTitleBarButtons>([&](vorn::Context<UnderTitleBarButtons>&) { return UnderTitleBarButtons{*workspace, pressed}; });
+    });
+    in_window([&](vorn::Window& window, vorn::App&) { window.set_root(vorn::AnyView(root)); });
+    frame();
+    demonstrate(Kind::running);
+    for (float left : {200.0f, 300.0f}) {
+        vorn::Point<vorn::Pixels> const centre{px(left + 14), px(18)};
+        platform->simulate_input(vorn::MouseMoveEvent{centre, std::nullopt, {}});
+        platform->simulate_input(vorn::MouseDownEvent{vorn::MouseButton::left(), centre, {}, 1, false});
+        platform->simulate_input(vorn::MouseUpEvent{vorn::MouseButton::left(), centre, {}, 1});
+        cx->run_until_parked();
+        frame();
+    }
+    EXPECT_EQ(*pressed, std::vector<std::string>{"close"});
+}
 
 TEST_F(ProtectedWorkspaceTest, TypingOnThePageWaitsOutTheDemonstrationWhileTheFieldTakesIt)
 {
