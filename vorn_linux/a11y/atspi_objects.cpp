@@ -606,7 +606,7 @@ std::optional<std::uint64_t> topmost_at(Target const& t, std::uint64_t id, doubl
     if (!node || depth > 256) {
         return std::nullopt;
     }
-    bool const clips = node->role == A11yRole::List || node->role == A11yRole::ListBox;
+    bool const clips = node->role == vorn::A11yRole::List || node->role == vorn::A11yRole::ListBox;
     if (clips && node->bounds.x1 > node->bounds.x0 && !contains(node->bounds, x, y)) {
         return std::nullopt;
     }
