@@ -75,8 +75,10 @@ protected:
         Driver driver{.path = std::filesystem::absolute(CUA_DRIVER_DOUBLE), .home = home()};
         driver.bundle_id = "orlith-test";
         driver.timings.endpoint_poll = 10ms;
-        driver.timings.endpoint_limit = 400ms;
-        driver.timings.answer_limit = 600ms;
+        // Limits a loaded machine meets: a sanitized double can take over a second to start, or to
+        // write the 64 MiB line of the endless answer. Only the rows that wait them out pay them.
+        driver.timings.endpoint_limit = 3s;
+        driver.timings.answer_limit = 3s;
         driver.timings.now = [this] {
             std::lock_guard lock(clock_mutex_);
             return clock_;
