@@ -12,6 +12,7 @@
 #include "testing/service/identity_area.h"
 #include "testing/service/projects_area.h"
 #include "util/base64.h"
+#include "util/json.h"
 
 namespace standin::demo {
 
@@ -186,35 +187,10 @@ std::string failure(std::string_view what, DatabaseError const& error)
     return {};
 }
 
-// A string as JSON writes it, escaped as the library's own dump escapes it.
-void append_json_string(std::string& out, std::string_view text)
-{
-    out += '"';
-    for (char const c : text) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                fmt::format_to(std::back_inserter(out), "\\u{:04x}", static_cast<unsigned char>(c));
-            } else {
-                out += c;
-            }
-        }
-    }
-    out += '"';
-}
-
-// None as null.
 void append_json_nullable(std::string& out, std::optional<std::string> const& text)
 {
     if (text) {
-        append_json_string(out, *text);
+        util::json::write_string(out, *text);
     } else {
         out += "null";
     }
@@ -230,9 +206,9 @@ std::string writing_text(WritingHistory const& history)
     for (std::size_t i = 0; i < history.saves.size(); ++i) {
         PageSave const& save = history.saves[i];
         out += i == 0 ? "{\"project_id\":" : ",{\"project_id\":";
-        append_json_string(out, save.project_id);
+        util::json::write_string(out, save.project_id);
         out += ",\"page_id\":";
-        append_json_string(out, save.page_id);
+        util::json::write_string(out, save.page_id);
         fmt::format_to(inserter, ",\"at\":{},\"typed_words\":{},\"pasted_words\":{}}}", save.at.time_since_epoch().count(),
                        save.typed_words, save.pasted_words);
     }
@@ -240,24 +216,24 @@ std::string writing_text(WritingHistory const& history)
     for (std::size_t i = 0; i < history.receipts.size(); ++i) {
         OperationReceipt const& receipt = history.receipts[i];
         out += i == 0 ? "{\"id\":" : ",{\"id\":";
-        append_json_string(out, receipt.id);
+        util::json::write_string(out, receipt.id);
         out += ",\"project_id\":";
-        append_json_string(out, receipt.project_id);
+        util::json::write_string(out, receipt.project_id);
         out += ",\"page_id\":";
         append_json_nullable(out, receipt.page_id);
         out += ",\"resolved_at\":";
-        append_json_string(out, receipt.resolved_at);
+        util::json::write_string(out, receipt.resolved_at);
         fmt::format_to(inserter, ",\"at\":{},\"feature\":", receipt.at.time_since_epoch().count());
-        append_json_string(out, receipt.feature);
+        util::json::write_string(out, receipt.feature);
         out += ",\"operation\":";
-        append_json_string(out, receipt.operation);
+        util::json::write_string(out, receipt.operation);
         out += ",\"change_kind\":";
-        append_json_string(out, receipt.change_kind);
+        util::json::write_string(out, receipt.change_kind);
         fmt::format_to(inserter, ",\"proposed_word_count\":{},\"replaced_word_count\":{},\"model_key\":",
                        receipt.proposed_word_count, receipt.replaced_word_count);
         append_json_nullable(out, receipt.model_key);
         out += ",\"evidence_class\":";
-        append_json_string(out, receipt.evidence_class);
+        util::json::write_string(out, receipt.evidence_class);
         out += '}';
     }
     out += "],\"reported_since_save\":{";
@@ -266,7 +242,7 @@ std::string writing_text(WritingHistory const& history)
         if (!std::exchange(first, false)) {
             out += ',';
         }
-        append_json_string(out, page_id);
+        util::json::write_string(out, page_id);
         fmt::format_to(inserter, ":{}", words);
     }
     out += "}}";
