@@ -38,6 +38,10 @@ Json catalog()
                                       {"label", "Chat"},
                                       {"default_model_key", "orlith-quill-2"},
                                       {"models", Json::array({quill, ledger, sonnet})}},
+                                 Json{{"id", "dari-vuzar"},
+                                      {"label", "Dari Vuzar"},
+                                      {"default_model_key", "orlith-quill-2"},
+                                      {"models", Json::array({ledger, quill})}},
                              })}};
 }
 

@@ -6,9 +6,10 @@
 #include "testing/service/library.h"
 #include "testing/service/service.h"
 
-// The model catalog the service publishes under settings/models/catalog: two features, the
-// continuation at the caret ("vevuz-uvorad", two models) and the chat (three models, the featured
-// one offering reasoning efforts). Tests script a 404, a body that is no JSON, a repeated key,
+// The model catalog the service publishes under settings/models/catalog: three features, the
+// continuation at the caret ("vevuz-uvorad", two models), the chat (three models, the featured
+// one offering reasoning efforts) and the drafting of pages ("dari-vuzar", the caret's two models,
+// the careful one its default). Tests script a 404, a body that is no JSON, a repeated key,
 // 5xx, drops and delays through `Service::script`.
 namespace standin {
 

@@ -10,7 +10,6 @@
 #include "workspace/settings/voice/model_picker.h"
 #include "workspace/settings/voice/voice.h"
 #include "workspace/settings/tests/ended_session_fixture.h"
-#include "workspace/settings/voice/tests/catalog.h"
 #include "workspace/sidebars/tests/pane_fixture.h"
 
 // The Voice & Style page in the settings window, drawn in a window of the test platform and
@@ -147,7 +146,7 @@ protected:
 TEST_F(VoicePaneTest, ThePageLoadsThenShowsTheCatalogsCardsInTheFeaturesOrder)
 {
     // The service lists dari vuzaring first: the caret's card still comes first.
-    Json catalog = testing::voice_catalog_with_pages();
+    Json catalog = standin::model_catalog();
     std::swap(catalog["features"][0], catalog["features"][2]);
     service->script("GET", "/api/v1/settings/models/catalog", standin::Script::respond(standin::Reply::json(200, catalog.dump()), 200ms));
     open_voice(Json{{"vevuzUvorad", Json{{"modelId", "retired-model"}}}});
@@ -172,7 +171,7 @@ TEST_F(VoicePaneTest, ThePageLoadsThenShowsTheCatalogsCardsInTheFeaturesOrder)
 TEST_F(VoicePaneTest, WithoutASavedModelOrADefaultTheModelSaysWhetherTheCatalogOffersAny)
 {
     // The caret's feature lists models but names no default; dari vuzaring lists none.
-    Json catalog = testing::voice_catalog_with_pages();
+    Json catalog = standin::model_catalog();
     catalog["features"][0].erase("default_model_key");
     catalog["features"][2]["models"] = Json::array();
     catalog["features"][2].erase("default_model_key");
@@ -238,7 +237,7 @@ TEST_F(VoicePaneTest, RetryingUnreadableSettingsReadsTheDocumentAgain)
 
 TEST_F(VoicePaneTest, AChoiceMenuOpensFromItsSelectAndItsEntryReachesTheStoredSettings)
 {
-    open_voice(Json{{"vevuzUvorad", Json{{"baseStyle", "lyrical"}}}}, testing::voice_catalog_with_pages());
+    open_voice(Json{{"vevuzUvorad", Json{{"baseStyle", "lyrical"}}}});
     ASSERT_TRUE(settle());
     press("Dari Vuzar base style: Default");
     ASSERT_EQ(open_popup(), (VoiceMenu{RowKind::BaseStyle, Feature::DariVuzar}));

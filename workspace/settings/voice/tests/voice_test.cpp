@@ -200,7 +200,7 @@ TEST_F(VoiceTest, TheCatalogIsReadOncePerFreshnessAndOnEveryVisitAfterAFailure)
     EXPECT_EQ(model(Feature::VevuzUvorad), "orlith-ledger-1");
     settings.apply(changes::Model{Feature::VevuzUvorad, "unlisted"});
     EXPECT_EQ(model(Feature::VevuzUvorad), "unlisted");
-    EXPECT_EQ(model(Feature::DariVuzar), "") << "the catalog has no dari-vuzar entry";
+    EXPECT_EQ(model(Feature::DariVuzar), "orlith-quill-2") << "none saved: its own entry's default, not the caret's choice";
 }
 
 TEST_F(VoiceTest, AFieldIsSavedOnce350MsAfterItsLastEditAndItsCopyGoesOnceConfirmed)

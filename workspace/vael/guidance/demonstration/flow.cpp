@@ -81,6 +81,10 @@ Acted showing(Flow flow, Shown shown, util::SharedString target, util::SharedStr
     if (auto ready = co_await flow.ready(target.str()); !ready) {
         co_return ready;
     }
+    // The writer sees the control the caption is about, not a pointer gone past the window's edge.
+    if (auto shown = co_await flow.reveal(target.str()); !shown) {
+        co_return shown;
+    }
     std::optional<Marking> marking;
     if (shown.passage) {
         auto marked = flow.show_text(shown.passage->first, shown.passage->second, shown.highlight);

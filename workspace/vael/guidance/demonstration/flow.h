@@ -93,6 +93,8 @@ public:
     Acted press(std::string id, Wanted wanted, std::optional<Selection> kept) const;
     Acted press_resting(std::string id, Selection kept) const;
     Acted open_rewrite_menu(RewriteMenu menu) const;
+    // Scrolls a control drawn outside the window into it, as the writer would with the wheel.
+    Acted reveal(std::string id) const;
     // One synthetic click inside one window update; `restore` is where the mouse goes back to.
     [[nodiscard]] Outcome<> click(std::string_view id, Wanted wanted, std::optional<vorn::Point<vorn::Pixels>> restore) const;
 

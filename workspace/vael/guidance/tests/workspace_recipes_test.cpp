@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "workspace/canvas/canvas.h"
 #include "workspace/vael/guidance/tests/recipe_play_fixture.h"
 
 namespace workspace::vael::guidance::demonstration {
@@ -78,7 +79,7 @@ TEST_F(WorkspaceRecipeTest, EachRecipePointsAtItsControlsInTurnAndChangesNothing
     EXPECT_EQ(changes_since(first), std::vector<std::string>{});
 }
 
-TEST_F(WorkspaceRecipeTest, VoiceAndStyleShowsOneControlAskedForOrCaretsStylesAloneWhenNoDariVuzarSettingsAreOffered)
+TEST_F(WorkspaceRecipeTest, VoiceAndStyleShowsOneControlAskedForOrBothFeaturesScrollingDariVuzarsIntoView)
 {
     auto const first = service->requests().size();
     auto const one = play({.capability = Capability::voice_style, .variant = "caret_instructions"});
@@ -87,15 +88,61 @@ TEST_F(WorkspaceRecipeTest, VoiceAndStyleShowsOneControlAskedForOrCaretsStylesAl
     EXPECT_EQ(one.captions.back(), "These are Caret\u2019s custom instructions. Write how Caret should sound; your text saves "
                                    "automatically. I haven\u2019t changed it.");
 
-    // Settings are open already at Voice & Style, and the service offers no Dari Vuzar settings:
-    // the recipe ends with Caret's.
-    auto const caret_only = play({.capability = Capability::voice_style});
-    EXPECT_EQ(caret_only.status, Status::complete) << caret_only.text;
-    EXPECT_EQ(caret_only.targets, (Targets{"settings.voice.vevuz-uvorad", "settings.voice.vevuz-uvorad.style",
-                                           "settings.voice.vevuz-uvorad.style.options"}));
+    // Settings are open already at Voice & Style. Dari Vuzar's card lies below the fold of the
+    // 800 by 600 window: the demonstration scrolls the pane to each of its controls in turn, so
+    // its presses land on them and open and close its style list.
+    ASSERT_GT(targets("settings.voice.dari-vuzar.instructions").front().origin.y.value, 600.0f);
+    auto const both = play({.capability = Capability::voice_style});
+    EXPECT_EQ(both.status, Status::complete) << both.text;
+    EXPECT_EQ(both.targets, (Targets{"settings.voice.vevuz-uvorad", "settings.voice.vevuz-uvorad.style",
+                                     "settings.voice.vevuz-uvorad.style.options", "settings.voice.dari-vuzar",
+                                     "settings.voice.dari-vuzar.style", "settings.voice.dari-vuzar.style.options",
+                                     "settings.voice.dari-vuzar.instructions"}));
+    EXPECT_EQ(both.captions.back(), "Custom instructions let you describe your voice in your own words. For example, explain "
+                                    "the rhythm or level of detail you prefer. Your changes save automatically.");
     settle();
-    EXPECT_FALSE(on_screen("settings.voice.vevuz-uvorad.style.options")) << "the style list is closed again";
+    EXPECT_FALSE(on_screen("settings.voice.dari-vuzar.style.options")) << "the style list is closed again";
+    auto const field = targets("settings.voice.dari-vuzar.instructions").front();
+    EXPECT_GE(field.origin.y.value, 0.0f);
+    EXPECT_LE(field.origin.y.value + field.size.height.value, 600.0f) << "the last control shown lies within the window";
     EXPECT_EQ(changes_since(first), std::vector<std::string>{});
+}
+
+TEST_F(WorkspaceRecipeTest, ACardSelectedByAClickIsLinkedThroughTheConnectActionBesideIt)
+{
+    auto const first = service->requests().size();
+    auto const none = play({.capability = Capability::canvas_link});
+    EXPECT_EQ(none.status, Status::complete) << none.text;
+    EXPECT_EQ(none.targets, (Targets{"app.canvas", "canvas.surface"})) << "no card selected: the surface";
+
+    // The writer clicks a card's title row, as a writer selects one.
+    auto canvas = read([](Workspace const& w, vorn::App&) { return w.kept_canvas(); });
+    ASSERT_TRUE(canvas);
+    ASSERT_TRUE(run_until([&] {
+        frame();
+        return cx->read_entity(*canvas, [](::workspace::canvas::Canvas const& c, vorn::App&) { return c.loaded() && c.stage(); });
+    }));
+    auto const title = cx->read_entity(*canvas, [](::workspace::canvas::Canvas const& c, vorn::App&) {
+        auto const& card = c.loaded()->cards.front();
+        auto const stage = *c.stage();
+        return vorn::Point<vorn::Pixels>{
+            stage.origin.x + vorn::px(static_cast<float>(c.camera.x + (card.position_x + 40) * c.camera.zoom)),
+            stage.origin.y + vorn::px(static_cast<float>(c.camera.y + (card.position_y + 12) * c.camera.zoom))};
+    });
+    platform->simulate_input(vorn::MouseMoveEvent{title, std::nullopt, {}});
+    platform->simulate_input(vorn::MouseDownEvent{vorn::MouseButton::left(), title, {}, 1});
+    platform->simulate_input(vorn::MouseUpEvent{vorn::MouseButton::left(), title, {}, 1});
+    settle();
+    ASSERT_TRUE(on_screen("canvas.card.connect")) << "the selected card's action rail";
+
+    auto const selected = play({.capability = Capability::canvas_link});
+    EXPECT_EQ(selected.status, Status::complete) << selected.text;
+    EXPECT_EQ(selected.targets, (Targets{"canvas.card.connect"})) << "the canvas is open already";
+    EXPECT_EQ(selected.captions, (std::vector<std::string>{
+                                     "Connect links the selected card to another card. Choose it, pick the other card and how "
+                                     "the two relate, then press Connect to save the link. With several cards selected, "
+                                     "Connect links them in the order you selected them."}));
+    EXPECT_EQ(changes_since(first), std::vector<std::string>{}) << "nothing linked, the card not moved";
 }
 
 TEST_F(WorkspaceRecipeTest, TheProjectsNameIsReachedThroughTheSidebarWhenItIsClosed)

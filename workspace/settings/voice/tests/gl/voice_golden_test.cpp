@@ -15,7 +15,6 @@
 #include "workspace/settings/voice/model_picker.h"
 #include "workspace/settings/voice/voice.h"
 #include "workspace/shell/root.h"
-#include "workspace/settings/voice/tests/catalog.h"
 #include "workspace/sidebars/tests/golden_pane.h"
 
 namespace workspace::settings::voice {
@@ -35,7 +34,7 @@ protected:
     {
         set_ai_settings(std::move(stored));
         service->script("GET", "/api/v1/settings/models/catalog",
-                        standin::Script::respond(standin::Reply::json(200, testing::voice_catalog_with_pages().dump()), catalog_waits ? 60s : 0ms));
+                        standin::Script::respond(standin::Reply::json(200, standin::model_catalog().dump()), catalog_waits ? 60s : 0ms));
         show([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
             vorn::Div root = shell::root_element(w.focus_handle(), window, c).bg(theme::ActiveTheme::theme(c).palette().app_background);
             if (auto view = w.kept_settings()) {

@@ -2,6 +2,8 @@
 // control's target in the frame on screen and clicks its centre with synthetic events dispatched
 // into the window, through its ordinary hit testing and listeners.
 
+#include <algorithm>
+
 #include "ui/vael_target.h"
 #include "vorn/window/window.h"
 #include "workspace/vael/guidance/demonstration/flow.h"
@@ -16,6 +18,8 @@ using namespace std::chrono_literals;
 constexpr vorn::Duration rest = 250ms;
 constexpr vorn::Duration raise_limit = 10s;
 constexpr vorn::Duration raise_poll = 50ms;
+// How far inside the window's edge a control scrolled into view comes to rest.
+constexpr float reveal_margin = 24.0f;
 
 // The first target of that id drawn in the frame on screen. One that only the writer may press
 // (it confirms a destruction) counts as missing: the companion never presses it.
@@ -47,10 +51,124 @@ void move_to(vorn::Point<vorn::Pixels> at, vorn::Window& window, vorn::App& app)
     window.dispatch_event(vorn::PlatformInput{vorn::MouseMoveEvent{at, std::nullopt, {}}}, app);
 }
 
+// Whether the window shows the control's centre, where a press lands and the pointer points.
+bool centre_shown(vorn::Bounds<vorn::Pixels> const& b, vorn::Size<vorn::Pixels> window)
+{
+    float const middle = centre(b).y.value;
+    return middle >= 0.0f && middle < window.height.value;
+}
+
+// How far the content moves down (up when negative) to show the control whole, a margin from the
+// window's edge; none when the window shows it whole or it fills the window. One taller than the
+// window less its margins comes in top first, and rests with its top near the window's.
+float shift_into_view(vorn::Bounds<vorn::Pixels> const& b, float height)
+{
+    float const top = b.origin.y.value;
+    float const bottom = top + b.size.height.value;
+    bool const tall = b.size.height.value > height - 2.0f * reveal_margin;
+    if ((top >= 0.0f && bottom <= height) || (top <= 0.0f && bottom >= height) ||
+        (tall && top >= 0.0f && top <= 2.0f * reveal_margin)) {
+        return 0.0f;
+    }
+    if (top < 0.0f) {
+        return reveal_margin - top;
+    }
+    return std::max(height - reveal_margin - bottom, reveal_margin - top);
+}
+
+struct Placed {
+    vorn::Bounds<vorn::Pixels> bounds;
+    vorn::Size<vorn::Pixels> window;
+    std::uint64_t frame = 0;
+};
+
+// Where the first target of that id is drawn; one only the writer may press is pointed at too.
+[[nodiscard]] Outcome<Placed> placed(Flow const& flow, std::string_view id)
+{
+    auto looked = flow.window().update([&](vorn::Window& window, vorn::App& app) -> Outcome<Placed> {
+        for (auto const& target : ui::vael_target::VaelTargets::on_screen(window, app)) {
+            if (target.id == id) {
+                return Placed{target.bounds, window.viewport_size(), window.rendered_frame_number()};
+            }
+        }
+        return std::unexpected(say(sentences::unavailable));
+    });
+    if (!looked) {
+        return std::unexpected(stopped(looked.error().message()));
+    }
+    return *looked;
+}
+
+// Turns the wheel by `shift` over the control's pane, at the control's column and as near its side
+// of the window as stays clear of the window's edges, and puts the pointer back.
+[[nodiscard]] Outcome<> wheel(Flow const& flow, Placed const& at, float shift)
+{
+    auto turned = flow.window().update([&](vorn::Window& window, vorn::App& app) {
+        float const width = at.window.width.value;
+        float const height = at.window.height.value;
+        vorn::Point<vorn::Pixels> const over{
+            vorn::px(std::clamp(centre(at.bounds).x.value, 1.0f, std::max(1.0f, width - 1.0f))),
+            vorn::px(std::clamp(centre(at.bounds).y.value, height / 4.0f, height * 3.0f / 4.0f))};
+        auto const back = window.mouse_position();
+        window.dispatch_event(
+            vorn::PlatformInput{vorn::ScrollWheelEvent{over, vorn::ScrollDelta::in_pixels({vorn::px(0.0f), vorn::px(shift)}), {}}},
+            app);
+        move_to(back, window, app);
+        // Every view draws again, so the next frame records the control where it scrolled to.
+        window.refresh();
+    });
+    if (!turned) {
+        return std::unexpected(stopped(turned.error().message()));
+    }
+    return {};
+}
+
+// A control scrolled out of the window, below the fold of a settings pane, is brought into it as
+// the writer would, by the wheel over its pane. Each turn waits for a frame drawn after the one
+// before, so none is counted twice. One that moved nothing is turned again: a list still fading out
+// over the pane may have taken it. A control that stays put for a few frames sits in a pane at its
+// end, or in none: it does with its centre shown, where the press lands; one never shown within
+// the wait is out of the pointer's reach.
+Acted revealing(Flow flow, std::string id)
+{
+    constexpr int unmoved_enough = 3;
+    auto const& clock = flow.window().app().background_executor();
+    auto const deadline = clock.now() + raise_limit;
+    std::optional<Placed> turned;
+    int unmoved = 0;
+    for (;;) {
+        auto now = placed(flow, id);
+        if (!now) {
+            co_return std::unexpected(now.error());
+        }
+        float const shift = shift_into_view(now->bounds, now->window.height.value);
+        if (shift == 0.0f) {
+            co_return Outcome<>{};
+        }
+        if (clock.now() >= deadline) {
+            co_return centre_shown(now->bounds, now->window) ? Outcome<>{} : std::unexpected(say(sentences::unreached));
+        }
+        if (!turned || turned->frame != now->frame) {
+            unmoved = turned && turned->bounds == now->bounds ? unmoved + 1 : 0;
+            if (unmoved >= unmoved_enough && centre_shown(now->bounds, now->window)) {
+                co_return Outcome<>{};
+            }
+            if (auto wheeled = wheel(flow, *now, shift); !wheeled) {
+                co_return std::unexpected(wheeled.error());
+            }
+            turned = *now;
+        }
+        co_await clock.timer(raise_poll);
+    }
+}
+
 Acted pressing_control(Flow flow, std::string id, Wanted wanted, std::optional<Selection> kept)
 {
     if (auto ready = co_await flow.ready(id); !ready) {
         co_return ready;
+    }
+    if (auto shown = co_await flow.reveal(id); !shown) {
+        co_return shown;
     }
     if (kept) {
         auto now = flow.selection();
@@ -87,6 +205,9 @@ Acted resting_on(Flow flow, std::string id, Selection kept)
 {
     if (auto ready = co_await flow.ready(id); !ready) {
         co_return ready;
+    }
+    if (auto shown = co_await flow.reveal(id); !shown) {
+        co_return shown;
     }
     auto const before = flow.window().update([](vorn::Window& window, vorn::App&) { return window.mouse_position(); });
     if (!before) {
@@ -154,6 +275,8 @@ Acted Flow::press(std::string id, Wanted wanted, std::optional<Selection> kept) 
 }
 
 Acted Flow::press_resting(std::string id, Selection kept) const { return resting_on(*this, std::move(id), kept); }
+
+Acted Flow::reveal(std::string id) const { return revealing(*this, std::move(id)); }
 
 Acted Flow::open_rewrite_menu(RewriteMenu menu) const { return opening_menu(*this, menu); }
 
