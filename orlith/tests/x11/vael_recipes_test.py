@@ -20,7 +20,9 @@ here's instructions and Generate; the stand-in's scenes are as they were. canvas
 navigation, deletepage and movepage play the main window's recipes through their captions, and
 the stand-in's cards, chats, settings and pages are as they were. The other cases ask for several
 recipes in turn in one window, each starting where the last left it: appsettings the app's theme
-and then Voice & Style; projectcards the project's name, then linking cards and changing one;
+and then Voice & Style, both Caret's controls and Dari Vuzar's below the fold; projectcards the
+project's name, then linking cards and changing one, and once the writer has clicked a card,
+linking it through Connect beside it;
 tour the whole tour from the page through canvas and Settings to the library, and librarytour
 from the library home its library and Settings parts; outline Dari Vuzar and then changing,
 moving and deleting a scene; pagecards a new page and then the canvas's cards; writing the
@@ -36,6 +38,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
 from journey import check, click, kept_texts, named, open_page  # noqa: E402
+from canvas_test import title_point  # noqa: E402
 from vael_demonstration_test import OPTIONS, plays, ringed  # noqa: E402
 from vael_test import PROJECT, offered, write  # noqa: E402
 
@@ -183,6 +186,13 @@ VOICE_STYLE_CAPTIONS = [
     "your cursor.",
     "Start with a base style. I\u2019ll show the choices; picking one saves it for future Caret suggestions.",
     "Choose the style that fits your writing. The current choice stays selected until you pick another.",
+    # Below the fold of the window: each control is scrolled into view before it is shown or pressed.
+    "Dari Vuzar has separate controls for longer writing. Changes you make here are saved automatically; I haven\u2019t "
+    "changed any values.",
+    "Dari Vuzar can use its own base style. I\u2019ll open these choices too.",
+    "This choice shapes Dari Vuzar rather than Caret. You can keep the two consistent or give each a different style.",
+    "Custom instructions let you describe your voice in your own words. For example, explain the rhythm or level of detail "
+    "you prefer. Your changes save automatically.",
 ]
 RENAME_PROJECT_CAPTIONS = [
     "This is the project\u2019s name. Select it to edit, type the new name, then press Enter or click away to save. Escape "
@@ -192,6 +202,11 @@ LINK_CAPTIONS = [
     CANVAS_CAPTIONS[0],
     "Select a card on the canvas to show its actions beside it. Choose Connect there, pick the other card and how the two "
     "relate, then press Connect to save the link. Linking needs at least two cards.",
+]
+# Asked with a card selected on the canvas shown already.
+CONNECT_CAPTIONS = [
+    "Connect links the selected card to another card. Choose it, pick the other card and how the two relate, then press "
+    "Connect to save the link. With several cards selected, Connect links them in the order you selected them.",
 ]
 # Asked with the canvas shown already.
 CARD_EDIT_CAPTIONS = [
@@ -300,6 +315,11 @@ def in_turn(asks, kept, at_page=True):
         time.sleep(3)
         before, written = kept(session), len(writes(session))
         for asked, captions in asks:
+            if callable(asked):
+                # The writer's own move between two asks.
+                if not asked(screen, xtest):
+                    return
+                continue
             if not ask(screen, xtest, asked) or not plays(screen, captions):
                 return
             # Past the last caption's reading, so the demonstration has ended before the next ask.
@@ -307,6 +327,15 @@ def in_turn(asks, kept, at_page=True):
         check(kept(session) == before, f"{[asked for asked, _ in asks]} changed nothing kept")
         check(writes(session)[written:] == [], f"nothing was asked of the stand-in to change: {writes(session)[written:]}")
     return case
+
+
+def select_card(screen, xtest):
+    """The writer clicks Ilse Marrow's title row, which selects the card and shows its actions."""
+    ilse = screen.named("Ilse Marrow", seconds=10)
+    if not check(ilse is not None, "the canvas shows Ilse Marrow"):
+        return False
+    xtest.click_at(*title_point(screen, ilse))
+    return check(screen.named("Selected card actions", seconds=20) is not None, "selecting Ilse Marrow shows its actions")
 
 
 def kept_projects_pages_cards(session):
@@ -373,7 +402,8 @@ CASES = {"export": unchanged("show me how to export this page as markdown", EXPO
                                 lambda session: journey.kept_settings(session, "%theme%")),
          "projectcards": in_turn([("show me how to rename the project", RENAME_PROJECT_CAPTIONS),
                                   ("show me how to link cards", LINK_CAPTIONS),
-                                  ("show me how to edit a card", CARD_EDIT_CAPTIONS)], kept_projects_pages_cards),
+                                  ("show me how to edit a card", CARD_EDIT_CAPTIONS), (select_card, None),
+                                  ("show me how to link cards", CONNECT_CAPTIONS)], kept_projects_pages_cards),
          "outline": in_turn([("show me dari vuzar", DARI_VUZAR_CAPTIONS), ("show me how to change a scene", SCENE_EDIT_CAPTIONS),
                              ("show me how to move a scene", SCENE_MOVE_CAPTIONS),
                              ("show me how to delete a scene", SCENE_DELETE_CAPTIONS)],

@@ -127,7 +127,10 @@ def reveal(screen, xtest, what, seconds=20):
 
 
 def conditioning(session, screen, xtest):
-    if not click(screen, xtest, named("Project: Choose a project", "push button"), "the conditioning card offers its projects"):
+    # Below Dari Vuzar's card.
+    if not check(reveal(screen, xtest, named("Project: Choose a project", "push button")) is not None,
+                 "the conditioning card offers its projects") or \
+            not click(screen, xtest, named("Project: Choose a project", "push button"), "the conditioning card offers its projects"):
         return
     menu_item = screen.find(lambda n: n.getRoleName() in ("menu item", "radio menu item", "check menu item")
                             and n.name not in (None, "", "Choose a project"), 20)
