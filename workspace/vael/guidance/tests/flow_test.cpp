@@ -223,6 +223,61 @@ TEST_F(FlowTest, APreviousWindowThatStaysOpenIsRefusedTenSecondsAfterItsClosePre
     EXPECT_LT(waited, 10s + 200ms) << "refused at its deadline, not later";
 }
 
+// The workspace under two controls below the fold of the 800 by 600 window: one far down a scrolled
+// pane, one laid out past the window's edge in no pane. Each counts its clicks.
+struct BelowTheFold {
+    vorn::Entity<Workspace> workspace;
+    std::shared_ptr<std::pair<int, int>> clicks;
+
+    static vorn::Div control(std::string_view id, int& count)
+    {
+        return vorn::div().id(vorn::ElementId(util::SharedString(std::string(id)))).w(vorn::px(160)).h(vorn::px(32)).occlude().on_click(
+            [&count](vorn::ClickEvent const&, vorn::Window&, vorn::App&) { ++count; });
+    }
+
+    vorn::AnyElement render(vorn::Window&, vorn::Context<BelowTheFold>&)
+    {
+        auto pane = vorn::div()
+                        .id("fold-pane")
+                        .absolute()
+                        .top(vorn::px(0))
+                        .left(vorn::px(560))
+                        .w(vorn::px(200))
+                        .h(vorn::px(600))
+                        .overflow_y_scroll()
+                        .occlude()
+                        .child(vorn::div().h(vorn::px(1400)))
+                        .child(ui::vael_target::VaelTarget("fold.scrolled", control("fold-scrolled", clicks->first))
+                                   .label(util::SharedString::from_static("Scrolled")))
+                        .child(vorn::div().h(vorn::px(400)));
+        auto beyond = vorn::div().absolute().top(vorn::px(900)).left(vorn::px(560)).child(
+            ui::vael_target::VaelTarget("fold.beyond", control("fold-beyond", clicks->second)).label(util::SharedString::from_static("Beyond")));
+        return vorn::into_any_element(
+            vorn::div().relative().size_full().child(vorn::AnyView(workspace)).child(std::move(pane)).child(std::move(beyond)));
+    }
+};
+
+TEST_F(FlowTest, AControlBelowTheFoldIsScrolledIntoViewBeforeItsPressAndOneInNoPaneIsOutOfReach)
+{
+    auto clicks = std::make_shared<std::pair<int, int>>(0, 0);
+    auto fold = cx->update([&](vorn::App& app) {
+        return app.new_entity<BelowTheFold>([&](vorn::Context<BelowTheFold>&) { return BelowTheFold{*workspace, clicks}; });
+    });
+    in_window([&](vorn::Window& window, vorn::App&) { window.set_root(vorn::AnyView(fold)); });
+    frame();
+    frame();
+    demonstrate();
+    ASSERT_EQ(targets("fold.scrolled").front().origin.y.value, 1400.0f);
+
+    EXPECT_EQ(refusal(finish(flow().press("fold.scrolled", Wanted::any, std::nullopt))), "success");
+    EXPECT_EQ(clicks->first, 1) << "the click lands on the control scrolled into view";
+    auto const shown = targets("fold.scrolled").front();
+    EXPECT_EQ(shown.origin.y.value + shown.size.height.value, 576.0f) << "whole, a margin above the window's foot";
+
+    EXPECT_EQ(refusal(finish(flow().press("fold.beyond", Wanted::any, std::nullopt))), sentences::unreached);
+    EXPECT_EQ(clicks->second, 0) << "nothing is clicked outside the window";
+}
+
 TEST_F(FlowTest, APressClicksTheControlOnlyWhenItIsNotInTheWantedStateAlready)
 {
     demonstrate();
