@@ -127,6 +127,14 @@ struct ProjectSidebar {
     }
     ~ProjectSidebar() { workspace.reset(); }
 
+    // A frame in which the sidebar draws afresh, as after a scroll of its list or a change of its
+    // pages: unchanged, it would be drawn from its last frame's output.
+    void draw_afresh()
+    {
+        screen.with_window([](vorn::Window& window, vorn::App&) { window.refresh(); });
+        screen.draw();
+    }
+
     bench::SignedInService service;
     std::optional<vorn::Entity<workspace::Workspace>> workspace;
     bench::Screen screen;
@@ -141,7 +149,7 @@ void BM_ProjectSidebarThousandPages(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        sidebar.screen.draw();
+        sidebar.draw_afresh();
     }
 }
 BENCHMARK(BM_ProjectSidebarThousandPages)->Unit(benchmark::kMillisecond);
@@ -159,7 +167,7 @@ void BM_ProjectSidebarScrolled(benchmark::State& state)
     int step = 0;
     for (auto _ : state) {
         scroll.set_offset({vorn::px(0.0f), vorn::px(-(middle + static_cast<float>(step++ % 40) * 48.0f))});
-        sidebar.screen.draw();
+        sidebar.draw_afresh();
     }
 }
 BENCHMARK(BM_ProjectSidebarScrolled)->Unit(benchmark::kMillisecond);

@@ -4,11 +4,13 @@ namespace ui::title_bar {
 
 vorn::Div TitleBarStrip::render(vorn::Window&, vorn::Context<TitleBarStrip>&)
 {
-    // The state never changes what is drawn, so no listener asks for a frame. The strip is not a
-    // window-control drag area as well: the platform would then move the window a second time.
+    // The state never changes what is drawn, so no listener asks for a frame. The strip is the
+    // window's own move control, but not a drag area the platform moves the window from: the
+    // window would then move a second time.
     std::shared_ptr<bool> const pressed = pressed_;
     return vorn::div()
         .id("title-bar")
+        .window_control_area(vorn::WindowControlArea::Move)
         .absolute()
         .top(vorn::px(0))
         .left(vorn::px(0))

@@ -24,6 +24,18 @@ void VaelTargets::next_frame(vorn::Window& window, vorn::App& app)
     Frames& frames = registry(app).windows_[window.handle().window_id()];
     frames.last = std::move(frames.current);
     frames.current.clear();
+    frames.frame = window.rendered_frame_number();
+}
+
+void VaelTargets::record(vorn::Window const& window, Drawn drawn)
+{
+    Frames& frames = windows_[window.handle().window_id()];
+    if (frames.frame != window.rendered_frame_number()) {
+        frames.last = std::move(frames.current);
+        frames.current.clear();
+        frames.frame = window.rendered_frame_number();
+    }
+    frames.current.push_back(std::move(drawn));
 }
 
 Frames const* VaelTargets::frames(vorn::WindowId window) const
@@ -67,8 +79,16 @@ std::pair<vorn::LayoutId, VaelTarget::LayoutState> VaelTarget::request_layout(vo
 VaelTarget::PaintState VaelTarget::prepaint(vorn::GlobalElementId const*, vorn::Bounds<vorn::Pixels> bounds, LayoutState&,
                                             vorn::Window& window, vorn::App& app)
 {
-    // Recorded before the child prepaints, so an enclosing target comes before those inside it.
-    registry(app).record(window.handle().window_id(), Drawn{of_, label_, id_, bounds, on_, writer_only_});
+    // Recorded before the child prepaints, so an enclosing target comes before those inside it;
+    // a frame that reuses this output records it again, where the output now lies.
+    window.record_prepaint(
+        [drawn = Drawn{of_, label_, id_, bounds, on_, writer_only_}](vorn::Point<vorn::Pixels> shift, vorn::Window& window,
+                                                                     vorn::App& app) {
+            Drawn moved = drawn;
+            moved.bounds.origin += shift;
+            registry(app).record(window, std::move(moved));
+        },
+        app);
     child_.prepaint(window, app);
     return {};
 }

@@ -5,6 +5,7 @@
 // on/off state and their bounds. `VaelTargets` keeps, per window, the targets of the frame being
 // drawn and those of the frame before, for the companion's features to read.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
@@ -43,6 +44,8 @@ struct Drawn {
 struct Frames {
     std::vector<Drawn> last;
     std::vector<Drawn> current;
+    // The window's frame that `current` was started in.
+    std::uint64_t frame = 0;
 };
 
 // One application global, made empty on first use; a window's entry lasts for the rest of the run.
@@ -58,7 +61,10 @@ public:
     static std::vector<vorn::Bounds<vorn::Pixels>> all_on_screen(std::string_view id, vorn::Window const& window,
                                                                  vorn::App const& app);
 
-    void record(vorn::WindowId window, Drawn drawn) { windows_[window].current.push_back(std::move(drawn)); }
+    // Adds a target to the window's current frame of targets, first starting one when the window
+    // has drawn since: a frame whose root was reused whole starts none, and its targets come
+    // back only as the reused output records them again.
+    void record(vorn::Window const& window, Drawn drawn);
 
 private:
     Frames const* frames(vorn::WindowId window) const;

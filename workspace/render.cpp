@@ -153,7 +153,8 @@ vorn::AnyElement Workspace::render(vorn::Window& window, vorn::Context<Workspace
     if (panels_->search) {
         overlays.search = vorn::into_any_element(vorn::AnyView(panels_->search->palette));
     }
-    return vorn::into_any_element(shell::add_overlays(std::move(root), std::move(overlays)));
+    root = shell::add_overlays(std::move(root), std::move(overlays));
+    return vorn::into_any_element(vael::guidance::protection::hold_beneath_title_bar(std::move(root), cx));
 }
 
 vorn::Div Workspace::render_frame(vorn::Div root, vorn::Window& window, vorn::Context<Workspace>& cx)

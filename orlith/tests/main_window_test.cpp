@@ -770,7 +770,7 @@ TEST_F(MainWindowChromeTest, AChosenMenuItemRunsItsCommand)
 TEST_F(MainWindowChromeTest, TheWindowButtonsSitWhereTheDesktopSaysAndAct)
 {
     // The default layout: minimise, maximise and close at the right, close rightmost. Each marks
-    // its window-control area; the menu button is none.
+    // its window-control area; the menu button and what lies below the bar are none.
     auto area_at = [&](vorn::Point<vorn::Pixels> at) {
         draw();
         platform->simulate_input(vorn::MouseMoveEvent{at, std::nullopt, {}});
@@ -780,6 +780,7 @@ TEST_F(MainWindowChromeTest, TheWindowButtonsSitWhereTheDesktopSaysAndAct)
     EXPECT_EQ(area_at(button(false, 1)), vorn::WindowControlArea::Max);
     EXPECT_EQ(area_at(button(false, 0)), vorn::WindowControlArea::Close);
     EXPECT_EQ(area_at(button(true, 0)), std::nullopt);
+    EXPECT_EQ(area_at({vorn::px(400), vorn::px(300)}), std::nullopt);
     click(button(false, 1));
     EXPECT_EQ(platform->zooms, 1) << "maximise";
     EXPECT_EQ(cx->update([](vorn::App& app) { return app.windows().size(); }), 1u);

@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
 #include "ui/anchors.h"
 #include "ui/tests/kit_fixture.h"
 #include "ui/vael_target.h"
+#include "vorn/elements/canvas.h"
 
 namespace ui {
 namespace {
@@ -97,6 +104,78 @@ TEST(VaelTargets, ReadingBeforeAnyTargetMakesNoRegistry)
         EXPECT_TRUE(vael_target::VaelTargets::all_on_screen("x", window, app).empty());
         EXPECT_FALSE(app.has_global<vael_target::VaelTargets>());
     });
+}
+
+// Two targets in a view of their own, cached in the screen below.
+struct TargetShelf {
+    vorn::AnyElement render(vorn::Window&, vorn::Context<TargetShelf>&)
+    {
+        return vorn::into_any_element(vorn::div()
+                                          .flex()
+                                          .w(px(100))
+                                          .h(px(30))
+                                          .child(vael_target::VaelTarget("shelf.first", vorn::div().w(px(40)).h(px(30))))
+                                          .child(vael_target::VaelTarget("shelf.second", vorn::div().w(px(40)).h(px(30)))));
+    }
+};
+
+// What only the screen's layer reads, as a caret's pulse is.
+struct Beat {
+    int count = 0;
+};
+
+TEST(VaelTargets, OutputReusedFromTheLastFrameKeepsItsTargetsOnScreenOnce)
+{
+    std::optional<vorn::Entity<TargetShelf>> shelf;
+    std::optional<vorn::Entity<Beat>> beat;
+    KitFixture f([&](vorn::Window& window, vorn::App& app) {
+        vael_target::VaelTargets::next_frame(window, app);
+        if (!shelf) {
+            shelf = app.new_entity<TargetShelf>([](vorn::Context<TargetShelf>&) { return TargetShelf{}; });
+            beat = app.new_entity<Beat>([](vorn::Context<Beat>&) { return Beat{}; });
+        }
+        auto const defer = [beat = *beat](vorn::Bounds<vorn::Pixels>, vorn::Window& window, vorn::App&) {
+            window.defer_layer(
+                [beat](vorn::Window& window, vorn::App& app) {
+                    (void)app.read_entity(beat).count;
+                    vorn::AnyElement layer = vorn::into_any_element(vael_target::VaelTarget("layer.beat", vorn::div().w(px(10)).h(px(10))));
+                    (void)layer.layout_as_root({vorn::AvailableSpace::min_content(), vorn::AvailableSpace::min_content()}, window, app);
+                    return layer;
+                },
+                {px(0), px(60)}, 1);
+            return 0;
+        };
+        return vorn::into_any_element(
+            testing::page()
+                .child(vael_target::VaelTarget("page.title", vorn::div().w(px(100)).h(px(10))))
+                .child(vorn::AnyView(*shelf).cached(vorn::div().w(px(100)).h(px(30)).style()))
+                .child(vorn::canvas(defer, [](vorn::Bounds<vorn::Pixels>, int, vorn::Window&, vorn::App&) {}).w(px(1)).h(px(1))));
+    });
+    auto const ids = [&] {
+        return f.with_window([](vorn::Window& window, vorn::App& app) {
+            std::vector<std::string> ids;
+            for (auto const& drawn : vael_target::VaelTargets::on_screen(window, app)) {
+                ids.emplace_back(fmt::format("{}@{}", drawn.id, drawn.bounds.top().value));
+            }
+            return ids;
+        });
+    };
+    std::vector<std::string> const all{"page.title@0", "shelf.first@10", "shelf.second@10", "layer.beat@60"};
+    EXPECT_EQ(ids(), all);
+
+    // The screen draws again around the shelf, whose output is reused: its targets come with it.
+    f.draw();
+    EXPECT_EQ(ids(), all);
+
+    // Only the layer draws again; everything else is the last frame's, targets included, once.
+    f.cx.update_entity(*beat, [](Beat& b, vorn::Context<Beat>& c) {
+        ++b.count;
+        c.notify();
+    });
+    f.with_window([](vorn::Window& window, vorn::App& app) { window.draw_and_present(app); });
+    EXPECT_EQ(ids(), all);
+    EXPECT_EQ(f.with_window([](vorn::Window& window, vorn::App& app) { return vael_target::VaelTargets::last(window, app).size(); }), 4u)
+        << "the frame before is the one drawn before";
 }
 
 }  // namespace

@@ -188,11 +188,11 @@ bool drawn_inside(PrepaintRange const& prepaint, PaintRange const& paint, Bounds
 }
 
 // Moves what `Window::reuse_prepaint` just copied: the hitboxes from `first` on.
-void reuse_prepaint_moved(PrepaintRange const& range, MovedClip<Pixels> const& clip, Window& window)
+void reuse_prepaint_moved(PrepaintRange const& range, MovedClip<Pixels> const& clip, Window& window, App& app)
 {
     WindowInput* input = window.input();
     std::size_t const first = input ? input->next_frame().hitboxes.size() : 0;
-    window.reuse_prepaint(range);
+    window.reuse_prepaint(range, app, clip.shift);
     if (!input || clip.none()) {
         return;
     }
@@ -334,7 +334,7 @@ KeptElement::PaintState KeptElement::prepaint(GlobalElementId const* id, Bounds<
             !layout.element ? reuse_shift(last, key_, bounds, content_origin, text_style, window) : std::nullopt;
         if (shift) {
             MovedClip<Pixels> const move{state->content_mask.bounds, content_mask.bounds, *shift};
-            reuse_prepaint_moved(state->prepaint_range, move, window);
+            reuse_prepaint_moved(state->prepaint_range, move, window, app);
             app.entities().extend_accessed(state->accessed_entities);
             state->frame = window.rendered_frame_number() + 1;
             state->prepaint_range = {start, window.prepaint_index()};

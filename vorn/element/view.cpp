@@ -163,7 +163,7 @@ CachedView::PaintState CachedView::prepaint(GlobalElementId const* id, Bounds<Pi
                 state->frame == window.rendered_frame_number() && state->bounds == bounds &&
                 state->content_mask.bounds == content_mask.bounds &&
                 state->text_style == text_style && (!building || state->a11y)) {
-                window.reuse_prepaint(state->prepaint_range);
+                window.reuse_prepaint(state->prepaint_range, app);
                 if (building) {
                     window.a11y.replay_prepaint(*state->a11y, window.focused());
                 }

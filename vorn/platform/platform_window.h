@@ -31,8 +31,11 @@ enum class WindowBackgroundAppearance : std::uint8_t { Opaque = 0, Transparent =
 
 enum class WindowVisibility : std::uint8_t { Visible, PartiallyVisible, Hidden };
 
-// Parts of a client-drawn title bar the window manager treats as its own.
-enum class WindowControlArea : std::uint8_t { Drag, Close, Max, Min };
+// Parts of a client-drawn title bar that are the window's own rather than its content's. The
+// platform moves the window from a press on `Drag` itself; `Move` is a title bar that starts the
+// move on its own (once the pointer moves with the button held), so the platform leaves its
+// presses to it.
+enum class WindowControlArea : std::uint8_t { Drag, Close, Max, Min, Move };
 
 // Room taken from the window's edges by client-side decorations.
 struct WindowInsets {

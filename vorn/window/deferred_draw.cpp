@@ -123,7 +123,7 @@ void Window::prepaint_deferred_draw(std::size_t index, App& app)
     PrepaintStateIndex const start = prepaint_index();
     A11y::PrepaintMark const a11y_start = a11y.prepaint_mark();
     if (!element && !build_layer) {
-        reuse_prepaint(reused);
+        reuse_prepaint(reused, app);
         if (a11y.building() && record) {
             a11y.replay_prepaint(*record, focused());
         }

@@ -20,6 +20,7 @@ void Frame::clear()
     deferred_draws.clear();
     tooltip_requests.clear();
     window_control_hitboxes.clear();
+    prepaint_records.clear();
 }
 
 }  // namespace vorn

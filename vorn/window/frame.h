@@ -70,6 +70,7 @@ struct PrepaintStateIndex {
     std::size_t deferred_draws = 0;
     std::size_t dispatch_tree = 0;
     std::size_t accessed_element_states = 0;
+    std::size_t records = 0;
     std::optional<LineLayoutIndex> line_layout;
     friend bool operator==(PrepaintStateIndex const&, PrepaintStateIndex const&) = default;
 };
@@ -94,6 +95,11 @@ struct IndexRange {
 };
 using PrepaintRange = IndexRange<PrepaintStateIndex>;
 using PaintRange = IndexRange<PaintIndex>;
+
+// What an element prepainted into a registry of its own outside the frame (the controls the
+// companion may point at): a frame that reuses the element's output runs it again in its place,
+// with how far the output moved, since nothing else would put it there (see `Window::record_prepaint`).
+using PrepaintRecord = std::function<void(Point<Pixels> shift, Window&, App&)>;
 
 // Builds a layer's element where it was deferred (see `Window::defer_layer`).
 using LayerBuild = std::function<AnyElement(Window&, App&)>;
@@ -141,6 +147,8 @@ struct Frame {
     std::vector<std::optional<TooltipRequest>> tooltip_requests;
     // In the order they were painted.
     std::vector<WindowControlHitbox> window_control_hitboxes;
+    // In the order they were prepainted.
+    std::vector<std::shared_ptr<PrepaintRecord const>> prepaint_records;
 
     // Keeps the states this frame accessed but did not write (those of reused views): they move
     // over from the frame on screen, which takes every other state with it when it is cleared.

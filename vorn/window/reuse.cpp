@@ -37,6 +37,22 @@ void append_moved(std::vector<T>& to, std::vector<T>& from, std::size_t start, s
     }
 }
 
+// A record whose output has moved `by` since it was recorded. Moved again, it moves on from there,
+// so a row scrolled frame after frame keeps one wrapper, not one a frame.
+struct MovedRecord {
+    std::shared_ptr<PrepaintRecord const> record;
+    Point<Pixels> by;
+    void operator()(Point<Pixels> shift, Window& window, App& app) const { (*record)(shift + by, window, app); }
+};
+
+std::shared_ptr<PrepaintRecord const> moved(std::shared_ptr<PrepaintRecord const> const& record, Point<Pixels> by)
+{
+    if (MovedRecord const* before = record->target<MovedRecord>()) {
+        return std::make_shared<PrepaintRecord const>(MovedRecord{before->record, before->by + by});
+    }
+    return std::make_shared<PrepaintRecord const>(MovedRecord{record, by});
+}
+
 }  // namespace
 
 PrepaintStateIndex Window::prepaint_index()
@@ -49,10 +65,17 @@ PrepaintStateIndex Window::prepaint_index()
     index.deferred_draws = next_frame_->deferred_draws.size();
     index.dispatch_tree = next_frame_dispatch().len();
     index.accessed_element_states = next_frame_->accessed_element_states.size();
+    index.records = next_frame_->prepaint_records.size();
     if (window_text_system_) {
         index.line_layout = window_text_system_->layout_index();
     }
     return index;
+}
+
+void Window::record_prepaint(PrepaintRecord record, App& app)
+{
+    auto const& kept = next_frame_->prepaint_records.emplace_back(std::make_shared<PrepaintRecord const>(std::move(record)));
+    (*kept)({}, *this, app);
 }
 
 PaintIndex Window::paint_index()
@@ -73,7 +96,7 @@ PaintIndex Window::paint_index()
     return index;
 }
 
-void Window::reuse_prepaint(PrepaintRange const& range)
+void Window::reuse_prepaint(PrepaintRange const& range, App& app, Point<Pixels> shift)
 {
     PrepaintStateIndex const& start = range.start;
     PrepaintStateIndex const& end = range.end;
@@ -87,6 +110,16 @@ void Window::reuse_prepaint(PrepaintRange const& range)
                   start.accessed_element_states, end.accessed_element_states);
     if (window_text_system_ && start.line_layout && end.line_layout) {
         window_text_system_->reuse_layouts(*start.line_layout, *end.line_layout);
+    }
+    // Run where the output comes, so what they record keeps the order of a fresh prepaint.
+    std::size_t const first_record = next_frame_->prepaint_records.size();
+    append_copies(next_frame_->prepaint_records, rendered_frame_->prepaint_records, start.records, end.records);
+    for (std::size_t i = first_record; i < next_frame_->prepaint_records.size(); ++i) {
+        std::shared_ptr<PrepaintRecord const>& record = next_frame_->prepaint_records[i];
+        if (!(shift == Point<Pixels>{})) {
+            record = moved(record, shift);
+        }
+        (*record)({}, *this, app);
     }
 
     // The view's dispatch nodes go under the active node; node ids inside them move by as much.

@@ -163,7 +163,7 @@ public:
     // Makes a painted hitbox part of the window's own frame: the platform moves, closes, minimises
     // or maximises the window from it.
     void insert_window_control_hitbox(WindowControlArea area, Hitbox const& hitbox);
-    // The window-control area under the pointer in the frame on screen: the first painted one the
+    // The window-control area under the pointer in the frame on screen: the frontmost one the
     // pointer hits.
     std::optional<WindowControlArea> window_control_area() const;
     // Hands the pressed pointer to the platform, which moves the window until the button is
@@ -209,9 +209,13 @@ public:
     void defer_layer(LayerBuild build, Point<Pixels> absolute_offset, std::uint64_t priority);
     PrepaintStateIndex prepaint_index();
     PaintIndex paint_index();
+    // Runs `record` now (with no shift), and again wherever a later frame reuses the output of
+    // the prepaint under way.
+    void record_prepaint(PrepaintRecord record, App& app);
     // Copies what a range of the frame on screen prepainted (painted) into the frame being built,
-    // for a view whose output cannot have changed.
-    void reuse_prepaint(PrepaintRange const& range);
+    // for a view whose output cannot have changed; the range's records run again, `shift` being
+    // how far the output moved.
+    void reuse_prepaint(PrepaintRange const& range, App& app, Point<Pixels> shift = {});
     void reuse_paint(PaintRange const& range);
     // The focus that elements assign while they prepaint.
     std::optional<FocusId> next_frame_focus;

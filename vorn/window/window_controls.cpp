@@ -12,10 +12,12 @@ std::optional<WindowControlArea> Window::window_control_area() const
     if (!input_) {
         return std::nullopt;
     }
-    HitTest const& hit = input_->pointer_hit_test();
-    for (WindowControlHitbox const& control : rendered_frame_->window_control_hitboxes) {
-        if (hit.hits(control.hitbox.id)) {
-            return control.area;
+    // Frontmost first: a button drawn over the title bar is the button, not the bar.
+    for (HitboxId const id : input_->pointer_hit_test().ids) {
+        for (WindowControlHitbox const& control : rendered_frame_->window_control_hitboxes) {
+            if (control.hitbox.id == id) {
+                return control.area;
+            }
         }
     }
     return std::nullopt;

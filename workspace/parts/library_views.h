@@ -13,6 +13,7 @@
 #include "workspace/navigation/history.h"
 #include "workspace/page_contents/page_contents.h"
 #include "workspace/previews/previews.h"
+#include "workspace/project_nav/project_nav.h"
 
 namespace workspace::parts {
 
@@ -34,6 +35,8 @@ struct LibraryViews {
     // The sidebars' lists keep their scroll between frames.
     vorn::ScrollHandle pages_scroll;
     vorn::ScrollHandle recent_scroll;
+    // The project sidebar, made when first drawn.
+    std::optional<vorn::Entity<project_nav::ProjectNav>> project_nav;
     std::optional<std::pair<std::vector<library::ProjectId>, vorn::Task<void>>> prewarming;
     std::optional<util::SharedString> library_notice;
     covers::Covers covers;

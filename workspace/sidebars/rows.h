@@ -29,10 +29,10 @@ vorn::Div navigation_rows();
 // row's menu at the pointer. It opens once the press has closed the menu it fell outside of, so
 // that a press closing this row's own menu leaves it closed.
 template <typename T, typename F>
-auto menu_on_right_press(vorn::Context<T>& cx, F open)
+auto menu_on_right_press(vorn::WeakEntity<T> self, F open)
 {
-    return [self = cx.weak_entity(), open = std::move(open)](vorn::MouseDownEvent const& event, vorn::Window& window,
-                                                             vorn::App& app) {
+    return [self = std::move(self), open = std::move(open)](vorn::MouseDownEvent const& event, vorn::Window& window,
+                                                            vorn::App& app) {
         app.stop_propagation();
         (void)self.update(app, [&](T&, vorn::Context<T>& cx) {
             cx.defer_in(window, [open, at = event.position](T& state, vorn::Window& window, vorn::Context<T>& cx) {
@@ -40,6 +40,12 @@ auto menu_on_right_press(vorn::Context<T>& cx, F open)
             });
         });
     };
+}
+
+template <typename T, typename F>
+auto menu_on_right_press(vorn::Context<T>& cx, F open)
+{
+    return menu_on_right_press(cx.weak_entity(), std::move(open));
 }
 
 }  // namespace workspace::sidebars

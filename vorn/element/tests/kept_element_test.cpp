@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "vorn/element/kept_element.h"
+#include "vorn/elements/canvas.h"
 #include "vorn/elements/div.h"
 #include "vorn/elements/scroll_handle.h"
 #include "vorn/window/tests/platform_window_fixture.h"
@@ -26,6 +27,8 @@ struct List {
     float height = 100.0f;
     // The view each row was last built under: what a loading image or icon notifies on arrival.
     std::shared_ptr<std::vector<std::optional<EntityId>>> views = std::make_shared<std::vector<std::optional<EntityId>>>(12);
+    // Where each row drawn records its top outside the frame, when set.
+    std::shared_ptr<std::vector<std::string>> records;
 
     AnyElement render(Window&, Context<List>&)
     {
@@ -33,19 +36,31 @@ struct List {
         Div list = div().id("list").track_scroll(scroll).w(px(200)).h(px(height)).overflow_y_scroll();
         for (std::size_t i = 0; i < keys.size(); ++i) {
             list = std::move(list).child(kept_element(ElementId(util::SharedString("row-" + std::to_string(i))), keys[i], style,
-                                                      [i, builds = builds, views = views](Window& window, App&) {
+                                                      [i, builds = builds, views = views, records = records](Window& window, App&) {
                                                           ++(*builds)[i];
                                                           (*views)[i] = window.current_view();
-                                                          return into_any_element(row(i));
+                                                          return into_any_element(row(i, records));
                                                       }));
         }
         return into_any_element(div().size_full().child(std::move(list)));
     }
 
-    static Div row(std::size_t i)
+    static Div row(std::size_t i, std::shared_ptr<std::vector<std::string>> const& records)
     {
         float const hue = static_cast<float>(i) / 10.0f;
-        return div()
+        Div row = div();
+        if (records) {
+            auto record = [i, records](Bounds<Pixels> bounds, Window& window, App& app) {
+                window.record_prepaint(
+                    [i, records, top = bounds.top()](Point<Pixels> shift, Window&, App&) {
+                        records->push_back(std::to_string(i) + " at " + std::to_string((top + shift.y).value));
+                    },
+                    app);
+                return 0;
+            };
+            row = std::move(row).child(canvas(record, [](Bounds<Pixels>, int, Window&, App&) {}).absolute().size_full());
+        }
+        return std::move(row)
             .id("row")
             .h(px(row_height))
             .bg(hsla(hue, 0.5f, 0.5f, 1.0f))
@@ -133,6 +148,28 @@ struct KeptFixture : testing::PlatformWindowFixture {
         frame();
     }
 };
+
+// What the rows recorded outside the frame comes back with their copied output, moved as far as
+// they scrolled since they were built, over several moves, as a fresh draw records it.
+TEST(KeptElement, RecordsOfRowsThatOnlyScrolledComeBackWhereTheRowsNowLie)
+{
+    KeptFixture f;
+    auto records = std::make_shared<std::vector<std::string>>();
+    f.cx.update([&](App& app) { app.update_entity(f.list, [&](List& l, Context<List>&) { l.records = records; }); });
+    f.fresh_frame();
+    // Row 2 lies whole in view at each offset, so it is copied three times over.
+    std::vector<int> built;
+    for (float y : {37.0f, 40.0f, 45.0f}) {
+        f.scroll_to(y);
+        records->clear();
+        built = f.built_in_frame();
+        EXPECT_EQ(built[2], 0) << "row 2 is copied at " << y;
+    }
+    std::vector<std::string> const moved = *records;
+    records->clear();
+    f.fresh_frame();
+    EXPECT_EQ(moved, *records);
+}
 
 TEST(KeptElement, RowsThatOnlyScrolledAreCopiedAndMatchAFreshDrawExactly)
 {

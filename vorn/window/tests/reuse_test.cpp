@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "vorn/elements/div.h"
 #include "vorn/window/tests/window_fixture.h"
 
@@ -23,11 +25,21 @@ struct Cell {
     float hue = 0.0f;
     std::vector<std::string>* log = nullptr;
     int renders = 0;
+    // Where the cell records its hue and shift outside the frame each time it prepaints, as the
+    // companion's targets record themselves into a registry of their own; none records nothing.
+    std::vector<std::string>* records = nullptr;
     PaintBox render(Window&, Context<Cell>&)
     {
         ++renders;
         PaintBox box = paint_box(hue);
         box.log = log;
+        if (records) {
+            box.on_prepaint = [hue = hue, records = records](GlobalElementId const*, Window& window, App& app) {
+                window.record_prepaint(
+                    [hue, records](Point<Pixels> shift, Window&, App&) { records->push_back(fmt::format("{} at {}", hue, shift.x.value)); },
+                    app);
+            };
+        }
         return box;
     }
 };
@@ -237,6 +249,33 @@ TEST(WindowReuse, ARefreshDrawsEveryViewAfresh)
     EXPECT_EQ(f.draw_logged().size(), 6u);
     EXPECT_EQ(f.renders(2), 2);
     EXPECT_EQ(f.sorted_hues(), (std::vector<float>{1, 2, 3}));
+}
+
+TEST(WindowReuse, AReusedViewsRecordsRunAgainInTheirPlace)
+{
+    ReuseFixture f;
+    std::vector<std::string> records;
+    for (auto const& cell : f.cells) {
+        f.cx.update_entity(cell, [&](Cell& c, Context<Cell>&) { c.records = &records; });
+    }
+    f.draw();
+    std::vector<std::string> const all{"1 at 0", "2 at 0", "3 at 0"};
+    EXPECT_EQ(records, all);
+
+    // Only the middle cell prepaints; the others' records come with their output, in drawing order.
+    records.clear();
+    f.notify(f.cells[1]);
+    f.draw();
+    EXPECT_EQ(f.renders(1), 2);
+    EXPECT_EQ(f.renders(0), 1);
+    EXPECT_EQ(records, all);
+
+    // Records kept by a reused range are kept again: a later reuse still has them, and none twice.
+    records.clear();
+    f.notify(f.cells[2]);
+    f.draw();
+    EXPECT_EQ(f.renders(0), 1);
+    EXPECT_EQ(records, all);
 }
 
 }  // namespace

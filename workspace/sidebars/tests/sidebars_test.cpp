@@ -223,6 +223,26 @@ TEST_F(ProjectNavTest, TheTitleTurnsIntoTheRenameField)
     EXPECT_TRUE(read([](Workspace const& w, vorn::App& app) { return app.read_entity(w.library()).renaming().has_value(); }));
 }
 
+// A frame of the workspace around the sidebar draws none of its rows again, yet every target of
+// theirs is on screen; a change of what the sidebar shows of the workspace draws it afresh at once.
+TEST_F(ProjectNavTest, TheSidebarIsKeptFromFrameToFrameUntilWhatItShowsChanges)
+{
+    constexpr char const* probe = "page-menu-page-salt-road-2";
+    auto const probed = [&] { return read([&](Workspace const& w, vorn::App&) { return w.anchors().get(probe).has_value(); }); };
+    frame();
+    ASSERT_TRUE(probed()) << "each row's menu button records where it is as it is drawn";
+    read([&](Workspace const& w, vorn::App&) { w.anchors().forget(probe); });
+    frame();
+    frame();
+    EXPECT_FALSE(probed()) << "the rows were not drawn again";
+    EXPECT_TRUE(target("project.page", "page-salt-road-2"));
+    EXPECT_TRUE(targeted("project.current-page.actions"));
+
+    click(*target("project.page", "page-salt-road-3"), vorn::MouseButton::right());
+    ASSERT_EQ(open_owner(), MenuOwner(MenuOwner::Page{"page-salt-road-3"}));
+    EXPECT_TRUE(probed()) << "the open menu drew the sidebar afresh";
+}
+
 TEST_F(ProjectNavTest, TheCanvasRowIsSelectedOnlyOnThisProjectsCanvas)
 {
     click(*target("app.canvas"));

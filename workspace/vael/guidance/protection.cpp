@@ -1,5 +1,7 @@
 #include "workspace/vael/guidance/protection.h"
 
+#include <algorithm>
+
 #include "vorn/elements/canvas.h"
 #include "vorn/window/window.h"
 #include "workspace/vael/vael.h"
@@ -25,6 +27,20 @@ bool inside_only(std::string_view id, vorn::Point<vorn::Pixels> at, std::span<Dr
         }
     }
     return found && found->bounds.contains(at);
+}
+
+// The window's title bar lies frontmost under the pointer: a press there is the window's to move
+// it, while one on a button drawn over the bar (the window's menu) is that button's.
+bool on_bare_title_bar(vorn::Window& window)
+{
+    auto const* input = window.input();
+    if (!input || input->pointer_hit_test().ids.empty()) {
+        return false;
+    }
+    vorn::HitboxId const front = input->pointer_hit_test().ids.front();
+    return std::ranges::any_of(window.rendered_frame().window_control_hitboxes, [&](vorn::WindowControlHitbox const& control) {
+        return control.area == vorn::WindowControlArea::Move && control.hitbox.id == front;
+    });
 }
 
 }  // namespace
@@ -68,6 +84,25 @@ vorn::Subscription hold_keys(vorn::Window& window, vorn::WeakEntity<Vael> vael, 
     });
 }
 
+namespace {
+
+// A canvas that lays out nothing and, as it paints, registers `listener` for mouse presses.
+template <typename F>
+vorn::AnyElement press_listener(F listener)
+{
+    return vorn::into_any_element(vorn::canvas([](vorn::Bounds<vorn::Pixels>, vorn::Window&, vorn::App&) { return 0; },
+                                               [listener](vorn::Bounds<vorn::Pixels>, int, vorn::Window& window, vorn::App&) {
+                                                   if (auto* input = window.input()) {
+                                                       input->on_mouse_event<vorn::MouseDownEvent>(listener);
+                                                   }
+                                               })
+                                      .absolute()
+                                      .left(vorn::px(0))
+                                      .top(vorn::px(0)));
+}
+
+}  // namespace
+
 vorn::Div protect(vorn::Div root, vorn::Context<Workspace>& cx)
 {
     auto self = cx.weak_entity();
@@ -89,7 +124,7 @@ vorn::Div protect(vorn::Div root, vorn::Context<Workspace>& cx)
         }
         // The window's own title-bar controls stay the writer's: the window can always be moved,
         // minimised or closed.
-        if (window.window_control_area()) {
+        if (auto const area = window.window_control_area(); area && (*area != vorn::WindowControlArea::Move || on_bare_title_bar(window))) {
             return;
         }
         if (companion->read(app).holds_press(event.position, ui::vael_target::VaelTargets::on_screen(window, app))) {
@@ -97,16 +132,25 @@ vorn::Div protect(vorn::Div root, vorn::Context<Workspace>& cx)
         }
     };
     // Painted first of the root's children, its listener sees a press before any element does.
-    auto listener = vorn::canvas([](vorn::Bounds<vorn::Pixels>, vorn::Window&, vorn::App&) { return 0; },
-                                 [holds_press](vorn::Bounds<vorn::Pixels>, int, vorn::Window& window, vorn::App&) {
-                                     if (auto* input = window.input()) {
-                                         input->on_mouse_event<vorn::MouseDownEvent>(holds_press);
-                                     }
-                                 })
-                        .absolute()
-                        .left(vorn::px(0))
-                        .top(vorn::px(0));
-    return std::move(root).capture_key_down(std::move(holds_key)).child(std::move(listener));
+    return std::move(root).capture_key_down(std::move(holds_key)).child(press_listener(holds_press));
+}
+
+vorn::Div hold_beneath_title_bar(vorn::Div root, vorn::Context<Workspace>& cx)
+{
+    auto holds_press = [self = cx.weak_entity()](vorn::MouseDownEvent const& event, vorn::DispatchPhase phase, vorn::Window& window,
+                                                 vorn::App& app) {
+        if (phase != vorn::DispatchPhase::Bubble || !on_bare_title_bar(window)) {
+            return;
+        }
+        auto owner = self.upgrade();
+        auto companion = owner ? owner->read(app).vael() : std::nullopt;
+        if (companion && companion->read(app).holds_press(event.position, ui::vael_target::VaelTargets::on_screen(window, app))) {
+            app.stop_propagation();
+        }
+    };
+    // Painted last of the root's children, its listener is the first of the workspace's to hear a
+    // bubbling press, and the title bar drawn over the workspace has heard it already.
+    return std::move(root).child(press_listener(holds_press));
 }
 
 }  // namespace workspace::vael::guidance::protection

@@ -24,5 +24,9 @@ vorn::Subscription hold_keys(vorn::Window& window, vorn::WeakEntity<Vael> vael, 
 // Applied to the workspace's root element on every frame, before its children: a key-down
 // listener of the capture phase and, for the frame, a window mouse-down listener.
 vorn::Div protect(vorn::Div root, vorn::Context<Workspace>& cx);
+// Applied after the root's children. A press on the window's own title bar passes the capture
+// phase, since the bar moves the window from it; the bar lies over the workspace's top band, so
+// the press then stops before any control of the workspace beneath it takes it.
+vorn::Div hold_beneath_title_bar(vorn::Div root, vorn::Context<Workspace>& cx);
 
 }  // namespace workspace::vael::guidance::protection

@@ -185,7 +185,7 @@ TEST_F(VaelActionsTest, PageChangesThatGoThroughAreSavedAndSaySo)
         ui::vael_target::Drawn drawn;
         drawn.id = "page.title";
         drawn.bounds = {{vorn::Pixels(40), vorn::Pixels(40)}, {vorn::Pixels(200), vorn::Pixels(24)}};
-        app.default_global<ui::vael_target::VaelTargets>().record(window.handle().window_id(), drawn);
+        app.default_global<ui::vael_target::VaelTargets>().record(window, drawn);
         ui::vael_target::VaelTargets::next_frame(window, app);
     });
     auto pointed = carry(command::Highlight{"page.title", "The title is here."});

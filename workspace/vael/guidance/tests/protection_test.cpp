@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/title_bar.h"
 #include "vorn/platform/platform_window.h"
+#include "workspace/search/palette.h"
 
 #include "workspace/vael/tests/dock_fixture.h"
 #include "workspace/vael/tests/vael_fixture.h"
@@ -109,6 +111,38 @@ TEST_F(ProtectionTest, PressesPassOnlyInsideTheOneDockOrCaptionOrDuringItsOwnCli
     }
 }
 
+// The workspace under a title bar, as the main window draws its own over it: the strip that moves
+// the window and two buttons, one marking the window's close control, the other a button like any.
+struct UnderTitleBarButtons {
+    vorn::Entity<Workspace> workspace;
+    std::shared_ptr<std::vector<std::string>> pressed;
+    std::optional<vorn::Entity<ui::title_bar::TitleBarStrip>> strip;
+
+    vorn::AnyElement render(vorn::Window&, vorn::Context<UnderTitleBarButtons>& cx)
+    {
+        if (!strip) {
+            strip = cx.new_entity<ui::title_bar::TitleBarStrip>([](auto&) { return ui::title_bar::TitleBarStrip{}; });
+        }
+        auto button = [&](char const* id, float left) {
+            return vorn::div()
+                .id(util::SharedString::from_static(id))
+                .absolute()
+                .top(px(4))
+                .left(px(left))
+                .w(px(28))
+                .h(px(28))
+                .on_click([pressed = pressed, id](vorn::ClickEvent const&, vorn::Window&, vorn::App&) { pressed->emplace_back(id); });
+        };
+        return vorn::into_any_element(vorn::div()
+                                          .relative()
+                                          .size_full()
+                                          .child(vorn::AnyView(workspace))
+                                          .child(vorn::AnyView(*strip))
+                                          .child(button("close", 200).window_control_area(vorn::WindowControlArea::Close))
+                                          .child(button("unmarked", 300)));
+    }
+};
+
 class ProtectedWorkspaceTest : public fixture::VaelDockTest {
 protected:
     std::string page_text()
@@ -139,6 +173,15 @@ protected:
         cx->run_until_parked();
         frame();
     }
+    // The workspace shown under `UnderTitleBarButtons`, whose buttons note their clicks in `pressed`.
+    void show_under_title_bar(std::shared_ptr<std::vector<std::string>> const& pressed)
+    {
+        auto root = cx->update([&](vorn::App& app) {
+            return app.new_entity<UnderTitleBarButtons>([&](vorn::Context<UnderTitleBarButtons>&) { return UnderTitleBarButtons{*workspace, pressed, {}}; });
+        });
+        in_window([&](vorn::Window& window, vorn::App&) { window.set_root(vorn::AnyView(root)); });
+        frame();
+    }
     bool field_focused()
     {
         return in_window([&](vorn::Window& window, vorn::App& app) {
@@ -147,42 +190,11 @@ protected:
     }
 };
 
-// The workspace under two buttons of a title bar, as the main window draws its own over it: one
-// marks the window's close control, the other is a button like any.
-struct UnderTitleBarButtons {
-    vorn::Entity<Workspace> workspace;
-    std::shared_ptr<std::vector<std::string>> pressed;
-
-    vorn::AnyElement render(vorn::Window&, vorn::Context<UnderTitleBarButtons>&)
-    {
-        auto button = [&](char const* id, float left) {
-            return vorn::div()
-                .id(util::SharedString::from_static(id))
-                .absolute()
-                .top(px(4))
-                .left(px(left))
-                .w(px(28))
-                .h(px(28))
-                .on_click([pressed = pressed, id](vorn::ClickEvent const&, vorn::Window&, vorn::App&) { pressed->emplace_back(id); });
-        };
-        return vorn::into_any_element(vorn::div()
-                                          .relative()
-                                          .size_full()
-                                          .child(vorn::AnyView(workspace))
-                                          .child(button("close", 200).window_control_area(vorn::WindowControlArea::Close))
-                                          .child(button("unmarked", 300)));
-    }
-};
-
 TEST_F(ProtectedWorkspaceTest, APressOnTheWindowsOwnControlsPassesWhileTheDemonstrationHoldsTheRest)
 {
     open_on_page();
     auto pressed = std::make_shared<std::vector<std::string>>();
-    auto root = cx->update([&](vorn::App& app) {
-        return app.new_entity<UnderTitleBarButtons>([&](vorn::Context<UnderTitleBarButtons>&) { return UnderTitleBarButtons{*workspace, pressed}; });
-    });
-    in_window([&](vorn::Window& window, vorn::App&) { window.set_root(vorn::AnyView(root)); });
-    frame();
+    show_under_title_bar(pressed);
     demonstrate(Kind::running);
     for (float left : {200.0f, 300.0f}) {
         vorn::Point<vorn::Pixels> const centre{px(left + 14), px(18)};
@@ -193,6 +205,43 @@ TEST_F(ProtectedWorkspaceTest, APressOnTheWindowsOwnControlsPassesWhileTheDemons
         frame();
     }
     EXPECT_EQ(*pressed, std::vector<std::string>{"close"});
+}
+
+// The title bar lies over the sidebar's Search button: a press there moves the window when the
+// pointer then moves, and the button beneath takes nothing until the demonstration pauses.
+TEST_F(ProtectedWorkspaceTest, ThePressThatMovesTheWindowByItsTitleBarPassesAndTheBandBeneathStaysHeld)
+{
+    cx->update([](vorn::App& app) { app.set_global(search::ShowSearch{}); });
+    open_on_page();
+    auto pressed = std::make_shared<std::vector<std::string>>();
+    show_under_title_bar(pressed);
+    auto const search = targets("app.search");
+    ASSERT_EQ(search.size(), 1u);
+    vorn::Point<vorn::Pixels> const on{search[0].origin.x + search[0].size.width / 2.0f, search[0].origin.y + search[0].size.height / 2.0f};
+    ASSERT_LT(on.y.value, 32.0f) << "the Search button lies in the title bar's band";
+    auto const palette_open = [&] { return read([](Workspace const& w, vorn::App&) { return w.search_palette().has_value(); }); };
+    auto const press = [&](bool then_move) {
+        platform->simulate_input(vorn::MouseMoveEvent{on, std::nullopt, {}});
+        platform->simulate_input(vorn::MouseDownEvent{vorn::MouseButton::left(), on, {}, 1, false});
+        if (then_move) {
+            platform->simulate_input(vorn::MouseMoveEvent{{on.x + px(20), on.y}, vorn::MouseButton::left(), {}});
+        }
+        platform->simulate_input(vorn::MouseUpEvent{vorn::MouseButton::left(), on, {}, 1});
+        cx->run_until_parked();
+        frame();
+    };
+
+    demonstrate(Kind::running);
+    press(true);
+    EXPECT_EQ(platform->window_moves, 1) << "the title bar moves the window";
+    press(false);
+    EXPECT_FALSE(palette_open()) << "the Search button beneath the bar took no click";
+    EXPECT_TRUE(pressed->empty());
+
+    demonstrate(Kind::paused);
+    press(false);
+    EXPECT_TRUE(palette_open()) << "once paused the button takes its click";
+    EXPECT_EQ(platform->window_moves, 1);
 }
 
 TEST_F(ProtectedWorkspaceTest, TypingOnThePageWaitsOutTheDemonstrationWhileTheFieldTakesIt)
