@@ -356,6 +356,24 @@ TEST_F(CanvasTest, DeletingArchivesTheSelectionAndUndoRestoresItOnceTheArchiveIs
     EXPECT_NE(state().card("card-vell"), nullptr) << "the garbled answer counts as failed: the card is back";
     EXPECT_TRUE(state().save_failed);
     EXPECT_EQ(state().selection.ids, (std::vector<std::string>{"card-vell"}));
+    EXPECT_FALSE(state().history.held) << "the failed deletion takes the waiting Undo with it";
+
+    // Answered, the archive lets the Undo pressed meanwhile run: a quick Ctrl+Z after Delete is kept.
+    service->script("PATCH", base + "/cards/card-vell", standin::Script::hold());
+    std::size_t const sent = bodies("PATCH", base + "/cards/card-vell").size();
+    act([](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) { return canvas.delete_selection(ccx); });
+    act([](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
+        canvas.step_history(false, ccx);
+        return 0;
+    });
+    EXPECT_EQ(state().history.held, std::optional(false));
+    ASSERT_TRUE(run_until([&] { return bodies("PATCH", base + "/cards/card-vell").size() == sent + 1; }));
+    service->release_held();
+    ASSERT_TRUE(run_until([&] { return settled() && !state().history.stepping && state().card("card-vell") != nullptr; }));
+    EXPECT_EQ(stored("card-vell")["is_archived"], false);
+    EXPECT_EQ(bodies("PATCH", base + "/cards/card-vell").back(), (json{{"is_archived", false}}));
+    EXPECT_FALSE(state().history.held);
+    EXPECT_EQ(state().history.redo.size(), 1u);
 }
 
 TEST_F(CanvasTest, NewCardsTypedTextAndActsReachTheService)
