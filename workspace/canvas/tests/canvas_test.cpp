@@ -259,6 +259,16 @@ TEST_F(CanvasTest, FarOutACardIsPaintedAgainOnlyWhenWhatItShowsChangedAndItsRepl
              ccx.notify();
          },
          1, 5, 0, Replayed},
+        {"a card whose stored body changed is read and painted again",
+         [](Canvas& c, vorn::Context<Canvas>& ccx) {
+             for (auto& each : c.loaded()->cards) {
+                 if (each.id == "card-compass") {
+                     each.body = "<p>Points to the drowned bell.</p>";
+                 }
+             }
+             ccx.notify();
+         },
+         1, 5, 0, Replayed},
         {"a wheel step scales every recording",
          [](Canvas& c, vorn::Context<Canvas>& ccx) { c.look(camera::zoom_at(c.camera, {200, 200}, 1 / camera::zoom_in_step), ccx); }, 0, 0, 6, Scaled},
         {"once the zoom rests they are painted at their own size", [](Canvas&, vorn::Context<Canvas>& ccx) { ccx.notify(); }, 6, 0, 0, Recorded},
