@@ -228,11 +228,16 @@ bool Canvas::delete_selection(vorn::Context<Canvas>& cx)
     std::uint64_t const step = history.record(history::Archived{found});
     history.deleting += 1;
     auto ids = ids_of(found);
-    archive(std::move(found), true, [step, ids = std::move(ids)](Canvas& canvas, bool saved, vorn::Context<Canvas>&) {
+    archive(std::move(found), true, [step, ids = std::move(ids)](Canvas& canvas, bool saved, vorn::Context<Canvas>& cx) {
         canvas.history.deleting -= 1;
         if (!saved) {
             canvas.history.forget(step);
             canvas.selection.add(ids);
+            canvas.history.held.reset();
+        } else if (canvas.history.deleting == 0 && canvas.history.held) {
+            bool const redo = *canvas.history.held;
+            canvas.history.held.reset();
+            canvas.step_history(redo, cx);
         }
     }, cx);
     cx.notify();
@@ -242,6 +247,9 @@ bool Canvas::delete_selection(vorn::Context<Canvas>& cx)
 void Canvas::step_history(bool redo, vorn::Context<Canvas>& cx)
 {
     if (history.busy()) {
+        if (!history.stepping) {
+            history.held = redo;
+        }
         return;
     }
     auto& from = redo ? history.redo : history.undo;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -35,6 +36,10 @@ struct History {
     // Deletions whose archive has not been answered: an Undo meanwhile would restore cards that
     // the archive then takes away on the service, so Undo and Redo wait for them too.
     std::uint32_t deleting = 0;
+    // An Undo (false) or Redo (true) pressed while a deletion's archive was unanswered: it runs
+    // once every archive is answered, so a quick Ctrl+Z after Delete is not lost; a failed archive
+    // drops it, since the deletion it meant to undo never happened.
+    std::optional<bool> held;
 
     bool busy() const { return stepping || deleting > 0; }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "document/card_body.h"
 #include "vorn/window/window.h"
 
 namespace workspace::canvas::painted {
@@ -135,6 +136,16 @@ KeptCards::Card& KeptCards::record(CardPaint const& each, vorn::Point<vorn::Pixe
     return placed->second;
 }
 
+util::SharedString const& KeptCards::body_text(std::string const& id, std::string const& body)
+{
+    Body& kept = bodies_[id];
+    if (kept.stored != body) {
+        kept.stored = body;
+        kept.text = util::SharedString(document::card_body::read(body));
+    }
+    return kept.text;
+}
+
 void KeptCards::end_frame(vorn::Window& window)
 {
     if (counts_.scaled > 0) {
@@ -145,6 +156,11 @@ void KeptCards::end_frame(vorn::Window& window)
     // stay within a few times what a frame paints.
     if (cards_.size() > 4 * painted_ + 256) {
         std::erase_if(cards_, [&](auto const& entry) { return entry.second.frame != frame_; });
+    }
+    // The bodies of cards gone from the canvas go with them, when the kept ones far outnumber
+    // those painted.
+    if (bodies_.size() > 4 * painted_ + 256) {
+        bodies_.clear();
     }
     painted_ = 0;
 }

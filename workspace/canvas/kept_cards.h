@@ -33,6 +33,10 @@ public:
     // After the frame's cards: when some were scaled, asks for a frame to paint them afresh.
     void end_frame(vorn::Window& window);
 
+    // The card text of `body`, the stored body of card `id`: read again only once it changed, so
+    // building a frame of a thousand painted cards parses no unchanged body.
+    util::SharedString const& body_text(std::string const& id, std::string const& body);
+
     // How the last frame's cards were painted (for tests and benchmarks).
     struct Counts {
         std::size_t recorded = 0;
@@ -53,7 +57,13 @@ private:
 
     Card& record(CardPaint const& each, vorn::Point<vorn::Pixels> at, Paint const& fresh, vorn::Window& window);
 
+    struct Body {
+        std::string stored;
+        util::SharedString text;
+    };
+
     vorn::PaintRecorder recorder_;
+    std::unordered_map<std::string, Body> bodies_;
     std::unordered_map<std::string, Card> cards_;
     std::optional<Look> look_;
     float scale_factor_ = 0;

@@ -11,102 +11,95 @@ using vorn::px;
 
 namespace {
 
-// The room around the lines on their recording's plane, for their strokes and arrowheads.
+// The room around a line on its recording's plane, for its stroke and arrowhead.
 constexpr float margin = 32;
-// A wheel step is a tenth; lines scaled from their recording by more than this are drawn afresh.
+// A wheel step is a tenth; a line scaled from its recording by more than this is drawn afresh.
 constexpr double largest_scaling = 1.25;
 // Stage points are kept in single precision: a line moved by whole pixels lands within this.
 constexpr float near_enough = 0.01f;
 
-// Where `now` lies in the recorded lines' frame, as the one move `k * p + offset` of every
-// recorded point `p` onto the window: none when the lines are other than the recorded ones moved.
-std::optional<vorn::Point<float>> move_between(std::vector<Line> const& kept, vorn::Point<vorn::Pixels> kept_origin,
-                                               std::vector<Line> const& now, vorn::Point<vorn::Pixels> origin, float k)
-{
-    if (kept.size() != now.size() || kept.empty()) {
-        return std::nullopt;
-    }
-    auto on_window = [](StagePoint p, vorn::Point<vorn::Pixels> o) { return vorn::Point<float>{o.x.value + p.x, o.y.value + p.y}; };
-    auto const first = on_window(kept.front().from, kept_origin);
-    auto const first_now = on_window(now.front().from, origin);
-    vorn::Point<float> const offset{first_now.x - k * first.x, first_now.y - k * first.y};
-    auto lands = [&](StagePoint was, StagePoint is) {
-        auto const p = on_window(was, kept_origin);
-        auto const q = on_window(is, origin);
-        return std::abs(k * p.x + offset.x - q.x) <= near_enough && std::abs(k * p.y + offset.y - q.y) <= near_enough;
-    };
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-        Line const& a = kept[i];
-        Line const& b = now[i];
-        if (a.directed != b.directed || a.highlighted != b.highlighted || !lands(a.from, b.from) || !lands(a.to, b.to)) {
-            return std::nullopt;
-        }
-    }
-    return offset;
-}
+StagePoint less(StagePoint p, StagePoint camera) { return {p.x - camera.x, p.y - camera.y}; }
 
 }  // namespace
 
-void KeptLines::paint(std::vector<Line> const& lines, LineColours const& colours, double zoom, vorn::Point<vorn::Pixels> origin,
-                      Draw const& fresh, vorn::Window& window)
+void KeptLines::paint(std::vector<Line> const& lines, LineColours const& colours, double zoom, StagePoint camera,
+                      vorn::Bounds<vorn::Pixels> layer, Draw const& fresh, vorn::Window& window)
 {
     float const s = window.scale_factor();
     bool const zooming = last_zoom_ && *last_zoom_ != zoom;
     last_zoom_ = zoom;
-    if (lines.empty()) {
-        recording_ = {};
-        lines_.clear();
-        last_.reset();
-        return;
+    counts_ = {};
+    if (colours != colours_ || s != scale_factor_ || lines.size() != kept_.size()) {
+        kept_.clear();
+        kept_.resize(lines.size());
+        colours_ = colours;
+        scale_factor_ = s;
     }
-    if (!recording_.empty() && colours == colours_ && s == scale_factor_) {
-        double const k = zoom / zoom_;
-        bool const scales = k != 1.0;
-        if (!scales || (zooming && k <= largest_scaling && k >= 1 / largest_scaling)) {
-            if (auto const offset = move_between(lines_, origin_, lines, origin, static_cast<float>(k))) {
-                // A recorded device point is s * (p - plane); it goes to s * (k * p + offset).
-                float const kf = static_cast<float>(k);
-                vorn::replay(recording_,
-                             {{vorn::ScaledPixels(s * (offset->x + kf * plane_.x.value)), vorn::ScaledPixels(s * (offset->y + kf * plane_.y.value))},
-                              kf},
-                             window);
-                last_ = scales ? Painted::Scaled : Painted::Replayed;
-                if (scales) {
-                    window.request_animation_frame();
-                }
-                return;
-            }
-        }
-    }
+    vorn::Point<vorn::Pixels> const origin = layer.origin;
+    vorn::Point<float> const anchor{origin.x.value + camera.x, origin.y.value + camera.y};
 
-    // The plane takes every line and head: its corner lies a margin above and left of them all.
-    float left = lines.front().from.x;
-    float top = lines.front().from.y;
-    float right = left;
-    float bottom = top;
-    for (auto const& each : lines) {
-        for (StagePoint const p : {each.from, each.to}) {
-            left = std::min(left, p.x);
-            top = std::min(top, p.y);
-            right = std::max(right, p.x);
-            bottom = std::max(bottom, p.y);
+    // One layer for every line and head, ordered once by the scene, in the order painted.
+    bool const layered = window.push_layer(layer);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        Kept& kept = kept_[i];
+        Line const& line = lines[i];
+        double const k = kept.zoom > 0 ? zoom / kept.zoom : 0;
+        bool const scales = k != 1.0;
+        auto const lands = [&](StagePoint was, StagePoint is) {
+            StagePoint const now = less(is, camera);
+            float const kf = static_cast<float>(k);
+            return std::abs(kf * was.x - now.x) <= near_enough && std::abs(kf * was.y - now.y) <= near_enough;
+        };
+        bool const serves = kept.zoom > 0 && (!scales || (zooming && k <= largest_scaling && k >= 1 / largest_scaling)) &&
+                            kept.directed == line.directed && kept.highlighted == line.highlighted && lands(kept.from, line.from) &&
+                            lands(kept.to, line.to);
+        if (!serves) {
+            record(kept, line, camera, zoom, origin, fresh, window);
+            ++counts_.recorded;
+            continue;
         }
+        // A recorded device point is s * (p - plane) for a window point p; it goes to
+        // s * (anchor + k * (p - kept anchor)).
+        float const kf = static_cast<float>(k);
+        vorn::replay(kept.recording,
+                     {{vorn::ScaledPixels(s * (anchor.x - kf * (kept.anchor.x - kept.plane.x.value))),
+                       vorn::ScaledPixels(s * (anchor.y - kf * (kept.anchor.y - kept.plane.y.value)))},
+                      kf},
+                     window);
+        ++(scales ? counts_.scaled : counts_.replayed);
     }
-    // Whole device pixels from the window, so the plane's pixels are the window's.
+    if (layered) {
+        window.pop_layer();
+    }
+    if (counts_.scaled > 0) {
+        window.request_animation_frame();
+    }
+}
+
+void KeptLines::record(Kept& kept, Line const& line, StagePoint camera, double zoom, vorn::Point<vorn::Pixels> origin, Draw const& fresh,
+                       vorn::Window& window)
+{
+    float const s = window.scale_factor();
+    // The plane takes the line and its head: its corner lies a margin above and left of both ends,
+    // on whole device pixels from the window, so the plane's pixels are the window's.
+    float const left = std::min(line.from.x, line.to.x);
+    float const top = std::min(line.from.y, line.to.y);
+    float const right = std::max(line.from.x, line.to.x);
+    float const bottom = std::max(line.from.y, line.to.y);
     vorn::Point<vorn::Pixels> const plane{px(std::floor((origin.x.value + left - margin) * s) / s),
                                           px(std::floor((origin.y.value + top - margin) * s) / s)};
     vorn::Size<vorn::Pixels> const extent{px(right - left + 3 * margin), px(bottom - top + 3 * margin)};
     vorn::Point<vorn::Pixels> const on_plane{origin.x - plane.x, origin.y - plane.y};
-    recording_ = recorder_.record(window, extent, [&](vorn::PaintPrimitives& target) { fresh(on_plane, target); });
-    lines_ = lines;
-    origin_ = origin;
-    plane_ = plane;
-    colours_ = colours;
-    zoom_ = zoom;
-    scale_factor_ = s;
-    vorn::replay(recording_, {{vorn::ScaledPixels(std::round(plane.x.value * s)), vorn::ScaledPixels(std::round(plane.y.value * s))}, 1.0f},
+    kept.recording = recorder_.record(window, extent, [&](vorn::PaintPrimitives& target) { fresh(line, on_plane, target); });
+    kept.from = less(line.from, camera);
+    kept.to = less(line.to, camera);
+    kept.directed = line.directed;
+    kept.highlighted = line.highlighted;
+    kept.zoom = zoom;
+    kept.plane = plane;
+    kept.anchor = {origin.x.value + camera.x, origin.y.value + camera.y};
+    vorn::replay(kept.recording, {{vorn::ScaledPixels(std::round(plane.x.value * s)), vorn::ScaledPixels(std::round(plane.y.value * s))}, 1.0f},
                  window);
-    last_ = Painted::Recorded;
 }
 
 }  // namespace workspace::canvas::relations

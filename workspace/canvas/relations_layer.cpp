@@ -47,36 +47,37 @@ vorn::AnyElement Canvas::render_relations(vorn::Window& window, vorn::Context<Ca
     layer = std::move(layer).child(
         vorn::canvas([](vorn::Bounds<vorn::Pixels>, vorn::Window&, vorn::App&) { return 0; },
                      [drawn = std::move(drawn), colours = relations::LineColours{c.line, c.line_highlighted, c.arrowhead}, zoom,
+                      camera = relations::StagePoint{static_cast<float>(camera.x), static_cast<float>(camera.y)},
                       kept = kept_lines](vorn::Bounds<vorn::Pixels> bounds, int, vorn::Window& window, vorn::App&) {
-                         auto const fresh = [&](vorn::Point<vorn::Pixels> origin, vorn::PaintPrimitives& target) {
-                             // One layer for every line and head, ordered once by the scene, in the
-                             // order painted.
-                             bool const layered = target.push_layer({origin, bounds.size});
-                             for (auto const& each : drawn) {
-                                 auto path = vorn::PathBuilder::stroke(px(relations::stroke_width(each)));
-                                 path.move_to(at(origin, each.from)).line_to(at(origin, each.to));
-                                 if (auto built = std::move(path).build()) {
-                                     target.paint_path(std::move(*built), each.highlighted ? colours.highlighted : colours.line);
-                                 }
-                                 if (!each.directed) {
-                                     continue;
-                                 }
-                                 auto const head = relations::arrowhead(each, zoom);
-                                 auto fill = vorn::PathBuilder::fill();
-                                 fill.move_to(at(origin, head.tip)).line_to(at(origin, head.left)).line_to(at(origin, head.right)).close();
-                                 if (auto built = std::move(fill).build()) {
-                                     target.paint_path(std::move(*built), colours.arrowhead);
-                                 }
+                         auto const fresh = [&](relations::Line const& each, vorn::Point<vorn::Pixels> origin, vorn::PaintPrimitives& target) {
+                             auto path = vorn::PathBuilder::stroke(px(relations::stroke_width(each)));
+                             path.move_to(at(origin, each.from)).line_to(at(origin, each.to));
+                             if (auto built = std::move(path).build()) {
+                                 target.paint_path(std::move(*built), each.highlighted ? colours.highlighted : colours.line);
                              }
-                             if (layered) {
-                                 target.pop_layer();
+                             if (!each.directed) {
+                                 return;
+                             }
+                             auto const head = relations::arrowhead(each, zoom);
+                             auto fill = vorn::PathBuilder::fill();
+                             fill.move_to(at(origin, head.tip)).line_to(at(origin, head.left)).line_to(at(origin, head.right)).close();
+                             if (auto built = std::move(fill).build()) {
+                                 target.paint_path(std::move(*built), colours.arrowhead);
                              }
                          };
                          // A recording replays no opacity: under a fade the lines are drawn afresh.
                          if (kept && window.element_opacity() == 1.0f) {
-                             kept->paint(drawn, colours, zoom, bounds.origin, fresh, window);
-                         } else {
-                             fresh(bounds.origin, window);
+                             kept->paint(drawn, colours, zoom, camera, bounds, fresh, window);
+                             return;
+                         }
+                         // One layer for every line and head, ordered once by the scene, in the
+                         // order painted.
+                         bool const layered = window.push_layer(bounds);
+                         for (auto const& each : drawn) {
+                             fresh(each, bounds.origin, window);
+                         }
+                         if (layered) {
+                             window.pop_layer();
                          }
                      })
             .absolute()

@@ -4,8 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "document/card_body.h"
-
 #include "editor/actions.h"
 #include "theme/theme.h"
 #include "ui/button.h"
@@ -246,7 +244,8 @@ namespace {
 
 // What the stage paints of one card it does not build as an element.
 painted::CardPaint paint_of(api::canvas::Card const& each, card::CardLook const& look, painted::Look const& shared,
-                            theme::Palette const& palette, colours::Colours const& c, camera::Camera const& camera, vorn::Window& window)
+                            theme::Palette const& palette, colours::Colours const& c, camera::Camera const& camera,
+                            painted::KeptCards& kept, vorn::Window& window)
 {
     auto const pair = colours::pair(palette, each.card_type);
     bool const plot = each.card_type == api::canvas::CardKind::Plot;
@@ -261,7 +260,7 @@ painted::CardPaint paint_of(api::canvas::Card const& each, card::CardLook const&
         out.body = util::SharedString(std::string(card::placeholder(each.card_type)));
         out.body_colour = c.muted_text;
     } else {
-        out.body = util::SharedString(document::card_body::read(each.body));
+        out.body = kept.body_text(each.id, each.body);
     }
     double label = 0;
     if (plot) {
@@ -302,6 +301,9 @@ std::vector<vorn::AnyElement> Canvas::render_cards(vorn::Window& window, vorn::C
     std::vector<painted::CardPaint> paint;
     painted::Look shared;
     if (paints) {
+        if (!kept_cards) {
+            kept_cards = std::make_shared<painted::KeptCards>();
+        }
         shared = {theme.font(card::title_style), theme.font(card::body_style), theme.font(card::act_style), c.card_text, c.muted_text,
                   c.act_strip, c.selection_ring, c.writing_ring, theme.palette().shadow_card, rem, camera.zoom};
     }
@@ -328,7 +330,7 @@ std::vector<vorn::AnyElement> Canvas::render_cards(vorn::Window& window, vorn::C
         camera::Area const rect{look.origin.x, look.origin.y, each.width, each.height};
         if (paints && !look.editing && !look.focused && !look.menu_open) {
             if (camera::meets(rect, view)) {
-                paint.push_back(paint_of(each, look, shared, theme.palette(), c, camera, window));
+                paint.push_back(paint_of(each, look, shared, theme.palette(), c, camera, *kept_cards, window));
                 painted_cards.push_back({each.id, paint.back().parts});
             }
             continue;
@@ -340,9 +342,6 @@ std::vector<vorn::AnyElement> Canvas::render_cards(vorn::Window& window, vorn::C
         out.push_back(card::render_card(each, look, camera, rem, cx));
     }
     if (!paint.empty()) {
-        if (!kept_cards) {
-            kept_cards = std::make_shared<painted::KeptCards>();
-        }
         out.insert(out.begin(), painted::layer(std::move(paint), std::move(shared), kept_cards));
     }
     return out;

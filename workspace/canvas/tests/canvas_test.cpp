@@ -213,6 +213,9 @@ std::vector<std::string> kept_scene_shown(vorn::Scene const& scene)
     return out;
 }
 
+// How a frame painted every relation line, in the order of `KeptLines::Counts`.
+enum class KeptLinesWere : std::uint8_t { Recorded, Replayed, Scaled };
+
 TEST_F(CanvasTest, FarOutACardIsPaintedAgainOnlyWhenWhatItShowsChangedAndItsReplayIsAFreshPaint)
 {
     auto const look_at = [&](camera::Camera camera) {
@@ -232,10 +235,13 @@ TEST_F(CanvasTest, FarOutACardIsPaintedAgainOnlyWhenWhatItShowsChangedAndItsRepl
         std::size_t recorded;
         std::size_t replayed;
         std::size_t scaled;
-        // How the relation lines were painted; unchecked where a selected card's lines are lit.
-        std::optional<relations::KeptLines::Painted> lines;
+        // How every relation line was painted; unchecked where a selected card's lines are lit.
+        std::optional<KeptLinesWere> lines;
     };
-    using enum relations::KeptLines::Painted;
+    using enum KeptLinesWere;
+    auto const lines = [&] { return state().kept_lines->counts(); };
+    std::size_t const line_count = lines().recorded + lines().replayed + lines().scaled;
+    ASSERT_GT(line_count, 0u);
     Step const steps[] = {
         {"a pan by whole pixels moves every card's recording",
          [](Canvas& c, vorn::Context<Canvas>& ccx) { c.look({c.camera.x + 3, c.camera.y - 2, c.camera.zoom}, ccx); }, 0, 6, 0, Replayed},
@@ -250,6 +256,16 @@ TEST_F(CanvasTest, FarOutACardIsPaintedAgainOnlyWhenWhatItShowsChangedAndItsRepl
         {"a card being written in shows its new text",
          [](Canvas& c, vorn::Context<Canvas>& ccx) {
              c.written_in["card-ilse"] = "Apprentice";
+             ccx.notify();
+         },
+         1, 5, 0, Replayed},
+        {"a card whose stored body changed is read and painted again",
+         [](Canvas& c, vorn::Context<Canvas>& ccx) {
+             for (auto& each : c.loaded()->cards) {
+                 if (each.id == "card-compass") {
+                     each.body = "<p>Points to the drowned bell.</p>";
+                 }
+             }
              ccx.notify();
          },
          1, 5, 0, Replayed},
@@ -268,7 +284,8 @@ TEST_F(CanvasTest, FarOutACardIsPaintedAgainOnlyWhenWhatItShowsChangedAndItsRepl
         EXPECT_EQ(counts().replayed, step.replayed);
         EXPECT_EQ(counts().scaled, step.scaled);
         if (step.lines) {
-            EXPECT_EQ(state().kept_lines->last(), step.lines);
+            std::size_t const were[] = {lines().recorded, lines().replayed, lines().scaled};
+            EXPECT_EQ(were[static_cast<std::size_t>(*step.lines)], line_count);
         }
     }
 
@@ -289,6 +306,27 @@ TEST_F(CanvasTest, FarOutACardIsPaintedAgainOnlyWhenWhatItShowsChangedAndItsRepl
     frame();
     ASSERT_EQ(counts().recorded, 6u);
     EXPECT_EQ(replayed, shown_now());
+
+    // A drag moves the dragged card's lines alone: those are drawn afresh, every other one is moved.
+    std::size_t touching = 0;
+    for (auto const& relation : state().loaded()->relations) {
+        touching += relation.source_card_id == "card-vell" || relation.target_card_id == "card-vell" ? 1 : 0;
+    }
+    ASSERT_GT(touching, 0u);
+    ASSERT_LT(touching, line_count);
+    act([](Canvas& c, vorn::Window&, vorn::Context<Canvas>& ccx) {
+        gesture::Move move;
+        move.moved = true;
+        move.card = "card-vell";
+        move.offset = {8, 4};
+        auto const* vell = c.card("card-vell");
+        move.starts.push_back({vell->id, vell->position_x, vell->position_y});
+        c.gesture = std::move(move);
+        ccx.notify();
+        return 0;
+    });
+    frame();
+    EXPECT_EQ(lines(), (relations::KeptLines::Counts{touching, line_count - touching, 0}));
 }
 
 TEST_F(CanvasTest, AFailedMoveGoesBackOnlyWhereNoLaterMoveReachedTheService)
@@ -356,6 +394,24 @@ TEST_F(CanvasTest, DeletingArchivesTheSelectionAndUndoRestoresItOnceTheArchiveIs
     EXPECT_NE(state().card("card-vell"), nullptr) << "the garbled answer counts as failed: the card is back";
     EXPECT_TRUE(state().save_failed);
     EXPECT_EQ(state().selection.ids, (std::vector<std::string>{"card-vell"}));
+    EXPECT_FALSE(state().history.held) << "the failed deletion takes the waiting Undo with it";
+
+    // Answered, the archive lets the Undo pressed meanwhile run: a quick Ctrl+Z after Delete is kept.
+    service->script("PATCH", base + "/cards/card-vell", standin::Script::hold());
+    std::size_t const sent = bodies("PATCH", base + "/cards/card-vell").size();
+    act([](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) { return canvas.delete_selection(ccx); });
+    act([](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
+        canvas.step_history(false, ccx);
+        return 0;
+    });
+    EXPECT_EQ(state().history.held, std::optional(false));
+    ASSERT_TRUE(run_until([&] { return bodies("PATCH", base + "/cards/card-vell").size() == sent + 1; }));
+    service->release_held();
+    ASSERT_TRUE(run_until([&] { return settled() && !state().history.stepping && state().card("card-vell") != nullptr; }));
+    EXPECT_EQ(stored("card-vell")["is_archived"], false);
+    EXPECT_EQ(bodies("PATCH", base + "/cards/card-vell").back(), (json{{"is_archived", false}}));
+    EXPECT_FALSE(state().history.held);
+    EXPECT_EQ(state().history.redo.size(), 1u);
 }
 
 TEST_F(CanvasTest, NewCardsTypedTextAndActsReachTheService)
