@@ -147,7 +147,7 @@ TEST_F(ModelCatalogCall, ReadsTheStandInsCatalog)
     expect_sent(request, std::nullopt);
     EXPECT_TRUE(request.tls);
 
-    ASSERT_EQ(catalog->features.size(), 2u);
+    ASSERT_EQ(catalog->features.size(), 3u);
     EXPECT_EQ(catalog->features[0].id, FeatureId::vevuz_uvorad);
     auto const& chat = catalog->features[1];
     EXPECT_EQ(chat.id, FeatureId::chat);
@@ -158,6 +158,10 @@ TEST_F(ModelCatalogCall, ReadsTheStandInsCatalog)
     EXPECT_EQ(chat.models[2].short_name(), "Sonnet 4.5");
     EXPECT_EQ(standin::model_display_name(chat.models[0].key), chat.models[0].display_name);
     EXPECT_EQ(standin::model_display_name("orlith-unlisted-9"), "orlith-unlisted-9");
+    auto const& dari_vuzar = catalog->features[2];
+    EXPECT_EQ(dari_vuzar.id, FeatureId::dari_vuzar);
+    ASSERT_EQ(dari_vuzar.models.size(), 2u);
+    EXPECT_EQ(dari_vuzar.default_model_key, dari_vuzar.models[1].key);
 }
 
 TEST_F(ModelCatalogCall, FailuresComeBackAsTheirErrors)
@@ -195,7 +199,7 @@ TEST_F(ModelCatalogCall, FailuresComeBackAsTheirErrors)
     script("GET", path, standin::Script::respond(standin::Reply::json(200, standin::model_catalog().dump()), std::chrono::milliseconds(150)));
     auto const late = wait(client->model_catalog(token));
     ASSERT_TRUE(late) << "a slow reply still reads";
-    EXPECT_EQ(late->features.size(), 2u);
+    EXPECT_EQ(late->features.size(), 3u);
 }
 
 }  // namespace
