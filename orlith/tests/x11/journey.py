@@ -421,18 +421,21 @@ def first_screen(xtest):
     return Screen()
 
 
-def into_workspace(session, email, password=None):
+def into_workspace(session, email, password):
     """Starts orlith and signs in by password; the screen and the input once the workspace shows,
-    else None. `email` may instead be a function that gives (e-mail, password), or None when the
-    stand-in cannot be signed in to: it is called once orlith is starting, so that the stand-in
-    launched beside it comes up meanwhile."""
+    else None."""
+    return start_and_sign_in(session, lambda: (email, password))
+
+
+def start_and_sign_in(session, credentials):
+    """`into_workspace` with the (e-mail, password) that `credentials()` gives once orlith is
+    starting, so that a stand-in launched beside it comes up meanwhile; None from it stops here."""
     xtest = Xtest(session.display)
     session.start_app()
-    if callable(email):
-        credentials = email()
-        if credentials is None:
-            return None
-        email, password = credentials
+    given = credentials()
+    if given is None:
+        return None
+    email, password = given
     screen = first_screen(xtest)
     if not sign_in(screen, xtest, email, password):
         return None
@@ -490,7 +493,7 @@ def signed_in(case, standin_args=(), portal_theme=None):
     def run(session):
         session.launch_standin(*standin_args)
         with desktop_portal(session, portal_theme):
-            opened = into_workspace(session, session.standin_sign_in)
+            opened = start_and_sign_in(session, session.standin_sign_in)
             if opened is not None:
                 case(session, *opened)
     return run
@@ -528,7 +531,7 @@ def run_on_pages(project, paragraphs, case_of, standin_args=lambda case: (), pre
             return (email, password) if give_pages(session, project, paragraphs) else None
 
         with desktop_portal(session, portal_theme):
-            opened = into_workspace(session, sign_in_to_pages)
+            opened = start_and_sign_in(session, sign_in_to_pages)
             if opened is not None:
                 case_of(case)(session, *opened, *prepared)
 
