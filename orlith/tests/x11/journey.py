@@ -65,14 +65,18 @@ def start_keyring(env):
                                stderr=subprocess.DEVNULL, preexec_fn=ends_with_test)
     keyring.stdin.write(b"test")
     keyring.stdin.close()
+    return keyring
+
+
+def wait_for_keyring(env):
     deadline = time.monotonic() + 20
     while time.monotonic() < deadline:
         owned = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
                                 "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
                                 "string:org.freedesktop.secrets"], env=env, capture_output=True, text=True)
         if "boolean true" in owned.stdout:
-            return keyring
-        time.sleep(0.1)
+            return
+        time.sleep(0.05)
     raise RuntimeError("GNOME Keyring did not come up on the private bus")
 
 
@@ -127,8 +131,11 @@ class Session:
         self.env = env
         os.environ.clear()
         os.environ.update(env)
+        # The keyring and the accessibility bus are independent services of the session bus: the
+        # one comes up while the other is started.
         self.keyring = start_keyring(env)
         start_accessibility(env)
+        wait_for_keyring(env)
         self.port = free_port()
         self.service_data = os.path.join(self.directory, "service")
         self.request_log = os.path.join(self.directory, "requests.log")
@@ -140,11 +147,20 @@ class Session:
         self.computer_use = "Escape"
 
     def start_standin(self, *extra):
+        """Starts the stand-in and gives the demo's sign-in (e-mail, password) once it serves."""
+        self.launch_standin(*extra)
+        return self.standin_sign_in()
+
+    def launch_standin(self, *extra):
+        """Starts the stand-in without waiting for it; `standin_sign_in` waits."""
         self.standin_process = subprocess.Popen(
             [self.standin, "--port", str(self.port), "--data-dir", self.service_data,
              "--request-log", self.request_log, *extra], env=self.env,
             stdout=subprocess.PIPE, stderr=open(os.path.join(self.directory, "standin.log"), "w"), text=True,
             preexec_fn=ends_with_test)
+
+    def standin_sign_in(self):
+        """The demo's e-mail and password, once the launched stand-in has printed them."""
         said = ""
         while "password" not in said:
             line = self.standin_process.stdout.readline()
@@ -217,16 +233,20 @@ class Session:
         return self.stop_app(signal.SIGKILL)
 
     def close(self):
-        self.stop_app(signal.SIGKILL)
-        for process in [self.standin_process, self.keyring]:
-            if process is not None and process.poll() is None:
-                process.terminate()
-                process.wait(timeout=20)
+        # Every process is told to end before any is waited for: each takes a moment to go (a
+        # sanitized program unmaps its shadow memory), and one after another those moments add up.
+        if self.app_process is not None and self.app_process.poll() is None:
+            self.app_process.kill()
         # The accessibility bus and its registry end with the session bus.
-        self.bus.terminate()
-        self.bus.wait()
-        self.server.terminate()
-        self.server.wait()
+        ending = [process for process in [self.standin_process, self.keyring, self.bus, self.server]
+                  if process is not None and process.poll() is None]
+        for process in ending:
+            process.terminate()
+        if self.app_process is not None:
+            self.app_process.wait()
+            self.app_process = None
+        for process in ending:
+            process.wait(timeout=20)
         if failures:
             with open(self.app_log) as log:
                 print(log.read()[-6000:])
@@ -347,8 +367,13 @@ def shown(xtest, seconds=120):
     while not xtest.drawn_at(800, 500):
         if time.monotonic() > deadline:
             return False
-        time.sleep(0.2)
+        time.sleep(0.05)
     return True
+
+
+# The sign-in's fields are plain text fields that act on nothing but Return: their keys can come
+# as fast as the X server queues them, where the page's typing keeps a writer's pace.
+SIGN_IN_PAUSE = 0.005
 
 
 def type_email(screen, xtest, email, found="a fresh machine opens on the sign-in screen"):
@@ -357,7 +382,7 @@ def type_email(screen, xtest, email, found="a fresh machine opens on the sign-in
     if not check(field is not None, found):
         return False
     xtest.click_at(*screen.middle(field))
-    xtest.type(email)
+    xtest.type(email, SIGN_IN_PAUSE)
     return True
 
 
@@ -375,7 +400,7 @@ def sign_in(screen, xtest, email, password):
     if not check(field is not None, "the password screen opens"):
         return False
     xtest.click_at(*screen.middle(field))
-    xtest.type(password)
+    xtest.type(password, SIGN_IN_PAUSE)
     xtest.key("Return")
 
     return True
@@ -385,16 +410,33 @@ def start_window(session):
     """Starts orlith; the screen and the input once its window shows."""
     xtest = Xtest(session.display)
     session.start_app()
+    return first_screen(xtest), xtest
+
+
+def first_screen(xtest):
+    """The started orlith's screen, once its window shows."""
     # Assistive technology arrives once the window shows: a registry that asks a program still
     # starting (seconds under the sanitizers) can stall past its clients' call timeout.
     check(shown(xtest), "the window shows")
-    return Screen(), xtest
+    return Screen()
 
 
 def into_workspace(session, email, password):
     """Starts orlith and signs in by password; the screen and the input once the workspace shows,
     else None."""
-    screen, xtest = start_window(session)
+    return start_and_sign_in(session, lambda: (email, password))
+
+
+def start_and_sign_in(session, credentials):
+    """`into_workspace` with the (e-mail, password) that `credentials()` gives once orlith is
+    starting, so that a stand-in launched beside it comes up meanwhile; None from it stops here."""
+    xtest = Xtest(session.display)
+    session.start_app()
+    given = credentials()
+    if given is None:
+        return None
+    email, password = given
+    screen = first_screen(xtest)
     if not sign_in(screen, xtest, email, password):
         return None
     if not check(screen.named("Go to library", seconds=90) is not None, "the sign-in opens the workspace"):
@@ -449,9 +491,9 @@ def signed_in(case, standin_args=(), portal_theme=None):
     """A case that runs `case(session, screen, xtest)` once the demo has signed in by password to
     the stand-in (started with `standin_args`), under the desktop portal of `portal_theme`."""
     def run(session):
-        email, password = session.start_standin(*standin_args)
+        session.launch_standin(*standin_args)
         with desktop_portal(session, portal_theme):
-            opened = into_workspace(session, email, password)
+            opened = start_and_sign_in(session, session.standin_sign_in)
             if opened is not None:
                 case(session, *opened)
     return run
@@ -481,11 +523,15 @@ def run_on_pages(project, paragraphs, case_of, standin_args=lambda case: (), pre
 
     def run(session):
         prepared = () if prepare is None else (prepare(session),)
-        email, password = session.start_standin(*standin_args(case))
-        if not give_pages(session, project, paragraphs):
-            return
+        session.launch_standin(*standin_args(case))
+
+        def sign_in_to_pages():
+            # The pages take their text before orlith signs in, so the first page it reads holds it.
+            email, password = session.standin_sign_in()
+            return (email, password) if give_pages(session, project, paragraphs) else None
+
         with desktop_portal(session, portal_theme):
-            opened = into_workspace(session, email, password)
+            opened = start_and_sign_in(session, sign_in_to_pages)
             if opened is not None:
                 case_of(case)(session, *opened, *prepared)
 

@@ -114,8 +114,10 @@ class Xtest:
         self.x11.XFlush(self.display)
 
     def click_at(self, x, y, clicks=1):
+        # A press is hit-tested where it lands, not where the last motion was drawn; the pause only
+        # lets the window see the pointer arrive (its hover) before the press.
         self.move(x, y)
-        time.sleep(0.15)
+        time.sleep(0.05)
         for _ in range(clicks):
             self.xtst.XTestFakeButtonEvent(self.display, 1, 1, 0)
             self.xtst.XTestFakeButtonEvent(self.display, 1, 0, 0)
