@@ -82,5 +82,6 @@ endif()
 
 # Areas where the tests spend their time (drawing, layout, text, the page and its document) are
 # optimised a little even in the dev build: -O1 keeps every sanitizer check and line, and the
-# drawing tests and journeys run through this code in every frame they draw.
-set(ORLITH_OPTIMISED_AREAS "" CACHE STRING "Libraries compiled with -O1 in a Debug build")
+# drawing tests and journeys run through this code in every frame they draw. An entry is a
+# library, or a folder of one whose CMakeLists.txt optimises those files alone.
+set(ORLITH_OPTIMISED_AREAS "" CACHE STRING "Libraries (or folders of one) compiled with -O1 in a Debug build")

@@ -88,6 +88,9 @@ vorn::AnyElement SignIn::render(vorn::Window& window, vorn::Context<SignIn>& cx)
                             .justify_center()
                             .p(vorn::rems(1.0f))
                             .child(std::move(card));
+    // The texture fills the screen behind the card and keeps its last drawing while only the
+    // form changes (a keystroke, the caret's blink): painting its glyphs is most of such a frame.
+    vorn::StyleRefinement behind = vorn::div().absolute().inset(vorn::px(0)).style();
     vorn::Div root = vorn::div()
                          .id("sign-in")
                          // Focused until the writer tabs to a control: a node of its own, so that
@@ -109,7 +112,7 @@ vorn::AnyElement SignIn::render(vorn::Window& window, vorn::Context<SignIn>& cx)
                                  t.pressed({event.position.x.value, event.position.y.value}, tcx);
                              });
                          })
-                         .child(vorn::AnyView(texture_))
+                         .child(vorn::AnyView(texture_).cached(std::move(behind)))
                          .child(std::move(content));
     return vorn::into_any_element(ui::focus_navigation(std::move(root)));
 }

@@ -17,6 +17,8 @@ struct Bounds {
     float y = 0;
     float width = 0;
     float height = 0;
+
+    friend bool operator==(Bounds const&, Bounds const&) = default;
 };
 
 struct Viewport {

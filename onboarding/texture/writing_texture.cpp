@@ -232,6 +232,14 @@ void WritingTexture::resized(vorn::Window& window, vorn::Context<WritingTexture>
     cx.notify();
 }
 
+void WritingTexture::set_card(painter::Bounds bounds, vorn::Context<WritingTexture>& cx)
+{
+    if (card_ != bounds) {
+        card_ = bounds;
+        cx.notify();
+    }
+}
+
 void WritingTexture::paint(vorn::Bounds<vorn::Pixels> bounds, vorn::Window& window) const
 {
     painter::Frame const frame{{bounds.origin.x.value, bounds.origin.y.value}, glyphs_.size(), baseline_, card_, viewport_};
@@ -306,9 +314,10 @@ vorn::AnyElement card_probe(vorn::Entity<WritingTexture> const& texture)
     auto weak = texture.downgrade();
     return vorn::into_any_element(vorn::canvas(
                                       [weak](vorn::Bounds<vorn::Pixels> bounds, vorn::Window&, vorn::App& app) {
-                                          (void)weak.update(app, [&](WritingTexture& t, vorn::Context<WritingTexture>&) {
+                                          (void)weak.update(app, [&](WritingTexture& t, vorn::Context<WritingTexture>& tcx) {
                                               t.set_card({bounds.origin.x.value, bounds.origin.y.value, bounds.size.width.value,
-                                                          bounds.size.height.value});
+                                                          bounds.size.height.value},
+                                                         tcx);
                                           });
                                           return 0;
                                       },

@@ -51,7 +51,9 @@ public:
     // One step of the frame loop; false once nothing moves.
     bool frame_step(float dt, vorn::Context<WritingTexture>& cx);
 
-    void set_card(painter::Bounds bounds) { card_ = bounds; }
+    // Where the sign-in card lies this frame; a card that moved or changed size draws the
+    // texture again, since the view keeps its last drawing while nothing it shows changed.
+    void set_card(painter::Bounds bounds, vorn::Context<WritingTexture>& cx);
 
     vorn::AnyElement render(vorn::Window& window, vorn::Context<WritingTexture>& cx);
 

@@ -57,7 +57,8 @@ protected:
     // passages, not only the scene's first frame.
     static constexpr float scene_time = 7.5f;
 
-    vorn_linux::testing::Rendered shot(Arrange const& arrange, bool dark)
+    // `then`, when given, changes the screen after it was drawn, as a writer moving on sees it.
+    vorn_linux::testing::Rendered shot(Arrange const& arrange, bool dark, Arrange const& then = {})
     {
         return shot_of<SignIn>(
             [&](vorn::Window& window, vorn::Context<SignIn>& vcx) {
@@ -70,7 +71,7 @@ protected:
                     (void)t.frame_step(scene_time, tcx);
                 });
             },
-            dark);
+            dark, then);
     }
 
     // A view of type V made by `make`, drawn once `ready` holds (its requests answer on the I/O
@@ -78,7 +79,8 @@ protected:
     template <typename V>
     vorn_linux::testing::Rendered shot_of(std::function<V(vorn::Window&, vorn::Context<V>&)> const& make,
                                           std::function<bool(V const&)> const& ready,
-                                          std::function<void(V&, vorn::Window&, vorn::Context<V>&)> const& arrange, bool dark)
+                                          std::function<void(V&, vorn::Window&, vorn::Context<V>&)> const& arrange, bool dark,
+                                          std::function<void(V&, vorn::Window&, vorn::Context<V>&)> const& then = {})
     {
         vorn_linux::testing::Sheet sheet(*renderer_, {px(width), px(height)}, "../vorn_linux/text/tests/fonts/fonts.conf",
                                          [&](vorn::App& app) {
@@ -100,9 +102,18 @@ protected:
         sheet.with_window([&](vorn::Window& window, vorn::App& app) {
             app.update_entity(*view, [&](V& v, vorn::Context<V>& vcx) { arrange(v, window, vcx); });
         });
-        for (int i = 0; i < 3; ++i) {
-            sheet.cx.run_until_parked();
-            sheet.present();
+        auto settle = [&] {
+            for (int i = 0; i < 3; ++i) {
+                sheet.cx.run_until_parked();
+                sheet.present();
+            }
+        };
+        settle();
+        if (then) {
+            sheet.with_window([&](vorn::Window& window, vorn::App& app) {
+                app.update_entity(*view, [&](V& v, vorn::Context<V>& vcx) { then(v, window, vcx); });
+            });
+            settle();
         }
         auto image = sheet.render(*this);
         view.reset();
@@ -131,6 +142,16 @@ TEST_F(SignInGolden, EntryAndCode)
     expect_both("code", [](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& cx) {
         s.ask_for_code("ada@example.com", api::auth_email::CodeRequest{true, std::chrono::seconds(0)}, false, w, cx);
     });
+}
+
+// The texture keeps its drawing while only the form changes; the code screen's card is not the
+// e-mail screen's, and the texture must fade around the new card as a fresh window's does.
+TEST_F(SignInGolden, TheTextureFadesAroundTheCardOfTheScreenThatFollows)
+{
+    auto const code = [](SignIn& s, vorn::Window& w, vorn::Context<SignIn>& cx) {
+        s.ask_for_code("ada@example.com", api::auth_email::CodeRequest{true, std::chrono::seconds(0)}, false, w, cx);
+    };
+    expect_golden("code_light", shot([](SignIn&, vorn::Window&, vorn::Context<SignIn>&) {}, false, code), 6);
 }
 
 TEST_F(SignInGolden, ExistingAccountForms)
