@@ -17,23 +17,26 @@ VaelTargets& registry(vorn::App& app)
     return app.default_global<VaelTargets>();
 }
 
+// The frame being drawn becomes the one before, and a new one starts empty.
+void start_frame(Frames& frames, std::uint64_t frame)
+{
+    frames.last = std::move(frames.current);
+    frames.current.clear();
+    frames.frame = frame;
+}
+
 }  // namespace
 
 void VaelTargets::next_frame(vorn::Window& window, vorn::App& app)
 {
-    Frames& frames = registry(app).windows_[window.handle().window_id()];
-    frames.last = std::move(frames.current);
-    frames.current.clear();
-    frames.frame = window.rendered_frame_number();
+    start_frame(registry(app).windows_[window.handle().window_id()], window.rendered_frame_number());
 }
 
 void VaelTargets::record(vorn::Window const& window, Drawn drawn)
 {
     Frames& frames = windows_[window.handle().window_id()];
     if (frames.frame != window.rendered_frame_number()) {
-        frames.last = std::move(frames.current);
-        frames.current.clear();
-        frames.frame = window.rendered_frame_number();
+        start_frame(frames, window.rendered_frame_number());
     }
     frames.current.push_back(std::move(drawn));
 }
