@@ -39,8 +39,9 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import (Session, check, into_workspace, kept_in_service, kept_setting, open_page, run_case,  # noqa: E402
-                     shown, sign_in, signed_in, start_window, type_at_end, type_email)
+from journey import (Session, check, kept_in_service, kept_setting, open_page, run_case,  # noqa: E402
+                     shown, sign_in, sign_in_through_form, signed_in, start_window, type_at_end,
+                     type_email)
 
 
 def fresh_machine(session):
@@ -179,7 +180,7 @@ def kept_placement(session):
 
 def menus_and_place(session):
     email, password = session.start_standin()
-    signed_in = into_workspace(session, email, password)
+    signed_in = sign_in_through_form(session, email, password)
     if signed_in is None:
         return
     screen, xtest = signed_in
@@ -267,7 +268,7 @@ def log_out(session):
     """A signed-in writer logs out from the account menu: the sign-in screen shows, and a restart
     no longer resumes the session."""
     email, password = session.start_standin()
-    signed_in = into_workspace(session, email, password)
+    signed_in = sign_in_through_form(session, email, password)
     if signed_in is None:
         return
     screen, xtest = signed_in

@@ -8,6 +8,11 @@ read from the window's own accessibility tree through pyatspi (`Screen`), so a j
 layout rather than fixed coordinates. `check` records a failed expectation with what the window
 showed; `run_case` runs one journey in its session and gives the process's exit status.
 
+A journey starts signed in (`into_workspace`, `signed_in`, `run_on_pages`): the fixture signs in
+to the stand-in by password and keeps that session in the keyring, and orlith resumes it as it
+resumes the session of an earlier run. The journeys about signing in go through the sign-in
+screens instead (`sign_in_through_form`).
+
 Each journey script imports what it needs from here and names its cases.
 """
 
@@ -98,6 +103,10 @@ def free_port():
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
         return s.getsockname()[1]
+
+
+# The web key of the stand-in's identity service, which every sign-in request names.
+STANDIN_WEB_KEY = "AIzaStandInKeyStandInKeyStandInKey00000"
 
 
 class Session:
@@ -200,7 +209,7 @@ class Session:
                     "ORLITH_REALTIME_URL": f"ws://127.0.0.1:{self.port}/realtime/v1",
                     "ORLITH_COLLAB_URL": f"ws://127.0.0.1:{self.port}/collab",
                     "ORLITH_SIGN_IN_URL": f"{origin}/auth/desktop?protocol=orlith",
-                    "ORLITH_FIREBASE_API_KEY": "AIzaStandInKeyStandInKeyStandInKey00000",
+                    "ORLITH_FIREBASE_API_KEY": STANDIN_WEB_KEY,
                     "ORLITH_IDENTITY_URL": f"{origin}/",
                     # The stand-in is the service's image host for pictures in chat answers.
                     "ORLITH_ANSWER_IMAGE_HOSTS": "127.0.0.1,lh3.googleusercontent.com,pub-orlith-images.r2.dev"})
@@ -422,28 +431,69 @@ def first_screen(xtest):
 
 
 def into_workspace(session, email, password):
-    """Starts orlith and signs in by password; the screen and the input once the workspace shows,
-    else None."""
-    return start_and_sign_in(session, lambda: (email, password))
+    """Starts orlith already signed in by password, as a writer finds it after an earlier run; the
+    screen and the input once the workspace shows, else None."""
+    return start_signed_in(session, lambda: (email, password))
 
 
-def start_and_sign_in(session, credentials):
-    """`into_workspace` with the (e-mail, password) that `credentials()` gives once orlith is
-    starting, so that a stand-in launched beside it comes up meanwhile; None from it stops here."""
+def start_signed_in(session, credentials):
+    """`into_workspace` with the (e-mail, password) that `credentials()` gives once the stand-in
+    serves; None from it stops here. The sign-in is kept in the keyring before orlith starts, so
+    orlith resumes it as it resumes any kept session, without the sign-in screens."""
+    given = credentials()
+    if given is None or not keep_session(session, *given):
+        return None
     xtest = Xtest(session.display)
     session.start_app()
-    given = credentials()
-    if given is None:
-        return None
-    email, password = given
+    return workspace_shown(session, first_screen(xtest), xtest, "the kept session opens the workspace")
+
+
+def sign_in_through_form(session, email, password):
+    """Starts orlith and signs in by password through the sign-in screens; the screen and the input
+    once the workspace shows, else None. For the journeys about signing in: the others start
+    `into_workspace`."""
+    xtest = Xtest(session.display)
+    session.start_app()
     screen = first_screen(xtest)
     if not sign_in(screen, xtest, email, password):
         return None
-    if not check(screen.named("Go to library", seconds=90) is not None, "the sign-in opens the workspace"):
+    return workspace_shown(session, screen, xtest, "the sign-in opens the workspace")
+
+
+def workspace_shown(session, screen, xtest, what):
+    """The screen and the input once the workspace shows (checked as `what`) and the companion's
+    questions about this computer are answered as the session says; else None."""
+    if not check(screen.named("Go to library", seconds=90) is not None, what):
         return None
     if session.env.get("ORLITH_VAEL_ENABLED") == "true" and session.computer_use is not None:
         answer_computer_use(screen, xtest, session.computer_use)
     return screen, xtest
+
+
+def keep_session(session, email, password):
+    """Signs in to the stand-in's identity service by password, as the sign-in screen does, and
+    keeps that session in the test's keyring as orlith keeps its own: the item of the service's
+    address holding the user id, the e-mail and the refresh token. So the session is one the
+    stand-in issued and checks as any other. False, with the check failed, when either refuses."""
+    origin = f"http://127.0.0.1:{session.port}"
+    request = urllib.request.Request(f"{origin}/identity/v1/accounts:signInWithPassword?key={STANDIN_WEB_KEY}",
+                                     data=json.dumps({"email": email, "password": password,
+                                                      "returnSecureToken": True}).encode(),
+                                     headers={"Content-Type": "application/json"}, method="POST")
+    try:
+        with urllib.request.urlopen(request, timeout=20) as reply:
+            signed = json.loads(reply.read())
+        user_id, refresh_token = signed["localId"], signed["refreshToken"]
+    except (urllib.error.URLError, ValueError, KeyError) as refusal:
+        check(False, f"the stand-in signs {email} in by password: {refusal}")
+        return False
+    server = f"{origin}/api/v1"
+    kept = json.dumps({"user_id": user_id, "email": email, "refresh_token": refresh_token}, separators=(",", ":"))
+    # The secret goes in on standard input, never on a command line.
+    stored = subprocess.run(["secret-tool", "store", f"--label={server}", "xdg:schema", "org.gnome.keyring.NetworkPassword",
+                             "server", server, "user", user_id], input=kept, text=True, env=session.env,
+                            capture_output=True, timeout=20)
+    return check(stored.returncode == 0, f"the keyring keeps the session: {stored.stderr.strip()}")
 
 
 # The companion's first-run questions about using this computer, in the order they are asked.
@@ -488,12 +538,12 @@ def desktop_portal(session, theme):
 
 
 def signed_in(case, standin_args=(), portal_theme=None):
-    """A case that runs `case(session, screen, xtest)` once the demo has signed in by password to
-    the stand-in (started with `standin_args`), under the desktop portal of `portal_theme`."""
+    """A case that runs `case(session, screen, xtest)` once orlith has started signed in as the demo
+    to the stand-in (started with `standin_args`), under the desktop portal of `portal_theme`."""
     def run(session):
         session.launch_standin(*standin_args)
         with desktop_portal(session, portal_theme):
-            opened = start_and_sign_in(session, session.standin_sign_in)
+            opened = start_signed_in(session, session.standin_sign_in)
             if opened is not None:
                 case(session, *opened)
     return run
@@ -526,12 +576,12 @@ def run_on_pages(project, paragraphs, case_of, standin_args=lambda case: (), pre
         session.launch_standin(*standin_args(case))
 
         def sign_in_to_pages():
-            # The pages take their text before orlith signs in, so the first page it reads holds it.
+            # The pages take their text before orlith starts, so the first page it reads holds it.
             email, password = session.standin_sign_in()
             return (email, password) if give_pages(session, project, paragraphs) else None
 
         with desktop_portal(session, portal_theme):
-            opened = start_and_sign_in(session, sign_in_to_pages)
+            opened = start_signed_in(session, sign_in_to_pages)
             if opened is not None:
                 case_of(case)(session, *opened, *prepared)
 

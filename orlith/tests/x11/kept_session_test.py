@@ -26,7 +26,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import Session, check, into_workspace, run_case, shown, start_window, type_email  # noqa: E402
+from journey import Session, check, run_case, shown, sign_in_through_form, start_window, type_email  # noqa: E402
 
 STARTS = 5
 
@@ -66,7 +66,7 @@ def kept_and_known(session, email):
 
 def restart_cycle(session):
     email, password = session.start_standin()
-    signed_in = into_workspace(session, email, password)
+    signed_in = sign_in_through_form(session, email, password)
     if signed_in is None:
         return
     screen, xtest = signed_in
