@@ -39,7 +39,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import (Session, check, kept_in_service, kept_setting, open_page, run_case,  # noqa: E402
+from journey import (Session, check, into_workspace, kept_in_service, kept_setting, open_page, run_case,  # noqa: E402
                      shown, sign_in, sign_in_through_form, signed_in, start_window, type_at_end,
                      type_email)
 
