@@ -24,7 +24,6 @@ accessibility tree says the controls are.
 """
 
 import os
-import subprocess
 import sys
 import time
 
@@ -77,9 +76,7 @@ def turn(session, screen, xtest):
 
     if not click(screen, xtest, named("Copy response", "push button"), "the answer can be copied"):
         return
-    time.sleep(1)
-    copied = subprocess.run(["xclip", "-selection", "clipboard", "-o"], env=session.app_environment(),
-                            capture_output=True, text=True, timeout=10).stdout
+    copied = journey.clipboard_text(session)
     check(copied.endswith(COUNTS), f"the clipboard holds the answer: {copied!r}")
 
     # The answer's rating is read first; its votes take a click once it is.

@@ -39,8 +39,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import (Session, check, into_workspace, kept_in_service, kept_setting, open_page, run_case,  # noqa: E402
-                     shown, sign_in, sign_in_through_form, signed_in, start_window, type_at_end,
+from journey import (Session, check, drafts, into_workspace, kept_in_service, kept_setting, open_page,  # noqa: E402
+                     run_case, shown, sign_in, sign_in_through_form, signed_in, start_window, type_at_end,
                      type_email)
 
 
@@ -96,7 +96,8 @@ def offline_quit(session):
     # on this computer once the typing pauses.
     session.stop_standin()
     type_at_end(screen, xtest, manuscript, "The ferry did not come that night.")
-    time.sleep(3)
+    check(screen.pump(lambda: any("The ferry did not come that night." in draft for draft in drafts(session)), 30),
+          "once the typing pauses the edits are kept on this computer")
     began = time.monotonic()
     status = session.stop_app(signal.SIGTERM, limit=60)
     took = time.monotonic() - began

@@ -682,3 +682,45 @@ def addresses_opened(record):
     with open(record) as lines:
         return [line.rstrip("\n") for line in lines if line.strip()]
 
+
+
+def resting(screen, what, seconds=10, still_for=0.75):
+    """The node `what` finds once its place on the screen has held, within a pixel, for `still_for`
+    seconds (past the 0.64 s the companion's figure takes to pop in); None when it does not come to
+    rest within `seconds`."""
+    held = {"place": None, "since": 0.0}
+
+    def still():
+        node = screen.find(what, 0)
+        place = None if node is None else node.queryComponent().getExtents(screen.pyatspi.DESKTOP_COORDS)
+        now = time.monotonic()
+        last = held["place"]
+        if place is None or last is None or any(abs(a - b) > 1 for a, b in zip(place, last)):
+            held["place"], held["since"] = place, now
+            return None
+        return node if now - held["since"] >= still_for else None
+    return screen.pump(still, seconds)
+
+
+def clipboard_text(session, unlike="", seconds=10):
+    """The clipboard's text, read through xclip, once it holds something other than `unlike`; what
+    it holds after `seconds` otherwise."""
+    deadline = time.monotonic() + seconds
+    while True:
+        held = subprocess.run(["xclip", "-selection", "clipboard", "-o"], env=session.app_environment(),
+                              capture_output=True, text=True, timeout=10).stdout
+        if held != unlike or time.monotonic() > deadline:
+            return held
+        time.sleep(0.1)
+
+
+def drafts(session):
+    """The page drafts Orlith keeps on this computer, as their stored contents."""
+    found = []
+    for path in glob.glob(os.path.join(session.directory, "orlith", "*", "orlith.sqlite")):
+        try:
+            with sqlite3.connect(f"file:{path}?mode=ro", uri=True, timeout=2) as kept:
+                found += [row[0] for row in kept.execute("SELECT content FROM drafts")]
+        except sqlite3.Error:
+            continue
+    return found

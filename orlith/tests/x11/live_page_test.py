@@ -15,7 +15,6 @@ back once more with write access: the sentence goes up, after the first and only
 came back from the stand-in's file as the writer left it), and the draft is retired.
 """
 
-import glob
 import json
 import os
 import signal
@@ -25,7 +24,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
-from journey import Session, check, kept_texts, open_page, type_at_end  # noqa: E402
+from journey import Session, check, drafts, kept_texts, open_page, type_at_end  # noqa: E402
 
 PROJECT = "The Salt Road"
 
@@ -39,18 +38,6 @@ def kept_rooms(session):
     except sqlite3.Error:
         return {}
     return {room["key"]: room for room in json.loads(row[0])} if row else {}
-
-
-def drafts(session):
-    """The page drafts Orlith keeps on this computer, as their stored contents."""
-    found = []
-    for path in glob.glob(os.path.join(session.directory, "orlith", "*", "orlith.sqlite")):
-        try:
-            with sqlite3.connect(f"file:{path}?mode=ro", uri=True, timeout=2) as kept:
-                found += [row[0] for row in kept.execute("SELECT content FROM drafts")]
-        except sqlite3.Error:
-            continue
-    return found
 
 
 def in_service(session, sentence):

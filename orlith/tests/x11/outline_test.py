@@ -168,29 +168,20 @@ def outline(session, screen, xtest):
     check(screen.pump(lambda: screen.find(named("Close outline", "push button"), 0) is None, 20), "Close outline hides it")
 
 
-def panel_shot(screen, xtest):
-    """The outline panel once it has stopped changing."""
-    return still_shot(screen, xtest, screen.find(named("Scenes", "panel"), 30))
+def scenes_panel(screen):
+    return screen.find(named("Scenes", "panel"), 30)
 
 
-def still_shot(screen, xtest, panel):
-    """The screen under the accessibility node `panel` once it has stopped changing."""
-    x, y, width, height = panel.queryComponent().getExtents(screen.pyatspi.DESKTOP_COORDS)
-    last = None
-    for _ in range(40):
-        time.sleep(0.25)
-        shot = shots.grab(xtest, x, y, width, height)
-        if shot == last:
-            return shot
-        last = shot
-    return last
-
-
-def like_golden(xtest, golden, shot, what):
+def like_golden(screen, xtest, golden, panel, what, settle=None):
     """Moves the pointer off the window's content, so that no hover or tooltip shows, then checks
-    the image `shot()` takes against the golden `golden`."""
+    the screen under the node `panel(screen)` gives, once it has stopped changing, against the
+    golden `golden`; `settle` seconds, when given, are what a change in it is given to end."""
     xtest.move(10, 990)
-    matched, why = shots.matches_golden(golden, shot())
+    x, y, width, height = panel(screen).queryComponent().getExtents(screen.pyatspi.DESKTOP_COORDS)
+    if settle is None:
+        matched, why = shots.matches_golden(golden, shots.steady(xtest, (x, y, width, height)))
+    else:
+        matched, why = shots.settles_to_golden(xtest, golden, (x, y, width, height), settle)
     check(matched, f"{what}: {why}")
 
 
@@ -205,6 +196,8 @@ def looks(theme):
         # The pointer rests outside the panel, so no row shows its hover.
         xtest.move(10, 990)
         for name in ("groups", "menu", "form", "form_error", "edit", "failure"):
+            # The form's error line and the failed save's line come a moment after their request.
+            settle = 1 if name in ("form_error", "failure") else None
             if name == "menu" and not add_here_after(screen, xtest, "1.1"):
                 return
             if name == "form" and not click(screen, xtest, named("Continue from here"), "the insert menu offers to continue"):
@@ -214,7 +207,6 @@ def looks(theme):
                     return
                 if not check(wait_for(lambda: session.frames("intelligent_scene_generation"), 20), "the continuation is asked for"):
                     return
-                time.sleep(1)
             if name == "edit":
                 # A blank scene's title typed in place.
                 if not click(screen, xtest, named("Cancel", "push button"), "the form can be cancelled"):
@@ -236,8 +228,7 @@ def looks(theme):
                 xtest.move(10, 990)
                 if not check(wait_for(lambda: session.received("PATCH", "/api/v1/scenes/scene-harbour-arrival"), 30), "the rewrite is saved"):
                     return
-                time.sleep(1)
-            like_golden(xtest, f"outline_{name}_{theme}", lambda: panel_shot(screen, xtest), f"the outline's {name} look as the golden")
+            like_golden(screen, xtest, f"outline_{name}_{theme}", scenes_panel, f"the outline's {name} look as the golden", settle)
     return case
 
 
@@ -412,25 +403,25 @@ def winter_looks(theme):
     def case(session, screen, xtest):
         if not show_outline(screen, xtest):
             return
-        like_golden(xtest, f"outline_empty_{theme}", lambda: panel_shot(screen, xtest), "the empty outline looks as the golden")
+        like_golden(screen, xtest, f"outline_empty_{theme}", scenes_panel, "the empty outline looks as the golden")
         if not click(screen, xtest, named("Generate scenes", "push button"), "the empty outline offers to generate scenes"):
             return
         if not check(says(screen, "Scene generation", "successfully", 60), "the plan ends with its outcome line"):
             return
-        like_golden(xtest, f"outline_planned_{theme}", lambda: panel_shot(screen, xtest), "the planned outline looks as the golden")
+        like_golden(screen, xtest, f"outline_planned_{theme}", scenes_panel, "the planned outline looks as the golden")
         if not click(screen, xtest, named("Generation settings", "push button"), "the footer offers the generation settings"):
             return
         for name in ("popover", "popover_target", "popover_invalid"):
             if name == "popover_target" and not click(screen, xtest, named("Words per page Auto"), "the popover's Auto switch"):
                 return
-            if name == "popover_invalid":
-                if not type_target(screen, xtest, "12"):
-                    return
-                time.sleep(0.5)
+            if name == "popover_invalid" and not type_target(screen, xtest, "12"):
+                return
             popover = screen.find(lambda n: n.name == "Generation settings" and n.getRoleName() == "dialog", 10)
             if not check(popover is not None, "the popover shows"):
                 return
-            like_golden(xtest, f"outline_{name}_{theme}", lambda: still_shot(screen, xtest, popover), f"the {name} looks as the golden")
+            # The refusal of the typed target comes a moment after its keys.
+            like_golden(screen, xtest, f"outline_{name}_{theme}", lambda screen: popover, f"the {name} looks as the golden",
+                        0.5 if name == "popover_invalid" else None)
         # Save keeps nothing while the target is not accepted, and the popover stays for its mending.
         if click(screen, xtest, named("Save", "push button"), "the popover offers Save"):
             time.sleep(1)

@@ -83,7 +83,7 @@ def differing(a, b, tolerance):
     """How many channel values of two shots of one size differ by more than `tolerance`."""
     if a[:2] != b[:2]:
         return None
-    return sum(1 for ra, rb in zip(a[2], b[2]) for va, vb in zip(ra, rb) if abs(va - vb) > tolerance)
+    return sum(1 for ra, rb in zip(a[2], b[2]) if ra != rb for va, vb in zip(ra, rb) if abs(va - vb) > tolerance)
 
 
 def keep_for_looking(name, shot):
@@ -110,3 +110,28 @@ def matches_golden(name, shot, tolerance=8):
     if off is None:
         return False, f"the shot's size differs from the golden's (the shot is at {seen})"
     return False, f"{off} channel values beyond {tolerance} (the shot is at {seen})"
+
+
+def settles_to_golden(xtest, name, region, settle, tolerance=8):
+    """Whether the region comes to rest as golden/<name>.png shows it, and the reason when it does
+    not: it matches once two grabs a quarter second apart agree and match the golden, looked for
+    over `settle` seconds (what the journey gives the change on screen to end) and the ten a steady
+    shot may take. Writing the golden has no picture to wait for, so it waits `settle` seconds
+    before its steady shot."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "golden", name + ".png")
+    if updating or not os.path.exists(path):
+        time.sleep(settle)
+        return matches_golden(name, steady(xtest, region), tolerance)
+    golden = read_png(path)
+    deadline = time.monotonic() + settle + 10
+    last = rested = None
+    while True:
+        shot = grab(xtest, *region)
+        if shot == last and shot != rested:
+            rested = shot
+            if differing(golden, shot, tolerance) == 0:
+                return True, "matches"
+        last = shot
+        if time.monotonic() > deadline:
+            return matches_golden(name, rested or last, tolerance)
+        time.sleep(0.25)

@@ -95,13 +95,17 @@ def open_import(screen, xtest):
     return zone
 
 
-def dialog_shot(screen, xtest, title, golden):
-    """Compares the dialog titled `title` with its golden, once it has settled."""
+def dialog_shot(screen, xtest, title, golden, settle=None):
+    """Compares the dialog titled `title` with its golden, once it has settled; `settle` seconds,
+    when given, are what a change in it is given to end."""
     dialog = screen.find(named(title, "dialog"), 30)
     if not check(dialog is not None, f"the {title!r} dialog shows"):
         return
     x, y, width, height = dialog.queryComponent().getExtents(screen.pyatspi.DESKTOP_COORDS)
-    matched, why = shots.matches_golden(golden, shots.steady(xtest, (x, y, width, height)))
+    if settle is None:
+        matched, why = shots.matches_golden(golden, shots.steady(xtest, (x, y, width, height)))
+    else:
+        matched, why = shots.settles_to_golden(xtest, golden, (x, y, width, height), settle)
     check(matched, f"the {title!r} dialog matches its golden: {why}")
 
 
@@ -118,8 +122,7 @@ def imported(session, screen, xtest, name, heading, sentence, theme=None):
     check(screen.pump(lambda: len(uploads()) == 1, 10), f"the stand-in received one upload: {uploads()}")
     if theme is not None:
         # Past the uploaded file's tick, so that its row rests with its remove button.
-        time.sleep(2.5)
-        dialog_shot(screen, xtest, "Import work", f"import_dialog_uploaded_{theme}")
+        dialog_shot(screen, xtest, "Import work", f"import_dialog_uploaded_{theme}", 2.5)
     xtest.click_at(*screen.middle(button))
 
     def page_text():
@@ -165,12 +168,11 @@ def choose_docx(session, screen, xtest, theme=None):
     check(screen.find(named("Lighthouse.docx"), 20) is not None, "Return goes into the folder typed")
     xtest.key("Down")
     xtest.key("Down")
-    time.sleep(0.5)
     if theme is not None:
         x, y, width, height = panel.queryComponent().getExtents(screen.pyatspi.DESKTOP_COORDS)
         # The panel stands in the middle of the window: its card, clear of the dimmed page around it.
-        shot = shots.steady(xtest, (x + width // 2 - 300, y + height // 2 - 250, 600, 500))
-        matched, why = shots.matches_golden(f"file_panel_open_{theme}", shot)
+        matched, why = shots.settles_to_golden(xtest, f"file_panel_open_{theme}",
+                                               (x + width // 2 - 300, y + height // 2 - 250, 600, 500), 0.5)
         check(matched, f"the open panel matches its golden: {why}")
     xtest.key("Return")
     return check(screen.pump(lambda: screen.find(named("Open", "dialog"), 0) is None, 20), "Return on the file answers the panel")

@@ -209,8 +209,7 @@ def pointing(theme):
         left, top = min(x, ax - 60) - 20, min(y, ay - 60) - 20
         right, bottom = max(x + width, ax + aw + 360) + 20, max(y + height, ay + ah + 140) + 20
         xtest.move(2, 2)
-        time.sleep(1.5)
-        matched, why = shots.matches_golden(f"vael_pointing_{theme}", shots.steady(xtest, (left, top, right - left, bottom - top)))
+        matched, why = shots.settles_to_golden(xtest, f"vael_pointing_{theme}", (left, top, right - left, bottom - top), 1.5)
         check(matched, f"the companion points at Delete with its caption, in {theme}: {why}")
         click(screen, xtest, named("Cancel", "push button"), "the dialog offers Cancel")
         check(screen.pump(lambda: any(r["result"]["summary"] == "The page was kept." for r in receipts(session)), 30),

@@ -12,13 +12,12 @@ where the window's accessibility tree says the controls are.
 
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
 import shots  # noqa: E402
 from journey import check, named, open_page  # noqa: E402
-from vael_test import PROJECT, QUESTION, figure, offered, write  # noqa: E402
+from vael_test import PROJECT, QUESTION, figure, figure_at_rest, offered, write  # noqa: E402
 
 def tree(screen):
     return [(n.name, n.getRoleName()) for n in screen.nodes() if n.name]
@@ -36,9 +35,8 @@ def card(kind, theme, shown, width, height):
             print(f"the window's tree then: {tree(screen)}", flush=True)
             return
         # Past the words' reveal.
-        time.sleep(3)
-        at = figure(screen, 5)
-        matched, why = shots.matches_golden(f"vael_{kind}_{theme}", shots.steady(xtest, (at[0] - 440, at[1] - 200, width, height)))
+        at = figure_at_rest(screen, 5)
+        matched, why = shots.settles_to_golden(xtest, f"vael_{kind}_{theme}", (at[0] - 440, at[1] - 200, width, height), 3)
         check(matched, f"the {kind} card looks as it should in {theme}: {why}")
     return case
 

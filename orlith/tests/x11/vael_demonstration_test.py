@@ -24,7 +24,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
 import shots  # noqa: E402
 from journey import check, click, kept_settings, kept_texts, named, open_page  # noqa: E402
-from vael_test import PROJECT, figure, offered, write  # noqa: E402
+from vael_test import PROJECT, figure_at_rest, offered, write  # noqa: E402
 
 OPTIONS = "The Options menu holds your writing view, appearance, import, and export controls. I\u2019ll open it."
 MINIMAL = ("Minimal Mode clears the surrounding interface so you can focus on your writing. I\u2019ll switch it on briefly "
@@ -45,8 +45,9 @@ def text_of(node):
 
 
 def ringed(screen, xtest, caption, name, theme):
-    """The caption with the figure beside it and the ringed control, against its golden."""
-    at = figure(screen, 10)
+    """The caption with the figure beside it and the ringed control, against its golden, once the
+    figure rests and the ring is drawn."""
+    at = figure_at_rest(screen, 10)
     if not check(at is not None, "the figure is on screen"):
         return
     x, y, width, height = caption.queryComponent().getExtents(screen.pyatspi.DESKTOP_COORDS)
@@ -54,8 +55,8 @@ def ringed(screen, xtest, caption, name, theme):
     # Down to the caption, not the follow-up field under it with its blinking caret.
     left, top = min(x, at[0]) - 80, min(y, at[1]) - 60
     right, bottom = max(x + width, at[0]) + 60, max(y + height, at[1]) + 8
-    matched, why = shots.matches_golden(f"vael_demonstration_{name}_{theme}",
-                                        shots.steady(xtest, (left, top, right - left, bottom - top)))
+    matched, why = shots.settles_to_golden(xtest, f"vael_demonstration_{name}_{theme}",
+                                           (left, top, right - left, bottom - top), 1.5)
     check(matched, f"the companion's caption at {name} with its ring, in {theme}: {why}")
 
 
@@ -92,7 +93,6 @@ def minimal(session, screen, xtest, theme):
     # keys would reach the page.
     xtest.click_at(*screen.middle(manuscript))
     xtest.type("qqq")
-    time.sleep(1.5)
     ringed(screen, xtest, caption, "minimal", theme)
     caption = says(screen, EXIT)
     if not check(caption is not None, "Minimal Mode goes on and the companion points at its way out"):
@@ -101,7 +101,6 @@ def minimal(session, screen, xtest, theme):
     # five seconds before it presses, and a two-second wait here left too little of them for the
     # shot under load.
     check(screen.find(OPTIONS_BUTTON, 0) is None, "the page stands alone in Minimal Mode")
-    time.sleep(1.5)
     ringed(screen, xtest, caption, "exit", theme)
     check(says(screen, BACK) is not None, "the companion leaves Minimal Mode and says where it is kept")
     check(screen.find(OPTIONS_BUTTON, 10) is not None, "the workspace is back around the page")
@@ -143,7 +142,6 @@ def appearance(session, screen, xtest, theme):
 
     def at(caption, node):
         if caption == FONTS:
-            time.sleep(1.5)
             ringed(screen, xtest, node, "fonts", theme)
 
     if plays(screen, APPEARANCE_CAPTIONS, at):
@@ -175,7 +173,6 @@ def rename(session, screen, xtest, theme):
 
     def at(caption, node):
         if caption == PAGE_TITLE:
-            time.sleep(1.5)
             ringed(screen, xtest, node, "page_title", theme)
 
     if plays(screen, RENAME_CAPTIONS, at):

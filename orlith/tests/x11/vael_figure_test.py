@@ -21,7 +21,7 @@ import journey  # noqa: E402
 import shots  # noqa: E402
 from journey import check, open_page  # noqa: E402
 import vael_test  # noqa: E402
-from vael_test import PROJECT, figure, offered  # noqa: E402
+from vael_test import PROJECT, figure_at_rest, offered  # noqa: E402
 
 # Long enough that a word a frame types it for about two seconds.
 DRAFTED = ("The harbour bells rang twice across the water, and every lantern along the quay "
@@ -45,12 +45,10 @@ def pops(theme):
         manuscript = open_page(screen, xtest, PROJECT)
         if manuscript is None:
             return
-        at = figure(screen)
+        # It settles where it rests.
+        at = figure_at_rest(screen, 30)
         if not check(at is not None, "the figure pops in beside the page"):
             return
-        # It settles where it rests.
-        time.sleep(1.5)
-        at = figure(screen, 5)
         x, y, width, height = extents(screen, manuscript)
         most_right, middle = resting(screen, manuscript)
         check(x + width // 2 < at[0] <= most_right and abs(at[1] - middle) <= 3,
@@ -64,10 +62,11 @@ def pops(theme):
 
 def rides(session, screen, xtest):
     manuscript = open_page(screen, xtest, PROJECT)
-    if manuscript is None or figure(screen) is None:
+    if manuscript is None:
         return
-    time.sleep(1.5)
-    node = screen.find(journey.named("Vael", "image"), 5)
+    node = journey.resting(screen, journey.named("Vael", "image"), 30)
+    if node is None:
+        return
     rest = screen.middle(node)
     text = manuscript.queryText()
     # The draft goes after the page's last character, a line or more below it.

@@ -204,11 +204,10 @@ def leave_for_another_client(screen, xtest):
     keyboard. The figure's hit area on the screen before, the desktop and the other window."""
     if open_page(screen, xtest, PROJECT) is None:
         return None
-    node = screen.find(named("Vael", "image"), 30)
+    node = journey.resting(screen, named("Vael", "image"), 30)
     if not check(node is not None, "the figure pops in beside the page"):
         return None
-    time.sleep(2)
-    hit = extents(screen, screen.find(named("Vael", "image"), 5))
+    hit = extents(screen, node)
     desktop = Desktop(xtest)
     # Left of the figure, over the page: the figure itself stays clear of it.
     other = desktop.other_client(hit[0] - 420, hit[1] - 150, 400, 300)
@@ -270,12 +269,15 @@ def stays_docked(session, screen, xtest):
     if left is None:
         return
     hit, desktop, _ = left
-    time.sleep(3)
+
+    def logged():
+        with open(session.app_log) as log:
+            return "Vael couldn't stay on top: no compositing manager runs" in log.read()
+    # The figure would go afloat where the log says why it stays: that is where the choice is made.
+    check(wait_for(logged, 10), "the log says why it stays")
     check(not desktop.floating(), f"no floating window opens without a compositing manager: {desktop.floating()}")
     still = screen.find(named("Vael", "image"), 5)
     check(still is not None and extents(screen, still) == hit, "the figure stays in the main window")
-    with open(session.app_log) as log:
-        check("Vael couldn't stay on top: no compositing manager runs" in log.read(), "the log says why it stays")
 
 
 def compositor(session):

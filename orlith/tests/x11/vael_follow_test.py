@@ -40,7 +40,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
 import shots  # noqa: E402
 from journey import check, click, named, open_page  # noqa: E402
-from vael_test import around, figure, offered, right_press  # noqa: E402
+from vael_test import around, figure, figure_at_rest, offered, right_press  # noqa: E402
 
 PROJECT = "The Salt Road"
 FIRST = "The house at the end of the lane had the red door."
@@ -58,11 +58,11 @@ def follow_me(session, screen, xtest):
     """Opens the page and turns reading along on from the figure's menu; false when it fails."""
     if open_page(screen, xtest, PROJECT) is None:
         return False
-    if not check(figure(screen) is not None, "the figure pops in beside the page"):
-        return False
     # It settles where it rests before it is pressed.
-    time.sleep(1.5)
-    right_press(xtest, figure(screen, 5))
+    at = figure_at_rest(screen, 30)
+    if not check(at is not None, "the figure pops in beside the page"):
+        return False
+    right_press(xtest, at)
     if not click(screen, xtest, named("Follow me"), "a right press on the figure opens its menu with Follow me"):
         return False
     return check(screen.pump(lambda: journey.kept_setting(session, "orlith.vael-follows") == "true", 10),
@@ -171,8 +171,7 @@ def notice(session, screen, xtest, _):
 
 def menu_row(screen, xtest, name):
     """Opens the figure's menu by a right press and clicks its row `name`; false when it fails."""
-    time.sleep(1.0)
-    right_press(xtest, figure(screen, 5))
+    right_press(xtest, figure_at_rest(screen, 5))
     return click(screen, xtest, named(name), f"the figure's menu offers {name!r}")
 
 
@@ -218,8 +217,7 @@ def read(theme):
             return
         # The marks, one alone and one grouped, once the walk's words and its caption are gone.
         xtest.move(10, 10)
-        time.sleep(8)
-        matched, why = shots.matches_golden(f"vael_marks_{theme}", shots.steady(xtest, around(screen, shown, 8)))
+        matched, why = shots.settles_to_golden(xtest, f"vael_marks_{theme}", around(screen, shown, 8), 8)
         check(matched, f"the marks look as they should in {theme}: {why}")
     return case
 
@@ -256,8 +254,7 @@ def recap(theme):
         # Its words are revealed a few at a time; the card is looked at once they all show, with
         # the pointer away from its buttons.
         xtest.move(10, 10)
-        time.sleep(3)
-        matched, why = shots.matches_golden(f"vael_recap_{theme}", shots.steady(xtest, around(screen, [shown, keep, thanks], 12)))
+        matched, why = shots.settles_to_golden(xtest, f"vael_recap_{theme}", around(screen, [shown, keep, thanks], 12), 3)
         check(matched, f"the recap looks as it should in {theme}: {why}")
 
         xtest.click_at(*screen.middle(keep))
@@ -301,7 +298,8 @@ def milestone(session, screen, xtest, _):
     try:
         holder.stdin.write(words)
         holder.stdin.close()
-        time.sleep(0.5)
+        # The other client holds the clipboard once it gives the words.
+        journey.clipboard_text(session)
         xtest.click_at(*screen.middle(manuscript))
         xtest.key("End", (xtest.control,))
         xtest.key("Return")
@@ -323,12 +321,11 @@ def looks(theme):
         if not check(all(buttons), "the notice shows with its actions"):
             return
         # Its words are revealed a few at a time; the card is looked at once they all show.
-        time.sleep(3)
         box = around(screen, buttons, 12)
         # The card stands above its row, right-aligned with it; the shot starts below the typed
         # line, whose caret blinks.
-        matched, why = shots.matches_golden(f"vael_notice_{theme}",
-                                            shots.steady(xtest, (box[0] - 300, box[1] - 50, box[2] + 380, box[3] + 90)))
+        matched, why = shots.settles_to_golden(xtest, f"vael_notice_{theme}",
+                                               (box[0] - 300, box[1] - 50, box[2] + 380, box[3] + 90), 3)
         check(matched, f"the notice looks as it should in {theme}: {why}")
 
         # Kept for later, it is a mark beside its paragraph; the mark opens its card.
@@ -343,10 +340,9 @@ def looks(theme):
             return
         # The pointer goes over the page, so no button shows its hover and the mark's tooltip goes.
         xtest.move(*screen.middle(manuscript))
-        time.sleep(1.5)
         # Near the window's edge the card is kept inside it, over its mark.
         x, y, width, height = around(screen, [mark, done], 12)
-        matched, why = shots.matches_golden(f"vael_card_{theme}", shots.steady(xtest, (x + width - 300, y - 24, 300, height + 40)))
+        matched, why = shots.settles_to_golden(xtest, f"vael_card_{theme}", (x + width - 300, y - 24, 300, height + 40), 1.5)
         check(matched, f"the mark and its card look as they should in {theme}: {why}")
     return case
 

@@ -12,7 +12,6 @@ go in through XTEST, where the accessibility tree says the controls are.
 
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
@@ -39,12 +38,11 @@ def looks(screen, xtest, control, theme):
         return
     x, y, width, height = node.queryComponent().getExtents(screen.pyatspi.DESKTOP_COORDS)
     xtest.move(2, 2)
-    # Past the figure's flight and the caption's entrance.
-    time.sleep(3)
     left, top = min(x, at[0]) - 440, min(y, at[1]) - 40
     # Down to the caption, not the follow-up field under it with its blinking caret.
     right, bottom = max(x + width, at[0]) + 60, max(y + height, at[1]) + 50
-    matched, why = shots.matches_golden(f"vael_guide_{theme}", shots.steady(xtest, (left, top, right - left, bottom - top)))
+    # Past the figure's flight and the caption's entrance.
+    matched, why = shots.settles_to_golden(xtest, f"vael_guide_{theme}", (left, top, right - left, bottom - top), 3)
     check(matched, f"the companion points at Options with its instruction, in {theme}: {why}")
 
 

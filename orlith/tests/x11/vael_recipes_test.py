@@ -312,7 +312,11 @@ def in_turn(asks, kept, at_page=True):
         if at_page and open_page(screen, xtest, PROJECT) is None:
             return
         # The page's opening writes (its grant, the last page) are done before anything is asked.
-        time.sleep(3)
+        if at_page:
+            screen.pump(lambda: session.received("POST", "/api/v1/projects/project-salt-road/collaboration-grants")
+                        and session.received("PATCH", "/api/v1/projects/project-salt-road/last-page"), 30)
+        else:
+            time.sleep(3)
         before, written = kept(session), len(writes(session))
         for asked, captions in asks:
             if callable(asked):
@@ -355,7 +359,6 @@ def unchanged(asked, captions, kept, ring=None, after=None):
 
         def at(caption, node):
             if ring is not None and caption == ring[0]:
-                time.sleep(1.5)
                 ringed(screen, xtest, node, ring[1], theme)
 
         if plays(screen, captions, at):

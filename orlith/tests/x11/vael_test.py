@@ -123,9 +123,7 @@ def turn(session, screen, xtest, _):
     # "Copied" shows for two seconds; the button's own node is read, since a walk of the whole tree
     # can take longer than that on a loaded machine.
     check(screen.pump(lambda: copy.name == "Copied", 10), "the button says the answer was copied")
-    time.sleep(0.5)
-    copied = subprocess.run(["xclip", "-selection", "clipboard", "-o"], env=session.app_environment(),
-                            capture_output=True, text=True, timeout=10).stdout
+    copied = journey.clipboard_text(session)
     check(copied.startswith(ANSWER) and "**" not in copied, f"the clipboard holds the answer without bold marks: {copied!r}")
 
     # Escape in the follow-up field under the caption takes the answer away.
@@ -133,7 +131,7 @@ def turn(session, screen, xtest, _):
     if not check(field is not None, "the message field stays under the caption"):
         return
     xtest.click_at(*screen.middle(field))
-    time.sleep(0.3)
+    screen.pump(lambda: field.getState().contains(screen.pyatspi.STATE_FOCUSED), 10)
     xtest.key("Escape")
     if not check(screen.pump(lambda: screen.find(named("Copy answer", "push button"), 0) is None
                              and screen.find(named("Copied", "push button"), 0) is None, 10),
@@ -174,10 +172,10 @@ def dictate_over(session, screen, xtest):
         print(f"the window's tree then: {[(n.name, n.getRoleName()) for n in screen.nodes() if n.name]}", flush=True)
         return
     player = tone(session, 4)
-    time.sleep(1.5)
-    # The bar grows to the left of its button: its sentence, the meter, then "Send to Vael".
+    # The bar grows to the left of its button: its sentence, the meter, then "Send to Vael"; the
+    # meter stands at full height once the tone is heard.
     x, y, w, h = send.queryComponent().getExtents(screen.pyatspi.DESKTOP_COORDS)
-    matched, why = shots.matches_golden("vael_dictation_listening_light", shots.steady(xtest, (x - 560, y - 14, w + 574, h + 28)))
+    matched, why = shots.settles_to_golden(xtest, "vael_dictation_listening_light", (x - 560, y - 14, w + 574, h + 28), 1.5)
     check(matched, f"the listening bar looks as it should: {why}")
     player.wait(timeout=30)
     xtest.click_at(*screen.middle(send))
@@ -203,6 +201,13 @@ def figure(screen, seconds=30):
     return None if node is None else screen.middle(node)
 
 
+def figure_at_rest(screen, seconds=10):
+    """The middle of the companion's figure once it has popped in and settles where it rests; None
+    when it does not."""
+    node = journey.resting(screen, named("Vael", "image"), seconds)
+    return None if node is None else screen.middle(node)
+
+
 def drag(xtest, start, end, steps=12):
     """Presses the left button at `start`, moves to `end` in steps and lets go there."""
     xtest.move(*start)
@@ -224,12 +229,10 @@ def near(a, b, by=3):
 def carry(session, screen, xtest, _):
     if open_page(screen, xtest, PROJECT) is None:
         return
-    start = figure(screen)
+    # It settles where it rests before it is picked up.
+    start = figure_at_rest(screen, 30)
     if not check(start is not None, "the figure pops in beside the page"):
         return
-    # It settles where it rests before it is picked up.
-    time.sleep(1.5)
-    start = figure(screen, 5)
     end = (start[0] - 240, start[1] - 160)
     drag(xtest, start, end)
     check(screen.pump(lambda: near(figure(screen, 0), end), 10), f"the figure is put down where it was carried: {figure(screen, 0)}")
@@ -250,11 +253,11 @@ def stay_on_top_row(screen, xtest):
     "Stay on top" row, or None."""
     if open_page(screen, xtest, PROJECT) is None:
         return None
-    if not check(figure(screen) is not None, "the figure pops in beside the page"):
-        return None
     # It settles where it rests before it is pressed.
-    time.sleep(1.5)
-    right_press(xtest, figure(screen, 5))
+    at = figure_at_rest(screen, 30)
+    if not check(at is not None, "the figure pops in beside the page"):
+        return None
+    right_press(xtest, at)
     row = screen.find(named("Stay on top"), 10)
     if not check(row is not None, "a right press on the figure opens its menu with Stay on top"):
         print(f"the window's tree then: {[(n.name, n.getRoleName()) for n in screen.nodes() if n.name]}", flush=True)
@@ -303,8 +306,7 @@ def looks(theme):
         # The pill reaches 0.25 rem around its buttons, its shadow 8 px further.
         matched, why = shots.matches_golden(f"vael_launcher_{theme}", shots.steady(xtest, around(screen, buttons, 12)))
         check(matched, f"the launcher looks as it should in {theme}: {why}")
-        time.sleep(1.5)
-        right_press(xtest, figure(screen, 5))
+        right_press(xtest, figure_at_rest(screen, 5))
         rows = [screen.find(named(name), 10) for name in ("Ask Vael", "Follow me", "Stay on top", "Memories", "Settings", "Hide Vael")]
         if not check(all(rows), "the figure's menu offers its rows"):
             return
