@@ -128,6 +128,8 @@ struct Handed {
     // The targets the view read while it drew, and the window's frame it drew in.
     std::vector<ui::vael_target::Drawn> seen;
     std::uint64_t drawn_in = 0;
+    // The aim as the view's frame took it.
+    std::shared_ptr<std::optional<Aim>> aimed_at = std::make_shared<std::optional<Aim>>();
     // What the view read of the step as it drew.
     Published read;
     // The caption's place in the frame the view drew: the caption's prepaint reads it there, and
@@ -153,7 +155,7 @@ void publish(Handed const& handed, Aim const& aim, Moved const& moved)
 }
 
 // The layer's build, once in the frame the view drew and again in each frame the figure goes on
-// moving: the movement step toward where the aim source points now, the step published, and the
+// moving: the movement step toward where the aim source pointed, the step published, and the
 // figure with its pointer where it stands. What else of the view the step changes asks for a
 // drawing of the view, which defers the layer anew.
 class Build {
@@ -164,7 +166,12 @@ public:
     {
         Handed const& handed = *handed_;
         bool const viewed = window.rendered_frame_number() == handed.drawn_in;
-        Aim const aim = kept_in(handed.aim(window, app), window.viewport_size());
+        // The aim source reads the view's state and the targets it read, so the aim holds until
+        // the view draws again: a change of either draws it.
+        if (viewed || !*handed.aimed_at) {
+            *handed.aimed_at = kept_in(handed.aim(window, app), window.viewport_size());
+        }
+        Aim const aim = **handed.aimed_at;
         Step step = handed.step;
         step.now = step.tick = app.background_executor().now();
         step.spot = aim.spot;
