@@ -223,6 +223,34 @@ private:
     std::shared_ptr<Handed const> handed_;
 };
 
+// The caption, deferred after the layer at its priority: it prepaints after the layer's step,
+// which places it, and paints above the figure.
+void defer_caption(vorn::AnyElement caption, std::shared_ptr<Handed const> const& handed,
+                   std::optional<vorn::Bounds<vorn::Pixels>> dock, std::uint64_t priority, vorn::Window& window, vorn::App& app)
+{
+    vorn::AnyElement above = vorn::into_any_element(vorn::canvas(
+        [caption, handed, dock](vorn::Bounds<vorn::Pixels>, vorn::Window& window, vorn::App& app) mutable -> std::optional<float> {
+            std::optional<CaptionSpot> const spot = *handed->caption_shown;
+            float const fade = caption_opacity(&handed->id, spot.has_value(), window, app);
+            if (!spot) {
+                return std::nullopt;
+            }
+            vorn::Size<vorn::Pixels> const size = caption.layout_as_root(painting::min_content(), window, app);
+            vorn::Point<vorn::Pixels> const at = caption_position(spot->anchor, size, spot->subject, window.viewport_size(), dock);
+            caption.prepaint_as_root(at, painting::min_content(), window, app);
+            return fade;
+        },
+        // With its own fade and the parent's, which a deferred draw does not inherit.
+        [caption, opacity = handed->opacity](vorn::Bounds<vorn::Pixels>, std::optional<float> fade, vorn::Window& window,
+                                             vorn::App& app) mutable {
+            if (fade) {
+                window.with_element_opacity(*fade * opacity, [&] { caption.paint(window, app); });
+            }
+        }));
+    (void)above.layout_as_root(painting::min_content(), window, app);
+    window.defer_draw(std::move(above), {}, priority);
+}
+
 }  // namespace layer
 
 Presence Presence::pointer(PointerBuild build) &&
@@ -291,10 +319,9 @@ std::pair<vorn::LayoutId, Presence::LayoutState> Presence::request_layout(vorn::
     return {window.request_layout(style, {}, app), {}};
 }
 
-// The layer is deferred first, and the caption after it at the same priority: it prepaints after
-// the layer's step, which places it, and paints above the figure. The caption is prepainted there,
-// among the window's other deferred draws, so that its hitboxes and its nodes for assistive
-// technology keep their place; a frame of the layer alone reuses it as it is.
+// The layer is deferred first, and the caption after it at the same priority. The caption is
+// prepainted there, among the window's other deferred draws, so that its hitboxes and its nodes for
+// assistive technology keep their place; a frame of the layer alone reuses it as it is.
 Presence::PaintState Presence::prepaint(vorn::GlobalElementId const* id, vorn::Bounds<vorn::Pixels>, LayoutState&,
                                         vorn::Window& window, vorn::App& app)
 {
@@ -332,28 +359,7 @@ Presence::PaintState Presence::prepaint(vorn::GlobalElementId const* id, vorn::B
     if (!caption_) {
         return {};
     }
-    vorn::AnyElement above = vorn::into_any_element(vorn::canvas(
-        [caption = *caption_, handed, dock = dock_](vorn::Bounds<vorn::Pixels>, vorn::Window& window,
-                                                    vorn::App& app) mutable -> std::optional<float> {
-            std::optional<layer::CaptionSpot> const spot = *handed->caption_shown;
-            float const fade = caption_opacity(&handed->id, spot.has_value(), window, app);
-            if (!spot) {
-                return std::nullopt;
-            }
-            vorn::Size<vorn::Pixels> const size = caption.layout_as_root(painting::min_content(), window, app);
-            vorn::Point<vorn::Pixels> const at = caption_position(spot->anchor, size, spot->subject, window.viewport_size(), dock);
-            caption.prepaint_as_root(at, painting::min_content(), window, app);
-            return fade;
-        },
-        // With its own fade and the parent's, which a deferred draw does not inherit.
-        [caption = *caption_, opacity = layer_opacity_](vorn::Bounds<vorn::Pixels>, std::optional<float> fade,
-                                                       vorn::Window& window, vorn::App& app) mutable {
-            if (fade) {
-                window.with_element_opacity(*fade * opacity, [&] { caption.paint(window, app); });
-            }
-        }));
-    (void)above.layout_as_root(painting::min_content(), window, app);
-    window.defer_draw(std::move(above), {}, layer_priority_);
+    layer::defer_caption(*caption_, handed, dock_, layer_priority_, window, app);
     return {};
 }
 
