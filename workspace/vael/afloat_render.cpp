@@ -56,9 +56,10 @@ vorn::AnyElement Vael::render_afloat(vorn::Window& window, vorn::Context<Vael>& 
     float const growth = transition::toggled(vorn::ElementId("vael-follow-up-grown"), follow_up_open, grown_timing, window, cx);
     std::optional<vorn::AnyElement> caption = render_caption(nullptr, window, cx, growth);
     float const shown = transition::toggled(vorn::ElementId("vael-presence-shown"), !hidden, shown_timing, window, cx);
-    vorn::AnyElement pointer = hidden ? vorn::into_any_element(vorn::div()) : render_pointer(true, cx);
-
     auto self = cx.weak_entity();
+    presence::PointerBuild pointer = [self, hidden = hidden] {
+        return hidden ? vorn::into_any_element(vorn::div()) : render_pointer(self, true);
+    };
     presence::Presence figure = presence::Presence([self](vorn::Window&, vorn::App& app) {
                                     auto alive = self.upgrade();
                                     if (!alive) {
@@ -86,7 +87,7 @@ vorn::AnyElement Vael::render_afloat(vorn::Window& window, vorn::Context<Vael>& 
                          .absolute()
                          .inset(vorn::px(0))
                          .child(press_listener(self))
-                         .child(vorn::div().absolute().inset(vorn::px(0)).opacity(shown).child(vorn::AnyElement::make(std::move(figure))));
+                         .child(vorn::AnyElement::make(std::move(figure)));
     if (auto carried = render_carrying(carrying.has_value(), cx)) {
         root = std::move(root).child(std::move(*carried));
     }

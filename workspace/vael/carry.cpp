@@ -63,9 +63,8 @@ std::optional<vorn::Bounds<vorn::Pixels>> only(std::string_view id, vorn::Window
 
 }  // namespace
 
-vorn::AnyElement Vael::render_pointer(bool occlude, vorn::Context<Vael>& cx)
+vorn::AnyElement Vael::render_pointer(vorn::WeakEntity<Vael> self, bool occlude)
 {
-    auto self = cx.weak_entity();
     vorn::Div pointer = vorn::div()
                             .id("vael-pointer")
                             .w(vorn::px(37))
@@ -91,7 +90,7 @@ vorn::AnyElement Vael::render_pointer(bool occlude, vorn::Context<Vael>& cx)
                                                    app.stop_propagation();
                                                }
                                            })
-                            .child(ui::vael_target::VaelTarget("vael.pointer", vorn::div().size_full()));
+                            .child(ui::vael_target::VaelTarget(presence::pointer_target, vorn::div().size_full()));
     if (occlude) {
         pointer = std::move(pointer).occlude();
     }

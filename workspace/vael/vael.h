@@ -343,7 +343,8 @@ public:
     static void leave_screen(Vael& companion, vorn::App& app);
 
     // ---- carrying the figure (carry.cpp) ----
-    vorn::AnyElement render_pointer(bool occlude, vorn::Context<Vael>& cx);
+    // The figure's hit area, made afresh in each frame of the figure's layer.
+    static vorn::AnyElement render_pointer(vorn::WeakEntity<Vael> self, bool occlude);
     std::optional<vorn::AnyElement> render_carrying(bool carrying, vorn::Context<Vael>& cx);
     // Whether the press is the figure's; a press it leaves goes on to what lies beneath it.
     bool start_carrying(vorn::Point<vorn::Pixels> mouse, vorn::Window& window, vorn::Context<Vael>& cx);

@@ -168,8 +168,10 @@ vorn::AnyElement Vael::render(vorn::Window& window, vorn::Context<Vael>& cx)
     }
 
     float const shown = transition::toggled(vorn::ElementId("vael-presence-shown"), !hidden, shown_timing, window, cx);
-    vorn::AnyElement pointer = hidden ? vorn::into_any_element(vorn::div()) : render_pointer(false, cx);
     auto self = cx.weak_entity();
+    presence::PointerBuild pointer = [self, hidden = hidden] {
+        return hidden ? vorn::into_any_element(vorn::div()) : render_pointer(self, false);
+    };
     presence::Presence figure = presence::Presence([self, fixed](vorn::Window& window, vorn::App& app) {
                                     auto aim = self.update(app, [&](Vael& v, vorn::Context<Vael>&) { return v.docked_aim(fixed, window, app); });
                                     return aim ? *aim : presence::Aim{};
@@ -229,9 +231,8 @@ vorn::AnyElement Vael::render(vorn::Window& window, vorn::Context<Vael>& cx)
     if (ring) {
         root = std::move(root).child(std::move(*ring));
     }
-    root = std::move(root).child(
-        vorn::deferred(vorn::div().absolute().inset(vorn::px(0)).opacity(shown).child(vorn::AnyElement::make(std::move(figure))))
-            .with_priority(priority));
+    // The figure defers its own layer and caption at the priority it is given.
+    root = std::move(root).child(vorn::AnyElement::make(std::move(figure)));
     if (auto carried = render_carrying(carrying.has_value(), cx)) {
         root = std::move(root).child(std::move(*carried));
     }

@@ -3,7 +3,6 @@
 // What the figure element keeps in each window from one frame to the next: its entrance, the
 // rig, its own glide, and the last image it painted with what it was painted from.
 
-#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -34,9 +33,9 @@ struct Painted {
     float scale = 1;
 };
 
-// What the figure's layer reads, notified for each frame of a figure that only breathes where it
-// stands: such a frame draws the figure alone, not the window around it.
-struct Breath {};
+// What the figure's layer reads, notified for each frame the figure moves in, flying, gliding,
+// popping or breathing: such a frame draws the figure's layer alone, not the window around it.
+struct Motion {};
 
 struct Kept {
     entrance::Entrance entrance;
@@ -45,10 +44,7 @@ struct Kept {
     ::presence::rig::Rig rig;
     ::presence::Point sent_spot;
     std::optional<Painted> image;
-    std::optional<vorn::Entity<Breath>> breath;
-    // The frame whose drawing last ran the whole movement step; the layer built in that frame
-    // shows its image as it is.
-    std::uint64_t stepped_in = 0;
+    std::optional<vorn::Entity<Motion>> motion;
 };
 
 }  // namespace workspace::vael::presence::kept

@@ -1,14 +1,13 @@
 // The figure's movement step, once per frame in each window: its entrance, where the rig goes
 // and how (a flight, a snap, or the element's own glide), the rig's time, and the images of the
-// figure and the smoke, painted again only when what they show has changed. Between the window's
-// frames, a figure that only breathes where it stands moves on in its layer's own frames.
+// figure and the smoke, painted again only when what they show has changed. While the figure
+// moves, the step asks for frames of the figure's layer alone.
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "presence/puff.h"
-#include "ui/vael_target.h"
 #include "vorn/app/app.h"
 #include "vorn/scene/image.h"
 #include "vorn/window/window.h"
@@ -132,11 +131,11 @@ void keep_image(kept::Kept& kept, std::optional<kept::Painted> painted, vorn::Wi
     kept.image = std::move(painted);
 }
 
-// Draws another frame soon with the figure's breath notified: its layer reads it, so the frame
+// Draws another frame soon with the figure's motion notified: its layer reads it, so the frame
 // draws that layer alone and copies the rest of the window's output.
-void next_breath(kept::Kept const& kept, vorn::Window& window)
+void next_motion(kept::Kept const& kept, vorn::Window& window)
 {
-    window.on_next_frame([breath = kept.breath->entity_id()](vorn::Window&, vorn::App& app) { app.notify(breath); });
+    window.on_next_frame([motion = kept.motion->entity_id()](vorn::Window&, vorn::App& app) { app.notify(motion); });
     window.invalidator().wake_platform();
 }
 
@@ -226,18 +225,13 @@ Moved Presence::moved(vorn::GlobalElementId const& id, Step const& step, vorn::W
 
         rig.advance(movement::since(step.now, kept.last_frame));
         kept.last_frame = step.now;
-        kept.stepped_in = window.rendered_frame_number();
-        if (!kept.breath) {
-            kept.breath = app.new_entity<kept::Breath>([](vorn::Context<kept::Breath>&) { return kept::Breath{}; });
+        if (!kept.motion) {
+            kept.motion = app.new_entity<kept::Motion>([](vorn::Context<kept::Motion>&) { return kept::Motion{}; });
         }
-        if (moved.phase != Moved::Hidden) {
-            // What goes somewhere moves the pointer and the caption with it, so the window draws
-            // again; a figure that only breathes where it stands draws its layer alone.
-            if (glide_moving || popping || rig.moving()) {
-                window.request_animation_frame();
-            } else if (rig.needs_frames()) {
-                movement::next_breath(kept, window);
-            }
+        // The layer reads its motion, so that each frame of it steps again.
+        (void)app.read_entity(*kept.motion);
+        if (moved.phase != Moved::Hidden && (glide_moving || popping || rig.moving() || rig.needs_frames())) {
+            movement::next_motion(kept, window);
         }
 
         // Once the flight first reaches its destination, the pointer and the caption stay there
@@ -254,46 +248,12 @@ Moved Presence::moved(vorn::GlobalElementId const& id, Step const& step, vorn::W
         } else {
             movement::paint_figure(kept, step, window, app);
         }
+        if (kept.image) {
+            moved.figure_image = kept.image->image;
+            moved.figure_box = movement::logical(kept.image->box, step.scale_factor);
+        }
         movement::paint_smoke(kept, step, moved, window, app);
         return std::pair(std::move(moved), std::move(kept));
-    });
-}
-
-Breathed Presence::breathe(vorn::GlobalElementId const& id, Step const& step, std::span<ui::vael_target::Drawn const> seen,
-                           vorn::Window& window, vorn::App& app)
-{
-    return window.with_element_state<kept::Kept>(id, [&](std::optional<kept::Kept> previous, vorn::Window&) {
-        Breathed breathed;
-        if (!previous) {
-            // The state went with a frame that did not draw the figure: the next one starts it anew.
-            window.request_animation_frame();
-            return std::pair(breathed, movement::arriving(step, window, app));
-        }
-        kept::Kept kept = std::move(*previous);
-        if (kept.breath) {
-            (void)app.read_entity(*kept.breath);
-        }
-        bool const breath = kept.stepped_in != window.rendered_frame_number();
-        if (breath && !std::ranges::equal(ui::vael_target::VaelTargets::on_screen(window, app), seen)) {
-            // What the figure aims at and says comes from the targets the window drew before its
-            // view's last drawing; they have changed since, and only a drawing of the view reads
-            // them again.
-            window.request_animation_frame();
-        } else if (breath && kept.image) {
-            // A breath: the figure stands where the last whole step left it, and only the rig's
-            // time moves on.
-            kept.rig.advance(movement::since(step.now, kept.last_frame));
-            kept.last_frame = step.now;
-            movement::paint_figure(kept, step, window, app);
-            if (kept.breath && kept.rig.needs_frames()) {
-                movement::next_breath(kept, window);
-            }
-        }
-        if (kept.image) {
-            breathed.image = kept.image->image;
-            breathed.box = movement::logical(kept.image->box, step.scale_factor);
-        }
-        return std::pair(breathed, std::move(kept));
     });
 }
 

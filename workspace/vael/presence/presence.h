@@ -1,16 +1,19 @@
 #pragma once
 
-// The companion's figure in a window: each frame it asks its aim source where to go, runs the
-// entrance the first time it shows, moves the rig there, paints the figure (and the entrance's
-// smoke) into images, places the pointer and the caption it hosts beside the figure, and paints
-// it all: the figure in a layer of its own, so that a breath redraws only the figure, and the
-// caption above it. What it keeps between frames lives in the window's element state under its id.
+// The companion's figure in a window: it runs the entrance the first time it shows, and each
+// frame asks its aim source where to go, moves the rig there and paints the figure (and the
+// entrance's smoke) into images, with the pointer it hosts where the figure stands; the caption
+// it hosts goes beside the figure, painted above it. The figure, its pointer and its movement
+// step live in a layer of their own, so that a flight, a glide, a pop or a breath redraws only the
+// figure while the window reuses the rest of its output; the view draws again only when what it
+// shows of the step (the caption's place, what it publishes, the targets it read) changes. What
+// it keeps between frames lives in the window's element state under its id.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <span>
+#include <string_view>
 
 #include "presence/rig.h"
 #include "vorn/element/element.h"
@@ -21,9 +24,6 @@
 namespace vorn {
 class RenderImage;
 }  // namespace vorn
-namespace ui::vael_target {
-struct Drawn;
-}  // namespace ui::vael_target
 
 namespace workspace::vael::presence {
 
@@ -36,6 +36,12 @@ struct Aim {
 };
 
 using AimSource = std::function<Aim(vorn::Window&, vorn::App&)>;
+// Makes the pointer afresh for each frame of the figure's layer: an element lasts one frame.
+using PointerBuild = std::function<vorn::AnyElement()>;
+
+// The target the pointer records. It flies with the figure in its layer, so it is left out when
+// the targets on screen are compared with those the view read.
+inline constexpr std::string_view pointer_target = "vael.pointer";
 
 // Around its anchor the figure takes (−5, −11) to (24, 25); its hit area is 4 px larger.
 inline constexpr vorn::Point<vorn::Pixels> figure_offset{vorn::px(-5), vorn::px(-11)};
@@ -48,6 +54,8 @@ struct Moved {
     std::uint8_t phase = Hidden;
     float pop_scale = 1;
     vorn::Point<vorn::Pixels> anchor;
+    vorn::Bounds<vorn::Pixels> figure_box;
+    std::shared_ptr<vorn::RenderImage const> figure_image;
     vorn::Bounds<vorn::Pixels> smoke_box;
     std::shared_ptr<vorn::RenderImage const> smoke_image;
     // Not yet settled where it goes.
@@ -73,26 +81,14 @@ struct Step {
     std::uint32_t device_height = 0;
 };
 
-// The figure's image as its layer shows it this frame.
-struct Breathed {
-    vorn::Bounds<vorn::Pixels> box;
-    std::shared_ptr<vorn::RenderImage const> image;
-};
-
-// The paint state: the pointer paints with the element; the figure and the smoke paint in the
-// figure's layer, and the caption after that layer.
-struct Prepainted {
-    bool pointer_prepainted = false;
-};
-
 class Presence {
 public:
     struct LayoutState {};
-    using PaintState = Prepainted;
+    struct PaintState {};
 
     explicit Presence(AimSource aim) : aim_(std::move(aim)) {}
 
-    Presence pointer(vorn::AnyElement element) &&;
+    Presence pointer(PointerBuild build) &&;
     Presence caption(vorn::AnyElement element) &&;
     Presence aimed(std::shared_ptr<std::optional<vorn::Bounds<vorn::Pixels>>> cell) &&;
     Presence resting(std::shared_ptr<std::optional<vorn::Point<vorn::Pixels>>> cell) &&;
@@ -102,34 +98,25 @@ public:
     Presence held(bool held) &&;
     Presence visible(bool visible) &&;
     Presence look(::presence::rig::Look look) &&;
-    // The figure draws in a layer of its own, above what the window drew before it at `priority`
-    // (that of the deferred draw it sits in) and outside its parent's opacity, which it takes
-    // here instead.
+    // The figure draws in a layer of its own, deferred at `priority` and outside its parent's
+    // opacity, which it takes here instead; the caption is deferred after it at the same priority.
     Presence layer(std::uint64_t priority, float opacity) &&;
 
     std::optional<vorn::ElementId> id() const { return vorn::ElementId("vael-presence"); }
     std::pair<vorn::LayoutId, LayoutState> request_layout(vorn::GlobalElementId const*, vorn::Window& window, vorn::App& app);
-    Prepainted prepaint(vorn::GlobalElementId const* id, vorn::Bounds<vorn::Pixels>, LayoutState&, vorn::Window& window,
+    PaintState prepaint(vorn::GlobalElementId const* id, vorn::Bounds<vorn::Pixels>, LayoutState&, vorn::Window& window,
                         vorn::App& app);
-    void paint(vorn::GlobalElementId const*, vorn::Bounds<vorn::Pixels>, LayoutState&, Prepainted& prepainted,
-               vorn::Window& window, vorn::App& app);
+    void paint(vorn::GlobalElementId const*, vorn::Bounds<vorn::Pixels>, LayoutState&, PaintState&, vorn::Window&,
+               vorn::App&)
+    {
+    }
 
     // The movement step (moved.cpp): the `Kept` of this window in, the new one left behind.
     static Moved moved(vorn::GlobalElementId const& id, Step const& step, vorn::Window& window, vorn::App& app);
-    // The layer's step (moved.cpp): in the frame of a whole step, the image it left; in a frame
-    // of the layer alone, the rig's time moved on and the image painted again where it changed.
-    // `seen` are the targets the view read when it last drew: when those on screen differ, the
-    // layer asks for a drawing of the view instead.
-    static Breathed breathe(vorn::GlobalElementId const& id, Step const& step, std::span<ui::vael_target::Drawn const> seen,
-                            vorn::Window& window, vorn::App& app);
 
 private:
-    void publish(Aim const& aim, Moved const& moved) const;
-    void place_caption(vorn::GlobalElementId const* id, Aim const& aim, Moved const& moved, vorn::Window& window,
-                       vorn::App& app);
-
     AimSource aim_;
-    std::optional<vorn::AnyElement> pointer_;
+    PointerBuild pointer_;
     std::optional<vorn::AnyElement> caption_;
     std::shared_ptr<std::optional<vorn::Bounds<vorn::Pixels>>> aimed_;
     std::shared_ptr<std::optional<vorn::Point<vorn::Pixels>>> resting_;

@@ -1,7 +1,8 @@
 #pragma once
 
-// The figure element alone in a window of the test platform, aimed by the test: each frame it
-// reads `aim` and the flags below, and the dispatcher's fake clock is its only time.
+// The figure element alone in a window of the test platform, with a pointer that has a hit area,
+// a node for assistive technology and a target, aimed by the test: each frame it reads `aim` and
+// the flags below, and the dispatcher's fake clock is its only time.
 
 #include <chrono>
 #include <functional>
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/vael_target.h"
 #include "vorn/application/test_app_context.h"
 #include "vorn/application/test_platform_window.h"
 #include "vorn/element/view.h"
@@ -29,6 +31,8 @@ struct Figure {
         vorn::AnyElement render(vorn::Window& window, vorn::Context<Scene>& cx)
         {
             ++figure->renders;
+            // As the root views do, so that the view reads the last frame's targets.
+            ui::vael_target::VaelTargets::next_frame(window, cx);
             if (figure->probe) {
                 figure->probe(window, cx);
                 return vorn::into_any_element(vorn::div());
@@ -82,6 +86,16 @@ struct Figure {
     vorn::AnyElement element()
     {
         Presence figure = Presence([this](vorn::Window&, vorn::App&) { return aim; })
+                              .pointer([] {
+                                  return vorn::into_any_element(vorn::div()
+                                                                    .id("pointer")
+                                                                    .w(vorn::px(37))
+                                                                    .h(vorn::px(44))
+                                                                    .occlude()
+                                                                    .role(vorn::A11yRole::Image)
+                                                                    .aria_label(util::SharedString::from_static("Vael"))
+                                                                    .child(ui::vael_target::VaelTarget(pointer_target, vorn::div().size_full())));
+                              })
                               .aimed(aimed)
                               .resting(resting)
                               .moved_flag(arrived)
@@ -144,6 +158,25 @@ struct Figure {
     std::vector<vorn::Quad> quads()
     {
         return cx.update_window(handle, [](vorn::Window& window, vorn::App&) { return window.rendered_scene().quads(); });
+    }
+    // The pointer's hit area in the frame on screen.
+    std::optional<vorn::Bounds<vorn::Pixels>> pointer_hitbox()
+    {
+        return cx.update_window(handle, [](vorn::Window& window, vorn::App&) -> std::optional<vorn::Bounds<vorn::Pixels>> {
+            for (vorn::Hitbox const& hitbox : window.input()->rendered_frame().hitboxes) {
+                if (hitbox.bounds.size.width.value == 37) {
+                    return hitbox.bounds;
+                }
+            }
+            return std::nullopt;
+        });
+    }
+    std::vector<ui::vael_target::Drawn> targets()
+    {
+        return cx.update_window(handle, [](vorn::Window& window, vorn::App& app) {
+            auto const drawn = ui::vael_target::VaelTargets::on_screen(window, app);
+            return std::vector(drawn.begin(), drawn.end());
+        });
     }
     std::size_t tiles() { return static_cast<vorn::Atlas&>(platform->sprite_atlas()).tile_count(); }
 };

@@ -1,7 +1,7 @@
 // The figure element on the test platform, timed by the dispatcher's fake clock: its entrance,
-// reduced motion and arrivals from another window, a grab during the pop, how the spot is kept
-// in the window, the glide and the flights, what it publishes, the caption's place and fade, and
-// the images it leaves behind.
+// the frames its layer draws alone and what they present, reduced motion and arrivals from another
+// window, a grab during the pop, how the spot is kept in the window, the glide and the flights,
+// what it publishes, the caption's place and fade, and the images it leaves behind.
 
 #include <chrono>
 #include <cmath>
@@ -11,6 +11,7 @@
 #include "testing/log/test_log.h"
 #include "ui/vael_target.h"
 #include "vorn/elements/canvas.h"
+#include "vorn/scene/frame_damage.h"
 #include "vorn/scene/image.h"
 #include "workspace/vael/presence/caption.h"
 #include "workspace/vael/tests/presence_fixture.h"
@@ -61,31 +62,123 @@ TEST(Presence, ANewFigureWaitsTwoSecondsThenPopsWithSmoke)
     EXPECT_EQ(*f.resting, (vorn::Point<vorn::Pixels>{px(300), px(200)}));
 }
 
-// Breathing where it stands, the figure asks for frames that draw it alone: the view that holds
-// it keeps its output while the figure goes on showing. A move draws the view again.
-TEST(Presence, ABreathingFigureDrawsOnlyItselfUntilItMoves)
+// While the figure only moves (a breath, a flight, a pop), its frames draw its layer alone: the
+// view that holds it keeps its output while the figure goes on showing. The view draws again once
+// what it shows of the step changes: here, where the figure comes to rest.
+TEST(Presence, AFigureThatBreathesFliesOrPopsDrawsOnlyItsLayer)
+{
+    struct Case {
+        char const* name;
+        std::function<void(Figure&)> start;
+        int ticks;
+        int view_draws;
+        bool goes_on;
+    };
+    Case const cases[] = {
+        {"a breath",
+         [](Figure& f) {
+             *f.arrived = true;
+             f.look = ::presence::rig::Look::Breathing;
+             f.draw();
+             f.frames(90);
+         },
+         30, 0, true},
+        {"a flight",
+         [](Figure& f) {
+             *f.arrived = true;
+             f.draw();
+             f.frames(60);
+             ASSERT_FALSE(f.wants_frame());
+             f.aim.spot = {px(500), px(300)};
+             f.draw();
+         },
+         180, 1, false},
+        {"a pop",
+         [](Figure& f) {
+             f.draw();
+             // The wake refreshes the window: that frame draws whole, and so does the next,
+             // since a refreshed frame leaves no output of the view to reuse.
+             f.later(milliseconds(2000));
+             f.tick();
+             f.tick();
+         },
+         120, 1, false},
+    };
+    for (Case const& c : cases) {
+        Figure f;
+        c.start(f);
+        ASSERT_TRUE(f.wants_frame()) << c.name;
+        int const renders = f.renders;
+        // A frame asked for with nothing notified draws the whole window, so the frames stop with
+        // the figure's.
+        for (int i = 0; i < c.ticks && f.wants_frame(); ++i) {
+            f.tick();
+            ASSERT_FALSE(f.sprites().empty()) << c.name << ", frame " << i;
+            ASSERT_LE(f.renders - renders, c.view_draws) << c.name << ", frame " << i;
+        }
+        EXPECT_EQ(f.renders - renders, c.view_draws) << c.name;
+        EXPECT_EQ(f.wants_frame(), c.goes_on) << c.name;
+        if (!c.goes_on) {
+            ASSERT_EQ(f.sprites().size(), 1u) << c.name;
+            EXPECT_EQ(f.sprites()[0].bounds.size.width.value, resting_width) << c.name;
+            EXPECT_EQ(*f.resting, f.aim.spot) << c.name;
+        }
+    }
+}
+
+// A frame the layer draws alone presents what the window presents when it draws that frame whole:
+// the same scene (no damage between the two), and the pointer's hit area, node and target where
+// the figure stands.
+TEST(Presence, AFlightFrameDrawnInTheLayerPresentsWhatTheFrameDrawnWholeDoes)
 {
     Figure f;
     *f.arrived = true;
-    f.look = ::presence::rig::Look::Breathing;
+    ASSERT_TRUE(f.platform->simulate_a11y_activation());
     f.draw();
-    f.frames(90);
-    ASSERT_TRUE(f.wants_frame()) << "breathing goes on for as long as it shows";
+    f.frames(60);
+    f.aim.spot = {px(500), px(320)};
+    f.draw();
 
-    int const renders = f.renders;
-    for (int i = 0; i < 30; ++i) {
+    struct Shown {
+        std::optional<vorn::Bounds<vorn::Pixels>> hitbox;
+        std::optional<vorn::A11yRect> node;
+        std::vector<vorn::Bounds<vorn::Pixels>> targets;
+        bool operator==(Shown const&) const = default;
+    };
+    auto shown = [&] {
+        Shown now{f.pointer_hitbox(), std::nullopt, {}};
+        if (auto node = f.platform->a11y_node_with_role(vorn::A11yRole::Image)) {
+            now.node = node->bounds;
+        }
+        for (ui::vael_target::Drawn const& drawn : f.targets()) {
+            now.targets.push_back(drawn.bounds);
+        }
+        return now;
+    };
+    vorn::FrameDamage damage;
+    vorn::Bounds<vorn::ScaledPixels> const everything{{}, {vorn::ScaledPixels(800), vorn::ScaledPixels(600)}};
+    auto record = [&] {
+        return f.cx.update_window(f.handle,
+                                  [&](vorn::Window& window, vorn::App&) { return damage.record(window.rendered_scene(), everything); });
+    };
+    float last_x = 0;
+    for (int i = 0; i < 20; ++i) {
+        int const renders = f.renders;
         f.tick();
-        ASSERT_EQ(f.sprites().size(), 1u) << "the figure shows in breath " << i;
-    }
-    EXPECT_EQ(f.renders, renders) << "a breath draws the figure, not the view around it";
-    EXPECT_TRUE(f.wants_frame());
+        ASSERT_EQ(f.renders, renders) << "frame " << i << " draws the layer alone";
+        (void)record();
+        Shown const layered = shown();
+        ASSERT_TRUE(layered.hitbox && layered.node) << "frame " << i;
+        ASSERT_EQ(layered.targets.size(), 1u) << "frame " << i;
+        EXPECT_EQ(*layered.hitbox, layered.targets[0]) << "frame " << i;
+        EXPECT_GT(layered.hitbox->origin.x.value, last_x) << "the pointer flies with the figure, frame " << i;
+        last_x = layered.hitbox->origin.x.value;
 
-    // Aimed elsewhere, it flies: the view draws again for the pointer and the caption.
-    f.aim.spot = {px(500), px(300)};
-    f.draw();
-    int const flying = f.renders;
-    f.tick();
-    EXPECT_GT(f.renders, flying);
+        // The same instant drawn whole.
+        f.draw();
+        EXPECT_EQ(record(), std::nullopt) << "frame " << i;
+        EXPECT_EQ(shown(), layered) << "frame " << i;
+    }
 }
 
 TEST(Presence, ReducedMotionAndAFigureFromAnotherWindowShowAtOnce)
@@ -173,66 +266,28 @@ struct Steps : Figure {
     Moved const& last() const { return seen.back(); }
 };
 
-// The layer's step: in the frame of a whole step it shows the image that step painted; in a
-// frame of its own the rig's time moves on where the figure stands, and the image is painted
-// again exactly when the rig's frame changed.
-TEST(Presence, ABreathPaintsTheRigsNewFrameWhereTheFigureStands)
+// The view reads the targets the window drew before it. A target that changes while only the
+// layer draws (here: one that shows up without the view) asks for a drawing of the view, which
+// reads them again; the pointer's own target, flying with the figure, asks for none.
+TEST(Presence, ATargetChangedWhileTheLayerDrawsAloneDrawsTheViewAgain)
 {
-    Steps s;
-    s.step.look = ::presence::rig::Look::Breathing;
-    s.frames(90);
-    ASSERT_FALSE(s.last().moving);
+    Figure f;
+    *f.arrived = true;
+    f.look = ::presence::rig::Look::Breathing;
+    f.draw();
+    f.frames(90);
+    int const renders = f.renders;
+    f.tick();
+    f.tick();
+    ASSERT_EQ(f.renders, renders);
 
-    struct Seen {
-        Breathed drawn;
-        ::presence::rig::Frame frame;
-        ::presence::Point at;
-    };
-    std::vector<Seen> seen;
-    bool whole_step = true;
-    std::vector<ui::vael_target::Drawn> seen_targets;
-    s.probe = [&](vorn::Window& window, vorn::App& app) {
-        s.step.now = s.step.tick = app.background_executor().now();
-        window.element_id_stack.push("vael-presence");
-        vorn::GlobalElementId const id =
-            vorn::GlobalElementId::with_hash(window.element_id_stack.ids(), window.element_id_stack.top_hash());
-        if (whole_step) {
-            s.seen.push_back(Presence::moved(id, s.step, window, app));
-        }
-        Breathed drawn = Presence::breathe(id, s.step, seen_targets, window, app);
-        window.with_element_state<kept::Kept>(id, [&](std::optional<kept::Kept> kept, vorn::Window&) {
-            seen.push_back({drawn, kept->image->frame, kept->rig.position()});
-            return std::move(*kept);
-        });
-        window.element_id_stack.pop();
-    };
-    s.frames(1);
-    ASSERT_EQ(seen.size(), 1u);
-    ASSERT_TRUE(seen[0].drawn.image);
-    EXPECT_EQ(seen[0].drawn.box.size.width.value, resting_width);
-
-    whole_step = false;
-    s.frames(30);
-    ASSERT_EQ(seen.size(), 31u);
-    int changed = 0;
-    for (std::size_t i = 1; i < seen.size(); ++i) {
-        EXPECT_EQ(seen[i].at, seen[0].at) << "the figure stands where the step left it, breath " << i;
-        bool const new_frame = !(seen[i].frame == seen[i - 1].frame);
-        EXPECT_EQ(seen[i].drawn.image != seen[i - 1].drawn.image, new_frame) << "painted again in breath " << i;
-        changed += new_frame ? 1 : 0;
-    }
-    EXPECT_GT(changed, 0) << "the figure breathes on";
-
-    // A target the view did not see when it drew (here: one it saw has gone) stops the breaths:
-    // each asks for a drawing of the view, which reads the targets again.
-    seen_targets.push_back({std::nullopt, std::nullopt, "vael.dock", {{px(0), px(500)}, {px(300), px(40)}}, std::nullopt, false});
-    s.frames(30);
-    ASSERT_EQ(seen.size(), 61u);
-    for (std::size_t i = 31; i < seen.size(); ++i) {
-        EXPECT_EQ(seen[i].drawn.image, seen[30].drawn.image) << "no breath " << i;
-        EXPECT_TRUE(seen[i].frame == seen[30].frame) << "the rig's time stands, breath " << i;
-    }
-    EXPECT_TRUE(s.wants_frame());
+    f.cx.update_window(f.handle, [](vorn::Window& window, vorn::App& app) {
+        app.default_global<ui::vael_target::VaelTargets>().record(
+            window, {std::nullopt, std::nullopt, "vael.dock", {{px(0), px(500)}, {px(300), px(40)}}, std::nullopt, false});
+    });
+    f.tick();
+    f.tick();
+    EXPECT_GT(f.renders, renders) << "the view draws to read the new target";
 }
 
 TEST(Presence, TheSpringAimApproachesAJumpWithoutOvershoot)
