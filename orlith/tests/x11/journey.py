@@ -94,9 +94,17 @@ def start_accessibility(env):
     address = got.stdout.strip()
     if got.returncode != 0 or not address:
         raise RuntimeError(f"the accessibility bus did not start: {got.stderr}")
-    subprocess.run(["dbus-send", f"--bus={address}", slow, "--print-reply", "--dest=org.a11y.atspi.Registry",
-                    "/org/a11y/atspi/accessible/root", "org.a11y.atspi.Accessible.GetChildren"], env=env,
-                   capture_output=True, check=True)
+    # On a heavily loaded machine the registry has been seen to give up at its start ("Cannot open
+    # default display") and leave the bus without it; the next call starts it again.
+    for _ in range(3):
+        asked = subprocess.run(["dbus-send", f"--bus={address}", slow, "--print-reply", "--dest=org.a11y.atspi.Registry",
+                                "/org/a11y/atspi/accessible/root", "org.a11y.atspi.Accessible.GetChildren"], env=env,
+                               capture_output=True, text=True)
+        if asked.returncode == 0:
+            return
+        print(f"the accessibility registry did not answer: {asked.stderr.strip()}", flush=True)
+        time.sleep(0.2)
+    raise RuntimeError("the accessibility registry did not start")
 
 
 def free_port():
