@@ -86,12 +86,29 @@ void paint_greeked(vorn::LineLayout const& layout, std::span<vorn::WrapBoundary 
     std::size_t line = 0;
     vorn::Pixels line_start{};
     std::optional<vorn::Pixels> word_start;
+    // The bar being drawn, in device pixels: words a space under a pixel apart share one, which
+    // lays the same pixels as a bar apiece and costs the scene one primitive.
+    struct Bar {
+        float row, left, right;
+    };
+    std::optional<Bar> bar;
+    auto end_bar = [&] {
+        if (bar) {
+            painter.target.paint_fill({{px(bar->left / s), px(bar->row / s)}, {px((bar->right - bar->left) / s), px(1 / s)}}, ink);
+        }
+        bar.reset();
+    };
     auto end_word = [&](vorn::Pixels end) {
         if (word_start && end > *word_start) {
             float const row = std::floor((origin.y + line_height * static_cast<float>(line) + baseline - band * 0.5f).value * s);
             float const left = std::round((origin.x + (*word_start - line_start)).value * s);
             float const right = std::max(std::round((origin.x + (end - line_start)).value * s), left + 1);
-            painter.target.paint_fill({{px(left / s), px(row / s)}, {px((right - left) / s), px(1 / s)}}, ink);
+            if (bar && bar->row == row && left <= bar->right) {
+                bar->right = std::max(bar->right, right);
+            } else {
+                end_bar();
+                bar = Bar{row, left, right};
+            }
         }
         word_start.reset();
     };
@@ -114,6 +131,7 @@ void paint_greeked(vorn::LineLayout const& layout, std::span<vorn::WrapBoundary 
         }
     }
     end_word(layout.width);
+    end_bar();
 }
 
 // One line at `origin`, cut with an ellipsis when wider than `width`.

@@ -342,6 +342,7 @@ TEST_F(CanvasTest, FarOutTextUnderTwoDevicePixelsIsGreekedAWordABar)
         };
         std::vector<Bar> bars;
     };
+    float title_left = 0;
     auto const title_at = [&](double zoom) {
         act([zoom](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
             canvas.look({-30, 20, zoom}, ccx);
@@ -355,6 +356,7 @@ TEST_F(CanvasTest, FarOutTextUnderTwoDevicePixelsIsGreekedAWordABar)
         vorn::Bounds<vorn::ScaledPixels> const title{
             {vorn::ScaledPixels(stage.origin.x.value + static_cast<float>(area.x)), vorn::ScaledPixels(stage.origin.y.value + static_cast<float>(area.y))},
             {vorn::ScaledPixels(static_cast<float>(area.width)), vorn::ScaledPixels(static_cast<float>(area.height))}};
+        title_left = title.origin.x.value;
         return in_window([&](vorn::Window& window, vorn::App& app) {
             vorn::Hsla const ink = colours::of(theme::ActiveTheme::theme(app).palette()).card_text;
             Title out;
@@ -373,12 +375,14 @@ TEST_F(CanvasTest, FarOutTextUnderTwoDevicePixelsIsGreekedAWordABar)
         });
     };
 
-    // At a zoom of 0.1 the title's em is 1.4 pixels: each of its three words is one bar a pixel
-    // tall on whole pixels, one after another (a space there is under a pixel), with the ink of
-    // 0.7 pixels at half opacity.
+    // At a zoom of 0.1 the title's em is 1.4 pixels: its words are bars a pixel tall on whole
+    // pixels from where its text starts, words a space under a pixel apart in one bar, separate
+    // bars at least a pixel apart, with the ink of 0.7 pixels at half opacity.
     Title const far = title_at(0.1);
     EXPECT_EQ(far.glyphs, 0u);
-    ASSERT_EQ(far.bars.size(), 3u);
+    ASSERT_GE(far.bars.size(), 1u);
+    EXPECT_LE(far.bars.size(), 3u);
+    EXPECT_NEAR(far.bars.front().bounds.origin.x.value, title_left + 0.75f * 16 * 0.1f, 0.5f);
     for (std::size_t i = 0; i < far.bars.size(); ++i) {
         SCOPED_TRACE(i);
         auto const& bar = far.bars[i].bounds;
@@ -388,7 +392,7 @@ TEST_F(CanvasTest, FarOutTextUnderTwoDevicePixelsIsGreekedAWordABar)
         EXPECT_NEAR(far.bars[i].opacity, 0.35f, 1e-5f);
         if (i > 0) {
             auto const& before = far.bars[i - 1].bounds;
-            EXPECT_GE(bar.origin.x.value, before.origin.x.value + before.size.width.value);
+            EXPECT_GE(bar.origin.x.value, before.origin.x.value + before.size.width.value + 1);
         }
     }
 
