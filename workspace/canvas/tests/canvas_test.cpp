@@ -271,6 +271,20 @@ TEST_F(CanvasTest, FarOutACardIsPaintedAgainOnlyWhenWhatItShowsChangedAndItsRepl
              ccx.notify();
          },
          1, 5, 0, Replayed},
+        {"a card whose stored title changed and a plot card put in another act are painted again",
+         [](Canvas& c, vorn::Context<Canvas>& ccx) {
+             c.card("card-vell")->title = "Harbour of Vell, drowned";
+             c.card("card-map-lies")->act_number = 1;
+             ccx.notify();
+         },
+         2, 4, 0, Replayed},
+        {"two cards trading places in the canvas's order are each painted afresh, never from the other's recording",
+         [](Canvas& c, vorn::Context<Canvas>& ccx) {
+             auto& cards = c.loaded()->cards;
+             std::swap(cards[0], cards[1]);
+             ccx.notify();
+         },
+         2, 4, 0, std::nullopt},
         {"a wheel step scales every recording",
          [](Canvas& c, vorn::Context<Canvas>& ccx) { c.look(camera::zoom_at(c.camera, {200, 200}, 1 / camera::zoom_in_step), ccx); }, 0, 0, 6, Scaled},
         {"once the zoom rests they are painted at their own size", [](Canvas&, vorn::Context<Canvas>& ccx) { ccx.notify(); }, 6, 0, 0, Recorded},
