@@ -89,6 +89,12 @@ struct CanvasWindow : bench::HeadlessWindow {
     ~CanvasWindow() { canvas.reset(); }
 };
 
+// The primitives of the last frame drawn, reported beside its time.
+void count_primitives(CanvasWindow const& window, benchmark::State& state)
+{
+    state.counters["primitives"] = static_cast<double>(window.platform->last_scene_primitives);
+}
+
 bool ready(CanvasWindow const& window, benchmark::State& state)
 {
     if (!window.ready) {
@@ -110,6 +116,7 @@ void BM_CanvasFrameAtRest(benchmark::State& state)
         window.cx.update_entity(*window.canvas, [](Canvas&, vorn::Context<Canvas>& c) { c.notify(); });
         window.draw();
     }
+    count_primitives(window, state);
 }
 BENCHMARK(BM_CanvasFrameAtRest)->Unit(benchmark::kMillisecond);
 
@@ -130,6 +137,7 @@ void BM_CanvasPanFrame(benchmark::State& state)
         });
         window.draw();
     }
+    count_primitives(window, state);
 }
 BENCHMARK(BM_CanvasPanFrame)->Unit(benchmark::kMillisecond);
 
@@ -148,6 +156,7 @@ void BM_CanvasZoomFrame(benchmark::State& state)
         });
         window.draw();
     }
+    count_primitives(window, state);
 }
 BENCHMARK(BM_CanvasZoomFrame)->Unit(benchmark::kMillisecond);
 
@@ -179,6 +188,7 @@ void BM_CanvasDragFrame(benchmark::State& state)
         });
         window.draw();
     }
+    count_primitives(window, state);
 }
 BENCHMARK(BM_CanvasDragFrame)->Unit(benchmark::kMillisecond);
 
@@ -201,6 +211,7 @@ void BM_CanvasRailConnectFrame(benchmark::State& state)
         window.cx.update_entity(*window.canvas, [](Canvas&, vorn::Context<Canvas>& c) { c.notify(); });
         window.draw();
     }
+    count_primitives(window, state);
 }
 BENCHMARK(BM_CanvasRailConnectFrame)->Unit(benchmark::kMillisecond);
 

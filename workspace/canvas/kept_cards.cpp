@@ -2,8 +2,12 @@
 
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "document/card_body.h"
+#include "util/utf8.h"
 #include "vorn/window/window.h"
+#include "workspace/canvas/card.h"
 
 namespace workspace::canvas::painted {
 
@@ -23,11 +27,17 @@ bool same_look(Look const& a, Look const& b)
            a.writing_ring == b.writing_ring && a.shadows == b.shadows && a.rem == b.rem;
 }
 
+// The texts a frame takes from `KeptCards::texts` are the very strings kept: equal by address.
+bool same_text(util::SharedString const& a, util::SharedString const& b)
+{
+    return (a.data() == b.data() && a.size() == b.size()) || a == b;
+}
+
 // Whether two cards show the same, wherever they lie.
 bool same_face(CardPaint const& a, CardPaint const& b)
 {
-    return a.card == b.card && a.panel == b.panel && a.title == b.title && a.body == b.body && a.body_colour == b.body_colour &&
-           a.act_label == b.act_label && a.ring == b.ring && a.writing == b.writing;
+    return a.card == b.card && a.panel == b.panel && same_text(a.title, b.title) && same_text(a.body, b.body) &&
+           a.body_colour == b.body_colour && a.act_label == b.act_label && a.ring == b.ring && a.writing == b.writing;
 }
 
 // Whether `b`'s parts are `a`'s scaled by `k` about the card's corner, to within a thousandth of
@@ -56,6 +66,7 @@ void KeptCards::begin_frame(Look const& look, vorn::Window& window)
     float const scale = window.scale_factor();
     if (!look_ || !same_look(*look_, look) || scale_factor_ != scale) {
         cards_.clear();
+        held_ = 0;
     }
     zooming_ = last_zoom_ && *last_zoom_ != look.zoom;
     look_ = look;
@@ -69,9 +80,12 @@ void KeptCards::paint(CardPaint const& each, vorn::Point<vorn::Pixels> origin, P
     // The card's corner on the window, in logical pixels.
     double const at_x = origin.x.value + each.parts.card.x;
     double const at_y = origin.y.value + each.parts.card.y;
-    auto const kept = cards_.find(std::string(each.id));
-    if (kept != cards_.end() && same_face(kept->second.shown, each)) {
-        Card& card = kept->second;
+    if (cards_.size() <= each.slot) {
+        cards_.resize(each.slot + 1);
+    }
+    std::optional<Card>& kept = cards_[each.slot];
+    if (kept && kept->shown.id == each.id && same_face(kept->shown, each)) {
+        Card& card = *kept;
         double const k = zoom / card.zoom;
         bool const same_zoom = k == 1.0;
         if (same_shape(card.shown.parts, each.parts, k)) {
@@ -132,18 +146,31 @@ KeptCards::Card& KeptCards::record(CardPaint const& each, vorn::Point<vorn::Pixe
     card.corner = corner;
     card.recording = recorder_.record(window, extent, [&](vorn::PaintPrimitives& target) { fresh(each, origin, target); });
     card.frame = frame_;
-    auto [placed, _] = cards_.insert_or_assign(std::string(each.id), std::move(card));
-    return placed->second;
+    std::optional<Card>& kept = cards_[each.slot];
+    held_ += kept ? 0 : 1;
+    return kept.emplace(std::move(card));
 }
 
-util::SharedString const& KeptCards::body_text(std::string const& id, std::string const& body)
+KeptCards::Texts const& KeptCards::texts(std::size_t slot, api::canvas::Card const& card)
 {
-    Body& kept = bodies_[id];
-    if (kept.stored != body) {
-        kept.stored = body;
-        kept.text = util::SharedString(document::card_body::read(body));
+    if (texts_.size() <= slot) {
+        texts_.resize(slot + 1);
     }
-    return kept.text;
+    std::optional<Stored>& kept = texts_[slot];
+    if (kept && kept->title == card.title && kept->body == card.body && kept->kind == card.card_type && kept->act == card.act_number) {
+        return kept->texts;
+    }
+    Texts made;
+    made.title = util::SharedString(card.title);
+    made.label = card.title.empty() ? util::SharedString("Untitled canvas card") : made.title;
+    made.placeholder = util::utf8::trim_white_space(card.body).empty();
+    made.body = made.placeholder ? util::SharedString::from_static(card::placeholder(card.card_type))
+                                 : util::SharedString(document::card_body::read(card.body));
+    if (card.card_type == api::canvas::CardKind::Plot) {
+        made.act_label = card.act_number ? util::SharedString(fmt::format("Act {}", *card.act_number)) : util::SharedString("Act");
+    }
+    kept = Stored{card.title, card.body, card.card_type, card.act_number, std::move(made)};
+    return kept->texts;
 }
 
 void KeptCards::end_frame(vorn::Window& window)
@@ -154,13 +181,13 @@ void KeptCards::end_frame(vorn::Window& window)
     last_zoom_ = look_ ? std::optional(look_->zoom) : std::nullopt;
     // Cards out of view keep their recordings for when they come back, as long as the kept ones
     // stay within a few times what a frame paints.
-    if (cards_.size() > 4 * painted_ + 256) {
-        std::erase_if(cards_, [&](auto const& entry) { return entry.second.frame != frame_; });
-    }
-    // The bodies of cards gone from the canvas go with them, when the kept ones far outnumber
-    // those painted.
-    if (bodies_.size() > 4 * painted_ + 256) {
-        bodies_.clear();
+    if (held_ > 4 * painted_ + 256) {
+        for (auto& card : cards_) {
+            if (card && card->frame != frame_) {
+                card.reset();
+                --held_;
+            }
+        }
     }
     painted_ = 0;
 }

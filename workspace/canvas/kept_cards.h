@@ -4,8 +4,9 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
+#include "api/canvas.h"
 #include "vorn/window/paint_recording.h"
 #include "workspace/canvas/painted.h"
 
@@ -17,7 +18,8 @@ class PaintPrimitives;
 // offset, a drag moves a few, a wheel step scales them all: none changes what a card shows, so each
 // card's recording is pushed again, moved, and a card is painted afresh only when what it shows
 // changed. Text scaled with its card is a little soft, so a card scaled from its recording is
-// painted afresh once the zoom comes to rest.
+// painted afresh once the zoom comes to rest. What it keeps of a card is found by the card's
+// place among the canvas's cards, so a frame of a thousand cards hashes and compares no ids.
 namespace workspace::canvas::painted {
 
 class KeptCards {
@@ -27,15 +29,28 @@ public:
 
     // Before the frame's cards: recordings made with another look are let go.
     void begin_frame(Look const& look, vorn::Window& window);
-    // Paints `each` with its parts placed from `origin`: from its recording where that serves,
-    // else afresh through `fresh`, kept for the frames after.
+    // Paints `each` with its parts placed from `origin`: from the recording kept at its slot where
+    // that is of the same card and serves, else afresh through `fresh`, kept for the frames after.
     void paint(CardPaint const& each, vorn::Point<vorn::Pixels> origin, Paint const& fresh, vorn::Window& window);
     // After the frame's cards: when some were scaled, asks for a frame to paint them afresh.
     void end_frame(vorn::Window& window);
 
-    // The card text of `body`, the stored body of card `id`: read again only once it changed, so
-    // building a frame of a thousand painted cards parses no unchanged body.
-    util::SharedString const& body_text(std::string const& id, std::string const& body);
+    // The texts a card's stored fields give, as the stage paints them.
+    struct Texts {
+        util::SharedString title;
+        // The card's name in the accessibility tree.
+        util::SharedString label;
+        // The card text of the body, or the kind's placeholder when the body is blank.
+        util::SharedString body;
+        bool placeholder = false;
+        // Plot cards only.
+        std::optional<util::SharedString> act_label;
+    };
+    // The texts of `card`, at `slot` among the canvas's cards: made again only once its title,
+    // body, kind or act changed, so building a frame of a thousand painted cards parses, formats
+    // and allocates nothing for an unchanged card. Each frame gets the very same strings, which
+    // the kept recordings then compare by address.
+    Texts const& texts(std::size_t slot, api::canvas::Card const& card);
 
     // How the last frame's cards were painted (for tests and benchmarks).
     struct Counts {
@@ -57,14 +72,21 @@ private:
 
     Card& record(CardPaint const& each, vorn::Point<vorn::Pixels> at, Paint const& fresh, vorn::Window& window);
 
-    struct Body {
-        std::string stored;
-        util::SharedString text;
+    // The stored fields `texts` were made from.
+    struct Stored {
+        std::string title;
+        std::string body;
+        api::canvas::CardKind kind = api::canvas::CardKind::Character;
+        std::optional<std::uint32_t> act;
+        Texts texts;
     };
 
     vorn::PaintRecorder recorder_;
-    std::unordered_map<std::string, Body> bodies_;
-    std::unordered_map<std::string, Card> cards_;
+    // By slot, each as long as the largest canvas painted.
+    std::vector<std::optional<Stored>> texts_;
+    std::vector<std::optional<Card>> cards_;
+    // How many of `cards_` hold a recording.
+    std::size_t held_ = 0;
     std::optional<Look> look_;
     float scale_factor_ = 0;
     // The zoom of the last frame painted: a card is scaled from its recording only while the zoom

@@ -8,6 +8,7 @@
 
 #include "ui/icon/icon.h"
 #include "util/log.h"
+#include "util/utf8.h"
 #include "vorn/elements/canvas.h"
 #include "vorn/elements/text_layout.h"
 #include "vorn/text/line_wrapper.h"
@@ -55,6 +56,84 @@ std::vector<vorn::TextRun> runs_of(std::size_t len, vorn::Font const& font, vorn
     return {run};
 }
 
+// Text whose em is under two device pixels has lowercase letters under one pixel tall: none of
+// its glyphs can be read, and as sprites a thousand cards' text cost some 55,000 a frame. Such
+// text is greeked: each word a bar one device pixel tall across the band its lowercase letters
+// fill (half an em over the baseline), at least a pixel wide, laying the ink of that band at half
+// the text's opacity. Placed on whole device pixels, no bar is snapped away.
+bool greeked(float size, Painter const& painter) { return size * painter.target.scale_factor() < 2.0f; }
+
+// Whether the character at byte `index` of `text` is white space, which ends a word.
+bool blank_at(std::string_view text, std::size_t index)
+{
+    if (index >= text.size()) {
+        return false;
+    }
+    return util::utf8::trim_white_space(text.substr(index, util::utf8::char_bytes(static_cast<unsigned char>(text[index])))).empty();
+}
+
+// Paints `layout`'s words greeked from `origin`, the top of its first visual line, each visual
+// line (the layout broken at `wraps`) `line_height` below the one before.
+void paint_greeked(vorn::LineLayout const& layout, std::span<vorn::WrapBoundary const> wraps, std::string_view text, vorn::Hsla colour,
+                   vorn::Point<vorn::Pixels> origin, vorn::Pixels line_height, Painter const& painter)
+{
+    float const s = painter.target.scale_factor();
+    vorn::Pixels const baseline = layout.ascent + (line_height - layout.ascent - layout.descent) * 0.5f;
+    vorn::Pixels const band = layout.font_size * 0.5f;
+    vorn::Hsla ink = colour;
+    ink.a *= 0.5f * std::min(band.value * s, 1.0f);
+    // The visual line being walked and where it starts on the layout.
+    std::size_t line = 0;
+    vorn::Pixels line_start{};
+    std::optional<vorn::Pixels> word_start;
+    // The bar being drawn, in device pixels: words a space under a pixel apart share one, which
+    // lays the same pixels as a bar apiece and costs the scene one primitive.
+    struct Bar {
+        float row, left, right;
+    };
+    std::optional<Bar> bar;
+    auto end_bar = [&] {
+        if (bar) {
+            painter.target.paint_fill({{px(bar->left / s), px(bar->row / s)}, {px((bar->right - bar->left) / s), px(1 / s)}}, ink);
+        }
+        bar.reset();
+    };
+    auto end_word = [&](vorn::Pixels end) {
+        if (word_start && end > *word_start) {
+            float const row = std::floor((origin.y + line_height * static_cast<float>(line) + baseline - band * 0.5f).value * s);
+            float const left = std::round((origin.x + (*word_start - line_start)).value * s);
+            float const right = std::max(std::round((origin.x + (end - line_start)).value * s), left + 1);
+            if (bar && bar->row == row && left <= bar->right) {
+                bar->right = std::max(bar->right, right);
+            } else {
+                end_bar();
+                bar = Bar{row, left, right};
+            }
+        }
+        word_start.reset();
+    };
+    std::size_t wrap = 0;
+    for (std::size_t run_ix = 0; run_ix < layout.runs.size(); ++run_ix) {
+        auto const& glyphs = layout.runs[run_ix].glyphs;
+        for (std::size_t glyph_ix = 0; glyph_ix < glyphs.size(); ++glyph_ix) {
+            auto const& glyph = glyphs[glyph_ix];
+            if (wrap < wraps.size() && wraps[wrap] == vorn::WrapBoundary{run_ix, glyph_ix}) {
+                end_word(glyph.position.x);
+                ++wrap;
+                ++line;
+                line_start = glyph.position.x;
+            }
+            if (blank_at(text, glyph.index)) {
+                end_word(glyph.position.x);
+            } else if (!word_start) {
+                word_start = glyph.position.x;
+            }
+        }
+    }
+    end_word(layout.width);
+    end_bar();
+}
+
 // One line at `origin`, cut with an ellipsis when wider than `width`.
 void paint_line(util::SharedString const& text, theme::TypeStyle const& style, vorn::Font const& font, vorn::Hsla colour,
                 vorn::Point<vorn::Pixels> origin, std::optional<float> width, Look const& look, Painter const& painter)
@@ -69,6 +148,10 @@ void paint_line(util::SharedString const& text, theme::TypeStyle const& style, v
         line = texts.shape_line(cut.text, px(size), cut.run_span());
     }
     vorn::Pixels const height = vorn::snap_line_height(px(size * style.line_height), painter.target.scale_factor());
+    if (greeked(size, painter)) {
+        paint_greeked(*line.layout, {}, line.text.view(), colour, origin, height, painter);
+        return;
+    }
     if (auto painted = line.paint(origin, height, vorn::TextAlign::Left, std::nullopt, painter.target); !painted) {
         util::log::warn(paint_target, "a painted card's text could not be painted: {}", painted.error().chain_text());
     }
@@ -91,7 +174,9 @@ void paint_body(CardPaint const& each, camera::Area const& area, vorn::Point<vor
         if (at.y >= bottom) {
             break;
         }
-        if (auto painted = line.paint(at, height, vorn::TextAlign::Left, std::nullopt, painter.target); !painted) {
+        if (greeked(size, painter)) {
+            paint_greeked(*line.layout->unwrapped_layout, line.layout->wrap_boundaries, line.text.view(), each.body_colour, at, height, painter);
+        } else if (auto painted = line.paint(at, height, vorn::TextAlign::Left, std::nullopt, painter.target); !painted) {
             util::log::warn(paint_target, "a painted card's body could not be painted: {}", painted.error().chain_text());
         }
         at.y = at.y + height * static_cast<float>(line.line_count());

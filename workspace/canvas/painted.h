@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -59,6 +60,8 @@ std::optional<Found> hit(std::span<Placed const> placed, camera::Point stage);
 
 // What painting one card needs, copied when the frame is built.
 struct CardPaint {
+    // The card's place among the canvas's cards, where what is kept of it from frame to frame lies.
+    std::size_t slot = 0;
     Parts parts;
     vorn::Hsla card;
     vorn::Hsla panel;

@@ -2,8 +2,6 @@
 #include <string_view>
 #include <unordered_set>
 
-#include <fmt/format.h>
-
 #include "editor/actions.h"
 #include "theme/theme.h"
 #include "ui/button.h"
@@ -12,7 +10,6 @@
 #include "ui/type_styled.h"
 #include "ui/vael_target.h"
 #include "util/log.h"
-#include "util/utf8.h"
 #include "vorn/elements/canvas.h"
 #include "vorn/elements/div.h"
 #include "vorn/elements/text.h"
@@ -243,28 +240,28 @@ vorn::AnyElement Canvas::render(vorn::Window& window, vorn::Context<Canvas>& cx)
 namespace {
 
 // What the stage paints of one card it does not build as an element.
-painted::CardPaint paint_of(api::canvas::Card const& each, card::CardLook const& look, painted::Look const& shared,
+painted::CardPaint paint_of(std::size_t slot, api::canvas::Card const& each, card::CardLook const& look, painted::Look const& shared,
                             theme::Palette const& palette, colours::Colours const& c, camera::Camera const& camera,
                             painted::KeptCards& kept, vorn::Window& window)
 {
     auto const pair = colours::pair(palette, each.card_type);
     bool const plot = each.card_type == api::canvas::CardKind::Plot;
+    auto const& texts = kept.texts(slot, each);
     painted::CardPaint out;
+    out.slot = slot;
     out.card = pair.card;
     out.panel = pair.body;
-    out.title = util::SharedString(look.written ? std::string(card::writing_status) : each.title);
+    out.title = look.written ? util::SharedString::from_static(card::writing_status) : texts.title;
     out.body_colour = c.body_text;
     if (look.written) {
-        out.body = util::SharedString(std::string(*look.written));
-    } else if (util::utf8::trim_white_space(each.body).empty()) {
-        out.body = util::SharedString(std::string(card::placeholder(each.card_type)));
-        out.body_colour = c.muted_text;
+        out.body = util::SharedString(*look.written);
     } else {
-        out.body = kept.body_text(each.id, each.body);
+        out.body = texts.body;
+        out.body_colour = texts.placeholder ? c.muted_text : c.body_text;
     }
     double label = 0;
     if (plot) {
-        out.act_label = util::SharedString(each.act_number ? fmt::format("Act {}", *each.act_number) : std::string("Act"));
+        out.act_label = texts.act_label;
         label = painted::label_width(*out.act_label, shared, window);
     }
     out.parts = painted::parts_of(look.origin, {each.width, each.height}, camera, shared.rem, plot, label);
@@ -272,7 +269,7 @@ painted::CardPaint paint_of(api::canvas::Card const& each, card::CardLook const&
     out.writing = look.written.has_value();
     out.focus = look.focus;
     out.id = each.id;
-    out.label = util::SharedString(each.title.empty() ? std::string("Untitled canvas card") : each.title);
+    out.label = texts.label;
     out.selected = look.selected;
     return out;
 }
@@ -308,7 +305,8 @@ std::vector<vorn::AnyElement> Canvas::render_cards(vorn::Window& window, vorn::C
                   c.act_strip, c.selection_ring, c.writing_ring, theme.palette().shadow_card, rem, camera.zoom};
     }
 
-    for (auto const& each : shown->cards) {
+    for (std::size_t slot = 0; slot < shown->cards.size(); ++slot) {
+        auto const& each = shown->cards[slot];
         card::CardLook look;
         look.origin = {each.position_x, each.position_y};
         if (move) {
@@ -330,7 +328,7 @@ std::vector<vorn::AnyElement> Canvas::render_cards(vorn::Window& window, vorn::C
         camera::Area const rect{look.origin.x, look.origin.y, each.width, each.height};
         if (paints && !look.editing && !look.focused && !look.menu_open) {
             if (camera::meets(rect, view)) {
-                paint.push_back(paint_of(each, look, shared, theme.palette(), c, camera, *kept_cards, window));
+                paint.push_back(paint_of(slot, each, look, shared, theme.palette(), c, camera, *kept_cards, window));
                 painted_cards.push_back({each.id, paint.back().parts});
             }
             continue;

@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "theme/theme.h"
+#include "workspace/canvas/colours.h"
 #include "workspace/canvas/kept_cards.h"
 #include "workspace/canvas/kept_lines.h"
 #include "workspace/canvas/tests/canvas_fixture.h"
@@ -269,6 +271,20 @@ TEST_F(CanvasTest, FarOutACardIsPaintedAgainOnlyWhenWhatItShowsChangedAndItsRepl
              ccx.notify();
          },
          1, 5, 0, Replayed},
+        {"a card whose stored title changed and a plot card put in another act are painted again",
+         [](Canvas& c, vorn::Context<Canvas>& ccx) {
+             c.card("card-vell")->title = "Harbour of Vell, drowned";
+             c.card("card-map-lies")->act_number = 1;
+             ccx.notify();
+         },
+         2, 4, 0, Replayed},
+        {"two cards trading places in the canvas's order are each painted afresh, never from the other's recording",
+         [](Canvas& c, vorn::Context<Canvas>& ccx) {
+             auto& cards = c.loaded()->cards;
+             std::swap(cards[0], cards[1]);
+             ccx.notify();
+         },
+         2, 4, 0, std::nullopt},
         {"a wheel step scales every recording",
          [](Canvas& c, vorn::Context<Canvas>& ccx) { c.look(camera::zoom_at(c.camera, {200, 200}, 1 / camera::zoom_in_step), ccx); }, 0, 0, 6, Scaled},
         {"once the zoom rests they are painted at their own size", [](Canvas&, vorn::Context<Canvas>& ccx) { ccx.notify(); }, 6, 0, 0, Recorded},
@@ -327,6 +343,94 @@ TEST_F(CanvasTest, FarOutACardIsPaintedAgainOnlyWhenWhatItShowsChangedAndItsRepl
     });
     frame();
     EXPECT_EQ(lines(), (relations::KeptLines::Counts{touching, line_count - touching, 0}));
+}
+
+TEST_F(CanvasTest, FarOutTextUnderTwoDevicePixelsIsGreekedAWordABar)
+{
+    // Harbour of Vell's title in its area of the window: its glyphs, and the bars of its ink.
+    struct Title {
+        std::size_t glyphs = 0;
+        struct Bar {
+            vorn::Bounds<vorn::ScaledPixels> bounds;
+            float opacity;
+        };
+        std::vector<Bar> bars;
+    };
+    float title_left = 0;
+    auto const title_at = [&](double zoom) {
+        act([zoom](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
+            canvas.look({-30, 20, zoom}, ccx);
+            return 0;
+        });
+        frame();
+        auto const stage = *state().stage();
+        auto const placed = std::ranges::find(state().painted_cards, std::string("card-vell"), &painted::Placed::id);
+        EXPECT_NE(placed, state().painted_cards.end());
+        auto const& area = placed->parts.title;
+        vorn::Bounds<vorn::ScaledPixels> const title{
+            {vorn::ScaledPixels(stage.origin.x.value + static_cast<float>(area.x)), vorn::ScaledPixels(stage.origin.y.value + static_cast<float>(area.y))},
+            {vorn::ScaledPixels(static_cast<float>(area.width)), vorn::ScaledPixels(static_cast<float>(area.height))}};
+        title_left = title.origin.x.value;
+        return in_window([&](vorn::Window& window, vorn::App& app) {
+            vorn::Hsla const ink = colours::of(theme::ActiveTheme::theme(app).palette()).card_text;
+            Title out;
+            vorn::Scene const& scene = window.rendered_scene();
+            for (auto const& glyph : scene.monochrome_sprites()) {
+                out.glyphs += title.contains(glyph.bounds.center()) ? 1 : 0;
+            }
+            for (auto const& quad : scene.quads()) {
+                vorn::Hsla const c = quad.background.solid;
+                if (title.contains(quad.bounds.center()) && c.h == ink.h && c.s == ink.s && c.l == ink.l) {
+                    out.bars.push_back({quad.bounds, c.a});
+                }
+            }
+            std::ranges::sort(out.bars, {}, [](auto const& b) { return b.bounds.origin.x.value; });
+            return out;
+        });
+    };
+
+    // At a zoom of 0.1 the title's em is 1.4 pixels: its words are bars a pixel tall on whole
+    // pixels from where its text starts, words a space under a pixel apart in one bar, separate
+    // bars at least a pixel apart, with the ink of 0.7 pixels at half opacity.
+    Title const far = title_at(0.1);
+    EXPECT_EQ(far.glyphs, 0u);
+    ASSERT_GE(far.bars.size(), 1u);
+    EXPECT_LE(far.bars.size(), 3u);
+    EXPECT_NEAR(far.bars.front().bounds.origin.x.value, title_left + 0.75f * 16 * 0.1f, 0.5f);
+    for (std::size_t i = 0; i < far.bars.size(); ++i) {
+        SCOPED_TRACE(i);
+        auto const& bar = far.bars[i].bounds;
+        EXPECT_EQ(bar.size.height.value, 1.0f);
+        EXPECT_GE(bar.size.width.value, 1.0f);
+        EXPECT_EQ(bar.origin.x.value, std::round(bar.origin.x.value));
+        EXPECT_NEAR(far.bars[i].opacity, 0.35f, 1e-5f);
+        if (i > 0) {
+            auto const& before = far.bars[i - 1].bounds;
+            EXPECT_GE(bar.origin.x.value, before.origin.x.value + before.size.width.value + 1);
+        }
+    }
+
+    // Moved by whole pixels, the kept cards push what painting them greeked afresh pushes.
+    act([](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
+        canvas.look({-27, 18, 0.1}, ccx);
+        return 0;
+    });
+    frame();
+    ASSERT_EQ(state().kept_cards->counts().replayed, state().painted_cards.size());
+    auto const shown_now = [&] { return in_window([](vorn::Window& window, vorn::App&) { return kept_scene_shown(window.rendered_scene()); }); };
+    auto const replayed = shown_now();
+    act([](Canvas& c, vorn::Window&, vorn::Context<Canvas>& ccx) {
+        c.kept_cards.reset();
+        ccx.notify();
+        return 0;
+    });
+    frame();
+    EXPECT_EQ(replayed, shown_now());
+
+    // At 0.25 its em is 3.5 pixels: glyphs again.
+    Title const near = title_at(0.25);
+    EXPECT_GT(near.glyphs, 0u);
+    EXPECT_TRUE(near.bars.empty());
 }
 
 TEST_F(CanvasTest, AFailedMoveGoesBackOnlyWhereNoLaterMoveReachedTheService)

@@ -499,6 +499,19 @@ TEST_F(CanvasGolden, TheSeedCardsWithASelection)
                 }));
 }
 
+TEST_F(CanvasGolden, TheSeedCardsFarOutWithTheirTextGreeked)
+{
+    // At a tenth the cards' text is under two device pixels: its words are bars that must still
+    // read as lines of a title and a body, not as noise.
+    expect_both("canvas_far_out", canvas_shot([](canvas::Canvas& canvas, vorn::Window&, vorn::Context<canvas::Canvas>& c) {
+                    auto const stage = canvas.stage();
+                    ASSERT_TRUE(stage && canvas.loaded());
+                    auto const far = canvas::camera::centred(canvas.loaded()->cards, {stage->size.width.value, stage->size.height.value}, 0.1);
+                    ASSERT_TRUE(far);
+                    canvas.look(*far, c);
+                }));
+}
+
 TEST_F(CanvasGolden, TheActionRailWithItsPanels)
 {
     // One card: its rows name its kind and title; Connect searches the other cards.
