@@ -87,6 +87,22 @@ protected:
         cx->run_until_parked();
     }
 
+    // The frame just drawn as `shown_of` reads its scene, then the same frame drawn again with
+    // every card painted afresh: a kept card's replay must push what a fresh paint pushes.
+    template <typename Read>
+    auto replayed_and_afresh(Read shown_of)
+    {
+        auto const now = [&] { return in_window([&](vorn::Window& window, vorn::App&) { return shown_of(window.rendered_scene()); }); };
+        auto replayed = now();
+        act([](Canvas& c, vorn::Window&, vorn::Context<Canvas>& ccx) {
+            c.kept_cards.reset();
+            ccx.notify();
+            return 0;
+        });
+        frame();
+        return std::pair{std::move(replayed), now()};
+    }
+
     api::canvas::Card const& shown(std::string_view id)
     {
         auto const* found = state().card(std::string(id));

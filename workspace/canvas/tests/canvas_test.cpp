@@ -312,16 +312,9 @@ TEST_F(CanvasTest, FarOutACardIsPaintedAgainOnlyWhenWhatItShowsChangedAndItsRepl
     look_at({-20, 25, 0.25});
     frame();
     ASSERT_EQ(counts().replayed, 6u) << counts().recorded << " recorded, " << counts().scaled << " scaled";
-    auto const shown_now = [&] { return in_window([](vorn::Window& window, vorn::App&) { return kept_scene_shown(window.rendered_scene()); }); };
-    auto const replayed = shown_now();
-    act([](Canvas& c, vorn::Window&, vorn::Context<Canvas>& ccx) {
-        c.kept_cards.reset();
-        ccx.notify();
-        return 0;
-    });
-    frame();
+    auto const [replayed, afresh] = replayed_and_afresh(kept_scene_shown);
     ASSERT_EQ(counts().recorded, 6u);
-    EXPECT_EQ(replayed, shown_now());
+    EXPECT_EQ(replayed, afresh);
 
     // A drag moves the dragged card's lines alone: those are drawn afresh, every other one is moved.
     std::size_t touching = 0;
@@ -417,15 +410,8 @@ TEST_F(CanvasTest, FarOutTextUnderTwoDevicePixelsIsGreekedAWordABar)
     });
     frame();
     ASSERT_EQ(state().kept_cards->counts().replayed, state().painted_cards.size());
-    auto const shown_now = [&] { return in_window([](vorn::Window& window, vorn::App&) { return kept_scene_shown(window.rendered_scene()); }); };
-    auto const replayed = shown_now();
-    act([](Canvas& c, vorn::Window&, vorn::Context<Canvas>& ccx) {
-        c.kept_cards.reset();
-        ccx.notify();
-        return 0;
-    });
-    frame();
-    EXPECT_EQ(replayed, shown_now());
+    auto const [replayed, afresh] = replayed_and_afresh(kept_scene_shown);
+    EXPECT_EQ(replayed, afresh);
 
     // At 0.25 its em is 3.5 pixels: glyphs again.
     Title const near = title_at(0.25);
