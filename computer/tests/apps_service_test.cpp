@@ -70,6 +70,16 @@ std::vector<std::filesystem::path> driver_endpoints_left()
 
 class DriverService : public ::testing::Test {
 protected:
+    // A driver's thread removes its endpoint folder once the test's last handle is gone, after it
+    // has reaped the processes; on a loaded machine that can outlast the test, and the next test,
+    // which counts the folders of this process, would count the one before it too.
+    void TearDown() override
+    {
+        for (int i = 0; i < 300 && !driver_endpoints_left().empty(); ++i) {
+            std::this_thread::sleep_for(10ms);
+        }
+    }
+
     Driver driver() const
     {
         Driver driver{.path = std::filesystem::absolute(CUA_DRIVER_DOUBLE), .home = home()};
