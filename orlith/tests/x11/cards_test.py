@@ -18,7 +18,6 @@ window's accessibility tree says the controls are and where its text says the wo
 
 import json
 import os
-import subprocess
 import sys
 import time
 
@@ -91,10 +90,9 @@ def ask(session, screen, xtest, record):
     if not click(screen, xtest, named("Copy answer", "push button"), "the card offers to copy its answer", 60):
         return
     check(screen.named("Copied", seconds=10) is not None, "the card says the answer was copied")
-    read = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True, text=True, timeout=10,
-                          env=session.env)
-    check(read.stdout.strip() != "" and "**" not in read.stdout,
-          f"another X client reads the answer without its Markdown: {read.stdout[:120]!r}")
+    read = journey.clipboard_text(session)
+    check(read.strip() != "" and "**" not in read,
+          f"another X client reads the answer without its Markdown: {read[:120]!r}")
     follow_up(session, screen, xtest, record)
 
 

@@ -12,7 +12,6 @@ tree says the controls are.
 """
 
 import os
-import subprocess
 import sys
 import time
 
@@ -30,12 +29,6 @@ def kept_link(session):
     """The project's link as the stand-in holds it; none when there is none."""
     status, link = service(session, "GET", f"/api/v1/projects/{PROJECT_ID}/share-links")
     return link if status == 200 else None
-
-
-def clipboard():
-    """The CLIPBOARD's text as another X client reads it."""
-    read = subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True, text=True, timeout=10)
-    return read.stdout if read.returncode == 0 else None
 
 
 def wait_for(screen, test, seconds=20):
@@ -65,9 +58,10 @@ def share(session, screen, xtest):
 
     if not click(screen, xtest, named("Copy link", "push button"), "the popup offers Copy link once made"):
         return
-    check(wait_for(screen, lambda: (clipboard() or "").endswith("/shared/" + link.get("share_token", "?"))),
-          f"another X client reads the public URL from CLIPBOARD: {clipboard()!r}")
-    url = clipboard() or ""
+    copied = lambda: journey.clipboard_text(session, seconds=0)  # noqa: E731
+    check(wait_for(screen, lambda: copied().endswith("/shared/" + link.get("share_token", "?"))),
+          f"another X client reads the public URL from CLIPBOARD: {copied()!r}")
+    url = copied()
     expected = f"http://127.0.0.1:{session.port}/shared/{link.get('share_token')}"
     check(url == expected, f"the URL is the deployment's own site, /shared/ and the token: {url!r}")
     status, _ = service(session, "GET", url.removeprefix(f"http://127.0.0.1:{session.port}"))
