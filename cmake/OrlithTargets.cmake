@@ -255,11 +255,14 @@ endfunction()
 # Unity builds: the sources of each library and test binary are compiled in batches of
 # ORLITH_UNITY_BATCH files, one translation unit a batch, so that the standard library, fmt and the
 # tree's own headers are read and their templates instantiated once a batch instead of once a file
-# (most of a file's compile time here). The batch sources name their files relative to the top of the
-# checkout, so that clones elsewhere share the compiler cache. A file is compiled alone when it has
-# definitions or options of its own, or when orlith_own_unit() says why it must be.
+# (most of a file's compile time here). Sixteen files a batch cost the whole tree about a sixth less
+# CPU than eight (the framework's library a fifth, the suggestions' a third), and a batch is what a
+# one-file change recompiles; `-DORLITH_UNITY_BATCH=8` halves that for a long editing session. The
+# batch sources name their files relative to the top of the checkout, so that clones elsewhere share
+# the compiler cache. A file is compiled alone when it has definitions or options of its own, or
+# when orlith_own_unit() says why it must be.
 option(ORLITH_UNITY "Compile each target's sources in batches (unity builds)" OFF)
-set(ORLITH_UNITY_BATCH 8 CACHE STRING "Files in one unity batch")
+set(ORLITH_UNITY_BATCH 16 CACHE STRING "Files in one unity batch")
 
 # orlith_own_unit(FILES f.cpp ... WHY "reason"): these files are compiled alone.
 function(orlith_own_unit)
@@ -284,16 +287,6 @@ endfunction()
 function(orlith_unity target)
   if(ORLITH_UNITY)
     set_property(GLOBAL APPEND PROPERTY ORLITH_UNITY_TARGETS ${target})
-  endif()
-endfunction()
-
-# orlith_unity_batch(target files): a target whose files each include much the same large set of
-# headers compiles in larger batches, since a batch parses those headers once. In the workspace,
-# twice the files in a batch cost a quarter to a third less than two batches, and a batch is what a
-# one-file change recompiles, so only the heaviest targets take it.
-function(orlith_unity_batch target files)
-  if(TARGET ${target})
-    set_property(TARGET ${target} PROPERTY ORLITH_UNITY_BATCH ${files})
   endif()
 endfunction()
 
@@ -351,10 +344,7 @@ function(orlith_unity_finish)
       set(batched "")
     endif()
     list(SORT batched)
-    get_target_property(batch_size ${target} ORLITH_UNITY_BATCH)
-    if(NOT batch_size)
-      set(batch_size ${ORLITH_UNITY_BATCH})
-    endif()
+    set(batch_size ${ORLITH_UNITY_BATCH})
     set(index 0)
     set(in_batch 0)
     set(content "")

@@ -12,6 +12,7 @@
 #include "util/log.h"
 #include "util/try.h"
 #include "vorn/clipboard/uri_list.h"
+#include "vorn_linux/bus_error.h"
 
 namespace vorn_linux {
 
@@ -26,14 +27,6 @@ struct MessageDeleter {
     void operator()(sd_bus_message* m) const { sd_bus_message_unref(m); }
 };
 using Message = std::unique_ptr<sd_bus_message, MessageDeleter>;
-
-std::string bus_error_text(int r, sd_bus_error const* error)
-{
-    if (error && sd_bus_error_is_set(error)) {
-        return error->message ? error->message : error->name;
-    }
-    return std::strerror(-r);
-}
 
 util::Result<Bus> open_session_bus()
 {

@@ -10,11 +10,7 @@
 namespace vorn_linux {
 namespace {
 
-// The source indication of EWMH requests: 1, a normal application.
-constexpr std::uint32_t from_application = 1;
 constexpr std::uint32_t iconic_state = 3;
-constexpr std::uint32_t state_remove = 0;
-constexpr std::uint32_t state_add = 1;
 
 }  // namespace
 

@@ -10,9 +10,6 @@
 namespace vorn_linux {
 namespace {
 
-constexpr std::uint32_t state_remove = 0;
-constexpr std::uint32_t state_add = 1;
-constexpr std::uint32_t from_application = 1;
 // _MOTIF_WM_HINTS: flags (2: the decorations field counts), functions, decorations (none),
 // input mode, status.
 constexpr std::uint32_t borderless_hints[5] = {2, 0, 0, 0, 0};

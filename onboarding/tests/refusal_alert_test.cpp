@@ -31,10 +31,10 @@ using standin::Reply;
 using standin::Script;
 namespace screens = onboarding::screens;
 
-constexpr std::string_view code_send = "/api/v1/auth/email-code/send";
-constexpr std::string_view code_verify = "/api/v1/auth/email-code/verify";
-constexpr std::string_view reset_send = "/api/v1/auth/password-reset/send";
-constexpr std::string_view exchange = "/api/v1/desktop/auth/exchange";
+using onboarding_testing::routes::code_send;
+using onboarding_testing::routes::code_verify;
+using onboarding_testing::routes::exchange;
+using onboarding_testing::routes::reset_send;
 constexpr std::string_view policy = "/identity/v2/passwordPolicy";
 std::string const password_sign_in = std::string(standin::IdentityArea::identity_path) + "/accounts:signInWithPassword";
 std::string const sign_up = std::string(standin::IdentityArea::identity_path) + "/accounts:signUp";

@@ -5,6 +5,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "api/client.h"
 #include "api/http_client.h"
@@ -14,6 +15,15 @@
 #include "testing/service/service.h"
 
 namespace onboarding_testing {
+
+// The sign-in routes of the product's service that the tests script and count.
+namespace routes {
+inline constexpr std::string_view code_send = "/api/v1/auth/email-code/send";
+inline constexpr std::string_view code_verify = "/api/v1/auth/email-code/verify";
+inline constexpr std::string_view lookup = "/api/v1/auth/email-lookup";
+inline constexpr std::string_view reset_send = "/api/v1/auth/password-reset/send";
+inline constexpr std::string_view exchange = "/api/v1/desktop/auth/exchange";
+}  // namespace routes
 
 // The stand-in with both the product's service and the identity service, and clients of each.
 class SignInStandIn : public ::testing::Test {

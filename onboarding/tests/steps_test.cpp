@@ -18,10 +18,10 @@ using standin::Script;
 
 class Steps : public onboarding_testing::SignInStandIn {};
 
-constexpr std::string_view code_send = "/api/v1/auth/email-code/send";
-constexpr std::string_view lookup = "/api/v1/auth/email-lookup";
-constexpr std::string_view reset = "/api/v1/auth/password-reset/send";
-constexpr std::string_view exchange = "/api/v1/desktop/auth/exchange";
+using onboarding_testing::routes::code_send;
+using onboarding_testing::routes::exchange;
+using onboarding_testing::routes::lookup;
+using onboarding_testing::routes::reset_send;
 
 TEST_F(Steps, TheEmailStepAsksForACodeAndLooksUpOnlyWhenDeliveryIsDown)
 {
@@ -217,8 +217,8 @@ TEST_F(Steps, AnAddressTheIdentityServiceCannotTakeIsSaidToBeInvalid)
 TEST_F(Steps, AResetLinkIsSentAlsoForAnUnknownAddress)
 {
     ASSERT_TRUE(api::wait(send_password_reset(*client, "ada@example.com")));
-    EXPECT_EQ(service->requests_to("POST", reset).back().body, R"({"email":"ada@example.com"})");
-    script("POST", reset, Reply::refusal(404, "user_not_found", "x"));
+    EXPECT_EQ(service->requests_to("POST", reset_send).back().body, R"({"email":"ada@example.com"})");
+    script("POST", reset_send, Reply::refusal(404, "user_not_found", "x"));
     EXPECT_TRUE(api::wait(send_password_reset(*client, "nobody@example.com")));
     struct Case {
         Reply reply;
@@ -231,12 +231,12 @@ TEST_F(Steps, AResetLinkIsSentAlsoForAnUnknownAddress)
         {Reply::empty(404), "Something went wrong. Please try again."},
     };
     for (auto const& c : cases) {
-        script("POST", reset, c.reply);
+        script("POST", reset_send, c.reply);
         auto sent = api::wait(send_password_reset(*client, "ada@example.com"));
         ASSERT_FALSE(sent);
         EXPECT_EQ(sent.error().message(), c.sentence);
     }
-    script("POST", reset, Reply::json(200, "[]"));
+    script("POST", reset_send, Reply::json(200, "[]"));
     EXPECT_TRUE(api::wait(send_password_reset(*client, "ada@example.com")));
 }
 

@@ -25,6 +25,9 @@ inline std::string frame(std::string_view body, std::size_t length)
 
 inline std::string frame(std::string_view body) { return frame(body, body.size()); }
 
+// The sign-in link the service's page opens, carrying `ticket`.
+inline std::string link(std::string_view ticket) { return "orlith://auth/callback?ticket=" + std::string(ticket); }
+
 inline constexpr std::string_view nonce = "0f5d3c1e-8a3b-4b6e-9a63-2a3c7e8d9b10";
 
 // A complete, correctly proven request for `activation` under `secret` with `proof_size` proof bytes.

@@ -26,7 +26,7 @@ std::string read_file(std::filesystem::path const& path)
     return content.str();
 }
 
-std::string link(std::string_view ticket) { return "orlith://auth/callback?ticket=" + std::string(ticket); }
+using handoff::link;
 
 std::vector<Activation> drain(orlith::instance::ActivationReceiver& receiver)
 {

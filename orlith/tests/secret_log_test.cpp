@@ -19,7 +19,7 @@ namespace {
 using orlith::deep_link::Protocol;
 using orlith::instance::Activation;
 
-std::string link(std::string_view ticket) { return "orlith://auth/callback?ticket=" + std::string(ticket); }
+using handoff::link;
 
 TEST(HandoffSecretLog, HandingLinksOverLogsNoTicketOrSecret)
 {

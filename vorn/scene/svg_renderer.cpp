@@ -23,7 +23,7 @@ namespace vorn {
 
 namespace {
 
-constexpr char const* log_target = "vorn::svg_renderer";
+constexpr char const* svg_log_target = "vorn::svg_renderer";
 
 util::Error invalid_size() { return util::Error("SVG has an invalid size"); }
 
@@ -142,10 +142,10 @@ util::Result<Pixmap> rasterize_tree(SvgTree const& tree, RasterSize size)
         break;
     }
     if (width > svg_max_size) {
-        util::log::warn(log_target, "Attempted to render pixmap where width ({}) > MAX_SIZE ({})", width, svg_max_size);
+        util::log::warn(svg_log_target, "Attempted to render pixmap where width ({}) > MAX_SIZE ({})", width, svg_max_size);
     }
     if (height > svg_max_size) {
-        util::log::warn(log_target, "Attempted to render pixmap where height ({}) > MAX_SIZE ({})", height, svg_max_size);
+        util::log::warn(svg_log_target, "Attempted to render pixmap where height ({}) > MAX_SIZE ({})", height, svg_max_size);
     }
     float fit = std::min({svg_max_size / width, svg_max_size / height, 1.0f});
     width *= fit;
@@ -215,17 +215,17 @@ void SvgRenderer::load_bundled_fonts_once(std::span<std::uint8_t const> svg) con
         for (std::string_view path : bundled_fonts) {
             auto loaded = asset_source_ ? asset_source_->load(path) : util::Result<std::optional<AssetData>>(std::nullopt);
             if (!loaded) {
-                util::log::warn(log_target, "Failed to load bundled font {}: {}", path, loaded.error());
+                util::log::warn(svg_log_target, "Failed to load bundled font {}: {}", path, loaded.error());
                 continue;
             }
             if (!*loaded) {
-                util::log::warn(log_target, "Bundled font not found: {}", path);
+                util::log::warn(svg_log_target, "Bundled font not found: {}", path);
                 continue;
             }
             auto bytes = bytes_of(**loaded);
             int fd = memfd_create("vorn-svg-font", MFD_CLOEXEC);
             if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
-                util::log::warn(log_target, "Failed to load bundled font {}: {}", path, std::strerror(errno));
+                util::log::warn(svg_log_target, "Failed to load bundled font {}: {}", path, std::strerror(errno));
                 if (fd >= 0) {
                     close(fd);
                 }
@@ -233,7 +233,7 @@ void SvgRenderer::load_bundled_fonts_once(std::span<std::uint8_t const> svg) con
             }
             std::string fd_path = fmt::format("/proc/self/fd/{}", fd);
             if (!FcConfigAppFontAddFile(nullptr, reinterpret_cast<FcChar8 const*>(fd_path.c_str()))) {
-                util::log::warn(log_target, "Failed to load bundled font {}: {}", path, "not a font fontconfig reads");
+                util::log::warn(svg_log_target, "Failed to load bundled font {}: {}", path, "not a font fontconfig reads");
                 close(fd);
             }
         }

@@ -13,6 +13,7 @@
 #include "util/log.h"
 #include "vorn_linux/a11y/atspi_bridge.h"
 #include "vorn_linux/a11y/atspi_objects.h"
+#include "vorn_linux/bus_error.h"
 #include "vorn_linux/log_targets.h"
 
 namespace vorn_linux {
@@ -21,14 +22,6 @@ namespace {
 
 constexpr char const* registry_name = "org.a11y.atspi.Registry";
 constexpr std::uint64_t bus_lookup_timeout_us = 3'000'000;
-
-std::string bus_error_text(int r, sd_bus_error const* error)
-{
-    if (error && sd_bus_error_is_set(error)) {
-        return error->message ? error->message : error->name;
-    }
-    return std::strerror(-r);
-}
 
 // The accessibility bus's address: the environment's when it names one (a session that starts its
 // own bus says so there), else the session bus's answer from the bus launcher.

@@ -13,17 +13,10 @@ namespace {
 // Other programs offer UTF-8 text under these names too; ours answers them all with the same bytes.
 constexpr std::string_view text_aliases[] = {"text/plain;charset=utf-8", "TEXT"};
 
-constexpr auto answer_timeout = std::chrono::seconds(2);
-
 struct EventDeleter {
     void operator()(xcb_generic_event_t* event) const { std::free(event); }
 };
 using Event = std::unique_ptr<xcb_generic_event_t, EventDeleter>;
-
-std::uint8_t event_type(xcb_generic_event_t const* event)
-{
-    return event->response_type & 0x7F;
-}
 
 }  // namespace
 

@@ -53,6 +53,10 @@ private:
         std::size_t offset;
     };
     using Clock = std::chrono::steady_clock;
+    // How long the other program has to answer one of our requests.
+    static constexpr auto answer_timeout = std::chrono::seconds(2);
+    // An event's type without the bit that says it was sent by another client.
+    static std::uint8_t event_type(xcb_generic_event_t const* event) { return event->response_type & 0x7F; }
 
     X11Clipboard(xcb_connection_t* connection, std::uint32_t window);
     std::uint32_t atom(std::string_view name);

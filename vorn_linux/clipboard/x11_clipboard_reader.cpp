@@ -12,14 +12,8 @@
 namespace vorn_linux {
 namespace {
 
-constexpr auto answer_timeout = std::chrono::seconds(2);
 // A value larger than this is refused: no paste needs it, and an owner could otherwise fill memory.
 constexpr std::size_t largest_value = std::size_t(256) << 20;
-
-std::uint8_t event_type(xcb_generic_event_t const* event)
-{
-    return event->response_type & 0x7F;
-}
 
 }  // namespace
 

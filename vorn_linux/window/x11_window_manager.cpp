@@ -20,8 +20,7 @@ namespace vorn_linux {
 
 namespace {
 
-// _NET_WM_STATE actions and the _NET_WM_MOVERESIZE direction of a move.
-constexpr std::uint32_t state_add = 1, state_toggle = 2;
+// The _NET_WM_MOVERESIZE direction of a move.
 constexpr std::uint32_t moveresize_move = 8;
 
 bool is_ascii(std::string_view text)
@@ -44,7 +43,6 @@ bool X11Window::window_manager_running()
 
 void X11Window::send_wm_state(std::uint32_t action, X11Atoms::Name first, X11Atoms::Name second)
 {
-    std::uint32_t const from_application = 1;
     send_to_window_manager(connection_, root_, window_, atoms_[X11Atoms::_NET_WM_STATE],
                            {action, atoms_[first], second == X11Atoms::Count ? 0 : atoms_[second], from_application, 0});
     xcb_flush(connection_);
@@ -179,7 +177,7 @@ void X11Window::start_window_move()
     // The press that started the move holds the pointer; the window manager needs it free.
     xcb_ungrab_pointer(connection_, XCB_CURRENT_TIME);
     xcb_input_xi_ungrab_device(connection_, XCB_CURRENT_TIME, last_pointer_device_);
-    std::uint32_t const left_button = 1, from_application = 1;
+    std::uint32_t const left_button = 1;
     send_to_window_manager(connection_, root_, window_, atoms_[X11Atoms::_NET_WM_MOVERESIZE],
                            {static_cast<std::uint32_t>(pointer->root_x), static_cast<std::uint32_t>(pointer->root_y),
                             moveresize_move, left_button, from_application});

@@ -45,13 +45,13 @@ struct TextAsset {
     }
 };
 
-struct View {};
+struct Reader {};
 
 struct AssetCacheTest : ::testing::Test {
     TestAppContext cx;
     Loads recorded;
-    Entity<View> first = cx.new_entity<View>([](Context<View>&) { return View{}; });
-    Entity<View> second = cx.new_entity<View>([](Context<View>&) { return View{}; });
+    Entity<Reader> first = cx.new_entity<Reader>([](Context<Reader>&) { return Reader{}; });
+    Entity<Reader> second = cx.new_entity<Reader>([](Context<Reader>&) { return Reader{}; });
     std::map<EntityId, int> notified;
     std::vector<Subscription> observers;
 
@@ -60,13 +60,13 @@ struct AssetCacheTest : ::testing::Test {
         loads = &recorded;
         for (auto const& view : {first, second}) {
             observers.push_back(cx.update([&](App& app) {
-                return app.observe(view, [this](Entity<View> const& v, App&) { ++notified[v.entity_id()]; });
+                return app.observe(view, [this](Entity<Reader> const& v, App&) { ++notified[v.entity_id()]; });
             }));
         }
     }
     ~AssetCacheTest() override { loads = nullptr; }
 
-    std::optional<TextAsset::Output> use(std::string const& source, Entity<View> const& view)
+    std::optional<TextAsset::Output> use(std::string const& source, Entity<Reader> const& view)
     {
         return cx.update([&](App& app) { return AssetCache::of(app).use<TextAsset>(source, view.entity_id(), app); });
     }

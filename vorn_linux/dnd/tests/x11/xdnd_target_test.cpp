@@ -16,6 +16,7 @@
 
 #include "vorn_linux/dnd/xdnd_target.h"
 #include "vorn_linux/tests/x11/private_x_server.h"
+#include "vorn_linux/tests/x11/x_queries.h"
 
 namespace vorn_linux {
 namespace {
@@ -23,13 +24,7 @@ namespace {
 using namespace std::chrono_literals;
 using Kind = vorn::FileDropEvent::Kind;
 
-xcb_atom_t intern(xcb_connection_t* c, char const* name)
-{
-    auto* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr);
-    xcb_atom_t atom = r->atom;
-    std::free(r);
-    return atom;
-}
+using testing::intern;
 
 xcb_window_t make_window(xcb_connection_t* c, std::uint16_t width, std::uint16_t height)
 {
