@@ -86,7 +86,7 @@ TEST_F(CaretRecipeTest, AContinuationTheMenuDoesNotOfferStopsWithNothingRequeste
 TEST_F(CaretRecipeTest, APreviewThatNeverComesStopsAfterFortyFiveSecondsAndIsNotAskedForAgain)
 {
     features->script(std::string(caret_request), standin::RealtimeFeatures::Failure::NoAnswer);
-    auto const played = play(caret());
+    auto const played = play(caret(), std::chrono::seconds(45));
     EXPECT_EQ(played.status, Status::paused);
     EXPECT_EQ(played.text, "The Caret preview isn\u2019t ready yet. Wait for its result, then resume. I won\u2019t request another "
                            "version automatically.");
@@ -94,7 +94,7 @@ TEST_F(CaretRecipeTest, APreviewThatNeverComesStopsAfterFortyFiveSecondsAndIsNot
     EXPECT_TRUE(requested());
 
     // Resumed, it goes straight back to waiting: no option is shown or pressed again.
-    auto const resumed = resume(caret());
+    auto const resumed = resume(caret(), std::chrono::seconds(45));
     EXPECT_EQ(resumed.status, Status::paused);
     EXPECT_EQ(resumed.text, played.text);
     EXPECT_TRUE(resumed.targets.empty()) << resumed.targets.front();

@@ -3,6 +3,7 @@
 // A demonstration played by the player in the workspace window over the demo project, on the fake
 // clock, with every caption it shows noted at its control.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -42,21 +43,25 @@ protected:
         std::string text;
     };
 
-    Played play(Guidance guidance)
+    // Plays `guidance` and notes its captions until it stops. With `silence`, a request the
+    // stand-in never answers: once it has asked, the fake clock moves on by `silence` at once, rather
+    // than drawing a frame for each 50 ms of the wait.
+    Played play(Guidance guidance, std::optional<vorn::Duration> silence = std::nullopt)
     {
         with_vael([&](Vael& v, vorn::Window& window, vorn::Context<Vael>& c) {
             auto const fence = Fence::of(workspace->read(c), window, c);
             v.walkthrough = guidance::begin(guidance, true, fence, project);
             v.play_demonstration(window, c);
         });
-        return follow();
+        return follow(silence);
     }
 
-    // Resumes the paused demonstration, as a run's guidance of the same capability does.
-    Played resume(Guidance guidance)
+    // Resumes the paused demonstration, as a run's guidance of the same capability does (`silence`
+    // as for `play`).
+    Played resume(Guidance guidance, std::optional<vorn::Duration> silence = std::nullopt)
     {
         with_vael([&](Vael& v, vorn::Window& window, vorn::Context<Vael>& c) { v.take_guidance(std::move(guidance), window, c); });
-        return follow();
+        return follow(silence);
     }
 
     // Writes to Vael in the dock and sends it, as the writer does; waits for the run's guidance to
@@ -82,11 +87,15 @@ protected:
     }
 
     // Notes every caption until the demonstration stops.
-    Played follow()
+    Played follow(std::optional<vorn::Duration> silence = std::nullopt)
     {
         Played played;
         std::string said;
         for (int tick = 0; tick < 4000; ++tick) {
+            if (silence && requested()) {
+                cx->advance_clock(*silence);
+                silence.reset();
+            }
             cx->advance_clock(50ms);
             frame();
             // Replies of the stand-in need real time between the fake clock's ticks.
