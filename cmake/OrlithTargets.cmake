@@ -98,6 +98,9 @@ endfunction()
 # entries, each read from a result its batch wrote (cmake/OrlithTestBatches.cmake). Listed at test
 # time, not at build time: test binaries that need a display or a peer are never run while building.
 set(ORLITH_TEST_BATCH_SIZE 24)
+# A test's own entry only prints what its batch wrote for it: cat starts in a tenth of the time
+# `cmake -E cat` takes, which over the tree's thousands of entries was a minute of CPU a run.
+find_program(ORLITH_CAT cat REQUIRED)
 function(orlith_test_batches binary labels environment timeout batch_size)
   string(REPLACE ";" "|" environment "${environment}")
   set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${binary}_batches.cmake)
@@ -119,7 +122,7 @@ if(NOT EXISTS \"\${list_file}\" OR \"\${binary}\" IS_NEWER_THAN \"\${list_file}\
     [==[-DRESULTS=${CMAKE_CURRENT_BINARY_DIR}/${binary}_results]==]
     [==[-DPYTHON=${Python3_EXECUTABLE}]==]
     [==[-DRUNNER=${CMAKE_SOURCE_DIR}/cmake/test_batch.py]==]
-    [==[-DCTEST_CMAKE=${CMAKE_COMMAND}]==]
+    [==[-DREADER=${ORLITH_CAT}]==]
     [==[-DTIMEOUT=${timeout}]==]
     [==[-DLABELS=${labels}]==]
     [==[-DENVIRONMENT=${environment}]==]

@@ -5,7 +5,7 @@
 # reads the result its batch wrote, so that it is reported, selected (-R, -L) and labelled by its
 # own name as before. Selecting one test runs its whole batch.
 #
-# Inputs (-D): BINARY, WORKING_DIRECTORY, OUTPUT, RESULTS, PYTHON, RUNNER, CTEST_CMAKE, TIMEOUT,
+# Inputs (-D): BINARY, WORKING_DIRECTORY, OUTPUT, RESULTS, PYTHON, RUNNER, READER, TIMEOUT,
 # LABELS and ENVIRONMENT (lists joined with "|"), BATCH_SIZE.
 
 function(orlith_bracket out value)
@@ -76,7 +76,7 @@ foreach(batch RANGE ${last_batch})
     string(REPLACE "/" "~" file_name "${name}")
     orlith_bracket(name_argument "${name}")
     string(APPEND script
-      "add_test(${name_argument} [==[${CTEST_CMAKE}]==] -E cat [==[${RESULTS}/${file_name}.result]==])\n"
+      "add_test(${name_argument} [==[${READER}]==] [==[${RESULTS}/${file_name}.result]==])\n"
       "set_tests_properties(${name_argument} PROPERTIES FIXTURES_REQUIRED ${batch_argument}"
       " LABELS ${labels_argument} TIMEOUT 60"
       " PASS_REGULAR_EXPRESSION [==[orlith-batch: passed]==]"
