@@ -262,7 +262,7 @@ painted::CardPaint paint_of(std::size_t slot, api::canvas::Card const& each, car
     double label = 0;
     if (plot) {
         out.act_label = texts.act_label;
-        label = painted::label_width(*out.act_label, shared, window);
+        label = kept.act_label_width(slot, shared, window);
     }
     out.parts = painted::parts_of(look.origin, {each.width, each.height}, camera, shared.rem, plot, label);
     out.ring = look.selected || look.focused;
