@@ -47,8 +47,8 @@ void prefetch_record(T const* record)
     __builtin_prefetch(bytes + sizeof(T) - 1);
 }
 
-template <typename T>
-void sort_stable(KindList<T>& kind, std::vector<SortKey>& scratch)
+template <typename T, typename Copy>
+void sort_stable(KindList<T>& kind, std::vector<SortKey>& scratch, Copy&& append_copy)
 {
     auto const& keys = kind.keys;
     bool const sorted = std::is_sorted(keys.begin(), keys.end(), [](SortKey const& a, SortKey const& b) {
@@ -68,7 +68,7 @@ void sort_stable(KindList<T>& kind, std::vector<SortKey>& scratch)
         if (i + ahead < order.size()) {
             prefetch_record(&kind.records[order[i + ahead].second]);
         }
-        kind.pushed.push_back(kind.records[order[i].second]);
+        append_copy(kind.pushed, kind.records[order[i].second]);
     }
     kind.records.swap(kind.pushed);
 }
@@ -102,40 +102,82 @@ DrawOrder order_of(Primitive const& p)
     return std::visit([](auto const& v) { return v.order; }, p);
 }
 
-void SceneScale::apply(Primitive& primitive) const
+namespace {
+
+// Sets each vertex's mask to `f` of it. A path's vertices share one mask but for a few, so each
+// run of one mask is mapped once: a frame pushes some thousands of paths again.
+template <typename F>
+void map_vertex_masks(std::vector<PathVertex<ScaledPixels>>& vertices, F&& f)
 {
-    auto length = [this](ScaledPixels l) { return l * factor; };
-    auto corners = [&](Corners<ScaledPixels>& c) { c = c.map(length); };
+    std::optional<std::pair<Bounds<ScaledPixels>, Bounds<ScaledPixels>>> last;
+    for (auto& vertex : vertices) {
+        Bounds<ScaledPixels>& mask = vertex.content_mask.bounds;
+        if (!last || !(last->first == mask)) {
+            last.emplace(mask, f(mask));
+        }
+        mask = last->second;
+    }
+}
+
+// Maps every position of one record by `scale` and every length by its factor. Lengths times a
+// factor of 1 stay as they are, so a record only moved (a pan) skips them.
+template <typename T>
+void scale_record(SceneScale const& scale, T& p)
+{
+    bool const scales = scale.factor != 1.0f;
+    auto length = [&scale](ScaledPixels l) { return l * scale.factor; };
+    auto corners = [&](Corners<ScaledPixels>& c) {
+        if (scales) {
+            c = c.map(length);
+        }
+    };
     auto fade = [&](SpriteFade& f) {
-        f.end = position_x(f.end);
+        f.end = scale.position_x(f.end);
         f.width = length(f.width);
     };
-    visit_primitive(primitive, [&](auto& p) {
-        using T = std::decay_t<decltype(p)>;
-        p.bounds = bounds(p.bounds);
-        p.content_mask.bounds = bounds(p.content_mask.bounds);
-        if constexpr (std::is_same_v<T, Shadow>) {
-            corners(p.corner_radii);
-            p.blur_radius = length(p.blur_radius);
-            p.element_bounds = bounds(p.element_bounds);
-            corners(p.element_corner_radii);
-        } else if constexpr (std::is_same_v<T, Quad>) {
-            corners(p.corner_radii);
+    auto bounds = [&scale](Bounds<ScaledPixels> const& b) { return scale.bounds(b); };
+    p.bounds = scale.bounds(p.bounds);
+    p.content_mask.bounds = scale.bounds(p.content_mask.bounds);
+    if constexpr (std::is_same_v<T, Shadow>) {
+        corners(p.corner_radii);
+        p.blur_radius = length(p.blur_radius);
+        p.element_bounds = scale.bounds(p.element_bounds);
+        corners(p.element_corner_radii);
+    } else if constexpr (std::is_same_v<T, Quad>) {
+        corners(p.corner_radii);
+        if (scales) {
             p.border_widths = p.border_widths.map(length);
-        } else if constexpr (std::is_same_v<T, Path<ScaledPixels>>) {
-            for (auto& v : p.vertices) {
-                v.xy_position = {position_x(v.xy_position.x), position_y(v.xy_position.y)};
-                v.content_mask.bounds = bounds(v.content_mask.bounds);
-            }
-        } else if constexpr (std::is_same_v<T, Underline>) {
-            p.thickness = length(p.thickness);
-        } else if constexpr (std::is_same_v<T, MonochromeSprite> || std::is_same_v<T, SubpixelSprite>) {
-            fade(p.fade);
-        } else if constexpr (std::is_same_v<T, PolychromeSprite>) {
-            corners(p.corner_radii);
-            fade(p.fade);
         }
-    });
+    } else if constexpr (std::is_same_v<T, Path<ScaledPixels>>) {
+        for (auto& v : p.vertices) {
+            v.xy_position = {scale.position_x(v.xy_position.x), scale.position_y(v.xy_position.y)};
+        }
+        map_vertex_masks(p.vertices, bounds);
+    } else if constexpr (std::is_same_v<T, Underline>) {
+        p.thickness = length(p.thickness);
+    } else if constexpr (std::is_same_v<T, MonochromeSprite> || std::is_same_v<T, SubpixelSprite>) {
+        fade(p.fade);
+    } else if constexpr (std::is_same_v<T, PolychromeSprite>) {
+        corners(p.corner_radii);
+        fade(p.fade);
+    }
+}
+
+// Cuts a record's masks to `clip`: a path's vertices carry masks of their own.
+template <typename T>
+void clip_record(T& p, Bounds<ScaledPixels> const& clip)
+{
+    p.content_mask.bounds = p.content_mask.bounds.intersect(clip);
+    if constexpr (std::is_same_v<T, Path<ScaledPixels>>) {
+        map_vertex_masks(p.vertices, [&clip](Bounds<ScaledPixels> const& mask) { return mask.intersect(clip); });
+    }
+}
+
+}  // namespace
+
+void SceneScale::apply(Primitive& primitive) const
+{
+    visit_primitive(primitive, [this](auto& p) { scale_record(*this, p); });
 }
 
 template <typename F>
@@ -159,6 +201,15 @@ void Scene::clear()
     paint_operations_.clear();
     primitive_bounds_.clear();
     layer_stack_.clear();
+    // What the frame before left spare and no path took is let go: what is kept spare is at most
+    // the storage of the paths of the frame just cleared.
+    spare_vertices_.clear();
+    KindList<Path<ScaledPixels>>& paths = list<Path<ScaledPixels>>();
+    for (auto* records : {&paths.records, &paths.pushed}) {
+        for (Path<ScaledPixels>& path : *records) {
+            spare(path);
+        }
+    }
     std::apply([](auto&... kinds) { ((kinds.records.clear(), kinds.pushed.clear(), kinds.keys.clear()), ...); }, lists_);
     finished_ = false;
     scale_stack_.clear();
@@ -185,6 +236,81 @@ void Scene::push_primitive(Primitive primitive)
     visit_primitive(primitive, [this](auto& record) { push_record(std::move(record)); });
 }
 
+void Scene::spare(Path<ScaledPixels>& path)
+{
+    if (path.vertices.capacity() > 0) {
+        path.vertices.clear();
+        spare_vertices_.push_back(std::move(path.vertices));
+    }
+}
+
+template <typename T>
+T& Scene::append_copy(std::vector<T>& records, T const& record)
+{
+    if constexpr (std::is_same_v<T, Path<ScaledPixels>>) {
+        T& path = records.emplace_back();
+        if (!spare_vertices_.empty()) {
+            path.vertices = std::move(spare_vertices_.back());
+            spare_vertices_.pop_back();
+        }
+        // Copy-assigned, the vertices keep the storage they were given while it is large enough.
+        path = record;
+        return path;
+    } else {
+        return records.emplace_back(record);
+    }
+}
+
+void Scene::push_recorded(std::span<RecordedOperation const> operations, SceneScale const& move, Bounds<ScaledPixels> const& clip)
+{
+    SceneScale const* const outer = current_scale();
+    bool const moves = move.factor != 1.0f || move.offset != Point<ScaledPixels>{};
+    for (RecordedOperation const& operation : operations) {
+        if (auto const* primitive = std::get_if<Primitive>(&operation)) {
+            std::visit([&](auto const& record) { push_moved(record, moves ? &move : nullptr, clip, outer); }, *primitive);
+        } else if (auto const* layer = std::get_if<StartLayer>(&operation)) {
+            Bounds<ScaledPixels> const bounds = moves ? move.bounds(layer->bounds) : layer->bounds;
+            push_layer(outer ? outer->bounds(bounds) : bounds);
+        } else {
+            pop_layer();
+        }
+    }
+}
+
+// The record is copied straight into its place in the list and moved there, where pushing it
+// would copy it three times (out of the recording, into the push, into the list).
+template <typename T>
+void Scene::push_moved(T const& record, SceneScale const* move, Bounds<ScaledPixels> const& clip, SceneScale const* outer)
+{
+    if (finished_) {
+        reopen();
+    }
+    KindList<T>& kind = list<T>();
+    T& stored = append_copy(kind.records, record);
+    if (move) {
+        scale_record(*move, stored);
+    }
+    clip_record(stored, clip);
+    if (outer) {
+        scale_record(*outer, stored);
+    }
+    std::optional<Bounds<ScaledPixels>> const clipped = visible_bounds(stored.bounds, stored.content_mask.bounds);
+    if (!clipped) {
+        if constexpr (std::is_same_v<T, Path<ScaledPixels>>) {
+            spare(stored);
+        }
+        kind.records.pop_back();
+        return;
+    }
+    auto const index = static_cast<std::uint32_t>(kind.records.size() - 1);
+    stored.order = layer_stack_.empty() ? primitive_bounds_.insert(*clipped) : layer_stack_.back();
+    if constexpr (std::is_same_v<T, Path<ScaledPixels>>) {
+        stored.id = PathId{index};
+    }
+    kind.keys.emplace_back(sort_key(stored), index);
+    paint_operations_.emplace_back(RecordedPrimitive{kind_of_record<T>, index});
+}
+
 template <typename P>
 void Scene::push_record(P&& record)
 {
@@ -206,7 +332,13 @@ void Scene::store(P&& record, DrawOrder order)
     }
     KindList<T>& kind = list<T>();
     auto const index = static_cast<std::uint32_t>(kind.records.size());
-    T& stored = kind.records.emplace_back(std::forward<P>(record));
+    T& stored = [&]() -> T& {
+        if constexpr (std::is_lvalue_reference_v<P>) {
+            return append_copy(kind.records, record);
+        } else {
+            return kind.records.emplace_back(std::move(record));
+        }
+    }();
     stored.order = order;
     if constexpr (std::is_same_v<T, Path<ScaledPixels>>) {
         stored.id = PathId{index};
@@ -348,7 +480,8 @@ bool Scene::replay_block(std::size_t start, std::size_t end, Scene const& previo
 
 void Scene::finish()
 {
-    std::apply([this](auto&... kinds) { (sort_stable(kinds, sort_scratch_), ...); }, lists_);
+    auto const append = [this](auto& records, auto const& record) { append_copy(records, record); };
+    std::apply([&](auto&... kinds) { (sort_stable(kinds, sort_scratch_, append), ...); }, lists_);
     finished_ = true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <tuple>
 #include <variant>
 #include <vector>
@@ -46,6 +47,9 @@ struct RecordedPrimitive {
     std::uint32_t index = 0;
 };
 using PaintOperation = std::variant<RecordedPrimitive, StartLayer, EndLayer>;
+// An operation of paint recorded to be pushed again into later frames: the primitive itself, as
+// pushed, or a layer's start or end.
+using RecordedOperation = std::variant<Primitive, StartLayer, EndLayer>;
 
 // Maps a scene position p to offset + p * factor and a length l to l * factor.
 struct SceneScale {
@@ -114,6 +118,9 @@ public:
     SceneScale const* current_scale() const { return scale_stack_.empty() ? nullptr : &scale_stack_.back(); }
     // Pushes again the previous scene's paint operations in [start, end).
     void replay(std::size_t start, std::size_t end, Scene const& previous);
+    // Pushes a recording: each operation moved by `move`, its masks cut to `clip`, then under the
+    // scale in force, as pushing them so one by one would, copying each primitive once.
+    void push_recorded(std::span<RecordedOperation const> operations, SceneScale const& move, Bounds<ScaledPixels> const& clip);
     // Sorts every list by draw order (sprites by order, then tile id); stable.
     void finish();
     BatchIterator batches() const { return BatchIterator(*this); }
@@ -155,6 +162,15 @@ private:
     void push_record(P&& record);
     template <typename P>
     void store(P&& record, DrawOrder order);
+    // Copies a recorded primitive into its kind's list, moves and clips it there and files it, or
+    // takes it out again when nothing of it shows.
+    template <typename T>
+    void push_moved(T const& record, SceneScale const* move, Bounds<ScaledPixels> const& clip, SceneScale const* outer);
+    // Appends a copy of `record` to `records`, a path's vertices in storage an earlier frame left.
+    template <typename T>
+    T& append_copy(std::vector<T>& records, T const& record);
+    // Keeps the vertex storage of paths that are let go for the paths pushed after them.
+    void spare(Path<ScaledPixels>& path);
     // Puts the lists back into push order when a finished scene is pushed to again.
     void reopen();
     bool replay_block(std::size_t start, std::size_t end, Scene const& previous);
@@ -170,6 +186,9 @@ private:
     std::vector<DrawOrder> block_rises_;
     // The sort's scratch, kept for the next frame's sort.
     std::vector<SortKey> sort_scratch_;
+    // The vertex storage of the last frame's paths: a frame pushes thousands of paths again from
+    // recordings, which would otherwise each allocate their vertices anew and free them again.
+    std::vector<std::vector<PathVertex<ScaledPixels>>> spare_vertices_;
 };
 
 }  // namespace vorn

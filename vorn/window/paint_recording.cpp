@@ -85,37 +85,7 @@ PaintRecording PaintRecorder::end()
 
 void replay(PaintRecording const& recording, SceneScale const& move, Window& window)
 {
-    Scene& scene = window.scene();
-    Bounds<ScaledPixels> const clip = outward_bounds(window.content_mask().bounds, window.scale_factor());
-    SceneScale const* const outer = scene.current_scale();
-    bool const moves = move.factor != 1.0f || move.offset != Point<ScaledPixels>{};
-    for (auto const& operation : recording.operations) {
-        if (auto const* recorded = std::get_if<Primitive>(&operation)) {
-            Primitive primitive = *recorded;
-            if (moves) {
-                move.apply(primitive);
-            }
-            std::visit(
-                [&](auto& p) {
-                    p.content_mask.bounds = p.content_mask.bounds.intersect(clip);
-                    if constexpr (std::is_same_v<std::decay_t<decltype(p)>, Path<ScaledPixels>>) {
-                        for (auto& vertex : p.vertices) {
-                            vertex.content_mask.bounds = vertex.content_mask.bounds.intersect(clip);
-                        }
-                    }
-                },
-                primitive);
-            if (outer) {
-                outer->apply(primitive);
-            }
-            scene.push_primitive(std::move(primitive));
-        } else if (auto const* layer = std::get_if<StartLayer>(&operation)) {
-            Bounds<ScaledPixels> bounds = moves ? move.bounds(layer->bounds) : layer->bounds;
-            scene.push_layer(outer ? outer->bounds(bounds) : bounds);
-        } else {
-            scene.pop_layer();
-        }
-    }
+    window.scene().push_recorded(recording.operations, move, outward_bounds(window.content_mask().bounds, window.scale_factor()));
 }
 
 }  // namespace vorn

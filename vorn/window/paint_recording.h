@@ -6,7 +6,6 @@
 // than copying its primitives.
 
 #include <memory>
-#include <variant>
 #include <vector>
 
 #include "vorn/scene/scene.h"
@@ -19,7 +18,7 @@ class Window;
 // The primitives and layers one painting pushed, in push order, in device pixels, unclipped but
 // by the masks the painting pushed itself.
 struct PaintRecording {
-    std::vector<std::variant<Primitive, StartLayer, EndLayer>> operations;
+    std::vector<RecordedOperation> operations;
 
     bool empty() const { return operations.empty(); }
 };

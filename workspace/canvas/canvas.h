@@ -71,6 +71,26 @@ inline constexpr double duplicate_step = 28;
 // The new cards that copy the selected cards found among the loaded ones, in selection order.
 std::vector<api::canvas::NewCard> duplicates_of(std::vector<api::canvas::CardId> const& selected, Loaded const& loaded);
 
+// The focus handle of each loaded card, a tab stop each, kept while the card is: found by id, or
+// by the card's place among the cards last followed.
+class CardFocus {
+public:
+    // Keeps a handle for each of `cards`, made by `make` for a card new since the last call, and
+    // lets go of the handles of the cards gone. While the cards are the same ones in the same
+    // order it only compares their ids: each frame follows a thousand.
+    void follow(std::vector<api::canvas::Card> const& cards, std::function<vorn::FocusHandle()> const& make);
+    vorn::FocusHandle const* at(std::size_t slot) const { return slot < slots_.size() ? slots_[slot] : nullptr; }
+    vorn::FocusHandle const* find(api::canvas::CardId const& id) const;
+    std::size_t size() const { return by_id_.size(); }
+    bool any_of(std::function<bool(vorn::FocusHandle const&)> const& f) const;
+
+private:
+    std::map<api::canvas::CardId, vorn::FocusHandle> by_id_;
+    // The ids followed last, in their order, and their handles in the same order.
+    std::vector<api::canvas::CardId> ids_;
+    std::vector<vorn::FocusHandle const*> slots_;
+};
+
 // Which part of a card took a press.
 enum class CardPart : std::uint8_t { Title, Body, Frame };
 
@@ -268,7 +288,7 @@ public:
     std::optional<editing::Editing> editing;
     std::map<std::pair<api::canvas::CardId, editing::Field>, editing::TypedSave> typed_saves;
 
-    std::map<api::canvas::CardId, vorn::FocusHandle> card_focus;
+    CardFocus card_focus;
     // The cards the stage painted in the frame being drawn, in drawing order, for its presses.
     std::vector<painted::Placed> painted_cards;
     // What the stage keeps of the cards it painted, for the frames that only move them.

@@ -167,9 +167,9 @@ vorn::AnyElement render_card(api::canvas::Card const& card, CardLook const& look
                        .on_mouse_down(vorn::MouseButton::left(), pressed(cx, card.id, CardPart::Frame))
                        .on_key_down(cx.listener<vorn::KeyDownEvent>([id = card.id](Canvas& canvas, vorn::KeyDownEvent const& event,
                                                                                   vorn::Window& window, vorn::Context<Canvas>& cx) {
-                           auto const handle = canvas.card_focus.find(id);
+                           auto const* handle = canvas.card_focus.find(id);
                            auto const& key = event.keystroke.key;
-                           if (handle == canvas.card_focus.end() || !window.input()->is_focused(handle->second) ||
+                           if (!handle || !window.input()->is_focused(*handle) ||
                                (key != "enter" && key != "space")) {
                                return;
                            }

@@ -297,7 +297,7 @@ bool Canvas::holds_focus(vorn::Window const& window) const
     if (input->is_focused(focus) || (rail.open_panel && input->is_focused(rail.panel_focus))) {
         return true;
     }
-    return std::ranges::any_of(card_focus, [&](auto const& entry) { return input->is_focused(entry.second); });
+    return card_focus.any_of([&](vorn::FocusHandle const& handle) { return input->is_focused(handle); });
 }
 
 }  // namespace workspace::canvas

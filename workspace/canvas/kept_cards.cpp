@@ -173,6 +173,18 @@ KeptCards::Texts const& KeptCards::texts(std::size_t slot, api::canvas::Card con
     return kept->texts;
 }
 
+double KeptCards::act_label_width(std::size_t slot, Look const& look, vorn::Window& window)
+{
+    Stored& kept = *texts_[slot];
+    if (!kept.texts.act_label) {
+        return 0;
+    }
+    if (!kept.act_label || kept.act_label->zoom != look.zoom || kept.act_label->rem != look.rem || !(kept.act_label->font == look.act_font)) {
+        kept.act_label = Measured{look.zoom, look.rem, look.act_font, label_width(*kept.texts.act_label, look, window)};
+    }
+    return kept.act_label->width;
+}
+
 void KeptCards::end_frame(vorn::Window& window)
 {
     if (counts_.scaled > 0) {

@@ -51,6 +51,10 @@ public:
     // and allocates nothing for an unchanged card. Each frame gets the very same strings, which
     // the kept recordings then compare by address.
     Texts const& texts(std::size_t slot, api::canvas::Card const& card);
+    // The width of the act label of the plot card at `slot`, as `label_width` measures it: shaped
+    // again only once its texts, or the zoom, rem or font of `look`, changed. Call `texts` for the
+    // card first.
+    double act_label_width(std::size_t slot, Look const& look, vorn::Window& window);
 
     // How the last frame's cards were painted (for tests and benchmarks).
     struct Counts {
@@ -72,6 +76,13 @@ private:
 
     Card& record(CardPaint const& each, vorn::Point<vorn::Pixels> at, Paint const& fresh, vorn::Window& window);
 
+    // The act label's width and what it was measured with.
+    struct Measured {
+        double zoom = 0;
+        float rem = 0;
+        vorn::Font font;
+        double width = 0;
+    };
     // The stored fields `texts` were made from.
     struct Stored {
         std::string title;
@@ -79,6 +90,7 @@ private:
         api::canvas::CardKind kind = api::canvas::CardKind::Character;
         std::optional<std::uint32_t> act;
         Texts texts;
+        std::optional<Measured> act_label;
     };
 
     vorn::PaintRecorder recorder_;

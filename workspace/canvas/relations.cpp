@@ -1,8 +1,13 @@
 #include "workspace/canvas/relations.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <functional>
 #include <limits>
-#include <unordered_map>
+#include <span>
+#include <string_view>
+#include <vector>
 
 namespace workspace::canvas::relations {
 
@@ -55,6 +60,41 @@ camera::Point centre(api::canvas::Card const& card, gesture::Move const* move)
     return {at.x + card.width / 2, at.y + card.height / 2};
 }
 
+// The first card of each id, for a frame's look-ups of the relations' ends: an open-addressed
+// table of pointers twice the cards' count, where a node-based map built each frame would make and
+// free a node per card.
+class CardIndex {
+public:
+    explicit CardIndex(std::span<api::canvas::Card const> cards) : slots_(std::bit_ceil(std::max<std::size_t>(2 * cards.size(), 2)))
+    {
+        for (auto const& card : cards) {
+            std::size_t at = start(card.id);
+            while (slots_[at] && slots_[at]->id != card.id) {
+                at = next(at);
+            }
+            if (!slots_[at]) {
+                slots_[at] = &card;
+            }
+        }
+    }
+
+    api::canvas::Card const* find(std::string_view id) const
+    {
+        for (std::size_t at = start(id); slots_[at]; at = next(at)) {
+            if (slots_[at]->id == id) {
+                return slots_[at];
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    std::size_t start(std::string_view id) const { return std::hash<std::string_view>{}(id) & (slots_.size() - 1); }
+    std::size_t next(std::size_t at) const { return (at + 1) & (slots_.size() - 1); }
+
+    std::vector<api::canvas::Card const*> slots_;
+};
+
 StagePoint on_stage(camera::Camera const& camera, double x, double y)
 {
     return {static_cast<float>(camera.x + x * camera.zoom), static_cast<float>(camera.y + y * camera.zoom)};
@@ -68,23 +108,18 @@ std::vector<Line> lines(Scene const& scene)
     if (scene.cards.empty() || scene.relations.empty()) {
         return out;
     }
-    std::unordered_map<std::string_view, api::canvas::Card const*> by_id;
-    by_id.reserve(scene.cards.size());
-    for (auto const& card : scene.cards) {
-        by_id.try_emplace(card.id, &card);
-    }
+    CardIndex const by_id(scene.cards);
     out.reserve(scene.relations.size());
     for (auto const& relation : scene.relations) {
-        auto const source = by_id.find(relation.source_card_id);
-        auto const target = by_id.find(relation.target_card_id);
-        if (source == by_id.end() || target == by_id.end()) {
+        auto const* source = by_id.find(relation.source_card_id);
+        auto const* target = by_id.find(relation.target_card_id);
+        if (!source || !target) {
             continue;
         }
         Line line;
-        line.highlighted = scene.selection &&
-                           (scene.selection->contains(source->second->id) || scene.selection->contains(target->second->id));
-        camera::Point const from = centre(*source->second, scene.move);
-        camera::Point const to = centre(*target->second, scene.move);
+        line.highlighted = scene.selection && (scene.selection->contains(source->id) || scene.selection->contains(target->id));
+        camera::Point const from = centre(*source, scene.move);
+        camera::Point const to = centre(*target, scene.move);
         line.from = on_stage(scene.camera, from.x, from.y);
         line.to = on_stage(scene.camera, to.x, to.y);
         if (line.highlighted) {

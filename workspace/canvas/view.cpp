@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 #include <unordered_set>
@@ -124,26 +125,53 @@ vorn::AnyElement frame(double x, double y, double width, double height, vorn::Hs
 
 }  // namespace
 
+void CardFocus::follow(std::vector<api::canvas::Card> const& cards, std::function<vorn::FocusHandle()> const& make)
+{
+    bool const same = cards.size() == ids_.size() &&
+                      std::ranges::equal(cards, ids_, [](api::canvas::Card const& card, api::canvas::CardId const& id) { return card.id == id; });
+    if (same) {
+        return;
+    }
+    // By a set of the ids: a search of every card for every handle costs a frame dearly.
+    std::unordered_set<std::string_view> ids;
+    ids.reserve(cards.size());
+    for (auto const& each : cards) {
+        ids.insert(each.id);
+    }
+    std::erase_if(by_id_, [&](auto const& entry) { return !ids.contains(entry.first); });
+    ids_.clear();
+    slots_.clear();
+    for (auto const& each : cards) {
+        auto kept = by_id_.find(each.id);
+        if (kept == by_id_.end()) {
+            kept = by_id_.emplace(each.id, make()).first;
+        }
+        ids_.push_back(each.id);
+        slots_.push_back(&kept->second);
+    }
+}
+
+vorn::FocusHandle const* CardFocus::find(api::canvas::CardId const& id) const
+{
+    auto const found = by_id_.find(id);
+    return found == by_id_.end() ? nullptr : &found->second;
+}
+
+bool CardFocus::any_of(std::function<bool(vorn::FocusHandle const&)> const& f) const
+{
+    return std::ranges::any_of(by_id_, [&](auto const& entry) { return f(entry.second); });
+}
+
 vorn::AnyElement Canvas::render(vorn::Window& window, vorn::Context<Canvas>& cx)
 {
     follow_selection(cx);
     show_vael_cards(cx);
-    // One focus handle per loaded card, kept while the card is.
     if (auto const* shown = loaded()) {
-        // By a set of the ids: a search of every card for every handle costs a frame dearly.
-        std::unordered_set<std::string_view> ids;
-        ids.reserve(shown->cards.size());
-        for (auto const& each : shown->cards) {
-            ids.insert(each.id);
-        }
-        std::erase_if(card_focus, [&](auto const& entry) { return !ids.contains(entry.first); });
-        for (auto const& each : shown->cards) {
-            if (!card_focus.contains(each.id)) {
-                auto handle = cx->focus_handle();
-                handle.set_tab_stop(true);
-                card_focus.emplace(each.id, std::move(handle));
-            }
-        }
+        card_focus.follow(shown->cards, [&] {
+            auto handle = cx->focus_handle();
+            handle.set_tab_stop(true);
+            return handle;
+        });
     }
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
     auto const c = colours::of(theme.palette());
@@ -240,7 +268,9 @@ vorn::AnyElement Canvas::render(vorn::Window& window, vorn::Context<Canvas>& cx)
 namespace {
 
 // What the stage paints of one card it does not build as an element.
-painted::CardPaint paint_of(std::size_t slot, api::canvas::Card const& each, card::CardLook const& look, painted::Look const& shared,
+// A handle copied costs two look-ups in the focus map, and its drop one more: `focus` is copied once.
+painted::CardPaint paint_of(std::size_t slot, api::canvas::Card const& each, card::CardLook const& look, vorn::FocusHandle const* focus,
+                            painted::Look const& shared,
                             theme::Palette const& palette, colours::Colours const& c, camera::Camera const& camera,
                             painted::KeptCards& kept, vorn::Window& window)
 {
@@ -262,12 +292,14 @@ painted::CardPaint paint_of(std::size_t slot, api::canvas::Card const& each, car
     double label = 0;
     if (plot) {
         out.act_label = texts.act_label;
-        label = painted::label_width(*out.act_label, shared, window);
+        label = kept.act_label_width(slot, shared, window);
     }
     out.parts = painted::parts_of(look.origin, {each.width, each.height}, camera, shared.rem, plot, label);
     out.ring = look.selected || look.focused;
     out.writing = look.written.has_value();
-    out.focus = look.focus;
+    if (focus) {
+        out.focus = *focus;
+    }
     out.id = each.id;
     out.label = texts.label;
     out.selected = look.selected;
@@ -317,10 +349,8 @@ std::vector<vorn::AnyElement> Canvas::render_cards(vorn::Window& window, vorn::C
         look.editing = editing && editing->card == each.id ? &*editing : nullptr;
         look.selected = selection.contains(each.id);
         auto const written = written_in.find(each.id);
-        if (auto const handle = card_focus.find(each.id); handle != card_focus.end()) {
-            look.focus = handle->second;
-            look.focused = window.input()->is_focused(handle->second);
-        }
+        vorn::FocusHandle const* const handle = card_focus.at(slot);
+        look.focused = handle && window.input()->is_focused(*handle);
         if (written != written_in.end()) {
             look.written = written->second;
         }
@@ -328,13 +358,16 @@ std::vector<vorn::AnyElement> Canvas::render_cards(vorn::Window& window, vorn::C
         camera::Area const rect{look.origin.x, look.origin.y, each.width, each.height};
         if (paints && !look.editing && !look.focused && !look.menu_open) {
             if (camera::meets(rect, view)) {
-                paint.push_back(paint_of(slot, each, look, shared, theme.palette(), c, camera, *kept_cards, window));
+                paint.push_back(paint_of(slot, each, look, handle, shared, theme.palette(), c, camera, *kept_cards, window));
                 painted_cards.push_back({each.id, paint.back().parts});
             }
             continue;
         }
         if (!look.editing && !look.selected && written == written_in.end() && !camera::meets(rect, area)) {
             continue;
+        }
+        if (handle) {
+            look.focus = *handle;
         }
         look.anchors = anchors;
         out.push_back(card::render_card(each, look, camera, rem, cx));

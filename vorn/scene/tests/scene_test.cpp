@@ -1,6 +1,8 @@
 #include "vorn/scene/scene.h"
 #include "vorn/geometry/tests/test_geometry.h"
+#include "vorn/scene/tests/allocation_count.h"
 
+#include <cstring>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -349,6 +351,187 @@ TEST(Scene, ReplayedRangesOrderAsPushingThemOneByOne)
             ASSERT_EQ(pushed[i].bounds, expected[i].bounds) << "stable position " << i;
         }
     }
+}
+
+// A recording of every kind the canvas replays: quads in a layer and out, shadows, sprites and
+// paths (each a triangle), some masked to a part of themselves, some reaching past the clip.
+std::vector<RecordedOperation> a_recording(std::mt19937& rng)
+{
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    auto somewhere = [&] { return scaled_rect(uniform(-50, 400), uniform(-50, 400), uniform(1, 80), uniform(1, 80)); };
+    std::vector<RecordedOperation> out;
+    for (int i = 0; i < 60; ++i) {
+        Bounds<ScaledPixels> const b = somewhere();
+        switch (i % 6) {
+        case 0:
+            out.emplace_back(StartLayer{b});
+            out.emplace_back(Primitive(quad(b)));
+            out.emplace_back(Primitive(sprite(b, 0, static_cast<std::uint32_t>(i))));
+            out.emplace_back(EndLayer{});
+            break;
+        case 1: out.emplace_back(Primitive(shadow(b))); break;
+        case 2: {
+            Path<ScaledPixels> p(b.origin);
+            p.push_triangle({b.origin, {b.origin.x + b.size.width, b.origin.y}, {b.origin.x, b.origin.y + b.size.height}},
+                            {{0, 1}, {0, 1}, {0, 1}});
+            p.content_mask = everywhere();
+            p.vertices[1].content_mask = {scaled_rect(0, 0, 200, 200)};
+            out.emplace_back(Primitive(std::move(p)));
+            break;
+        }
+        case 3: {
+            Quad q = quad(b);
+            q.content_mask = {scaled_rect(b.origin.x.value, b.origin.y.value, 5, 5)};
+            q.corner_radii = Corners<ScaledPixels>::all(ScaledPixels(2));
+            out.emplace_back(Primitive(q));
+            break;
+        }
+        default: out.emplace_back(Primitive(quad(b))); break;
+        }
+    }
+    return out;
+}
+
+// What pushing a recording's operations one by one gives, each moved, cut to `clip`, then
+// scaled by the scale in force: the rule `push_recorded` must follow.
+void push_each(Scene& scene, std::vector<RecordedOperation> const& recording, SceneScale const& move, Bounds<ScaledPixels> clip)
+{
+    SceneScale const* outer = scene.current_scale();
+    for (RecordedOperation const& op : recording) {
+        if (auto const* recorded = std::get_if<Primitive>(&op)) {
+            Primitive p = *recorded;
+            move.apply(p);
+            std::visit(
+                [&](auto& r) {
+                    r.content_mask.bounds = r.content_mask.bounds.intersect(clip);
+                    if constexpr (requires { r.vertices; }) {
+                        for (auto& v : r.vertices) {
+                            v.content_mask.bounds = v.content_mask.bounds.intersect(clip);
+                        }
+                    }
+                },
+                p);
+            if (outer) {
+                outer->apply(p);
+            }
+            scene.push_primitive(std::move(p));
+        } else if (auto const* layer = std::get_if<StartLayer>(&op)) {
+            Bounds<ScaledPixels> const b = move.bounds(layer->bounds);
+            scene.push_layer(outer ? outer->bounds(b) : b);
+        } else {
+            scene.pop_layer();
+        }
+    }
+}
+
+template <typename T>
+void expect_same_records(std::vector<T> const& a, std::vector<T> const& b, char const* kind)
+{
+    ASSERT_EQ(a.size(), b.size()) << kind;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if constexpr (std::is_trivially_copyable_v<T>) {
+            EXPECT_EQ(std::memcmp(&a[i], &b[i], sizeof(T)), 0) << kind << " " << i;
+        } else {
+            EXPECT_EQ(a[i].order, b[i].order) << kind << " " << i;
+            EXPECT_EQ(a[i].id, b[i].id) << kind << " " << i;
+            EXPECT_EQ(a[i].bounds, b[i].bounds) << kind << " " << i;
+            EXPECT_EQ(a[i].content_mask.bounds, b[i].content_mask.bounds) << kind << " " << i;
+            ASSERT_EQ(a[i].vertices.size(), b[i].vertices.size()) << kind << " " << i;
+            for (std::size_t v = 0; v < a[i].vertices.size(); ++v) {
+                EXPECT_EQ(a[i].vertices[v].xy_position, b[i].vertices[v].xy_position);
+                EXPECT_EQ(a[i].vertices[v].content_mask.bounds, b[i].vertices[v].content_mask.bounds);
+            }
+        }
+    }
+}
+
+// Pushed whole, a recording gives the lists, orders, paint operations and batches that pushing it
+// one by one gives: moved or not, scaled or not, under a scene scale, inside an outer layer, and
+// cut by a clip that drops some of it. The same scenes cleared and pushed again, the paths taking
+// the storage the frame before left, give the same again.
+TEST(Scene, PushedRecordingsAreWhatPushingThemOneByOneGives)
+{
+    std::mt19937 rng(7);
+    struct Case {
+        char const* name;
+        SceneScale move;
+        bool scaled_scene;
+        bool in_layer;
+    };
+    Case const cases[] = {
+        {"in place", {}, false, false},
+        {"moved by whole pixels", {{ScaledPixels(37), ScaledPixels(-4)}, 1.0f}, false, false},
+        {"moved and scaled", {{ScaledPixels(3.5f), ScaledPixels(9.25f)}, 1.1f}, false, false},
+        {"under a scene scale", {{ScaledPixels(-12), ScaledPixels(6)}, 1.0f}, true, false},
+        {"inside a layer", {{ScaledPixels(5), ScaledPixels(5)}, 0.9f}, false, true},
+    };
+    Bounds<ScaledPixels> const clip = scaled_rect(0, 0, 300, 260);
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto const first = a_recording(rng);
+        auto const second = a_recording(rng);
+        Scene whole;
+        Scene each;
+        for (int frame = 0; frame < 2; ++frame) {
+            for (Scene* scene : {&whole, &each}) {
+                scene->clear();
+                scene->push_primitive(quad(scaled_rect(40, 40, 100, 100)));
+                if (c.scaled_scene) {
+                    scene->push_scale({ScaledPixels(100), ScaledPixels(100)}, 1.5f);
+                }
+                if (c.in_layer) {
+                    scene->push_layer(scaled_rect(0, 0, 500, 500));
+                }
+            }
+            whole.push_recorded(first, c.move, clip);
+            whole.push_recorded(second, {}, clip);
+            push_each(each, first, c.move, clip);
+            push_each(each, second, {}, clip);
+            ASSERT_EQ(orders(whole), orders(each)) << "frame " << frame;
+            ASSERT_EQ(whole.paint_operations().size(), each.paint_operations().size());
+            whole.finish();
+            each.finish();
+            expect_same_records(whole.quads(), each.quads(), "quads");
+            expect_same_records(whole.shadows(), each.shadows(), "shadows");
+            expect_same_records(whole.monochrome_sprites(), each.monochrome_sprites(), "sprites");
+            expect_same_records(whole.paths(), each.paths(), "paths");
+            EXPECT_EQ(all_batches(whole), all_batches(each));
+        }
+    }
+}
+
+// A frame that pushes its paths again from recordings allocates no vertices: each path takes the
+// storage one of the cleared frame's paths left (the dev build counts every allocation).
+TEST(Scene, PathsPushedAgainTakeTheVertexStorageTheFrameBeforeLeft)
+{
+    std::vector<RecordedOperation> recording;
+    for (int i = 0; i < 200; ++i) {
+        Path<ScaledPixels> p(Point<ScaledPixels>{});
+        for (int t = 0; t < 4; ++t) {
+            float const x = static_cast<float>(i + t);
+            p.push_triangle({{ScaledPixels(x), ScaledPixels(0)}, {ScaledPixels(x + 1), ScaledPixels(0)}, {ScaledPixels(x), ScaledPixels(9)}},
+                            {{0, 1}, {0, 1}, {0, 1}});
+        }
+        p.content_mask = everywhere();
+        recording.emplace_back(Primitive(std::move(p)));
+    }
+    Scene scene;
+    auto frame = [&] {
+        scene.clear();
+        scene.push_layer(scaled_rect(0, 0, 1000, 1000));
+        scene.push_recorded(recording, {{ScaledPixels(1), ScaledPixels(2)}, 1.0f}, scaled_rect(0, 0, 1000, 1000));
+        scene.pop_layer();
+        scene.finish();
+    };
+    frame();
+    frame();
+    testing::AllocationCount allocated;
+    ASSERT_TRUE(allocated.available()) << "counting allocations needs AddressSanitizer (the dev preset)";
+    frame();
+    EXPECT_EQ(allocated.total(), 0u);
+    ASSERT_EQ(scene.paths().size(), 200u);
+    EXPECT_EQ(scene.paths()[199].vertices.size(), 12u);
+    EXPECT_EQ(scene.paths()[199].vertices[0].xy_position.y, ScaledPixels(2));
 }
 
 TEST(Scene, ReplayOutsideTheRangeStops)
