@@ -16,6 +16,7 @@
 #include "util/log.h"
 #include "util/try.h"
 #include "vorn/base/runtime.h"
+#include "vorn/platform/display_geometry.h"
 #include "vorn/platform/url_policy.h"
 #include "vorn_linux/clipboard/x11_clipboard.h"
 #include "vorn_linux/credentials/secret_service.h"
@@ -157,16 +158,18 @@ LinuxPlatform::LinuxPlatform()
     }
     connect_clipboard();
 
+    char const* const unrated_setting = std::getenv("VORN_UNRATED_DISPLAY_HZ");
+    vorn::Duration const unrated = vorn::unrated_refresh_interval(
+        unrated_setting ? std::optional<std::string_view>(unrated_setting) : std::nullopt);
     frame_timers_ = std::make_unique<FrameTimers>(
         loop_,
-        [this](vorn::DisplayId display) {
+        [this, unrated](vorn::DisplayId display) {
             for (auto const& d : displays_) {
                 if (d->id() == display && d->refresh_interval()) {
                     return *d->refresh_interval();
                 }
             }
-            // A display that reports no rate is paced at 60 Hz.
-            return vorn::Duration(std::chrono::nanoseconds(16'666'667));
+            return unrated;
         },
         [this](vorn::DisplayId display) {
             frames_->tick(display);

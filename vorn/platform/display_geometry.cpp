@@ -1,6 +1,7 @@
 #include "vorn/platform/display_geometry.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -36,6 +37,19 @@ std::optional<Duration> refresh_interval_from_hz(double hz)
         return std::nullopt;
     }
     return std::chrono::round<Duration>(std::chrono::duration<double>(1.0 / hz));
+}
+
+Duration unrated_refresh_interval(std::optional<std::string_view> setting)
+{
+    int hz = 60;
+    if (setting) {
+        int asked = 0;
+        auto const [end, error] = std::from_chars(setting->data(), setting->data() + setting->size(), asked);
+        if (error == std::errc() && end == setting->data() + setting->size() && asked >= 1 && asked <= 240) {
+            hz = asked;
+        }
+    }
+    return *refresh_interval_from_hz(hz);
 }
 
 std::optional<double> refresh_hz_from_mode(std::uint32_t dot_clock, std::uint16_t htotal, std::uint16_t vtotal,

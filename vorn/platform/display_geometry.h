@@ -23,6 +23,11 @@ Bounds<Pixels> visible_bounds_in(Bounds<Pixels> monitor, std::optional<Bounds<Pi
 // One frame at `hz`, to the nearest nanosecond; none unless the rate is finite and positive.
 std::optional<Duration> refresh_interval_from_hz(double hz);
 
+// The frame interval of a display that reports no refresh rate (a virtual screen, such as the
+// tests' X server): 60 Hz, unless `setting` (the environment's VORN_UNRATED_DISPLAY_HZ) is a
+// whole rate from 1 to 240.
+Duration unrated_refresh_interval(std::optional<std::string_view> setting);
+
 // The refresh rate of a display mode from its timings: the pixel clock over the pixels of a whole
 // frame, blanking included (a double-scanned mode sends every line twice, an interlaced one half
 // the lines per field). None when the timings give no rate.

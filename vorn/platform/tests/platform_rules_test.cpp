@@ -168,6 +168,19 @@ TEST(DisplayGeometry, DefaultBoundsWorkAreaRefreshAndIds)
     EXPECT_EQ(refresh_interval_from_hz(std::numeric_limits<double>::infinity()), std::nullopt);
     EXPECT_EQ(refresh_interval_from_hz(50.0), std::chrono::milliseconds(20));
 
+    // A display without a rate is paced at 60 Hz unless the setting names a whole rate it allows.
+    Duration const sixty = *refresh_interval_from_hz(60.0);
+    struct Unrated {
+        std::optional<std::string_view> setting;
+        Duration interval;
+    };
+    for (auto const& [setting, interval] : {Unrated{std::nullopt, sixty}, Unrated{"20", std::chrono::milliseconds(50)},
+                                            Unrated{"1", std::chrono::seconds(1)}, Unrated{"240", *refresh_interval_from_hz(240.0)},
+                                            Unrated{"0", sixty}, Unrated{"241", sixty}, Unrated{"-20", sixty},
+                                            Unrated{"20hz", sixty}, Unrated{"", sixty}, Unrated{"2.5", sixty}}) {
+        EXPECT_EQ(unrated_refresh_interval(setting), interval) << (setting ? *setting : "unset");
+    }
+
     std::vector<std::uint8_t> edid(128, 0);
     std::copy_n(std::begin({0x00, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x00}), 8, edid.begin());
     edid[8] = 0x10, edid[9] = 0xac, edid[12] = 0x42;  // vendor and a serial number

@@ -56,11 +56,15 @@ TEST_F(CanvasTest, AnyFailedRequestOfAReadShowsTheFailureAndRetryReadsAgain)
         // Twice: the HTTP client tries a request again once when its reused connection drops.
         service->script(c.method, c.path, c.script);
         service->script(c.method, c.path, c.script);
-        act([](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
+        // The failure may already be back once the update settles, on a loaded machine: the
+        // read shows as loading from the moment it starts.
+        bool loading = false;
+        act([&](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
             canvas.read(ccx);
+            loading = canvas.reading.is_not_read();
             return 0;
         });
-        EXPECT_TRUE(state().reading.is_not_read()) << c.name;
+        EXPECT_TRUE(loading) << c.name;
         ASSERT_TRUE(run_until([&] { return !state().reading.is_not_read(); })) << c.name;
         EXPECT_TRUE(state().reading.is_failed()) << c.name;
         EXPECT_EQ(state().loaded(), nullptr) << c.name;
