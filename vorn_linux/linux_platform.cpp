@@ -158,9 +158,7 @@ LinuxPlatform::LinuxPlatform()
     }
     connect_clipboard();
 
-    char const* const unrated_setting = std::getenv("VORN_UNRATED_DISPLAY_HZ");
-    vorn::Duration const unrated = vorn::unrated_refresh_interval(
-        unrated_setting ? std::optional<std::string_view>(unrated_setting) : std::nullopt);
+    vorn::Duration const unrated = vorn::unrated_refresh_interval();
     frame_timers_ = std::make_unique<FrameTimers>(
         loop_,
         [this, unrated](vorn::DisplayId display) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -50,6 +51,12 @@ Duration unrated_refresh_interval(std::optional<std::string_view> setting)
         }
     }
     return *refresh_interval_from_hz(hz);
+}
+
+Duration unrated_refresh_interval()
+{
+    char const* const setting = std::getenv("VORN_UNRATED_DISPLAY_HZ");
+    return unrated_refresh_interval(setting ? std::optional<std::string_view>(setting) : std::nullopt);
 }
 
 std::optional<double> refresh_hz_from_mode(std::uint32_t dot_clock, std::uint16_t htotal, std::uint16_t vtotal,

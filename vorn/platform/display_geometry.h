@@ -27,6 +27,8 @@ std::optional<Duration> refresh_interval_from_hz(double hz);
 // tests' X server): 60 Hz, unless `setting` (the environment's VORN_UNRATED_DISPLAY_HZ) is a
 // whole rate from 1 to 240.
 Duration unrated_refresh_interval(std::optional<std::string_view> setting);
+// The same, from this process's VORN_UNRATED_DISPLAY_HZ.
+Duration unrated_refresh_interval();
 
 // The refresh rate of a display mode from its timings: the pixel clock over the pixels of a whole
 // frame, blanking included (a double-scanned mode sends every line twice, an interlaced one half

@@ -65,10 +65,16 @@ class Reader:
 
 
 def heading(screen, name, level):
-    node = screen.find(lambda n: n.name == name and n.getRoleName() == "heading", 30)
-    attributes = dict(a.split(":", 1) for a in node.getAttributes()) if node is not None else {}
-    return check(node is not None and attributes.get("level") == str(level),
-                 f"{name!r} is a heading of level {level}: {attributes}")
+    """The heading named `name` says its level; found afresh until it does, since a node read just as
+    the window's tree is rebuilt has gone and answers no attributes."""
+    attributes = {}
+
+    def levelled():
+        nonlocal attributes
+        node = screen.find(lambda n: n.name == name and n.getRoleName() == "heading", 5)
+        attributes = dict(a.split(":", 1) for a in node.getAttributes()) if node is not None else {}
+        return attributes.get("level") == str(level)
+    return check(screen.pump(levelled, 30), f"{name!r} is a heading of level {level}: {attributes}")
 
 
 def tab_to(reader, xtest, test, what, presses=40, backwards=False):

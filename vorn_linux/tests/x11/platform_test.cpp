@@ -19,6 +19,7 @@
 #include "vorn/application/application.h"
 #include "vorn/base/runtime.h"
 #include "vorn/geometry/tests/test_geometry.h"
+#include "vorn/platform/display_geometry.h"
 #include "vorn/text/platform_text_system.h"
 #include "vorn_linux/linux_platform.h"
 #include "vorn_linux/desktop_files/process.h"
@@ -200,7 +201,8 @@ TEST(LinuxPlatform, TwoMonitorsAreReadWithTheirBoundsAndWorkArea)
     EXPECT_EQ(left.default_bounds(), rect(192, 52.5f, 1536, 1095));
     EXPECT_NE(left.id(), right.id());
     // Xvfb's one mode carries no timings (its dot clock is 0): no rate is known, and frames are
-    // paced at 60 Hz. The rate from real timings is checked without a server.
+    // paced at the rate of a display without one. The rate from real timings is checked without a
+    // server.
     EXPECT_EQ(right.refresh_interval(), std::nullopt);
 
     // Ids are stable: a second read gives the same ones.
@@ -285,7 +287,7 @@ TEST(LinuxPlatform, FrameCallbacksArriveAtTheDisplayRateAndStop)
     auto dispatcher = platform->dispatcher();
     auto display = platform->primary_display();
     ASSERT_NE(display, nullptr);
-    auto interval = display->refresh_interval().value_or(std::chrono::nanoseconds(16'666'667));
+    auto interval = display->refresh_interval().value_or(vorn::unrated_refresh_interval());
 
     int frames = 0, frames_after_stop = 0;
     bool stopped = false;

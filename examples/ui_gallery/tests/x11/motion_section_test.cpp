@@ -1,6 +1,7 @@
 // The gallery's motion section on an X server of the test's own, driven through XTEST as the
 // writer would: the wheel over the scroll-fade list, and a press on the reduced-motion switch.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "examples/tests/x11/xtest_driver.h"
 #include "examples/ui_gallery/tests/x11/gallery_driver.h"
 #include "examples/ui_gallery/gallery.h"
+#include "vorn/platform/display_geometry.h"
 #include "vorn/window/window.h"
 #include "vorn_linux/tests/x11/private_x_server.h"
 
@@ -109,11 +111,13 @@ vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, XTestInput pointer, See
     (void)with_window([&](vorn::Window& w, vorn::App&) { watch_band(w, seen); });
     seen.wheeled = Clock::now();
     pointer.click(5);
-    // Looked at less often than the display's 60 Hz: each look is an update of the application, after
-    // which a window waiting for a frame registers with the display again, and that starts the
-    // display's timer over; looking more often would starve the frames.
+    // Looked at less often than the display draws (Xvfb's display has no rate of its own): each look
+    // is an update of the application, after which a window waiting for a frame registers with the
+    // display again, and that starts the display's timer over; looking more often would starve the
+    // frames.
+    vorn::Duration const look = std::max<vorn::Duration>(40ms, 2 * vorn::unrated_refresh_interval());
     for (auto until = Clock::now() + 5s; Clock::now() < until && seen.watching;) {
-        co_await cx.background_executor().timer(40ms);
+        co_await cx.background_executor().timer(look);
     }
     seen.watching = false;
 
