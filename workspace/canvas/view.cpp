@@ -268,7 +268,8 @@ vorn::AnyElement Canvas::render(vorn::Window& window, vorn::Context<Canvas>& cx)
 namespace {
 
 // What the stage paints of one card it does not build as an element.
-// A handle copied costs two look-ups in the focus map, and its drop one more: `focus` is copied once.
+// A handle copied costs two look-ups in the focus map, and its drop one more: the paint points
+// at `focus`, not a copy.
 painted::CardPaint paint_of(std::size_t slot, api::canvas::Card const& each, card::CardLook const& look, vorn::FocusHandle const* focus,
                             painted::Look const& shared,
                             theme::Palette const& palette, colours::Colours const& c, camera::Camera const& camera,
@@ -297,9 +298,7 @@ painted::CardPaint paint_of(std::size_t slot, api::canvas::Card const& each, car
     out.parts = painted::parts_of(look.origin, {each.width, each.height}, camera, shared.rem, plot, label);
     out.ring = look.selected || look.focused;
     out.writing = look.written.has_value();
-    if (focus) {
-        out.focus = *focus;
-    }
+    out.focus = focus;
     out.id = each.id;
     out.label = texts.label;
     out.selected = look.selected;
@@ -330,6 +329,7 @@ std::vector<vorn::AnyElement> Canvas::render_cards(vorn::Window& window, vorn::C
     std::vector<painted::CardPaint> paint;
     painted::Look shared;
     if (paints) {
+        paint.reserve(shown->cards.size());
         if (!kept_cards) {
             kept_cards = std::make_shared<painted::KeptCards>();
         }
