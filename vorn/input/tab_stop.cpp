@@ -24,9 +24,36 @@ void TabStopMap::insert(FocusHandle const& handle)
     log_.push_back(AddHandle{handle});
     TabStopNode node{open_groups_, log_.size() - 1, handle.tab_stop()};
     node.index_path.push_back(handle.tab_index());
-    node_by_focus_.insert_or_assign(handle.id(), node);
-    sequence_.erase(node);
-    sequence_.insert(std::move(node));
+    // Every node has a log index of its own, so no two are equal and the order is total.
+    if (sorted_ && !sequence_.empty() && node < sequence_.back()) {
+        sorted_ = false;
+    }
+    sequence_.push_back(std::move(node));
+}
+
+std::vector<TabStopNode> const& TabStopMap::ordered() const
+{
+    if (!sorted_) {
+        std::sort(sequence_.begin(), sequence_.end());
+        sorted_ = true;
+    }
+    return sequence_;
+}
+
+TabStopNode const* TabStopMap::node_of(FocusId focused) const
+{
+    // The last record of the handle is the one traversal starts from, as a handle recorded
+    // twice in a frame takes its place from its later paint.
+    for (std::size_t i = log_.size(); i-- > 0;) {
+        auto const* add = std::get_if<AddHandle>(&log_[i]);
+        if (add == nullptr || add->handle.id() != focused) {
+            continue;
+        }
+        auto const& nodes = ordered();
+        auto const found = std::ranges::find(nodes, i, &TabStopNode::log_index);
+        return found == nodes.end() ? nullptr : &*found;
+    }
+    return nullptr;
 }
 
 void TabStopMap::begin_group(std::int64_t tab_index)
@@ -58,11 +85,12 @@ void TabStopMap::replay(std::span<Operation const> operations)
 
 std::optional<TabStopNode> TabStopMap::next_inner(TabStopNode const& node) const
 {
-    auto it = sequence_.lower_bound(node);
-    if (it == sequence_.end()) {
+    auto const& nodes = ordered();
+    auto it = std::lower_bound(nodes.begin(), nodes.end(), node);
+    if (it == nodes.end()) {
         return std::nullopt;
     }
-    for (++it; it != sequence_.end(); ++it) {
+    for (++it; it != nodes.end(); ++it) {
         if (it->tab_stop) {
             return *it;
         }
@@ -72,8 +100,9 @@ std::optional<TabStopNode> TabStopMap::next_inner(TabStopNode const& node) const
 
 std::optional<TabStopNode> TabStopMap::prev_inner(TabStopNode const& node) const
 {
-    auto it = sequence_.lower_bound(node);
-    while (it != sequence_.begin()) {
+    auto const& nodes = ordered();
+    auto it = std::lower_bound(nodes.begin(), nodes.end(), node);
+    while (it != nodes.begin()) {
         --it;
         if (it->tab_stop) {
             return *it;
@@ -96,16 +125,17 @@ std::optional<FocusHandle> TabStopMap::handle_at(TabStopNode const& node) const
 std::optional<FocusHandle> TabStopMap::next(std::optional<FocusId> focused) const
 {
     if (focused) {
-        if (auto it = node_by_focus_.find(*focused); it != node_by_focus_.end()) {
-            if (auto found = next_inner(it->second)) {
+        if (auto const* node = node_of(*focused)) {
+            if (auto found = next_inner(*node)) {
                 return handle_at(*found);
             }
         }
     }
-    if (sequence_.empty()) {
+    auto const& nodes = ordered();
+    if (nodes.empty()) {
         return std::nullopt;
     }
-    TabStopNode const& first = *sequence_.begin();
+    TabStopNode const& first = nodes.front();
     auto found = first.tab_stop ? std::optional(first) : next_inner(first);
     return found ? handle_at(*found) : std::nullopt;
 }
@@ -113,16 +143,17 @@ std::optional<FocusHandle> TabStopMap::next(std::optional<FocusId> focused) cons
 std::optional<FocusHandle> TabStopMap::prev(std::optional<FocusId> focused) const
 {
     if (focused) {
-        if (auto it = node_by_focus_.find(*focused); it != node_by_focus_.end()) {
-            if (auto found = prev_inner(it->second)) {
+        if (auto const* node = node_of(*focused)) {
+            if (auto found = prev_inner(*node)) {
                 return handle_at(*found);
             }
         }
     }
-    if (sequence_.empty()) {
+    auto const& nodes = ordered();
+    if (nodes.empty()) {
         return std::nullopt;
     }
-    TabStopNode const& last = *sequence_.rbegin();
+    TabStopNode const& last = nodes.back();
     auto found = last.tab_stop ? std::optional(last) : prev_inner(last);
     return found ? handle_at(*found) : std::nullopt;
 }

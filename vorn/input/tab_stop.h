@@ -2,9 +2,7 @@
 
 #include <cstdint>
 #include <optional>
-#include <set>
 #include <span>
-#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -57,10 +55,16 @@ public:
 
 private:
     std::optional<FocusHandle> handle_at(TabStopNode const& node) const;
+    // The sequence in order: sorted on the first traversal after an insert that broke the order.
+    std::vector<TabStopNode> const& ordered() const;
+    // The node of the last handle recorded with `focused`, if any.
+    TabStopNode const* node_of(FocusId focused) const;
 
     std::vector<Operation> log_;
-    std::unordered_map<FocusId, TabStopNode> node_by_focus_;
-    std::set<TabStopNode> sequence_;
+    // A frame records a thousand handles and walks its order only when Tab is pressed, mostly in
+    // the order they are painted: each insert appends, and the order is put right when it is read.
+    mutable std::vector<TabStopNode> sequence_;
+    mutable bool sorted_ = true;
     TabIndexPath open_groups_;
 };
 

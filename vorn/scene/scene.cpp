@@ -173,6 +173,46 @@ void clip_record(T& p, Bounds<ScaledPixels> const& clip)
     }
 }
 
+// A path pushed again from a recording: moved, its masks cut to `clip`, then under `outer`, as
+// `scale_record` and `clip_record` in turn would, in one walk of its vertices instead of three. A
+// frame pushes some thousands of recorded paths, and the walks were the most of their cost.
+void place_path(Path<ScaledPixels>& p, SceneScale const* move, Bounds<ScaledPixels> const& clip, SceneScale const* outer)
+{
+    auto position = [&](Point<ScaledPixels> at) {
+        if (move) {
+            at = {move->position_x(at.x), move->position_y(at.y)};
+        }
+        if (outer) {
+            at = {outer->position_x(at.x), outer->position_y(at.y)};
+        }
+        return at;
+    };
+    auto mask = [&](Bounds<ScaledPixels> b) {
+        if (move) {
+            b = move->bounds(b);
+        }
+        b = b.intersect(clip);
+        return outer ? outer->bounds(b) : b;
+    };
+    if (move) {
+        p.bounds = move->bounds(p.bounds);
+    }
+    if (outer) {
+        p.bounds = outer->bounds(p.bounds);
+    }
+    p.content_mask.bounds = mask(p.content_mask.bounds);
+    // A path's vertices share one mask but for a few: each run of one is mapped once.
+    std::optional<std::pair<Bounds<ScaledPixels>, Bounds<ScaledPixels>>> last;
+    for (auto& vertex : p.vertices) {
+        vertex.xy_position = position(vertex.xy_position);
+        Bounds<ScaledPixels>& b = vertex.content_mask.bounds;
+        if (!last || !(last->first == b)) {
+            last.emplace(b, mask(b));
+        }
+        b = last->second;
+    }
+}
+
 }  // namespace
 
 void SceneScale::apply(Primitive& primitive) const
@@ -287,12 +327,16 @@ void Scene::push_moved(T const& record, SceneScale const* move, Bounds<ScaledPix
     }
     KindList<T>& kind = list<T>();
     T& stored = append_copy(kind.records, record);
-    if (move) {
-        scale_record(*move, stored);
-    }
-    clip_record(stored, clip);
-    if (outer) {
-        scale_record(*outer, stored);
+    if constexpr (std::is_same_v<T, Path<ScaledPixels>>) {
+        place_path(stored, move, clip, outer);
+    } else {
+        if (move) {
+            scale_record(*move, stored);
+        }
+        clip_record(stored, clip);
+        if (outer) {
+            scale_record(*outer, stored);
+        }
     }
     std::optional<Bounds<ScaledPixels>> const clipped = visible_bounds(stored.bounds, stored.content_mask.bounds);
     if (!clipped) {

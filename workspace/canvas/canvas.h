@@ -49,6 +49,7 @@ struct PinchEvent;
 // The workspace keeps one canvas at a time and hears its `CanvasEvent`s.
 namespace workspace::canvas {
 
+class KeptGrid;
 namespace relations {
 class KeptLines;
 }
@@ -295,6 +296,8 @@ public:
     std::shared_ptr<painted::KeptCards> kept_cards;
     // What the relation layer keeps of its lines, for the frames that only move them.
     std::shared_ptr<relations::KeptLines> kept_lines;
+    // What the stage keeps of its dot grid, for the frames that leave the camera where it was.
+    std::shared_ptr<KeptGrid> kept_grid;
     vorn::FocusHandle focus;
     ui::menu_slot::MenuSlot<plot_act::ActMenu> act_menu;
     controls::Legend legend;

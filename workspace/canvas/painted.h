@@ -71,7 +71,9 @@ struct CardPaint {
     std::optional<util::SharedString> act_label;
     bool ring = false;
     bool writing = false;
-    std::optional<vorn::FocusHandle> focus;
+    // The canvas's own handle of the card, kept until the next frame is built: a copy costs three
+    // look-ups in the focus map, for each of a thousand cards a frame.
+    vorn::FocusHandle const* focus = nullptr;
     // For the card's node in the accessibility tree.
     api::canvas::CardId id;
     util::SharedString label;

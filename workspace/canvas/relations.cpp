@@ -5,8 +5,10 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace workspace::canvas::relations {
@@ -49,17 +51,6 @@ double midpoint(double a, double b)
     return (a + b) / 2;
 }
 
-camera::Point centre(api::canvas::Card const& card, gesture::Move const* move)
-{
-    camera::Point at{card.position_x, card.position_y};
-    if (move) {
-        if (auto dragged = move->dragged(card.id)) {
-            at = *dragged;
-        }
-    }
-    return {at.x + card.width / 2, at.y + card.height / 2};
-}
-
 // The first card of each id, for a frame's look-ups of the relations' ends: an open-addressed
 // table of pointers twice the cards' count, where a node-based map built each frame would make and
 // free a node per card.
@@ -95,6 +86,51 @@ private:
     std::vector<api::canvas::Card const*> slots_;
 };
 
+// The ends a frame's moved or selected cards are, known by the index's cards: every end is the
+// first card of its id, so an end is one of them exactly when its id is one of theirs, and a frame
+// of some thousand lines compares addresses where it compared ids with every moved and selected
+// card at both ends of each line.
+class Marked {
+public:
+    Marked(CardIndex const& by_id, Scene const& scene)
+    {
+        if (scene.move) {
+            for (auto const& start : scene.move->starts) {
+                auto const* card = by_id.find(start.id);
+                auto const at = scene.move->dragged(start.id);
+                if (card && at && !moved_at(*card)) {
+                    moved_.emplace_back(card, *at);
+                }
+            }
+        }
+        if (scene.selection) {
+            for (auto const& id : scene.selection->ids) {
+                if (auto const* card = by_id.find(id)) {
+                    selected_.push_back(card);
+                }
+            }
+        }
+    }
+
+    bool selected(api::canvas::Card const& card) const { return std::ranges::find(selected_, &card) != selected_.end(); }
+
+    camera::Point centre(api::canvas::Card const& card) const
+    {
+        camera::Point const at = moved_at(card).value_or(camera::Point{card.position_x, card.position_y});
+        return {at.x + card.width / 2, at.y + card.height / 2};
+    }
+
+private:
+    std::optional<camera::Point> moved_at(api::canvas::Card const& card) const
+    {
+        auto const found = std::ranges::find(moved_, &card, &std::pair<api::canvas::Card const*, camera::Point>::first);
+        return found == moved_.end() ? std::nullopt : std::optional(found->second);
+    }
+
+    std::vector<std::pair<api::canvas::Card const*, camera::Point>> moved_;
+    std::vector<api::canvas::Card const*> selected_;
+};
+
 StagePoint on_stage(camera::Camera const& camera, double x, double y)
 {
     return {static_cast<float>(camera.x + x * camera.zoom), static_cast<float>(camera.y + y * camera.zoom)};
@@ -109,6 +145,7 @@ std::vector<Line> lines(Scene const& scene)
         return out;
     }
     CardIndex const by_id(scene.cards);
+    Marked const marked(by_id, scene);
     out.reserve(scene.relations.size());
     for (auto const& relation : scene.relations) {
         auto const* source = by_id.find(relation.source_card_id);
@@ -117,9 +154,9 @@ std::vector<Line> lines(Scene const& scene)
             continue;
         }
         Line line;
-        line.highlighted = scene.selection && (scene.selection->contains(source->id) || scene.selection->contains(target->id));
-        camera::Point const from = centre(*source, scene.move);
-        camera::Point const to = centre(*target, scene.move);
+        line.highlighted = marked.selected(*source) || marked.selected(*target);
+        camera::Point const from = marked.centre(*source);
+        camera::Point const to = marked.centre(*target);
         line.from = on_stage(scene.camera, from.x, from.y);
         line.to = on_stage(scene.camera, to.x, to.y);
         if (line.highlighted) {

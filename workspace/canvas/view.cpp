@@ -21,6 +21,7 @@
 #include "workspace/canvas/card.h"
 #include "workspace/canvas/colours.h"
 #include "workspace/canvas/kept_cards.h"
+#include "workspace/canvas/kept_grid.h"
 #include "workspace/canvas/kept_lines.h"
 #include "workspace/canvas/painted.h"
 
@@ -56,39 +57,41 @@ auto focused_handler(vorn::WeakEntity<Canvas> self, F f)
     };
 }
 
-// The grid's dots, painted as small quads from values copied when it is built.
-vorn::AnyElement grid(camera::Camera const& camera, vorn::Hsla colour, float rem)
+// The grid's dots, painted as small quads from values copied when it is built, from what `kept`
+// keeps of them while they stay the same.
+vorn::AnyElement grid(camera::Camera const& camera, vorn::Hsla colour, float rem, std::shared_ptr<KeptGrid> kept)
 {
-    double const spacing = camera::grid_spacing(camera.zoom);
-    double const ox = camera::whole(camera.x);
-    double const oy = camera::whole(camera.y);
+    KeptGrid::Dots const dots{camera::grid_spacing(camera.zoom), camera::whole(camera.x), camera::whole(camera.y), colour, rem};
     return vorn::into_any_element(
         vorn::canvas([](vorn::Bounds<vorn::Pixels>, vorn::Window&, vorn::App&) { return 0; },
-                     [spacing, ox, oy, colour, rem](vorn::Bounds<vorn::Pixels> bounds, int, vorn::Window& window, vorn::App&) {
-                         auto start = [spacing](double offset) {
-                             double r = std::fmod(offset, spacing);
-                             return r < 0 ? r + spacing : r;
-                         };
-                         double const x0 = start(ox);
-                         double const y0 = start(oy + 2.5 * rem);
-                         double const width = bounds.size.width.value;
-                         double const height = bounds.size.height.value;
-                         float const dot = rem / 8;
-                         // One layer under everything: the scene orders the thousands of dots a
-                         // far zoom shows once, not each against the others.
-                         bool const layered = window.push_layer(bounds);
-                         for (double x = x0; x < width; x += spacing) {
-                             for (double y = y0; y < height; y += spacing) {
-                                 vorn::PaintQuad quad;
-                                 quad.bounds = {{bounds.origin.x + px(static_cast<float>(x)), bounds.origin.y + px(static_cast<float>(y))},
-                                                {px(dot), px(dot)}};
-                                 quad.background = vorn::solid_background(colour);
-                                 window.paint_quad(quad);
+                     [dots, kept = std::move(kept)](vorn::Bounds<vorn::Pixels> bounds, int, vorn::Window& window, vorn::App&) {
+                         auto const paint = [&](vorn::PaintPrimitives& target) {
+                             auto start = [spacing = dots.spacing](double offset) {
+                                 double r = std::fmod(offset, spacing);
+                                 return r < 0 ? r + spacing : r;
+                             };
+                             double const x0 = start(dots.x);
+                             double const y0 = start(dots.y + 2.5 * dots.rem);
+                             double const width = bounds.size.width.value;
+                             double const height = bounds.size.height.value;
+                             float const dot = dots.rem / 8;
+                             // One layer under everything: the scene orders the thousands of dots a
+                             // far zoom shows once, not each against the others.
+                             bool const layered = target.push_layer(bounds);
+                             for (double x = x0; x < width; x += dots.spacing) {
+                                 for (double y = y0; y < height; y += dots.spacing) {
+                                     vorn::PaintQuad quad;
+                                     quad.bounds = {{bounds.origin.x + px(static_cast<float>(x)), bounds.origin.y + px(static_cast<float>(y))},
+                                                    {px(dot), px(dot)}};
+                                     quad.background = vorn::solid_background(dots.colour);
+                                     target.paint_quad(quad);
+                                 }
                              }
-                         }
-                         if (layered) {
-                             window.pop_layer();
-                         }
+                             if (layered) {
+                                 target.pop_layer();
+                             }
+                         };
+                         kept->paint(dots, bounds, paint, window);
                      })
             .absolute()
             .inset(px(0)));
@@ -177,6 +180,9 @@ vorn::AnyElement Canvas::render(vorn::Window& window, vorn::Context<Canvas>& cx)
     auto const c = colours::of(theme.palette());
     float const rem = window.rem_size().value;
     auto self = cx.weak_entity();
+    if (!kept_grid) {
+        kept_grid = std::make_shared<KeptGrid>();
+    }
 
     float const t = ui::motion::transition::toggled("canvas-header-inset", sidebar_open,
                                                    {{0.2f, 0.0f, 0.0f, 1.0f}, std::chrono::milliseconds(260)}, window, cx);
@@ -255,7 +261,7 @@ vorn::AnyElement Canvas::render(vorn::Window& window, vorn::Context<Canvas>& cx)
                         [](Canvas& canvas, plot_act::ChooseAct const& action, vorn::Window&, vorn::Context<Canvas>& cx) {
                             canvas.choose_act(action, cx);
                         }))
-                    .child(grid(camera, c.grid_dot, rem))
+                    .child(grid(camera, c.grid_dot, rem, kept_grid))
                     .child(std::move(header))
                     .child(ui::vael_target::VaelTarget("canvas.surface", render_stage(window, cx))
                                .label(util::SharedString::from_static("The canvas and its cards")));
@@ -268,7 +274,8 @@ vorn::AnyElement Canvas::render(vorn::Window& window, vorn::Context<Canvas>& cx)
 namespace {
 
 // What the stage paints of one card it does not build as an element.
-// A handle copied costs two look-ups in the focus map, and its drop one more: `focus` is copied once.
+// A handle copied costs two look-ups in the focus map, and its drop one more: the paint points
+// at `focus`, not a copy.
 painted::CardPaint paint_of(std::size_t slot, api::canvas::Card const& each, card::CardLook const& look, vorn::FocusHandle const* focus,
                             painted::Look const& shared,
                             theme::Palette const& palette, colours::Colours const& c, camera::Camera const& camera,
@@ -297,9 +304,7 @@ painted::CardPaint paint_of(std::size_t slot, api::canvas::Card const& each, car
     out.parts = painted::parts_of(look.origin, {each.width, each.height}, camera, shared.rem, plot, label);
     out.ring = look.selected || look.focused;
     out.writing = look.written.has_value();
-    if (focus) {
-        out.focus = *focus;
-    }
+    out.focus = focus;
     out.id = each.id;
     out.label = texts.label;
     out.selected = look.selected;
@@ -330,6 +335,7 @@ std::vector<vorn::AnyElement> Canvas::render_cards(vorn::Window& window, vorn::C
     std::vector<painted::CardPaint> paint;
     painted::Look shared;
     if (paints) {
+        paint.reserve(shown->cards.size());
         if (!kept_cards) {
             kept_cards = std::make_shared<painted::KeptCards>();
         }

@@ -110,5 +110,21 @@ TEST(TabStopTest, TraversalStartsFromAFocusedNonStopAndOverFromAnUnpaintedId)
     EXPECT_EQ(f.name_of(f.tabs.prev(elsewhere.id())), 3u);
 }
 
+TEST(TabStopTest, AHandleRecordedTwiceIsTraversedFromItsLaterRecord)
+{
+    // A view reused from the frame before records its handles again after others were painted.
+    auto map = std::make_shared<FocusMap>();
+    std::vector<FocusHandle> handles;
+    TabStopMap tabs;
+    for (int i = 0; i < 3; ++i) {
+        handles.emplace_back(map->insert(), map).set_tab_stop(true);
+        tabs.insert(handles.back());
+    }
+    tabs.insert(handles[0]);
+    EXPECT_EQ(tabs.prev(handles[0].id())->id(), handles[2].id()) << "back from the later record";
+    EXPECT_EQ(tabs.next(handles[2].id())->id(), handles[0].id());
+    EXPECT_EQ(tabs.next(handles[0].id())->id(), handles[0].id()) << "nothing after the later record: over from the first";
+}
+
 }  // namespace
 }  // namespace vorn

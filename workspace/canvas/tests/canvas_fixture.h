@@ -88,7 +88,8 @@ protected:
     }
 
     // The frame just drawn as `shown_of` reads its scene, then the same frame drawn again with
-    // every card painted afresh: a kept card's replay must push what a fresh paint pushes.
+    // every card and the grid painted afresh: a kept card's or grid's replay must push what a fresh
+    // paint pushes.
     template <typename Read>
     auto replayed_and_afresh(Read shown_of)
     {
@@ -96,6 +97,7 @@ protected:
         auto replayed = now();
         act([](Canvas& c, vorn::Window&, vorn::Context<Canvas>& ccx) {
             c.kept_cards.reset();
+            c.kept_grid.reset();
             ccx.notify();
             return 0;
         });

@@ -9,6 +9,7 @@
 #include "theme/theme.h"
 #include "workspace/canvas/colours.h"
 #include "workspace/canvas/kept_cards.h"
+#include "workspace/canvas/kept_grid.h"
 #include "workspace/canvas/kept_lines.h"
 #include "workspace/canvas/tests/canvas_fixture.h"
 
@@ -340,6 +341,47 @@ TEST_F(CanvasTest, FarOutACardIsPaintedAgainOnlyWhenWhatItShowsChangedAndItsRepl
     });
     frame();
     EXPECT_EQ(lines(), (relations::KeptLines::Counts{touching, line_count - touching, 0}));
+}
+
+TEST_F(CanvasTest, TheGridOfACameraAtRestIsPushedAgainAsAFreshPaintWouldPushItAndPaintedAfreshOnceItMoves)
+{
+    auto const look_at = [&](camera::Camera camera) {
+        act([camera](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
+            canvas.look(camera, ccx);
+            return 0;
+        });
+    };
+    auto const again = [&] {
+        act([](Canvas&, vorn::Window&, vorn::Context<Canvas>& ccx) {
+            ccx.notify();
+            return 0;
+        });
+    };
+    auto const grid = [&] { return state().kept_grid->counts(); };
+    struct Step {
+        char const* what;
+        std::function<void()> change;
+        KeptGrid::Counts counts;
+    };
+    Step const steps[] = {
+        {"a camera moved", [&] { look_at({-30, 20, 0.25}); }, {1, 0, 0}},
+        {"the same grid again is recorded", again, {0, 1, 0}},
+        {"and then pushed again", again, {0, 0, 1}},
+        {"moved by a whole pixel", [&] { look_at({-29, 20, 0.25}); }, {1, 0, 0}},
+        {"at another zoom", [&] { look_at({-29, 20, 0.3}); }, {1, 0, 0}},
+        {"at rest there", again, {0, 1, 0}},
+    };
+    for (auto const& step : steps) {
+        step.change();
+        frame();
+        EXPECT_EQ(grid(), step.counts) << step.what;
+    }
+    again();
+    frame();
+    ASSERT_EQ(grid(), (KeptGrid::Counts{0, 0, 1}));
+    auto const [replayed, afresh] = replayed_and_afresh(kept_scene_shown);
+    ASSERT_EQ(grid(), (KeptGrid::Counts{1, 0, 0}));
+    EXPECT_EQ(replayed, afresh);
 }
 
 TEST_F(CanvasTest, FarOutTextUnderTwoDevicePixelsIsGreekedAWordABar)
