@@ -125,7 +125,8 @@ def notice(session, screen, xtest, _):
           f"and the page before it: {request.get('before')!r}")
     check("watch_voice" not in request and sent[0].get("vael_protocol_version") == 2,
           f"without watching the voice, in version 2: {sorted(request)}")
-    fix = screen.find(named("Fix it", "push button"), 20)
+    # The notice slides in beside the figure: pressed only once it rests where the tree says it is.
+    fix = journey.resting(screen, named("Fix it", "push button"), 20)
     if not check(fix is not None and screen.find(named("Fix later", "push button"), 0) is not None,
                  "the notice shows with its actions"):
         print(f"the window's tree then: {[(n.name, n.getRoleName()) for n in screen.nodes() if n.name]}", flush=True)
@@ -137,7 +138,7 @@ def notice(session, screen, xtest, _):
 
     journey.type_at_end(screen, xtest, manuscript, AGAIN)
     check(screen.pump(lambda: len(session.frames("vael2_notice")) == 2, 30), "the next paragraph is read too")
-    later = screen.find(named("Fix later", "push button"), 20)
+    later = journey.resting(screen, named("Fix later", "push button"), 20)
     if not check(later is not None, "its notice shows"):
         return
     xtest.click_at(*screen.middle(later))
@@ -319,7 +320,9 @@ def looks(theme):
             return
         manuscript, _ = manuscript_text(screen)
         journey.type_at_end(screen, xtest, manuscript, TYPED)
-        buttons = [screen.find(named(name, "push button"), 30) for name in ("Fix it", "Fix later", "Don\u2019t mention this again")]
+        # The notice slides in beside the figure: its row is read once it has come to rest.
+        first = journey.resting(screen, named("Fix it", "push button"), 30)
+        buttons = [first] + [screen.find(named(name, "push button"), 5) for name in ("Fix later", "Don\u2019t mention this again")]
         if not check(all(buttons), "the notice shows with its actions"):
             return
         # Its words are revealed a few at a time; the card is looked at once they all show.
