@@ -94,6 +94,22 @@ def title_point(screen, node):
     return x + min(24, width // 4), y + max(6, min(14, height // 10))
 
 
+def press_after_selecting(screen, xtest, point, name, found):
+    """Clicks the card at `point`, then the rail's button `name` once the rail has moved to the new
+    selection and come to rest there: found at once, it is where the rail stood beside the cards
+    selected before, and a click there falls on the bare canvas."""
+    before = screen.find(named(name, "push button"), 0)
+    was = screen.middle(before) if before is not None else None
+    xtest.click_at(*point)
+    screen.pump(lambda: (n := screen.find(named(name, "push button"), 0)) is not None and screen.middle(n) != was, 5)
+    button = journey.resting(screen, named(name, "push button"), 20)
+    if not check(button is not None, found):
+        return False
+    xtest.click_at(*screen.middle(button))
+    time.sleep(0.3)
+    return True
+
+
 def open_canvas(screen, xtest):
     """The canvas from the project sidebar, opening the project's page first when the window
     shows another place; the node of Harbour of Vell."""
@@ -270,8 +286,7 @@ def rail(session, screen, xtest):
           f"the stand-in holds two relations in selection order: {follows()}")
 
     # One card copied from the rail's more actions.
-    xtest.click_at(*title_point(screen, vell))
-    if not click(screen, xtest, named("More actions", "push button"), "the rail offers More actions"):
+    if not press_after_selecting(screen, xtest, title_point(screen, vell), "More actions", "the rail offers More actions"):
         return
     if not click(screen, xtest, lambda n: n.name == "Duplicate card" and "menu" in n.getRoleName(),
                  "More actions offers Duplicate card"):
@@ -281,8 +296,7 @@ def rail(session, screen, xtest):
 
     # "Deepen details" writes the new body into Ilse Marrow, which reads "Writing..." until the
     # run ends: the stand-in holds the run's end back until the journey lets it go.
-    xtest.click_at(*title_point(screen, ilse))
-    if not click(screen, xtest, named("Develop", "push button"), "the rail offers Develop"):
+    if not press_after_selecting(screen, xtest, title_point(screen, ilse), "Develop", "the rail offers Develop"):
         return
     if not click(screen, xtest, lambda n: n.name == "Deepen details" and "menu" in n.getRoleName(), "Develop offers Deepen details"):
         return
