@@ -72,6 +72,11 @@ struct DaemonFixture : ::testing::Test {
         if (input[1] >= 0) {
             ::close(input[1]);
         }
+        // The daemon ends with its input and takes its socket away as it goes: the folder is
+        // removed once it has, not while it still unlinks in there.
+        if (ended.valid()) {
+            (void)ended.wait_for(std::chrono::seconds(5));
+        }
         ::close(input[0]);
         fs::remove_all(folder);
     }
