@@ -282,7 +282,8 @@ def where_was_i(session, screen, xtest, _):
     check(len(sent) == 1 and request.get("tail", "").endswith(THIRD) and sent[0].get("vael_protocol_version") == 2,
           f"once, from the page's end: {sent!r}")
     shown = said(screen, f"You left off at \u201c{THIRD}\u201d.")
-    thanks = screen.find(named("Thanks", "push button"), 10)
+    # The recap slides in beside the figure like the notice: pressed once it has come to rest.
+    thanks = journey.resting(screen, named("Thanks", "push button"), 10)
     if not check(shown is not None and thanks is not None and screen.find(named("Keep writing", "push button"), 0) is not None,
                  "the recap shows with Keep writing and Thanks"):
         return
