@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "assist/host/host_request.h"
 #include "util/log_capture.h"
 #include "workspace/tests/workspace_fixture.h"
@@ -38,9 +40,11 @@ TEST_F(WorkspaceTest, AnAskCarriedToTheChatCreatesItsSessionAndTellsEachCard)
     // The replaced hand-off's card is told before any call comes back.
     EXPECT_EQ(cards_gone(), before + 1);
     ASSERT_TRUE(run_until([&] { return cards_gone() == before + 2; }));
+    // The replaced call may already be on the wire, and the two can reach the service in either
+    // order: what matters is that the newer hand-off's session was asked for.
     auto const created = service->requests_to("POST", "/api/v1/chat/sessions");
-    ASSERT_FALSE(created.empty());
-    EXPECT_NE(created.back().body.find("\"title\":\"Why the lantern?\""), std::string::npos) << created.back().body;
+    EXPECT_TRUE(std::ranges::any_of(created, [](auto const& request) { return request.body.find("\"title\":\"Why the lantern?\"") != std::string::npos; }))
+        << created.size() << " sessions asked for";
 }
 
 }  // namespace
