@@ -299,7 +299,7 @@ def planning(session, screen, xtest):
     if not generate_scenes(screen, xtest):
         return
     check(card_shows(screen), "the planning card shows while the plan is under way")
-    frame = (session.frames("intelligent_scene_generation") or [{}])[-1]
+    frame = (wait_for(lambda: session.frames("intelligent_scene_generation"), 10) or [{}])[-1]
     check(frame.get("enable_scene_editing") is True and frame.get("force_regenerate") is False, f"the plan asks as it should: {frame}")
     if not planned_to_the_end(session, screen):
         return
