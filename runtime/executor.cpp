@@ -220,9 +220,11 @@ ForegroundExecutor::ForegroundExecutor(std::shared_ptr<PlatformDispatcher> dispa
 {
     schedule_ = std::make_shared<std::function<void(Runnable)> const>(
         [weak = std::weak_ptr<PlatformScheduler>(scheduler_)](Runnable runnable) {
-            // A task whose scheduler is gone is cancelled silently: dropping the runnable closes it.
+            // A task whose scheduler is gone is cancelled silently: abandoning the runnable closes it.
             if (auto scheduler = weak.lock()) {
                 scheduler->schedule_local(std::move(runnable));
+            } else {
+                std::move(runnable).abandon();
             }
         });
 }

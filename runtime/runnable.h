@@ -20,6 +20,8 @@ public:
     virtual void run() = 0;
     // The Runnable was destroyed without running (its queue is gone).
     virtual void runnable_dropped() {}
+    // The Runnable's executor is gone for good, and it was let go on the thread that woke it.
+    virtual void runnable_abandoned() { runnable_dropped(); }
 
     std::source_location const& location() const { return location_; }
     Instant spawned_at() const { return spawned_at_; }
@@ -57,6 +59,15 @@ public:
     {
         auto target = std::move(target_);
         target->run();
+    }
+
+    // Lets the runnable go unrun because its executor is gone: unlike a drop, this may happen on
+    // any thread, since whatever wakes a task can outlive the executor that would have run it.
+    void abandon() &&
+    {
+        if (auto target = std::move(target_)) {
+            target->runnable_abandoned();
+        }
     }
 
     std::source_location const& location() const { return target_->location(); }

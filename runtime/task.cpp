@@ -1,6 +1,9 @@
 #include "runtime/task.h"
 
 #include <exception>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -240,20 +243,47 @@ void TaskCore::run()
     }
 }
 
+bool TaskCore::close_unrun(Waker& awaiter)
+{
+    std::lock_guard lock(mutex_);
+    scheduled_ = false;
+    if (completed_ || !root_) {
+        return false;
+    }
+    closed_ = true;
+    awaiter = std::move(awaiter_);
+    return true;
+}
+
 void TaskCore::runnable_dropped()
 {
     Waker awaiter;
-    {
-        std::lock_guard lock(mutex_);
-        scheduled_ = false;
-        if (completed_ || !root_) {
-            return;
-        }
-        closed_ = true;
-        awaiter = std::move(awaiter_);
+    if (!close_unrun(awaiter)) {
+        return;
     }
     check_thread("dropped");
     destroy_frame();
+    awaiter.stop();
+}
+
+void TaskCore::runnable_abandoned()
+{
+    if (!local_ || std::this_thread::get_id() == owner_) {
+        runnable_dropped();
+        return;
+    }
+    // A main-thread task woken from a worker just as its executor went away (the application
+    // ending while a reply came in). Its frame holds what only its own thread may touch, and that
+    // thread will never run it again: it is closed and kept, never destroyed, until the process ends.
+    Waker awaiter;
+    if (!close_unrun(awaiter)) {
+        return;
+    }
+    {
+        static auto* const kept = new std::pair<std::mutex, std::vector<std::shared_ptr<Schedulable>>>();
+        std::lock_guard lock(kept->first);
+        kept->second.push_back(shared_from_this());
+    }
     awaiter.stop();
 }
 

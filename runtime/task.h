@@ -104,6 +104,7 @@ public:
 
     void run() override;
     void runnable_dropped() override;
+    void runnable_abandoned() override;
 
 protected:
     // Moves the finished root coroutine's value into the core (under the lock).
@@ -118,6 +119,9 @@ private:
     void schedule_self();
     void destroy_frame();
     void check_thread(std::string_view what) const;
+    // Closes a task whose runnable will never run, handing over what awaits it; false when it had
+    // completed or its frame is gone already.
+    bool close_unrun(Waker& awaiter);
 
     Schedule schedule_;
     std::coroutine_handle<> root_;

@@ -224,6 +224,39 @@ TEST(TaskTest, TasksOfADroppedExecutorAreCancelledWhenNextWoken)
     EXPECT_EQ(steps, 1);
 }
 
+// A reply can come in on a worker just as the application's executor goes away. A main-thread task
+// woken then is closed either way; its frame is destroyed only on its own thread.
+TEST(TaskTest, AForegroundTaskOfADroppedExecutorIsDestroyedOnlyOnItsOwnThread)
+{
+    for (bool const from_worker : {false, true}) {
+        SCOPED_TRACE(from_worker ? "woken from a worker" : "woken on its own thread");
+        auto dispatcher = std::make_shared<TestDispatcher>(1);
+        auto dropped = std::make_shared<bool>(false);
+        auto [tx, rx] = oneshot<int>();
+        int steps = 0;
+        {
+            ForegroundExecutor foreground(dispatcher);
+            foreground
+                .spawn([&steps, dropped, rx = std::move(rx)]() mutable -> Task<void> {
+                    DropFlag flag{dropped};
+                    ++steps;
+                    co_await rx;
+                    ++steps;
+                })
+                .detach();
+            dispatcher->run_until_parked();
+        }
+        if (from_worker) {
+            std::thread([tx = std::move(tx)]() mutable { tx.send(1); }).join();
+        } else {
+            tx.send(1);
+        }
+        dispatcher->run_until_parked();
+        EXPECT_EQ(steps, 1) << "the task never runs again";
+        EXPECT_EQ(*dropped, !from_worker);
+    }
+}
+
 TEST(TaskTest, OwnerNumbersWrapAfter65536)
 {
     PlatformScheduler scheduler(std::make_shared<TestDispatcher>(0));
