@@ -216,18 +216,15 @@ function(orlith_incbin prefix declarations_var rows_var)
     string(REPLACE "=" ";" parts "${entry}")
     list(GET parts 0 asset)
     list(GET parts 1 file)
-    # The contents' hash goes into the assembly beside the .incbin, so that a changed file never
-    # reuses a cached object (the compiler cache sees this source, not the file it includes).
-    file(SHA256 ${file} digest)
-    # A file of the checkout is named from the build folder, where the compiler runs, so that a
-    # clone elsewhere generates the same source and shares the cached object; the installed font
-    # packages' files have the same path on every clone.
+    # The compiler cache keeps no unit with .incbin, so the generated source is a unit of its own
+    # (orlith_own_unit) and a changed file is compiled again through OBJECT_DEPENDS. A file of the
+    # checkout is named from the build folder, where the compiler runs, so that the generated
+    # source names no path of this clone.
     cmake_path(IS_PREFIX CMAKE_SOURCE_DIR ${file} NORMALIZE in_checkout)
     if(in_checkout)
       file(RELATIVE_PATH file ${CMAKE_BINARY_DIR} ${file})
     endif()
     set(name ${prefix}_${i})
-    string(APPEND declarations "asm(\"# ${digest}\");\n")
     string(APPEND declarations "asm(\".section .rodata\\n.balign 16\\n.globl ${name}\\n.hidden ${name}\\n${name}:\\n"
                                ".incbin \\\"${file}\\\"\\n.globl ${name}_end\\n.hidden ${name}_end\\n${name}_end:\\n.previous\\n\");\n"
                                "extern \"C\" std::uint8_t const ${name}[];\nextern \"C\" std::uint8_t const ${name}_end[];\n")

@@ -19,3 +19,5 @@ set(generated ${CMAKE_CURRENT_BINARY_DIR}/embedded_pictures.cpp)
 file(CONFIGURE OUTPUT ${generated} CONTENT "${source}" @ONLY)
 set_source_files_properties(${generated} PROPERTIES OBJECT_DEPENDS "${picture_files}")
 target_sources(ui PRIVATE ${generated})
+orlith_own_unit(FILES ${generated}
+  WHY "the compiler cache never keeps a unit with .incbin: alone, it is the one unit compiled every time, not its whole batch")

@@ -39,3 +39,5 @@ set(generated ${CMAKE_CURRENT_BINARY_DIR}/carried_fonts_data.cpp)
 file(CONFIGURE OUTPUT ${generated} CONTENT "${source}" @ONLY)
 set_source_files_properties(${generated} PROPERTIES OBJECT_DEPENDS "${font_files}")
 target_sources(vorn_linux PRIVATE ${generated})
+orlith_own_unit(FILES ${generated}
+  WHY "the compiler cache never keeps a unit with .incbin: alone, it is the one unit compiled every time, not its whole batch")
