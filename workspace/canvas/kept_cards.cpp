@@ -63,6 +63,8 @@ void KeptCards::begin_frame(Look const& look, vorn::Window& window)
 {
     ++frame_;
     counts_ = {};
+    parts_.clear();
+    placed_.clear();
     float const scale = window.scale_factor();
     if (!look_ || !same_look(*look_, look) || scale_factor_ != scale) {
         cards_.clear();
@@ -94,20 +96,17 @@ void KeptCards::paint(CardPaint const& each, vorn::Point<vorn::Pixels> origin, P
             // Moved by whole device pixels the recording is what a fresh paint would push; moved
             // by part of one, its text would fall between pixels, so the card is painted afresh.
             if (same_zoom && whole(offset_x) && whole(offset_y)) {
-                vorn::replay(card.recording,
-                             {{vorn::ScaledPixels(static_cast<float>(std::round(offset_x))), vorn::ScaledPixels(static_cast<float>(std::round(offset_y)))},
-                              1.0f},
-                             window);
+                place(card, {{vorn::ScaledPixels(static_cast<float>(std::round(offset_x))),
+                              vorn::ScaledPixels(static_cast<float>(std::round(offset_y)))},
+                             1.0f});
                 card.frame = frame_;
                 ++counts_.replayed;
                 ++painted_;
                 return;
             }
             if (!same_zoom && zooming_ && k <= largest_scaling && k >= 1 / largest_scaling) {
-                vorn::replay(card.recording,
-                             {{vorn::ScaledPixels(static_cast<float>(offset_x)), vorn::ScaledPixels(static_cast<float>(offset_y))},
-                              static_cast<float>(k)},
-                             window);
+                place(card, {{vorn::ScaledPixels(static_cast<float>(offset_x)), vorn::ScaledPixels(static_cast<float>(offset_y))},
+                             static_cast<float>(k)});
                 card.frame = frame_;
                 ++counts_.scaled;
                 ++painted_;
@@ -116,11 +115,9 @@ void KeptCards::paint(CardPaint const& each, vorn::Point<vorn::Pixels> origin, P
         }
     }
     Card const& card = record(each, {px(static_cast<float>(at_x)), px(static_cast<float>(at_y))}, fresh, window);
-    vorn::replay(card.recording,
-                 {{vorn::ScaledPixels(static_cast<float>(std::round(s * at_x - s * card.corner.x.value))),
-                   vorn::ScaledPixels(static_cast<float>(std::round(s * at_y - s * card.corner.y.value)))},
-                  1.0f},
-                 window);
+    place(card, {{vorn::ScaledPixels(static_cast<float>(std::round(s * at_x - s * card.corner.x.value))),
+                  vorn::ScaledPixels(static_cast<float>(std::round(s * at_y - s * card.corner.y.value)))},
+                 1.0f});
     ++counts_.recorded;
     ++painted_;
 }
@@ -145,6 +142,7 @@ KeptCards::Card& KeptCards::record(CardPaint const& each, vorn::Point<vorn::Pixe
     card.zoom = look_->zoom;
     card.corner = corner;
     card.recording = recorder_.record(window, extent, [&](vorn::PaintPrimitives& target) { fresh(each, origin, target); });
+    card.made = ++made_;
     card.frame = frame_;
     std::optional<Card>& kept = cards_[each.slot];
     held_ += kept ? 0 : 1;
@@ -185,8 +183,29 @@ double KeptCards::act_label_width(std::size_t slot, Look const& look, vorn::Wind
     return kept.act_label->width;
 }
 
+void KeptCards::place(Card const& card, vorn::SceneScale const& move)
+{
+    // The first card's offset says nothing of the others' places; theirs are kept against it.
+    vorn::SceneScale relative = move;
+    relative.offset = parts_.empty() ? vorn::Point<vorn::ScaledPixels>{} : move.offset - parts_.front().move.offset;
+    parts_.push_back({card.recording.operations, move});
+    placed_.push_back({card.made, relative});
+}
+
 void KeptCards::end_frame(vorn::Window& window)
 {
+    if (placed_ != orders_placed_ && placed_ == last_placed_) {
+        orders_ = vorn::BlockOrders::of(parts_);
+        orders_placed_ = placed_;
+    }
+    if (placed_ == orders_placed_) {
+        vorn::replay(parts_, orders_, window);
+    } else {
+        vorn::replay(parts_, window);
+    }
+    last_placed_.swap(placed_);
+    parts_.clear();
+    placed_.clear();
     if (counts_.scaled > 0) {
         window.request_animation_frame();
     }

@@ -32,7 +32,8 @@ public:
     // Paints `each` with its parts placed from `origin`: from the recording kept at its slot where
     // that is of the same card and serves, else afresh through `fresh`, kept for the frames after.
     void paint(CardPaint const& each, vorn::Point<vorn::Pixels> origin, Paint const& fresh, vorn::Window& window);
-    // After the frame's cards: when some were scaled, asks for a frame to paint them afresh.
+    // After the frame's cards: pushes them, and when some were scaled, asks for a frame to paint
+    // them afresh.
     void end_frame(vorn::Window& window);
 
     // The texts a card's stored fields give, as the stage paints them.
@@ -71,10 +72,22 @@ private:
         // Where the card's corner lay on the recording's plane, in logical pixels.
         vorn::Point<vorn::Pixels> corner;
         vorn::PaintRecording recording;
+        // Which recording this is, of all the recordings made: a card painted afresh is another.
+        std::uint64_t made = 0;
         std::uint64_t frame = 0;
     };
 
     Card& record(CardPaint const& each, vorn::Point<vorn::Pixels> at, Paint const& fresh, vorn::Window& window);
+    // Puts the card's recording, moved by `move`, next in the frame's block.
+    void place(Card const& card, vorn::SceneScale const& move);
+
+    // A card's place in the block, against the first card's: the block's orders hold while every
+    // card's recording and place are the same (a pan, a frame at rest).
+    struct Placed {
+        std::uint64_t made = 0;
+        vorn::SceneScale move;
+        friend bool operator==(Placed const&, Placed const&) = default;
+    };
 
     // The act label's width and what it was measured with.
     struct Measured {
@@ -106,7 +119,17 @@ private:
     std::optional<double> last_zoom_;
     bool zooming_ = false;
     std::uint64_t frame_ = 0;
+    std::uint64_t made_ = 0;
     std::size_t painted_ = 0;
+    // The frame's cards as recordings to push at its end; where the frame before placed them; and
+    // the orders among themselves the cards placed as `orders_placed_` take. The orders are made
+    // once the cards keep their places for a second frame, so a drag or a wheel step, which move
+    // them every frame, pushes them card by card instead of making orders each frame.
+    std::vector<vorn::BlockPart> parts_;
+    std::vector<Placed> placed_;
+    std::vector<Placed> last_placed_;
+    std::vector<Placed> orders_placed_;
+    vorn::BlockOrders orders_;
     Counts counts_;
 };
 
