@@ -420,9 +420,10 @@ bool Scene::push_block_as_one(std::span<BlockPart const> parts, BlockOrders cons
 }
 
 // The record is copied straight into its place in the list and moved there, where pushing it
-// would copy it three times (out of the recording, into the push, into the list).
+// would copy it three times (out of the recording, into the push, into the list). It is the body
+// of the loops that push thousands of recorded primitives a frame, and is kept inlined in them.
 template <typename T>
-std::optional<Bounds<ScaledPixels>> Scene::push_moved(T const& record, SceneScale const* move, Bounds<ScaledPixels> const& clip,
+[[gnu::always_inline]] inline std::optional<Bounds<ScaledPixels>> Scene::push_moved(T const& record, SceneScale const* move, Bounds<ScaledPixels> const& clip,
                                                       SceneScale const* outer, std::optional<DrawOrder> order)
 {
     if (finished_) {
