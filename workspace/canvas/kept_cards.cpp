@@ -185,24 +185,55 @@ double KeptCards::act_label_width(std::size_t slot, Look const& look, vorn::Wind
 
 void KeptCards::place(Card const& card, vorn::SceneScale const& move)
 {
-    // The first card's offset says nothing of the others' places; theirs are kept against it.
-    vorn::SceneScale relative = move;
-    relative.offset = parts_.empty() ? vorn::Point<vorn::ScaledPixels>{} : move.offset - parts_.front().move.offset;
     parts_.push_back({card.recording.operations, move});
-    placed_.push_back({card.made, relative});
+    placed_.push_back({card.made, move});
+}
+
+void KeptCards::find_runs()
+{
+    runs_.clear();
+    // How the card at `i` moved since the frame before, if it is the same recording at the same
+    // scale at the same place in order.
+    auto moved = [&](std::size_t i) -> std::optional<vorn::Point<vorn::ScaledPixels>> {
+        if (i >= last_placed_.size() || last_placed_[i].made != placed_[i].made || last_placed_[i].move.factor != placed_[i].move.factor) {
+            return std::nullopt;
+        }
+        return placed_[i].move.offset - last_placed_[i].move.offset;
+    };
+    for (std::size_t i = 0; i < placed_.size();) {
+        std::size_t end = i + 1;
+        if (auto const by = moved(i)) {
+            while (end < placed_.size() && moved(end) == by) {
+                ++end;
+            }
+        }
+        runs_.push_back({i, end - i, std::nullopt});
+        i = end;
+    }
 }
 
 void KeptCards::end_frame(vorn::Window& window)
 {
-    if (placed_ != orders_placed_ && placed_ == last_placed_) {
-        orders_ = vorn::BlockOrders::of(parts_);
-        orders_placed_ = placed_;
+    find_runs();
+    std::span<vorn::BlockPart const> const parts(parts_);
+    auto last = last_runs_.begin();
+    for (Run& run : runs_) {
+        auto const these = parts.subspan(run.start, run.length);
+        while (last != last_runs_.end() && last->start < run.start) {
+            ++last;
+        }
+        // A run of one card is no block; a run new this frame may last no longer (a card
+        // dragged over others), so it waits a frame before its orders are made.
+        if (run.length > 1 && last != last_runs_.end() && last->start == run.start && last->length == run.length) {
+            run.orders = last->orders ? std::move(last->orders) : vorn::BlockOrders::of(these);
+        }
+        if (run.orders) {
+            vorn::replay(these, *run.orders, window);
+        } else {
+            vorn::replay(these, window);
+        }
     }
-    if (placed_ == orders_placed_) {
-        vorn::replay(parts_, orders_, window);
-    } else {
-        vorn::replay(parts_, window);
-    }
+    last_runs_.swap(runs_);
     last_placed_.swap(placed_);
     parts_.clear();
     placed_.clear();

@@ -81,13 +81,21 @@ private:
     // Puts the card's recording, moved by `move`, next in the frame's block.
     void place(Card const& card, vorn::SceneScale const& move);
 
-    // A card's place in the block, against the first card's: the block's orders hold while every
-    // card's recording and place are the same (a pan, a frame at rest).
+    // A card's recording and move as a frame pushed it.
     struct Placed {
         std::uint64_t made = 0;
         vorn::SceneScale move;
-        friend bool operator==(Placed const&, Placed const&) = default;
     };
+    // Cards next to each other in the frame's order that each moved as the others did since the
+    // frame before (none, in a frame at rest): pushed as one block, with the orders among
+    // themselves made once the run was one the frame before too.
+    struct Run {
+        std::size_t start = 0;
+        std::size_t length = 0;
+        std::optional<vorn::BlockOrders> orders;
+    };
+    // The runs of this frame's cards, by where each moved since the frame before.
+    void find_runs();
 
     // The act label's width and what it was measured with.
     struct Measured {
@@ -121,15 +129,15 @@ private:
     std::uint64_t frame_ = 0;
     std::uint64_t made_ = 0;
     std::size_t painted_ = 0;
-    // The frame's cards as recordings to push at its end; where the frame before placed them; and
-    // the orders among themselves the cards placed as `orders_placed_` take. The orders are made
-    // once the cards keep their places for a second frame, so a drag or a wheel step, which move
-    // them every frame, pushes them card by card instead of making orders each frame.
+    // The frame's cards as recordings to push at its end, and where they and the frame before's
+    // were placed. A pan moves every card alike and a drag a few: each run of cards that moved
+    // alike keeps its orders from frame to frame. A wheel step moves every card otherwise, so
+    // then each card is pushed by itself, and no orders are made.
     std::vector<vorn::BlockPart> parts_;
     std::vector<Placed> placed_;
     std::vector<Placed> last_placed_;
-    std::vector<Placed> orders_placed_;
-    vorn::BlockOrders orders_;
+    std::vector<Run> runs_;
+    std::vector<Run> last_runs_;
     Counts counts_;
 };
 
