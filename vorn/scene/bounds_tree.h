@@ -79,6 +79,14 @@ public:
         return first;
     }
 
+    // The highest order among the rectangles `b` overlaps; 0 when it overlaps none.
+    std::uint32_t highest(Bounds<U> const& b) const { return highest_overlapping_order(Box::of(b)); }
+
+    // Enters a rectangle with an order the caller chose, asking nothing: a block's entries, once
+    // `highest` of the rectangle around them all gave the block its height. Any order above that
+    // height keeps the tree's promise for later inserts.
+    void insert_ordered(Bounds<U> const& b, std::uint32_t order) { add(Box::of(b), order); }
+
     // Forgets every rectangle; the groups and the tiles keep their storage.
     void clear()
     {

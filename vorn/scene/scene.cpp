@@ -301,15 +301,21 @@ T& Scene::append_copy(std::vector<T>& records, T const& record)
     }
 }
 
+namespace {
+
+bool moves(SceneScale const& move) { return move.factor != 1.0f || move.offset != Point<ScaledPixels>{}; }
+
+}  // namespace
+
 void Scene::push_recorded(std::span<RecordedOperation const> operations, SceneScale const& move, Bounds<ScaledPixels> const& clip)
 {
     SceneScale const* const outer = current_scale();
-    bool const moves = move.factor != 1.0f || move.offset != Point<ScaledPixels>{};
+    bool const moved = moves(move);
     for (RecordedOperation const& operation : operations) {
         if (auto const* primitive = std::get_if<Primitive>(&operation)) {
-            std::visit([&](auto const& record) { push_moved(record, moves ? &move : nullptr, clip, outer); }, *primitive);
+            std::visit([&](auto const& record) { (void)push_moved(record, moved ? &move : nullptr, clip, outer); }, *primitive);
         } else if (auto const* layer = std::get_if<StartLayer>(&operation)) {
-            Bounds<ScaledPixels> const bounds = moves ? move.bounds(layer->bounds) : layer->bounds;
+            Bounds<ScaledPixels> const bounds = moved ? move.bounds(layer->bounds) : layer->bounds;
             push_layer(outer ? outer->bounds(bounds) : bounds);
         } else {
             pop_layer();
@@ -317,10 +323,108 @@ void Scene::push_recorded(std::span<RecordedOperation const> operations, SceneSc
     }
 }
 
+BlockOrders BlockOrders::of(std::span<BlockPart const> parts)
+{
+    // An empty scene's bounds tree, fed the entries pushing the parts would make. A primitive
+    // outside a layer enters its bounds, masked or not: a larger rectangle only orders it above
+    // more of the block, which keeps every order the block's own overlaps need.
+    BoundsTree<ScaledPixels> tree;
+    BlockOrders out;
+    std::optional<Bounds<ScaledPixels>> around;
+    auto enter = [&](Bounds<ScaledPixels> const& b) {
+        around = around ? around->union_with(b) : b;
+        return tree.insert(b);
+    };
+    std::vector<DrawOrder> open;
+    for (BlockPart const& part : parts) {
+        bool const moved = moves(part.move);
+        for (RecordedOperation const& operation : part.operations) {
+            if (auto const* primitive = std::get_if<Primitive>(&operation)) {
+                if (open.empty()) {
+                    Bounds<ScaledPixels> const b = bounds_of(*primitive);
+                    Bounds<ScaledPixels> const shown = visible_bounds(b, content_mask_of(*primitive).bounds).value_or(b);
+                    out.entries.push_back(enter(moved ? part.move.bounds(shown) : shown));
+                }
+            } else if (auto const* layer = std::get_if<StartLayer>(&operation)) {
+                open.push_back(enter(moved ? part.move.bounds(layer->bounds) : layer->bounds));
+                out.entries.push_back(open.back());
+            } else if (!open.empty()) {
+                open.pop_back();
+            }
+        }
+    }
+    out.around = around.value_or(Bounds<ScaledPixels>{});
+    out.first = parts.empty() ? SceneScale{} : parts.front().move;
+    return out;
+}
+
+void Scene::push_block(std::span<BlockPart const> parts, BlockOrders const& orders, Bounds<ScaledPixels> const& clip)
+{
+    if (layer_stack_.empty() && push_block_as_one(parts, orders, clip)) {
+        return;
+    }
+    for (BlockPart const& part : parts) {
+        push_recorded(part.operations, part.move, clip);
+    }
+}
+
+bool Scene::push_block_as_one(std::span<BlockPart const> parts, BlockOrders const& orders, Bounds<ScaledPixels> const& clip)
+{
+    if (parts.empty() || orders.entries.empty() || parts.front().move.factor != orders.first.factor) {
+        return parts.empty();
+    }
+    if (finished_) {
+        reopen();
+    }
+    SceneScale const* const outer = current_scale();
+    // The block lies where its first part moved it. Its rectangle is grown by a pixel, so that
+    // what rounding moved it by cannot take an entry past it: a larger rectangle only lifts the
+    // block higher, above more of what lies under it.
+    Point<ScaledPixels> const by = parts.front().move.offset - orders.first.offset;
+    Bounds<ScaledPixels> around{orders.around.origin + by, orders.around.size};
+    around = around.dilate(ScaledPixels(1.0f));
+    DrawOrder const height = primitive_bounds_.highest(outer ? outer->bounds(around) : around);
+    // Recordings other than the orders' would find too few orders: the last one serves for the
+    // rest, which keeps the push within bounds.
+    std::size_t entry = 0;
+    auto next = [&] { return height + orders.entries[std::min(entry++, orders.entries.size() - 1)]; };
+    block_layers_.clear();
+    for (BlockPart const& part : parts) {
+        SceneScale const* const move = moves(part.move) ? &part.move : nullptr;
+        for (RecordedOperation const& operation : part.operations) {
+            if (auto const* primitive = std::get_if<Primitive>(&operation)) {
+                bool const outside = block_layers_.empty();
+                DrawOrder const order = outside ? next() : block_layers_.back();
+                std::optional<Bounds<ScaledPixels>> const shown =
+                    std::visit([&](auto const& record) { return push_moved(record, move, clip, outer, order); }, *primitive);
+                if (shown && outside) {
+                    primitive_bounds_.insert_ordered(*shown, order);
+                }
+            } else if (auto const* layer = std::get_if<StartLayer>(&operation)) {
+                Bounds<ScaledPixels> bounds = move ? move->bounds(layer->bounds) : layer->bounds;
+                bounds = outer ? outer->bounds(bounds) : bounds;
+                block_layers_.push_back(next());
+                primitive_bounds_.insert_ordered(bounds, block_layers_.back());
+                paint_operations_.emplace_back(StartLayer{bounds});
+            } else {
+                if (!block_layers_.empty()) {
+                    block_layers_.pop_back();
+                }
+                paint_operations_.emplace_back(EndLayer{});
+            }
+        }
+    }
+    // A layer the block left open stays open for what is pushed after it, as pushing it would.
+    layer_stack_.insert(layer_stack_.end(), block_layers_.begin(), block_layers_.end());
+    return true;
+}
+
 // The record is copied straight into its place in the list and moved there, where pushing it
-// would copy it three times (out of the recording, into the push, into the list).
+// would copy it three times (out of the recording, into the push, into the list). It is the body
+// of the loops that push thousands of recorded primitives a frame, and is kept inlined in them.
 template <typename T>
-void Scene::push_moved(T const& record, SceneScale const* move, Bounds<ScaledPixels> const& clip, SceneScale const* outer)
+[[gnu::always_inline]] inline std::optional<Bounds<ScaledPixels>> Scene::push_moved(T const& record, SceneScale const* move, Bounds<ScaledPixels> const& clip,
+                                                      SceneScale const* outer, std::optional<DrawOrder> order)
 {
     if (finished_) {
         reopen();
@@ -344,15 +448,16 @@ void Scene::push_moved(T const& record, SceneScale const* move, Bounds<ScaledPix
             spare(stored);
         }
         kind.records.pop_back();
-        return;
+        return std::nullopt;
     }
     auto const index = static_cast<std::uint32_t>(kind.records.size() - 1);
-    stored.order = layer_stack_.empty() ? primitive_bounds_.insert(*clipped) : layer_stack_.back();
+    stored.order = order ? *order : layer_stack_.empty() ? primitive_bounds_.insert(*clipped) : layer_stack_.back();
     if constexpr (std::is_same_v<T, Path<ScaledPixels>>) {
         stored.id = PathId{index};
     }
     kind.keys.emplace_back(sort_key(stored), index);
     paint_operations_.emplace_back(RecordedPrimitive{kind_of_record<T>, index});
+    return clipped;
 }
 
 template <typename P>

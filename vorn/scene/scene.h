@@ -63,6 +63,27 @@ struct SceneScale {
     {
         return {{position_x(b.origin.x), position_y(b.origin.y)}, b.size * factor};
     }
+    friend bool operator==(SceneScale const&, SceneScale const&) = default;
+};
+
+// One recording of a block, moved as a whole.
+struct BlockPart {
+    std::span<RecordedOperation const> operations;
+    SceneScale move;
+};
+
+// The draw orders a block's parts take among themselves: one for each entry the parts make in the
+// bounds tree (each layer, and each primitive outside a layer), in push order, as pushing the parts
+// one by one into an empty scene gives them. They hold while the parts keep their places relative
+// to each other, so a block that only moved reuses them.
+struct BlockOrders {
+    std::vector<DrawOrder> entries;
+    // The rectangle around every entry, and the first part's move, as the parts were placed.
+    Bounds<ScaledPixels> around;
+    SceneScale first;
+
+    // The orders of `parts`, placed as given.
+    static BlockOrders of(std::span<BlockPart const> parts);
 };
 
 // A run of one kind, in draw order, that one instanced draw renders: a half-open index range into
@@ -121,6 +142,15 @@ public:
     // Pushes a recording: each operation moved by `move`, its masks cut to `clip`, then under the
     // scale in force, as pushing them so one by one would, copying each primitive once.
     void push_recorded(std::span<RecordedOperation const> operations, SceneScale const& move, Bounds<ScaledPixels> const& clip);
+    // Pushes a block of recordings, each moved by its own move, cut to `clip` and put under the
+    // scale in force as `push_recorded` would, but ordered as one: the bounds tree is asked once,
+    // for the rectangle around all the block's entries, and every primitive lies that high plus
+    // its order in `orders` (made by `BlockOrders::of` from the same recordings with the same
+    // factors and the same offsets relative to the first part's). Whatever the block overlaps is
+    // drawn in the order pushing it part by part would draw it; only orders between primitives
+    // that do not overlap can differ. Inside a layer every primitive takes the layer's order, and
+    // a first part scaled otherwise than `orders` says is no block: those go part by part.
+    void push_block(std::span<BlockPart const> parts, BlockOrders const& orders, Bounds<ScaledPixels> const& clip);
     // Sorts every list by draw order (sprites by order, then tile id); stable.
     void finish();
     BatchIterator batches() const { return BatchIterator(*this); }
@@ -162,10 +192,15 @@ private:
     void push_record(P&& record);
     template <typename P>
     void store(P&& record, DrawOrder order);
-    // Copies a recorded primitive into its kind's list, moves and clips it there and files it, or
-    // takes it out again when nothing of it shows.
+    // Copies a recorded primitive into its kind's list, moves and clips it there and files it with
+    // `order` (or, without one, the order the layer or the bounds tree gives), or takes it out
+    // again when nothing of it shows. Answers its visible bounds, none when it was taken out.
     template <typename T>
-    void push_moved(T const& record, SceneScale const* move, Bounds<ScaledPixels> const& clip, SceneScale const* outer);
+    std::optional<Bounds<ScaledPixels>> push_moved(T const& record, SceneScale const* move, Bounds<ScaledPixels> const& clip,
+                                                  SceneScale const* outer, std::optional<DrawOrder> order = std::nullopt);
+    // Pushes the block as one; false, pushing nothing, when the first part is scaled otherwise
+    // than `orders` says.
+    bool push_block_as_one(std::span<BlockPart const> parts, BlockOrders const& orders, Bounds<ScaledPixels> const& clip);
     // Appends a copy of `record` to `records`, a path's vertices in storage an earlier frame left.
     template <typename T>
     T& append_copy(std::vector<T>& records, T const& record);
@@ -184,6 +219,8 @@ private:
     // The visible bounds of a block being replayed, and how far above its first one each lies.
     std::vector<Bounds<ScaledPixels>> block_bounds_;
     std::vector<DrawOrder> block_rises_;
+    // The orders of the layers a block being pushed has open.
+    std::vector<DrawOrder> block_layers_;
     // The sort's scratch, kept for the next frame's sort.
     std::vector<SortKey> sort_scratch_;
     // The vertex storage of the last frame's paths: a frame pushes thousands of paths again from

@@ -88,4 +88,17 @@ void replay(PaintRecording const& recording, SceneScale const& move, Window& win
     window.scene().push_recorded(recording.operations, move, outward_bounds(window.content_mask().bounds, window.scale_factor()));
 }
 
+void replay(std::span<BlockPart const> parts, BlockOrders const& orders, Window& window)
+{
+    window.scene().push_block(parts, orders, outward_bounds(window.content_mask().bounds, window.scale_factor()));
+}
+
+void replay(std::span<BlockPart const> parts, Window& window)
+{
+    Bounds<ScaledPixels> const clip = outward_bounds(window.content_mask().bounds, window.scale_factor());
+    for (BlockPart const& part : parts) {
+        window.scene().push_recorded(part.operations, part.move, clip);
+    }
+}
+
 }  // namespace vorn

@@ -6,6 +6,7 @@
 // than copying its primitives.
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "vorn/scene/scene.h"
@@ -55,5 +56,10 @@ private:
 // mask, all under the window's scene scale if one is in force. The window's element opacity and
 // sprite fade are not applied: replay where both are at rest.
 void replay(PaintRecording const& recording, SceneScale const& move, Window& window);
+// Pushes recordings as one block (see `Scene::push_block`): each part moved by its own move, cut
+// to the window's content mask, under the window's scene scale, the whole ordered at once.
+void replay(std::span<BlockPart const> parts, BlockOrders const& orders, Window& window);
+// Pushes recordings one after another, each as `replay` of one would.
+void replay(std::span<BlockPart const> parts, Window& window);
 
 }  // namespace vorn

@@ -63,6 +63,8 @@ void KeptCards::begin_frame(Look const& look, vorn::Window& window)
 {
     ++frame_;
     counts_ = {};
+    parts_.clear();
+    placed_.clear();
     float const scale = window.scale_factor();
     if (!look_ || !same_look(*look_, look) || scale_factor_ != scale) {
         cards_.clear();
@@ -94,20 +96,17 @@ void KeptCards::paint(CardPaint const& each, vorn::Point<vorn::Pixels> origin, P
             // Moved by whole device pixels the recording is what a fresh paint would push; moved
             // by part of one, its text would fall between pixels, so the card is painted afresh.
             if (same_zoom && whole(offset_x) && whole(offset_y)) {
-                vorn::replay(card.recording,
-                             {{vorn::ScaledPixels(static_cast<float>(std::round(offset_x))), vorn::ScaledPixels(static_cast<float>(std::round(offset_y)))},
-                              1.0f},
-                             window);
+                place(card, {{vorn::ScaledPixels(static_cast<float>(std::round(offset_x))),
+                              vorn::ScaledPixels(static_cast<float>(std::round(offset_y)))},
+                             1.0f});
                 card.frame = frame_;
                 ++counts_.replayed;
                 ++painted_;
                 return;
             }
             if (!same_zoom && zooming_ && k <= largest_scaling && k >= 1 / largest_scaling) {
-                vorn::replay(card.recording,
-                             {{vorn::ScaledPixels(static_cast<float>(offset_x)), vorn::ScaledPixels(static_cast<float>(offset_y))},
-                              static_cast<float>(k)},
-                             window);
+                place(card, {{vorn::ScaledPixels(static_cast<float>(offset_x)), vorn::ScaledPixels(static_cast<float>(offset_y))},
+                             static_cast<float>(k)});
                 card.frame = frame_;
                 ++counts_.scaled;
                 ++painted_;
@@ -116,11 +115,9 @@ void KeptCards::paint(CardPaint const& each, vorn::Point<vorn::Pixels> origin, P
         }
     }
     Card const& card = record(each, {px(static_cast<float>(at_x)), px(static_cast<float>(at_y))}, fresh, window);
-    vorn::replay(card.recording,
-                 {{vorn::ScaledPixels(static_cast<float>(std::round(s * at_x - s * card.corner.x.value))),
-                   vorn::ScaledPixels(static_cast<float>(std::round(s * at_y - s * card.corner.y.value)))},
-                  1.0f},
-                 window);
+    place(card, {{vorn::ScaledPixels(static_cast<float>(std::round(s * at_x - s * card.corner.x.value))),
+                  vorn::ScaledPixels(static_cast<float>(std::round(s * at_y - s * card.corner.y.value)))},
+                 1.0f});
     ++counts_.recorded;
     ++painted_;
 }
@@ -145,6 +142,7 @@ KeptCards::Card& KeptCards::record(CardPaint const& each, vorn::Point<vorn::Pixe
     card.zoom = look_->zoom;
     card.corner = corner;
     card.recording = recorder_.record(window, extent, [&](vorn::PaintPrimitives& target) { fresh(each, origin, target); });
+    card.made = ++made_;
     card.frame = frame_;
     std::optional<Card>& kept = cards_[each.slot];
     held_ += kept ? 0 : 1;
@@ -185,8 +183,60 @@ double KeptCards::act_label_width(std::size_t slot, Look const& look, vorn::Wind
     return kept.act_label->width;
 }
 
+void KeptCards::place(Card const& card, vorn::SceneScale const& move)
+{
+    parts_.push_back({card.recording.operations, move});
+    placed_.push_back({card.made, move});
+}
+
+void KeptCards::find_runs()
+{
+    runs_.clear();
+    // How the card at `i` moved since the frame before, if it is the same recording at the same
+    // scale at the same place in order.
+    auto moved = [&](std::size_t i) -> std::optional<vorn::Point<vorn::ScaledPixels>> {
+        if (i >= last_placed_.size() || last_placed_[i].made != placed_[i].made || last_placed_[i].move.factor != placed_[i].move.factor) {
+            return std::nullopt;
+        }
+        return placed_[i].move.offset - last_placed_[i].move.offset;
+    };
+    for (std::size_t i = 0; i < placed_.size();) {
+        std::size_t end = i + 1;
+        if (auto const by = moved(i)) {
+            while (end < placed_.size() && moved(end) == by) {
+                ++end;
+            }
+        }
+        runs_.push_back({i, end - i, std::nullopt});
+        i = end;
+    }
+}
+
 void KeptCards::end_frame(vorn::Window& window)
 {
+    find_runs();
+    std::span<vorn::BlockPart const> const parts(parts_);
+    auto last = last_runs_.begin();
+    for (Run& run : runs_) {
+        auto const these = parts.subspan(run.start, run.length);
+        while (last != last_runs_.end() && last->start < run.start) {
+            ++last;
+        }
+        // A run of one card is no block; a run new this frame may last no longer (a card
+        // dragged over others), so it waits a frame before its orders are made.
+        if (run.length > 1 && last != last_runs_.end() && last->start == run.start && last->length == run.length) {
+            run.orders = last->orders ? std::move(last->orders) : vorn::BlockOrders::of(these);
+        }
+        if (run.orders) {
+            vorn::replay(these, *run.orders, window);
+        } else {
+            vorn::replay(these, window);
+        }
+    }
+    last_runs_.swap(runs_);
+    last_placed_.swap(placed_);
+    parts_.clear();
+    placed_.clear();
     if (counts_.scaled > 0) {
         window.request_animation_frame();
     }

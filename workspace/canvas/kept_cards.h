@@ -32,7 +32,8 @@ public:
     // Paints `each` with its parts placed from `origin`: from the recording kept at its slot where
     // that is of the same card and serves, else afresh through `fresh`, kept for the frames after.
     void paint(CardPaint const& each, vorn::Point<vorn::Pixels> origin, Paint const& fresh, vorn::Window& window);
-    // After the frame's cards: when some were scaled, asks for a frame to paint them afresh.
+    // After the frame's cards: pushes them, and when some were scaled, asks for a frame to paint
+    // them afresh.
     void end_frame(vorn::Window& window);
 
     // The texts a card's stored fields give, as the stage paints them.
@@ -71,10 +72,30 @@ private:
         // Where the card's corner lay on the recording's plane, in logical pixels.
         vorn::Point<vorn::Pixels> corner;
         vorn::PaintRecording recording;
+        // Which recording this is, of all the recordings made: a card painted afresh is another.
+        std::uint64_t made = 0;
         std::uint64_t frame = 0;
     };
 
     Card& record(CardPaint const& each, vorn::Point<vorn::Pixels> at, Paint const& fresh, vorn::Window& window);
+    // Puts the card's recording, moved by `move`, next in the frame's block.
+    void place(Card const& card, vorn::SceneScale const& move);
+
+    // A card's recording and move as a frame pushed it.
+    struct Placed {
+        std::uint64_t made = 0;
+        vorn::SceneScale move;
+    };
+    // Cards next to each other in the frame's order that each moved as the others did since the
+    // frame before (none, in a frame at rest): pushed as one block, with the orders among
+    // themselves made once the run was one the frame before too.
+    struct Run {
+        std::size_t start = 0;
+        std::size_t length = 0;
+        std::optional<vorn::BlockOrders> orders;
+    };
+    // The runs of this frame's cards, by where each moved since the frame before.
+    void find_runs();
 
     // The act label's width and what it was measured with.
     struct Measured {
@@ -106,7 +127,17 @@ private:
     std::optional<double> last_zoom_;
     bool zooming_ = false;
     std::uint64_t frame_ = 0;
+    std::uint64_t made_ = 0;
     std::size_t painted_ = 0;
+    // The frame's cards as recordings to push at its end, and where they and the frame before's
+    // were placed. A pan moves every card alike and a drag a few: each run of cards that moved
+    // alike keeps its orders from frame to frame. A wheel step moves every card otherwise, so
+    // then each card is pushed by itself, and no orders are made.
+    std::vector<vorn::BlockPart> parts_;
+    std::vector<Placed> placed_;
+    std::vector<Placed> last_placed_;
+    std::vector<Run> runs_;
+    std::vector<Run> last_runs_;
     Counts counts_;
 };
 

@@ -1,4 +1,5 @@
 #include "vorn/scene/scene.h"
+#include "vorn/scene/frame_damage.h"
 #include "vorn/geometry/tests/test_geometry.h"
 #include "vorn/scene/tests/allocation_count.h"
 
@@ -496,6 +497,162 @@ TEST(Scene, PushedRecordingsAreWhatPushingThemOneByOneGives)
             expect_same_records(whole.monochrome_sprites(), each.monochrome_sprites(), "sprites");
             expect_same_records(whole.paths(), each.paths(), "paths");
             EXPECT_EQ(all_batches(whole), all_batches(each));
+        }
+    }
+}
+
+// Each pushed primitive of a finished scene, in push order, with where it draws and when: its
+// draw order, then its kind, then (a sprite) its tile, then its place in push order among that
+// kind's records.
+struct Drawn {
+    Primitive primitive;
+    std::tuple<DrawOrder, PrimitiveKind, std::uint32_t, std::uint32_t> when;
+};
+
+std::vector<Drawn> drawn(Scene const& scene)
+{
+    std::vector<Drawn> out;
+    for (PaintOperation const& op : scene.paint_operations()) {
+        if (auto const* recorded = std::get_if<RecordedPrimitive>(&op)) {
+            Primitive p = scene.recorded(*recorded);
+            std::uint32_t const tile = std::visit(
+                [](auto const& r) -> std::uint32_t {
+                    if constexpr (requires { r.tile.tile_id; }) {
+                        return r.tile.tile_id.value;
+                    } else {
+                        return 0;
+                    }
+                },
+                p);
+            out.push_back({p, {order_of(p), recorded->kind, tile, recorded->index}});
+        }
+    }
+    return out;
+}
+
+// The primitive with its draw order and path id put aside: what it draws, wherever it lies in order.
+Primitive unordered(Primitive p)
+{
+    std::visit(
+        [](auto& r) {
+            r.order = 0;
+            if constexpr (requires { r.id; }) {
+                r.id = {};
+            }
+        },
+        p);
+    return p;
+}
+
+bool same_drawing(Primitive const& a, Primitive const& b)
+{
+    return std::visit(
+        [&](auto const& x) {
+            using T = std::decay_t<decltype(x)>;
+            auto const& y = std::get<T>(b);
+            bool const placed = x.bounds == y.bounds && x.content_mask.bounds == y.content_mask.bounds;
+            if constexpr (std::is_trivially_copyable_v<T>) {
+                return std::memcmp(&x, &y, sizeof(T)) == 0;
+            } else if constexpr (requires { x.vertices; }) {
+                return placed && x.vertices.size() == y.vertices.size();
+            } else {
+                return placed;
+            }
+        },
+        a);
+}
+
+// Pushed as one block, recordings draw what pushing them part by part draws: the same primitives,
+// and between any two that overlap the same one on top, under what was pushed before and over what
+// is pushed after. The table: wholly inside the clip, crossing it, wholly outside it, under a scene
+// scale, and inside a layer (where the block is pushed part by part, orders and all). Two frames of
+// the same block moved damage what two such frames pushed part by part damage, and a block pushed
+// again unmoved damages nothing.
+TEST(Scene, ABlockDrawsWhatPushingItsPartsOneByOneDraws)
+{
+    std::mt19937 rng(11);
+    struct Case {
+        char const* name;
+        Bounds<ScaledPixels> clip;
+        Point<ScaledPixels> at;
+        bool scaled_scene;
+        bool in_layer;
+    };
+    Case const cases[] = {
+        {"inside the clip", scaled_rect(-200, -200, 2000, 2000), {ScaledPixels(40), ScaledPixels(30)}, false, false},
+        {"crossing the clip", scaled_rect(0, 0, 300, 260), {ScaledPixels(20), ScaledPixels(-10)}, false, false},
+        {"outside the clip", scaled_rect(0, 0, 300, 260), {ScaledPixels(5000), ScaledPixels(0)}, false, false},
+        {"under a scene scale", scaled_rect(0, 0, 400, 400), {ScaledPixels(-12), ScaledPixels(6)}, true, false},
+        {"inside a layer", scaled_rect(0, 0, 400, 400), {ScaledPixels(5), ScaledPixels(5)}, false, true},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::vector<RecordedOperation>> recordings;
+        for (int i = 0; i < 3; ++i) {
+            recordings.push_back(a_recording(rng));
+        }
+        // The parts where they lie in frame `f`: the second scaled about its corner, all of them
+        // a pixel further right each frame.
+        auto parts_at = [&](int f) {
+            std::vector<BlockPart> parts;
+            for (std::size_t i = 0; i < recordings.size(); ++i) {
+                Point<ScaledPixels> const at{c.at.x + ScaledPixels(static_cast<float>(f + 90 * i)), c.at.y + ScaledPixels(static_cast<float>(40 * i))};
+                parts.push_back({recordings[i], {at, i == 1 ? 1.1f : 1.0f}});
+            }
+            return parts;
+        };
+        BlockOrders const block_orders = BlockOrders::of(parts_at(0));
+        Scene block;
+        Scene each;
+        FrameDamage block_damage;
+        FrameDamage each_damage;
+        Bounds<ScaledPixels> const everything = scaled_rect(-10000, -10000, 20000, 20000);
+        for (int f : {0, 1, 1}) {
+            SCOPED_TRACE(f);
+            auto const parts = parts_at(f);
+            for (Scene* scene : {&block, &each}) {
+                scene->clear();
+                scene->push_primitive(quad(scaled_rect(60, 60, 150, 150)));
+                if (c.scaled_scene) {
+                    scene->push_scale({ScaledPixels(100), ScaledPixels(100)}, 1.5f);
+                }
+                if (c.in_layer) {
+                    scene->push_layer(scaled_rect(0, 0, 500, 500));
+                }
+            }
+            block.push_block(parts, block_orders, c.clip);
+            for (BlockPart const& part : parts) {
+                each.push_recorded(part.operations, part.move, c.clip);
+            }
+            for (Scene* scene : {&block, &each}) {
+                if (c.in_layer) {
+                    scene->pop_layer();
+                }
+                scene->pop_scale();
+                scene->push_primitive(quad(scaled_rect(100, 20, 200, 220)));
+                scene->finish();
+            }
+            if (c.in_layer) {
+                EXPECT_EQ(orders(block), orders(each));
+            }
+            auto const a = drawn(block);
+            auto const b = drawn(each);
+            ASSERT_EQ(a.size(), b.size());
+            ASSERT_EQ(block.paint_operations().size(), each.paint_operations().size());
+            if (std::string_view(c.name) == "outside the clip") {
+                EXPECT_EQ(a.size(), 2u);
+            }
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                ASSERT_TRUE(same_drawing(unordered(a[i].primitive), unordered(b[i].primitive))) << i;
+                Bounds<ScaledPixels> const shown = bounds_of(a[i].primitive).intersect(content_mask_of(a[i].primitive).bounds);
+                for (std::size_t j = i + 1; j < a.size(); ++j) {
+                    Bounds<ScaledPixels> const other = bounds_of(a[j].primitive).intersect(content_mask_of(a[j].primitive).bounds);
+                    if (BoundsTree<ScaledPixels>::overlaps(shown, other)) {
+                        ASSERT_EQ(a[i].when < a[j].when, b[i].when < b[j].when) << i << " under " << j;
+                    }
+                }
+            }
+            EXPECT_EQ(block_damage.record(block, everything), each_damage.record(each, everything));
         }
     }
 }
