@@ -99,9 +99,15 @@ TEST_F(TransfersListingTest, ThePlaceDecidesWhatIsListedAndAnEqualPlaceChangesNo
     EXPECT_EQ(import_lists(), first) << "the same place starts nothing new";
 
     go(navigation::Place::Page{"project-letters", "page-letters-january"});
-    ASSERT_TRUE(run_until([&] { return export_lists("project-letters") >= 1; }));
-    auto const lists = service->requests_to("GET", "/api/v1/document-imports");
-    EXPECT_EQ(lists.back().query, "limit=50&destination=existing_project&project_id=project-letters");
+    // The project's imports and its exports are asked for together, and either can reach the
+    // service first.
+    auto const lists_the_project = [&] {
+        auto const lists = service->requests_to("GET", "/api/v1/document-imports");
+        return lists.size() > first && lists.back().query == "limit=50&destination=existing_project&project_id=project-letters";
+    };
+    ASSERT_TRUE(run_until([&] { return export_lists("project-letters") >= 1 && lists_the_project(); }))
+        << "the project's page lists the project's imports: "
+        << service->requests_to("GET", "/api/v1/document-imports").back().query.value_or("");
     EXPECT_TRUE(std::holds_alternative<Watched::Project>(recovery().watched.value));
 
     go(navigation::Place::Settings{});
