@@ -228,18 +228,22 @@ bool node_with_value(Target const& t) { return !t.is_root() && has_value(*t.node
 
 // ---- Accessible ---------------------------------------------------------------------------------
 
+std::string name_of(Target const& t) { return t.is_root() ? text(t.connection->name()) : text(t.node->label); }
+
+std::string description_of(Target const& t)
+{
+    return t.is_root() ? std::string() : text(t.node->description.value_or(util::SharedString()));
+}
+
 int get_name(sd_bus*, char const* path, char const*, char const*, sd_bus_message* reply, void* userdata, sd_bus_error*)
 {
-    Target const t = *resolve(*static_cast<AtspiConnection*>(userdata), path);
-    return sd_bus_message_append(reply, "s", t.is_root() ? text(t.connection->name()).c_str() : text(t.node->label).c_str());
+    return sd_bus_message_append(reply, "s", name_of(*resolve(*static_cast<AtspiConnection*>(userdata), path)).c_str());
 }
 
 int get_description(sd_bus*, char const* path, char const*, char const*, sd_bus_message* reply, void* userdata,
                     sd_bus_error*)
 {
-    Target const t = *resolve(*static_cast<AtspiConnection*>(userdata), path);
-    std::string const description = t.is_root() ? std::string() : text(t.node->description.value_or(util::SharedString()));
-    return sd_bus_message_append(reply, "s", description.c_str());
+    return sd_bus_message_append(reply, "s", description_of(*resolve(*static_cast<AtspiConnection*>(userdata), path)).c_str());
 }
 
 int append_parent(sd_bus_message* reply, Target const& t)
@@ -376,10 +380,11 @@ int get_relation_set(sd_bus_message* m, void*, sd_bus_error*)
     return sd_bus_reply_method_return(m, "a(ua(so))", 0);
 }
 
+std::uint32_t role_number_of(Target const& t) { return t.is_root() ? role_application : role_of(t.node->role).number; }
+
 int get_role(sd_bus_message* m, void* userdata, sd_bus_error*)
 {
-    Target const t = target_of(m, userdata);
-    return sd_bus_reply_method_return(m, "u", t.is_root() ? role_application : role_of(t.node->role).number);
+    return sd_bus_reply_method_return(m, "u", role_number_of(target_of(m, userdata)));
 }
 
 int get_role_name(sd_bus_message* m, void* userdata, sd_bus_error*)
@@ -389,20 +394,24 @@ int get_role_name(sd_bus_message* m, void* userdata, sd_bus_error*)
     return sd_bus_reply_method_return(m, "s", name.c_str());
 }
 
+StateSet states_of_target(Target const& t)
+{
+    if (t.is_root()) {
+        return {};
+    }
+    bool const root = t.id == t.window->tree()->root();
+    StateContext context;
+    context.focused = t.window->tree()->focus() == t.id && !root;
+    if (root) {
+        context.window_active = t.window->window_active();
+    }
+    context.on_screen = on_screen(t);
+    return states_of(*t.node, context);
+}
+
 int get_state(sd_bus_message* m, void* userdata, sd_bus_error*)
 {
-    Target const t = target_of(m, userdata);
-    StateSet states;
-    if (!t.is_root()) {
-        bool const root = t.id == t.window->tree()->root();
-        StateContext context;
-        context.focused = t.window->tree()->focus() == t.id && !root;
-        if (root) {
-            context.window_active = t.window->window_active();
-        }
-        context.on_screen = on_screen(t);
-        states = states_of(*t.node, context);
-    }
+    StateSet const states = states_of_target(target_of(m, userdata));
     return sd_bus_reply_method_return(m, "au", 2, states.low(), states.high());
 }
 
@@ -460,9 +469,8 @@ int get_application(sd_bus_message* m, void* userdata, sd_bus_error*)
     return reply_with(m, [&](sd_bus_message* reply) { return append_ref(reply, *t.connection, root_path); });
 }
 
-int get_interfaces(sd_bus_message* m, void* userdata, sd_bus_error*)
+std::vector<char const*> interfaces_of(Target const& t)
 {
-    Target const t = target_of(m, userdata);
     std::vector<char const*> names{accessible_interface};
     if (t.is_root()) {
         names.push_back(application_interface);
@@ -481,15 +489,24 @@ int get_interfaces(sd_bus_message* m, void* userdata, sd_bus_error*)
             names.push_back(value_interface);
         }
     }
-    return reply_with(m, [&](sd_bus_message* reply) {
-        int r = sd_bus_message_open_container(reply, 'a', "s");
-        for (char const* name : names) {
-            if (r >= 0) {
-                r = sd_bus_message_append(reply, "s", name);
-            }
+    return names;
+}
+
+int append_interfaces(sd_bus_message* reply, Target const& t)
+{
+    int r = sd_bus_message_open_container(reply, 'a', "s");
+    for (char const* name : interfaces_of(t)) {
+        if (r >= 0) {
+            r = sd_bus_message_append(reply, "s", name);
         }
-        return r < 0 ? r : sd_bus_message_close_container(reply);
-    });
+    }
+    return r < 0 ? r : sd_bus_message_close_container(reply);
+}
+
+int get_interfaces(sd_bus_message* m, void* userdata, sd_bus_error*)
+{
+    Target const t = target_of(m, userdata);
+    return reply_with(m, [&](sd_bus_message* reply) { return append_interfaces(reply, t); });
 }
 
 sd_bus_vtable const accessible_vtable[] = {
@@ -1189,11 +1206,75 @@ sd_bus_vtable const value_vtable[] = {
 
 // ---- Cache --------------------------------------------------------------------------------------
 
-// Clients ask for the whole tree up front; they get nothing, and read each object when they need
-// it, so a large tree is never sent in one message.
-int get_items(sd_bus_message* m, void*, sd_bus_error*)
+// One item of the cache's list: the object, its application, its parent, its index among the
+// parent's children, how many children it has, its interfaces, name, role, description and states.
+int append_item(sd_bus_message* reply, Target const& t, std::string const& path, std::int32_t index, std::int32_t children)
 {
-    return sd_bus_reply_method_return(m, "a((so)(so)(so)iiassusau)", 0);
+    StateSet const states = states_of_target(t);
+    int r = sd_bus_message_open_container(reply, 'r', "(so)(so)(so)iiassusau");
+    if (r >= 0) {
+        r = append_ref(reply, *t.connection, path);
+    }
+    if (r >= 0) {
+        r = append_ref(reply, *t.connection, root_path);
+    }
+    if (r >= 0) {
+        r = append_parent(reply, t);
+    }
+    if (r >= 0) {
+        r = sd_bus_message_append(reply, "ii", index, children);
+    }
+    if (r >= 0) {
+        r = append_interfaces(reply, t);
+    }
+    if (r >= 0) {
+        r = sd_bus_message_append(reply, "susau", name_of(t).c_str(), role_number_of(t), description_of(t).c_str(), 2,
+                                  states.low(), states.high());
+    }
+    return r < 0 ? r : sd_bus_message_close_container(reply);
+}
+
+// Appends the items of `t` and of everything under it, parents before their children.
+int append_items(sd_bus_message* reply, Target const& t, std::string const& path, std::int32_t index)
+{
+    std::vector<Target> children;
+    if (t.is_root()) {
+        for (auto const& [number, window] : t.connection->windows()) {
+            // As when a client reads one of its objects: reading a window is assistive technology.
+            window->activate();
+            vorn::A11yTree const* tree = window->tree();
+            A11yNode const* node = tree ? tree->node(tree->root()) : nullptr;
+            if (node) {
+                children.push_back(Target{t.connection, window, tree->root(), node});
+            }
+        }
+    } else {
+        for (std::uint64_t child : t.node->children) {
+            if (A11yNode const* node = t.window->tree()->node(child)) {
+                children.push_back(Target{t.connection, t.window, child, node});
+            }
+        }
+    }
+    int r = append_item(reply, t, path, index, to_int(children.size()));
+    for (std::size_t i = 0; i < children.size() && r >= 0; ++i) {
+        Target const& child = children[i];
+        r = append_items(reply, child, path_of(child, child.id), to_int(i));
+    }
+    return r;
+}
+
+// The whole tree in one reply, for a client that reads every object at once (one looking through
+// a window for a control) rather than one object a call.
+int get_items(sd_bus_message* m, void* userdata, sd_bus_error*)
+{
+    Target const root{static_cast<AtspiConnection*>(userdata)};
+    return reply_with(m, [&](sd_bus_message* reply) {
+        int r = sd_bus_message_open_container(reply, 'a', "((so)(so)(so)iiassusau)");
+        if (r >= 0) {
+            r = append_items(reply, root, root_path, -1);
+        }
+        return r < 0 ? r : sd_bus_message_close_container(reply);
+    });
 }
 
 sd_bus_vtable const cache_vtable[] = {
@@ -1279,7 +1360,7 @@ void serve_objects(sd_bus* bus, AtspiConnection& connection, std::vector<sd_bus_
         }
     }
     sd_bus_slot* slot = nullptr;
-    if (sd_bus_add_object_vtable(bus, &slot, "/org/a11y/atspi/cache", "org.a11y.atspi.Cache", cache_vtable, nullptr) >= 0) {
+    if (sd_bus_add_object_vtable(bus, &slot, "/org/a11y/atspi/cache", "org.a11y.atspi.Cache", cache_vtable, &connection) >= 0) {
         slots.push_back(slot);
     }
 }

@@ -34,6 +34,7 @@ import urllib.request
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "vorn_linux", "tests", "x11"))
 from desktop import Xtest, ends_with_test, start_x_server, write_session_bus_config  # noqa: E402
+import window_tree  # noqa: E402
 
 failures = []
 
@@ -280,6 +281,7 @@ class Screen:
         from gi.repository import GLib
         import pyatspi
         self.pyatspi = pyatspi
+        self.reader = window_tree.Reader()
         self.context = GLib.MainContext.default()
         # Listening is what tells the application that assistive technology is here.
         for kind in ["object:children-changed", "object:state-changed:focused", "object:text-changed:insert",
@@ -310,19 +312,28 @@ class Screen:
         return None
 
     def nodes(self):
-        frame = self.frame()
-        found = []
-        pending = [frame] if frame is not None else []
-        while pending:
-            node = pending.pop()
-            if node is None:
-                continue
-            found.append(node)
-            pending.extend(node.getChildAtIndex(i) for i in range(node.childCount))
-        return found
+        """Every node of the window, each asking the application whenever it is read."""
+        tree = self.reader.read(self.application)
+        return tree.nodes() if tree is not None else []
+
+    def look(self, through):
+        """`through(nodes)` over one read of the window, the nodes answering from that read while
+        it looks; what it gives back asks the application again."""
+        tree = self.reader.read(self.application)
+        if tree is None:
+            return through([])
+        tree.looking = True
+        try:
+            return through(tree.nodes())
+        finally:
+            tree.looking = False
+
+    def every(self, test):
+        """The nodes of the window that pass `test` now."""
+        return self.look(lambda nodes: [n for n in nodes if test(n)])
 
     def find(self, test, seconds=30):
-        return self.pump(lambda: next((n for n in self.nodes() if test(n)), None), seconds)
+        return self.pump(lambda: self.look(lambda nodes: next((n for n in nodes if test(n)), None)), seconds)
 
     def named(self, name, role=None, seconds=30):
         return self.find(lambda n: n.name == name and (role is None or n.getRole() == role), seconds)
@@ -518,7 +529,7 @@ def answer_computer_use(screen, xtest, answer):
             xtest.key("Escape")
         elif not click(screen, xtest, named(answer, "push button"), f"the question offers “{answer}”"):
             return False
-        gone = screen.pump(lambda: not any(n.name == question for n in screen.nodes()), 30)
+        gone = screen.pump(lambda: not screen.every(lambda n: n.name == question), 30)
         if not check(gone, f"“{question}” goes once answered"):
             return False
     return True

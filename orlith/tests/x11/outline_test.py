@@ -74,7 +74,7 @@ def add_here_after(screen, xtest, number):
     if not check(select is not None, f"scene {number} is in the outline"):
         return False
     top = screen.middle(select)[1]
-    places = [n for n in screen.nodes() if n.name == "Add here" and screen.middle(n)[1] > top]
+    places = screen.every(lambda n: n.name == "Add here" and screen.middle(n)[1] > top)
     if not check(places, f"a place to add after scene {number}"):
         return False
     xtest.click_at(*screen.middle(min(places, key=lambda n: screen.middle(n)[1])))

@@ -248,11 +248,15 @@ def options_and_question(screen, reader, xtest):
     delete = screen.find(lambda n: n.name == "Delete" and n.getRoleName() == "menu item", 20)
     if not check(delete is not None, "the page's menu offers Delete"):
         return
+    # The menu gives its first row the focus a moment after it opens; Return pressed before the
+    # focus is on Delete would choose another row, or close the menu.
+    def delete_focused():
+        return screen.find(lambda n: n.name == "Delete" and n.getRoleName() == "menu item"
+                           and n.getState().contains(S.STATE_FOCUSED), 0) is not None
     for _ in range(12):
-        if reader.has(delete, S.STATE_FOCUSED) or (reader.focused() or delete).name == "Delete":
+        if screen.pump(delete_focused, 1):
             break
         xtest.key("Down")
-        time.sleep(0.2)
     xtest.key("Return")
     question = screen.find(lambda n: n.name == "Delete page" and n.getRoleName() == "alert", 20)
     if check(question is not None, "Delete asks first, as an alert named by its title"):

@@ -161,7 +161,7 @@ def support(session, screen, xtest, record):
 def security(session, screen, xtest):
     if not section(screen, xtest, "Security"):
         return False
-    rows = [n for n in screen.nodes() if n.name == "Log out" and n.getRoleName() == "push button"]
+    rows = screen.every(lambda n: n.name == "Log out" and n.getRoleName() == "push button")
     if not check(len(rows) == 2, f"Security has its two log-out buttons: {len(rows)}"):
         return False
     rows.sort(key=lambda n: screen.middle(n)[1])
@@ -186,7 +186,7 @@ def deletion(session, screen, xtest, email, password):
         return
     xtest.type("delete")
     time.sleep(0.5)
-    buttons = [n for n in screen.nodes() if n.name == "Delete account" and n.getRoleName() == "push button"]
+    buttons = screen.every(lambda n: n.name == "Delete account" and n.getRoleName() == "push button")
     confirm = max(buttons, key=lambda n: screen.middle(n)[1]) if buttons else None
     states = confirm.getState().getStates() if confirm is not None else []
     import pyatspi  # noqa: E402

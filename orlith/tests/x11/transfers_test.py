@@ -114,8 +114,8 @@ def imported(session, screen, xtest, name, heading, sentence, theme=None):
     the sentence; the stand-in received the upload and the start. With a theme, the dialog with
     its uploaded file is compared with its golden first."""
     check(screen.find(lambda n: name in (n.name or ""), 60) is not None, f"the dialog lists {name}")
-    button = screen.pump(lambda: next((n for n in screen.nodes() if n.name == "Import" and n.getRoleName() == "push button"
-                                       and n.getState().contains(screen.pyatspi.STATE_ENABLED)), None), 60)
+    button = screen.find(lambda n: n.name == "Import" and n.getRoleName() == "push button"
+                         and n.getState().contains(screen.pyatspi.STATE_ENABLED), 60)
     if not check(button is not None, "the uploaded file can be imported"):
         return
     uploads = lambda: [t for t in journey_targets(session, "POST") if t.endswith("/document-imports")]  # noqa: E731
@@ -207,8 +207,8 @@ def upload_restart(session, screen, xtest, theme="light"):
     banner_shot(screen, xtest, "Upload ready to import", f"transfer_banner_upload_{theme}")
     if not click(screen, xtest, named("Open", "push button"), "the banner offers Open"):
         return
-    button = screen.pump(lambda: next((n for n in screen.nodes() if n.name == "Import" and n.getRoleName() == "push button"
-                                       and n.getState().contains(screen.pyatspi.STATE_ENABLED)), None), 60)
+    button = screen.find(lambda n: n.name == "Import" and n.getRoleName() == "push button"
+                         and n.getState().contains(screen.pyatspi.STATE_ENABLED), 60)
     if not check(button is not None, "Open takes the upload up again in the import dialog"):
         return
     xtest.click_at(*screen.middle(button))

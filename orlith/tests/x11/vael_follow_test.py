@@ -214,8 +214,8 @@ def read(theme):
         request = sent[0].get("request", {}) if sent else {}
         check(len(sent) == 1 and request.get("text") == "\n\n".join([FIRST, SECOND, THIRD, SHORT]) and request.get("page_id"),
               f"the page was sent whole: {sent!r}")
-        shown = screen.pump(lambda: [n for n in screen.nodes() if (n.name or "").startswith(("Vael's reaction: ", "2 comments from Vael"))
-                                     and n.getRoleName() == "push button"], 10)
+        shown = screen.pump(lambda: screen.every(lambda n: (n.name or "").startswith(("Vael's reaction: ", "2 comments from Vael"))
+                                                    and n.getRoleName() == "push button"), 10)
         if not check(shown and len(shown) == 2, f"the reactions show as marks in the margin, the two close ones as one: {shown}"):
             return
         # The marks, one alone and one grouped, once the walk's words and its caption are gone.

@@ -105,7 +105,7 @@ def button_beside(screen, name, text):
     if note is None:
         return None
     _, y = screen.middle(note)
-    buttons = [n for n in screen.nodes() if n.name == name and n.getRoleName() == "push button"]
+    buttons = screen.every(lambda n: n.name == name and n.getRoleName() == "push button")
     return min(buttons, key=lambda n: abs(screen.middle(n)[1] - y), default=None)
 
 

@@ -7,6 +7,8 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <functional>
+#include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -286,6 +288,123 @@ TEST_F(AtspiConnectionTest, ActionsArriveInOrderAndBadCallsGetErrors)
         EXPECT_EQ(call(c.path, c.interface, c.member, "i", c.argument), c.error) << c.path << " " << c.member;
     }
     EXPECT_EQ(performed.size(), 3u);
+}
+
+// One item of the cache's list as a client reads it.
+struct Item {
+    std::string path, parent;
+    std::int32_t index = 0, children = 0;
+    std::vector<std::string> interfaces;
+    std::string name;
+    std::uint32_t role = 0;
+    std::array<std::uint32_t, 2> states{};
+
+    bool operator==(Item const&) const = default;
+};
+
+void PrintTo(Item const& i, std::ostream* out)
+{
+    *out << i.path << " under " << i.parent << " #" << i.index << " of " << i.children << " children, \"" << i.name
+         << "\" role " << i.role;
+}
+
+// The whole tree in one call: every object once, parents before their children, each with what
+// reading it alone would say. A child the tree names but was not sent is left out, as it is of
+// the children a client reads.
+TEST_F(AtspiConnectionTest, TheCacheListsEveryObjectWithWhatReadingItAloneSays)
+{
+    AtspiBridge bridge(connection_);
+    vorn::A11yTreeUpdate update = tree("Rain");
+    update.nodes.back().second.children.push_back(9);
+    bridge.init([&] { return std::optional(update); }, [](vorn::A11yActionRequest) {}, [] {});
+    std::string const window = connection_->path_of(bridge.number(), 0);
+    std::string const field = connection_->path_of(bridge.number(), 1);
+    std::string const button = connection_->path_of(bridge.number(), 2);
+    std::string const root = "/org/a11y/atspi/accessible/root";
+
+    struct Outcome {
+        bool done = false;
+        std::vector<Item> items;
+    } outcome;
+    sd_bus_message* m = nullptr;
+    sd_bus_message_new_method_call(client_, &m, connection_->unique_name().c_str(), "/org/a11y/atspi/cache",
+                                   "org.a11y.atspi.Cache", "GetItems");
+    sd_bus_call_async(
+        client_, nullptr, m,
+        [](sd_bus_message* reply, void* out, sd_bus_error*) -> int {
+            auto& o = *static_cast<Outcome*>(out);
+            o.done = true;
+            if (sd_bus_message_get_error(reply) || sd_bus_message_enter_container(reply, 'a', "((so)(so)(so)iiassusau)") <= 0) {
+                return 0;
+            }
+            char const *bus = nullptr, *path = nullptr, *parent = nullptr, *name = nullptr, *description = nullptr;
+            while (sd_bus_message_enter_container(reply, 'r', "(so)(so)(so)iiassusau") > 0) {
+                Item item;
+                char** interfaces = nullptr;
+                std::uint32_t low = 0, high = 0;
+                if (sd_bus_message_read(reply, "(so)(so)(so)ii", &bus, &path, &bus, &bus, &bus, &parent, &item.index,
+                                        &item.children) < 0 ||
+                    sd_bus_message_read_strv(reply, &interfaces) < 0 ||
+                    sd_bus_message_read(reply, "susau", &name, &item.role, &description, 2, &low, &high) < 0) {
+                    return 0;
+                }
+                for (char** i = interfaces; i && *i; ++i) {
+                    item.interfaces.emplace_back(*i);
+                    free(*i);
+                }
+                free(interfaces);
+                item.path = path;
+                item.parent = parent;
+                item.name = name;
+                item.states = {low, high};
+                o.items.push_back(std::move(item));
+                sd_bus_message_exit_container(reply);
+            }
+            return 0;
+        },
+        &outcome, 0);
+    sd_bus_message_unref(m);
+    ASSERT_TRUE(pump([&] { return outcome.done; }));
+
+    std::vector<std::string> const plain{"org.a11y.atspi.Accessible", "org.a11y.atspi.Component"};
+    std::vector<std::string> const pressable{"org.a11y.atspi.Accessible", "org.a11y.atspi.Component", "org.a11y.atspi.Action"};
+    std::vector<std::string> const editable{"org.a11y.atspi.Accessible", "org.a11y.atspi.Component", "org.a11y.atspi.Action",
+                                            "org.a11y.atspi.Text", "org.a11y.atspi.EditableText"};
+    ASSERT_EQ(outcome.items.size(), 4u);
+    auto const without_states = [](Item i) {
+        i.states = {};
+        return i;
+    };
+    EXPECT_EQ(outcome.items[0].path, root);
+    EXPECT_EQ(outcome.items[0].parent, "/org/a11y/atspi/accessible/root");
+    EXPECT_EQ(outcome.items[0].index, -1);
+    EXPECT_EQ(outcome.items[0].children, 1);
+    EXPECT_EQ(without_states(outcome.items[1]), (Item{window, root, 0, 2, plain, "Orlith", 23}));
+    EXPECT_EQ(without_states(outcome.items[2]), (Item{field, window, 0, 0, editable, "First line", 79}));
+    EXPECT_EQ(without_states(outcome.items[3]), (Item{button, window, 1, 0, pressable, "Keep line", 43}));
+
+    // Each item's states are those its own call answers.
+    for (Item const& item : std::span(outcome.items).subspan(1)) {
+        struct State {
+            bool done = false;
+            std::array<std::uint32_t, 2> states{};
+        } state;
+        sd_bus_message* ask = nullptr;
+        sd_bus_message_new_method_call(client_, &ask, connection_->unique_name().c_str(), item.path.c_str(),
+                                       "org.a11y.atspi.Accessible", "GetState");
+        sd_bus_call_async(
+            client_, nullptr, ask,
+            [](sd_bus_message* reply, void* out, sd_bus_error*) -> int {
+                auto& s = *static_cast<State*>(out);
+                s.done = true;
+                sd_bus_message_read(reply, "au", 2, &s.states[0], &s.states[1]);
+                return 0;
+            },
+            &state, 0);
+        sd_bus_message_unref(ask);
+        ASSERT_TRUE(pump([&] { return state.done; }));
+        EXPECT_EQ(item.states, state.states) << item.path;
+    }
 }
 
 // A press by action on an element without a handler of its own is a click at its centre, so it is

@@ -177,7 +177,7 @@ class Window(Screen):
         return getattr(self.pyatspi, name)
 
     def alerts(self):
-        return [n.name for n in self.nodes() if n.getRole() == self.pyatspi.ROLE_ALERT]
+        return [n.name for n in self.every(lambda n: n.getRole() == self.pyatspi.ROLE_ALERT)]
 
     def alert(self, sentence, seconds=20):
         return self.pump(lambda: sentence in self.alerts(), seconds)
