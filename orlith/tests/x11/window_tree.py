@@ -15,6 +15,7 @@ import gi
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, Gio, GLib  # noqa: E402
+from pyatspi.utils import BoundingBox  # noqa: E402
 
 ACCESSIBLE = "org.a11y.atspi.Accessible"
 COMPONENT = "org.a11y.atspi.Component"
@@ -144,6 +145,20 @@ class Node:
     def __repr__(self):
         return f"<Node {self.path}>"
 
+    # As pyatspi's nodes: a node is its children in order, and true even with none.
+    def __bool__(self):
+        return True
+
+    def __len__(self):
+        return self.childCount
+
+    def __getitem__(self, index):
+        count = len(self)
+        index = index + count if index < 0 else index
+        if not 0 <= index < count:
+            raise IndexError(index)
+        return self.getChildAtIndex(index)
+
     def _fresh(self):
         return self._tree is not None and self._tree.looking
 
@@ -219,7 +234,7 @@ class Component:
         self._node = node
 
     def getExtents(self, coords):
-        return self._node._call(COMPONENT, "GetExtents", GLib.Variant("(u)", (int(coords),)), "((iiii))")[0]
+        return BoundingBox(*self._node._call(COMPONENT, "GetExtents", GLib.Variant("(u)", (int(coords),)), "((iiii))")[0])
 
 
 class Text:
