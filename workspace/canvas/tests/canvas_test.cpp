@@ -300,7 +300,10 @@ TEST_F(CanvasTest, FarOutACardIsPaintedAgainOnlyWhenWhatItShowsChangedAndItsRepl
             step.change(c, ccx);
             return 0;
         });
+        // Drawing the frame changes no card, so the next one compares no card's texts.
+        auto const revision = state().cards_revision;
         frame();
+        EXPECT_EQ(state().cards_revision, revision);
         EXPECT_EQ(counts().recorded, step.recorded);
         EXPECT_EQ(counts().replayed, step.replayed);
         EXPECT_EQ(counts().scaled, step.scaled);
@@ -339,7 +342,9 @@ TEST_F(CanvasTest, FarOutACardIsPaintedAgainOnlyWhenWhatItShowsChangedAndItsRepl
         ccx.notify();
         return 0;
     });
+    auto const revision = state().cards_revision;
     frame();
+    EXPECT_EQ(state().cards_revision, revision);
     EXPECT_EQ(lines(), (relations::KeptLines::Counts{touching, line_count - touching, 0}));
 }
 
