@@ -194,7 +194,7 @@ std::vector<vorn::WrappedLine> body_lines(util::SharedString const& body, float 
     // No character is expected under a fifth of an em wide; one that is only costs a shaping of
     // the whole body.
     double const per_row = std::ceil(wrap / (0.2 * size));
-    auto const cut = cut_after(body.view(), static_cast<std::size_t>((std::ceil(rows) + 2) * per_row));
+    auto const cut = cut_after(body.view(), static_cast<std::size_t>((std::ceil(std::max(rows, 0.0)) + 2) * per_row));
     if (!cut) {
         return shape(body);
     }
