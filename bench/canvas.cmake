@@ -17,7 +17,8 @@ orlith_benchmark(canvas_bench
 target_include_directories(canvas_bench PRIVATE ${CMAKE_SOURCE_DIR})
 
 # The whole canvas drawn in a headless window, its 1,000 cards and 1,500 relations read from the
-# stand-in: a frame at rest and a pan frame.
+# stand-in: a frame at rest, a pan, a wheel step, a drag, the rail's connect panel, and a tick of
+# writing a card in with the frame after it.
 find_package(nlohmann_json REQUIRED)
 find_package(ZLIB REQUIRED)
 orlith_benchmark(canvas_frame_bench SOURCES canvas_frame_bench.cpp

@@ -2,14 +2,15 @@
 // kind and 1,500 relations read from the stand-in, the view fitted to all of them. A frame at rest
 // redraws the stage, its cards, lines and controls; a pan frame moves the camera by a few pixels
 // first, as a drag of the stage does each frame; a zoom frame takes a wheel step; a drag frame moves
-// three selected cards; and a frame with one card selected shows the action rail with its connect
-// panel open.
+// three selected cards; a frame with one card selected shows the action rail with its connect panel
+// open; and a tick of writing a proposed card in is followed by the frame that shows it.
 
 #include <benchmark/benchmark.h>
 
 #include <fmt/format.h>
 
 #include <optional>
+#include <string>
 
 #include "bench/headless_window.h"
 #include "bench/signed_in_service.h"
@@ -214,5 +215,44 @@ void BM_CanvasRailConnectFrame(benchmark::State& state)
     count_primitives(window, state);
 }
 BENCHMARK(BM_CanvasRailConnectFrame)->Unit(benchmark::kMillisecond);
+
+// A proposed card written in: one tick of the canvas chat's writing (its next 32 characters, which
+// the canvas adds to the text the card shows), then the frame that shows them. The body is 6,000
+// characters, written again from its start each time it is done.
+void BM_CanvasWriteInTickFrame(benchmark::State& state)
+{
+    CanvasWindow window;
+    if (!ready(window, state)) {
+        return;
+    }
+    std::string body;
+    while (workspace::canvas::writing::characters(body) < 6000) {
+        body += "Tar, herring and salt memory; the harbour of Vell \u00e9. ";
+    }
+    using workspace::canvas::chat::CanvasChat;
+    auto const chat = bench::state_of(window.cx, *window.canvas).chat;
+    auto start = [&] {
+        window.cx.update_entity(chat, [&](CanvasChat& c, vorn::Context<CanvasChat>& ccx) {
+            c.execution.emplace();
+            c.execution->card_text = body;
+            c.execution->writing_card = "card-500";
+            ccx.emit(workspace::canvas::chat::CanvasChatEvent{workspace::canvas::chat::WritingStarted{"card-500"}});
+        });
+    };
+    start();
+    window.draw();
+    for (auto _ : state) {
+        bool const more = window.cx.update_entity(chat, [](CanvasChat& c, vorn::Context<CanvasChat>& ccx) { return c.reveal(ccx); });
+        window.draw();
+        if (!more) {
+            state.PauseTiming();
+            start();
+            window.draw();
+            state.ResumeTiming();
+        }
+    }
+    count_primitives(window, state);
+}
+BENCHMARK(BM_CanvasWriteInTickFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

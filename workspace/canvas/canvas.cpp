@@ -80,6 +80,7 @@ api::canvas::Card const* Canvas::card(api::canvas::CardId const& id) const
 
 api::canvas::Card* Canvas::card(api::canvas::CardId const& id)
 {
+    ++cards_revision;
     return const_cast<api::canvas::Card*>(static_cast<Canvas const&>(*this).card(id));
 }
 
@@ -155,6 +156,7 @@ void Canvas::apply_read(ReadResult result, vorn::Context<Canvas>& cx)
     camera = camera::from_viewport(result->second);
     saved_viewport = camera::rounded(camera);
     reading = reading::Reading<Loaded>::read(std::move(result->first));
+    ++cards_revision;
     if (legend.state == controls::LegendState::NotDismissed && !loaded()->cards.empty()) {
         dismiss_legend(cx);
     }

@@ -121,9 +121,16 @@ public:
     // caller, who keeps them past the canvas: the workspace calls it before it lets the canvas go.
     std::vector<vorn::Task<connection::RequestResult<api::canvas::Card>>> send_typed_now(vorn::App& app);
 
-    // The loaded cards and relations; null while the canvas is read or failed.
+    // The loaded cards and relations; null while the canvas is read or failed. Whoever may change
+    // them takes them through the non-const two, which count a change in `cards_revision`: a frame
+    // drawn from unchanged cards then compares none of their texts. A frame reads them through
+    // `std::as_const`.
     Loaded const* loaded() const { return reading.value(); }
-    Loaded* loaded() { return reading.value(); }
+    Loaded* loaded()
+    {
+        ++cards_revision;
+        return reading.value();
+    }
     api::canvas::Card const* card(api::canvas::CardId const& id) const;
     api::canvas::Card* card(api::canvas::CardId const& id);
 
@@ -267,6 +274,9 @@ public:
     local::LocalStore store;
     // NotRead is the canvas being read.
     reading::Reading<Loaded> reading;
+    // Counts the changes to the loaded cards: each way to change them counts one (`loaded`), and
+    // so does every read that puts other cards in.
+    std::uint64_t cards_revision = 0;
     std::optional<vorn::Task<void>> read_task;
     // Whether `read_task` is a refresh; a read is never replaced by one.
     bool refreshing = false;

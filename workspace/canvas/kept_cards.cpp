@@ -149,13 +149,15 @@ KeptCards::Card& KeptCards::record(CardPaint const& each, vorn::Point<vorn::Pixe
     return kept.emplace(std::move(card));
 }
 
-KeptCards::Texts const& KeptCards::texts(std::size_t slot, api::canvas::Card const& card)
+KeptCards::Texts const& KeptCards::texts(std::size_t slot, api::canvas::Card const& card, std::uint64_t revision)
 {
     if (texts_.size() <= slot) {
         texts_.resize(slot + 1);
     }
     std::optional<Stored>& kept = texts_[slot];
-    if (kept && kept->title == card.title && kept->body == card.body && kept->kind == card.card_type && kept->act == card.act_number) {
+    if (kept && (kept->revision == revision || (kept->title == card.title && kept->body == card.body &&
+                                                kept->kind == card.card_type && kept->act == card.act_number))) {
+        kept->revision = revision;
         return kept->texts;
     }
     Texts made;
@@ -167,7 +169,7 @@ KeptCards::Texts const& KeptCards::texts(std::size_t slot, api::canvas::Card con
     if (card.card_type == api::canvas::CardKind::Plot) {
         made.act_label = card.act_number ? util::SharedString(fmt::format("Act {}", *card.act_number)) : util::SharedString("Act");
     }
-    kept = Stored{card.title, card.body, card.card_type, card.act_number, std::move(made)};
+    kept = Stored{card.title, card.body, card.card_type, card.act_number, std::move(made), std::nullopt, revision};
     return kept->texts;
 }
 

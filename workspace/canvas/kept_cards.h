@@ -50,8 +50,10 @@ public:
     // The texts of `card`, at `slot` among the canvas's cards: made again only once its title,
     // body, kind or act changed, so building a frame of a thousand painted cards parses, formats
     // and allocates nothing for an unchanged card. Each frame gets the very same strings, which
-    // the kept recordings then compare by address.
-    Texts const& texts(std::size_t slot, api::canvas::Card const& card);
+    // the kept recordings then compare by address. `revision` is the canvas's count of changes
+    // to its cards: while it stays, the card at a slot is the one its texts were last taken for,
+    // and its fields are not compared again.
+    Texts const& texts(std::size_t slot, api::canvas::Card const& card, std::uint64_t revision);
     // The width of the act label of the plot card at `slot`, as `label_width` measures it: shaped
     // again only once its texts, or the zoom, rem or font of `look`, changed. Call `texts` for the
     // card first.
@@ -112,6 +114,8 @@ private:
         std::optional<std::uint32_t> act;
         Texts texts;
         std::optional<Measured> act_label;
+        // The canvas's revision when these were made or last found to match the card.
+        std::uint64_t revision = 0;
     };
 
     vorn::PaintRecorder recorder_;

@@ -157,6 +157,58 @@ void paint_line(util::SharedString const& text, theme::TypeStyle const& style, v
     }
 }
 
+// The byte where `text` is cut after the white space that follows its first `characters`
+// characters; none when the text ends first.
+std::optional<std::size_t> cut_after(std::string_view text, std::size_t characters)
+{
+    std::size_t i = 0;
+    for (std::size_t n = 0; n < characters && i < text.size(); ++n) {
+        i += util::utf8::decode_lossy(text, i).len;
+    }
+    while (i < text.size() && !blank_at(text, i)) {
+        i += util::utf8::decode_lossy(text, i).len;
+    }
+    while (i < text.size() && blank_at(text, i)) {
+        i += util::utf8::decode_lossy(text, i).len;
+    }
+    if (i >= text.size()) {
+        return std::nullopt;
+    }
+    return i;
+}
+
+// The body's paragraphs wrapped to `wrap` for an area `rows` lines tall. A body being written in
+// grows to thousands of characters while its card shows a few hundred, and shaping it whole
+// each frame was most of such a frame's cost: first only a part that would more than fill the
+// area is shaped, cut after white space, which no shaping reaches across. That part is taken
+// when its last two lines start at or below the area's bottom: every line the area shows then
+// broke where the whole body's would, since the line after it was there to break it. Else the
+// whole body is shaped.
+std::vector<vorn::WrappedLine> body_lines(util::SharedString const& body, float size, float wrap, double rows, Look const& look,
+                                          vorn::Hsla colour, Painter const& painter)
+{
+    auto shape = [&](util::SharedString const& text) {
+        auto const runs = runs_of(text.view().size(), look.body_font, colour);
+        return painter.texts.shape_text(text, px(size), runs, px(wrap), std::nullopt);
+    };
+    // No character is expected under a fifth of an em wide; one that is only costs a shaping of
+    // the whole body.
+    double const per_row = std::ceil(wrap / (0.2 * size));
+    auto const cut = cut_after(body.view(), static_cast<std::size_t>((std::ceil(std::max(rows, 0.0)) + 2) * per_row));
+    if (!cut) {
+        return shape(body);
+    }
+    auto part = shape(util::SharedString(body.view().substr(0, *cut)));
+    std::size_t lines = 0;
+    for (auto const& line : part) {
+        lines += line.line_count();
+    }
+    if (static_cast<double>(lines) >= rows + 2) {
+        return part;
+    }
+    return shape(body);
+}
+
 // The body's paragraphs wrapped to `area`, from its top until the area is full.
 void paint_body(CardPaint const& each, camera::Area const& area, vorn::Point<vorn::Pixels> origin, Look const& look, Painter const& painter)
 {
@@ -166,11 +218,11 @@ void paint_body(CardPaint const& each, camera::Area const& area, vorn::Point<vor
     if (wrap <= 0) {
         return;
     }
-    auto const runs = runs_of(each.body.view().size(), look.body_font, each.body_colour);
     vorn::Pixels const height = vorn::snap_line_height(px(size * card::body_style.line_height), painter.target.scale_factor());
     vorn::Point<vorn::Pixels> at{origin.x + px(static_cast<float>(area.x) + rem), origin.y + px(static_cast<float>(area.y) + 0.5f * rem)};
     vorn::Pixels const bottom = origin.y + px(static_cast<float>(area.y + area.height));
-    for (auto const& line : painter.texts.shape_text(each.body, px(size), runs, px(wrap), std::nullopt)) {
+    double const rows = (bottom - at.y).value / height.value;
+    for (auto const& line : body_lines(each.body, size, wrap, rows, look, each.body_colour, painter)) {
         if (at.y >= bottom) {
             break;
         }

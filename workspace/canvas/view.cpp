@@ -2,6 +2,7 @@
 #include <cmath>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 
 #include "editor/actions.h"
 #include "theme/theme.h"
@@ -169,7 +170,7 @@ vorn::AnyElement Canvas::render(vorn::Window& window, vorn::Context<Canvas>& cx)
 {
     follow_selection(cx);
     show_vael_cards(cx);
-    if (auto const* shown = loaded()) {
+    if (auto const* shown = std::as_const(*this).loaded()) {
         card_focus.follow(shown->cards, [&] {
             auto handle = cx->focus_handle();
             handle.set_tab_stop(true);
@@ -279,11 +280,11 @@ namespace {
 painted::CardPaint paint_of(std::size_t slot, api::canvas::Card const& each, card::CardLook const& look, vorn::FocusHandle const* focus,
                             painted::Look const& shared,
                             theme::Palette const& palette, colours::Colours const& c, camera::Camera const& camera,
-                            painted::KeptCards& kept, vorn::Window& window)
+                            painted::KeptCards& kept, std::uint64_t revision, vorn::Window& window)
 {
     auto const pair = colours::pair(palette, each.card_type);
     bool const plot = each.card_type == api::canvas::CardKind::Plot;
-    auto const& texts = kept.texts(slot, each);
+    auto const& texts = kept.texts(slot, each, revision);
     painted::CardPaint out;
     out.slot = slot;
     out.card = pair.card;
@@ -317,7 +318,7 @@ std::vector<vorn::AnyElement> Canvas::render_cards(vorn::Window& window, vorn::C
 {
     std::vector<vorn::AnyElement> out;
     painted_cards.clear();
-    auto const* shown = loaded();
+    auto const* shown = std::as_const(*this).loaded();
     auto const bounds = stage();
     if (!shown || !bounds) {
         return out;
@@ -364,7 +365,7 @@ std::vector<vorn::AnyElement> Canvas::render_cards(vorn::Window& window, vorn::C
         camera::Area const rect{look.origin.x, look.origin.y, each.width, each.height};
         if (paints && !look.editing && !look.focused && !look.menu_open) {
             if (camera::meets(rect, view)) {
-                paint.push_back(paint_of(slot, each, look, handle, shared, theme.palette(), c, camera, *kept_cards, window));
+                paint.push_back(paint_of(slot, each, look, handle, shared, theme.palette(), c, camera, *kept_cards, cards_revision, window));
                 painted_cards.push_back({each.id, paint.back().parts});
             }
             continue;
@@ -456,7 +457,7 @@ vorn::AnyElement Canvas::render_stage(vorn::Window& window, vorn::Context<Canvas
         stage_element = std::move(stage_element).child(std::move(*selection_frame));
     }
 
-    if (auto const* shown = loaded()) {
+    if (auto const* shown = std::as_const(*this).loaded()) {
         // The composer layer: the empty state above the canvas composer's place.
         float const width = bounds ? std::min(bounds->size.width.value - 232.0f, 512.0f) : 512.0f;
         auto composer = vorn::div().absolute().inset(px(0)).flex().flex_col().justify_end();

@@ -300,7 +300,10 @@ TEST_F(CanvasTest, FarOutACardIsPaintedAgainOnlyWhenWhatItShowsChangedAndItsRepl
             step.change(c, ccx);
             return 0;
         });
+        // Drawing the frame changes no card, so the next one compares no card's texts.
+        auto const revision = state().cards_revision;
         frame();
+        EXPECT_EQ(state().cards_revision, revision);
         EXPECT_EQ(counts().recorded, step.recorded);
         EXPECT_EQ(counts().replayed, step.replayed);
         EXPECT_EQ(counts().scaled, step.scaled);
@@ -339,7 +342,9 @@ TEST_F(CanvasTest, FarOutACardIsPaintedAgainOnlyWhenWhatItShowsChangedAndItsRepl
         ccx.notify();
         return 0;
     });
+    auto const revision = state().cards_revision;
     frame();
+    EXPECT_EQ(state().cards_revision, revision);
     EXPECT_EQ(lines(), (relations::KeptLines::Counts{touching, line_count - touching, 0}));
 }
 
@@ -463,6 +468,33 @@ TEST_F(CanvasTest, FarOutTextUnderTwoDevicePixelsIsGreekedAWordABar)
     Title const near = title_at(0.25);
     EXPECT_GT(near.glyphs, 0u);
     EXPECT_TRUE(near.bars.empty());
+}
+
+// A long body is shaped only as far as its card shows it: the card shows what it shows of the
+// body's first 200 characters, which more than fill it and are shaped whole.
+TEST_F(CanvasTest, FarOutALongBodyShowsWhatItsStartShows)
+{
+    std::string body;
+    for (int i = 0; body.size() < 6000; ++i) {
+        body += i % 8 == 7 ? "Tar and salt \u00e9.\n" : "Tar, herring and salt memory along the quay of Vell \u00e9t\u00e9. ";
+    }
+    auto const start = [&](std::size_t characters) { return body.substr(0, writing::chunk(body, 0, characters).size()); };
+    auto const shown = [&](double zoom, std::string const& text) {
+        act([&](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
+            canvas.look({-30, 20, zoom}, ccx);
+            canvas.written_in["card-ilse"] = text;
+            return 0;
+        });
+        frame();
+        return in_window([&](vorn::Window& window, vorn::App&) { return kept_scene_shown(window.rendered_scene()); });
+    };
+    // Greeked, and in glyphs.
+    for (double const zoom : {0.1, 0.25, 0.45}) {
+        SCOPED_TRACE(zoom);
+        auto const whole = shown(zoom, body);
+        EXPECT_EQ(whole, shown(zoom, start(200)));
+        EXPECT_NE(whole, shown(zoom, start(40)));
+    }
 }
 
 TEST_F(CanvasTest, AFailedMoveGoesBackOnlyWhereNoLaterMoveReachedTheService)
