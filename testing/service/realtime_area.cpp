@@ -1,5 +1,7 @@
 #include "testing/service/realtime_area.h"
 
+#include <algorithm>
+
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/post.hpp>
@@ -256,6 +258,13 @@ std::vector<std::string> RealtimeEndpoint::received() const
 {
     std::lock_guard lock(impl_->mutex);
     return impl_->frames;
+}
+
+std::vector<std::string> RealtimeEndpoint::received_from(std::size_t first) const
+{
+    std::lock_guard lock(impl_->mutex);
+    auto const& frames = impl_->frames;
+    return {frames.begin() + std::ptrdiff_t(std::min(first, frames.size())), frames.end()};
 }
 
 std::vector<nlohmann::json> RealtimeEndpoint::received_of(std::string_view type) const

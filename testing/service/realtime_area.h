@@ -60,6 +60,8 @@ public:
 
     // Every frame received on every socket, in order, pings included.
     std::vector<std::string> received() const;
+    // The frames received after the first `first`, in order.
+    std::vector<std::string> received_from(std::size_t first) const;
     // The received frames of this "type", read as JSON, in order.
     std::vector<nlohmann::json> received_of(std::string_view type) const;
     // The grants offered with each upgrade, in order.

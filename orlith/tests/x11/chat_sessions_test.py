@@ -97,7 +97,7 @@ def sessions(session, screen, xtest):
         return
     check(screen.named("Chat session: New chat", seconds=30) is not None, "a new chat opens")
     check(screen.pump(lambda: screen.find(named("Applied"), 0) is None, 10), "the new chat's transcript is empty")
-    # The stand-in writes down what it received twice a second.
+    # The stand-in writes down what it received every 50 ms.
     check(screen.pump(lambda: len(session.received("POST", SESSIONS)) == 2, 10), "the new chat is a new session on the stand-in")
 
 

@@ -57,7 +57,7 @@ def card(session, screen, xtest):
     if not click(screen, xtest, named("Fix critical mistakes", "push button"), "the panel offers the first check"):
         return
     screen.pump(lambda: screen.find(named("Fix critical mistakes", "push button"), 0) is not None, 30)
-    # The stand-in writes down what it received twice a second.
+    # The stand-in writes down what it received every 50 ms.
     analyses = screen.pump(lambda: session.frames("checks_analyze"), 10) or []
     check(len(analyses) == 1 and TEXT in analyses[0].get("content", "") and analyses[0].get("checks") == ["critical_mistakes"],
           f"the stand-in gets one analysis of the page's text for the critical mistakes: {analyses}")

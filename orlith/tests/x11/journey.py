@@ -190,7 +190,7 @@ class Session:
 
     def received(self, method, path):
         """The targets (path and query) of the requests of `method` to `path` the stand-in has
-        received, in order; it writes them down twice a second."""
+        received, in order; it writes them down every 50 ms."""
         if not os.path.exists(self.request_log):
             return []
         with open(self.request_log) as log:

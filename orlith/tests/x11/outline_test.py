@@ -137,7 +137,7 @@ def outline(session, screen, xtest):
         return
     created = wait_for(lambda: len(scenes(session)) == 5, 60)
     check(created, f"two scenes are created on the stand-in: {len(scenes(session))}")
-    # The stand-in holds the scenes at once but writes its log of frames down only twice a second.
+    # The stand-in holds the scenes at once but writes its log of frames down only every 50 ms.
     frame = (wait_for(lambda: session.frames("intelligent_scene_generation"), 10) or [{}])[-1]
     check(frame.get("custom_instructions") == "A storm breaks" and frame.get("scenes_per_page") == 2,
           f"the continuation asks for two scenes with the guidance: {frame}")
@@ -333,7 +333,9 @@ def kept(session, screen, xtest):
     if not show_outline(screen, xtest):
         return
     check(card_shows(screen), "the restarted outline shows the card again")
-    recoveries = [f for f in session.frames("intelligent_scene_generation") if f.get("recovery_only")]
+    # The card shows as the request goes out; the stand-in writes it down every 50 ms.
+    recoveries = screen.pump(lambda: [f for f in session.frames("intelligent_scene_generation") if f.get("recovery_only")],
+                             10) or []
     check(recoveries and "project_id" not in recoveries[-1], f"the kept run is followed by its id alone: {recoveries[-1:]}")
     planned_to_the_end(session, screen)
 

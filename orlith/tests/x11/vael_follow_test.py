@@ -208,7 +208,7 @@ def read(theme):
         check(walked, f"the figure walks to the reactions' words at {lines}: {heights}")
         # The count said after the walk is checked by the companion's own tests: under load the window's
         # accessibility tree was at times read too late to see it.
-        # The stand-in writes its request log twice a second: the figure can reach the words first.
+        # The stand-in writes its request log every 50 ms: the figure can reach the words first.
         screen.pump(lambda: session.frames("vael2_read"), 10)
         sent = session.frames("vael2_read")
         request = sent[0].get("request", {}) if sent else {}

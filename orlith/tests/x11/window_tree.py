@@ -2,8 +2,8 @@
 
 Walked object by object, as pyatspi walks it, the tree costs several calls on the accessibility
 bus for every node, and a journey waiting for a control walks it ten times a second: the walks,
-the bus passing them on and the application answering them took as much CPU as the rest of a
-journey's waiting. `Reader.read` asks the application for every object at once (the AT-SPI cache's
+the bus passing them on and the application answering them took a fifth of a companion tour's
+CPU. `Reader.read` asks the application for every object at once (the AT-SPI cache's
 GetItems) and gives `Node`s that answer the questions the journeys ask pyatspi's nodes.
 
 A node answers its name, description, role, states, children and parent from the read only while

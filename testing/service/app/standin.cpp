@@ -264,9 +264,9 @@ int main(int argc, char** argv)
             ++requests_logged;
         }
         // The realtime socket's frames too, each compact JSON on its own line.
-        auto const frames = service->area<standin::RealtimeArea>().endpoint().received();
-        for (; frames_logged < frames.size(); ++frames_logged) {
-            fmt::print(request_log.get(), "FRAME {}\n", frames[frames_logged]);
+        for (auto const& frame : service->area<standin::RealtimeArea>().endpoint().received_from(frames_logged)) {
+            fmt::print(request_log.get(), "FRAME {}\n", frame);
+            ++frames_logged;
         }
         std::fflush(request_log.get());
     };
@@ -289,13 +289,20 @@ int main(int argc, char** argv)
                service->http_base(), standin::demo::email, file->password());
     std::fflush(stdout);
 
-    // Keeps what the writer changed twice a second, and once more on the way out.
-    timespec const interval{0, 500'000'000};
-    for (;;) {
+    // Writes down what it received twenty times a second, so that a test reading the log just after
+    // the application showed an answer finds the request that asked for it; keeps what the writer
+    // changed twice a second, and once more on the way out.
+    timespec const interval{0, 50'000'000};
+    for (int turn = 1;; ++turn) {
         int const signal = sigtimedwait(&stop, nullptr, &interval);
-        keep();
         if (signal == SIGINT || signal == SIGTERM) {
+            keep();
             break;
+        }
+        if (turn % 10 == 0) {
+            keep();
+        } else {
+            log_requests();
         }
     }
     return 0;
