@@ -620,9 +620,19 @@ def named(name, role=None):
     return lambda n: n.name == name and (role is None or n.getRoleName() == role)
 
 
+def settled(screen, what, seconds=30):
+    """The node `what` finds, once its place has held for a moment (at most five seconds after it
+    showed): a control that has just shown may still be sliding in, or be pushed along by an answer
+    streaming in above it, and a click at where it was a moment ago misses it. None when none shows."""
+    node = screen.find(what, seconds)
+    if node is None:
+        return None
+    return resting(screen, what, seconds=5, still_for=0.3) or screen.find(what, 0) or node
+
+
 def click(screen, xtest, what, found, seconds=30):
     """Clicks the middle of the node `what` finds; false, with the window's tree, when none shows."""
-    node = screen.find(what, seconds)
+    node = settled(screen, what, seconds)
     if not check(node is not None, found):
         print(f"the window's tree then: {[(n.name, n.getRoleName()) for n in screen.nodes() if n.name]}", flush=True)
         return False

@@ -134,7 +134,7 @@ def panel(session, screen, xtest, _=None):
 
 def ask_vael(screen, xtest, message):
     """Writes `message` to Vael: in the follow-up field when it shows, else from the dock."""
-    field = screen.find(named("Message Vael"), 2)
+    field = journey.settled(screen, named("Message Vael"), 2)
     if field is None:
         return vael_test.write(screen, xtest, message)
     xtest.click_at(*screen.middle(field))
