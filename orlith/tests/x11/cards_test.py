@@ -87,7 +87,8 @@ def ask(session, screen, xtest, record):
     check(frame.get("context", "").endswith(f"\n{PARAGRAPH}"), f"the paragraph is the context: {frame.get('context')!r}")
     answer = screen.find(lambda n: n.name == "Ask answer", 60)
     check(answer is not None, "the answer streams into the card")
-    if not click(screen, xtest, named("Copy answer", "push button"), "the card offers to copy its answer", 60):
+    # The card's buttons move down while the answer streams in above them.
+    if not click(screen, xtest, named("Copy answer", "push button"), "the card offers to copy its answer", 60, settle=True):
         return
     check(screen.named("Copied", seconds=10) is not None, "the card says the answer was copied")
     read = journey.clipboard_text(session)

@@ -630,9 +630,10 @@ def settled(screen, what, seconds=30):
     return resting(screen, what, seconds=5, still_for=0.3) or screen.find(what, 0) or node
 
 
-def click(screen, xtest, what, found, seconds=30):
-    """Clicks the middle of the node `what` finds; false, with the window's tree, when none shows."""
-    node = settled(screen, what, seconds)
+def click(screen, xtest, what, found, seconds=30, settle=False):
+    """Clicks the middle of the node `what` finds (once its place has held, with `settle`); false,
+    with the window's tree, when none shows."""
+    node = settled(screen, what, seconds) if settle else screen.find(what, seconds)
     if not check(node is not None, found):
         print(f"the window's tree then: {[(n.name, n.getRoleName()) for n in screen.nodes() if n.name]}", flush=True)
         return False

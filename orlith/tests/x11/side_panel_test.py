@@ -216,7 +216,8 @@ def ask(session, screen, xtest, _=None):
     if not check(screen.find(lambda n: n.name == "Ask answer", 60) is not None, "the answer streams into the card"):
         return
     before = len(created(session))
-    if not click(screen, xtest, named("Continue in chat", "push button"), "the answered card offers to continue in the chat", 60):
+    if not click(screen, xtest, named("Continue in chat", "push button"), "the answered card offers to continue in the chat", 60,
+                 settle=True):
         return
     check(screen.pump(lambda: len(created(session)) == before + 1, 30), "the stand-in is asked for a session")
     check(screen.find(named("Chat session: What does it say?", "push button"), 30) is not None,
