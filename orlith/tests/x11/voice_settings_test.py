@@ -49,18 +49,23 @@ def open_voice_settings(screen, xtest):
 
 
 def choices(session, screen, xtest):
-    if not click(screen, xtest, named("Vevuz Uvorad base style: Default", "push button"), "the caret's card shows its base style"):
+    # Each choice closes its menu and names itself on its button, which moves the card's buttons
+    # along: a button is pressed once it holds still.
+    if not click(screen, xtest, named("Vevuz Uvorad base style: Default", "push button"), "the caret's card shows its base style",
+                 settle=True):
         return False
     if not click(screen, xtest, lambda n: n.name == "Literary" and n.getRoleName() != "heading", "the base style menu offers Literary"):
         return False
     check(screen.pump(lambda: caret(session).get("baseStyle") == "literary", 20),
           f"Literary reaches the stand-in: {caret(session)}")
-    if not click(screen, xtest, named("Vevuz Uvorad length: Default", "push button"), "the caret's card shows its length"):
+    if not click(screen, xtest, named("Vevuz Uvorad length: Default", "push button"), "the caret's card shows its length",
+                 settle=True):
         return False
     if not click(screen, xtest, lambda n: n.name == "Long" and n.getRoleName() != "heading", "the length menu offers Long"):
         return False
     check(screen.pump(lambda: caret(session).get("lengthPreset") == "long", 20), f"Long reaches the stand-in: {caret(session)}")
-    if not click(screen, xtest, lambda n: (n.name or "").startswith("Vevuz Uvorad model: "), "the caret's card shows its model"):
+    if not click(screen, xtest, lambda n: (n.name or "").startswith("Vevuz Uvorad model: "), "the caret's card shows its model",
+                 settle=True):
         return False
     if not check(screen.find(named("Model options"), 20) is not None, "the model picker opens"):
         return False
