@@ -84,7 +84,8 @@ def choices(session, screen, xtest):
 
 
 def instructions_after_a_crash(session, screen, xtest):
-    field = screen.find(named("Vevuz Uvorad custom instructions"), 20)
+    # The model picker closing just before moves the card's rows back along.
+    field = journey.settled(screen, named("Vevuz Uvorad custom instructions"), 20)
     if not check(field is not None, "the caret's card shows its custom instructions"):
         return None
     xtest.click_at(*screen.middle(field))

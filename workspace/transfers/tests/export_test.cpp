@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -80,9 +81,14 @@ TEST_F(ExportDialogTest, TheWholeManuscriptIsExportedFollowedToItsFileAndDownloa
     ASSERT_EQ(service->requests_to("POST", exports_path).size(), 1u);
     EXPECT_EQ(sent_body().dump(), R"({"format":"md","scope":"all","page_ids":[]})");
     EXPECT_FALSE(dialog().following()) << "a ready export is not read again";
-    std::size_t const reads = service->requests().size();
+    // Only the export's own reads: the transfers' list of imports may still be on its way.
+    auto const export_reads = [&] {
+        auto const all = service->requests();
+        return std::count_if(all.begin(), all.end(), [](auto const& r) { return r.path.starts_with(exports_path); });
+    };
+    auto const reads = export_reads();
     run_for(30ms);
-    EXPECT_EQ(service->requests().size(), reads);
+    EXPECT_EQ(export_reads(), reads);
 
     auto const chosen = downloads.path() / "Letters.md";
     cx->platform().script_new_path_answer(chosen);
