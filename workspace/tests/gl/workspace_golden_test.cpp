@@ -151,9 +151,14 @@ protected:
             w.update(how.prepare);
         }
         if (how.until) {
+            // The wait asks again after its answer first holds, and an `until` may act once it
+            // holds (pressing a rail button a second time closes its panel): it is asked no more.
+            bool done = false;
             EXPECT_TRUE(w.run_until([&] {
-                bool const done =
-                    w.in_window([&](vorn::Window& window, vorn::App& app) { return how.until(app.read_entity(workspace), window, app); });
+                if (done) {
+                    return true;
+                }
+                done = w.in_window([&](vorn::Window& window, vorn::App& app) { return how.until(app.read_entity(workspace), window, app); });
                 if (!done && how.until_step) {
                     w.cx->advance_clock(*how.until_step);
                     w.in_window([](vorn::Window& window, vorn::App& app) { window.draw_and_present(app); });
