@@ -280,7 +280,12 @@ TEST_F(LivePage, OfflineEditsShowTheOfflineTextAndAreSavedOnReturn)
     rooms().set_silent(false);
     auto const saved_before = count(saved_event);
     cx->advance_clock(30s);  // the connection tries again by itself
-    ASSERT_TRUE(run_until([&] { return draft()->live->online && status() == autosave::Status{autosave::Edited{}}; }));
+    // Back online, the edit goes to the room, which saves after every change: on a loaded machine
+    // its own save point can come before this wait sees the edit pending.
+    ASSERT_TRUE(run_until([&] {
+        return draft()->live->online &&
+               (status() == autosave::Status{autosave::Edited{}} || status() == autosave::Status{autosave::Saved{}});
+    }));
     // The service's next save point covers the edit made offline.
     rooms().saved(key());
     ASSERT_TRUE(run_until([&] { return status() == autosave::Status{autosave::Saved{}}; }));
