@@ -258,9 +258,10 @@ def show_outline(screen, xtest):
 
 
 def generate_scenes(screen, xtest):
-    """Shows The Long Winter's empty outline and presses its "Generate scenes"."""
+    """Shows The Long Winter's empty outline and presses its "Generate scenes", once the panel
+    opening beside the page has stopped moving it."""
     return show_outline(screen, xtest) and click(screen, xtest, named("Generate scenes", "push button"),
-                                                 "the empty outline offers to generate scenes")
+                                                 "the empty outline offers to generate scenes", settle=True)
 
 
 def says(screen, label, line, seconds=30):
