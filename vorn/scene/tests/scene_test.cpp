@@ -3,6 +3,7 @@
 #include "vorn/geometry/tests/test_geometry.h"
 #include "vorn/scene/tests/allocation_count.h"
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -654,6 +655,113 @@ TEST(Scene, ABlockDrawsWhatPushingItsPartsOneByOneDraws)
             }
             EXPECT_EQ(block_damage.record(block, everything), each_damage.record(each, everything));
         }
+    }
+}
+
+// The records of one kind among `pushed`, sorted stably as a finished list must hold them: by draw
+// order, then (a sprite) by tile, in push order among equals.
+template <typename T>
+std::vector<T> drawn_in_order(std::vector<Primitive> const& pushed)
+{
+    std::vector<T> out;
+    for (Primitive const& p : pushed) {
+        if (auto const* record = std::get_if<T>(&p)) {
+            out.push_back(*record);
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [](T const& a, T const& b) {
+        if constexpr (requires { a.tile.tile_id; }) {
+            return std::pair(a.order, a.tile.tile_id.value) < std::pair(b.order, b.tile.tile_id.value);
+        } else {
+            return a.order < b.order;
+        }
+    });
+    return out;
+}
+
+std::vector<Primitive> recorded_in_push_order(Scene const& scene)
+{
+    std::vector<Primitive> out;
+    for (PaintOperation const& op : scene.paint_operations()) {
+        if (auto const* primitive = std::get_if<RecordedPrimitive>(&op)) {
+            out.push_back(scene.recorded(*primitive));
+        }
+    }
+    return out;
+}
+
+// Whatever is pushed around a block, each finished list is the pushed records sorted stably (draw
+// order, a sprite's tile, then push order), a path's id counts the paths pushed before it, and the
+// paint operations name the records as they were pushed, before and after finishing and once the
+// finished scene is pushed to again. The table: the block alone; a few records after it below the
+// block, of orders equal to the quad under it and to each other; a few in a layer over the block,
+// inside the block's range of orders; and as many records after the block as in it.
+TEST(Scene, FinishedListsHoldThePushedRecordsSortedStably)
+{
+    std::mt19937 rng(23);
+    struct Case {
+        char const* name;
+        int below;
+        int over;
+    };
+    Case const cases[] = {
+        {"a block alone", 0, 0},
+        {"a few below the block", 3, 0},
+        {"a few in a layer over the block", 0, 4},
+        {"as many after the block as in it", 150, 150},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::vector<RecordedOperation>> recordings;
+        std::vector<BlockPart> parts;
+        for (int i = 0; i < 4; ++i) {
+            recordings.push_back(a_recording(rng));
+        }
+        for (std::size_t i = 0; i < recordings.size(); ++i) {
+            parts.push_back({recordings[i], {{ScaledPixels(static_cast<float>(500 * i)), ScaledPixels(0)}, 1.0f}});
+        }
+        BlockOrders const block_orders = BlockOrders::of(parts);
+        Scene scene;
+        for (int frame = 0; frame < 2; ++frame) {
+            SCOPED_TRACE(frame);
+            scene.clear();
+            scene.push_primitive(quad(scaled_rect(-5000, 1000, 100, 100)));
+            scene.push_block(parts, block_orders, scaled_rect(-100, -100, 2200, 700));
+            // Below: apart from everything, so each takes the lowest order, as the first quad did.
+            for (int i = 0; i < c.below; ++i) {
+                scene.push_primitive(quad(scaled_rect(static_cast<float>(-5000 + 20 * i), 3000, 10, 10)));
+            }
+            scene.push_layer(scaled_rect(0, 0, 300, 300));
+            for (int i = 0; i < c.over; ++i) {
+                scene.push_primitive(i % 2 == 0 ? Primitive(quad(scaled_rect(static_cast<float>(i % 200), 10, 30, 30)))
+                                                : Primitive(sprite(scaled_rect(20, 20, 5, 5), 0, static_cast<std::uint32_t>(i % 3))));
+            }
+            scene.pop_layer();
+            std::vector<Primitive> const pushed = recorded_in_push_order(scene);
+            std::uint32_t paths = 0;
+            for (Primitive const& p : pushed) {
+                if (auto const* path = std::get_if<Path<ScaledPixels>>(&p)) {
+                    EXPECT_EQ(path->id.value, paths++);
+                }
+            }
+            scene.finish();
+            expect_same_records(scene.quads(), drawn_in_order<Quad>(pushed), "quads");
+            expect_same_records(scene.shadows(), drawn_in_order<Shadow>(pushed), "shadows");
+            expect_same_records(scene.monochrome_sprites(), drawn_in_order<MonochromeSprite>(pushed), "sprites");
+            expect_same_records(scene.paths(), drawn_in_order<Path<ScaledPixels>>(pushed), "paths");
+            std::vector<Primitive> const finished = recorded_in_push_order(scene);
+            ASSERT_EQ(finished.size(), pushed.size());
+            for (std::size_t i = 0; i < pushed.size(); ++i) {
+                ASSERT_TRUE(same_drawing(finished[i], pushed[i])) << i;
+                ASSERT_EQ(order_of(finished[i]), order_of(pushed[i])) << i;
+            }
+        }
+        // Pushed to once finished, the scene takes the new quad after the records as pushed.
+        scene.push_primitive(quad(scaled_rect(-5000, 1000, 10, 10)));
+        std::vector<Primitive> const again = recorded_in_push_order(scene);
+        scene.finish();
+        expect_same_records(scene.quads(), drawn_in_order<Quad>(again), "quads pushed to again");
+        expect_same_records(scene.paths(), drawn_in_order<Path<ScaledPixels>>(again), "paths pushed to again");
     }
 }
 
