@@ -114,6 +114,9 @@ protected:
     bool kept_locally() const { return backup().draft().value().has_value(); }
     std::size_t authentications() { return rooms().credentials().size(); }
     bool logged_live(util::log::Level level, std::string_view message) { return logged(live::target, level, message); }
+    // An edit sent to the room is pending until the room saves it, which it does after every
+    // change: on a loaded machine its save point can come before a test looks.
+    bool pending_or_saved() { return status() == autosave::Status{autosave::Edited{}} || status() == autosave::Status{autosave::Saved{}}; }
 };
 
 TEST_F(LivePage, AnEmptyRoomIsFilledFromTheOpenedPageAndTypingGoesIntoTheRoom)
@@ -127,10 +130,7 @@ TEST_F(LivePage, AnEmptyRoomIsFilledFromTheOpenedPageAndTypingGoesIntoTheRoom)
     EXPECT_EQ(status(), autosave::Status{autosave::Saved{}});
 
     type(" more");
-    // Pending until the room saves it; on a loaded machine the room's save point can already have
-    // come while the typing was handled.
-    EXPECT_TRUE(status() == autosave::Status{autosave::Edited{}} || status() == autosave::Status{autosave::Saved{}})
-        << "status " << status().index();
+    EXPECT_TRUE(pending_or_saved()) << "status " << status().index();
     // A proof cannot travel through the room: the report never says a proposal was recorded.
     auto report = update([](WritingView& v, vorn::Window&, vorn::Context<WritingView>& c) {
         return v.save_reporting(api::pages::ProposalProof{"proposal-1", "hash", 3, "proposal:proposal-1:accept"}, c);
@@ -283,12 +283,7 @@ TEST_F(LivePage, OfflineEditsShowTheOfflineTextAndAreSavedOnReturn)
     rooms().set_silent(false);
     auto const saved_before = count(saved_event);
     cx->advance_clock(30s);  // the connection tries again by itself
-    // Back online, the edit goes to the room, which saves after every change: on a loaded machine
-    // its own save point can come before this wait sees the edit pending.
-    ASSERT_TRUE(run_until([&] {
-        return draft()->live->online &&
-               (status() == autosave::Status{autosave::Edited{}} || status() == autosave::Status{autosave::Saved{}});
-    }));
+    ASSERT_TRUE(run_until([&] { return draft()->live->online && pending_or_saved(); }));
     // The service's next save point covers the edit made offline.
     rooms().saved(key());
     ASSERT_TRUE(run_until([&] { return status() == autosave::Status{autosave::Saved{}}; }));
