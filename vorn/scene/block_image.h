@@ -54,9 +54,18 @@ struct BlockKind {
     std::vector<std::uint32_t> drawn_at;
 };
 
+// What of one part's primitives shows before its move: the rectangle around their visible
+// bounds and the least side of any; `all` is false when some primitive shows nothing.
+struct PartShown {
+    Bounds<ScaledPixels> around{};
+    float least = 0;
+    bool all = true;
+};
+
 struct BlockImage {
     // The recordings it was made from, part by part.
     std::vector<std::span<RecordedOperation const>> sources;
+    std::vector<PartShown> shown;
     std::vector<BlockStep> steps;
     std::tuple<BlockKind<Shadow>, BlockKind<Quad>, BlockKind<Path<ScaledPixels>>, BlockKind<Underline>,
                BlockKind<MonochromeSprite>, BlockKind<SubpixelSprite>, BlockKind<PolychromeSprite>,

@@ -406,12 +406,21 @@ std::shared_ptr<BlockImage const> BlockImage::of(std::span<BlockPart const> part
     std::vector<DrawOrder> open;
     for (std::uint32_t part = 0; part < parts.size(); ++part) {
         image->sources.push_back(parts[part].operations);
+        PartShown& shown = image->shown.emplace_back();
+        std::optional<Bounds<ScaledPixels>> around;
         for (RecordedOperation const& operation : parts[part].operations) {
             if (auto const* primitive = std::get_if<Primitive>(&operation)) {
                 DrawOrder const rise = open.empty() ? next() : open.back();
                 std::visit(
                     [&](auto const& record) {
                         using T = std::decay_t<decltype(record)>;
+                        if (auto const visible = visible_bounds(record.bounds, record.content_mask.bounds)) {
+                            float const least = std::min(visible->size.width.value, visible->size.height.value);
+                            shown.least = around ? std::min(shown.least, least) : least;
+                            around = around ? around->union_with(*visible) : *visible;
+                        } else {
+                            shown.all = false;
+                        }
                         image->steps.push_back({BlockStep::What::Primitive, kind_of(*primitive), part, record.bounds, record.content_mask.bounds});
                         std::get<std::vector<Met<T>>>(met).push_back({&record, part, rise});
                     },
@@ -426,6 +435,7 @@ std::shared_ptr<BlockImage const> BlockImage::of(std::span<BlockPart const> part
                 image->steps.push_back({BlockStep::What::EndLayer, PrimitiveKind::Quad, part, {}, {}});
             }
         }
+        shown.around = around.value_or(Bounds<ScaledPixels>{});
     }
     std::apply([&](auto&... kinds) { std::apply([&](auto const&... mets) { (file_kind(mets, kinds), ...); }, met); }, image->kinds);
     return image;
@@ -523,9 +533,40 @@ bool Scene::push_block_image(std::span<BlockPart const> parts, BlockOrders const
         return false;
     }
     SceneScale const* const outer = current_scale();
+    // Whether each primitive shows can be told part by part, without asking each, when what
+    // shows of every part lies a pixel inside the clip once moved, near enough the origin that
+    // rounding moves nothing by more than a small fraction of a pixel, and no side of it is under
+    // an eighth of a pixel: then the cut to the clip keeps all of it. Only the primitives outside
+    // layers are then asked, for the rectangles they enter in the bounds tree.
+    auto shows_whole = [&](PartShown const& shown, SceneScale const& move) {
+        float const factor = move.factor * (outer ? outer->factor : 1.0f);
+        if (!shown.all || !(shown.least * move.factor >= 0.125f) || !(shown.least * factor >= 0.125f)) {
+            return false;
+        }
+        Bounds<ScaledPixels> const b = moves(move) ? move.bounds(shown.around) : shown.around;
+        Point<ScaledPixels> const lower = b.lower_right();
+        Point<ScaledPixels> const clip_lower = clip.lower_right();
+        constexpr float near = 32768.0f;
+        return clip.origin.x.value + 1.0f <= b.origin.x.value && clip.origin.y.value + 1.0f <= b.origin.y.value &&
+               lower.x.value + 1.0f <= clip_lower.x.value && lower.y.value + 1.0f <= clip_lower.y.value &&
+               -near < b.origin.x.value && -near < b.origin.y.value && lower.x.value < near && lower.y.value < near;
+    };
+    bool whole = true;
+    for (std::size_t part = 0; part < parts.size() && whole; ++part) {
+        whole = shows_whole(image.shown[part], parts[part].move);
+    }
     block_bounds_.clear();
+    std::size_t depth = 0;
     for (BlockStep const& step : image.steps) {
-        if (step.what != BlockStep::What::Primitive) {
+        if (step.what == BlockStep::What::StartLayer) {
+            ++depth;
+            continue;
+        }
+        if (step.what == BlockStep::What::EndLayer) {
+            depth -= depth > 0 ? 1 : 0;
+            continue;
+        }
+        if (whole && depth > 0) {
             continue;
         }
         SceneScale const& move = parts[step.part].move;
@@ -544,7 +585,9 @@ bool Scene::push_block_image(std::span<BlockPart const> parts, BlockOrders const
         if (!shown) {
             return false;
         }
-        block_bounds_.push_back(*shown);
+        if (depth == 0) {
+            block_bounds_.push_back(*shown);
+        }
     }
 
     auto const block = static_cast<std::uint32_t>(blocks_.size());
@@ -579,13 +622,13 @@ bool Scene::push_block_image(std::span<BlockPart const> parts, BlockOrders const
     auto next = [&] { return height + orders.entries[std::min(entry++, orders.entries.size() - 1)]; };
     std::size_t shown = 0;
     block_layers_.clear();
+    paint_operations_.reserve(paint_operations_.size() + image.steps.size());
     for (BlockStep const& step : image.steps) {
         switch (step.what) {
         case BlockStep::What::Primitive: {
             if (block_layers_.empty()) {
-                primitive_bounds_.insert_ordered(block_bounds_[shown], next());
+                primitive_bounds_.insert_ordered(block_bounds_[shown++], next());
             }
-            ++shown;
             auto const k = static_cast<std::size_t>(step.kind);
             paint_operations_.emplace_back(RecordedPrimitive{step.kind, starts[k] + met[k]++});
             break;
