@@ -32,9 +32,11 @@ std::uint64_t sort_key(T const& primitive)
 }
 
 // One operation of the block in push order, as a push reads it: what it is, which part pushed it,
-// and where it lies before that part's move (a layer's bounds; a primitive's and its mask).
+// and where it lies before that part's move (a layer's bounds; a primitive's and its mask). A
+// primitive whose mask leaves nothing of it by an eighth of a pixel or more shows nothing wherever
+// the block is moved without scaling it much: it is `Hidden`, and has no record in the image.
 struct BlockStep {
-    enum class What : std::uint8_t { Primitive, StartLayer, EndLayer };
+    enum class What : std::uint8_t { Primitive, Hidden, StartLayer, EndLayer };
     What what = What::Primitive;
     PrimitiveKind kind = PrimitiveKind::Quad;
     std::uint32_t part = 0;
@@ -55,7 +57,8 @@ struct BlockKind {
 };
 
 // What of one part's primitives shows before its move: the rectangle around their visible
-// bounds and the least side of any; `all` is false when some primitive shows nothing.
+// bounds and the least side of any; `all` is false when some primitive shows too little to tell,
+// neither a side of an eighth of a pixel nor hidden.
 struct PartShown {
     Bounds<ScaledPixels> around{};
     float least = 0;
@@ -67,6 +70,7 @@ struct BlockImage {
     std::vector<std::span<RecordedOperation const>> sources;
     std::vector<PartShown> shown;
     std::vector<BlockStep> steps;
+    std::size_t hidden = 0;
     std::tuple<BlockKind<Shadow>, BlockKind<Quad>, BlockKind<Path<ScaledPixels>>, BlockKind<Underline>,
                BlockKind<MonochromeSprite>, BlockKind<SubpixelSprite>, BlockKind<PolychromeSprite>,
                BlockKind<PaintSurface>>

@@ -414,15 +414,24 @@ std::shared_ptr<BlockImage const> BlockImage::of(std::span<BlockPart const> part
                 std::visit(
                     [&](auto const& record) {
                         using T = std::decay_t<decltype(record)>;
-                        if (auto const visible = visible_bounds(record.bounds, record.content_mask.bounds)) {
+                        Bounds<ScaledPixels> const& b = record.bounds;
+                        Bounds<ScaledPixels> const& mask = record.content_mask.bounds;
+                        float const cut = std::min(std::min(b.lower_right().x, mask.lower_right().x).value - std::max(b.origin.x, mask.origin.x).value,
+                                                   std::min(b.lower_right().y, mask.lower_right().y).value - std::max(b.origin.y, mask.origin.y).value);
+                        bool const hidden = cut <= -0.125f;
+                        if (auto const visible = visible_bounds(b, mask)) {
                             float const least = std::min(visible->size.width.value, visible->size.height.value);
                             shown.least = around ? std::min(shown.least, least) : least;
                             around = around ? around->union_with(*visible) : *visible;
-                        } else {
+                        } else if (!hidden) {
                             shown.all = false;
                         }
-                        image->steps.push_back({BlockStep::What::Primitive, kind_of(*primitive), part, record.bounds, record.content_mask.bounds});
-                        std::get<std::vector<Met<T>>>(met).push_back({&record, part, rise});
+                        image->steps.push_back({hidden ? BlockStep::What::Hidden : BlockStep::What::Primitive, kind_of(*primitive), part, b, mask});
+                        if (hidden) {
+                            ++image->hidden;
+                        } else {
+                            std::get<std::vector<Met<T>>>(met).push_back({&record, part, rise});
+                        }
                     },
                     *primitive);
             } else if (auto const* layer = std::get_if<StartLayer>(&operation)) {
@@ -540,7 +549,8 @@ bool Scene::push_block_image(std::span<BlockPart const> parts, BlockOrders const
     // layers are then asked, for the rectangles they enter in the bounds tree.
     auto shows_whole = [&](PartShown const& shown, SceneScale const& move) {
         float const factor = move.factor * (outer ? outer->factor : 1.0f);
-        if (!shown.all || !(shown.least * move.factor >= 0.125f) || !(shown.least * factor >= 0.125f)) {
+        auto const near_one = [](float f) { return f >= 0.5f && f <= 2.0f; };
+        if (!shown.all || !near_one(move.factor) || !near_one(factor) || !(shown.least * std::min(move.factor, factor) >= 0.125f)) {
             return false;
         }
         Bounds<ScaledPixels> const b = moves(move) ? move.bounds(shown.around) : shown.around;
@@ -555,6 +565,10 @@ bool Scene::push_block_image(std::span<BlockPart const> parts, BlockOrders const
     for (std::size_t part = 0; part < parts.size() && whole; ++part) {
         whole = shows_whole(image.shown[part], parts[part].move);
     }
+    // Asked one by one, a primitive the image holds no record of would have to be told apart.
+    if (!whole && image.hidden > 0) {
+        return false;
+    }
     block_bounds_.clear();
     std::size_t depth = 0;
     for (BlockStep const& step : image.steps) {
@@ -566,7 +580,7 @@ bool Scene::push_block_image(std::span<BlockPart const> parts, BlockOrders const
             depth -= depth > 0 ? 1 : 0;
             continue;
         }
-        if (whole && depth > 0) {
+        if (step.what == BlockStep::What::Hidden || (whole && depth > 0)) {
             continue;
         }
         SceneScale const& move = parts[step.part].move;
@@ -622,7 +636,9 @@ bool Scene::push_block_image(std::span<BlockPart const> parts, BlockOrders const
     auto next = [&] { return height + orders.entries[std::min(entry++, orders.entries.size() - 1)]; };
     std::size_t shown = 0;
     block_layers_.clear();
-    paint_operations_.reserve(paint_operations_.size() + image.steps.size());
+    // The operations are written in place: each appended alone cost more than making it.
+    std::size_t written = paint_operations_.size();
+    paint_operations_.resize(written + image.steps.size() - image.hidden);
     for (BlockStep const& step : image.steps) {
         switch (step.what) {
         case BlockStep::What::Primitive: {
@@ -630,23 +646,29 @@ bool Scene::push_block_image(std::span<BlockPart const> parts, BlockOrders const
                 primitive_bounds_.insert_ordered(block_bounds_[shown++], next());
             }
             auto const k = static_cast<std::size_t>(step.kind);
-            paint_operations_.emplace_back(RecordedPrimitive{step.kind, starts[k] + met[k]++});
+            paint_operations_[written++] = RecordedPrimitive{step.kind, starts[k] + met[k]++};
             break;
         }
+        case BlockStep::What::Hidden:
+            // Taken out as the copying push takes it out, after its order.
+            if (block_layers_.empty()) {
+                (void)next();
+            }
+            break;
         case BlockStep::What::StartLayer: {
             SceneScale const& move = parts[step.part].move;
             Bounds<ScaledPixels> bounds = moves(move) ? move.bounds(step.bounds) : step.bounds;
             bounds = outer ? outer->bounds(bounds) : bounds;
             block_layers_.push_back(next());
             primitive_bounds_.insert_ordered(bounds, block_layers_.back());
-            paint_operations_.emplace_back(StartLayer{bounds});
+            paint_operations_[written++] = StartLayer{bounds};
             break;
         }
         case BlockStep::What::EndLayer:
             if (!block_layers_.empty()) {
                 block_layers_.pop_back();
             }
-            paint_operations_.emplace_back(EndLayer{});
+            paint_operations_[written++] = EndLayer{};
             break;
         }
     }

@@ -818,31 +818,53 @@ void expect_same_lists(Scene const& a, Scene const& b)
 // Records of the scene's own take orders equal to the block's, before it, after it and in a
 // layer over it, so ties between them and the block's records are met. The table: inside the
 // clip; crossing it and wholly outside it (where the copying push, which takes out what does not
-// show, serves); under a scene scale; three blocks with records between; and more blocks than the
-// merge takes, the rest copied.
+// show, serves); under a scene scale; three blocks with records between; more blocks than the
+// merge takes, the rest copied; and, inside the clip, a layer holding a sliver that moving it
+// makes nothing of, or a quad its mask hides, which the copying push takes out. Inside the clip the
+// paths' masks take the whole plane, so that everything there shows whole.
 TEST(Scene, ABlockPushedAsItsImageHoldsWhatCopyingItsPrimitivesHolds)
 {
     std::mt19937 rng(31);
+    enum class Extra { None, Sliver, Hidden };
     struct Case {
         char const* name;
         Bounds<ScaledPixels> clip;
         float x;
         bool scaled_scene;
         int blocks;
+        bool whole;
+        Extra extra = Extra::None;
     };
     Case const cases[] = {
-        {"inside the clip", scaled_rect(-200, -200, 4000, 2000), 40, false, 1},
-        {"crossing the clip", scaled_rect(0, 0, 300, 260), 20, false, 1},
-        {"wholly outside the clip", scaled_rect(0, 0, 300, 260), 5000, false, 1},
-        {"under a scene scale", scaled_rect(-200, -200, 4000, 2000), -12, true, 1},
-        {"three blocks with records between", scaled_rect(-200, -200, 9000, 2000), 30, false, 3},
-        {"more blocks than the merge takes", scaled_rect(-200, -200, 9000, 2000), 30, false, 11},
+        {"inside the clip", scaled_rect(-200, -200, 4000, 2000), 40, false, 1, true},
+        {"crossing the clip", scaled_rect(0, 0, 300, 260), 20, false, 1, false},
+        {"wholly outside the clip", scaled_rect(0, 0, 300, 260), 5000, false, 1, false},
+        {"under a scene scale", scaled_rect(-200, -200, 4000, 2000), -12, true, 1, true},
+        {"three blocks with records between", scaled_rect(-200, -200, 9000, 2000), 30, false, 3, true},
+        {"more blocks than the merge takes", scaled_rect(-200, -200, 9000, 2000), 30, false, 11, true},
+        {"a sliver in a layer", scaled_rect(-200, -200, 9000, 2000), 3000, false, 1, true, Extra::Sliver},
+        {"a hidden quad in a layer", scaled_rect(-200, -200, 4000, 2000), 40, false, 1, true, Extra::Hidden},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::vector<RecordedOperation>> recordings;
         for (int i = 0; i < 2 * c.blocks; ++i) {
             recordings.push_back(a_recording(rng));
+            for (RecordedOperation& op : recordings.back()) {
+                auto* path = std::get_if<Path<ScaledPixels>>(std::get_if<Primitive>(&op));
+                if (c.whole && path) {
+                    path->content_mask = {scaled_rect(-1e6f, -1e6f, 2e6f, 2e6f)};
+                }
+            }
+            if (c.extra != Extra::None) {
+                Quad q = quad(scaled_rect(10.3f, 10, c.extra == Extra::Sliver ? 3e-5f : 20.0f, 20));
+                if (c.extra == Extra::Hidden) {
+                    q.content_mask = {scaled_rect(100, 100, 5, 5)};
+                }
+                recordings.back().emplace_back(StartLayer{scaled_rect(0, 0, 50, 50)});
+                recordings.back().emplace_back(Primitive(q));
+                recordings.back().emplace_back(EndLayer{});
+            }
         }
         // Block b is recordings 2b and 2b + 1, side by side, the second scaled about its corner;
         // every part lies a pixel further right each frame.
