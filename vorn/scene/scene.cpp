@@ -1,6 +1,7 @@
 #include "vorn/scene/scene.h"
 
 #include "util/fatal.h"
+#include "vorn/scene/block_image.h"
 #include "vorn/scene/damage_rects.h"
 #include "vorn/scene/key_sort.h"
 
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <numeric>
 
 namespace vorn {
 
@@ -17,17 +19,6 @@ template <typename F>
 decltype(auto) visit_primitive(Primitive& p, F&& f)
 {
     return std::visit(std::forward<F>(f), p);
-}
-
-// The key a finished list is sorted by: the draw order, then for sprites the tile id.
-template <typename T>
-std::uint64_t sort_key(T const& primitive)
-{
-    std::uint64_t key = std::uint64_t{primitive.order} << 32;
-    if constexpr (requires { primitive.tile.tile_id; }) {
-        key |= primitive.tile.tile_id.value;
-    }
-    return key;
 }
 
 // Sorts a list stably by its keys. The keys are sorted with their positions, and the records are
@@ -250,7 +241,14 @@ void Scene::clear()
             spare(path);
         }
     }
-    std::apply([](auto&... kinds) { ((kinds.records.clear(), kinds.pushed.clear(), kinds.keys.clear()), ...); }, lists_);
+    std::apply(
+        [](auto&... kinds) {
+            ((kinds.records.clear(), kinds.pushed.clear(), kinds.keys.clear(), kinds.borrowed.clear(), kinds.borrowed_count = 0,
+              kinds.drawn_at.clear()),
+             ...);
+        },
+        lists_);
+    blocks_.clear();
     finished_ = false;
     scale_stack_.clear();
 }
@@ -355,7 +353,108 @@ BlockOrders BlockOrders::of(std::span<BlockPart const> parts)
     }
     out.around = around.value_or(Bounds<ScaledPixels>{});
     out.first = parts.empty() ? SceneScale{} : parts.front().move;
+    out.image = BlockImage::of(parts, out.entries);
     return out;
+}
+
+namespace {
+
+// A primitive of the block as the walk meets it: which part pushed it and its order above the
+// block's height.
+template <typename T>
+struct Met {
+    T const* record;
+    std::uint32_t part;
+    DrawOrder rise;
+};
+
+template <typename T>
+void file_kind(std::vector<Met<T>> const& met, BlockKind<T>& kind)
+{
+    std::vector<std::uint32_t> drawn(met.size());
+    std::iota(drawn.begin(), drawn.end(), 0u);
+    std::stable_sort(drawn.begin(), drawn.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return sort_key(*met[a].record, met[a].rise) < sort_key(*met[b].record, met[b].rise);
+    });
+    kind.records.reserve(met.size());
+    kind.drawn_at.resize(met.size());
+    for (std::uint32_t const at : drawn) {
+        kind.drawn_at[at] = static_cast<std::uint32_t>(kind.records.size());
+        kind.records.push_back(*met[at].record);
+        kind.records.back().order = met[at].rise;
+        kind.parts.push_back(met[at].part);
+        kind.pushed_at.push_back(at);
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<BlockImage const> BlockImage::of(std::span<BlockPart const> parts, std::span<DrawOrder const> entries)
+{
+    if (entries.empty()) {
+        return nullptr;
+    }
+    auto image = std::make_shared<BlockImage>();
+    std::tuple<std::vector<Met<Shadow>>, std::vector<Met<Quad>>, std::vector<Met<Path<ScaledPixels>>>, std::vector<Met<Underline>>,
+               std::vector<Met<MonochromeSprite>>, std::vector<Met<SubpixelSprite>>, std::vector<Met<PolychromeSprite>>,
+               std::vector<Met<PaintSurface>>>
+        met;
+    // The orders as the push hands them out: each entry in turn, a layer's to what lies in it, and
+    // the last one again for entries past the orders'.
+    std::size_t entry = 0;
+    auto next = [&] { return entries[std::min(entry++, entries.size() - 1)]; };
+    std::vector<DrawOrder> open;
+    for (std::uint32_t part = 0; part < parts.size(); ++part) {
+        image->sources.push_back(parts[part].operations);
+        PartShown& shown = image->shown.emplace_back();
+        std::optional<Bounds<ScaledPixels>> around;
+        for (RecordedOperation const& operation : parts[part].operations) {
+            if (auto const* primitive = std::get_if<Primitive>(&operation)) {
+                DrawOrder const rise = open.empty() ? next() : open.back();
+                std::visit(
+                    [&](auto const& record) {
+                        using T = std::decay_t<decltype(record)>;
+                        Bounds<ScaledPixels> const& b = record.bounds;
+                        Bounds<ScaledPixels> const& mask = record.content_mask.bounds;
+                        float const cut = std::min(std::min(b.lower_right().x, mask.lower_right().x).value - std::max(b.origin.x, mask.origin.x).value,
+                                                   std::min(b.lower_right().y, mask.lower_right().y).value - std::max(b.origin.y, mask.origin.y).value);
+                        bool const hidden = cut <= -0.125f;
+                        if (auto const visible = visible_bounds(b, mask)) {
+                            float const least = std::min(visible->size.width.value, visible->size.height.value);
+                            shown.least = around ? std::min(shown.least, least) : least;
+                            around = around ? around->union_with(*visible) : *visible;
+                        } else if (!hidden) {
+                            shown.all = false;
+                        }
+                        image->steps.push_back({hidden ? BlockStep::What::Hidden : BlockStep::What::Primitive, kind_of(*primitive), part, b, mask});
+                        if (hidden) {
+                            ++image->hidden;
+                        } else {
+                            std::get<std::vector<Met<T>>>(met).push_back({&record, part, rise});
+                        }
+                    },
+                    *primitive);
+            } else if (auto const* layer = std::get_if<StartLayer>(&operation)) {
+                open.push_back(next());
+                image->steps.push_back({BlockStep::What::StartLayer, PrimitiveKind::Quad, part, layer->bounds, {}});
+            } else {
+                if (!open.empty()) {
+                    open.pop_back();
+                }
+                image->steps.push_back({BlockStep::What::EndLayer, PrimitiveKind::Quad, part, {}, {}});
+            }
+        }
+        shown.around = around.value_or(Bounds<ScaledPixels>{});
+    }
+    std::apply([&](auto&... kinds) { std::apply([&](auto const&... mets) { (file_kind(mets, kinds), ...); }, met); }, image->kinds);
+    return image;
+}
+
+bool BlockImage::made_from(std::span<BlockPart const> parts) const
+{
+    return parts.size() == sources.size() && std::equal(parts.begin(), parts.end(), sources.begin(), [](BlockPart const& part, auto const& source) {
+               return part.operations.data() == source.data() && part.operations.size() == source.size();
+           });
 }
 
 void Scene::push_block(std::span<BlockPart const> parts, BlockOrders const& orders, Bounds<ScaledPixels> const& clip)
@@ -384,6 +483,9 @@ bool Scene::push_block_as_one(std::span<BlockPart const> parts, BlockOrders cons
     Bounds<ScaledPixels> around{orders.around.origin + by, orders.around.size};
     around = around.dilate(ScaledPixels(1.0f));
     DrawOrder const height = primitive_bounds_.highest(outer ? outer->bounds(around) : around);
+    if (orders.image && push_block_image(parts, orders, clip, height)) {
+        return true;
+    }
     // Recordings other than the orders' would find too few orders: the last one serves for the
     // rest, which keeps the push within bounds.
     std::size_t entry = 0;
@@ -419,6 +521,286 @@ bool Scene::push_block_as_one(std::span<BlockPart const> parts, BlockOrders cons
     return true;
 }
 
+namespace {
+
+// At most this many blocks a frame are pushed as their images: the merge that finishes a list
+// compares every record's key with each block's next one.
+constexpr std::size_t most_blocks = 8;
+
+}  // namespace
+
+// A block that only moved since its orders were made is pushed without copying its primitives:
+// each one's visible bounds are found as the copying push would find them, its entries filed and
+// its paint operations recorded, and the records themselves are made once, in draw order, when
+// the scene is finished. A block something of which would not show goes the copying way, which
+// takes such primitives out.
+bool Scene::push_block_image(std::span<BlockPart const> parts, BlockOrders const& orders, Bounds<ScaledPixels> const& clip,
+                             DrawOrder height)
+{
+    BlockImage const& image = *orders.image;
+    if (blocks_.size() >= most_blocks || !image.made_from(parts)) {
+        return false;
+    }
+    SceneScale const* const outer = current_scale();
+    // Whether each primitive shows can be told part by part, without asking each, when what
+    // shows of every part lies a pixel inside the clip once moved, near enough the origin that
+    // rounding moves nothing by more than a small fraction of a pixel, and no side of it is under
+    // an eighth of a pixel: then the cut to the clip keeps all of it. Only the primitives outside
+    // layers are then asked, for the rectangles they enter in the bounds tree.
+    auto shows_whole = [&](PartShown const& shown, SceneScale const& move) {
+        float const factor = move.factor * (outer ? outer->factor : 1.0f);
+        auto const near_one = [](float f) { return f >= 0.5f && f <= 2.0f; };
+        if (!shown.all || !near_one(move.factor) || !near_one(factor) || !(shown.least * std::min(move.factor, factor) >= 0.125f)) {
+            return false;
+        }
+        Bounds<ScaledPixels> const b = moves(move) ? move.bounds(shown.around) : shown.around;
+        Point<ScaledPixels> const lower = b.lower_right();
+        Point<ScaledPixels> const clip_lower = clip.lower_right();
+        constexpr float near = 32768.0f;
+        return clip.origin.x.value + 1.0f <= b.origin.x.value && clip.origin.y.value + 1.0f <= b.origin.y.value &&
+               lower.x.value + 1.0f <= clip_lower.x.value && lower.y.value + 1.0f <= clip_lower.y.value &&
+               -near < b.origin.x.value && -near < b.origin.y.value && lower.x.value < near && lower.y.value < near;
+    };
+    bool whole = true;
+    for (std::size_t part = 0; part < parts.size() && whole; ++part) {
+        whole = shows_whole(image.shown[part], parts[part].move);
+    }
+    // Asked one by one, a primitive the image holds no record of would have to be told apart.
+    if (!whole && image.hidden > 0) {
+        return false;
+    }
+    block_bounds_.clear();
+    std::size_t depth = 0;
+    for (BlockStep const& step : image.steps) {
+        if (step.what == BlockStep::What::StartLayer) {
+            ++depth;
+            continue;
+        }
+        if (step.what == BlockStep::What::EndLayer) {
+            depth -= depth > 0 ? 1 : 0;
+            continue;
+        }
+        if (step.what == BlockStep::What::Hidden || (whole && depth > 0)) {
+            continue;
+        }
+        SceneScale const& move = parts[step.part].move;
+        Bounds<ScaledPixels> bounds = step.bounds;
+        Bounds<ScaledPixels> mask = step.mask;
+        if (moves(move)) {
+            bounds = move.bounds(bounds);
+            mask = move.bounds(mask);
+        }
+        mask = mask.intersect(clip);
+        if (outer) {
+            bounds = outer->bounds(bounds);
+            mask = outer->bounds(mask);
+        }
+        std::optional<Bounds<ScaledPixels>> const shown = visible_bounds(bounds, mask);
+        if (!shown) {
+            return false;
+        }
+        if (depth == 0) {
+            block_bounds_.push_back(*shown);
+        }
+    }
+
+    auto const block = static_cast<std::uint32_t>(blocks_.size());
+    PushedBlock& pushed = blocks_.emplace_back();
+    pushed.image = orders.image;
+    pushed.moves.reserve(parts.size());
+    for (BlockPart const& part : parts) {
+        pushed.moves.push_back(part.move);
+    }
+    pushed.clip = clip;
+    pushed.outer = outer ? std::optional(*outer) : std::nullopt;
+    pushed.height = height;
+    std::uint32_t starts[primitive_kind_count] = {};
+    std::uint32_t met[primitive_kind_count] = {};
+    std::apply(
+        [&](auto&... kinds) {
+            auto borrow = [&](auto& kind) {
+                using T = typename std::decay_t<decltype(kind.records)>::value_type;
+                auto const count = static_cast<std::uint32_t>(image.kind<T>().records.size());
+                auto const k = static_cast<std::size_t>(kind_of_record<T>);
+                starts[k] = kind.next_index();
+                if (count > 0) {
+                    kind.borrowed.push_back({block, starts[k], count, static_cast<std::uint32_t>(kind.records.size())});
+                    kind.borrowed_count += count;
+                }
+            };
+            (borrow(kinds), ...);
+        },
+        lists_);
+
+    std::size_t entry = 0;
+    auto next = [&] { return height + orders.entries[std::min(entry++, orders.entries.size() - 1)]; };
+    std::size_t shown = 0;
+    block_layers_.clear();
+    // The operations are written in place: each appended alone cost more than making it.
+    std::size_t written = paint_operations_.size();
+    paint_operations_.resize(written + image.steps.size() - image.hidden);
+    for (BlockStep const& step : image.steps) {
+        switch (step.what) {
+        case BlockStep::What::Primitive: {
+            if (block_layers_.empty()) {
+                primitive_bounds_.insert_ordered(block_bounds_[shown++], next());
+            }
+            auto const k = static_cast<std::size_t>(step.kind);
+            paint_operations_[written++] = RecordedPrimitive{step.kind, starts[k] + met[k]++};
+            break;
+        }
+        case BlockStep::What::Hidden:
+            // Taken out as the copying push takes it out, after its order.
+            if (block_layers_.empty()) {
+                (void)next();
+            }
+            break;
+        case BlockStep::What::StartLayer: {
+            SceneScale const& move = parts[step.part].move;
+            Bounds<ScaledPixels> bounds = moves(move) ? move.bounds(step.bounds) : step.bounds;
+            bounds = outer ? outer->bounds(bounds) : bounds;
+            block_layers_.push_back(next());
+            primitive_bounds_.insert_ordered(bounds, block_layers_.back());
+            paint_operations_[written++] = StartLayer{bounds};
+            break;
+        }
+        case BlockStep::What::EndLayer:
+            if (!block_layers_.empty()) {
+                block_layers_.pop_back();
+            }
+            paint_operations_[written++] = EndLayer{};
+            break;
+        }
+    }
+    layer_stack_.insert(layer_stack_.end(), block_layers_.begin(), block_layers_.end());
+    return true;
+}
+
+// Moves, clips and scales a record of a block's image as the copying push does a recorded one.
+template <typename T>
+void Scene::place_borrowed(T& record, PushedBlock const& block, std::uint32_t part) const
+{
+    SceneScale const* const move = moves(block.moves[part]) ? &block.moves[part] : nullptr;
+    SceneScale const* const outer = block.outer ? &*block.outer : nullptr;
+    if constexpr (std::is_same_v<T, Path<ScaledPixels>>) {
+        place_path(record, move, block.clip, outer);
+    } else {
+        if (move) {
+            scale_record(*move, record);
+        }
+        clip_record(record, block.clip);
+        if (outer) {
+            scale_record(*outer, record);
+        }
+    }
+}
+
+template <typename T>
+T Scene::pushed_record(KindList<T> const& kind, std::size_t index) const
+{
+    std::size_t before = 0;
+    for (BorrowedRun const& run : kind.borrowed) {
+        if (index < run.start) {
+            break;
+        }
+        if (index < run.start + run.count) {
+            PushedBlock const& block = blocks_[run.block];
+            BlockKind<T> const& image = block.image->kind<T>();
+            std::uint32_t const at = image.drawn_at[index - run.start];
+            T record = image.records[at];
+            place_borrowed(record, block, image.parts[at]);
+            record.order = block.height + image.records[at].order;
+            if constexpr (std::is_same_v<T, Path<ScaledPixels>>) {
+                record.id = PathId{index};
+            }
+            return record;
+        }
+        before += run.count;
+    }
+    return kind.records[index - before];
+}
+
+// The list's own records, sorted by key, and each borrowed run, already in draw order in its
+// image, are merged by key and then push position, which is the stable sort of every record the
+// list was pushed. Each borrowed record is copied once, straight into its place.
+template <typename T>
+void Scene::merge_borrowed(KindList<T>& kind)
+{
+    auto& keys = kind.keys;
+    if (!std::is_sorted(keys.begin(), keys.end(), [](SortKey const& a, SortKey const& b) { return a.first < b.first; })) {
+        sort_by_key(keys, sort_scratch_);
+    }
+    auto const owned = static_cast<std::uint32_t>(kind.records.size());
+    std::uint32_t const total = owned + kind.borrowed_count;
+    // The push position of each record the list holds.
+    merge_scratch_.resize(owned);
+    std::uint32_t shift = 0;
+    std::size_t passed = 0;
+    for (std::uint32_t at = 0; at < owned; ++at) {
+        while (passed < kind.borrowed.size() && kind.borrowed[passed].owned_before <= at) {
+            shift += kind.borrowed[passed++].count;
+        }
+        merge_scratch_[at] = at + shift;
+    }
+
+    struct Head {
+        std::uint64_t key;
+        std::uint32_t pushed;
+        bool operator<(Head const& o) const { return key < o.key || (key == o.key && pushed < o.pushed); }
+    };
+    constexpr Head done{~std::uint64_t{0}, ~std::uint32_t{0}};
+    std::size_t const runs = kind.borrowed.size();
+    // Cursor 0 is the list's own; each borrowed run follows.
+    std::uint32_t cursors[most_blocks + 1] = {};
+    Head heads[most_blocks + 1];
+    auto head_of = [&](std::size_t h) -> Head {
+        std::uint32_t const c = cursors[h];
+        if (h == 0) {
+            return c < keys.size() ? Head{keys[c].first, merge_scratch_[keys[c].second]} : done;
+        }
+        BorrowedRun const& run = kind.borrowed[h - 1];
+        BlockKind<T> const& image = blocks_[run.block].image->kind<T>();
+        if (c >= run.count) {
+            return done;
+        }
+        T const& record = image.records[c];
+        return {sort_key(record, blocks_[run.block].height + record.order), run.start + image.pushed_at[c]};
+    };
+    for (std::size_t h = 0; h <= runs; ++h) {
+        heads[h] = head_of(h);
+    }
+    kind.drawn_at.resize(total);
+    kind.pushed.clear();
+    kind.pushed.reserve(total);
+    for (std::uint32_t drawn = 0; drawn < total; ++drawn) {
+        std::size_t h = 0;
+        for (std::size_t i = 1; i <= runs; ++i) {
+            if (heads[i] < heads[h]) {
+                h = i;
+            }
+        }
+        std::uint32_t const c = cursors[h]++;
+        kind.drawn_at[heads[h].pushed] = drawn;
+        if (h == 0) {
+            append_copy(kind.pushed, kind.records[keys[c].second]);
+        } else {
+            BorrowedRun const& run = kind.borrowed[h - 1];
+            PushedBlock const& block = blocks_[run.block];
+            BlockKind<T> const& image = block.image->kind<T>();
+            T& record = append_copy(kind.pushed, image.records[c]);
+            place_borrowed(record, block, image.parts[c]);
+            record.order = block.height + image.records[c].order;
+            if constexpr (std::is_same_v<T, Path<ScaledPixels>>) {
+                record.id = PathId{heads[h].pushed};
+            }
+        }
+        heads[h] = head_of(h);
+    }
+    kind.records.swap(kind.pushed);
+    kind.borrowed.clear();
+    kind.borrowed_count = 0;
+}
+
 // The record is copied straight into its place in the list and moved there, where pushing it
 // would copy it three times (out of the recording, into the push, into the list). It is the body
 // of the loops that push thousands of recorded primitives a frame, and is kept inlined in them.
@@ -450,12 +832,13 @@ template <typename T>
         kind.records.pop_back();
         return std::nullopt;
     }
-    auto const index = static_cast<std::uint32_t>(kind.records.size() - 1);
+    auto const at = static_cast<std::uint32_t>(kind.records.size() - 1);
+    std::uint32_t const index = at + kind.borrowed_count;
     stored.order = order ? *order : layer_stack_.empty() ? primitive_bounds_.insert(*clipped) : layer_stack_.back();
     if constexpr (std::is_same_v<T, Path<ScaledPixels>>) {
         stored.id = PathId{index};
     }
-    kind.keys.emplace_back(sort_key(stored), index);
+    kind.keys.emplace_back(sort_key(stored), at);
     paint_operations_.emplace_back(RecordedPrimitive{kind_of_record<T>, index});
     return clipped;
 }
@@ -480,7 +863,8 @@ void Scene::store(P&& record, DrawOrder order)
         reopen();
     }
     KindList<T>& kind = list<T>();
-    auto const index = static_cast<std::uint32_t>(kind.records.size());
+    auto const at = static_cast<std::uint32_t>(kind.records.size());
+    std::uint32_t const index = kind.next_index();
     T& stored = [&]() -> T& {
         if constexpr (std::is_lvalue_reference_v<P>) {
             return append_copy(kind.records, record);
@@ -492,16 +876,24 @@ void Scene::store(P&& record, DrawOrder order)
     if constexpr (std::is_same_v<T, Path<ScaledPixels>>) {
         stored.id = PathId{index};
     }
-    kind.keys.emplace_back(sort_key(stored), index);
+    kind.keys.emplace_back(sort_key(stored), at);
     paint_operations_.emplace_back(RecordedPrimitive{kind_of_record<T>, index});
 }
 
 void Scene::reopen()
 {
     std::apply(
-        [](auto&... kinds) {
-            auto restore = [](auto& kind) {
-                if (!kind.pushed.empty()) {
+        [this](auto&... kinds) {
+            auto restore = [&](auto& kind) {
+                if (!kind.drawn_at.empty()) {
+                    kind.pushed.clear();
+                    for (std::uint32_t const at : kind.drawn_at) {
+                        append_copy(kind.pushed, kind.records[at]);
+                    }
+                    kind.records.swap(kind.pushed);
+                    kind.pushed.clear();
+                    kind.drawn_at.clear();
+                } else if (!kind.pushed.empty()) {
                     kind.records.swap(kind.pushed);
                     kind.pushed.clear();
                 }
@@ -518,7 +910,9 @@ void Scene::reopen()
 
 Primitive Scene::recorded(RecordedPrimitive primitive) const
 {
-    return with_list(primitive.kind, [&](auto const& kind) { return Primitive(kind.recorded(primitive.index)); });
+    return with_list(primitive.kind, [&](auto const& kind) {
+        return kind.borrowed.empty() ? Primitive(kind.recorded(primitive.index)) : Primitive(pushed_record(kind, primitive.index));
+    });
 }
 
 void Scene::push_layer(Bounds<ScaledPixels> bounds)
@@ -562,7 +956,9 @@ void Scene::replay(std::size_t start, std::size_t end, Scene const& previous)
         util::fatal(fmt::format("range end index {} out of range for slice of length {}", end,
                                 previous.paint_operations_.size()));
     }
-    if (replay_block(start, end, previous)) {
+    // A scene still painted holds its blocks' records in their images: each is made as it is read.
+    bool const borrowing = !previous.blocks_.empty();
+    if (!borrowing && replay_block(start, end, previous)) {
         return;
     }
     for (std::size_t i = start; i < end; ++i) {
@@ -570,6 +966,10 @@ void Scene::replay(std::size_t start, std::size_t end, Scene const& previous)
             [&](auto const& op) {
                 using T = std::decay_t<decltype(op)>;
                 if constexpr (std::is_same_v<T, RecordedPrimitive>) {
+                    if (borrowing) {
+                        push_primitive(previous.recorded(op));
+                        return;
+                    }
                     previous.with_list(op.kind, [&](auto const& kind) { push_record(kind.recorded(op.index)); });
                 } else if constexpr (std::is_same_v<T, StartLayer>) {
                     push_layer(op.bounds);
@@ -630,13 +1030,21 @@ bool Scene::replay_block(std::size_t start, std::size_t end, Scene const& previo
 void Scene::finish()
 {
     auto const append = [this](auto& records, auto const& record) { append_copy(records, record); };
-    std::apply([&](auto&... kinds) { (sort_stable(kinds, sort_scratch_, append), ...); }, lists_);
+    auto const sort = [&](auto& kind) {
+        if (kind.borrowed.empty()) {
+            sort_stable(kind, sort_scratch_, append);
+        } else {
+            merge_borrowed(kind);
+        }
+    };
+    std::apply([&](auto&... kinds) { (sort(kinds), ...); }, lists_);
+    blocks_.clear();
     finished_ = true;
 }
 
 std::size_t Scene::primitive_count() const
 {
-    return std::apply([](auto const&... kinds) { return (kinds.records.size() + ...); }, lists_);
+    return std::apply([](auto const&... kinds) { return ((kinds.records.size() + kinds.borrowed_count) + ...); }, lists_);
 }
 
 DrawOrder BatchIterator::order_at(PrimitiveKind kind, std::size_t i) const

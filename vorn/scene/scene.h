@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <span>
 #include <tuple>
@@ -72,6 +73,11 @@ struct BlockPart {
     SceneScale move;
 };
 
+// A block's primitives kept as the orders say, unmoved, in the block's own draw order (see
+// vorn/scene/block_image.h): what lets a block that only moved be pushed without copying each of
+// its primitives while it is painted.
+struct BlockImage;
+
 // The draw orders a block's parts take among themselves: one for each entry the parts make in the
 // bounds tree (each layer, and each primitive outside a layer), in push order, as pushing the parts
 // one by one into an empty scene gives them. They hold while the parts keep their places relative
@@ -81,6 +87,8 @@ struct BlockOrders {
     // The rectangle around every entry, and the first part's move, as the parts were placed.
     Bounds<ScaledPixels> around;
     SceneScale first;
+    // The parts' primitives, made with the orders from the same recordings.
+    std::shared_ptr<BlockImage const> image;
 
     // The orders of `parts`, placed as given.
     static BlockOrders of(std::span<BlockPart const> parts);
@@ -112,17 +120,48 @@ private:
     std::size_t cursors_[primitive_kind_count] = {};
 };
 
+// A run of one kind's primitives that a pushed block holds in its image: their push positions
+// [start, start + count), which follow the `owned_before` records the list held before the block.
+struct BorrowedRun {
+    std::uint32_t block = 0;
+    std::uint32_t start = 0;
+    std::uint32_t count = 0;
+    std::uint32_t owned_before = 0;
+};
+
 // The records of one kind. While a frame is painted `records` holds them in push order, each with
-// its sort key in `keys`. Finishing sorts `records` into draw order; when that moves any record,
-// the push order is kept in `pushed` for the paint operations (empty otherwise, since `records`
-// is then in push order as well). Every vector keeps its storage from frame to frame.
+// its sort key in `keys`, but for the runs `borrowed` from pushed blocks' images. Finishing sorts
+// `records` into draw order, the borrowed runs merged in; when that moves any record, the push
+// order is kept in `pushed` for the paint operations (empty otherwise, since `records` is then in
+// push order as well), or, when runs were merged in, `drawn_at` gives each push position's place
+// in `records`. Every vector keeps its storage from frame to frame.
 template <typename T>
 struct KindList {
     std::vector<T> records;
     std::vector<T> pushed;
     std::vector<SortKey> keys;
+    std::vector<BorrowedRun> borrowed;
+    std::uint32_t borrowed_count = 0;
+    std::vector<std::uint32_t> drawn_at;
 
-    T const& recorded(std::size_t index) const { return pushed.empty() ? records[index] : pushed[index]; }
+    // The push position the next record takes.
+    std::uint32_t next_index() const { return static_cast<std::uint32_t>(records.size()) + borrowed_count; }
+    // The record at a push position, once finished or while nothing is borrowed.
+    T const& recorded(std::size_t index) const
+    {
+        return !drawn_at.empty() ? records[drawn_at[index]] : pushed.empty() ? records[index] : pushed[index];
+    }
+};
+
+// A block pushed as its image: where its parts were moved, the clip and the scale it was pushed
+// under, and the height its orders stand on. Its records are made in draw order when the scene
+// is finished.
+struct PushedBlock {
+    std::shared_ptr<BlockImage const> image;
+    std::vector<SceneScale> moves;
+    Bounds<ScaledPixels> clip;
+    std::optional<SceneScale> outer;
+    DrawOrder height = 0;
 };
 
 // The frame's primitives: each push is clipped, given a draw order from the bounds tree, stored in
@@ -201,6 +240,18 @@ private:
     // Pushes the block as one; false, pushing nothing, when the first part is scaled otherwise
     // than `orders` says.
     bool push_block_as_one(std::span<BlockPart const> parts, BlockOrders const& orders, Bounds<ScaledPixels> const& clip);
+    // Pushes the block as its image, leaving its records to `finish`; false, pushing nothing,
+    // when the image is not of these recordings or something of the block would not show.
+    bool push_block_image(std::span<BlockPart const> parts, BlockOrders const& orders, Bounds<ScaledPixels> const& clip, DrawOrder height);
+    // Sorts one kind's list into draw order with the runs its blocks hold merged in.
+    template <typename T>
+    void merge_borrowed(KindList<T>& kind);
+    // A record as it was pushed, found while the scene is painted.
+    template <typename T>
+    T pushed_record(KindList<T> const& kind, std::size_t index) const;
+    // Makes a pushed block's record at a place in its image's list of that kind.
+    template <typename T>
+    void place_borrowed(T& record, PushedBlock const& block, std::uint32_t part) const;
     // Appends a copy of `record` to `records`, a path's vertices in storage an earlier frame left.
     template <typename T>
     T& append_copy(std::vector<T>& records, T const& record);
@@ -221,6 +272,10 @@ private:
     std::vector<DrawOrder> block_rises_;
     // The orders of the layers a block being pushed has open.
     std::vector<DrawOrder> block_layers_;
+    // The blocks pushed as their images since the scene was cleared or last finished.
+    std::vector<PushedBlock> blocks_;
+    // The merge's scratch: each kept record's place in draw order.
+    std::vector<std::uint32_t> merge_scratch_;
     // The sort's scratch, kept for the next frame's sort.
     std::vector<SortKey> sort_scratch_;
     // The vertex storage of the last frame's paths: a frame pushes thousands of paths again from

@@ -765,6 +765,195 @@ TEST(Scene, FinishedListsHoldThePushedRecordsSortedStably)
     }
 }
 
+void expect_same_operations(Scene const& a, Scene const& b)
+{
+    ASSERT_EQ(a.paint_operations().size(), b.paint_operations().size());
+    for (std::size_t i = 0; i < a.paint_operations().size(); ++i) {
+        PaintOperation const& x = a.paint_operations()[i];
+        PaintOperation const& y = b.paint_operations()[i];
+        ASSERT_EQ(x.index(), y.index()) << i;
+        if (auto const* primitive = std::get_if<RecordedPrimitive>(&x)) {
+            auto const& other = std::get<RecordedPrimitive>(y);
+            ASSERT_EQ(primitive->kind, other.kind) << i;
+            ASSERT_EQ(primitive->index, other.index) << i;
+        } else if (auto const* layer = std::get_if<StartLayer>(&x)) {
+            ASSERT_EQ(layer->bounds, std::get<StartLayer>(y).bounds) << i;
+        }
+    }
+}
+
+// Every list of `a` holds what the same list of `b` holds, byte for byte (a path field by field),
+// its batches and its paint operations are the same, and each operation names the same record.
+void expect_same_scenes(Scene const& a, Scene const& b, char const* when)
+{
+    SCOPED_TRACE(when);
+    EXPECT_EQ(a.primitive_count(), b.primitive_count());
+    expect_same_operations(a, b);
+    for (PaintOperation const& op : a.paint_operations()) {
+        if (auto const* primitive = std::get_if<RecordedPrimitive>(&op)) {
+            Primitive const x = a.recorded(*primitive);
+            Primitive const y = b.recorded(*primitive);
+            ASSERT_TRUE(same_drawing(x, y)) << primitive->index;
+            ASSERT_EQ(order_of(x), order_of(y)) << primitive->index;
+            if (auto const* path = std::get_if<Path<ScaledPixels>>(&x)) {
+                ASSERT_EQ(path->id, std::get<Path<ScaledPixels>>(y).id);
+            }
+        }
+    }
+}
+
+void expect_same_lists(Scene const& a, Scene const& b)
+{
+    expect_same_records(a.shadows(), b.shadows(), "shadows");
+    expect_same_records(a.quads(), b.quads(), "quads");
+    expect_same_records(a.paths(), b.paths(), "paths");
+    expect_same_records(a.monochrome_sprites(), b.monochrome_sprites(), "sprites");
+    EXPECT_EQ(all_batches(a), all_batches(b));
+}
+
+// A block that only moved is pushed as the image its orders keep, its records made only when the
+// scene is finished; the scene must then hold exactly what copying each primitive of the block
+// gives: the same lists byte for byte, the same batches, the same paint operations naming the
+// same records (a path's id included) while painted, once finished and once pushed to again.
+// Records of the scene's own take orders equal to the block's, before it, after it and in a
+// layer over it, so ties between them and the block's records are met. The table: inside the
+// clip; crossing it and wholly outside it (where the copying push, which takes out what does not
+// show, serves); under a scene scale; three blocks with records between; more blocks than the
+// merge takes, the rest copied; and, inside the clip, a layer holding a sliver that moving it
+// makes nothing of, or a quad its mask hides, which the copying push takes out. Inside the clip the
+// paths' masks take the whole plane, so that everything there shows whole.
+TEST(Scene, ABlockPushedAsItsImageHoldsWhatCopyingItsPrimitivesHolds)
+{
+    std::mt19937 rng(31);
+    enum class Extra { None, Sliver, Hidden };
+    struct Case {
+        char const* name;
+        Bounds<ScaledPixels> clip;
+        float x;
+        bool scaled_scene;
+        int blocks;
+        bool whole;
+        Extra extra = Extra::None;
+    };
+    Case const cases[] = {
+        {"inside the clip", scaled_rect(-200, -200, 4000, 2000), 40, false, 1, true},
+        {"crossing the clip", scaled_rect(0, 0, 300, 260), 20, false, 1, false},
+        {"wholly outside the clip", scaled_rect(0, 0, 300, 260), 5000, false, 1, false},
+        {"under a scene scale", scaled_rect(-200, -200, 4000, 2000), -12, true, 1, true},
+        {"three blocks with records between", scaled_rect(-200, -200, 9000, 2000), 30, false, 3, true},
+        {"more blocks than the merge takes", scaled_rect(-200, -200, 9000, 2000), 30, false, 11, true},
+        {"a sliver in a layer", scaled_rect(-200, -200, 9000, 2000), 3000, false, 1, true, Extra::Sliver},
+        {"a hidden quad in a layer", scaled_rect(-200, -200, 4000, 2000), 40, false, 1, true, Extra::Hidden},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::vector<RecordedOperation>> recordings;
+        for (int i = 0; i < 2 * c.blocks; ++i) {
+            recordings.push_back(a_recording(rng));
+            for (RecordedOperation& op : recordings.back()) {
+                auto* path = std::get_if<Path<ScaledPixels>>(std::get_if<Primitive>(&op));
+                if (c.whole && path) {
+                    path->content_mask = {scaled_rect(-1e6f, -1e6f, 2e6f, 2e6f)};
+                }
+            }
+            if (c.extra != Extra::None) {
+                Quad q = quad(scaled_rect(10.3f, 10, c.extra == Extra::Sliver ? 3e-5f : 20.0f, 20));
+                if (c.extra == Extra::Hidden) {
+                    q.content_mask = {scaled_rect(100, 100, 5, 5)};
+                }
+                recordings.back().emplace_back(StartLayer{scaled_rect(0, 0, 50, 50)});
+                recordings.back().emplace_back(Primitive(q));
+                recordings.back().emplace_back(EndLayer{});
+            }
+        }
+        // Block b is recordings 2b and 2b + 1, side by side, the second scaled about its corner;
+        // every part lies a pixel further right each frame.
+        auto parts_at = [&](int b, int f) {
+            std::vector<BlockPart> parts;
+            for (int i = 0; i < 2; ++i) {
+                float const x = c.x + static_cast<float>(f + 700 * b + 300 * i);
+                parts.push_back({recordings[static_cast<std::size_t>(2 * b + i)], {{ScaledPixels(x), ScaledPixels(20.0f * i)}, i == 1 ? 1.1f : 1.0f}});
+            }
+            return parts;
+        };
+        std::vector<BlockOrders> kept;
+        std::vector<BlockOrders> copied;
+        for (int b = 0; b < c.blocks; ++b) {
+            kept.push_back(BlockOrders::of(parts_at(b, 0)));
+            ASSERT_TRUE(kept.back().image);
+            copied.push_back(kept.back());
+            copied.back().image.reset();
+        }
+        Scene image;
+        Scene copy;
+        for (int f : {0, 1, 1, 2}) {
+            SCOPED_TRACE(f);
+            for (Scene* scene : {&image, &copy}) {
+                std::vector<BlockOrders> const& orders = scene == &image ? kept : copied;
+                scene->clear();
+                scene->push_primitive(quad(scaled_rect(60, 60, 150, 150)));
+                scene->push_primitive(quad(scaled_rect(3000, 60, 10, 10)));
+                if (c.scaled_scene) {
+                    scene->push_scale({ScaledPixels(100), ScaledPixels(100)}, 1.5f);
+                }
+                for (int b = 0; b < c.blocks; ++b) {
+                    scene->push_block(parts_at(b, f), orders[static_cast<std::size_t>(b)], c.clip);
+                    scene->push_primitive(quad(scaled_rect(static_cast<float>(700 * b + 100), 20, 200, 220)));
+                    scene->push_primitive(sprite(scaled_rect(static_cast<float>(700 * b + 40), 50, 30, 30), 0, 4));
+                }
+                scene->pop_scale();
+                scene->push_layer(scaled_rect(0, 0, 400, 300));
+                for (int i = 0; i < 6; ++i) {
+                    scene->push_primitive(quad(scaled_rect(static_cast<float>(30 * i), 40, 25, 25)));
+                    scene->push_primitive(sprite(scaled_rect(static_cast<float>(30 * i), 90, 8, 8), 0, static_cast<std::uint32_t>(i % 3)));
+                }
+                scene->pop_layer();
+            }
+            expect_same_scenes(image, copy, "painted");
+            image.finish();
+            copy.finish();
+            expect_same_lists(image, copy);
+            expect_same_scenes(image, copy, "finished");
+        }
+        for (Scene* scene : {&image, &copy}) {
+            scene->push_primitive(quad(scaled_rect(50, 50, 10, 10)));
+        }
+        expect_same_scenes(image, copy, "pushed to again");
+        image.finish();
+        copy.finish();
+        expect_same_lists(image, copy);
+    }
+}
+
+// A scene replays what a scene still painted holds, a block's image included, as it was pushed.
+TEST(Scene, ReplayingAScenePaintedReadsItsBlocksAsPushed)
+{
+    std::mt19937 rng(37);
+    auto const first = a_recording(rng);
+    auto const second = a_recording(rng);
+    std::vector<BlockPart> const parts{{first, {{ScaledPixels(10), ScaledPixels(0)}, 1.0f}},
+                                       {second, {{ScaledPixels(420), ScaledPixels(5)}, 1.0f}}};
+    BlockOrders const orders = BlockOrders::of(parts);
+    Bounds<ScaledPixels> const clip = scaled_rect(-200, -200, 2000, 2000);
+    Scene painted;
+    painted.push_primitive(quad(scaled_rect(0, 0, 50, 50)));
+    painted.push_block(parts, orders, clip);
+    painted.push_primitive(quad(scaled_rect(20, 20, 50, 50)));
+    Scene finished;
+    finished.push_primitive(quad(scaled_rect(0, 0, 50, 50)));
+    finished.push_block(parts, orders, clip);
+    finished.push_primitive(quad(scaled_rect(20, 20, 50, 50)));
+    finished.finish();
+    Scene from_painted;
+    Scene from_finished;
+    from_painted.replay(0, painted.paint_position(), painted);
+    from_finished.replay(0, finished.paint_position(), finished);
+    from_painted.finish();
+    from_finished.finish();
+    expect_same_lists(from_painted, from_finished);
+    expect_same_scenes(from_painted, from_finished, "replayed");
+}
+
 // A frame that pushes its paths again from recordings allocates no vertices: each path takes the
 // storage one of the cleared frame's paths left (the dev build counts every allocation).
 TEST(Scene, PathsPushedAgainTakeTheVertexStorageTheFrameBeforeLeft)
