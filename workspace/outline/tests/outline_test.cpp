@@ -669,12 +669,14 @@ TEST_F(OutlineTest, DraftingSendsItsSettingsAndEndsAsTheStandInAnswers)
         return standin::demo::library_of(*service).project_pages("project-salt-road").size();
     };
     auto draft = [&] {
-        act([](Outline& o, vorn::Window&, vorn::Context<Outline>& c) {
+        // Whether the run started is read as it starts: on a loaded machine the stand-in's whole
+        // answer can come in before `act` has waited out the tasks it left.
+        bool const started = act([](Outline& o, vorn::Window&, vorn::Context<Outline>& c) {
             o.settings = settings::GenerationSettings{2, settings::WordTarget{120, 100, 200, false}, false};
             o.draft_pages(c);
-            return 0;
+            return o.drafting.run.running;
         });
-        EXPECT_TRUE(state().drafting.run.running);
+        EXPECT_TRUE(started);
         EXPECT_TRUE(run_until([&] { return !state().drafting.run.running && !state().drafting.task; }, 100000));
     };
 

@@ -114,6 +114,11 @@ TEST_F(SidebarsGolden, TheLibrarySidebarWithARenameFieldAndTheProjectMenu)
         expect("project_menu", dark);
         click(point(px(800), px(500)));
         cx->advance_clock(1s);
+        // The menu's first opening asked the service whether transfers are open, and the dark
+        // menu shows its answer: on a loaded machine it can still be on its way here.
+        ASSERT_TRUE(run_until([&] {
+            return read([](Workspace const& w, vorn::App& app) { return app.read_entity(w.transfers()).availability().available.has_value(); });
+        }));
     }
 }
 
