@@ -204,6 +204,23 @@ void place_path(Path<ScaledPixels>& p, SceneScale const* move, Bounds<ScaledPixe
     }
 }
 
+// A recorded primitive stored again: moved, cut to `clip`, then under `outer`.
+template <typename T>
+[[gnu::always_inline]] inline void place_record(T& record, SceneScale const* move, Bounds<ScaledPixels> const& clip, SceneScale const* outer)
+{
+    if constexpr (std::is_same_v<T, Path<ScaledPixels>>) {
+        place_path(record, move, clip, outer);
+    } else {
+        if (move) {
+            scale_record(*move, record);
+        }
+        clip_record(record, clip);
+        if (outer) {
+            scale_record(*outer, record);
+        }
+    }
+}
+
 }  // namespace
 
 void SceneScale::apply(Primitive& primitive) const
@@ -676,23 +693,13 @@ bool Scene::push_block_image(std::span<BlockPart const> parts, BlockOrders const
     return true;
 }
 
-// Moves, clips and scales a record of a block's image as the copying push does a recorded one.
+// Moves, clips and scales a copy of a record of a block's image as the copying push does a
+// recorded one, and raises its order from the image's onto the block's height.
 template <typename T>
 void Scene::place_borrowed(T& record, PushedBlock const& block, std::uint32_t part) const
 {
-    SceneScale const* const move = moves(block.moves[part]) ? &block.moves[part] : nullptr;
-    SceneScale const* const outer = block.outer ? &*block.outer : nullptr;
-    if constexpr (std::is_same_v<T, Path<ScaledPixels>>) {
-        place_path(record, move, block.clip, outer);
-    } else {
-        if (move) {
-            scale_record(*move, record);
-        }
-        clip_record(record, block.clip);
-        if (outer) {
-            scale_record(*outer, record);
-        }
-    }
+    place_record(record, moves(block.moves[part]) ? &block.moves[part] : nullptr, block.clip, block.outer ? &*block.outer : nullptr);
+    record.order = block.height + record.order;
 }
 
 template <typename T>
@@ -709,7 +716,6 @@ T Scene::pushed_record(KindList<T> const& kind, std::size_t index) const
             std::uint32_t const at = image.drawn_at[index - run.start];
             T record = image.records[at];
             place_borrowed(record, block, image.parts[at]);
-            record.order = block.height + image.records[at].order;
             if constexpr (std::is_same_v<T, Path<ScaledPixels>>) {
                 record.id = PathId{index};
             }
@@ -789,7 +795,6 @@ void Scene::merge_borrowed(KindList<T>& kind)
             BlockKind<T> const& image = block.image->kind<T>();
             T& record = append_copy(kind.pushed, image.records[c]);
             place_borrowed(record, block, image.parts[c]);
-            record.order = block.height + image.records[c].order;
             if constexpr (std::is_same_v<T, Path<ScaledPixels>>) {
                 record.id = PathId{heads[h].pushed};
             }
@@ -813,17 +818,7 @@ template <typename T>
     }
     KindList<T>& kind = list<T>();
     T& stored = append_copy(kind.records, record);
-    if constexpr (std::is_same_v<T, Path<ScaledPixels>>) {
-        place_path(stored, move, clip, outer);
-    } else {
-        if (move) {
-            scale_record(*move, stored);
-        }
-        clip_record(stored, clip);
-        if (outer) {
-            scale_record(*outer, stored);
-        }
-    }
+    place_record(stored, move, clip, outer);
     std::optional<Bounds<ScaledPixels>> const clipped = visible_bounds(stored.bounds, stored.content_mask.bounds);
     if (!clipped) {
         if constexpr (std::is_same_v<T, Path<ScaledPixels>>) {
