@@ -291,6 +291,8 @@ void Scene::push_primitive(Primitive primitive)
     visit_primitive(primitive, [this](auto& record) { push_record(std::move(record)); });
 }
 
+void Scene::push_quad(Quad quad) { push_record(std::move(quad)); }
+
 void Scene::spare(Path<ScaledPixels>& path)
 {
     if (path.vertices.capacity() > 0) {

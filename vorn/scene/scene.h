@@ -170,6 +170,8 @@ class Scene {
 public:
     void clear();
     void push_primitive(Primitive primitive);
+    // The same for a quad, without the primitive's variant: views push some thousands a frame.
+    void push_quad(Quad quad);
     void push_layer(Bounds<ScaledPixels> bounds);
     void pop_layer();
     void push_scale(Point<ScaledPixels> pivot, float factor);

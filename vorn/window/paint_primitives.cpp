@@ -121,6 +121,43 @@ void PaintPrimitives::push(Primitive primitive)
     scene().push_primitive(std::move(primitive));
 }
 
+void PaintPrimitives::paint_quads(PaintQuad const& look, std::span<Bounds<Pixels> const> places)
+{
+    if (look.background.is_transparent() || clamped_opacity() <= 0.0f) {
+        // Only a border shows, or nothing: the strips and the checks are paint_quad's.
+        for (Bounds<Pixels> const& place : places) {
+            PaintQuad each = look;
+            each.bounds = place;
+            paint_quad(each);
+        }
+        return;
+    }
+    float const s = scale_factor();
+    Quad quad;
+    quad.border_style = look.border_style;
+    quad.border_widths = look.border_widths.map([s](Pixels w) { return snapped_length(w, s); });
+    quad.corner_radii = scaled(look.corner_radii, s);
+    quad.content_mask = current_mask();
+    quad.background = look.background;
+    quad.background.solid = with_opacity(quad.background.solid);
+    for (LinearColorStop& stop : quad.background.colors) {
+        stop.color = with_opacity(stop.color);
+    }
+    quad.border_color = with_opacity(look.border_color);
+    Scene& target = scene();
+    SceneScale const* const scale = target.current_scale();
+    for (Bounds<Pixels> const& place : places) {
+        Quad each = quad;
+        each.bounds = snapped_bounds(place, s);
+        if (scale) {
+            Primitive scaled_quad = each;
+            scale->apply(scaled_quad);
+            each = std::get<Quad>(scaled_quad);
+        }
+        target.push_quad(std::move(each));
+    }
+}
+
 void PaintPrimitives::paint_quad(PaintQuad const& paint)
 {
     float const s = scale_factor();

@@ -120,6 +120,9 @@ public:
 
     // ---- the primitives --------------------------------------------------------------------------
     void paint_quad(PaintQuad const& quad);
+    // Paints `look` at each of `places` as `paint_quad` would, reading the mask, the opacity and
+    // the scale in force once: for the thousands of like quads a view paints at a go.
+    void paint_quads(PaintQuad const& look, std::span<Bounds<Pixels> const> places);
     void paint_drop_shadows(Bounds<Pixels> bounds, Corners<Pixels> corner_radii, std::span<BoxShadow const> shadows);
     void paint_inset_shadows(Bounds<Pixels> bounds, Corners<Pixels> corner_radii, std::span<BoxShadow const> shadows);
     Underline underline(Point<Pixels> origin, Pixels width, UnderlineStyle const& style) override;

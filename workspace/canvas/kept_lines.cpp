@@ -54,6 +54,9 @@ void KeptLines::paint(std::vector<Line> const& lines, LineColours const& colours
                             kept.directed == line.directed && kept.highlighted == line.highlighted && lands(kept.from, line.from) &&
                             lands(kept.to, line.to);
         if (!serves) {
+            // The lines before it go first, so the layer keeps the lines' order.
+            vorn::replay(moved_, window);
+            moved_.clear();
             record(kept, line, camera, zoom, origin, fresh, window);
             ++counts_.recorded;
             continue;
@@ -61,13 +64,14 @@ void KeptLines::paint(std::vector<Line> const& lines, LineColours const& colours
         // A recorded device point is s * (p - plane) for a window point p; it goes to
         // s * (anchor + k * (p - kept anchor)).
         float const kf = static_cast<float>(k);
-        vorn::replay(kept.recording,
-                     {{vorn::ScaledPixels(s * (anchor.x - kf * (kept.anchor.x - kept.plane.x.value))),
-                       vorn::ScaledPixels(s * (anchor.y - kf * (kept.anchor.y - kept.plane.y.value)))},
-                      kf},
-                     window);
+        moved_.push_back({kept.recording.operations,
+                          {{vorn::ScaledPixels(s * (anchor.x - kf * (kept.anchor.x - kept.plane.x.value))),
+                            vorn::ScaledPixels(s * (anchor.y - kf * (kept.anchor.y - kept.plane.y.value)))},
+                           kf}});
         ++(scales ? counts_.scaled : counts_.replayed);
     }
+    vorn::replay(moved_, window);
+    moved_.clear();
     if (layered) {
         window.pop_layer();
     }

@@ -65,6 +65,9 @@ private:
     vorn::PaintRecorder recorder_;
     // One per line, in the order of the lines they were recorded from.
     std::vector<Kept> kept_;
+    // The served lines waiting to be pushed with their moves: pushed a run at a time, the window's
+    // clip is worked out once for a run instead of once a line.
+    std::vector<vorn::BlockPart> moved_;
     LineColours colours_{};
     float scale_factor_ = 0;
     std::optional<double> last_zoom_;

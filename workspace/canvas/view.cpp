@@ -3,6 +3,7 @@
 #include <string_view>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "editor/actions.h"
 #include "theme/theme.h"
@@ -76,18 +77,19 @@ vorn::AnyElement grid(camera::Camera const& camera, vorn::Hsla colour, float rem
                              double const width = bounds.size.width.value;
                              double const height = bounds.size.height.value;
                              float const dot = dots.rem / 8;
+                             std::vector<vorn::Bounds<vorn::Pixels>> places;
+                             for (double x = x0; x < width; x += dots.spacing) {
+                                 for (double y = y0; y < height; y += dots.spacing) {
+                                     places.push_back({{bounds.origin.x + px(static_cast<float>(x)), bounds.origin.y + px(static_cast<float>(y))},
+                                                       {px(dot), px(dot)}});
+                                 }
+                             }
+                             vorn::PaintQuad look;
+                             look.background = vorn::solid_background(dots.colour);
                              // One layer under everything: the scene orders the thousands of dots a
                              // far zoom shows once, not each against the others.
                              bool const layered = target.push_layer(bounds);
-                             for (double x = x0; x < width; x += dots.spacing) {
-                                 for (double y = y0; y < height; y += dots.spacing) {
-                                     vorn::PaintQuad quad;
-                                     quad.bounds = {{bounds.origin.x + px(static_cast<float>(x)), bounds.origin.y + px(static_cast<float>(y))},
-                                                    {px(dot), px(dot)}};
-                                     quad.background = vorn::solid_background(dots.colour);
-                                     target.paint_quad(quad);
-                                 }
-                             }
+                             target.paint_quads(look, places);
                              if (layered) {
                                  target.pop_layer();
                              }

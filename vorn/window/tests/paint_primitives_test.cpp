@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "vorn/application/test_app_context.h"
 #include "vorn/window/tests/test_painter.h"
 
@@ -94,6 +96,60 @@ TEST(PaintQuad, TransparentQuadsAreDrawnAsStripsAroundTheirHole)
     quad.bounds = logical(10, 10, 100, 50);
     clipped.with_content_mask(ContentMask<Pixels>{logical(0, 0, 400, 30)}, [&] { clipped.paint_quad(quad); });
     EXPECT_EQ(clipped.scene().quads().size(), 3u);  // the bottom strip lies below the mask
+}
+
+TEST(PaintQuad, QuadsPaintedTogetherLeaveWhatPaintingThemOneByOneLeaves)
+{
+    std::vector<Bounds<Pixels>> const places{logical(1.25f, 1.3f, 2, 2), logical(30.5f, 8, 2, 2), logical(390, 290, 20, 20),
+                                             logical(500, 10, 2, 2)};
+    PaintQuad filled;
+    filled.background = solid_background(Hsla{0.5f, 0.2f, 0.4f, 0.8f});
+    filled.corner_radii = Corners<Pixels>::all(px(0.5f));
+    PaintQuad hollow;
+    hollow.border_widths = Edges<Pixels>::all(px(1));
+    hollow.border_color = Hsla{0, 0, 0, 1};
+    struct Case {
+        char const* name;
+        PaintQuad look;
+        float opacity;
+        bool scaled;
+    };
+    // The last place lies outside the window and shows nothing; the third crosses its far corner.
+    Case const cases[] = {
+        {"filled", filled, 1.0f, false},
+        {"under opacity and a scene scale", filled, 0.5f, true},
+        {"only a border, as strips", hollow, 1.0f, false},
+        {"under no opacity", filled, 0.0f, false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto paint = [&](TestPainter& painter, auto&& body) {
+            if (c.scaled) {
+                painter.scene().push_scale({ScaledPixels(10), ScaledPixels(4)}, 1.5f);
+            }
+            painter.with_content_mask(ContentMask<Pixels>{logical(0, 0, 400, 295.5f)}, [&] { painter.with_element_opacity(c.opacity, body); });
+            if (c.scaled) {
+                painter.scene().pop_scale();
+            }
+        };
+        TestPainter together(2.0f);
+        paint(together, [&] { together.paint_quads(c.look, places); });
+        TestPainter one_by_one(2.0f);
+        paint(one_by_one, [&] {
+            for (Bounds<Pixels> const& place : places) {
+                PaintQuad each = c.look;
+                each.bounds = place;
+                one_by_one.paint_quad(each);
+            }
+        });
+        auto const& quads = together.scene().quads();
+        auto const& expected = one_by_one.scene().quads();
+        ASSERT_EQ(quads.size(), expected.size());
+        for (std::size_t i = 0; i < quads.size(); ++i) {
+            EXPECT_EQ(std::memcmp(&quads[i], &expected[i], sizeof(Quad)), 0) << "quad " << i;
+        }
+        EXPECT_EQ(together.scene().paint_operations().size(), one_by_one.scene().paint_operations().size());
+    }
 }
 
 TEST(PaintShadows, DropShadowsGrowOutsideAndInsetShadowsShrinkInside)
