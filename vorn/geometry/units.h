@@ -53,6 +53,12 @@ struct FloatUnit {
     {
         return float_total_order(a.value, b.value);
     }
+    // The same order, spelt out: rewritten from `<=>`, each comparison branched twice on the
+    // ordering it made, and `std::min` and `std::max` of lengths are in every bounds a frame cuts.
+    friend constexpr bool operator<(Unit a, Unit b) noexcept { return float_total_order_key(a.value) < float_total_order_key(b.value); }
+    friend constexpr bool operator>(Unit a, Unit b) noexcept { return float_total_order_key(a.value) > float_total_order_key(b.value); }
+    friend constexpr bool operator<=(Unit a, Unit b) noexcept { return float_total_order_key(a.value) <= float_total_order_key(b.value); }
+    friend constexpr bool operator>=(Unit a, Unit b) noexcept { return float_total_order_key(a.value) >= float_total_order_key(b.value); }
 
     Unit floor() const noexcept { return Unit(std::floor(value)); }
     Unit ceil() const noexcept { return Unit(std::ceil(value)); }

@@ -18,6 +18,19 @@ TEST(PixelsTest, ComparesByTheTotalOrderOfFloats)
     EXPECT_EQ(px(nan), px(nan));  // same bits
     EXPECT_GT(px(nan), Pixels::max);
     EXPECT_EQ(std::max(px(-0.0f), px(0.0f)), px(0.0f));
+
+    // Each comparison answers as the three-way order does, for every pair.
+    float const values[] = {-nan, -std::numeric_limits<float>::infinity(), -1.0f, -std::numeric_limits<float>::denorm_min(), -0.0f, 0.0f,
+                            std::numeric_limits<float>::denorm_min(), 1.0f, std::numeric_limits<float>::infinity(), nan};
+    for (float const a : values) {
+        for (float const b : values) {
+            auto const order = px(a) <=> px(b);
+            EXPECT_EQ(px(a) < px(b), order < 0) << a << " " << b;
+            EXPECT_EQ(px(a) > px(b), order > 0) << a << " " << b;
+            EXPECT_EQ(px(a) <= px(b), order <= 0) << a << " " << b;
+            EXPECT_EQ(px(a) >= px(b), order >= 0) << a << " " << b;
+        }
+    }
 }
 
 TEST(PixelsTest, SnapRoundsHalvesTowardZero)
