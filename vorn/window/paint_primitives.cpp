@@ -121,6 +121,24 @@ void PaintPrimitives::push(Primitive primitive)
     scene().push_primitive(std::move(primitive));
 }
 
+Quad PaintPrimitives::quad_record(PaintQuad const& paint) const
+{
+    float const s = scale_factor();
+    Quad quad;
+    quad.border_style = paint.border_style;
+    quad.bounds = snapped_bounds(paint.bounds, s);
+    quad.border_widths = paint.border_widths.map([s](Pixels w) { return snapped_length(w, s); });
+    quad.corner_radii = scaled(paint.corner_radii, s);
+    quad.content_mask = current_mask();
+    quad.background = paint.background;
+    quad.background.solid = with_opacity(quad.background.solid);
+    for (LinearColorStop& stop : quad.background.colors) {
+        stop.color = with_opacity(stop.color);
+    }
+    quad.border_color = with_opacity(paint.border_color);
+    return quad;
+}
+
 void PaintPrimitives::paint_quads(PaintQuad const& look, std::span<Bounds<Pixels> const> places)
 {
     if (look.background.is_transparent() || clamped_opacity() <= 0.0f) {
@@ -133,47 +151,24 @@ void PaintPrimitives::paint_quads(PaintQuad const& look, std::span<Bounds<Pixels
         return;
     }
     float const s = scale_factor();
-    Quad quad;
-    quad.border_style = look.border_style;
-    quad.border_widths = look.border_widths.map([s](Pixels w) { return snapped_length(w, s); });
-    quad.corner_radii = scaled(look.corner_radii, s);
-    quad.content_mask = current_mask();
-    quad.background = look.background;
-    quad.background.solid = with_opacity(quad.background.solid);
-    for (LinearColorStop& stop : quad.background.colors) {
-        stop.color = with_opacity(stop.color);
-    }
-    quad.border_color = with_opacity(look.border_color);
+    Quad const quad = quad_record(look);
     Scene& target = scene();
-    SceneScale const* const scale = target.current_scale();
+    bool const scaled = target.current_scale() != nullptr;
     for (Bounds<Pixels> const& place : places) {
         Quad each = quad;
         each.bounds = snapped_bounds(place, s);
-        if (scale) {
-            Primitive scaled_quad = each;
-            scale->apply(scaled_quad);
-            each = std::get<Quad>(scaled_quad);
+        if (scaled) {
+            push(each);
+        } else {
+            target.push_quad(std::move(each));
         }
-        target.push_quad(std::move(each));
     }
 }
 
 void PaintPrimitives::paint_quad(PaintQuad const& paint)
 {
-    float const s = scale_factor();
-    Quad quad;
-    quad.border_style = paint.border_style;
-    quad.bounds = snapped_bounds(paint.bounds, s);
-    quad.border_widths = paint.border_widths.map([s](Pixels w) { return snapped_length(w, s); });
-    quad.corner_radii = scaled(paint.corner_radii, s);
-    ContentMask<ScaledPixels> const mask = current_mask();
-    quad.content_mask = mask;
-    quad.background = paint.background;
-    quad.background.solid = with_opacity(quad.background.solid);
-    for (LinearColorStop& stop : quad.background.colors) {
-        stop.color = with_opacity(stop.color);
-    }
-    quad.border_color = with_opacity(paint.border_color);
+    Quad const quad = quad_record(paint);
+    ContentMask<ScaledPixels> const mask = quad.content_mask;
 
     if (!quad.background.is_transparent()) {
         push(quad);

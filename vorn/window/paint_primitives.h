@@ -153,6 +153,8 @@ protected:
     float clamped_opacity() const;
     Hsla with_opacity(Hsla color) const;
     ContentMask<ScaledPixels> current_mask() const;
+    // What `paint` fills and strokes as a record in device pixels, under the mask and opacity in force.
+    Quad quad_record(PaintQuad const& paint) const;
     SpriteFade scaled_sprite_fade() const;
     // Applies the scene scale in force and pushes.
     void push(Primitive primitive);
