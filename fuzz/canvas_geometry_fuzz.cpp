@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     for (auto const& card : cards) {
         move.starts.push_back({card.id, card.position_x, card.position_y});
     }
-    auto const drawn = relations::lines({cards, relations, camera, &selection, &move});
+    auto const drawn = relations::LineEnds{}.lines({cards, relations, camera, &selection, &move}, 0);
     require(drawn.size() <= relations.size());
     for (auto const& line : drawn) {
         (void)relations::arrowhead(line, static_cast<float>(camera.zoom));

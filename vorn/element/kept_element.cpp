@@ -212,24 +212,12 @@ void replay_moved(Scene& scene, Scene const& previous, std::size_t start, std::s
         util::fatal(fmt::format("range end index {} out of range for slice of length {}", end, previous.paint_operations().size()));
     }
     SceneScale const move{clip.shift, 1.0f};
-    // The move shifts positions and masks alike; the masks are then placed from where they were.
+    // The move shifts positions and the mask alike; the mask is then placed from where it was.
     auto const place = [&](Primitive& primitive) {
         std::visit(
             [&](auto& p) {
                 Bounds<ScaledPixels> const mask = p.content_mask.bounds;
-                if constexpr (std::is_same_v<std::decay_t<decltype(p)>, Path<ScaledPixels>>) {
-                    std::vector<Bounds<ScaledPixels>> vertex_masks;
-                    vertex_masks.reserve(p.vertices.size());
-                    for (auto const& vertex : p.vertices) {
-                        vertex_masks.push_back(vertex.content_mask.bounds);
-                    }
-                    move.apply(primitive);
-                    for (std::size_t v = 0; v < p.vertices.size(); ++v) {
-                        p.vertices[v].content_mask.bounds = clip(vertex_masks[v]);
-                    }
-                } else {
-                    move.apply(primitive);
-                }
+                move.apply(primitive);
                 p.content_mask.bounds = clip(mask);
             },
             primitive);

@@ -140,7 +140,6 @@ struct PathVertex {
     Point<P> xy_position{};
     // The curve coordinates the path shader reads; (0, 1) on all three corners fills solid.
     Point<float> st_position{};
-    ContentMask<P> content_mask{};
 };
 
 // The number of paths the scene held when the path was pushed: its index before sorting.
@@ -168,11 +167,11 @@ struct Path {
             bounds = bounds.union_with(Bounds<P>{p, {}});
         }
         for (int i = 0; i < 3; ++i) {
-            vertices.push_back({xy[i], st[i], {}});
+            vertices.push_back({xy[i], st[i]});
         }
     }
 
-    // The same path with positions and masks multiplied by `factor` (to device pixels).
+    // The same path with positions and its mask multiplied by `factor` (to device pixels).
     Path<ScaledPixels> scale(float factor) const
         requires std::is_same_v<P, Pixels>
     {
@@ -185,7 +184,7 @@ struct Path {
         out.content_mask.bounds = content_mask.bounds.map(to_scaled);
         out.vertices.reserve(vertices.size());
         for (auto const& v : vertices) {
-            out.vertices.push_back({v.xy_position.map(to_scaled), v.st_position, {v.content_mask.bounds.map(to_scaled)}});
+            out.vertices.push_back({v.xy_position.map(to_scaled), v.st_position});
         }
         return out;
     }
@@ -261,7 +260,7 @@ VORN_LAYOUT(PolychromeSprite, corner_radii, 48);
 VORN_LAYOUT(PolychromeSprite, tile, 64);
 VORN_LAYOUT(PolychromeSprite, fade, 96);
 
-static_assert(sizeof(PathVertex<ScaledPixels>) == 32);
+static_assert(sizeof(PathVertex<ScaledPixels>) == 16);
 static_assert(sizeof(PathRasterizationVertex) == 104);
 VORN_LAYOUT(PathRasterizationVertex, st_position, 8);
 VORN_LAYOUT(PathRasterizationVertex, color, 16);

@@ -95,21 +95,6 @@ DrawOrder order_of(Primitive const& p)
 
 namespace {
 
-// Sets each vertex's mask to `f` of it. A path's vertices share one mask but for a few, so each
-// run of one mask is mapped once: a frame pushes some thousands of paths again.
-template <typename F>
-void map_vertex_masks(std::vector<PathVertex<ScaledPixels>>& vertices, F&& f)
-{
-    std::optional<std::pair<Bounds<ScaledPixels>, Bounds<ScaledPixels>>> last;
-    for (auto& vertex : vertices) {
-        Bounds<ScaledPixels>& mask = vertex.content_mask.bounds;
-        if (!last || !(last->first == mask)) {
-            last.emplace(mask, f(mask));
-        }
-        mask = last->second;
-    }
-}
-
 // Maps every position of one record by `scale` and every length by its factor. Lengths times a
 // factor of 1 stay as they are, so a record only moved (a pan) skips them.
 template <typename T>
@@ -126,7 +111,6 @@ void scale_record(SceneScale const& scale, T& p)
         f.end = scale.position_x(f.end);
         f.width = length(f.width);
     };
-    auto bounds = [&scale](Bounds<ScaledPixels> const& b) { return scale.bounds(b); };
     p.bounds = scale.bounds(p.bounds);
     p.content_mask.bounds = scale.bounds(p.content_mask.bounds);
     if constexpr (std::is_same_v<T, Shadow>) {
@@ -143,7 +127,6 @@ void scale_record(SceneScale const& scale, T& p)
         for (auto& v : p.vertices) {
             v.xy_position = {scale.position_x(v.xy_position.x), scale.position_y(v.xy_position.y)};
         }
-        map_vertex_masks(p.vertices, bounds);
     } else if constexpr (std::is_same_v<T, Underline>) {
         p.thickness = length(p.thickness);
     } else if constexpr (std::is_same_v<T, MonochromeSprite> || std::is_same_v<T, SubpixelSprite>) {
@@ -154,53 +137,36 @@ void scale_record(SceneScale const& scale, T& p)
     }
 }
 
-// Cuts a record's masks to `clip`: a path's vertices carry masks of their own.
+// Cuts a record's mask to `clip`.
 template <typename T>
 void clip_record(T& p, Bounds<ScaledPixels> const& clip)
 {
     p.content_mask.bounds = p.content_mask.bounds.intersect(clip);
-    if constexpr (std::is_same_v<T, Path<ScaledPixels>>) {
-        map_vertex_masks(p.vertices, [&clip](Bounds<ScaledPixels> const& mask) { return mask.intersect(clip); });
-    }
 }
 
-// A path pushed again from a recording: moved, its masks cut to `clip`, then under `outer`, as
-// `scale_record` and `clip_record` in turn would, in one walk of its vertices instead of three. A
+// A path pushed again from a recording: moved, its mask cut to `clip`, then under `outer`, as
+// `scale_record` and `clip_record` in turn would, in one walk of its vertices instead of two. A
 // frame pushes some thousands of recorded paths, and the walks were the most of their cost.
 void place_path(Path<ScaledPixels>& p, SceneScale const* move, Bounds<ScaledPixels> const& clip, SceneScale const* outer)
 {
-    auto position = [&](Point<ScaledPixels> at) {
+    if (move) {
+        p.bounds = move->bounds(p.bounds);
+        p.content_mask.bounds = move->bounds(p.content_mask.bounds);
+    }
+    p.content_mask.bounds = p.content_mask.bounds.intersect(clip);
+    if (outer) {
+        p.bounds = outer->bounds(p.bounds);
+        p.content_mask.bounds = outer->bounds(p.content_mask.bounds);
+    }
+    for (auto& vertex : p.vertices) {
+        Point<ScaledPixels> at = vertex.xy_position;
         if (move) {
             at = {move->position_x(at.x), move->position_y(at.y)};
         }
         if (outer) {
             at = {outer->position_x(at.x), outer->position_y(at.y)};
         }
-        return at;
-    };
-    auto mask = [&](Bounds<ScaledPixels> b) {
-        if (move) {
-            b = move->bounds(b);
-        }
-        b = b.intersect(clip);
-        return outer ? outer->bounds(b) : b;
-    };
-    if (move) {
-        p.bounds = move->bounds(p.bounds);
-    }
-    if (outer) {
-        p.bounds = outer->bounds(p.bounds);
-    }
-    p.content_mask.bounds = mask(p.content_mask.bounds);
-    // A path's vertices share one mask but for a few: each run of one is mapped once.
-    std::optional<std::pair<Bounds<ScaledPixels>, Bounds<ScaledPixels>>> last;
-    for (auto& vertex : p.vertices) {
-        vertex.xy_position = position(vertex.xy_position);
-        Bounds<ScaledPixels>& b = vertex.content_mask.bounds;
-        if (!last || !(last->first == b)) {
-            last.emplace(b, mask(b));
-        }
-        b = last->second;
+        vertex.xy_position = at;
     }
 }
 
@@ -250,12 +216,14 @@ void Scene::clear()
     primitive_bounds_.clear();
     layer_stack_.clear();
     // What the frame before left spare and no path took is let go: what is kept spare is at most
-    // the storage of the paths of the frame just cleared.
+    // the storage of the paths of the frame just cleared. It is taken from the back, so the paths
+    // are spared last to first: the next frame, pushing much the same paths in much the same
+    // order, gives each the storage of its own size back instead of one it must grow.
     spare_vertices_.clear();
     KindList<Path<ScaledPixels>>& paths = list<Path<ScaledPixels>>();
-    for (auto* records : {&paths.records, &paths.pushed}) {
-        for (Path<ScaledPixels>& path : *records) {
-            spare(path);
+    for (auto* records : {&paths.pushed, &paths.records}) {
+        for (auto path = records->rbegin(); path != records->rend(); ++path) {
+            spare(*path);
         }
     }
     std::apply(

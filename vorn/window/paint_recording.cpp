@@ -63,14 +63,7 @@ PaintRecording PaintRecorder::end()
                 if constexpr (std::is_same_v<T, RecordedPrimitive>) {
                     Primitive primitive = painted.recorded(op);
                     std::visit(
-                        [&](auto& p) {
-                            unplane(p.content_mask.bounds);
-                            if constexpr (std::is_same_v<std::decay_t<decltype(p)>, Path<ScaledPixels>>) {
-                                for (auto& vertex : p.vertices) {
-                                    unplane(vertex.content_mask.bounds);
-                                }
-                            }
-                        },
+                        [&](auto& p) { unplane(p.content_mask.bounds); },
                         primitive);
                     out.operations.emplace_back(std::move(primitive));
                 } else {

@@ -52,6 +52,7 @@ namespace workspace::canvas {
 class KeptGrid;
 namespace relations {
 class KeptLines;
+class LineEnds;
 }
 
 inline constexpr std::string_view log_target = "workspace::canvas";
@@ -306,6 +307,8 @@ public:
     std::shared_ptr<painted::KeptCards> kept_cards;
     // What the relation layer keeps of its lines, for the frames that only move them.
     std::shared_ptr<relations::KeptLines> kept_lines;
+    // The cards at the relations' ends, for the frames whose cards and relations stayed as they were.
+    std::shared_ptr<relations::LineEnds> line_ends;
     // What the stage keeps of its dot grid, for the frames that leave the camera where it was.
     std::shared_ptr<KeptGrid> kept_grid;
     vorn::FocusHandle focus;

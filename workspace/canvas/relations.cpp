@@ -51,41 +51,6 @@ double midpoint(double a, double b)
     return (a + b) / 2;
 }
 
-// The first card of each id, for a frame's look-ups of the relations' ends: an open-addressed
-// table of pointers twice the cards' count, where a node-based map built each frame would make and
-// free a node per card.
-class CardIndex {
-public:
-    explicit CardIndex(std::span<api::canvas::Card const> cards) : slots_(std::bit_ceil(std::max<std::size_t>(2 * cards.size(), 2)))
-    {
-        for (auto const& card : cards) {
-            std::size_t at = start(card.id);
-            while (slots_[at] && slots_[at]->id != card.id) {
-                at = next(at);
-            }
-            if (!slots_[at]) {
-                slots_[at] = &card;
-            }
-        }
-    }
-
-    api::canvas::Card const* find(std::string_view id) const
-    {
-        for (std::size_t at = start(id); slots_[at]; at = next(at)) {
-            if (slots_[at]->id == id) {
-                return slots_[at];
-            }
-        }
-        return nullptr;
-    }
-
-private:
-    std::size_t start(std::string_view id) const { return std::hash<std::string_view>{}(id) & (slots_.size() - 1); }
-    std::size_t next(std::size_t at) const { return (at + 1) & (slots_.size() - 1); }
-
-    std::vector<api::canvas::Card const*> slots_;
-};
-
 // The ends a frame's moved or selected cards are, known by the index's cards: every end is the
 // first card of its id, so an end is one of them exactly when its id is one of theirs, and a frame
 // of some thousand lines compares addresses where it compared ids with every moved and selected
@@ -138,18 +103,21 @@ StagePoint on_stage(camera::Camera const& camera, double x, double y)
 
 }  // namespace
 
-std::vector<Line> lines(Scene const& scene)
+std::vector<Line> LineEnds::lines(Scene const& scene, std::uint64_t revision)
 {
     std::vector<Line> out;
     if (scene.cards.empty() || scene.relations.empty()) {
         return out;
     }
-    CardIndex const by_id(scene.cards);
-    Marked const marked(by_id, scene);
+    if (!(revision_ == revision && cards_ == scene.cards.data() && card_count_ == scene.cards.size() &&
+          relations_ == scene.relations.data() && relation_count_ == scene.relations.size())) {
+        find(scene, revision);
+    }
+    Marked const marked(*index_, scene);
     out.reserve(scene.relations.size());
-    for (auto const& relation : scene.relations) {
-        auto const* source = by_id.find(relation.source_card_id);
-        auto const* target = by_id.find(relation.target_card_id);
+    for (std::size_t i = 0; i < scene.relations.size(); ++i) {
+        auto const& relation = scene.relations[i];
+        auto const [source, target] = ends_[i];
         if (!source || !target) {
             continue;
         }
@@ -167,6 +135,21 @@ std::vector<Line> lines(Scene const& scene)
         out.push_back(std::move(line));
     }
     return out;
+}
+
+void LineEnds::find(Scene const& scene, std::uint64_t revision)
+{
+    index_.emplace(scene.cards);
+    ends_.clear();
+    ends_.reserve(scene.relations.size());
+    for (auto const& relation : scene.relations) {
+        ends_.emplace_back(index_->find(relation.source_card_id), index_->find(relation.target_card_id));
+    }
+    revision_ = revision;
+    cards_ = scene.cards.data();
+    card_count_ = scene.cards.size();
+    relations_ = scene.relations.data();
+    relation_count_ = scene.relations.size();
 }
 
 float stroke_width(Line const& line) { return line.highlighted ? 2.0f : 1.5f; }

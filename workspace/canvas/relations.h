@@ -1,13 +1,17 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "api/canvas.h"
 #include "workspace/canvas/camera.h"
+#include "workspace/canvas/card_index.h"
 #include "workspace/canvas/gesture.h"
 #include "workspace/canvas/selection.h"
 
@@ -42,9 +46,29 @@ struct Scene {
     gesture::Move const* move = nullptr;
 };
 
-// One line per relation whose two cards are loaded, in the relations' order. An end is the first
-// card of its id, found through an index made once for the frame.
-std::vector<Line> lines(Scene const& scene);
+// What a canvas keeps of its relations' ends from frame to frame: the two cards of each relation,
+// found through an index of the first card of each id. A pan, a wheel step or a drag changes no
+// card or relation, so such a frame looks up no id; only the few moved and selected cards are
+// found again.
+class LineEnds {
+public:
+    // One line per relation whose two cards are loaded, in the relations' order; an end is the
+    // first card of its id. The ends are found again when `revision`, the canvas's count of
+    // changes to its cards and relations, or either list is another than they were found for.
+    std::vector<Line> lines(Scene const& scene, std::uint64_t revision);
+
+private:
+    void find(Scene const& scene, std::uint64_t revision);
+
+    std::optional<std::uint64_t> revision_;
+    api::canvas::Card const* cards_ = nullptr;
+    std::size_t card_count_ = 0;
+    api::canvas::Relation const* relations_ = nullptr;
+    std::size_t relation_count_ = 0;
+    std::optional<CardIndex> index_;
+    // Each relation's source and target; null where it is not loaded.
+    std::vector<std::pair<api::canvas::Card const*, api::canvas::Card const*>> ends_;
+};
 
 // The arrowhead of a directed line: its tip, then its two base corners, in stage pixels.
 struct Arrowhead {

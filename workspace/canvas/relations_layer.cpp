@@ -30,7 +30,7 @@ vorn::AnyElement Canvas::render_relations(vorn::Window& window, vorn::Context<Ca
     std::vector<relations::Line> drawn;
     if (auto const* shown = loaded()) {
         auto const* move = gesture ? std::get_if<gesture::Move>(&*gesture) : nullptr;
-        drawn = relations::lines({shown->cards, shown->relations, camera, &selection, move});
+        drawn = line_ends->lines({shown->cards, shown->relations, camera, &selection, move}, cards_revision);
     }
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
     auto const c = colours::of(theme.palette());

@@ -395,6 +395,7 @@ vorn::AnyElement Canvas::render_stage(vorn::Window& window, vorn::Context<Canvas
 
     if (!kept_lines) {
         kept_lines = std::make_shared<relations::KeptLines>();
+        line_ends = std::make_shared<relations::LineEnds>();
     }
     auto cards_layer = vorn::div().id("canvas-cards").role(vorn::A11yRole::Group).aria_label(util::SharedString::from_static("Canvas cards")).absolute().inset(px(0));
     for (auto& element : render_cards(window, cx)) {

@@ -377,7 +377,6 @@ std::vector<RecordedOperation> a_recording(std::mt19937& rng)
             p.push_triangle({b.origin, {b.origin.x + b.size.width, b.origin.y}, {b.origin.x, b.origin.y + b.size.height}},
                             {{0, 1}, {0, 1}, {0, 1}});
             p.content_mask = everywhere();
-            p.vertices[1].content_mask = {scaled_rect(0, 0, 200, 200)};
             out.emplace_back(Primitive(std::move(p)));
             break;
         }
@@ -403,16 +402,7 @@ void push_each(Scene& scene, std::vector<RecordedOperation> const& recording, Sc
         if (auto const* recorded = std::get_if<Primitive>(&op)) {
             Primitive p = *recorded;
             move.apply(p);
-            std::visit(
-                [&](auto& r) {
-                    r.content_mask.bounds = r.content_mask.bounds.intersect(clip);
-                    if constexpr (requires { r.vertices; }) {
-                        for (auto& v : r.vertices) {
-                            v.content_mask.bounds = v.content_mask.bounds.intersect(clip);
-                        }
-                    }
-                },
-                p);
+            std::visit([&](auto& r) { r.content_mask.bounds = r.content_mask.bounds.intersect(clip); }, p);
             if (outer) {
                 outer->apply(p);
             }
@@ -441,7 +431,7 @@ void expect_same_records(std::vector<T> const& a, std::vector<T> const& b, char 
             ASSERT_EQ(a[i].vertices.size(), b[i].vertices.size()) << kind << " " << i;
             for (std::size_t v = 0; v < a[i].vertices.size(); ++v) {
                 EXPECT_EQ(a[i].vertices[v].xy_position, b[i].vertices[v].xy_position);
-                EXPECT_EQ(a[i].vertices[v].content_mask.bounds, b[i].vertices[v].content_mask.bounds);
+                EXPECT_EQ(a[i].vertices[v].st_position, b[i].vertices[v].st_position);
             }
         }
     }

@@ -29,7 +29,7 @@ class CanvasRelationsTest : public ::testing::Test {
 protected:
     std::vector<Line> drawn(camera::Camera camera = {0, 0, 1}, gesture::Move const* move = nullptr)
     {
-        return lines({cards, relations, camera, &selection, move});
+        return LineEnds{}.lines({cards, relations, camera, &selection, move}, 0);
     }
 
     std::vector<api::canvas::Card> cards{card("a", 0, 0), card("b", 400, 0)};
@@ -98,6 +98,30 @@ TEST_F(CanvasRelationsTest, TheFirstCardOfAnIdIsTheEnd)
     auto const self = drawn();
     auto const head = arrowhead(self[0], 1);
     EXPECT_EQ(head.tip, self[0].to);
+}
+
+// The canvas keeps one `LineEnds` across its frames; what it found must not outlive a change.
+TEST_F(CanvasRelationsTest, KeptEndsAreFoundAgainOnceTheCardsOrRelationsChanged)
+{
+    LineEnds kept;
+    auto const frame = [&](std::uint64_t revision) { return kept.lines({cards, relations, {0, 0, 1}, &selection, nullptr}, revision); };
+    ASSERT_EQ(frame(1).size(), 1u);
+
+    cards[1].id = "c";
+    EXPECT_TRUE(frame(2).empty()) << "a counted change finds the ends again: b is gone";
+
+    relations.push_back(relation("a", "c", RelationKind::Owns));
+    auto const added = frame(2);
+    ASSERT_EQ(added.size(), 1u) << "another list of relations is found again under the same count";
+    EXPECT_TRUE(added[0].directed) << "the added relation's line";
+    EXPECT_EQ(added[0].to, (StagePoint{500, 50}));
+
+    std::vector<api::canvas::Card> moved{card("a", 0, 0), card("c", 800, 0)};
+    cards.swap(moved);
+    EXPECT_EQ(frame(2)[0].to, (StagePoint{900, 50})) << "other cards are found again under the same count";
+
+    selection.select("c");
+    EXPECT_TRUE(frame(2)[0].highlighted) << "the selection is read each frame";
 }
 
 }  // namespace workspace::canvas::relations::tests
