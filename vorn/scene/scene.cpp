@@ -312,13 +312,16 @@ BlockOrders BlockOrders::of(std::span<BlockPart const> parts)
 {
     // An empty scene's bounds tree, fed the entries pushing the parts would make. A primitive
     // outside a layer enters its bounds, masked or not: a larger rectangle only orders it above
-    // more of the block, which keeps every order the block's own overlaps need.
-    BoundsTree<ScaledPixels> tree;
+    // more of the block, which keeps every order the block's own overlaps need. The tree is kept
+    // and cleared: its tiles take a few hundred kilobytes, and a wheel step orders a thousand
+    // blocks of one card each in one frame, which would zero them a thousand times.
+    thread_local BoundsTree<ScaledPixels> tree;
+    tree.clear();
     BlockOrders out;
     std::optional<Bounds<ScaledPixels>> around;
     auto enter = [&](Bounds<ScaledPixels> const& b) {
         around = around ? around->union_with(b) : b;
-        return tree.insert(b);
+        return tree.insert(b.dilate(ScaledPixels(block_slack)));
     };
     std::vector<DrawOrder> open;
     for (BlockPart const& part : parts) {
@@ -340,7 +343,9 @@ BlockOrders BlockOrders::of(std::span<BlockPart const> parts)
     }
     out.around = around.value_or(Bounds<ScaledPixels>{});
     out.first = parts.empty() ? SceneScale{} : parts.front().move;
-    out.image = BlockImage::of(parts, out.entries);
+    // Finishing merges each image a frame borrows from with every record of its kinds, which one
+    // part's few primitives, copied, do not repay.
+    out.image = parts.size() > 1 ? BlockImage::of(parts, out.entries) : nullptr;
     return out;
 }
 
@@ -444,6 +449,32 @@ bool BlockImage::made_from(std::span<BlockPart const> parts) const
            });
 }
 
+namespace {
+
+// What a pushed block enters in the bounds tree: one rectangle around everything of it that shows,
+// at the highest order it took. What is pushed after the block over any part of that rectangle
+// lies above all of the block, which keeps every order an overlap needs, where filing each of its
+// some thousand entries cost a tenth of a frame of cards.
+struct Filed {
+    std::optional<Bounds<ScaledPixels>> around;
+    DrawOrder top = 0;
+
+    void add(Bounds<ScaledPixels> const& b, DrawOrder order)
+    {
+        around = around ? around->union_with(b) : b;
+        rise(order);
+    }
+    void rise(DrawOrder order) { top = std::max(top, order); }
+    void into(BoundsTree<ScaledPixels>& tree) const
+    {
+        if (around) {
+            tree.insert_ordered(*around, top);
+        }
+    }
+};
+
+}  // namespace
+
 void Scene::push_block(std::span<BlockPart const> parts, BlockOrders const& orders, Bounds<ScaledPixels> const& clip)
 {
     if (layer_stack_.empty() && push_block_as_one(parts, orders, clip)) {
@@ -456,19 +487,25 @@ void Scene::push_block(std::span<BlockPart const> parts, BlockOrders const& orde
 
 bool Scene::push_block_as_one(std::span<BlockPart const> parts, BlockOrders const& orders, Bounds<ScaledPixels> const& clip)
 {
-    if (parts.empty() || orders.entries.empty() || parts.front().move.factor != orders.first.factor) {
+    if (parts.empty() || orders.entries.empty()) {
         return parts.empty();
+    }
+    SceneScale const& first = parts.front().move;
+    float const k = first.factor / orders.first.factor;
+    if (parts.size() == 1 ? !(k >= 0.5f && k <= 2.0f) : first.factor != orders.first.factor) {
+        return false;
     }
     if (finished_) {
         reopen();
     }
     SceneScale const* const outer = current_scale();
-    // The block lies where its first part moved it. Its rectangle is grown by a pixel, so that
-    // what rounding moved it by cannot take an entry past it: a larger rectangle only lifts the
-    // block higher, above more of what lies under it.
-    Point<ScaledPixels> const by = parts.front().move.offset - orders.first.offset;
-    Bounds<ScaledPixels> around{orders.around.origin + by, orders.around.size};
-    around = around.dilate(ScaledPixels(1.0f));
+    // The block lies where its first part moved and scaled it. Its rectangle is grown by a pixel,
+    // so that what rounding moved it by cannot take an entry past it: a larger rectangle only
+    // lifts the block higher, above more of what lies under it.
+    SceneScale const onto{{ScaledPixels(first.offset.x.value - k * orders.first.offset.x.value),
+                           ScaledPixels(first.offset.y.value - k * orders.first.offset.y.value)},
+                          k};
+    Bounds<ScaledPixels> around = onto.bounds(orders.around).dilate(ScaledPixels(1.0f));
     DrawOrder const height = primitive_bounds_.highest(outer ? outer->bounds(around) : around);
     if (orders.image && push_block_image(parts, orders, clip, height)) {
         return true;
@@ -477,6 +514,7 @@ bool Scene::push_block_as_one(std::span<BlockPart const> parts, BlockOrders cons
     // rest, which keeps the push within bounds.
     std::size_t entry = 0;
     auto next = [&] { return height + orders.entries[std::min(entry++, orders.entries.size() - 1)]; };
+    Filed filed;
     block_layers_.clear();
     for (BlockPart const& part : parts) {
         SceneScale const* const move = moves(part.move) ? &part.move : nullptr;
@@ -487,13 +525,13 @@ bool Scene::push_block_as_one(std::span<BlockPart const> parts, BlockOrders cons
                 std::optional<Bounds<ScaledPixels>> const shown =
                     std::visit([&](auto const& record) { return push_moved(record, move, clip, outer, order); }, *primitive);
                 if (shown && outside) {
-                    primitive_bounds_.insert_ordered(*shown, order);
+                    filed.add(*shown, order);
                 }
             } else if (auto const* layer = std::get_if<StartLayer>(&operation)) {
                 Bounds<ScaledPixels> bounds = move ? move->bounds(layer->bounds) : layer->bounds;
                 bounds = outer ? outer->bounds(bounds) : bounds;
                 block_layers_.push_back(next());
-                primitive_bounds_.insert_ordered(bounds, block_layers_.back());
+                filed.add(bounds, block_layers_.back());
                 paint_operations_.emplace_back(StartLayer{bounds});
             } else {
                 if (!block_layers_.empty()) {
@@ -503,6 +541,7 @@ bool Scene::push_block_as_one(std::span<BlockPart const> parts, BlockOrders cons
             }
         }
     }
+    filed.into(primitive_bounds_);
     // A layer the block left open stays open for what is pushed after it, as pushing it would.
     layer_stack_.insert(layer_stack_.end(), block_layers_.begin(), block_layers_.end());
     return true;
@@ -556,7 +595,7 @@ bool Scene::push_block_image(std::span<BlockPart const> parts, BlockOrders const
     if (!whole && image.hidden > 0) {
         return false;
     }
-    block_bounds_.clear();
+    Filed filed;
     std::size_t depth = 0;
     for (BlockStep const& step : image.steps) {
         if (step.what == BlockStep::What::StartLayer) {
@@ -587,7 +626,7 @@ bool Scene::push_block_image(std::span<BlockPart const> parts, BlockOrders const
             return false;
         }
         if (depth == 0) {
-            block_bounds_.push_back(*shown);
+            filed.add(*shown, 0);
         }
     }
 
@@ -621,7 +660,6 @@ bool Scene::push_block_image(std::span<BlockPart const> parts, BlockOrders const
 
     std::size_t entry = 0;
     auto next = [&] { return height + orders.entries[std::min(entry++, orders.entries.size() - 1)]; };
-    std::size_t shown = 0;
     block_layers_.clear();
     // The operations are written in place: each appended alone cost more than making it.
     std::size_t written = paint_operations_.size();
@@ -630,7 +668,7 @@ bool Scene::push_block_image(std::span<BlockPart const> parts, BlockOrders const
         switch (step.what) {
         case BlockStep::What::Primitive: {
             if (block_layers_.empty()) {
-                primitive_bounds_.insert_ordered(block_bounds_[shown++], next());
+                filed.rise(next());
             }
             auto const k = static_cast<std::size_t>(step.kind);
             paint_operations_[written++] = RecordedPrimitive{step.kind, starts[k] + met[k]++};
@@ -647,7 +685,7 @@ bool Scene::push_block_image(std::span<BlockPart const> parts, BlockOrders const
             Bounds<ScaledPixels> bounds = moves(move) ? move.bounds(step.bounds) : step.bounds;
             bounds = outer ? outer->bounds(bounds) : bounds;
             block_layers_.push_back(next());
-            primitive_bounds_.insert_ordered(bounds, block_layers_.back());
+            filed.add(bounds, block_layers_.back());
             paint_operations_[written++] = StartLayer{bounds};
             break;
         }
@@ -659,6 +697,7 @@ bool Scene::push_block_image(std::span<BlockPart const> parts, BlockOrders const
             break;
         }
     }
+    filed.into(primitive_bounds_);
     layer_stack_.insert(layer_stack_.end(), block_layers_.begin(), block_layers_.end());
     return true;
 }

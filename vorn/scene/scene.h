@@ -80,14 +80,17 @@ struct BlockImage;
 
 // The draw orders a block's parts take among themselves: one for each entry the parts make in the
 // bounds tree (each layer, and each primitive outside a layer), in push order, as pushing the parts
-// one by one into an empty scene gives them. They hold while the parts keep their places relative
-// to each other, so a block that only moved reuses them.
+// one by one into an empty scene gives them, each entry's rectangle grown by `block_slack` on every
+// side. They hold while the parts keep their places relative to each other, so a block that only
+// moved reuses them; a block of one part keeps them under a scale as well, since scaling all its
+// rectangles alike keeps their overlaps but for rounding, which the slack takes in.
+inline constexpr float block_slack = 1.0f / 16.0f;
 struct BlockOrders {
     std::vector<DrawOrder> entries;
     // The rectangle around every entry, and the first part's move, as the parts were placed.
     Bounds<ScaledPixels> around;
     SceneScale first;
-    // The parts' primitives, made with the orders from the same recordings.
+    // The parts' primitives, made with the orders from the same recordings; none for one part.
     std::shared_ptr<BlockImage const> image;
 
     // The orders of `parts`, placed as given.
@@ -187,10 +190,13 @@ public:
     // scale in force as `push_recorded` would, but ordered as one: the bounds tree is asked once,
     // for the rectangle around all the block's entries, and every primitive lies that high plus
     // its order in `orders` (made by `BlockOrders::of` from the same recordings with the same
-    // factors and the same offsets relative to the first part's). Whatever the block overlaps is
-    // drawn in the order pushing it part by part would draw it; only orders between primitives
-    // that do not overlap can differ. Inside a layer every primitive takes the layer's order, and
-    // a first part scaled otherwise than `orders` says is no block: those go part by part.
+    // factors and the same offsets relative to the first part's; a block of one part may be
+    // scaled from a half to twice the factor they were made at). It is filed in the tree once,
+    // as the rectangle around all of it that shows at the highest order it took, so what is pushed
+    // after it over any of that lies above all of it. Whatever the block overlaps is drawn in the
+    // order pushing it part by part would draw it; only orders between primitives that do not
+    // overlap can differ. Inside a layer every primitive takes the layer's order, and parts
+    // scaled otherwise are no block: those go part by part.
     void push_block(std::span<BlockPart const> parts, BlockOrders const& orders, Bounds<ScaledPixels> const& clip);
     // Sorts every list by draw order (sprites by order, then tile id); stable.
     void finish();
@@ -239,8 +245,8 @@ private:
     template <typename T>
     std::optional<Bounds<ScaledPixels>> push_moved(T const& record, SceneScale const* move, Bounds<ScaledPixels> const& clip,
                                                   SceneScale const* outer, std::optional<DrawOrder> order = std::nullopt);
-    // Pushes the block as one; false, pushing nothing, when the first part is scaled otherwise
-    // than `orders` says.
+    // Pushes the block as one; false, pushing nothing, when it is scaled otherwise than `orders`
+    // hold for.
     bool push_block_as_one(std::span<BlockPart const> parts, BlockOrders const& orders, Bounds<ScaledPixels> const& clip);
     // Pushes the block as its image, leaving its records to `finish`; false, pushing nothing,
     // when the image is not of these recordings or something of the block would not show.

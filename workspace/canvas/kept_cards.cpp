@@ -96,17 +96,17 @@ void KeptCards::paint(CardPaint const& each, vorn::Point<vorn::Pixels> origin, P
             // Moved by whole device pixels the recording is what a fresh paint would push; moved
             // by part of one, its text would fall between pixels, so the card is painted afresh.
             if (same_zoom && whole(offset_x) && whole(offset_y)) {
-                place(card, {{vorn::ScaledPixels(static_cast<float>(std::round(offset_x))),
-                              vorn::ScaledPixels(static_cast<float>(std::round(offset_y)))},
-                             1.0f});
+                place(each.slot, {{vorn::ScaledPixels(static_cast<float>(std::round(offset_x))),
+                                   vorn::ScaledPixels(static_cast<float>(std::round(offset_y)))},
+                                  1.0f});
                 card.frame = frame_;
                 ++counts_.replayed;
                 ++painted_;
                 return;
             }
             if (!same_zoom && zooming_ && k <= largest_scaling && k >= 1 / largest_scaling) {
-                place(card, {{vorn::ScaledPixels(static_cast<float>(offset_x)), vorn::ScaledPixels(static_cast<float>(offset_y))},
-                             static_cast<float>(k)});
+                place(each.slot, {{vorn::ScaledPixels(static_cast<float>(offset_x)), vorn::ScaledPixels(static_cast<float>(offset_y))},
+                                  static_cast<float>(k)});
                 card.frame = frame_;
                 ++counts_.scaled;
                 ++painted_;
@@ -115,9 +115,9 @@ void KeptCards::paint(CardPaint const& each, vorn::Point<vorn::Pixels> origin, P
         }
     }
     Card const& card = record(each, {px(static_cast<float>(at_x)), px(static_cast<float>(at_y))}, fresh, window);
-    place(card, {{vorn::ScaledPixels(static_cast<float>(std::round(s * at_x - s * card.corner.x.value))),
-                  vorn::ScaledPixels(static_cast<float>(std::round(s * at_y - s * card.corner.y.value)))},
-                 1.0f});
+    place(each.slot, {{vorn::ScaledPixels(static_cast<float>(std::round(s * at_x - s * card.corner.x.value))),
+                       vorn::ScaledPixels(static_cast<float>(std::round(s * at_y - s * card.corner.y.value)))},
+                      1.0f});
     ++counts_.recorded;
     ++painted_;
 }
@@ -185,10 +185,26 @@ double KeptCards::act_label_width(std::size_t slot, Look const& look, vorn::Wind
     return kept.act_label->width;
 }
 
-void KeptCards::place(Card const& card, vorn::SceneScale const& move)
+void KeptCards::place(std::size_t slot, vorn::SceneScale const& move)
 {
+    Card const& card = *cards_[slot];
     parts_.push_back({card.recording.operations, move});
-    placed_.push_back({card.made, move});
+    placed_.push_back({card.made, move, slot});
+}
+
+void KeptCards::push_alone(std::size_t at, vorn::Window& window)
+{
+    Card& card = *cards_[placed_[at].slot];
+    std::span<vorn::BlockPart const> const part(&parts_[at], 1);
+    if (!card.alone && card.alone_frame + 1 == frame_) {
+        card.alone = vorn::BlockOrders::of(part);
+    }
+    card.alone_frame = frame_;
+    if (card.alone) {
+        vorn::replay(part, *card.alone, window);
+    } else {
+        vorn::replay(part, window);
+    }
 }
 
 void KeptCards::find_runs()
@@ -231,6 +247,8 @@ void KeptCards::end_frame(vorn::Window& window)
         }
         if (run.orders) {
             vorn::replay(these, *run.orders, window);
+        } else if (run.length == 1) {
+            push_alone(run.start, window);
         } else {
             vorn::replay(these, window);
         }

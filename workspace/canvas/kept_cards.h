@@ -77,16 +77,25 @@ private:
         // Which recording this is, of all the recordings made: a card painted afresh is another.
         std::uint64_t made = 0;
         std::uint64_t frame = 0;
+        // The orders of the recording pushed as a block of its own, made once it was pushed by
+        // itself two frames running (a wheel step moves every card otherwise), and the last frame
+        // it was: a block of one part keeps its orders however it is moved and scaled, and is
+        // filed in the scene as one rectangle instead of one for each of its primitives.
+        std::optional<vorn::BlockOrders> alone;
+        std::uint64_t alone_frame = 0;
     };
 
     Card& record(CardPaint const& each, vorn::Point<vorn::Pixels> at, Paint const& fresh, vorn::Window& window);
-    // Puts the card's recording, moved by `move`, next in the frame's block.
-    void place(Card const& card, vorn::SceneScale const& move);
+    // Puts the card's recording at `slot`, moved by `move`, next in the frame's block.
+    void place(std::size_t slot, vorn::SceneScale const& move);
+    // Pushes the frame's part at `at` by itself.
+    void push_alone(std::size_t at, vorn::Window& window);
 
-    // A card's recording and move as a frame pushed it.
+    // A card's recording and move as a frame pushed it, and its slot.
     struct Placed {
         std::uint64_t made = 0;
         vorn::SceneScale move;
+        std::size_t slot = 0;
     };
     // Cards next to each other in the frame's order that each moved as the others did since the
     // frame before (none, in a frame at rest): pushed as one block, with the orders among

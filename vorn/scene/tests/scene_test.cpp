@@ -553,6 +553,26 @@ bool same_drawing(Primitive const& a, Primitive const& b)
         a);
 }
 
+// Two finished scenes draw alike: the same primitives pushed in the same order, and between any
+// two that overlap the same one on top.
+void expect_drawn_alike(Scene const& block, Scene const& each)
+{
+    auto const a = drawn(block);
+    auto const b = drawn(each);
+    ASSERT_EQ(a.size(), b.size());
+    ASSERT_EQ(block.paint_operations().size(), each.paint_operations().size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        ASSERT_TRUE(same_drawing(unordered(a[i].primitive), unordered(b[i].primitive))) << i;
+        Bounds<ScaledPixels> const shown = bounds_of(a[i].primitive).intersect(content_mask_of(a[i].primitive).bounds);
+        for (std::size_t j = i + 1; j < a.size(); ++j) {
+            Bounds<ScaledPixels> const other = bounds_of(a[j].primitive).intersect(content_mask_of(a[j].primitive).bounds);
+            if (BoundsTree<ScaledPixels>::overlaps(shown, other)) {
+                ASSERT_EQ(a[i].when < a[j].when, b[i].when < b[j].when) << i << " under " << j;
+            }
+        }
+    }
+}
+
 // Pushed as one block, recordings draw what pushing them part by part draws: the same primitives,
 // and between any two that overlap the same one on top, under what was pushed before and over what
 // is pushed after. The table: wholly inside the clip, crossing it, wholly outside it, under a scene
@@ -626,25 +646,59 @@ TEST(Scene, ABlockDrawsWhatPushingItsPartsOneByOneDraws)
             if (c.in_layer) {
                 EXPECT_EQ(orders(block), orders(each));
             }
-            auto const a = drawn(block);
-            auto const b = drawn(each);
-            ASSERT_EQ(a.size(), b.size());
-            ASSERT_EQ(block.paint_operations().size(), each.paint_operations().size());
+            expect_drawn_alike(block, each);
             if (std::string_view(c.name) == "outside the clip") {
-                EXPECT_EQ(a.size(), 2u);
-            }
-            for (std::size_t i = 0; i < a.size(); ++i) {
-                ASSERT_TRUE(same_drawing(unordered(a[i].primitive), unordered(b[i].primitive))) << i;
-                Bounds<ScaledPixels> const shown = bounds_of(a[i].primitive).intersect(content_mask_of(a[i].primitive).bounds);
-                for (std::size_t j = i + 1; j < a.size(); ++j) {
-                    Bounds<ScaledPixels> const other = bounds_of(a[j].primitive).intersect(content_mask_of(a[j].primitive).bounds);
-                    if (BoundsTree<ScaledPixels>::overlaps(shown, other)) {
-                        ASSERT_EQ(a[i].when < a[j].when, b[i].when < b[j].when) << i << " under " << j;
-                    }
-                }
+                EXPECT_EQ(drawn(block).size(), 2u);
             }
             EXPECT_EQ(block_damage.record(block, everything), each_damage.record(each, everything));
         }
+    }
+}
+
+// A block of one part keeps its orders however it is moved and scaled from a half to twice the
+// factor they were made at: it draws what pushing the part draws, under what was pushed before and
+// over what is pushed after, even where the scale brings a sprite and the quad after it, which only
+// touched where the orders were made, to overlap by a rounding (alike orders would draw the quad
+// under the sprite). Scaled further, it is pushed as the part.
+TEST(Scene, ABlockOfOnePartKeepsItsOrdersUnderAScale)
+{
+    std::mt19937 rng(41);
+    std::vector<RecordedOperation> recording = a_recording(rng);
+    for (int i = 0; i < 40; ++i) {
+        float const x = 3.7f + 13.31f * static_cast<float>(i);
+        Bounds<ScaledPixels> const b = scaled_rect(x, 430.3f, 13.31f, 9.1f);
+        recording.emplace_back(i % 2 == 0 ? Primitive(sprite(b, 0, static_cast<std::uint32_t>(i))) : Primitive(quad(b)));
+    }
+    std::vector<BlockPart> const made{{recording, {{ScaledPixels(12), ScaledPixels(-4)}, 1.0f}}};
+    BlockOrders const orders = BlockOrders::of(made);
+    struct Case {
+        char const* name;
+        SceneScale move;
+    };
+    Case const cases[] = {
+        {"moved only", {{ScaledPixels(40), ScaledPixels(31)}, 1.0f}},
+        {"a wheel step in", {{ScaledPixels(-7.3f), ScaledPixels(2.9f)}, 1.1f}},
+        {"a wheel step out", {{ScaledPixels(5.1f), ScaledPixels(-3.3f)}, 1.0f / 1.1f}},
+        {"near half", {{ScaledPixels(0.7f), ScaledPixels(0.2f)}, 0.55f}},
+        {"near twice", {{ScaledPixels(-30.1f), ScaledPixels(9.7f)}, 1.97f}},
+        {"beyond twice", {{ScaledPixels(3), ScaledPixels(3)}, 2.5f}},
+    };
+    Bounds<ScaledPixels> const clip = scaled_rect(-2000, -2000, 6000, 6000);
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<BlockPart> const part{{recording, c.move}};
+        Scene block;
+        Scene each;
+        for (Scene* scene : {&block, &each}) {
+            scene->push_primitive(quad(scaled_rect(60, 60, 150, 150)));
+        }
+        block.push_block(part, orders, clip);
+        each.push_recorded(recording, c.move, clip);
+        for (Scene* scene : {&block, &each}) {
+            scene->push_primitive(quad(scaled_rect(100, 20, 200, 520)));
+            scene->finish();
+        }
+        expect_drawn_alike(block, each);
     }
 }
 
