@@ -342,7 +342,10 @@ BlockOrders BlockOrders::of(std::span<BlockPart const> parts)
         }
     }
     out.around = around.value_or(Bounds<ScaledPixels>{});
-    out.first = parts.empty() ? SceneScale{} : parts.front().move;
+    out.placed.reserve(parts.size());
+    for (BlockPart const& part : parts) {
+        out.placed.push_back(part.move);
+    }
     // Finishing merges each image a frame borrows from with every record of its kinds, which one
     // part's few primitives, copied, do not repay.
     out.image = parts.size() > 1 ? BlockImage::of(parts, out.entries) : nullptr;
@@ -485,27 +488,52 @@ void Scene::push_block(std::span<BlockPart const> parts, BlockOrders const& orde
     }
 }
 
+std::optional<SceneScale> BlockOrders::onto(std::span<BlockPart const> parts) const
+{
+    if (parts.empty() || parts.size() != placed.size()) {
+        return std::nullopt;
+    }
+    SceneScale const& first = parts.front().move;
+    float const k = first.factor / placed.front().factor;
+    if (!(k >= 0.5f && k <= 2.0f)) {
+        return std::nullopt;
+    }
+    SceneScale const out{{ScaledPixels(first.offset.x.value - k * placed.front().offset.x.value),
+                          ScaledPixels(first.offset.y.value - k * placed.front().offset.y.value)},
+                         k};
+    // A factor off by this much moves a part's far corner, some hundred pixels out, by less than
+    // the tolerance.
+    constexpr float factor_tolerance = 1e-5f;
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        SceneScale const& is = parts[i].move;
+        SceneScale const& was = placed[i];
+        float const factor = k * was.factor;
+        if (!(std::abs(is.factor - factor) <= factor_tolerance * factor &&
+              std::abs(is.offset.x.value - out.position_x(was.offset.x).value) <= block_tolerance &&
+              std::abs(is.offset.y.value - out.position_y(was.offset.y).value) <= block_tolerance)) {
+            return std::nullopt;
+        }
+    }
+    return out;
+}
+
 bool Scene::push_block_as_one(std::span<BlockPart const> parts, BlockOrders const& orders, Bounds<ScaledPixels> const& clip)
 {
     if (parts.empty() || orders.entries.empty()) {
         return parts.empty();
     }
-    SceneScale const& first = parts.front().move;
-    float const k = first.factor / orders.first.factor;
-    if (parts.size() == 1 ? !(k >= 0.5f && k <= 2.0f) : first.factor != orders.first.factor) {
+    std::optional<SceneScale> const onto = orders.onto(parts);
+    if (!onto) {
         return false;
     }
     if (finished_) {
         reopen();
     }
     SceneScale const* const outer = current_scale();
-    // The block lies where its first part moved and scaled it. Its rectangle is grown by a pixel,
-    // so that what rounding moved it by cannot take an entry past it: a larger rectangle only
-    // lifts the block higher, above more of what lies under it.
-    SceneScale const onto{{ScaledPixels(first.offset.x.value - k * orders.first.offset.x.value),
-                           ScaledPixels(first.offset.y.value - k * orders.first.offset.y.value)},
-                          k};
-    Bounds<ScaledPixels> around = onto.bounds(orders.around).dilate(ScaledPixels(1.0f));
+    // The block lies where its parts moved and scaled it. Its rectangle is grown by a pixel, so
+    // that what rounding moved it by cannot take an entry past it: a larger rectangle only lifts
+    // the block higher, above more of what lies under it.
+    Bounds<ScaledPixels> around = onto->bounds(orders.around).dilate(ScaledPixels(1.0f));
     DrawOrder const height = primitive_bounds_.highest(outer ? outer->bounds(around) : around);
     if (orders.image && push_block_image(parts, orders, clip, height)) {
         return true;

@@ -81,20 +81,25 @@ struct BlockImage;
 // The draw orders a block's parts take among themselves: one for each entry the parts make in the
 // bounds tree (each layer, and each primitive outside a layer), in push order, as pushing the parts
 // one by one into an empty scene gives them, each entry's rectangle grown by `block_slack` on every
-// side. They hold while the parts keep their places relative to each other, so a block that only
-// moved reuses them; a block of one part keeps them under a scale as well, since scaling all its
-// rectangles alike keeps their overlaps but for rounding, which the slack takes in.
+// side. They hold while the block moves and scales as a whole (a pan, a wheel step), from a half to
+// twice the scale they were made at: scaling every rectangle alike about one point keeps their
+// overlaps but for rounding and each part lying up to `block_tolerance` off, which the slack
+// takes in.
 inline constexpr float block_slack = 1.0f / 16.0f;
+inline constexpr float block_tolerance = block_slack / 4.0f;
 struct BlockOrders {
     std::vector<DrawOrder> entries;
-    // The rectangle around every entry, and the first part's move, as the parts were placed.
+    // The rectangle around every entry, and each part's move, as the parts were placed.
     Bounds<ScaledPixels> around;
-    SceneScale first;
+    std::vector<SceneScale> placed;
     // The parts' primitives, made with the orders from the same recordings; none for one part.
     std::shared_ptr<BlockImage const> image;
 
     // The orders of `parts`, placed as given.
     static BlockOrders of(std::span<BlockPart const> parts);
+    // The scale that takes the block from where the orders were made to where `parts` lie, when
+    // they hold there: as many parts, each where that scale puts it; none otherwise.
+    std::optional<SceneScale> onto(std::span<BlockPart const> parts) const;
 };
 
 // A run of one kind, in draw order, that one instanced draw renders: a half-open index range into
@@ -189,14 +194,13 @@ public:
     // Pushes a block of recordings, each moved by its own move, cut to `clip` and put under the
     // scale in force as `push_recorded` would, but ordered as one: the bounds tree is asked once,
     // for the rectangle around all the block's entries, and every primitive lies that high plus
-    // its order in `orders` (made by `BlockOrders::of` from the same recordings with the same
-    // factors and the same offsets relative to the first part's; a block of one part may be
-    // scaled from a half to twice the factor they were made at). It is filed in the tree once,
+    // its order in `orders` (made by `BlockOrders::of` from the same recordings, and holding
+    // where the parts lie: see `BlockOrders::onto`). It is filed in the tree once,
     // as the rectangle around all of it that shows at the highest order it took, so what is pushed
     // after it over any of that lies above all of it. Whatever the block overlaps is drawn in the
     // order pushing it part by part would draw it; only orders between primitives that do not
-    // overlap can differ. Inside a layer every primitive takes the layer's order, and parts
-    // scaled otherwise are no block: those go part by part.
+    // overlap can differ. Inside a layer every primitive takes the layer's order, and parts the
+    // orders do not hold for are no block: those go part by part.
     void push_block(std::span<BlockPart const> parts, BlockOrders const& orders, Bounds<ScaledPixels> const& clip);
     // Sorts every list by draw order (sprites by order, then tile id); stable.
     void finish();
@@ -245,8 +249,7 @@ private:
     template <typename T>
     std::optional<Bounds<ScaledPixels>> push_moved(T const& record, SceneScale const* move, Bounds<ScaledPixels> const& clip,
                                                   SceneScale const* outer, std::optional<DrawOrder> order = std::nullopt);
-    // Pushes the block as one; false, pushing nothing, when it is scaled otherwise than `orders`
-    // hold for.
+    // Pushes the block as one; false, pushing nothing, when `orders` do not hold for the parts.
     bool push_block_as_one(std::span<BlockPart const> parts, BlockOrders const& orders, Bounds<ScaledPixels> const& clip);
     // Pushes the block as its image, leaving its records to `finish`; false, pushing nothing,
     // when the image is not of these recordings or something of the block would not show.

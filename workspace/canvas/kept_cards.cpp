@@ -211,17 +211,28 @@ void KeptCards::find_runs()
 {
     runs_.clear();
     // How the card at `i` moved since the frame before, if it is the same recording at the same
-    // scale at the same place in order.
-    auto moved = [&](std::size_t i) -> std::optional<vorn::Point<vorn::ScaledPixels>> {
-        if (i >= last_placed_.size() || last_placed_[i].made != placed_[i].made || last_placed_[i].move.factor != placed_[i].move.factor) {
+    // place in order: the scale that takes where it lay to where it lies.
+    auto moved = [&](std::size_t i) -> std::optional<vorn::SceneScale> {
+        if (i >= last_placed_.size() || last_placed_[i].made != placed_[i].made) {
             return std::nullopt;
         }
-        return placed_[i].move.offset - last_placed_[i].move.offset;
+        vorn::SceneScale const& was = last_placed_[i].move;
+        vorn::SceneScale const& is = placed_[i].move;
+        float const k = is.factor / was.factor;
+        return vorn::SceneScale{{vorn::ScaledPixels(is.offset.x.value - k * was.offset.x.value),
+                                 vorn::ScaledPixels(is.offset.y.value - k * was.offset.y.value)},
+                                k};
+    };
+    // Moved alike: scaled by the very same factor, and moved within what the scene's orders of a
+    // block take in.
+    auto alike = [](std::optional<vorn::SceneScale> const& a, vorn::SceneScale const& b) {
+        return a && a->factor == b.factor && std::abs(a->offset.x.value - b.offset.x.value) <= vorn::block_tolerance &&
+               std::abs(a->offset.y.value - b.offset.y.value) <= vorn::block_tolerance;
     };
     for (std::size_t i = 0; i < placed_.size();) {
         std::size_t end = i + 1;
         if (auto const by = moved(i)) {
-            while (end < placed_.size() && moved(end) == by) {
+            while (end < placed_.size() && alike(moved(end), *by)) {
                 ++end;
             }
         }
@@ -243,7 +254,7 @@ void KeptCards::end_frame(vorn::Window& window)
         // A run of one card is no block; a run new this frame may last no longer (a card
         // dragged over others), so it waits a frame before its orders are made.
         if (run.length > 1 && last != last_runs_.end() && last->start == run.start && last->length == run.length) {
-            run.orders = last->orders ? std::move(last->orders) : vorn::BlockOrders::of(these);
+            run.orders = last->orders && last->orders->onto(these) ? std::move(last->orders) : vorn::BlockOrders::of(these);
         }
         if (run.orders) {
             vorn::replay(these, *run.orders, window);

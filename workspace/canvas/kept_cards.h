@@ -78,9 +78,9 @@ private:
         std::uint64_t made = 0;
         std::uint64_t frame = 0;
         // The orders of the recording pushed as a block of its own, made once it was pushed by
-        // itself two frames running (a wheel step moves every card otherwise), and the last frame
-        // it was: a block of one part keeps its orders however it is moved and scaled, and is
-        // filed in the scene as one rectangle instead of one for each of its primitives.
+        // itself two frames running (a card dragged alone, or one that moved otherwise than those
+        // beside it), and the last frame it was: a block of one part keeps its orders however it
+        // is moved, and is filed in the scene as one rectangle instead of one for each primitive.
         std::optional<vorn::BlockOrders> alone;
         std::uint64_t alone_frame = 0;
     };
@@ -98,8 +98,9 @@ private:
         std::size_t slot = 0;
     };
     // Cards next to each other in the frame's order that each moved as the others did since the
-    // frame before (none, in a frame at rest): pushed as one block, with the orders among
-    // themselves made once the run was one the frame before too.
+    // frame before (by one offset in a pan, none at rest, scaled about one point in a wheel step):
+    // pushed as one block, with the orders among themselves made once the run was one the frame
+    // before too, and made again once they no longer hold.
     struct Run {
         std::size_t start = 0;
         std::size_t length = 0;
@@ -143,9 +144,9 @@ private:
     std::uint64_t made_ = 0;
     std::size_t painted_ = 0;
     // The frame's cards as recordings to push at its end, and where they and the frame before's
-    // were placed. A pan moves every card alike and a drag a few: each run of cards that moved
-    // alike keeps its orders from frame to frame. A wheel step moves every card otherwise, so
-    // then each card is pushed by itself, and no orders are made.
+    // were placed. A pan moves every card alike, a wheel step scales them all alike about one
+    // point and a drag moves a few: each run of cards that moved alike keeps its orders from
+    // frame to frame.
     std::vector<vorn::BlockPart> parts_;
     std::vector<Placed> placed_;
     std::vector<Placed> last_placed_;

@@ -4,6 +4,7 @@
 #include "vorn/scene/tests/allocation_count.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <random>
 
@@ -576,7 +577,8 @@ void expect_drawn_alike(Scene const& block, Scene const& each)
 // Pushed as one block, recordings draw what pushing them part by part draws: the same primitives,
 // and between any two that overlap the same one on top, under what was pushed before and over what
 // is pushed after. The table: wholly inside the clip, crossing it, wholly outside it, under a scene
-// scale, and inside a layer (where the block is pushed part by part, orders and all). Two frames of
+// scale, scaled as a whole about a point (a wheel step), and inside a layer (where the block is
+// pushed part by part, orders and all). Two frames of
 // the same block moved damage what two such frames pushed part by part damage, and a block pushed
 // again unmoved damages nothing.
 TEST(Scene, ABlockDrawsWhatPushingItsPartsOneByOneDraws)
@@ -588,12 +590,15 @@ TEST(Scene, ABlockDrawsWhatPushingItsPartsOneByOneDraws)
         Point<ScaledPixels> at;
         bool scaled_scene;
         bool in_layer;
+        // Each frame after the first scales the block by this about (130, 70) once more.
+        float scale = 1.0f;
     };
     Case const cases[] = {
         {"inside the clip", scaled_rect(-200, -200, 2000, 2000), {ScaledPixels(40), ScaledPixels(30)}, false, false},
         {"crossing the clip", scaled_rect(0, 0, 300, 260), {ScaledPixels(20), ScaledPixels(-10)}, false, false},
         {"outside the clip", scaled_rect(0, 0, 300, 260), {ScaledPixels(5000), ScaledPixels(0)}, false, false},
         {"under a scene scale", scaled_rect(0, 0, 400, 400), {ScaledPixels(-12), ScaledPixels(6)}, true, false},
+        {"scaled about a point", scaled_rect(-200, -200, 2000, 2000), {ScaledPixels(40), ScaledPixels(30)}, false, false, 1.1f},
         {"inside a layer", scaled_rect(0, 0, 400, 400), {ScaledPixels(5), ScaledPixels(5)}, false, true},
     };
     for (Case const& c : cases) {
@@ -606,9 +611,11 @@ TEST(Scene, ABlockDrawsWhatPushingItsPartsOneByOneDraws)
         // a pixel further right each frame.
         auto parts_at = [&](int f) {
             std::vector<BlockPart> parts;
+            float const k = std::pow(c.scale, static_cast<float>(f));
             for (std::size_t i = 0; i < recordings.size(); ++i) {
                 Point<ScaledPixels> const at{c.at.x + ScaledPixels(static_cast<float>(f + 90 * i)), c.at.y + ScaledPixels(static_cast<float>(40 * i))};
-                parts.push_back({recordings[i], {at, i == 1 ? 1.1f : 1.0f}});
+                Point<ScaledPixels> const scaled{ScaledPixels(130 + k * (at.x.value - 130)), ScaledPixels(70 + k * (at.y.value - 70))};
+                parts.push_back({recordings[i], {scaled, k * (i == 1 ? 1.1f : 1.0f)}});
             }
             return parts;
         };
