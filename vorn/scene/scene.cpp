@@ -144,46 +144,16 @@ void clip_record(T& p, Bounds<ScaledPixels> const& clip)
     p.content_mask.bounds = p.content_mask.bounds.intersect(clip);
 }
 
-// A path pushed again from a recording: moved, its mask cut to `clip`, then under `outer`, as
-// `scale_record` and `clip_record` in turn would, in one walk of its vertices instead of two. A
-// frame pushes some thousands of recorded paths, and the walks were the most of their cost.
-void place_path(Path<ScaledPixels>& p, SceneScale const* move, Bounds<ScaledPixels> const& clip, SceneScale const* outer)
-{
-    if (move) {
-        p.bounds = move->bounds(p.bounds);
-        p.content_mask.bounds = move->bounds(p.content_mask.bounds);
-    }
-    p.content_mask.bounds = p.content_mask.bounds.intersect(clip);
-    if (outer) {
-        p.bounds = outer->bounds(p.bounds);
-        p.content_mask.bounds = outer->bounds(p.content_mask.bounds);
-    }
-    for (auto& vertex : p.vertices) {
-        Point<ScaledPixels> at = vertex.xy_position;
-        if (move) {
-            at = {move->position_x(at.x), move->position_y(at.y)};
-        }
-        if (outer) {
-            at = {outer->position_x(at.x), outer->position_y(at.y)};
-        }
-        vertex.xy_position = at;
-    }
-}
-
 // A recorded primitive stored again: moved, cut to `clip`, then under `outer`.
 template <typename T>
 [[gnu::always_inline]] inline void place_record(T& record, SceneScale const* move, Bounds<ScaledPixels> const& clip, SceneScale const* outer)
 {
-    if constexpr (std::is_same_v<T, Path<ScaledPixels>>) {
-        place_path(record, move, clip, outer);
-    } else {
-        if (move) {
-            scale_record(*move, record);
-        }
-        clip_record(record, clip);
-        if (outer) {
-            scale_record(*outer, record);
-        }
+    if (move) {
+        scale_record(*move, record);
+    }
+    clip_record(record, clip);
+    if (outer) {
+        scale_record(*outer, record);
     }
 }
 
@@ -464,9 +434,10 @@ struct Filed {
 
     void add(Bounds<ScaledPixels> const& b, DrawOrder order)
     {
-        around = around ? around->union_with(b) : b;
+        cover(b);
         rise(order);
     }
+    void cover(Bounds<ScaledPixels> const& b) { around = around ? around->union_with(b) : b; }
     void rise(DrawOrder order) { top = std::max(top, order); }
     void into(BoundsTree<ScaledPixels>& tree) const
     {
@@ -493,14 +464,11 @@ std::optional<SceneScale> BlockOrders::onto(std::span<BlockPart const> parts) co
     if (parts.empty() || parts.size() != placed.size()) {
         return std::nullopt;
     }
-    SceneScale const& first = parts.front().move;
-    float const k = first.factor / placed.front().factor;
+    SceneScale const out = SceneScale::between(placed.front(), parts.front().move);
+    float const k = out.factor;
     if (!(k >= 0.5f && k <= 2.0f)) {
         return std::nullopt;
     }
-    SceneScale const out{{ScaledPixels(first.offset.x.value - k * placed.front().offset.x.value),
-                          ScaledPixels(first.offset.y.value - k * placed.front().offset.y.value)},
-                         k};
     // A factor off by this much moves a part's far corner, some hundred pixels out, by less than
     // the tolerance.
     constexpr float factor_tolerance = 1e-5f;
@@ -654,7 +622,7 @@ bool Scene::push_block_image(std::span<BlockPart const> parts, BlockOrders const
             return false;
         }
         if (depth == 0) {
-            filed.add(*shown, 0);
+            filed.cover(*shown);
         }
     }
 

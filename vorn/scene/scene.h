@@ -64,6 +64,12 @@ struct SceneScale {
     {
         return {{position_x(b.origin.x), position_y(b.origin.y)}, b.size * factor};
     }
+    // The scale that takes what `was` placed to where `is` places it.
+    static SceneScale between(SceneScale const& was, SceneScale const& is)
+    {
+        float const k = is.factor / was.factor;
+        return {{ScaledPixels(is.offset.x.value - k * was.offset.x.value), ScaledPixels(is.offset.y.value - k * was.offset.y.value)}, k};
+    }
     friend bool operator==(SceneScale const&, SceneScale const&) = default;
 };
 

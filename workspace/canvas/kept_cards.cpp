@@ -216,12 +216,7 @@ void KeptCards::find_runs()
         if (i >= last_placed_.size() || last_placed_[i].made != placed_[i].made) {
             return std::nullopt;
         }
-        vorn::SceneScale const& was = last_placed_[i].move;
-        vorn::SceneScale const& is = placed_[i].move;
-        float const k = is.factor / was.factor;
-        return vorn::SceneScale{{vorn::ScaledPixels(is.offset.x.value - k * was.offset.x.value),
-                                 vorn::ScaledPixels(is.offset.y.value - k * was.offset.y.value)},
-                                k};
+        return vorn::SceneScale::between(last_placed_[i].move, placed_[i].move);
     };
     // Moved alike: scaled by the very same factor, and moved within what the scene's orders of a
     // block take in.

@@ -1,9 +1,7 @@
 #include "workspace/canvas/relations.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <optional>
 #include <span>
@@ -109,8 +107,8 @@ std::vector<Line> LineEnds::lines(Scene const& scene, std::uint64_t revision)
     if (scene.cards.empty() || scene.relations.empty()) {
         return out;
     }
-    if (!(revision_ == revision && cards_ == scene.cards.data() && card_count_ == scene.cards.size() &&
-          relations_ == scene.relations.data() && relation_count_ == scene.relations.size())) {
+    auto const same = [](auto a, auto b) { return a.data() == b.data() && a.size() == b.size(); };
+    if (!(revision_ == revision && same(cards_, scene.cards) && same(relations_, scene.relations))) {
         find(scene, revision);
     }
     Marked const marked(*index_, scene);
@@ -146,10 +144,8 @@ void LineEnds::find(Scene const& scene, std::uint64_t revision)
         ends_.emplace_back(index_->find(relation.source_card_id), index_->find(relation.target_card_id));
     }
     revision_ = revision;
-    cards_ = scene.cards.data();
-    card_count_ = scene.cards.size();
-    relations_ = scene.relations.data();
-    relation_count_ = scene.relations.size();
+    cards_ = scene.cards;
+    relations_ = scene.relations;
 }
 
 float stroke_width(Line const& line) { return line.highlighted ? 2.0f : 1.5f; }

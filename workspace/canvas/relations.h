@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -60,11 +59,10 @@ public:
 private:
     void find(Scene const& scene, std::uint64_t revision);
 
+    // What the ends were found for.
     std::optional<std::uint64_t> revision_;
-    api::canvas::Card const* cards_ = nullptr;
-    std::size_t card_count_ = 0;
-    api::canvas::Relation const* relations_ = nullptr;
-    std::size_t relation_count_ = 0;
+    std::span<api::canvas::Card const> cards_;
+    std::span<api::canvas::Relation const> relations_;
     std::optional<CardIndex> index_;
     // Each relation's source and target; null where it is not loaded.
     std::vector<std::pair<api::canvas::Card const*, api::canvas::Card const*>> ends_;
