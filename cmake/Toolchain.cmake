@@ -85,3 +85,21 @@ endif()
 # drawing tests and journeys run through this code in every frame they draw. An entry is a
 # library, or a folder of one whose CMakeLists.txt optimises those files alone.
 set(ORLITH_OPTIMISED_AREAS "" CACHE STRING "Libraries (or folders of one) compiled with -O1 in a Debug build")
+
+# The tree hands work to executors as `co_await in_background(executor, [copy] { ... })`: a closure
+# or an aggregate passed by value to a coroutine call inside co_await. A compiler that destroys such
+# a temporary twice (GCC 12 does, at every optimisation level) corrupts the heap far from the cause,
+# as a release build once did at the first workspace. The check runs that form once at configure
+# time and refuses the compiler; docs/coroutines.md has the rule.
+try_run(orlith_co_await_run orlith_co_await_compiled
+        SOURCES ${CMAKE_SOURCE_DIR}/cmake/checks/co_await_temporaries.cpp
+        CMAKE_FLAGS -DCMAKE_CXX_STANDARD=23 -DCMAKE_CXX_STANDARD_REQUIRED=ON
+        COMPILE_OUTPUT_VARIABLE orlith_co_await_output)
+if(NOT orlith_co_await_compiled)
+  message(FATAL_ERROR "The coroutine check did not compile with ${CMAKE_CXX_COMPILER}:\n${orlith_co_await_output}")
+endif()
+if(NOT orlith_co_await_run EQUAL 0)
+  message(FATAL_ERROR "${CMAKE_CXX_COMPILER} (${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}) destroys a temporary "
+                      "of a co_await's operand twice (cmake/checks/co_await_temporaries.cpp), which corrupts the heap "
+                      "of the application: configure with clang++-16, as every preset does.")
+endif()

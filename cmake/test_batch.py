@@ -23,6 +23,7 @@ what an earlier test left: its result stays a failure.
 import argparse
 import os
 import pathlib
+import select
 import signal
 import subprocess
 import sys
@@ -35,6 +36,10 @@ SKIPPED = "orlith-batch: skipped"
 
 RUN = "[ RUN      ] "
 ENDS = {"[       OK ] ": PASSED, "[  FAILED  ] ": FAILED, "[  SKIPPED ] ": SKIPPED}
+# How long the output may stay open after the binary ended and its process group was killed.
+HELD_OPEN_GRACE = 5
+HELD_OPEN = ("orlith-batch: the binary ended, but a process it started outside its process group "
+             "kept its output open; a test must stop every process it starts")
 
 
 def result_path(results, name):
@@ -53,6 +58,7 @@ class Run:
         self.output = []
         self.started = time.monotonic()
         self.timed_out = False
+        self.held_open = False
         self.process = subprocess.Popen(
             [binary, "--gtest_color=no", "--gtest_filter=" + ":".join(names)],
             stdout=subprocess.PIPE,
@@ -70,32 +76,60 @@ class Run:
             # after its last (a hang in a static constructor or at exit counts too).
             if time.monotonic() - self.started >= self.timeout:
                 self.timed_out = True
-                try:
-                    os.killpg(self.process.pid, signal.SIGKILL)
-                except ProcessLookupError:
-                    pass
-                return
+                break
+        # Whatever the binary started and left behind in its group (a server a test spawned and
+        # never stopped) would hold the output open and keep the batch reading for ever.
+        try:
+            os.killpg(self.process.pid, signal.SIGKILL)
+        except (ProcessLookupError, PermissionError):
+            pass
 
     def read(self):
-        for raw in self.process.stdout:
-            line = raw.decode("utf-8", "replace")
-            sys.stdout.write(line)
-            self.output.append(line)
-            if line.startswith(RUN):
-                self.running = line[len(RUN):].strip()
-                self.lines = [line]
-                self.started = time.monotonic()
+        stream = self.process.stdout.fileno()
+        pending = b""
+        ended = None
+        while True:
+            ready, _, _ = select.select([stream], [], [], 0.5)
+            if ready:
+                chunk = os.read(stream, 65536)
+                if not chunk:
+                    break
+                *lines, pending = (pending + chunk).split(b"\n")
+                for line in lines:
+                    self._line(line + b"\n")
                 continue
-            if self.running is not None:
-                self.lines.append(line)
-                for prefix, verdict in ENDS.items():
-                    if line.startswith(prefix) and line[len(prefix):].split(" (")[0].strip() == self.running:
-                        self.outcomes[self.running] = (verdict, self.lines)
-                        self.running = None
-                        break
+            if self.process.poll() is None:
+                continue
+            # The binary has ended and its group was killed; a process that left the group still
+            # holds the output. Its lines are not waited for past the grace time.
+            ended = ended or time.monotonic()
+            if time.monotonic() - ended >= HELD_OPEN_GRACE:
+                self.held_open = True
+                break
+        if pending:
+            self._line(pending)
+        self.process.stdout.close()
+        self.watch.join()
         self.process.wait()
         sys.stdout.flush()
         return self.process.returncode
+
+    def _line(self, raw):
+        line = raw.decode("utf-8", "replace")
+        sys.stdout.write(line)
+        self.output.append(line)
+        if line.startswith(RUN):
+            self.running = line[len(RUN):].strip()
+            self.lines = [line]
+            self.started = time.monotonic()
+            return
+        if self.running is not None:
+            self.lines.append(line)
+            for prefix, verdict in ENDS.items():
+                if line.startswith(prefix) and line[len(prefix):].split(" (")[0].strip() == self.running:
+                    self.outcomes[self.running] = (verdict, self.lines)
+                    self.running = None
+                    break
 
 
 def ending(code):
@@ -141,6 +175,16 @@ def main():
         run = Run(args.binary, remaining, args.timeout)
         code = run.read()
         ended_early = run.running
+        if run.held_open:
+            # Which test started the process is not known: every test of the run fails, each
+            # with what it printed.
+            print(HELD_OPEN)
+            for name, (_, lines) in run.outcomes.items():
+                write(name, FAILED, lines, HELD_OPEN)
+            if ended_early is not None:
+                write(ended_early, FAILED, run.lines, HELD_OPEN)
+            remaining = [name for name in remaining if name not in written]
+            continue
         # GoogleTest exits with 1 when a test failed; anything else, or 1 with every test passed,
         # is the process failing on its own (the leak checker at exit, a static destructor).
         failed_in_run = any(verdict == FAILED for verdict, _ in run.outcomes.values())

@@ -51,9 +51,18 @@ public:
                                         nullptr};
         if (posix_spawnp(&pid_, "pulseaudio", nullptr, nullptr, const_cast<char* const*>(argv.data()),
                          const_cast<char* const*>(env.data())) != 0) {
+            remove_folder();
             throw std::runtime_error("pulseaudio could not be started; scripts/setup installs it");
         }
-        wait_until_listening();
+        // A constructor that throws runs no destructor: the server it started would outlive the
+        // test and hold the test's output open, so that whoever reads it waits for ever.
+        try {
+            wait_until_listening();
+        } catch (...) {
+            stop();
+            remove_folder();
+            throw;
+        }
         address_ = "unix:" + socket_.string();
         ::setenv("PULSE_SERVER", address_.c_str(), 1);
     }
@@ -65,8 +74,7 @@ public:
     {
         ::unsetenv("PULSE_SERVER");
         stop();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
+        remove_folder();
     }
 
     std::string const& address() const { return address_; }
@@ -100,6 +108,12 @@ public:
     }
 
 private:
+    void remove_folder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
     void wait_until_listening()
     {
         auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
@@ -115,6 +129,7 @@ private:
             }
             int status = 0;
             if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = 0;
                 throw std::runtime_error("pulseaudio ended as it started");
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -4,6 +4,7 @@ hang, a failure only at exit and a test that fails only after another."""
 
 import os
 import pathlib
+import signal
 import subprocess
 import sys
 import tempfile
@@ -37,6 +38,18 @@ BINARY = textwrap.dedent("""\
                 time.sleep(60)
         if case == "Leaks":
             leaked = True
+        if case in ("SpawnsAServerAndThrows", "SpawnsADaemonAndThrows"):
+            # A server started by a constructor that then throws, left running with the output:
+            # in the binary's process group, or in a session of its own as a daemon would be.
+            import subprocess
+            daemon = case == "SpawnsADaemonAndThrows"
+            server = subprocess.Popen(["sleep", "120"], start_new_session=daemon)
+            if daemon:
+                with open(os.path.join(state, "daemon"), "w") as f:
+                    f.write(str(server.pid))
+            print("C++ exception with description 'the server did not listen' thrown in the test body.", flush=True)
+            print("[  FAILED  ] %s (0 ms)" % name, flush=True)
+            sys.exit(1)
         if case == "Fails" or (case == "NeedsAFreshProcess" and ran):
             print("expected: 1, actual: 2", flush=True)
             print("[  FAILED  ] %s (0 ms)" % name, flush=True)
@@ -54,7 +67,7 @@ BINARY = textwrap.dedent("""\
 
 
 class TestBatch(unittest.TestCase):
-    def run_batch(self, *cases):
+    def run_batch(self, *cases, limit=None):
         with tempfile.TemporaryDirectory() as root:
             root = pathlib.Path(root)
             binary = root / "fake_tests"
@@ -65,7 +78,13 @@ class TestBatch(unittest.TestCase):
             names = ["Fake." + case for case in cases]
             ran = subprocess.run(
                 [sys.executable, RUNNER, "--binary", str(binary), "--results", str(results), "--timeout", "3", *names],
-                capture_output=True, text=True, env={**os.environ, "STATE": str(root / "state")})
+                capture_output=True, text=True, env={**os.environ, "STATE": str(root / "state")}, timeout=limit)
+            daemon = root / "state" / "daemon"
+            if daemon.exists():
+                try:
+                    os.kill(int(daemon.read_text()), signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
             self.assertEqual(ran.returncode, 0, ran.stdout + ran.stderr)
             return {name.split(".")[1]: (results / (name + ".result")).read_text() for name in names}
 
@@ -107,6 +126,23 @@ class TestBatch(unittest.TestCase):
     def test_a_name_the_binary_does_not_run_fails(self):
         results = self.run_batch("Unknown", "Passes")
         self.assertEqual(self.verdict(results["Unknown"]), "orlith-batch: failed")
+        self.assertEqual(self.verdict(results["Passes"]), "orlith-batch: passed")
+
+    def test_a_server_left_by_a_test_that_threw_does_not_hold_the_batch(self):
+        # The runner's time-out is 3 s: a batch that waited for the server's 120 s would be stopped
+        # by the limit here and fail the test.
+        results = self.run_batch("SpawnsAServerAndThrows", "Passes", limit=30)
+        self.assertEqual(self.verdict(results["SpawnsAServerAndThrows"]), "orlith-batch: failed")
+        self.assertIn("the server did not listen", results["SpawnsAServerAndThrows"])
+        self.assertEqual(self.verdict(results["Passes"]), "orlith-batch: passed")
+
+    def test_a_daemon_outside_the_group_fails_its_batch_with_a_clear_message(self):
+        results = self.run_batch("SpawnsADaemonAndThrows", "Passes", limit=30)
+        failed = results["SpawnsADaemonAndThrows"]
+        self.assertEqual(self.verdict(failed), "orlith-batch: failed")
+        self.assertIn("a process it started outside its process group kept its output open", failed)
+        self.assertIn("the server did not listen", failed)
+        # The test after it runs in a fresh process, which holds nothing open.
         self.assertEqual(self.verdict(results["Passes"]), "orlith-batch: passed")
 
 

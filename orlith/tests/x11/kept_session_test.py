@@ -12,6 +12,10 @@ and the fourth start are then ended at once with SIGKILL, as a crash would end t
 start still resumes. Between the third and the fourth start the stand-in restarts too, and still
 knows who is signed in. The seeded covers come from the stand-in itself, so no cover fails to load.
 
+CASE "restart_cycle_as_run": the same five starts with the features `scripts/run` turns on against
+the stand-in (the companion and the search palette): the first workspace asks the companion's
+questions about this computer, which the writer answers, and every start still opens signed in.
+
 CASE "malformed_sign_up": an address the entry screen lets through but the identity service cannot
 take ("nell..smith@example.com") reaches the account creation; Continue shows the identity service's
 refusal of the address, "Please enter a valid email address.", under the e-mail, and no account is
@@ -111,6 +115,11 @@ def restart_cycle(session):
     check(status == 0, f"orlith ends on SIGTERM with status 0: {status}")
 
 
+def restart_cycle_as_run(session):
+    session.env.update({"ORLITH_VAEL_ENABLED": "true", "ORLITH_WORKSPACE_SEARCH_ENABLED": "true"})
+    restart_cycle(session)
+
+
 def malformed_sign_up(session):
     session.start_standin()
     screen, xtest = start_window(session)
@@ -145,7 +154,8 @@ def malformed_sign_up(session):
 
 def main():
     case, orlith, standin = sys.argv[1], sys.argv[2], sys.argv[3]
-    cases = {"restart_cycle": restart_cycle, "malformed_sign_up": malformed_sign_up}
+    cases = {"restart_cycle": restart_cycle, "restart_cycle_as_run": restart_cycle_as_run,
+             "malformed_sign_up": malformed_sign_up}
     return run_case(cases[case], Session(orlith, standin))
 
 
