@@ -238,12 +238,21 @@ TEST_F(VaelImportTest, AnImportThatNeverEndsIsLeftToTheDialog)
         }
         return false;
     };
+    // The wait for the pages is 900 seconds, counted from the dialog's opening. The upload and the
+    // start go over a real socket while the test's clock is turned, so how far the clock has gone
+    // by the start depends on the machine's load: the wait is measured on the clock, not in turns.
+    settle([&] { return dialog_open() || out->has_value(); });
+    auto const opened = cx->dispatcher().now();
+    auto const waited = [&] { return cx->dispatcher().now() - opened; };
     settle([&] { return started() || out->has_value(); });
     ASSERT_TRUE(started()) << summary(*out);
 
-    // The wait for the pages is 900 seconds, counted from the start.
-    EXPECT_EQ(settle([&] { return out->has_value(); }, 1s, 850), 850) << "given up early: " << summary(*out);
+    settle([&] { return out->has_value() || waited() >= 850s; }, 1s, 1000);
+    EXPECT_FALSE(out->has_value()) << "given up early, after "
+                                   << std::chrono::duration_cast<std::chrono::seconds>(waited()).count()
+                                   << " s: " << summary(*out);
     settle([&] { return out->has_value(); }, 1s, 200);
+    EXPECT_LE(waited(), 901s) << "the wait ends at its limit";
     ASSERT_TRUE(*out && !**out) << summary(*out);
     EXPECT_EQ((**out).error()->result.error_code, "import_unfinished");
     EXPECT_EQ(summary(*out), "The import didn't finish while Vael waited. The import window keeps it.");
