@@ -87,6 +87,8 @@ function(orlith_tests area)
   if(NOT arg_TIMEOUT)
     set(arg_TIMEOUT 300)
   endif()
+  # The leaks of the libraries that keep process-wide caches are not counted (testing/lsan.supp).
+  list(APPEND arg_ENVIRONMENT LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/testing/lsan.supp:print_suppressions=0)
   set(batch_size ${ORLITH_TEST_BATCH_SIZE})
   if(arg_ALONE)
     set(batch_size 1)
