@@ -225,8 +225,8 @@ std::vector<std::string> planning_stream(Json const& request, std::string const&
 }
 
 // A scene-generation stream: a rewrite keeps the target's title and tightens its description; a
-// continuation takes the groups of its page after the anchor; a plan takes every page's groups
-// and stops for the writer's review.
+// continuation takes the groups of its page after the anchor (from the first, after a scene of
+// another page); a plan takes every page's groups and stops for the writer's review.
 std::vector<std::string> scene_stream(Json const& request, std::string const& id, Library& library)
 {
     std::string const project = request.value("project_id", "");
@@ -254,7 +254,9 @@ std::vector<std::string> scene_stream(Json const& request, std::string const& id
         std::uint32_t const page = context.at("page_number").get<std::uint32_t>();
         auto reading = assistant::read_page(library, project, page);
         auto const groups = reading ? assistant::scene_groups(*reading) : std::vector<assistant::SceneGroup>{};
-        auto const after = assistant::scene_place(context.at("after_scene").at("scene_number").get<std::string>());
+        // Scenes that follow a scene of another page are the first of their page.
+        std::string const after_number = context.at("after_scene").at("scene_number").get<std::string>();
+        auto const after = after_number.starts_with(fmt::format("{}.", page)) ? assistant::scene_place(after_number) : 0u;
         Json scenes = Json::array();
         for (auto const& scene : assistant::continued_scenes(groups, page, after, request.value("scenes_per_page", 1u),
                                                              request.value("custom_instructions", ""))) {

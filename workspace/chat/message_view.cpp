@@ -85,15 +85,19 @@ vorn::AnyElement ChatPanel::render_message(std::size_t index, Message const& mes
     }
     if (message.lens && message.lens->persona) {
         api::lens::Persona const persona = *message.lens->persona;
-        return vorn::into_any_element(
-            pointed(vorn::div(), target_preview::pointers::Whole{index}, cx)
-                .id(named("chat-lens-answer", index))
-                .aria_label(util::SharedString(fmt::format("{} Lens response", composer::lens::label(persona))))
-                .flex()
-                .flex_col()
-                .gap(rems(0.5f))
-                .child(ui::type_style(lens::persona_name(persona), theme::type_scale::label, theme))
-                .child(vorn::div().text_color(p.text).child(answer_markdown(index, message, cx))));
+        // The persona's header points at the text it analysed; the answer itself stays text.
+        auto header = pointed(vorn::div(), target_preview::pointers::Whole{index}, cx)
+                          .id(named("chat-lens-target-whole", index))
+                          .aria_label(util::SharedString(fmt::format("Highlight text analyzed by {}", composer::lens::label(persona))))
+                          .child(ui::type_style(lens::persona_name(persona), theme::type_scale::label, theme));
+        return vorn::into_any_element(vorn::div()
+                                          .id(named("chat-lens-answer", index))
+                                          .aria_label(util::SharedString(fmt::format("{} Lens response", composer::lens::label(persona))))
+                                          .flex()
+                                          .flex_col()
+                                          .gap(rems(0.5f))
+                                          .child(std::move(header))
+                                          .child(vorn::div().text_color(p.text).child(answer_markdown(index, message, cx))));
     }
     vorn::Div body = vorn::div().text_color(p.text);
     if (!message.outcome) {

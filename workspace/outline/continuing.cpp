@@ -20,6 +20,24 @@ struct Created {
     api::scenes::NewScene scene;
 };
 
+bool place(std::vector<scenes::OutlineScene>& list, Placement const& placement, std::vector<scenes::OutlineScene> added)
+{
+    if (placement.anchor) {
+        auto const at = scenes::index_of(list, *placement.anchor);
+        return at && scenes::insert_after(list, *at, std::move(added));
+    }
+    // Last on the page; on a page without scenes, after the scenes of the pages before it.
+    auto end = list.begin();
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->page_number && *it->page_number <= placement.page_number) {
+            end = it + 1;
+        }
+    }
+    list.insert(end, std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+    scenes::renumber_page(list, placement.page_number);
+    return true;
+}
+
 // The save of one continuation, in order: the moved scenes, then each new scene; the first
 // failure ends it. The replies' scenes pair with their local keys.
 vorn::Task<connection::RequestResult<std::vector<std::pair<scenes::SceneKey, api::scenes::Scene>>>> save(
@@ -68,17 +86,47 @@ std::expected<vorn::Task<Continued>, std::string> Outline::continue_from(scenes:
     if (*index + 1 < scenes.size() && scenes[*index + 1].page_number == scene.page_number) {
         next_scene = rewriting::brief(scenes[*index + 1]);
     }
+    continuing::Placement const placement{anchor, *scene.page_number, scene.page_id};
+    return run_continuation(realtime::tessaline::ContinueFromHere{*scene.page_number, rewriting::brief(scene), std::move(next_scene)},
+                            placement, guidance, count, cx);
+}
+
+std::expected<vorn::Task<Continued>, std::string> Outline::plan_page(api::pages::PageId const& page_id, std::uint32_t page_number,
+                                                                     std::string_view guidance, vorn::Context<Outline>& cx)
+{
+    if (scenes.empty()) {
+        return std::unexpected(std::string(continuing::not_found));
+    }
+    // The story goes on from the last scene of the nearest earlier page, or from the last scene of
+    // all when no earlier page has one.
+    scenes::OutlineScene const* after = nullptr;
+    for (auto const& scene : scenes) {
+        if (scene.page_number && *scene.page_number < page_number && (after == nullptr || *scene.page_number >= *after->page_number)) {
+            after = &scene;
+        }
+    }
+    if (after == nullptr) {
+        after = &scenes.back();
+    }
+    continuing::Placement const placement{std::nullopt, page_number, page_id};
+    return run_continuation(realtime::tessaline::ContinueFromHere{page_number, rewriting::brief(*after), std::nullopt}, placement,
+                            guidance, insert_slot::continue_form::fewest, cx);
+}
+
+std::expected<vorn::Task<Continued>, std::string> Outline::run_continuation(realtime::tessaline::ContinueFromHere context,
+                                                                            continuing::Placement placement, std::string_view guidance,
+                                                                            std::uint32_t count, vorn::Context<Outline>& cx)
+{
     if (!realtime) {
         return vorn::Task<Continued>::ready(
             std::unexpected(std::string(realtime::RealtimeError(realtime::RealtimeError::Kind::Unreachable).text())));
     }
-    realtime::tessaline::SceneRequest request{
-        .project_id = project_id,
-        .page_context = realtime::tessaline::ContinueFromHere{*scene.page_number, rewriting::brief(scene), std::move(next_scene)},
-        .scenes_per_page = count,
-        .custom_instructions = std::string(util::utf8::trim_white_space(guidance))};
+    realtime::tessaline::SceneRequest request{.project_id = project_id,
+                                              .page_context = std::move(context),
+                                              .scenes_per_page = count,
+                                              .custom_instructions = std::string(util::utf8::trim_white_space(guidance))};
     auto run = std::make_shared<realtime::tessaline::SceneRun>(realtime->generate_scenes(std::move(request)));
-    return cx.spawn([run, anchor](vorn::WeakEntity<Outline> self, vorn::AsyncApp cx) -> vorn::Task<Continued> {
+    return cx.spawn([run, placement](vorn::WeakEntity<Outline> self, vorn::AsyncApp cx) -> vorn::Task<Continued> {
         for (;;) {
             auto next = run->next();
             auto item = co_await std::move(next);
@@ -99,7 +147,7 @@ std::expected<vorn::Task<Continued>, std::string> Outline::continue_from(scenes:
                 co_return std::unexpected(std::string("No scenes were generated."));
             }
             auto saving = self.update(cx, [&](Outline& outline, vorn::Context<Outline>& cx) {
-                return outline.save_continued(anchor, std::move(result->scenes), cx);
+                return outline.save_continued(placement, std::move(result->scenes), cx);
             });
             if (!saving) {
                 co_return std::unexpected(std::string(continuing::failed_text));
@@ -109,31 +157,27 @@ std::expected<vorn::Task<Continued>, std::string> Outline::continue_from(scenes:
     });
 }
 
-vorn::Task<Continued> Outline::save_continued(scenes::SceneKey const& anchor, std::vector<realtime::tessaline::PlannedScene> planned,
+vorn::Task<Continued> Outline::save_continued(continuing::Placement const& placement, std::vector<realtime::tessaline::PlannedScene> planned,
                                               vorn::Context<Outline>& cx)
 {
-    auto const index = scenes::index_of(scenes, anchor);
-    if (!index) {
-        return vorn::Task<Continued>::ready(std::unexpected(std::string(continuing::not_found)));
-    }
-    auto const& at = scenes[*index];
-    auto const page = at.page_number;
     std::vector<scenes::OutlineScene> const before = scenes;
     std::vector<scenes::OutlineScene> after = scenes;
     std::vector<scenes::OutlineScene> added;
     for (auto const& each : planned) {
         auto scene = scenes::OutlineScene::planned(each, next_key++);
-        scene.page_id = at.page_id;
-        scene.page_number = page;
+        scene.page_id = placement.page_id;
+        scene.page_number = placement.page_number;
         added.push_back(std::move(scene));
     }
     std::optional<scenes::SceneKey> first_new;
     if (!added.empty()) {
         first_new = added.front().key;
     }
-    scenes::insert_after(after, *index, added);
+    if (!continuing::place(after, placement, std::move(added))) {
+        return vorn::Task<Continued>::ready(std::unexpected(std::string(continuing::not_found)));
+    }
     std::vector<api::scenes::SceneChange> shifted;
-    for (auto& [id, order] : scenes::shifted_orders(after, page, before)) {
+    for (auto& [id, order] : scenes::shifted_orders(after, placement.page_number, before)) {
         shifted.push_back(api::scenes::SceneChange{std::move(id), api::scenes::SceneUpdate{.sort_order = order}});
     }
     std::vector<continuing::Created> created;
@@ -146,7 +190,7 @@ vorn::Task<Continued> Outline::save_continued(scenes::SceneKey const& anchor, st
         }
     }
     return cx.spawn([shifted = std::move(shifted), created = std::move(created), placed = std::move(placed), connection = connection,
-                     anchor, first_new](vorn::WeakEntity<Outline> self, vorn::AsyncApp cx) mutable -> vorn::Task<Continued> {
+                     placement, first_new](vorn::WeakEntity<Outline> self, vorn::AsyncApp cx) mutable -> vorn::Task<Continued> {
         auto saving = continuing::save(std::move(shifted), std::move(created), std::move(connection), cx);
         auto outcome = co_await std::move(saving);
         auto applied = self.update(cx, [&](Outline& outline, vorn::Context<Outline>& cx) -> Continued {
@@ -167,21 +211,12 @@ vorn::Task<Continued> Outline::save_continued(scenes::SceneKey const& anchor, st
                 scene->updated_at = reply.updated_at;
             }
             // The writer may have changed the list while the scenes were saved: the new scenes go
-            // into the list as it is now, after the anchor, else last on its page.
-            std::vector<scenes::OutlineScene>& list = outline.scenes;
-            auto const page = placed.empty() ? std::nullopt : placed.front().page_number;
-            if (auto const at = scenes::index_of(list, anchor)) {
-                scenes::insert_after(list, *at, std::move(placed));
-            } else {
-                auto last = list.end();
-                for (auto it = list.begin(); it != list.end(); ++it) {
-                    if (it->page_number == page) {
-                        last = it + 1;
-                    }
-                }
-                list.insert(last, std::make_move_iterator(placed.begin()), std::make_move_iterator(placed.end()));
-                scenes::renumber_page(list, page);
+            // into the list as it is now.
+            continuing::Placement now = placement;
+            if (now.anchor && !scenes::index_of(outline.scenes, *now.anchor)) {
+                now.anchor.reset();
             }
+            continuing::place(outline.scenes, now, std::move(placed));
             cx.notify();
             return {};
         });

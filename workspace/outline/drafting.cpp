@@ -166,7 +166,6 @@ void Outline::drafted(std::expected<realtime::tessaline::DraftEvent, realtime::R
         drafting.run = progress_card::RunState{.progress = 50.0f};
         drafting.message = progress_card::with_warnings(review->message, review->warnings);
         scenes = planned_scenes(review->scenes);
-        editable = true;
     } else if (auto* finished = std::get_if<DraftFinished>(&*item)) {
         if (finished->succeeded) {
             drafting.task.reset();

@@ -35,6 +35,12 @@ std::string committed_value(scenes::OutlineScene const& scene, SceneField field,
     return std::string(typed);
 }
 
+std::string written(scenes::OutlineScene const& scene, SceneField field)
+{
+    std::string const& text = text_of(scene, field);
+    return scenes::blank_or(text, placeholder(field)) ? std::string() : text;
+}
+
 std::string initial_text(scenes::OutlineScene const& scene, SceneField field)
 {
     std::string const& text = text_of(scene, field);
@@ -66,7 +72,7 @@ void Outline::keep_saving(vorn::Task<connection::RequestResult<T>> request, F co
 void Outline::edit(scenes::SceneKey const& key, editing::SceneField field, vorn::Window& window, vorn::Context<Outline>& cx)
 {
     auto const* scene = scenes::find(scenes, key);
-    if (scene == nullptr || !(key.local() || editable) || rewrite.rewriting(key)) {
+    if (scene == nullptr || rewrite.rewriting(key)) {
         return;
     }
     std::string const initial = editing::initial_text(*scene, field);
@@ -118,6 +124,8 @@ void Outline::finish_editing(vorn::Context<Outline>& cx)
     text = value;
     if (auto const* saved = scene->key.saved()) {
         save_field(saved->id, open->field, std::move(value), cx);
+    } else if (auto const number = scene->key.local_number(); number && !scene->untouched()) {
+        keep_blank(*number, cx);
     }
     cx.notify();
 }
@@ -163,6 +171,83 @@ void Outline::field_saved(api::scenes::SceneId const& id, editing::SceneField fi
     cx.notify();
 }
 
+void Outline::keep_blank(std::uint64_t number, vorn::Context<Outline>& cx)
+{
+    auto const blank = std::ranges::find(blanks, number, &editing::Blank::number);
+    auto const* scene = scenes::find(scenes, scenes::Local{number});
+    if (blank == blanks.end() || blank->sending || scene == nullptr) {
+        return;
+    }
+    blank->sending = true;
+    api::scenes::NewScene made{project_id,
+                               scene->page_id,
+                               scene->page_number,
+                               scene->sort_order,
+                               editing::written(*scene, editing::SceneField::Title),
+                               editing::written(*scene, editing::SceneField::Description)};
+    auto request = connection::run(cx, connection, [made](api::Client const& client, std::string const& token) {
+        return client.create_scene(token, made);
+    });
+    keep_saving(std::move(request),
+                [number, made](Outline& outline, connection::RequestResult<api::scenes::Scene> result, vorn::Context<Outline>& cx) {
+                    outline.blank_kept(number, made, std::move(result), cx);
+                },
+                cx);
+}
+
+void Outline::blank_kept(std::uint64_t number, api::scenes::NewScene sent, connection::RequestResult<api::scenes::Scene> result,
+                         vorn::Context<Outline>& cx)
+{
+    scenes::SceneKey const local = scenes::Local{number};
+    auto const blank = std::ranges::find(blanks, number, &editing::Blank::number);
+    std::erase_if(save_failures, [&](editing::SaveFailure const& f) { return f.key == local; });
+    if (!result) {
+        // Still the writer's: the next commit of the scene sends it again.
+        if (blank != blanks.end()) {
+            blank->sending = false;
+        }
+        failed("a scene change", result.error(), cx);
+        save_failures.push_back(editing::SaveFailure{local, result.error().message()});
+        cx.notify();
+        return;
+    }
+    if (blank != blanks.end()) {
+        blanks.erase(blank);
+    }
+    auto* scene = scenes::find(scenes, local);
+    if (scene == nullptr) {
+        // The list was read again meanwhile; it holds the scene as the service has it.
+        return;
+    }
+    scenes::SceneKey const saved = scenes::Saved{result->id};
+    // On the service an unwritten text is empty; so it is in the list from now on, where a
+    // placeholder stands only for a scene that has not been sent.
+    scene->title = editing::written(*scene, editing::SceneField::Title);
+    scene->summary = editing::written(*scene, editing::SceneField::Description);
+    scene->key = saved;
+    scene->updated_at = result->updated_at;
+    for (auto* held : {&selected, &revealed}) {
+        if (*held == local) {
+            *held = saved;
+        }
+    }
+    if (editing && editing->key == local) {
+        editing->key = saved;
+    }
+    if (insert && insert->at == local) {
+        insert->at = saved;
+    }
+    // What was committed while the scene was on its way.
+    if (scene->title != sent.title) {
+        save_field(result->id, editing::SceneField::Title, scene->title, cx);
+    }
+    if (scene->summary != sent.summary) {
+        save_field(result->id, editing::SceneField::Description, scene->summary, cx);
+    }
+    save_page_orders(scene->page_number, cx);
+    cx.notify();
+}
+
 void Outline::delete_scene(scenes::SceneKey const& key, vorn::Context<Outline>& cx)
 {
     auto const* saved = key.saved();
@@ -196,6 +281,12 @@ void Outline::deleted(scenes::SceneKey const& key, vorn::Context<Outline>& cx)
         selected.reset();
     }
     std::erase_if(save_failures, [&](editing::SaveFailure const& f) { return f.key == key; });
+    save_page_orders(page, cx);
+    cx.notify();
+}
+
+void Outline::save_page_orders(std::optional<std::uint32_t> page, vorn::Context<Outline>& cx)
+{
     std::vector<api::scenes::SceneChange> changes;
     for (auto const& scene : scenes) {
         if (auto const* saved = scene.key.saved(); saved != nullptr && scene.page_number == page) {
@@ -205,7 +296,6 @@ void Outline::deleted(scenes::SceneKey const& key, vorn::Context<Outline>& cx)
     if (!changes.empty()) {
         save_orders(std::move(changes), cx);
     }
-    cx.notify();
 }
 
 void Outline::save_orders(std::vector<api::scenes::SceneChange> changes, vorn::Context<Outline>& cx)

@@ -39,9 +39,19 @@ struct SaveFailure {
     std::string text;
 };
 
+// A blank scene the writer made, not yet on the service. It goes there with its first written
+// text; while that request runs (`sending`), later commits change the list only, and what they
+// changed follows once the scene has its id.
+struct Blank {
+    std::uint64_t number = 0;
+    bool sending = false;
+};
+
 // The value a commit stores: a blank scene's emptied field falls back to its placeholder; every
 // other text is kept exactly as typed.
 std::string committed_value(scenes::OutlineScene const& scene, SceneField field, std::string_view typed);
+// A field's text as the service keeps it: empty while it is blank or its placeholder.
+std::string written(scenes::OutlineScene const& scene, SceneField field);
 // The text an edit starts from: empty for a blank scene's field that still shows its placeholder.
 std::string initial_text(scenes::OutlineScene const& scene, SceneField field);
 

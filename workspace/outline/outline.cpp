@@ -62,7 +62,6 @@ void Outline::closed(vorn::Window&, vorn::Context<Outline>& cx)
     finish_editing(cx);
     selected.reset();
     insert.reset();
-    editable = false;
     // Planning and drafting runs go on while the panel is hidden: their outcome is there when it
     // shows again, and a drafted page still reaches the library.
     cx.notify();

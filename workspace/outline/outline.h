@@ -59,6 +59,15 @@ enum class OutlineEvent : std::uint8_t { Close, SessionEnded };
 // A continuation's end: the scenes are in the list and saved, or the text the form shows.
 using Continued = std::expected<void, std::string>;
 
+namespace continuing {
+// Where a continuation's scenes go: right after the anchor, or, without one, last on the page.
+struct Placement {
+    std::optional<scenes::SceneKey> anchor;
+    std::uint32_t page_number = 0;
+    std::optional<api::scenes::PageId> page_id;
+};
+}  // namespace continuing
+
 struct OutlineParts {
     connection::Connection connection;
     std::optional<realtime::Realtime> realtime;
@@ -95,7 +104,11 @@ public:
     void finish_rewrite(scenes::SceneKey const& key, rewriting::Outcome outcome, vorn::Context<Outline>& cx);
     [[nodiscard]] std::expected<vorn::Task<Continued>, std::string> continue_from(scenes::SceneKey const& anchor, std::string_view guidance,
                                                                     std::uint32_t count, vorn::Context<Outline>& cx);
-    vorn::Task<Continued> save_continued(scenes::SceneKey const& anchor, std::vector<realtime::tessaline::PlannedScene> planned,
+    // The companion's plan for a page without scenes: new scenes first on that page, continuing
+    // the story of the pages before it.
+    [[nodiscard]] std::expected<vorn::Task<Continued>, std::string> plan_page(api::pages::PageId const& page_id, std::uint32_t page_number,
+                                                                             std::string_view guidance, vorn::Context<Outline>& cx);
+    vorn::Task<Continued> save_continued(continuing::Placement const& placement, std::vector<realtime::tessaline::PlannedScene> planned,
                                          vorn::Context<Outline>& cx);
 
     // ---- scene planning and its kept run (planning.cpp, planning/resume.cpp) ----
@@ -189,10 +202,10 @@ public:
     settings::GenerationSettings settings;
     std::vector<editing::FieldSave> field_saves;
     std::vector<editing::SaveFailure> save_failures;
+    std::vector<editing::Blank> blanks;
     std::uint64_t next_key = 0;
     std::uint64_t next_save = 0;
     bool loading = true;
-    bool editable = false;
 
 private:
     std::string kept_run_key() const;
@@ -204,12 +217,21 @@ private:
     void field_saved(api::scenes::SceneId const& id, editing::SceneField field, connection::RequestResult<api::scenes::Scene> result,
                      vorn::Context<Outline>& cx);
     void deleted(scenes::SceneKey const& key, vorn::Context<Outline>& cx);
+    // Sends the sort orders of the saved scenes of page `page`, as the list holds them now.
+    void save_page_orders(std::optional<std::uint32_t> page, vorn::Context<Outline>& cx);
     void save_orders(std::vector<api::scenes::SceneChange> changes, vorn::Context<Outline>& cx);
+    // A blank scene the writer has written in: sent to the service unless it is already on its way.
+    void keep_blank(std::uint64_t number, vorn::Context<Outline>& cx);
+    void blank_kept(std::uint64_t number, api::scenes::NewScene sent, connection::RequestResult<api::scenes::Scene> result,
+                    vorn::Context<Outline>& cx);
     // Keeps the task that waits for a request under the next save number until its result is
     // handled by `completion(Outline&, result, cx)`.
     template <typename T, typename F>
     void keep_saving(vorn::Task<connection::RequestResult<T>> request, F completion, vorn::Context<Outline>& cx);
     void continued(Continued outcome, vorn::Window& window, vorn::Context<Outline>& cx);
+    std::expected<vorn::Task<Continued>, std::string> run_continuation(realtime::tessaline::ContinueFromHere context,
+                                                                       continuing::Placement placement, std::string_view guidance,
+                                                                       std::uint32_t count, vorn::Context<Outline>& cx);
 };
 
 // `element` as the companion target `name` with `label` when `first`; unchanged otherwise.

@@ -142,7 +142,6 @@ void Outline::offer_for_editing(std::span<realtime::tessaline::PlannedScene cons
     planning.run = progress_card::RunState{.step = "scene_editing_required", .progress = 95.0f};
     planning.message = progress_card::with_warnings(message.value_or(std::string(planning::review_text)), warnings);
     scenes = planned_scenes(planned);
-    editable = true;
 }
 
 std::vector<scenes::OutlineScene> Outline::planned_scenes(std::span<realtime::tessaline::PlannedScene const> planned)

@@ -103,7 +103,7 @@ vorn::AnyElement Outline::render_field(scenes::OutlineScene const& scene, editin
     if (placeholder_look && !title) {
         static_text = std::move(static_text).italic();
     }
-    bool const can_edit = !insert && (scene.key.local() || editable) && !rewrite.rewriting(scene.key);
+    bool const can_edit = !insert && !rewrite.rewriting(scene.key);
     if (can_edit) {
         static_text = std::move(static_text)
                           .role(vorn::A11yRole::TextInput)

@@ -38,6 +38,11 @@ public:
 
     Saved const* saved() const { return std::get_if<Saved>(&key_); }
     bool local() const { return std::holds_alternative<Local>(key_); }
+    std::optional<std::uint64_t> local_number() const
+    {
+        auto const* local = std::get_if<Local>(&key_);
+        return local ? std::optional(local->number) : std::nullopt;
+    }
     // The id of every element of this scene's row: "scene-<id>-<suffix>" or "blank-scene-<n>-<suffix>".
     vorn::ElementId element_id(std::string_view suffix) const;
 

@@ -10,7 +10,9 @@
 #include "util/utf8.h"
 #include "workspace/library/library.h"
 #include "workspace/outline/outline.h"
+#include "workspace/read_ahead.h"
 #include "workspace/vael/actions/executors.h"
+#include "workspace/vael/deletion.h"
 #include "workspace/vael/start_in.h"
 #include "workspace/workspace.h"
 #include "workspace/writing_view/writing_view.h"
@@ -140,7 +142,10 @@ vorn::Task<std::expected<api::vael::run::ActionResult, Refuse>> generate(vorn::W
     }
     std::set<std::string> const before(before_ids->begin(), before_ids->end());
 
-    auto started = in_workspace(self, cx, [&](Workspace&, vorn::Window& window, vorn::Context<Workspace>& c) -> std::optional<Refuse> {
+    // A page without scenes of its own gets its plan as the page's first scenes; the task of that
+    // plan is awaited here, since no form of the outline shows it.
+    std::optional<vorn::Task<outline::Continued>> page_plan;
+    auto started = in_workspace(self, cx, [&](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) -> std::optional<Refuse> {
         return outline.update(c, [&](outline::Outline& o, vorn::Context<outline::Outline>& oc) -> std::optional<Refuse> {
             if (!settled(o)) {
                 return Refuse{"This page's outline has no scene to continue from.", Outcome::failed, "page_without_scenes"};
@@ -149,37 +154,64 @@ vorn::Task<std::expected<api::vael::run::ActionResult, Refuse>> generate(vorn::W
                 if (o.readiness(oc) < outline::enough_story) {
                     return Refuse{std::string(outline::context_advice), Outcome::failed, "context_needed"};
                 }
-                // An empty outline has nothing to continue from: its scenes are planned.
+                // An empty outline has nothing to continue from: its scenes are planned, the
+                // companion pointing at the control that does it while it starts.
+                w.point_vael("editor.outline.generate-first", "Generating scenes for this page", c);
                 o.plan_scenes(false, oc);
                 return std::nullopt;
             }
             auto anchor = std::ranges::find_if(o.scenes.rbegin(), o.scenes.rend(),
                                                [&](outline::scenes::OutlineScene const& s) { return s.page_id == asked.page_id; });
-            auto const key = anchor != o.scenes.rend() ? anchor->key : o.scenes.back().key;
-            if (!o.continue_after(key, asked.guidance, window, oc)) {
-                return Refuse{"The outline's Continue from here isn't available."};
+            if (anchor != o.scenes.rend()) {
+                if (!o.continue_after(anchor->key, asked.guidance, window, oc)) {
+                    return Refuse{"The outline's Continue from here isn't available."};
+                }
+                return std::nullopt;
             }
+            if (!planning_over(o)) {
+                return std::nullopt;
+            }
+            if (o.readiness(oc) < outline::enough_story) {
+                return Refuse{std::string(outline::needs_context)};
+            }
+            auto plan = o.plan_page(asked.page_id, read_ahead::page_number(oc.read_entity(o.library), asked.page_id), asked.guidance, oc);
+            if (!plan) {
+                return Refuse{std::move(plan.error())};
+            }
+            page_plan = std::move(*plan);
             return std::nullopt;
         });
     });
+    deletion::stop_pointing(self, cx);
     if (!started) {
         co_return gone();
     }
     if (*started) {
         co_return std::unexpected(std::move(**started));
     }
-    auto waiting = wait_for(outline, cx, 300s, planning_over);
-    auto over = co_await std::move(waiting);
-    if (!over) {
-        co_return gone();
-    }
-    if (!*over) {
-        co_return std::unexpected(Refuse{"The outline is still planning. Check it before asking again; I won't start another plan.",
-                                         Outcome::unknown, "outcome_unknown"});
+    std::string page_plan_error;
+    if (page_plan) {
+        auto planned = co_await std::move(*page_plan);
+        if (!planned) {
+            page_plan_error = std::move(planned.error());
+        }
+    } else {
+        auto waiting = wait_for(outline, cx, 300s, planning_over);
+        auto over = co_await std::move(waiting);
+        if (!over) {
+            co_return gone();
+        }
+        if (!*over) {
+            co_return std::unexpected(Refuse{"The outline is still planning. Check it before asking again; I won't start another plan.",
+                                             Outcome::unknown, "outcome_unknown"});
+        }
     }
     // The form's error, read before the scenes are read again.
     auto error = cx.app().update([&](vorn::App& app) {
         auto const& o = app.read_entity(outline);
+        if (!page_plan_error.empty()) {
+            return page_plan_error;
+        }
         std::string text;
         if (auto const* form = o.insert ? o.insert->form() : nullptr; form != nullptr && form->error) {
             text = form->error->str();

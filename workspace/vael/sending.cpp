@@ -68,10 +68,14 @@ void Vael::submit(std::string text, bool spoken, vorn::Window& window, vorn::Con
         return;
     }
     end_dictation(cx);
+    // A message sent while the dock shows a notice answers it: the companion hears what it had
+    // said. The notice goes away with any message.
+    bool const notice_shown = shows() == Shown::NoticeShown;
+    auto const notice = std::exchange(following.notice, std::nullopt);
+    auto const* noticed = notice && notice_shown ? std::get_if<follow::Noticed>(&*notice) : nullptr;
+    std::string message = noticed ? follow::answering(noticed->notice, text) : text;
     pause_walkthrough(cx);
     bool const was_asking = follow_up_open;
-    // The dock's notice is answered here once the dock holds notices; the message goes as written.
-    std::string message = text;
     hidden = false;
     if (auto control = std::exchange(run_control, std::nullopt)) {
         control->first.cancel(control->second);

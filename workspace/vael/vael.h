@@ -160,6 +160,11 @@ public:
     void present(guidance::demonstration::Scene scene, vorn::Context<Vael>& cx);
     // The writer turned to the companion: a running walkthrough stops where it is.
     void pause_walkthrough(vorn::Context<Vael>& cx);
+    // The writer stopped the walkthrough (Escape, or Stop in the caption): it ends here and the
+    // companion points at nothing.
+    void stop_walkthrough(vorn::Context<Vael>& cx);
+    // Whether the key ends the walkthrough under way: Escape, in a demonstration or guide mode.
+    bool ends_walkthrough(std::string_view key) const;
     // Whether a key press in the companion's window is held back now.
     bool holds_key(std::string_view key, std::optional<vorn::FocusId> focused, vorn::App const& app) const;
     // Whether a mouse press there is held back now, given the targets of the frame on screen.

@@ -1,18 +1,22 @@
 #!/usr/bin/python3
 """The page outline beside a page of The Salt Road, against the stand-in program.
 
-    outline_test.py outline|planning|kept_run|drafting|companion|light|dark|winter_light|winter_dark ORLITH ORLITH_STANDIN
+    outline_test.py outline|written|planning|kept_run|drafting|companion|companion_page|light|dark|winter_light|winter_dark ORLITH ORLITH_STANDIN
 
 The project's pages are given four paragraphs, enough story for the AI. The page header's outline
 button shows the outline with "PAGE 1", "PAGE 2" and "Unassigned scenes"; Delete removes the
 selected scene on the stand-in and sends its page's new orders; "Write blank" adds a scene and
-sends nothing; Continue from here with two scenes and guidance creates two scenes on the
-stand-in, the first titled by the guidance; rewriting one of them stores the rewrite rule's text
-(its filler word gone); "Close outline" hides the panel. Keys and clicks go in through XTEST,
-where the window's accessibility tree says the controls are. light and dark: the panel in the
-desktop's colour scheme, compared with golden screenshots: the groups with a selected scene, the
-insert menu, the continue form, the form with the error of a continuation the stand-in turns down,
-a blank scene's title typed in place, and the failure line of a rewrite whose save is refused.
+sends nothing until it is written in; Continue from here with two scenes and guidance creates two
+scenes on the stand-in, the first titled by the guidance; rewriting one of them stores the rewrite
+rule's text (its filler word gone); "Close outline" hides the panel. written: a saved scene's
+title typed in place and a blank scene's title reach the stand-in, and the outline shows both, page
+1 numbered as before, once Orlith has started again. companion_page: the writer asks Vael to "plan
+scenes" on "Notes & Research", a page without scenes, and gets them as that page's first. Keys and
+clicks go in through XTEST, where the window's accessibility tree says the controls are. light and
+dark: the panel in the desktop's colour scheme, compared with golden screenshots: the groups with
+a selected scene, the insert menu, the continue form, the form with the error of a continuation
+the stand-in turns down, a blank scene's title typed in place, and the failure line of a rewrite
+whose save is refused.
 
 On The Long Winter, which has no scenes: planning: "Generate scenes" shows the planning card while
 the stand-in holds the plan back, then lists the scenes the stand-in holds, with the outcome line;
@@ -35,6 +39,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
 import shots  # noqa: E402
 from journey import check, click, named, open_page, service  # noqa: E402
+from vael_test import write  # noqa: E402
 
 PROJECT = "The Salt Road"
 PARAGRAPHS = [
@@ -166,6 +171,73 @@ def outline(session, screen, xtest):
     if not click(screen, xtest, named("Close outline", "push button"), "the outline can be closed"):
         return
     check(screen.pump(lambda: screen.find(named("Close outline", "push button"), 0) is None, 20), "Close outline hides it")
+
+
+def field_text(screen, xtest, label):
+    """The text the scene field `label` holds, read from its editor opened in place and closed
+    unchanged with Escape; none when it does not open."""
+    if not click(screen, xtest, named(label), f"{label!r} opens in place", settle=True):
+        return None
+    area = screen.named("Scene title" if label.endswith("title") else "Scene description", seconds=10)
+    if not check(area is not None, f"{label!r} is edited in place"):
+        return None
+    reading = area.queryText()
+    text = reading.getText(0, reading.characterCount)
+    xtest.key("Escape")
+    return text
+
+
+def retitle(screen, xtest, label, title):
+    """Clicks the scene field `label`, types `title` over it and ends the edit with Return."""
+    if not click(screen, xtest, named(label), f"{label!r} opens in place", settle=True):
+        return False
+    if not check(screen.named("Scene title", seconds=10) is not None, f"{label!r} is edited in place"):
+        return False
+    xtest.key("a", (xtest.control,))
+    xtest.type(title)
+    xtest.key("Return")
+    return True
+
+
+def written(session, screen, xtest):
+    """A saved scene retitled in place and a blank scene written in are on the stand-in, and the
+    outline shows both, numbered as before, after Orlith starts again."""
+    if open_page(screen, xtest, PROJECT) is None:
+        return
+    if not click(screen, xtest, named("Show outline", "push button"), "the page header offers the outline"):
+        return
+    if not retitle(screen, xtest, "Scene 1.1 title", "Dawn at Vell"):
+        return
+    arrival = lambda: next((s.get("title") for s in scenes(session) if s["id"] == "scene-harbour-arrival"), None)
+    check(wait_for(lambda: arrival() == "Dawn at Vell", 20), f"the saved scene's new title is stored on the stand-in: {arrival()!r}")
+
+    if not add_here_after(screen, xtest, "1.1"):
+        return
+    if not click(screen, xtest, named("Write blank"), "the insert menu offers Write blank"):
+        return
+    if not retitle(screen, xtest, "Scene 1.2 title", "At dusk"):
+        return
+    made = lambda: next((s for s in scenes(session) if s.get("title") == "At dusk"), None)
+    check(wait_for(lambda: made() is not None, 20), "the written blank scene is created on the stand-in")
+    check((made() or {}).get("page_id") == "page-salt-road-1" and (made() or {}).get("sort_order") == 1,
+          f"it is the second scene of page 1: {made()}")
+    coastlines = lambda: next((s for s in scenes(session) if s["id"] == "scene-three-coastlines"), {})
+    check(wait_for(lambda: coastlines().get("sort_order") == 2, 20), f"the scene after it moves down: {coastlines()}")
+
+    session.stop_app()
+    screen, xtest = journey.start_window(session)
+    if not check(screen.named("Go to library", seconds=90) is not None, "the restarted Orlith opens the workspace"):
+        return
+    if open_page(screen, xtest, PROJECT) is None:
+        return
+    if screen.find(named("Scenes", "panel"), 5) is None and not click(screen, xtest, named("Show outline", "push button"),
+                                                                       "the page header offers the outline", 60):
+        return
+    for number, title in (("1.1", "Dawn at Vell"), ("1.2", "At dusk")):
+        shown = field_text(screen, xtest, f"Scene {number} title")
+        check(shown == title, f"after the restart scene {number} reads {title!r}: {shown!r}")
+    check(screen.named("Select scene 1.3", seconds=10) is not None and screen.find(named("Select scene 1.4"), 2) is None,
+          "page 1 is numbered 1.1 to 1.3")
 
 
 def scenes_panel(screen):
@@ -378,14 +450,8 @@ def offered(session):
 
 
 def companion(session, screen, xtest, _):
-    if open_page(screen, xtest, WINTER) is None:
+    if open_page(screen, xtest, WINTER) is None or not write(screen, xtest, "plan scenes"):
         return
-    if not click(screen, xtest, named("Open Vael", "push button"), "the dock beside the page offers to write to Vael"):
-        return
-    if not check(screen.find(named("Message Vael"), 20) is not None, "the dock becomes the message field"):
-        return
-    xtest.type("plan scenes")
-    xtest.key("Return")
     check(screen.find(named("Scenes", "panel"), 60) is not None, "the outline opens beside the page")
     planned = wait_for(lambda: session.frames("intelligent_scene_generation"), 60)
     frame = planned[-1] if planned else {}
@@ -397,6 +463,30 @@ def companion(session, screen, xtest, _):
     last = max((s["sort_order"] for s in held if s.get("page_number") == 1), default=0) + 1
     check(screen.named(f"Select scene 1.{last}", seconds=30) is not None,
           f"the outline lists the planned scenes, from 1.1 to 1.{last}: {[s['title'] for s in held]}")
+
+
+def companion_page(session, screen, xtest, _):
+    """The companion's plan on a page without scenes of its own: "Notes & Research", the third
+    page of The Salt Road, gets its first scenes."""
+    if open_page(screen, xtest, PROJECT) is None:
+        return
+    notes = "Notes & Research"
+    if not click(screen, xtest, named(notes, "list item"), f"the sidebar lists {notes!r}"):
+        return
+    if not check(screen.find(lambda n: n.getRoleName() == "heading" and n.name == notes, 60) is not None, "the page opens"):
+        return
+    before = {s["id"] for s in scenes(session)}
+    if not write(screen, xtest, "plan scenes"):
+        return
+    planned = wait_for(lambda: session.frames("intelligent_scene_generation"), 60)
+    context = (planned[-1] if planned else {}).get("page_context", {})
+    check(context.get("page_number") == 3, f"the stand-in is asked for scenes of page 3: {context}")
+    made = lambda: [s for s in scenes(session) if s["id"] not in before]
+    if not check(wait_for(made, 60), "the stand-in holds the new scenes"):
+        return
+    check(all(s.get("page_id") == "page-salt-road-3" for s in made()), f"they belong to the open page: {made()}")
+    check(screen.named("Select scene 3.1", seconds=30) is not None, "the outline lists them as page 3's first scenes")
+    check(screen.find(lambda n: "Scene page number is missing" in (n.name or ""), 2) is None, "no refusal for the missing anchor")
 
 
 def winter_looks(theme):
@@ -444,7 +534,9 @@ def winter_looks(theme):
 
 
 def main():
-    cases = {"outline": outline}
+    cases = {"outline": outline, "written": written}
+    if sys.argv[1] == "companion_page":
+        return journey.run_on_pages(PROJECT, PARAGRAPHS, {"companion_page": companion_page}.get, prepare=offered)
     if sys.argv[1].startswith("winter_"):
         return journey.run_case(winter_looks(sys.argv[1][len("winter_"):]), journey.Session(sys.argv[2], sys.argv[3]))
     if sys.argv[1] in ("light", "dark"):

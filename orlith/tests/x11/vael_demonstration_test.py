@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The companion playing a feature itself, as a writer sees it against the stand-in program.
 
-    vael_demonstration_test.py {minimal,appearance,rename}_{light,dark} ORLITH ORLITH_STANDIN
+    vael_demonstration_test.py {minimal,appearance,rename}_{light,dark}|stop ORLITH ORLITH_STANDIN
 
 The companion is offered. "show me Minimal Mode" sent from the dock; the run ends with its
 guidance and the companion plays it: its captions at Options, at Minimal Mode and at Minimal
@@ -13,7 +13,8 @@ it. Clicks and keys go in through XTEST, where the accessibility tree says the c
 "appearance" plays the writing
 appearance recipe through its captions, the open font list ringed against its golden, and checks
 that no font was chosen; "rename" points at the page's title, ringed, and at its entry in the
-page list, and the stand-in's pages keep their titles.
+page list, and the stand-in's pages keep their titles. "stop": Escape ends a demonstration, the
+caption's Stop ends the next, the page taking no key meanwhile; Escape ends guide mode too.
 """
 
 import os
@@ -180,11 +181,57 @@ def rename(session, screen, xtest, theme):
         check(pages(session) == before, "the demonstration renamed nothing")
 
 
-CASES = {"minimal": minimal, "appearance": appearance, "rename": rename}
+def send(screen, xtest, message):
+    """Sends `message` from the dock's field, opening it when it is not open."""
+    field = screen.find(named("Message Vael"), 2)
+    if field is None:
+        return write(screen, xtest, message)
+    xtest.click_at(*screen.middle(field))
+    xtest.type(message)
+    xtest.key("Return")
+    return True
+
+
+def gone(screen, sentence, seconds=10):
+    return screen.pump(lambda: says(screen, sentence, 0) is None, seconds)
+
+
+def stop(session, screen, xtest, _):
+    """Escape ends a demonstration, and so does the caption's Stop; neither lets the page take
+    keys meanwhile. Escape also ends guide mode."""
+    manuscript = open_page(screen, xtest, PROJECT)
+    if manuscript is None:
+        return
+    before = text_of(manuscript)
+    first, second = APPEARANCE_CAPTIONS[0], APPEARANCE_CAPTIONS[1]
+    if not send(screen, xtest, "show me the writing appearance") or not check(says(screen, first) is not None,
+                                                                            f"the companion says: {first}"):
+        return
+    xtest.key("Escape")
+    check(gone(screen, first), "Escape ends the demonstration: its caption goes")
+    check(says(screen, second, 8) is None, "and it plays no further")
+
+    if not send(screen, xtest, "show me the writing appearance") or not check(says(screen, first) is not None,
+                                                                            "the demonstration starts again"):
+        return
+    if not click(screen, xtest, named("Stop", "push button"), "the caption offers Stop"):
+        return
+    check(gone(screen, first), "Stop ends the demonstration: its caption goes")
+    check(says(screen, second, 8) is None, "and it plays no further")
+    check(text_of(manuscript) == before, "the page took none of the keys")
+
+    guide = "Open Options, then Appearance."
+    if not send(screen, xtest, "guide me to Appearance") or not check(says(screen, guide) is not None, f"the companion says: {guide}"):
+        return
+    xtest.key("Escape")
+    check(gone(screen, guide), "Escape ends guide mode: its instruction goes")
+
+
+CASES = {"minimal": minimal, "appearance": appearance, "rename": rename, "stop": stop}
 
 
 def main():
-    theme = sys.argv[1].split("_")[1]
+    theme = (sys.argv[1].split("_") + ["light"])[1]
     session = journey.Session(sys.argv[2], sys.argv[3])
     offered(session)
     play = CASES[sys.argv[1].split("_")[0]]

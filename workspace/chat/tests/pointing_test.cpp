@@ -1,6 +1,8 @@
 // The chat beside an open page: a reader lens's pointers preview their passage in that page's
 // editor, and the newest report about the page pins its markers in the margin.
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 #include "workspace/chat/tests/beside_page.h"
@@ -81,6 +83,41 @@ TEST_F(PointingTest, TheHoveredPointerPreviewsBeforeTheFocusedOneAndLeavingClear
     });
     EXPECT_EQ(previewed(), (std::pair<std::size_t, std::size_t>{1, 38})) << "the whole target";
     EXPECT_EQ(chat().preview.handles.size(), 3u);
+}
+
+TEST_F(PointingTest, APersonasHeaderPointsAtTheAnalysedTextAndTheAnswerStaysText)
+{
+    on_panel([](ChatPanel& p, vorn::Window& w, vorn::Context<ChatPanel>& c) {
+        Message message;
+        message.text = "The lamp carries the scene.";
+        message.lens = api::lens::LensMeta{};
+        message.lens->persona = api::lens::Persona::critic;
+        message.lens->target = page_target(1);
+        p.messages = {std::move(message)};
+        p.follow_target_pointers(w, c);
+    });
+    platform->simulate_a11y_activation();
+    in_window([&](vorn::Window& window, vorn::App& app) {
+        window.set_root(vorn::AnyView(*panel));
+        window.draw_and_present(app);
+        return 0;
+    });
+    cx->run_until_parked();
+    std::map<std::string, vorn::A11yRole> roles;
+    for (auto const& update : platform->a11y_updates) {
+        for (auto const& [id, node] : update.nodes) {
+            roles[node.label.str()] = node.role;
+        }
+    }
+    ASSERT_TRUE(roles.contains("Highlight text analyzed by Critic"));
+    EXPECT_EQ(roles["Highlight text analyzed by Critic"], vorn::A11yRole::Button);
+    EXPECT_FALSE(roles.contains("Critic Lens response") && roles["Critic Lens response"] == vorn::A11yRole::Button)
+        << "the answer itself is no pointer";
+    on_panel([](ChatPanel& p, vorn::Window&, vorn::Context<ChatPanel>& c) {
+        p.preview.hovered = target_preview::Pointer{Whole{0}};
+        p.show_target(c);
+    });
+    EXPECT_EQ(previewed(), (std::pair<std::size_t, std::size_t>{1, 38})) << "the analysed text";
 }
 
 TEST_F(PointingTest, AnAnswerAboutAnotherPagePreviewsNothing)

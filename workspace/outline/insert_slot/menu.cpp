@@ -106,8 +106,10 @@ void Outline::write_blank(vorn::Window& window, vorn::Context<Outline>& cx)
                                    .updated_at = std::nullopt,
                                    .sort_order = 0};
         scenes::SceneKey const key = blank.key;
+        std::uint64_t const number = next_key - 1;
         if (scenes::insert_after(scenes, *index, {std::move(blank)})) {
             selected = key;
+            blanks.push_back(editing::Blank{number});
         }
         insert.reset();
         cx.notify();

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -21,6 +22,7 @@
 #include "workspace/writing_settings/writing_settings.h"
 #include "workspace/vael/actions/refused.h"
 #include "workspace/vael/outline_generation.h"
+#include "workspace/vael/tests/companion_fixture.h"
 #include "workspace/tests/live_fixture.h"
 
 namespace workspace::outline::tests {
@@ -33,7 +35,35 @@ using scenes::SceneKey;
 
 constexpr std::string_view scenes_path = "/api/v1/scenes";
 
-class OutlineTest : public testing::LiveWorkspaceTest {
+// A fixture that carries out the companion's outline command as its dispatcher does.
+template <typename Base>
+class Carrying : public Base {
+protected:
+    std::optional<vael::actions::Carried> carry(api::vael::command::OutlineGeneration asked)
+    {
+        api::vael::run::Action action;
+        action.command = api::vael::command::Command::of(std::move(asked));
+        auto out = std::make_shared<std::optional<vael::actions::Carried>>();
+        auto task = this->update([&](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
+            auto carried = w.carry_out_vael(action, window, c);
+            return c.spawn([carried = std::move(carried), out](vorn::WeakEntity<Workspace>, vorn::AsyncApp) mutable -> vorn::Task<void> {
+                *out = co_await std::move(carried);
+            });
+        });
+        // The executor looks at the outline every 100 ms of the application's clock.
+        for (int step = 0; step < 4000 && !out->has_value(); ++step) {
+            this->cx->run_until_parked();
+            if (!out->has_value()) {
+                this->cx->advance_clock(20ms);
+                std::this_thread::sleep_for(1ms);
+            }
+        }
+        EXPECT_TRUE(out->has_value());
+        return std::move(*out);
+    }
+};
+
+class OutlineTest : public Carrying<testing::LiveWorkspaceTest> {
 protected:
     void SetUp() override
     {
@@ -241,7 +271,6 @@ TEST_F(OutlineTest, OnlyTheRowsNearTheViewAreDrawnAndTheRowOfAnEditOrTheFocusIsS
 
     // An edit opened on a scene out of view (as the companion opens one) brings its row in.
     act([](Outline& o, vorn::Window& window, vorn::Context<Outline>& c) {
-        o.editable = true;
         o.edit(o.scenes[150].key, editing::SceneField::Title, window, c);
         return 0;
     });
@@ -273,10 +302,6 @@ TEST_F(OutlineTest, OnlyTheRowsNearTheViewAreDrawnAndTheRowOfAnEditOrTheFocusIsS
 TEST_F(OutlineTest, ACommittedEditSendsItsOneFieldAndTheNewestValueArrivesLast)
 {
     SceneKey const arrival = Saved{"scene-harbour-arrival"};
-    commit(arrival, editing::SceneField::Title, "Not editable");
-    EXPECT_EQ(state().scenes[0].title, "Arrival at Vell") << "saved scenes are edited in place only while reviewed";
-
-    act([](Outline& o, vorn::Window&, vorn::Context<Outline>&) { return o.editable = true; });
     commit(arrival, editing::SceneField::Title, " Dawn at Vell ");
     ASSERT_TRUE(run_until([&] { return state().saves.empty(); }));
     EXPECT_EQ(bodies("PATCH", "/api/v1/scenes/scene-harbour-arrival"), (std::vector<json>{{{"title", " Dawn at Vell "}}}));
@@ -298,10 +323,66 @@ TEST_F(OutlineTest, ACommittedEditSendsItsOneFieldAndTheNewestValueArrivesLast)
     EXPECT_EQ(stored("scene-harbour-arrival")["summary"], "three");
 }
 
+TEST_F(OutlineTest, AWrittenBlankSceneIsKeptOnTheServiceAndItsPageRenumbered)
+{
+    auto blank_after_first = [&] {
+        act([](Outline& o, vorn::Window& window, vorn::Context<Outline>& c) {
+            o.open_insert(Saved{"scene-harbour-arrival"}, window, c);
+            o.write_blank(window, c);
+            return 0;
+        });
+        return state().scenes[1].key;
+    };
+    SceneKey const blank = blank_after_first();
+    commit(blank, editing::SceneField::Title, "");
+    EXPECT_TRUE(service->requests().empty()) << "an unwritten blank stays on this computer";
+
+    // The first written text sends the scene; a commit while it is on its way waits for its id.
+    service->script("POST", std::string(scenes_path), standin::Script::hold());
+    commit(blank, editing::SceneField::Title, "At dusk");
+    ASSERT_TRUE(run_until([&] { return !service->requests_to("POST", scenes_path).empty(); }, 100000));
+    commit(blank, editing::SceneField::Description, "The lamps go out.");
+    service->release_held();
+    ASSERT_TRUE(run_until([&] { return state().saves.empty() && !state().scenes[1].key.local(); }, 100000));
+    EXPECT_EQ(bodies("POST", scenes_path), (std::vector<json>{{{"project_id", "project-salt-road"}, {"page_id", "page-salt-road-1"},
+                                                               {"page_number", 1}, {"sort_order", 1}, {"title", "At dusk"}, {"summary", ""}}}));
+    std::string const id = state().scenes[1].key.saved()->id;
+    EXPECT_EQ(state().selected, state().scenes[1].key) << "the selection follows the scene to its id";
+    EXPECT_EQ(stored(id)["summary"], "The lamps go out.");
+    EXPECT_EQ(service->requests_to("POST", scenes_path).size(), 1u) << "one scene, made once";
+    EXPECT_EQ(stored("scene-three-coastlines")["sort_order"], 2) << "the scene after it moves down on the service";
+
+    // Read again as after a restart: the page's numbers are those the writer saw.
+    act([](Outline& o, vorn::Window&, vorn::Context<Outline>& c) {
+        o.scenes.clear();
+        o.read_scenes(c);
+        return 0;
+    });
+    ASSERT_TRUE(run_until([&] { return !state().reading; }));
+    ASSERT_EQ(ids().size(), 5u);
+    EXPECT_EQ(ids()[1], id);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(state().scenes[i].display_number(), fmt::format("1.{}", i + 1)) << ids()[i];
+    }
+
+    // A refused creation keeps the writer's text, shows why in the row and is sent again.
+    service->clear_records();
+    service->script("POST", std::string(scenes_path), standin::Script::respond(standin::Reply::refusal(503, "unavailable", "Scenes are resting.")));
+    SceneKey const second = blank_after_first();
+    commit(second, editing::SceneField::Title, "Gulls");
+    ASSERT_TRUE(run_until([&] { return state().saves.empty(); }, 100000));
+    EXPECT_EQ(state().scenes[1].title, "Gulls");
+    ASSERT_TRUE(state().failure_of(second));
+    EXPECT_EQ(*state().failure_of(second), "Scenes are resting.");
+    commit(second, editing::SceneField::Title, "Gulls at dawn");
+    ASSERT_TRUE(run_until([&] { return state().saves.empty() && !state().scenes[1].key.local(); }, 100000));
+    EXPECT_EQ(stored(state().scenes[1].key.saved()->id)["title"], "Gulls at dawn");
+    EXPECT_FALSE(state().failure_of(state().scenes[1].key));
+}
+
 TEST_F(OutlineTest, AFailedSaveShowsInItsRowUntilALaterSaveSucceeds)
 {
     SceneKey const arrival = Saved{"scene-harbour-arrival"};
-    act([](Outline& o, vorn::Window&, vorn::Context<Outline>&) { return o.editable = true; });
     service->script("PATCH", "/api/v1/scenes/scene-harbour-arrival", standin::Script::respond(standin::Reply::refusal(503, "unavailable", "Scenes are resting.")));
     commit(arrival, editing::SceneField::Title, "Lost?");
     ASSERT_TRUE(run_until([&] { return state().saves.empty(); }));
@@ -434,7 +515,6 @@ TEST_F(OutlineTest, PlanningAgainPutsTheStandInsPlanInTheListOnce)
         }
     }
     EXPECT_EQ(ids(), held);
-    EXPECT_TRUE(state().editable);
     EXPECT_EQ(state().planning.message, fmt::format("Generated {} scenes successfully!", held.size()));
     EXPECT_FALSE(state().planning.card.current()) << "the review hid the card";
 
@@ -546,7 +626,6 @@ TEST_F(OutlineTest, AReviewWithoutScenesKeepsTheListAndClosingKeepsDrafting)
     });
     EXPECT_EQ(ids(), before) << "an empty review would empty the list the service still holds";
     EXPECT_FALSE(state().planning.delivered);
-    EXPECT_FALSE(state().editable);
 
     act([](Outline& o, vorn::Window& window, vorn::Context<Outline>& c) {
         o.drafting.run.running = true;
@@ -721,17 +800,12 @@ TEST_F(OutlineTest, DraftingSendsItsSettingsAndEndsAsTheStandInAnswers)
     };
     for (auto const& c : cases) {
         auto const had = pages();
-        act([](Outline& o, vorn::Window&, vorn::Context<Outline>&) {
-            o.editable = false;
-            return 0;
-        });
         features->script("tessaline_generate", c.script);
         draft();
         EXPECT_EQ(state().drafting.message, c.message) << c.what;
         if (c.new_pages) {
             EXPECT_EQ(pages(), had + *c.new_pages) << c.what;
         }
-        EXPECT_EQ(state().editable, c.review) << c.what;
         if (c.new_pages.value_or(0) == 0) {
             EXPECT_FALSE(state().drafting.card.current()) << c.what << ": a run that ended short hides its card";
         }
@@ -832,7 +906,6 @@ TEST_F(OutlineTest, EachRequestRefusedForAnEndedSessionEndsItOnce)
     });
     act([&](Outline& o, vorn::Window&, vorn::Context<Outline>&) {
         o.connection = ended;
-        o.editable = true;
         return 0;
     });
     commit(Saved{"scene-harbour-arrival"}, editing::SceneField::Title, "Never sent");
@@ -853,27 +926,6 @@ TEST_F(OutlineTest, TheCompanionsGenerationContinuesAfterThePagesLastSceneAndNam
         o.open_page = std::pair{std::string("page-salt-road-1"), std::uint64_t{500}};
         return 0;
     });
-    auto carry = [&](api::vael::command::OutlineGeneration asked) {
-        api::vael::run::Action action;
-        action.command = api::vael::command::Command::of(std::move(asked));
-        auto out = std::make_shared<std::optional<vael::actions::Carried>>();
-        auto task = update([&](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
-            auto carried = w.carry_out_vael(action, window, c);
-            return c.spawn([carried = std::move(carried), out](vorn::WeakEntity<Workspace>, vorn::AsyncApp) mutable -> vorn::Task<void> {
-                *out = co_await std::move(carried);
-            });
-        });
-        // The executor looks at the outline every 100 ms of the application's clock.
-        for (int step = 0; step < 4000 && !out->has_value(); ++step) {
-            cx->run_until_parked();
-            if (!out->has_value()) {
-                cx->advance_clock(20ms);
-                std::this_thread::sleep_for(1ms);
-            }
-        }
-        EXPECT_TRUE(out->has_value());
-        return std::move(*out);
-    };
     auto const done = carry({"project-salt-road", "page-salt-road-1", "Lanterns go dark"});
     ASSERT_TRUE(done && *done) << (done && !*done ? (*done).error()->result.summary : "no answer");
     auto const& result = **done;
@@ -885,9 +937,58 @@ TEST_F(OutlineTest, TheCompanionsGenerationContinuesAfterThePagesLastSceneAndNam
     EXPECT_EQ(frame["custom_instructions"], "Lanterns go dark");
     EXPECT_EQ(stored(result.scene_ids[0])["title"], "Lanterns go dark");
 
+    // A page without scenes of its own gets them as its first, after the story of the page before.
+    act([](Outline& o, vorn::Window&, vorn::Context<Outline>&) {
+        o.open_page = std::pair{std::string("page-salt-road-3"), std::uint64_t{500}};
+        return 0;
+    });
+    update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
+        w.navigate(Place::Page{"project-salt-road", "page-salt-road-3"}, window, c);
+    });
+    auto const first = carry({"project-salt-road", "page-salt-road-3", ""});
+    ASSERT_TRUE(first && *first) << (first && !*first ? (*first).error()->result.summary : "no answer");
+    ASSERT_EQ((**first).scene_ids.size(), 1u);
+    auto const onto = frames().back();
+    EXPECT_EQ(onto["page_context"]["page_number"], 3);
+    EXPECT_EQ(onto["page_context"]["after_scene"]["id"], "scene-lanterns") << "the last scene of the page before";
+    auto const made = stored((**first).scene_ids[0]);
+    EXPECT_EQ(made["page_id"], "page-salt-road-3");
+    EXPECT_EQ(made["page_number"], 3);
+    EXPECT_EQ(made["sort_order"], 0);
+    auto const placed = std::ranges::find(state().scenes, SceneKey(Saved{(**first).scene_ids[0]}), &scenes::OutlineScene::key);
+    ASSERT_NE(placed, state().scenes.end());
+    EXPECT_EQ(placed->display_number(), "3.1");
+
     auto const elsewhere = carry({"project-other", "page-salt-road-1", ""});
     ASSERT_TRUE(elsewhere && !*elsewhere);
     EXPECT_EQ((*elsewhere).error()->result.summary, "The page's outline isn't available.");
+}
+
+class CompanionOutlineTest : public Carrying<vael::fixture::CompanionTest> {};
+
+TEST_F(CompanionOutlineTest, TheCompanionPointsAtGenerateScenesWhileAnEmptyOutlineStartsItsPlanThenStops)
+{
+    {
+        auto lock = service->lock();
+        std::erase_if(standin::demo::library_of(*service).scenes, [](json const& scene) { return scene["project_id"] == "project-salt-road"; });
+    }
+    open_on_page();
+    cx->update([](vorn::App& app) { vael::outline_generation::install(app); });
+    std::vector<std::string> pointed;
+    auto watching = cx->update([&](vorn::App& app) {
+        return app.observe(*companion, [&](vorn::Entity<vael::Vael> const& v, vorn::App& app) {
+            auto const& spotlight = v.read(app).spotlight;
+            std::string const seen = spotlight ? fmt::format("{}: {}", spotlight->target, spotlight->caption.view()) : "nothing";
+            if (pointed.empty() || pointed.back() != seen) {
+                pointed.push_back(seen);
+            }
+        });
+    });
+    auto const out = carry({"project-salt-road", "page-salt-road-1", ""});
+    ASSERT_TRUE(out && *out) << (out && !*out ? (*out).error()->result.summary : "no answer");
+    auto const at = std::ranges::find(pointed, "editor.outline.generate-first: Generating scenes for this page");
+    ASSERT_NE(at, pointed.end()) << fmt::format("{}", fmt::join(pointed, " | "));
+    EXPECT_NE(std::find(at, pointed.end(), "nothing"), pointed.end()) << "the companion stops pointing once the plan started";
 }
 
 }  // namespace workspace::outline::tests

@@ -226,7 +226,16 @@ std::pair<std::optional<vorn::AnyElement>, std::optional<vorn::AnyElement>> Vael
             bubble = std::move(bubble).flex().flex_col().gap(vorn::rems(0.25f)).child(
                 vorn::div().text_color(colours.secondary).child(util::SharedString(walkthrough->presented->label())));
         }
-        return Out{turn_card("plain", std::move(bubble).child(pointed->caption)), std::nullopt};
+        // A demonstration holds the writer's input back; its caption keeps the way out.
+        std::optional<vorn::AnyElement> stop;
+        if (walkthrough && walkthrough->holds()) {
+            auto button = dock::row_button(vorn::ElementId("vael-stop-demonstration"), util::SharedString::from_static("Stop"),
+                                     ui::icon::IconName::Stop, theme::ActiveTheme::theme(cx).is_dark);
+            button.on_click = listener(
+                [](Vael& v, vorn::ClickEvent const&, vorn::Window&, vorn::Context<Vael>& c) { v.stop_walkthrough(c); }, cx);
+            stop = vorn::into_any_element(dock::row().child(std::move(button).render(window, cx)));
+        }
+        return Out{turn_card("plain", std::move(bubble).child(pointed->caption)), std::move(stop)};
     }
     if (!turn || dismissed_turn == turn->id) {
         return {};

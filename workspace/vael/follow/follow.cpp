@@ -43,6 +43,14 @@ std::string lowered(std::string_view text)
 
 }  // namespace
 
+std::string answering(realtime::vael::reading::Notice const& notice, std::string_view text)
+{
+    if (notice.quote.empty()) {
+        return fmt::format("You told me: {}\n\n{}", notice.note, text);
+    }
+    return fmt::format("You told me about \u201c{}\u201d: {}\n\n{}", notice.quote, notice.note, text);
+}
+
 std::string quiet_key(std::string_view project_id, realtime::vael::reading::Notice const& notice)
 {
     return fmt::format("{}:{}:{}", project_id, realtime::vael::reading::wire_name(notice.kind),

@@ -94,6 +94,9 @@ struct Follow {
 // quiet whatever the case of its passage.
 std::string quiet_key(std::string_view project_id, realtime::vael::reading::Notice const& notice);
 
+// What the writer sends while the dock shows `notice`: the notice, then their `text`.
+std::string answering(realtime::vael::reading::Notice const& notice, std::string_view text);
+
 // The document of the followed page's editor; none without a page or once the editor went.
 std::optional<document::Document> document(std::optional<FollowedPage> const& page, vorn::App const& app);
 

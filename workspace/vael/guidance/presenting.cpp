@@ -1,5 +1,5 @@
-// How a walkthrough reaches what the companion shows: a demonstration's captions, pausing, and
-// what the companion points at meanwhile.
+// How a walkthrough reaches what the companion shows: a demonstration's captions, pausing and
+// stopping, and what the companion points at meanwhile.
 
 #include "workspace/vael/guidance/demonstration/scene.h"
 #include "workspace/vael/vael.h"
@@ -33,6 +33,17 @@ void Vael::pause_walkthrough(vorn::Context<Vael>& cx)
     walkthrough->status = Status::paused;
     walkthrough->task.reset();
     walkthrough->kept_spotlight = std::exchange(spotlight, std::nullopt);
+    cx.notify();
+}
+
+void Vael::stop_walkthrough(vorn::Context<Vael>& cx)
+{
+    if (!walkthrough) {
+        return;
+    }
+    // Dropping the walkthrough drops its player, which stops at its next wait.
+    walkthrough.reset();
+    spotlight.reset();
     cx.notify();
 }
 

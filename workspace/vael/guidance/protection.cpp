@@ -57,6 +57,11 @@ bool Vael::holds_key(std::string_view key, std::optional<vorn::FocusId> focused,
     return focused != message_field.read(app).focus_handle.id();
 }
 
+bool Vael::ends_walkthrough(std::string_view key) const
+{
+    return key == "escape" && walkthrough && walkthrough->status == guidance::Status::running;
+}
+
 bool Vael::holds_press(vorn::Point<vorn::Pixels> at, std::span<ui::vael_target::Drawn const> drawn) const
 {
     if (!walkthrough || !walkthrough->holds() || walkthrough->pressing) {
@@ -77,7 +82,16 @@ vorn::Subscription hold_keys(vorn::Window& window, vorn::WeakEntity<Vael> vael, 
             return true;
         }
         auto companion = vael.upgrade();
-        if (companion && companion->read(app).holds_key(event.keystroke.key, window.focused(), app)) {
+        if (!companion) {
+            return true;
+        }
+        // Escape stays held from the rest of the window during a demonstration, yet it is the
+        // writer's way out of one: it ends the walkthrough, as it ends guide mode.
+        bool const held = companion->read(app).holds_key(event.keystroke.key, window.focused(), app);
+        if (companion->read(app).ends_walkthrough(event.keystroke.key)) {
+            companion->update(app, [](Vael& v, vorn::Context<Vael>& cx) { v.stop_walkthrough(cx); });
+        }
+        if (held) {
             app.stop_propagation();
         }
         return true;

@@ -118,6 +118,44 @@ TEST_F(VaelTurnsTest, AQuestionAboutThePageIsSentWithItAndAnswered)
     EXPECT_EQ(frames("vael2_start")[1]["request"]["conversation_id"], submission["conversation_id"]);
 }
 
+TEST_F(VaelTurnsTest, AMessageSentWhileTheDockShowsANoticeAnswersItAndTakesItAway)
+{
+    using realtime::vael::reading::Notice;
+    using realtime::vael::reading::NoticeKind;
+    open_on_page();
+    struct Case {
+        char const* what;
+        Notice notice;
+        char const* sent;
+    };
+    Case const cases[] = {
+        {"a notice about a passage", Notice{NoticeKind::Tense, "the sea was loud", "Present here.", std::nullopt},
+         "You told me about \u201cthe sea was loud\u201d: Present here.\n\nwhich tense then?"},
+        {"a notice without a passage", Notice{NoticeKind::Voice, "", "The voice shifts.", std::nullopt},
+         "You told me: The voice shifts.\n\nwhich tense then?"},
+    };
+    for (auto const& c : cases) {
+        auto const before = frames("vael2_start").size();
+        in_window([&](vorn::Window&, vorn::App& app) {
+            app.update_entity(*companion, [&](Vael& v, vorn::Context<Vael>&) {
+                v.turn.reset();
+                v.following.notice = follow::NoticeView{follow::Noticed{c.notice, "The sea was loud.", "project-salt-road"}};
+            });
+        });
+        ASSERT_EQ(read_vael([](Vael const& v) { return v.shows(); }), Shown::NoticeShown) << c.what;
+        type("which tense then?");
+        send();
+        EXPECT_FALSE(read_vael([](Vael const& v) { return v.following.notice.has_value(); })) << c.what;
+        ASSERT_TRUE(run_until([&] { return frames("vael2_start").size() == before + 1 && turn_ended(); })) << c.what;
+        EXPECT_EQ(frames("vael2_start").back()["request"]["text"], c.sent) << c.what;
+    }
+    // Without a notice shown the message goes as written.
+    type("which tense then?");
+    send();
+    ASSERT_TRUE(run_until([&] { return frames("vael2_start").size() == 3 && turn_ended(); }));
+    EXPECT_EQ(frames("vael2_start").back()["request"]["text"], "which tense then?");
+}
+
 TEST_F(VaelTurnsTest, AFailedConversationKeepsTheMessageForARetry)
 {
     open_on_page();

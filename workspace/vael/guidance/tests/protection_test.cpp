@@ -260,6 +260,7 @@ TEST_F(ProtectedWorkspaceTest, TypingOnThePageWaitsOutTheDemonstrationWhileTheFi
     demonstrate(Kind::running);
     key("escape");
     EXPECT_TRUE(field_focused()) << "escape does not leave the field";
+    demonstrate(Kind::running);
     commit("h");
     EXPECT_EQ(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>& c) { return v.message_field.read(c).content.text; }), "h");
     EXPECT_EQ(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.walkthrough->status; }), Status::paused)
@@ -268,6 +269,33 @@ TEST_F(ProtectedWorkspaceTest, TypingOnThePageWaitsOutTheDemonstrationWhileTheFi
     focus_page();
     commit("x");
     EXPECT_NE(page_text(), before) << "once paused the page takes keys again";
+}
+
+TEST_F(ProtectedWorkspaceTest, EscapeEndsTheWalkthroughWhileOtherKeysStayHeld)
+{
+    open_on_page();
+    focus_page();
+    std::string const before = page_text();
+    auto const walkthrough = [&] {
+        return with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.walkthrough.has_value(); });
+    };
+    struct Case {
+        Kind kind;
+        bool ends;
+    };
+    for (auto const& c : {Case{Kind::running, true}, Case{Kind::guide, true}, Case{Kind::paused, false}}) {
+        demonstrate(c.kind);
+        key("escape");
+        EXPECT_EQ(walkthrough(), !c.ends) << static_cast<int>(c.kind);
+    }
+
+    // The other keys stay held until Escape ended the demonstration; then the page takes them.
+    demonstrate(Kind::running);
+    commit("x");
+    EXPECT_EQ(page_text(), before) << "the demonstration holds the other keys";
+    key("escape");
+    commit("x");
+    EXPECT_NE(page_text(), before) << "the page takes keys again";
 }
 
 TEST_F(ProtectedWorkspaceTest, APressOnThePageReachesNothingWhileGuideModeLeavesItToThePage)
