@@ -1,6 +1,6 @@
 // The document model on a manuscript of 100,000 words in 2,000 paragraphs: typing one character
 // (a step in its transaction), a run of 1,000 typed characters, writing and reading the stored
-// form (beside nlohmann merely parsing the same text), and turning one version into another that
+// form (beside simdjson and nlohmann merely parsing the same text), and turning one version into another that
 // differs in one word.
 #include <array>
 #include <string>
@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
+#include <simdjson.h>
 
 #include "document/document.h"
 #include "document/step.h"
@@ -164,6 +165,25 @@ void NlohmannParse(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * json.size()));
 }
 BENCHMARK(NlohmannParse)->Unit(benchmark::kMillisecond);
+
+// The limit for reading: simdjson's DOM parse of the same text, with its parser kept from one read
+// to the next as its users keep it, checking nothing the page reader checks.
+void SimdjsonParse(benchmark::State& state)
+{
+    std::string const json = page().to_json();
+    simdjson::padded_string const padded(json);
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        simdjson::dom::element root;
+        if (parser.parse(padded).get(root) != simdjson::SUCCESS) {
+            state.SkipWithError("simdjson did not parse the manuscript");
+            return;
+        }
+        benchmark::DoNotOptimize(root);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * json.size()));
+}
+BENCHMARK(SimdjsonParse)->Unit(benchmark::kMillisecond);
 
 // Two versions that share no node, as when a page changed elsewhere is read whole.
 void ChangeToOneWord(benchmark::State& state)
