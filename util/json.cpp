@@ -3,6 +3,9 @@
 #include "util/json_walk.h"
 
 #include <charconv>
+#include <deque>
+#include <iterator>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -92,33 +95,35 @@ private:
         if (visitor_ != nullptr) {
             visitor_->opened(type, value.begin);
         }
+        // The members or items are gathered in a list kept for this depth, and moved into one
+        // allocation of their size at the end: a frame of thousands of small records then takes
+        // one allocation each, none grown.
         if (type == Value::Type::Object) {
+            std::vector<Member>& gathered = at(members_, depth);
             std::string_view key;
             Member dropped;
             while (reader_.member(key)) {
                 if (visitor_ != nullptr) {
                     visitor_->key(key);
                 }
-                if (keeps && value.members.empty()) {
-                    value.members.reserve(4);
-                }
-                // Built in place: a member moved in would move its value too.
-                Member& member = keeps ? value.members.emplace_back() : dropped;
+                Member& member = keeps ? gathered.emplace_back() : dropped;
                 member.key = key;
                 if (!read(member.value, depth + 1)) {
                     return false;
                 }
             }
+            value.members.assign(std::make_move_iterator(gathered.begin()), std::make_move_iterator(gathered.end()));
+            gathered.clear();
         } else {
+            std::vector<Value>& gathered = at(items_, depth);
             Value dropped;
             while (reader_.item()) {
-                if (keeps && value.items.empty()) {
-                    value.items.reserve(4);
-                }
-                if (!read(keeps ? value.items.emplace_back() : dropped, depth + 1)) {
+                if (!read(keeps ? gathered.emplace_back() : dropped, depth + 1)) {
                     return false;
                 }
             }
+            value.items.assign(std::make_move_iterator(gathered.begin()), std::make_move_iterator(gathered.end()));
+            gathered.clear();
         }
         if (reader_.failed()) {
             return false;
@@ -130,9 +135,21 @@ private:
         return true;
     }
 
+    // The list kept for `depth`, empty: a deque, so that opening a deeper one moves none.
+    template <typename T>
+    static std::vector<T>& at(std::deque<std::vector<T>>& lists, int depth)
+    {
+        while (lists.size() <= static_cast<std::size_t>(depth)) {
+            lists.emplace_back();
+        }
+        return lists[static_cast<std::size_t>(depth)];
+    }
+
     Reader& reader_;
     int const tree_depth_;
     Visitor* const visitor_;
+    std::deque<std::vector<Member>> members_;
+    std::deque<std::vector<Value>> items_;
 };
 
 }  // namespace

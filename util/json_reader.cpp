@@ -93,44 +93,12 @@ bool Reader::fail(Kind kind, bool in_low_surrogate)
     return false;
 }
 
-void Reader::skip_space()
-{
-    while (at_ < text_.size()) {
-        char const c = text_[at_];
-        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
-            return;
-        }
-        ++at_;
-    }
-}
-
 void Reader::seek(Place place)
 {
     at_ = place.at;
     depth_ = place.depth;
     first_ = place.first;
     error_.reset();
-}
-
-bool Reader::peek(Value::Type& type)
-{
-    if (failed()) {
-        return false;
-    }
-    skip_space();
-    if (at_ >= text_.size()) {
-        return fail(Kind::EndOfInput);
-    }
-    switch (text_[at_]) {
-    case '{': type = Value::Type::Object; break;
-    case '[': type = Value::Type::Array; break;
-    case '"': type = Value::Type::String; break;
-    case 't':
-    case 'f': type = Value::Type::Bool; break;
-    case 'n': type = Value::Type::Null; break;
-    default: type = Value::Type::Number; break;
-    }
-    return true;
 }
 
 bool Reader::literal(std::string_view word)
@@ -170,95 +138,6 @@ bool Reader::string(std::string_view& text)
 {
     skip_space();
     return !failed() && read_string(text, true);
-}
-
-bool Reader::enter()
-{
-    if (failed()) {
-        return false;
-    }
-    skip_space();
-    if (depth_ + 1 > options_.max_depth) {
-        return fail(Kind::TooDeep);
-    }
-    ++depth_;
-    ++at_;
-    skip_space();
-    first_ = true;
-    return true;
-}
-
-// Past the closing bracket or brace: the array or object that holds the closed one has given at
-// least that.
-bool Reader::closing(char close)
-{
-    if (at_ < text_.size() && text_[at_] == close) {
-        ++at_;
-        --depth_;
-        first_ = false;
-        return true;
-    }
-    return false;
-}
-
-bool Reader::member(std::string_view& key)
-{
-    if (failed()) {
-        return false;
-    }
-    if (first_) {
-        if (closing('}')) {
-            return false;
-        }
-        first_ = false;
-    } else {
-        skip_space();
-        if (closing('}')) {
-            return false;
-        }
-        if (at_ >= text_.size() || text_[at_] != ',') {
-            return fail(Kind::ExpectedCommaOrBrace);
-        }
-        ++at_;
-        skip_space();
-    }
-    if (at_ >= text_.size() || text_[at_] != '"') {
-        return fail(Kind::ExpectedKey);
-    }
-    if (!read_string(key, true)) {
-        return false;
-    }
-    skip_space();
-    if (at_ >= text_.size() || text_[at_] != ':') {
-        return fail(Kind::ExpectedColon);
-    }
-    ++at_;
-    skip_space();
-    return true;
-}
-
-bool Reader::item()
-{
-    if (failed()) {
-        return false;
-    }
-    if (first_) {
-        if (closing(']')) {
-            return false;
-        }
-        first_ = false;
-        return true;
-    }
-    skip_space();
-    if (closing(']')) {
-        return false;
-    }
-    if (at_ >= text_.size() || text_[at_] != ',') {
-        return fail(Kind::ExpectedCommaOrBracket);
-    }
-    ++at_;
-    skip_space();
-    return true;
 }
 
 bool Reader::skip()

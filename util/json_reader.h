@@ -89,4 +89,128 @@ private:
     std::optional<Error> error_;
 };
 
+// The steps taken for every value, here so that a reader's loop over its records compiles into
+// one piece.
+
+inline void Reader::skip_space()
+{
+    while (at_ < text_.size()) {
+        char const c = text_[at_];
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
+            return;
+        }
+        ++at_;
+    }
+}
+
+inline bool Reader::peek(Value::Type& type)
+{
+    if (failed()) {
+        return false;
+    }
+    skip_space();
+    if (at_ >= text_.size()) {
+        return fail(Error::Kind::EndOfInput);
+    }
+    switch (text_[at_]) {
+    case '{': type = Value::Type::Object; break;
+    case '[': type = Value::Type::Array; break;
+    case '"': type = Value::Type::String; break;
+    case 't':
+    case 'f': type = Value::Type::Bool; break;
+    case 'n': type = Value::Type::Null; break;
+    default: type = Value::Type::Number; break;
+    }
+    return true;
+}
+
+inline bool Reader::enter()
+{
+    if (failed()) {
+        return false;
+    }
+    skip_space();
+    if (depth_ + 1 > options_.max_depth) {
+        return fail(Error::Kind::TooDeep);
+    }
+    ++depth_;
+    ++at_;
+    skip_space();
+    first_ = true;
+    return true;
+}
+
+// Past the closing bracket or brace: the array or object that holds the closed one has given at
+// least that.
+inline bool Reader::closing(char close)
+{
+    if (at_ < text_.size() && text_[at_] == close) {
+        ++at_;
+        --depth_;
+        first_ = false;
+        return true;
+    }
+    return false;
+}
+
+inline bool Reader::member(std::string_view& key)
+{
+    if (failed()) {
+        return false;
+    }
+    if (first_) {
+        if (closing('}')) {
+            return false;
+        }
+        first_ = false;
+    } else {
+        skip_space();
+        if (closing('}')) {
+            return false;
+        }
+        if (at_ >= text_.size() || text_[at_] != ',') {
+            return fail(Error::Kind::ExpectedCommaOrBrace);
+        }
+        ++at_;
+        skip_space();
+    }
+    if (at_ >= text_.size() || text_[at_] != '"') {
+        return fail(Error::Kind::ExpectedKey);
+    }
+    if (!read_string(key, true)) {
+        return false;
+    }
+    skip_space();
+    if (at_ >= text_.size() || text_[at_] != ':') {
+        return fail(Error::Kind::ExpectedColon);
+    }
+    ++at_;
+    skip_space();
+    return true;
+}
+
+inline bool Reader::item()
+{
+    if (failed()) {
+        return false;
+    }
+    if (first_) {
+        if (closing(']')) {
+            return false;
+        }
+        first_ = false;
+        return true;
+    }
+    skip_space();
+    if (closing(']')) {
+        return false;
+    }
+    if (at_ >= text_.size() || text_[at_] != ',') {
+        return fail(Error::Kind::ExpectedCommaOrBracket);
+    }
+    ++at_;
+    skip_space();
+    return true;
+}
+
 }  // namespace util::json
