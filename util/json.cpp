@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "util/try.h"
+#include "util/utf8.h"
 
 namespace util::json {
 
@@ -154,8 +155,14 @@ private:
 
 }  // namespace
 
-std::expected<Document, Error> parse(std::string_view text, Options const& options)
+std::expected<Document, Error> parse(std::string_view text, Options options)
 {
+    // A text well-formed as a whole has well-formed strings (each ends at a quote, never inside a
+    // character), and one pass over it is cheaper than a pass per string; only a text that is not
+    // must be read string by string to say where it went wrong.
+    if (options.check_string_utf8 && util::utf8::is_valid(text)) {
+        options.check_string_utf8 = false;
+    }
     Reader reader(text, options);
     auto root = Builder(reader, options, nullptr).document();
     ORLITH_TRY(root);
