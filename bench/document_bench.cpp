@@ -13,6 +13,7 @@
 #include "document/document.h"
 #include "document/step.h"
 #include "document/transaction.h"
+#include "util/json_reader.h"
 
 namespace {
 
@@ -184,6 +185,23 @@ void SimdjsonParse(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * json.size()));
 }
 BENCHMARK(SimdjsonParse)->Unit(benchmark::kMillisecond);
+
+// What of the read is reading: the pull reader going through the same text as strictly, building
+// nothing, so that the rest of ReadJson is the making of the page's nodes.
+void PullReaderSkip(benchmark::State& state)
+{
+    std::string const json = page().to_json();
+    for (auto _ : state) {
+        util::json::Reader reader(json);
+        if (!reader.skip() || !reader.finish()) {
+            state.SkipWithError("the pull reader refused the manuscript");
+            return;
+        }
+        benchmark::DoNotOptimize(reader.offset());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * json.size()));
+}
+BENCHMARK(PullReaderSkip)->Unit(benchmark::kMillisecond);
 
 // Two versions that share no node, as when a page changed elsewhere is read whole.
 void ChangeToOneWord(benchmark::State& state)
