@@ -55,10 +55,11 @@ double beyond_range(std::string_view token)
 
 bool special(unsigned char b) { return b == '"' || b == '\\' || b < 0x20; }
 
-// The offset of the first quote, backslash or control character at or after `at`, or the end.
-// Most of a page's bytes are the text of long strings, so they are looked through sixteen at a
-// time.
-std::size_t plain_run_end(std::string_view text, std::size_t at)
+// The offset of the first quote, backslash or control character at or after `at`, or the end;
+// `high` is set when a byte passed over (or one beside them) is not ASCII, so that a string of
+// ASCII alone needs no UTF-8 check. Most of a page's bytes are the text of long strings, so they
+// are looked through sixteen at a time.
+std::size_t plain_run_end(std::string_view text, std::size_t at, bool& high)
 {
 #if defined(__SSE2__)
     __m128i const quote = _mm_set1_epi8('"');
@@ -69,6 +70,7 @@ std::size_t plain_run_end(std::string_view text, std::size_t at)
         __m128i const hits = _mm_or_si128(
             _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
             _mm_cmpeq_epi8(_mm_max_epu8(bytes, below_space), below_space));
+        high = high || _mm_movemask_epi8(bytes) != 0;
         if (int const mask = _mm_movemask_epi8(hits); mask != 0) {
             return at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
         }
@@ -76,6 +78,7 @@ std::size_t plain_run_end(std::string_view text, std::size_t at)
     }
 #endif
     while (at < text.size() && !special(static_cast<unsigned char>(text[at]))) {
+        high = high || static_cast<unsigned char>(text[at]) >= 0x80;
         ++at;
     }
     return at;
@@ -335,14 +338,15 @@ bool Reader::read_string(std::string_view& out, bool keep)
 {
     ++at_;
     std::size_t const start = at_;
+    bool high = false;
     // The common case: no escape, a view of the text itself.
-    at_ = plain_run_end(text_, at_);
+    at_ = plain_run_end(text_, at_, high);
     if (at_ < text_.size()) {
         auto const c = static_cast<unsigned char>(text_[at_]);
         if (c == '"') {
             out = text_.substr(start, at_ - start);
             ++at_;
-            return checked(out);
+            return !high || checked(out);
         }
         if (c < 0x20) {
             return fail(Kind::ControlCharacter);
@@ -358,7 +362,7 @@ bool Reader::read_string(std::string_view& out, bool keep)
     while (at_ < text_.size()) {
         // The run up to the next quote, escape or control character goes over in one piece:
         // a page's content arrives as one long string with an escape every few words.
-        std::size_t const run = plain_run_end(text_, at_);
+        std::size_t const run = plain_run_end(text_, at_, high);
         if (keep) {
             decoded.append(text_.data() + at_, run - at_);
         }
@@ -371,11 +375,11 @@ bool Reader::read_string(std::string_view& out, bool keep)
             ++at_;
             if (!keep) {
                 out = {};
-                return checked(text_.substr(start, at_ - 1 - start));
+                return !high || checked(text_.substr(start, at_ - 1 - start));
             }
             strings_.push_back(std::move(decoded));
             out = strings_.back();
-            return checked(out);
+            return !high || checked(out);
         }
         if (c < 0x20) {
             return fail(Kind::ControlCharacter);
