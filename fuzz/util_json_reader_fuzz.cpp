@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "fuzz/util_json_options.h"
 #include "util/json.h"
 #include "util/json_reader.h"
 
@@ -58,12 +59,7 @@ bool pull(util::json::Reader& reader)
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
     std::string_view const text(reinterpret_cast<char const*>(data), size);
-    util::json::Options lenient;
-    lenient.max_depth = 257;
-    lenient.replace_lone_surrogates = true;
-    lenient.keep_numbers_out_of_range = true;
-    lenient.allow_trailing_text = true;
-    for (auto const& options : {util::json::Options{}, lenient}) {
+    for (auto const& options : {util::json::Options{}, relaxed_json_options()}) {
         auto const tree = util::json::parse(text, options);
         util::json::Reader skipping(text, options);
         bool const skipped = skipping.skip() && skipping.finish();

@@ -69,6 +69,7 @@ private:
     void skip_space();
     bool literal(std::string_view word);
     bool closing(char close);
+    bool next(char close, Error::Kind missing);
     bool digits();
     bool number(Value& value);
     bool hex4(char32_t& out, bool low);
@@ -153,26 +154,36 @@ inline bool Reader::closing(char close)
     return false;
 }
 
-inline bool Reader::member(std::string_view& key)
+// Past what stands between two members or items: nothing before the first, a comma before any
+// other. False past the closing `close`, or on an error (`missing` where neither comes).
+inline bool Reader::next(char close, Error::Kind missing)
 {
     if (failed()) {
         return false;
     }
     if (first_) {
-        if (closing('}')) {
+        if (closing(close)) {
             return false;
         }
         first_ = false;
-    } else {
-        skip_space();
-        if (closing('}')) {
-            return false;
-        }
-        if (at_ >= text_.size() || text_[at_] != ',') {
-            return fail(Error::Kind::ExpectedCommaOrBrace);
-        }
-        ++at_;
-        skip_space();
+        return true;
+    }
+    skip_space();
+    if (closing(close)) {
+        return false;
+    }
+    if (at_ >= text_.size() || text_[at_] != ',') {
+        return fail(missing);
+    }
+    ++at_;
+    skip_space();
+    return true;
+}
+
+inline bool Reader::member(std::string_view& key)
+{
+    if (!next('}', Error::Kind::ExpectedCommaOrBrace)) {
+        return false;
     }
     if (at_ >= text_.size() || text_[at_] != '"') {
         return fail(Error::Kind::ExpectedKey);
@@ -189,28 +200,6 @@ inline bool Reader::member(std::string_view& key)
     return true;
 }
 
-inline bool Reader::item()
-{
-    if (failed()) {
-        return false;
-    }
-    if (first_) {
-        if (closing(']')) {
-            return false;
-        }
-        first_ = false;
-        return true;
-    }
-    skip_space();
-    if (closing(']')) {
-        return false;
-    }
-    if (at_ >= text_.size() || text_[at_] != ',') {
-        return fail(Error::Kind::ExpectedCommaOrBracket);
-    }
-    ++at_;
-    skip_space();
-    return true;
-}
+inline bool Reader::item() { return next(']', Error::Kind::ExpectedCommaOrBracket); }
 
 }  // namespace util::json
