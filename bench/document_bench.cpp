@@ -155,6 +155,30 @@ void ReadJson(benchmark::State& state)
 }
 BENCHMARK(ReadJson)->Unit(benchmark::kMillisecond);
 
+// The read alone: the pages read are freed a few at a time with the clock stopped, as an
+// application frees a page long after reading it, so that only making the nodes is timed.
+void ReadJsonKept(benchmark::State& state)
+{
+    std::string const json = page().to_json();
+    std::vector<Document> kept;
+    kept.reserve(8);
+    for (auto _ : state) {
+        auto doc = Document::from_page_content(json);
+        if (!doc) {
+            state.SkipWithError("the manuscript does not read back");
+            return;
+        }
+        kept.push_back(std::move(*doc));
+        if (kept.size() == 8) {
+            state.PauseTiming();
+            kept.clear();
+            state.ResumeTiming();
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * json.size()));
+}
+BENCHMARK(ReadJsonKept)->Unit(benchmark::kMillisecond);
+
 // The yardstick for reading: nlohmann parsing the same text into its own tree, checking nothing.
 void NlohmannParse(benchmark::State& state)
 {
