@@ -1,6 +1,6 @@
 // The document model on a manuscript of 100,000 words in 2,000 paragraphs: typing one character
 // (a step in its transaction), a run of 1,000 typed characters, writing and reading the stored
-// form (beside nlohmann merely parsing the same text), and turning one version into another that
+// form (beside simdjson and nlohmann merely parsing the same text), and turning one version into another that
 // differs in one word.
 #include <array>
 #include <string>
@@ -8,10 +8,12 @@
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
+#include <simdjson.h>
 
 #include "document/document.h"
 #include "document/step.h"
 #include "document/transaction.h"
+#include "util/json_reader.h"
 
 namespace {
 
@@ -153,6 +155,30 @@ void ReadJson(benchmark::State& state)
 }
 BENCHMARK(ReadJson)->Unit(benchmark::kMillisecond);
 
+// The read alone: the pages read are freed a few at a time with the clock stopped, as an
+// application frees a page long after reading it, so that only making the nodes is timed.
+void ReadJsonKept(benchmark::State& state)
+{
+    std::string const json = page().to_json();
+    std::vector<Document> kept;
+    kept.reserve(8);
+    for (auto _ : state) {
+        auto doc = Document::from_page_content(json);
+        if (!doc) {
+            state.SkipWithError("the manuscript does not read back");
+            return;
+        }
+        kept.push_back(std::move(*doc));
+        if (kept.size() == 8) {
+            state.PauseTiming();
+            kept.clear();
+            state.ResumeTiming();
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * json.size()));
+}
+BENCHMARK(ReadJsonKept)->Unit(benchmark::kMillisecond);
+
 // The yardstick for reading: nlohmann parsing the same text into its own tree, checking nothing.
 void NlohmannParse(benchmark::State& state)
 {
@@ -164,6 +190,42 @@ void NlohmannParse(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * json.size()));
 }
 BENCHMARK(NlohmannParse)->Unit(benchmark::kMillisecond);
+
+// The limit for reading: simdjson's DOM parse of the same text, with its parser kept from one read
+// to the next as its users keep it, checking nothing the page reader checks.
+void SimdjsonParse(benchmark::State& state)
+{
+    std::string const json = page().to_json();
+    simdjson::padded_string const padded(json);
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        simdjson::dom::element root;
+        if (parser.parse(padded).get(root) != simdjson::SUCCESS) {
+            state.SkipWithError("simdjson did not parse the manuscript");
+            return;
+        }
+        benchmark::DoNotOptimize(root);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * json.size()));
+}
+BENCHMARK(SimdjsonParse)->Unit(benchmark::kMillisecond);
+
+// What of the read is reading: the pull reader going through the same text as strictly, building
+// nothing, so that the rest of ReadJson is the making of the page's nodes.
+void PullReaderSkip(benchmark::State& state)
+{
+    std::string const json = page().to_json();
+    for (auto _ : state) {
+        util::json::Reader reader(json);
+        if (!reader.skip() || !reader.finish()) {
+            state.SkipWithError("the pull reader refused the manuscript");
+            return;
+        }
+        benchmark::DoNotOptimize(reader.offset());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * json.size()));
+}
+BENCHMARK(PullReaderSkip)->Unit(benchmark::kMillisecond);
 
 // Two versions that share no node, as when a page changed elsewhere is read whole.
 void ChangeToOneWord(benchmark::State& state)

@@ -1,13 +1,18 @@
 #include "document/json_read.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <optional>
+#include <span>
 
 #include "document/document.h"
 #include "document/html.h"
 #include "document/slice.h"
 #include "util/fatal.h"
 #include "util/json.h"
+#include "util/json_reader.h"
 #include "util/try.h"
 #include "util/utf8.h"
 
@@ -73,6 +78,7 @@ namespace json::read {
 
 namespace {
 
+using util::json::Reader;
 using util::json::Value;
 using Type = Value::Type;
 
@@ -119,201 +125,51 @@ DocumentError syntax_error(util::json::Error const& error)
     return invalid_json(fmt::format("{} at offset {}", what, offset));
 }
 
-// The whole text as one JSON value. The text is checked as UTF-8 at once, which is cheaper than
-// string by string.
-[[nodiscard]] std::expected<util::json::Document, DocumentError> parse_json(std::string_view text)
-{
-    if (!util::utf8::is_valid(text)) {
-        return std::unexpected(invalid_json("the text is not well-formed UTF-8"));
-    }
-    util::json::Options options;
-    options.check_string_utf8 = false;
-    auto document = util::json::parse(text, options);
-    if (!document) {
-        return std::unexpected(syntax_error(document.error()));
-    }
-    return std::move(*document);
-}
-
 DocumentError no_root() { return {DocumentError::Kind::NoDocumentRoot}; }
-
-// The problem-at-a-node error for the node at `path`.
-DocumentError invalid(Problem problem, NodePath const& path)
-{
-    return {DocumentError::Kind::ProblemAtNode, {}, std::move(problem), path};
-}
 
 Problem problem(Problem::Kind kind, std::string_view name = {}, std::string_view attribute = {})
 {
     return {kind, std::string(name), std::string(attribute)};
 }
 
-// The reader's view of a mark and a node object, after the whole text was checked against these
-// shapes. A null optional member counts as absent.
-struct StoredMark {
-    std::string_view type;
-    Value const* attrs = nullptr;
+// Why a text is not of the stored shape (a node without a string type, content that is no array),
+// which is said before any problem of a node: the reader's account, under "not valid JSON". Kept
+// as views until said: most records are sound, and a page holds thousands.
+struct ShapeFault {
+    std::string_view what;
+    // The key it is about ("unknown field `k`"), which views the text or the reader's strings.
+    std::optional<std::string_view> key;
+
+    std::string text() const { return key ? fmt::format("{} `{}`", what, *key) : std::string(what); }
 };
+using Shape = std::optional<ShapeFault>;
 
-struct StoredNode {
-    std::string_view type;
-    Value const* attrs = nullptr;
-    std::optional<std::vector<StoredNode>> content;
-    std::optional<std::vector<StoredMark>> marks;
-    std::optional<std::string_view> text;
-};
+Shape fixed(std::string_view what) { return ShapeFault{what, std::nullopt}; }
+Shape naming(std::string_view what, std::string_view key) { return ShapeFault{what, key}; }
 
-using Shape = std::expected<void, std::string>;
-
-std::unexpected<std::string> shape_error(std::string_view what) { return std::unexpected(std::string(what)); }
-
-// The members of a record written as an object with known keys (each at most once), or as an array
-// of its fields in order (missing trailing fields absent). Unset entries stay null.
-[[nodiscard]] Shape fields_of(Value const& value, std::span<std::string_view const> keys, std::vector<Value const*>& out)
+// Keeps the first of a record's faults in the order they are judged.
+template <typename T>
+void keep_first(std::optional<T>& first, std::optional<T> fault)
 {
-    out.assign(keys.size(), nullptr);
-    if (value.is(Type::Array)) {
-        if (value.items.size() > keys.size()) {
-            return shape_error("too many fields");
-        }
-        for (std::size_t i = 0; i < value.items.size(); ++i) {
-            out[i] = &value.items[i];
-        }
-        return {};
+    if (!first && fault) {
+        first = std::move(fault);
     }
-    if (!value.is(Type::Object)) {
-        return shape_error("expected an object");
-    }
-    for (auto const& member : value.members) {
-        std::size_t i = 0;
-        while (i < keys.size() && keys[i] != member.key) {
-            ++i;
-        }
-        if (i == keys.size()) {
-            return shape_error(fmt::format("unknown field `{}`", member.key));
-        }
-        if (out[i] != nullptr) {
-            return shape_error(fmt::format("duplicate field `{}`", member.key));
-        }
-        out[i] = &member.value;
-    }
-    return {};
-}
-
-bool present(Value const* value) { return value != nullptr && !value->is(Type::Null); }
-
-[[nodiscard]] Shape to_stored_mark(Value const& value, StoredMark& mark)
-{
-    static constexpr std::string_view keys[] = {"type", "attrs"};
-    std::vector<Value const*> fields;
-    if (auto shape = fields_of(value, keys, fields); !shape) {
-        return shape;
-    }
-    if (fields[0] == nullptr || !fields[0]->is(Type::String)) {
-        return shape_error("a mark needs a string type");
-    }
-    mark.type = fields[0]->text;
-    mark.attrs = present(fields[1]) ? fields[1] : nullptr;
-    return {};
-}
-
-[[nodiscard]] Shape to_stored_nodes(Value const& value, std::vector<StoredNode>& nodes);
-
-[[nodiscard]] Shape to_stored_node(Value const& value, StoredNode& node)
-{
-    static constexpr std::string_view keys[] = {"type", "attrs", "content", "marks", "text"};
-    std::vector<Value const*> fields;
-    if (auto shape = fields_of(value, keys, fields); !shape) {
-        return shape;
-    }
-    if (fields[0] == nullptr || !fields[0]->is(Type::String)) {
-        return shape_error("a node needs a string type");
-    }
-    node.type = fields[0]->text;
-    node.attrs = present(fields[1]) ? fields[1] : nullptr;
-    if (present(fields[2])) {
-        node.content.emplace();
-        if (auto shape = to_stored_nodes(*fields[2], *node.content); !shape) {
-            return shape;
-        }
-    }
-    if (present(fields[3])) {
-        if (!fields[3]->is(Type::Array)) {
-            return shape_error("marks must be an array");
-        }
-        node.marks.emplace(fields[3]->items.size());
-        for (std::size_t i = 0; i < fields[3]->items.size(); ++i) {
-            if (auto shape = to_stored_mark(fields[3]->items[i], (*node.marks)[i]); !shape) {
-                return shape;
-            }
-        }
-    }
-    if (present(fields[4])) {
-        if (!fields[4]->is(Type::String)) {
-            return shape_error("text must be a string");
-        }
-        node.text = fields[4]->text;
-    }
-    return {};
-}
-
-[[nodiscard]] Shape to_stored_nodes(Value const& value, std::vector<StoredNode>& nodes)
-{
-    if (!value.is(Type::Array)) {
-        return shape_error("content must be an array");
-    }
-    nodes.resize(value.items.size());
-    for (std::size_t i = 0; i < value.items.size(); ++i) {
-        if (auto shape = to_stored_node(value.items[i], nodes[i]); !shape) {
-            return shape;
-        }
-    }
-    return {};
 }
 
 // One field of an attribute record, where absent and null differ.
 struct Field {
     enum class State { Absent, Null, Set };
     State state = State::Absent;
-    Value const* value = nullptr;
+    Value value;
 
     bool absent() const { return state == State::Absent; }
     bool null() const { return state == State::Null; }
+    Value const* set() const { return state == State::Set ? &value : nullptr; }
 };
 
-// Reads an attribute record whose fields each take one of `types` (or null). Absent "attrs" gives
-// a record of absent fields; anything unreadable gives nothing.
-std::optional<std::vector<Field>> read_attrs(Value const* attrs, std::span<std::string_view const> keys,
-                                             std::span<std::initializer_list<Type> const> types)
-{
-    std::vector<Field> record(keys.size());
-    if (attrs == nullptr) {
-        return record;
-    }
-    std::vector<Value const*> fields;
-    if (!fields_of(*attrs, keys, fields)) {
-        return std::nullopt;
-    }
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-        Value const* value = fields[i];
-        if (value == nullptr) {
-            continue;
-        }
-        if (value->is(Type::Null)) {
-            record[i].state = Field::State::Null;
-            continue;
-        }
-        bool typed = false;
-        for (Type type : types[i]) {
-            typed = typed || value->is(type);
-        }
-        if (!typed) {
-            return std::nullopt;
-        }
-        record[i] = {Field::State::Set, value};
-    }
-    return record;
-}
+// No record here has more fields than a link's attributes.
+constexpr std::size_t max_fields = 5;
+using Fields = std::array<Field, max_fields>;
 
 constexpr double max_exact = 9'007'199'254'740'991.0;
 
@@ -327,127 +183,495 @@ std::optional<std::int64_t> whole(Value const& value)
     return static_cast<std::int64_t>(n);
 }
 
-class Reader {
-public:
-    // `open_start` and `open_end` say how far the first and last chains below this list are cut
-    // open (in a slice); such nodes may hold only part of their content.
-    [[nodiscard]] std::expected<std::vector<Node>, DocumentError> read_children(std::vector<StoredNode> const& stored,
-                                                                  NodePath const& parent, std::size_t open_start = 0,
-                                                                  std::size_t open_end = 0)
+// A mark as its record gave it; its attributes are read once the type is known, which may come
+// after them.
+struct StoredMark {
+    std::string_view type;
+    std::optional<Reader::Place> attrs;
+};
+
+// What one node's record gave, its content read as it came.
+struct StoredNode {
+    Shape fields;
+    bool typed = false;
+    std::string_view type;
+    std::optional<Reader::Place> attrs;
+    bool has_content = false;
+    std::size_t content_items = 0;
+    Shape content_shape;
+    std::optional<DocumentError> content_problem;
+    std::vector<Node> children;
+    bool has_marks = false;
+    Shape marks_shape;
+    // Where the node's marks stand in the reader's list of marks, and how many it gave.
+    std::size_t marks_begin = 0;
+    std::size_t mark_count = 0;
+    std::optional<std::string_view> text;
+    Shape text_shape;
+    // A page payload's own fault: its "type" or "content" given twice, said before anything else.
+    Shape payload;
+
+    // The first fault of the record's shape, in the order of its fields.
+    Shape shape() const
     {
-        std::vector<Node> nodes;
-        nodes.reserve(stored.size());
-        for (std::size_t i = 0; i < stored.size(); ++i) {
-            std::size_t const start = i == 0 ? open_start : 0;
-            std::size_t const end = i + 1 == stored.size() ? open_end : 0;
-            auto node = read_node(stored[i], parent.child(i), start, end);
-            ORLITH_TRY(node);
-            push_merging_text(nodes, std::move(*node));
+        if (fields) {
+            return fields;
         }
-        return nodes;
+        if (!typed) {
+            return fixed("a node needs a string type");
+        }
+        return content_shape ? content_shape : marks_shape ? marks_shape : text_shape;
+    }
+};
+
+// What a list of nodes gave: the built nodes (text joined as it is everywhere), the first fault
+// of each kind, and how many items it had.
+struct StoredContent {
+    std::vector<Node> nodes;
+    Shape shape;
+    std::optional<DocumentError> problem;
+    std::size_t items = 0;
+};
+
+// Reads a stored document straight from the text with the pull reader. Every fault is judged as
+// a reader of the whole tree would judge it: any fault of the JSON first, then the first fault of
+// the stored shape, then the first problem of a node in reading order (a node's own before its
+// children's). So a node's faults are kept until its record ends, and nodes are built only while
+// nothing has failed: once something has, the rest is read for its faults alone.
+class PageReader {
+public:
+    explicit PageReader(std::string_view text) : reader_(text, options()) {}
+
+    Reader& reader() { return reader_; }
+    bool failed() const { return reader_.failed(); }
+    DocumentError syntax() const { return syntax_error(reader_.error()); }
+
+    // The records of a list of nodes, at the cursor. `open_start` and `open_end` say how far the
+    // first and last chains below the list are cut open (in a slice); such nodes may hold only
+    // part of their content.
+    [[nodiscard]] bool content(std::size_t open_start, std::size_t open_end, StoredContent& out)
+    {
+        // Only a slice's last chain needs to know which item is last before it ends.
+        std::size_t const last = open_end > 0 ? count_items() : 0;
+        if (!reader_.enter()) {
+            return false;
+        }
+        std::size_t i = 0;
+        while (reader_.item()) {
+            path_.indexes.push_back(i);
+            std::size_t const start = i == 0 ? open_start : 0;
+            std::size_t const end = open_end > 0 && i + 1 == last ? open_end : 0;
+            if (!child(start, end, out)) {
+                return false;
+            }
+            path_.indexes.pop_back();
+            ++i;
+        }
+        out.items = i;
+        return !reader_.failed();
     }
 
-    [[nodiscard]] std::expected<Node, DocumentError> read_root(StoredNode const& root)
+    // The record of a node at the cursor, with its content read.
+    [[nodiscard]] bool node(std::size_t open_start, std::size_t open_end, StoredNode& out, bool payload = false)
+    {
+        std::uint32_t given = 0;
+        auto field = [&](std::size_t index) { return node_field(index, open_start, open_end, out); };
+        auto repeated = [&](std::string_view key) {
+            if (payload && !out.payload && (key == "type" || key == "content")) {
+                out.payload = naming("duplicate field", key);
+            }
+        };
+        return fields(node_keys, given, out.fields, field, repeated);
+    }
+
+    // The root's checks: it must be a "doc" without attributes, text or marks.
+    [[nodiscard]] std::expected<Node, DocumentError> root(StoredNode& root)
     {
         NodePath const path;
         if (root.type != "doc") {
             return std::unexpected(no_root());
         }
-        if (root.attrs != nullptr) {
-            return std::unexpected(invalid(problem(Problem::Kind::AttributesNotAllowed, "doc"), path));
+        if (root.attrs) {
+            return std::unexpected(at(problem(Problem::Kind::AttributesNotAllowed, "doc"), path));
         }
         if (root.text) {
-            return std::unexpected(invalid(problem(Problem::Kind::TextOnElement, "doc"), path));
+            return std::unexpected(at(problem(Problem::Kind::TextOnElement, "doc"), path));
         }
-        if (root.marks && !root.marks->empty()) {
-            return std::unexpected(invalid(problem(Problem::Kind::InvalidContent, "doc"), path));
+        if (root.has_marks && root.mark_count > 0) {
+            return std::unexpected(at(problem(Problem::Kind::InvalidContent, "doc"), path));
         }
-        static std::vector<StoredNode> const none;
-        return read_root_content(root.content ? &*root.content : nullptr);
+        if (!root.has_content) {
+            return root_content(nullptr);
+        }
+        StoredContent content{std::move(root.children), {}, std::move(root.content_problem), root.content_items};
+        return root_content(&content);
     }
 
     // The content of the root: none when absent, one empty paragraph when empty.
-    [[nodiscard]] std::expected<Node, DocumentError> read_root_content(std::vector<StoredNode> const* content)
+    [[nodiscard]] std::expected<Node, DocumentError> root_content(StoredContent* content)
     {
         std::vector<Node> children;
-        if (content != nullptr && content->empty()) {
+        if (content != nullptr && content->items == 0) {
             children.push_back(Node::empty_paragraph());
         } else if (content != nullptr) {
-            auto read = read_children(*content, NodePath());
-            ORLITH_TRY(read);
-            children = std::move(*read);
+            if (content->problem) {
+                return std::unexpected(std::move(*content->problem));
+            }
+            children = std::move(content->nodes);
         }
         auto root = Node::element(NodeKind::doc(), std::move(children));
         if (!root) {
-            return std::unexpected(invalid(problem(Problem::Kind::InvalidContent, "doc"), NodePath()));
+            return std::unexpected(at(problem(Problem::Kind::InvalidContent, "doc"), NodePath()));
         }
         return std::move(*root);
     }
 
+    // Reads past the value at the cursor when it is null; whether it was.
+    [[nodiscard]] bool null(bool& was)
+    {
+        Type type{};
+        if (!reader_.peek(type)) {
+            return false;
+        }
+        was = type == Type::Null;
+        return !was || reader_.skip();
+    }
+
+    // The fields of the record at the cursor, an object of known keys (each at most once) or an
+    // array of its fields in order: `field(i)` reads the value of each. The first fault of the
+    // record's form goes to `fault`, and the values it concerns are skipped. `repeated` hears of
+    // a known key given again.
+    template <typename Read, typename Repeated>
+    [[nodiscard]] bool fields(std::span<std::string_view const> keys, std::uint32_t& given, Shape& fault, Read&& field,
+                              Repeated&& repeated)
+    {
+        Type type{};
+        if (!reader_.peek(type)) {
+            return false;
+        }
+        if (type == Type::Array) {
+            if (!reader_.enter()) {
+                return false;
+            }
+            std::size_t i = 0;
+            for (; reader_.item(); ++i) {
+                if (i >= keys.size()) {
+                    keep_first(fault, fixed("too many fields"));
+                    if (!reader_.skip()) {
+                        return false;
+                    }
+                    continue;
+                }
+                given |= 1u << i;
+                if (!field(i)) {
+                    return false;
+                }
+            }
+            return !reader_.failed();
+        }
+        if (type != Type::Object) {
+            keep_first(fault, fixed("expected an object"));
+            return reader_.skip();
+        }
+        if (!reader_.enter()) {
+            return false;
+        }
+        std::string_view key;
+        while (reader_.member(key)) {
+            std::size_t i = 0;
+            while (i < keys.size() && keys[i] != key) {
+                ++i;
+            }
+            if (i == keys.size()) {
+                keep_first(fault, naming("unknown field", key));
+            } else if ((given & (1u << i)) != 0) {
+                repeated(key);
+                keep_first(fault, naming("duplicate field", key));
+            } else {
+                given |= 1u << i;
+                if (!field(i)) {
+                    return false;
+                }
+                continue;
+            }
+            if (!reader_.skip()) {
+                return false;
+            }
+        }
+        return !reader_.failed();
+    }
+
+    // An attribute record read again from where it stood, its fields each one of `types` (or
+    // null). Absent "attrs" gives a record of absent fields; anything unreadable gives nothing.
+    std::optional<Fields> attributes(std::optional<Reader::Place> attrs, std::span<std::string_view const> keys,
+                                     std::span<std::initializer_list<Type> const> types)
+    {
+        Fields record;
+        if (!attrs) {
+            return record;
+        }
+        Reader::Place const back = reader_.place();
+        reader_.seek(*attrs);
+        bool readable = true;
+        std::uint32_t given = 0;
+        Shape fault;
+        auto field = [&](std::size_t i) {
+            Type type{};
+            if (!reader_.peek(type)) {
+                return false;
+            }
+            if (type == Type::Null) {
+                record[i].state = Field::State::Null;
+                return reader_.skip();
+            }
+            bool typed = false;
+            for (Type allowed : types[i]) {
+                typed = typed || type == allowed;
+            }
+            if (!typed) {
+                readable = false;
+                return reader_.skip();
+            }
+            record[i].state = Field::State::Set;
+            return reader_.scalar(record[i].value);
+        };
+        bool const read = fields(keys, given, fault, field, [](std::string_view) {});
+        reader_.seek(back);
+        if (!read || fault || !readable) {
+            return std::nullopt;
+        }
+        return record;
+    }
+
 private:
-    [[nodiscard]] std::expected<Node, DocumentError> read_node(StoredNode const& stored, NodePath const& path,
-                                                 std::size_t open_start, std::size_t open_end)
+    static util::json::Options options()
+    {
+        // The whole text is checked as UTF-8 at once, which is cheaper than string by string.
+        util::json::Options options;
+        options.check_string_utf8 = false;
+        return options;
+    }
+
+    static constexpr std::string_view node_keys[] = {"type", "attrs", "content", "marks", "text"};
+    static constexpr std::string_view mark_keys[] = {"type", "attrs"};
+
+    DocumentError at(Problem problem, NodePath const& path) const
+    {
+        return {DocumentError::Kind::ProblemAtNode, {}, std::move(problem), path};
+    }
+    DocumentError here(Problem problem) const { return at(std::move(problem), path_); }
+
+    // How many items the array at the cursor holds; the cursor stays.
+    std::size_t count_items()
+    {
+        Reader::Place const back = reader_.place();
+        std::size_t count = 0;
+        if (reader_.enter()) {
+            while (reader_.item() && reader_.skip()) {
+                ++count;
+            }
+        }
+        reader_.seek(back);
+        return count;
+    }
+
+    [[nodiscard]] bool node_field(std::size_t index, std::size_t open_start, std::size_t open_end, StoredNode& out)
+    {
+        bool was_null = false;
+        if (!null(was_null)) {
+            return false;
+        }
+        if (was_null) {
+            // The type may not be null; every other field counts as absent.
+            return true;
+        }
+        Type type{};
+        (void)reader_.peek(type);
+        switch (index) {
+        case 0:
+            if (type != Type::String) {
+                return reader_.skip();
+            }
+            out.typed = true;
+            return reader_.string(out.type);
+        case 1:
+            out.attrs = reader_.place();
+            return reader_.skip();
+        case 2: {
+            if (type != Type::Array) {
+                out.has_content = true;
+                keep_first(out.content_shape, fixed("content must be an array"));
+                return reader_.skip();
+            }
+            out.has_content = true;
+            StoredContent content;
+            if (building_) {
+                // Room for a paragraph's runs of text without growing.
+                content.nodes.reserve(8);
+            }
+            if (!this->content(open_start > 0 ? open_start - 1 : 0, open_end > 0 ? open_end - 1 : 0, content)) {
+                return false;
+            }
+            out.children = std::move(content.nodes);
+            out.content_items = content.items;
+            keep_first(out.content_shape, std::move(content.shape));
+            keep_first(out.content_problem, std::move(content.problem));
+            return true;
+        }
+        case 3:
+            out.has_marks = true;
+            if (type != Type::Array) {
+                keep_first(out.marks_shape, fixed("marks must be an array"));
+                return reader_.skip();
+            }
+            return marks(out);
+        default:
+            if (type != Type::String) {
+                keep_first(out.text_shape, fixed("text must be a string"));
+                return reader_.skip();
+            }
+            out.text.emplace();
+            return reader_.string(*out.text);
+        }
+    }
+
+    [[nodiscard]] bool marks(StoredNode& out)
+    {
+        if (!reader_.enter()) {
+            return false;
+        }
+        out.marks_begin = marks_.size();
+        while (reader_.item()) {
+            StoredMark mark;
+            bool typed = false;
+            Shape fault;
+            std::uint32_t given = 0;
+            auto field = [&](std::size_t index) {
+                Type type{};
+                if (!reader_.peek(type)) {
+                    return false;
+                }
+                if (index == 0) {
+                    if (type != Type::String) {
+                        return reader_.skip();
+                    }
+                    typed = true;
+                    return reader_.string(mark.type);
+                }
+                if (type != Type::Null) {
+                    mark.attrs = reader_.place();
+                }
+                return reader_.skip();
+            };
+            if (!fields(mark_keys, given, fault, field, [](std::string_view) {})) {
+                return false;
+            }
+            if (!typed) {
+                keep_first(fault, fixed("a mark needs a string type"));
+            }
+            keep_first(out.marks_shape, std::move(fault));
+            marks_.push_back(mark);
+            ++out.mark_count;
+        }
+        return !reader_.failed();
+    }
+
+    // One node of a list, read, judged and (while nothing has failed) built onto the list.
+    [[nodiscard]] bool child(std::size_t open_start, std::size_t open_end, StoredContent& list)
+    {
+        StoredNode stored;
+        if (!node(open_start, open_end, stored)) {
+            return false;
+        }
+        if (Shape shape = stored.shape()) {
+            building_ = false;
+            keep_first(list.shape, std::move(shape));
+            return true;
+        }
+        if (list.shape || list.problem) {
+            // An earlier node of the list has already failed it.
+            return true;
+        }
+        auto built = judge(stored, open_start, open_end);
+        // A node's marks are read after those of the nodes around it and judged before them.
+        marks_.resize(std::min(marks_.size(), stored.marks_begin));
+        if (!built) {
+            building_ = false;
+            list.problem = std::move(built.error());
+            return true;
+        }
+        if (*built) {
+            push_merging_text(list.nodes, std::move(**built));
+        }
+        return true;
+    }
+
+    // A node's own checks, then its children's, in the order a reader of the whole tree makes
+    // them; the node itself when nothing has failed anywhere yet.
+    [[nodiscard]] std::expected<std::optional<Node>, DocumentError> judge(StoredNode& stored, std::size_t open_start,
+                                                                        std::size_t open_end)
     {
         MarkSet marks;
-        if (stored.marks) {
-            auto read = read_marks(*stored.marks, path);
+        if (stored.has_marks) {
+            auto read = read_marks(std::span(marks_).subspan(stored.marks_begin, stored.mark_count));
             ORLITH_TRY(read);
             marks = std::move(*read);
         }
         if (stored.type == "text") {
-            if (stored.attrs != nullptr) {
-                return std::unexpected(invalid(problem(Problem::Kind::AttributesNotAllowed, "text"), path));
+            if (stored.attrs) {
+                return std::unexpected(here(problem(Problem::Kind::AttributesNotAllowed, "text")));
             }
-            if (stored.content && !stored.content->empty()) {
-                return std::unexpected(invalid(problem(Problem::Kind::ContentInTextNode), path));
+            if (stored.has_content && stored.content_items > 0) {
+                return std::unexpected(here(problem(Problem::Kind::ContentInTextNode)));
             }
-            auto text = Node::text(stored.text.value_or(std::string_view()), std::move(marks));
-            if (!text) {
-                return std::unexpected(invalid(problem(Problem::Kind::TextNodeWithoutText), path));
+            std::string_view const text = stored.text.value_or(std::string_view());
+            if (text.empty()) {
+                return std::unexpected(here(problem(Problem::Kind::TextNodeWithoutText)));
             }
-            return std::move(*text);
+            if (!building_) {
+                return std::nullopt;
+            }
+            // The whole text was checked as UTF-8 before it was read.
+            return Node::checked_text_node(text, std::move(marks));
         }
-        auto kind = read_kind(stored, path);
+        auto kind = read_kind(stored);
         ORLITH_TRY(kind);
         if (stored.text) {
-            return std::unexpected(invalid(problem(Problem::Kind::TextOnElement, kind->name()), path));
+            return std::unexpected(here(problem(Problem::Kind::TextOnElement, kind->name())));
         }
-        std::vector<Node> children;
-        if (stored.content) {
-            auto read = read_children(*stored.content, path, open_start > 0 ? open_start - 1 : 0,
-                                      open_end > 0 ? open_end - 1 : 0);
-            ORLITH_TRY(read);
-            children = std::move(*read);
+        if (stored.content_problem) {
+            return std::unexpected(std::move(*stored.content_problem));
+        }
+        if (!building_) {
+            return std::nullopt;
         }
         bool const open = open_start > 0 || open_end > 0;
         if (open) {
-            if (!content_fits(*kind, children, true)) {
-                return std::unexpected(invalid(problem(Problem::Kind::InvalidContent, kind->name()), path));
+            if (!content_fits(*kind, stored.children, true)) {
+                return std::unexpected(here(problem(Problem::Kind::InvalidContent, kind->name())));
             }
-            return Node::element_node(std::move(*kind), std::move(children), std::move(marks));
+            return Node::element_node(std::move(*kind), std::move(stored.children), std::move(marks));
         }
         std::string_view const name = kind->name();
-        auto node = Node::element(std::move(*kind), std::move(children), std::move(marks));
+        auto node = Node::element(std::move(*kind), std::move(stored.children), std::move(marks));
         if (!node) {
-            return std::unexpected(invalid(problem(Problem::Kind::InvalidContent, name), path));
+            return std::unexpected(here(problem(Problem::Kind::InvalidContent, name)));
         }
         return std::move(*node);
     }
 
-    [[nodiscard]] std::expected<NodeKind, DocumentError> read_kind(StoredNode const& stored, NodePath const& path)
+    [[nodiscard]] std::expected<NodeKind, DocumentError> read_kind(StoredNode const& stored)
     {
         using T = NodeKind::Type;
         std::string_view const type = stored.type;
         auto unsupported = [&](std::string_view attribute) {
-            return std::unexpected(invalid(problem(Problem::Kind::UnsupportedAttributeValue, type, attribute), path));
+            return std::unexpected(here(problem(Problem::Kind::UnsupportedAttributeValue, type, attribute)));
         };
-        auto unreadable = [&] {
-            return std::unexpected(invalid(problem(Problem::Kind::UnreadableAttributes, type), path));
-        };
+        auto unreadable = [&] { return std::unexpected(here(problem(Problem::Kind::UnreadableAttributes, type))); };
         if (type == "paragraph" || type == "heading") {
             static constexpr std::string_view keys[] = {"textAlign", "level"};
             static constexpr std::initializer_list<Type> types[] = {{Type::String}, {Type::Number}};
-            auto attrs = read_attrs(stored.attrs, keys, types);
+            auto attrs = attributes(stored.attrs, keys, types);
             if (!attrs) {
                 return unreadable();
             }
@@ -458,7 +682,7 @@ private:
                 return unsupported("level");
             }
             if (type == "heading" && !level.absent()) {
-                auto const n = level.null() ? std::nullopt : whole(*level.value);
+                auto const n = level.null() ? std::nullopt : whole(level.value);
                 if (!n || *n < 1 || *n > 6) {
                     return unsupported("level");
                 }
@@ -466,7 +690,7 @@ private:
             }
             TextAlign text_align = TextAlign::Left;
             if (!align.absent()) {
-                auto const parsed = align.null() ? std::nullopt : parse_text_align(align.value->text);
+                auto const parsed = align.null() ? std::nullopt : parse_text_align(align.value.text);
                 if (!parsed) {
                     return unsupported("textAlign");
                 }
@@ -477,34 +701,34 @@ private:
         if (type == "orderedList") {
             static constexpr std::string_view keys[] = {"start", "type"};
             static constexpr std::initializer_list<Type> types[] = {{Type::Number}, {Type::String}};
-            auto attrs = read_attrs(stored.attrs, keys, types);
+            auto attrs = attributes(stored.attrs, keys, types);
             if (!attrs) {
                 return unreadable();
             }
             std::int64_t start = 1;
             if (!(*attrs)[0].absent()) {
-                auto const n = (*attrs)[0].null() ? std::nullopt : whole(*(*attrs)[0].value);
+                auto const n = (*attrs)[0].null() ? std::nullopt : whole((*attrs)[0].value);
                 if (!n) {
                     return unsupported("start");
                 }
                 start = *n;
             }
             std::optional<std::string> list_type;
-            if ((*attrs)[1].value != nullptr) {
-                list_type = std::string((*attrs)[1].value->text);
+            if (Value const* value = (*attrs)[1].set()) {
+                list_type = std::string(value->text);
             }
             return NodeKind::ordered_list(start, std::move(list_type));
         }
         if (type == "codeBlock") {
             static constexpr std::string_view keys[] = {"language"};
             static constexpr std::initializer_list<Type> types[] = {{Type::String}};
-            auto attrs = read_attrs(stored.attrs, keys, types);
+            auto attrs = attributes(stored.attrs, keys, types);
             if (!attrs) {
                 return unreadable();
             }
             std::optional<std::string> language;
-            if ((*attrs)[0].value != nullptr) {
-                language = std::string((*attrs)[0].value->text);
+            if (Value const* value = (*attrs)[0].set()) {
+                language = std::string(value->text);
             }
             return NodeKind::code_block(std::move(language));
         }
@@ -514,8 +738,8 @@ private:
         };
         for (auto const& [name, kind_type] : plain) {
             if (type == name) {
-                if (stored.attrs != nullptr) {
-                    return std::unexpected(invalid(problem(Problem::Kind::AttributesNotAllowed, type), path));
+                if (stored.attrs) {
+                    return std::unexpected(here(problem(Problem::Kind::AttributesNotAllowed, type)));
                 }
                 switch (kind_type) {
                 case T::Blockquote:
@@ -531,42 +755,39 @@ private:
                 }
             }
         }
-        return std::unexpected(invalid(problem(Problem::Kind::UnknownNodeType, type), path));
+        return std::unexpected(here(problem(Problem::Kind::UnknownNodeType, type)));
     }
 
-    [[nodiscard]] std::expected<MarkSet, DocumentError> read_marks(std::vector<StoredMark> const& stored, NodePath const& path)
+    [[nodiscard]] std::expected<MarkSet, DocumentError> read_marks(std::span<StoredMark const> stored)
     {
-        std::vector<Mark> marks;
-        marks.reserve(stored.size());
+        read_marks_.clear();
         for (StoredMark const& entry : stored) {
-            auto mark = read_mark(entry, path);
+            auto mark = read_mark(entry);
             ORLITH_TRY(mark);
-            marks.push_back(std::move(*mark));
+            read_marks_.push_back(std::move(*mark));
         }
-        auto set = MarkSet::from_marks(marks);
+        auto set = MarkSet::from_marks(read_marks_);
         if (!set) {
-            return std::unexpected(invalid(problem(Problem::Kind::InvalidMarks), path));
+            return std::unexpected(here(problem(Problem::Kind::InvalidMarks)));
         }
         return std::move(*set);
     }
 
-    [[nodiscard]] std::expected<Mark, DocumentError> read_mark(StoredMark const& stored, NodePath const& path)
+    [[nodiscard]] std::expected<Mark, DocumentError> read_mark(StoredMark const& stored)
     {
         std::string_view const type = stored.type;
         auto unsupported = [&](std::string_view attribute) {
-            return std::unexpected(invalid(problem(Problem::Kind::UnsupportedAttributeValue, type, attribute), path));
+            return std::unexpected(here(problem(Problem::Kind::UnsupportedAttributeValue, type, attribute)));
         };
-        auto unreadable = [&] {
-            return std::unexpected(invalid(problem(Problem::Kind::UnreadableAttributes, type), path));
-        };
+        auto unreadable = [&] { return std::unexpected(here(problem(Problem::Kind::UnreadableAttributes, type))); };
         static constexpr std::pair<std::string_view, Mark (*)()> plain[] = {
             {"bold", &Mark::bold},           {"italic", &Mark::italic},     {"strike", &Mark::strike},
             {"underline", &Mark::underline}, {"highlight", &Mark::highlight}, {"code", &Mark::code},
         };
         for (auto const& [name, make] : plain) {
             if (type == name) {
-                if (stored.attrs != nullptr) {
-                    return std::unexpected(invalid(problem(Problem::Kind::AttributesNotAllowed, type), path));
+                if (stored.attrs) {
+                    return std::unexpected(here(problem(Problem::Kind::AttributesNotAllowed, type)));
                 }
                 return make();
             }
@@ -574,12 +795,12 @@ private:
         if (type == "textStyle") {
             static constexpr std::string_view keys[] = {"fontSize", "fontClass"};
             static constexpr std::initializer_list<Type> types[] = {{Type::Number, Type::String}, {Type::String}};
-            auto attrs = read_attrs(stored.attrs, keys, types);
+            auto attrs = attributes(stored.attrs, keys, types);
             if (!attrs) {
                 return unreadable();
             }
             TextStyle style;
-            if (Value const* size = (*attrs)[0].value) {
+            if (Value const* size = (*attrs)[0].set()) {
                 std::string text;
                 if (size->is(Type::Number)) {
                     auto const n = whole(*size);
@@ -595,7 +816,7 @@ private:
                     return unsupported("fontSize");
                 }
             }
-            if (Value const* font_class = (*attrs)[1].value) {
+            if (Value const* font_class = (*attrs)[1].set()) {
                 style.font_class = parse_font_class(font_class->text);
                 if (!style.font_class) {
                     return unsupported("fontClass");
@@ -607,12 +828,12 @@ private:
             static constexpr std::string_view keys[] = {"href", "target", "rel", "class"};
             static constexpr std::initializer_list<Type> types[] = {
                 {Type::String}, {Type::String}, {Type::String}, {Type::String}};
-            auto attrs = read_attrs(stored.attrs, keys, types);
+            auto attrs = attributes(stored.attrs, keys, types);
             if (!attrs) {
                 return unreadable();
             }
             auto text_of = [&](std::size_t i) -> std::optional<std::string> {
-                if (Value const* value = (*attrs)[i].value) {
+                if (Value const* value = (*attrs)[i].set()) {
                     return std::string(value->text);
                 }
                 return std::nullopt;
@@ -629,8 +850,18 @@ private:
             }
             return Mark::link(std::move(link));
         }
-        return std::unexpected(invalid(problem(Problem::Kind::UnknownMarkType, type), path));
+        return std::unexpected(here(problem(Problem::Kind::UnknownMarkType, type)));
     }
+
+    Reader reader_;
+    // The marks of the nodes being read, each node's together, and the marks of the one being
+    // judged: kept from node to node, so that a page's thousands of marks take no list each.
+    std::vector<StoredMark> marks_;
+    std::vector<Mark> read_marks_;
+    // The node being read.
+    NodePath path_;
+    // Whether nothing has failed yet, so that what is read is still worth building.
+    bool building_ = true;
 };
 
 Node html_document(std::string_view html)
@@ -642,30 +873,145 @@ Node html_document(std::string_view html)
     return Node::element_node(NodeKind::doc(), std::move(blocks));
 }
 
-// A document text whose JSON is already parsed.
-[[nodiscard]] std::expected<Node, DocumentError> read_document(Value const& value)
+// The fault of a read that stopped: the JSON's own when it has one (it comes before any other,
+// wherever it stands), else the shape's.
+std::unexpected<DocumentError> fault(PageReader const& page, Shape shape = {})
 {
-    Reader reader;
-    switch (value.type) {
-    case Type::String:
-        return html_document(value.text);
-    case Type::Array: {
-        std::vector<StoredNode> nodes;
-        if (auto shape = to_stored_nodes(value, nodes); !shape) {
-            return std::unexpected(invalid_json(shape.error()));
+    if (page.failed() || !shape) {
+        return std::unexpected(page.syntax());
+    }
+    return std::unexpected(invalid_json(shape->text()));
+}
+
+// A document value at the cursor: a root node, a bare array of blocks, or a string of HTML. The
+// JSON after it is the caller's to read.
+[[nodiscard]] std::expected<Node, DocumentError> read_document(PageReader& page, bool payload = false)
+{
+    Reader& reader = page.reader();
+    Type type{};
+    if (!reader.peek(type)) {
+        return fault(page);
+    }
+    switch (type) {
+    case Type::String: {
+        std::string_view html;
+        if (!reader.string(html)) {
+            return fault(page);
         }
-        return reader.read_root_content(&nodes);
+        return html_document(html);
+    }
+    case Type::Array: {
+        StoredContent content;
+        if (!page.content(0, 0, content)) {
+            return fault(page);
+        }
+        if (content.shape) {
+            return fault(page, std::move(content.shape));
+        }
+        return page.root_content(&content);
     }
     case Type::Object: {
         StoredNode root;
-        if (auto shape = to_stored_node(value, root); !shape) {
-            return std::unexpected(invalid_json(shape.error()));
+        if (!page.node(0, 0, root, payload)) {
+            return fault(page);
         }
-        return reader.read_root(root);
+        if (root.payload) {
+            return fault(page, std::move(root.payload));
+        }
+        if (Shape shape = root.shape()) {
+            return fault(page, std::move(shape));
+        }
+        return page.root(root);
     }
     default:
+        if (!reader.skip()) {
+            return fault(page);
+        }
         return std::unexpected(no_root());
     }
+}
+
+// The text checked whole as UTF-8, a document read from it, and nothing but white space after.
+template <typename Read>
+[[nodiscard]] std::expected<Node, DocumentError> read_whole(std::string_view text, Read&& read)
+{
+    if (!util::utf8::is_valid(text)) {
+        return std::unexpected(invalid_json("the text is not well-formed UTF-8"));
+    }
+    PageReader page(text);
+    auto node = read(page);
+    if (!page.failed() && page.reader().finish()) {
+        return node;
+    }
+    // The JSON's own fault comes before any other, wherever it stands.
+    return std::unexpected(page.syntax());
+}
+
+// A page payload: its content is the document when the payload has no type, else the payload is
+// the document itself. Most pages give their type first, and are read in one pass.
+[[nodiscard]] std::expected<Node, DocumentError> read_payload(PageReader& page)
+{
+    Reader& reader = page.reader();
+    Reader::Place const start = reader.place();
+    std::string_view key;
+    Type first{};
+    if (reader.enter() && reader.member(key) && key == "type" && reader.peek(first) && first != Type::Null) {
+        reader.seek(start);
+        return read_document(page, true);
+    }
+    if (reader.failed()) {
+        return fault(page);
+    }
+    // Otherwise the payload's keys are read first, to know what the document is.
+    reader.seek(start);
+    std::optional<Reader::Place> type;
+    std::optional<Reader::Place> content;
+    Shape repeated;
+    if (!reader.enter()) {
+        return fault(page);
+    }
+    while (reader.member(key)) {
+        std::optional<Reader::Place>* slot = key == "type" ? &type : key == "content" ? &content : nullptr;
+        if (slot != nullptr && *slot) {
+            keep_first(repeated, naming("duplicate field", key));
+        } else if (slot != nullptr) {
+            bool was_null = false;
+            *slot = reader.place();
+            if (!page.null(was_null)) {
+                break;
+            }
+            if (was_null) {
+                continue;
+            }
+        }
+        if (!reader.skip()) {
+            break;
+        }
+    }
+    if (reader.failed()) {
+        return fault(page);
+    }
+    Reader::Place const end = reader.place();
+    if (repeated) {
+        return fault(page, std::move(repeated));
+    }
+    auto present = [&](std::optional<Reader::Place> const& place) {
+        if (!place) {
+            return false;
+        }
+        Type value{};
+        Reader::Place const back = reader.place();
+        reader.seek(*place);
+        bool const typed = reader.peek(value) && value != Type::Null;
+        reader.seek(back);
+        return typed;
+    };
+    reader.seek(!present(type) && present(content) ? *content : start);
+    auto document = read_document(page);
+    if (!page.failed()) {
+        reader.seek(end);
+    }
+    return document;
 }
 
 // A page the readers accept must be the page its stored form reads back as; otherwise it opens once
@@ -676,8 +1022,8 @@ Node html_document(std::string_view html)
 #ifndef NDEBUG
     if (read) {
         std::string const stored = Document(*read).to_json();
-        auto const dom = parse_json(stored);
-        if (!dom || read_document(dom->root()) != read) {
+        auto const again = read_whole(stored, [](PageReader& page) { return read_document(page); });
+        if (!again || *again != *read) {
             util::fatal("a page the readers accept reads back from its stored form");
         }
     }
@@ -689,70 +1035,88 @@ Node html_document(std::string_view html)
 
 std::expected<Node, DocumentError> parse(std::string_view text)
 {
-    auto dom = parse_json(text);
-    ORLITH_TRY(dom);
-    return reads_back(read_document(dom->root()));
+    return reads_back(read_whole(text, [](PageReader& page) { return read_document(page); }));
 }
 
 std::expected<Document, DocumentError> from_page_content(std::string_view text)
 {
     std::size_t const first = text.find_first_not_of(" \t\n\r");
-    if (first == std::string_view::npos || text[first] != '{') {
-        auto root = parse(text);
-        ORLITH_TRY(root);
-        return Document(std::move(*root));
-    }
-    auto dom = parse_json(text);
-    ORLITH_TRY(dom);
-    Value const* type = nullptr;
-    Value const* content = nullptr;
-    for (auto const& member : dom->root().members) {
-        Value const** slot = member.key == "type" ? &type : member.key == "content" ? &content : nullptr;
-        if (slot == nullptr) {
-            continue;
-        }
-        if (*slot != nullptr) {
-            return std::unexpected(invalid_json(fmt::format("duplicate field `{}`", member.key)));
-        }
-        *slot = &member.value;
-    }
-    Value const& document = !present(type) && present(content) ? *content : dom->root();
-    auto root = reads_back(read_document(document));
+    bool const payload = first != std::string_view::npos && text[first] == '{';
+    auto root = reads_back(read_whole(text, [&](PageReader& page) {
+        return payload ? read_payload(page) : read_document(page);
+    }));
     ORLITH_TRY(root);
     return Document(std::move(*root));
 }
 
 std::expected<Slice, DocumentError> slice_from_json(std::string_view text)
 {
-    auto dom = parse_json(text);
-    ORLITH_TRY(dom);
     static constexpr std::string_view keys[] = {"content", "openStart", "openEnd"};
-    std::vector<Value const*> fields;
-    if (auto shape = fields_of(dom->root(), keys, fields); !shape) {
-        return std::unexpected(invalid_json(shape.error()));
+    if (!util::utf8::is_valid(text)) {
+        return std::unexpected(invalid_json("the text is not well-formed UTF-8"));
     }
-    std::vector<StoredNode> stored;
-    if (fields[0] != nullptr) {
-        if (auto shape = to_stored_nodes(*fields[0], stored); !shape) {
-            return std::unexpected(invalid_json(shape.error()));
+    PageReader page(text);
+    Reader& reader = page.reader();
+    // The open depths may follow the content they open, so the record's fields are found first.
+    std::optional<Reader::Place> content;
+    std::optional<Value> open_values[2];
+    std::uint32_t given = 0;
+    Shape shape;
+    auto field = [&](std::size_t index) {
+        if (index == 0) {
+            content = reader.place();
+            return reader.skip();
         }
+        Type type{};
+        if (!reader.peek(type)) {
+            return false;
+        }
+        if (type == Type::Array || type == Type::Object) {
+            open_values[index - 1].emplace().type = type;
+            return reader.skip();
+        }
+        return reader.scalar(open_values[index - 1].emplace());
+    };
+    if (!page.fields(keys, given, shape, field, [](std::string_view) {}) || !reader.finish()) {
+        return std::unexpected(page.syntax());
+    }
+    if (shape) {
+        return std::unexpected(invalid_json(shape->text()));
     }
     std::size_t open[2] = {0, 0};
+    bool open_readable = true;
     for (std::size_t i = 0; i < 2; ++i) {
-        if (Value const* depth = fields[i + 1]) {
-            auto const n = depth->as_unsigned();
-            if (!n) {
-                return std::unexpected(invalid_json("an open depth must be a non-negative integer"));
-            }
-            open[i] = static_cast<std::size_t>(*n);
+        if (open_values[i]) {
+            auto const n = open_values[i]->as_unsigned();
+            open_readable = open_readable && n.has_value();
+            open[i] = n ? static_cast<std::size_t>(*n) : 0;
         }
     }
-    Reader reader;
-    auto content = reader.read_children(stored, NodePath(), open[0], open[1]);
-    ORLITH_TRY(content);
-    Slice slice(std::move(*content), open[0], open[1]);
+    StoredContent stored;
+    if (content) {
+        reader.seek(*content);
+        Type type{};
+        (void)reader.peek(type);
+        if (type != Type::Array) {
+            return std::unexpected(invalid_json("content must be an array"));
+        }
+        if (!page.content(open[0], open[1], stored)) {
+            return std::unexpected(page.syntax());
+        }
+        if (stored.shape) {
+            return std::unexpected(invalid_json(stored.shape->text()));
+        }
+    }
+    if (!open_readable) {
+        return std::unexpected(invalid_json("an open depth must be a non-negative integer"));
+    }
+    if (stored.problem) {
+        return std::unexpected(std::move(*stored.problem));
+    }
+    Slice slice(std::move(stored.nodes), open[0], open[1]);
     if (!slice.open_depths_fit()) {
-        return std::unexpected(invalid(problem(Problem::Kind::InvalidContent, "slice"), NodePath()));
+        return std::unexpected(
+            DocumentError{DocumentError::Kind::ProblemAtNode, {}, problem(Problem::Kind::InvalidContent, "slice"), NodePath()});
     }
     return slice;
 }

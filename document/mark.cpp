@@ -123,6 +123,19 @@ MarkSet MarkSet::without(MarkKind kind) const
 
 std::optional<MarkSet> MarkSet::from_marks(std::span<Mark const> marks)
 {
+    // Marks already in rank order, one per kind, with "code" only alone, are the set as they
+    // stand: as a page stores them, so every marked text it reads back takes one list, not three.
+    bool const ordered = std::adjacent_find(marks.begin(), marks.end(), [](Mark const& a, Mark const& b) {
+                             return a.rank() >= b.rank();
+                         }) == marks.end();
+    bool const code_alone = marks.size() == 1 || std::none_of(marks.begin(), marks.end(), [](Mark const& mark) {
+                                return mark.kind() == MarkKind::Code;
+                            });
+    if (ordered && code_alone) {
+        MarkSet set;
+        set.marks_.assign(marks.begin(), marks.end());
+        return set;
+    }
     MarkSet built;
     for (Mark const& mark : marks) {
         built = built.with(mark);

@@ -271,6 +271,11 @@ Node Node::text_node(std::string_view text, MarkSet marks)
     return NodeData::make_text(util::utf8::lossy(text), std::move(marks));
 }
 
+Node Node::checked_text_node(std::string_view text, MarkSet marks)
+{
+    return NodeData::make_text(std::string(text), std::move(marks));
+}
+
 Node Node::with_text(Node const& node, std::string text)
 {
     if (!util::utf8::is_valid(text)) {

@@ -39,6 +39,9 @@ public:
     static std::optional<Node> text(std::string_view text, MarkSet marks = {});
     // The same without the emptiness test, for callers that know the text is not empty.
     static Node text_node(std::string_view text, MarkSet marks = {});
+    // The same for text known to be well-formed UTF-8: a reader that checked the whole page first
+    // need not check each of its thousands of texts again.
+    static Node checked_text_node(std::string_view text, MarkSet marks = {});
     // A text node holding `text` with `node`'s marks.
     static Node with_text(Node const& node, std::string text);
     // The element of `kind` holding `children`, checked against the content rule of `kind`.

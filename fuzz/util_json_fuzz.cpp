@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/util_json_options.h"
 #include "util/json.h"
 #include "util/utf8.h"
 
@@ -13,12 +14,7 @@
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
     std::string_view const text(reinterpret_cast<char const*>(data), size);
-    util::json::Options lenient;
-    lenient.max_depth = 257;
-    lenient.replace_lone_surrogates = true;
-    lenient.keep_numbers_out_of_range = true;
-    lenient.allow_trailing_text = true;
-    for (auto const& options : {util::json::Options{}, lenient}) {
+    for (auto const& options : {util::json::Options{}, relaxed_json_options()}) {
         if (auto const document = util::json::parse(text, options)) {
             if (document->root().begin > document->root().end || document->root().end > size) {
                 std::abort();

@@ -1,13 +1,14 @@
 #include "util/json.h"
+#include "util/json_reader.h"
 #include "util/json_walk.h"
 
-#include <algorithm>
 #include <charconv>
-#include <cmath>
+#include <deque>
+#include <iterator>
+#include <vector>
 
 #include <fmt/format.h>
 
-#include "util/ascii.h"
 #include "util/try.h"
 #include "util/utf8.h"
 
@@ -45,498 +46,137 @@ namespace {
 
 using Kind = Error::Kind;
 
-// What a double makes of a number token past its range: an infinity when its magnitude is too
-// large, zero when too small, with the token's sign.
-double beyond_range(std::string_view token)
-{
-    bool const negative = token.starts_with('-');
-    if (negative) {
-        token.remove_prefix(1);
-    }
-    auto const e = token.find_first_of("eE");
-    std::string_view const mantissa = token.substr(0, e);
-    long exponent = 0;
-    if (e != std::string_view::npos) {
-        std::string_view digits = token.substr(e + 1);
-        if (digits.starts_with('+')) {
-            digits.remove_prefix(1);
-        }
-        // Past any token's length the exponent's sign alone decides; held there, adding the lead
-        // digit's power below cannot overflow, even for an exponent at the edge of a long.
-        constexpr long decisive = 1L << 40;
-        if (std::from_chars(digits.data(), digits.data() + digits.size(), exponent).ec != std::errc()) {
-            exponent = digits.starts_with('-') ? -decisive : decisive;
-        }
-        exponent = std::clamp(exponent, -decisive, decisive);
-    }
-    // The power of ten of the first digit that is not zero.
-    auto const point = std::min(mantissa.find('.'), mantissa.size());
-    auto const first = mantissa.find_first_not_of("0.");
-    long lead = 0;
-    if (first != std::string_view::npos) {
-        lead = first < point ? static_cast<long>(point - first) - 1 : -static_cast<long>(first - point);
-    }
-    double const magnitude = lead + exponent > 0 ? HUGE_VAL : 0.0;
-    return negative ? -magnitude : magnitude;
-}
-
-class Parser {
+// The tree, or the walk, made from the pull reader's values.
+class Builder {
 public:
-    Parser(std::string_view text, Options options, std::deque<std::string>& strings, Visitor* visitor = nullptr)
-        : text_(text), options_(options), strings_(strings), visitor_(visitor)
+    Builder(Reader& reader, Options const& options, Visitor* visitor)
+        : reader_(reader), tree_depth_(options.tree_depth), visitor_(visitor)
     {
     }
 
     [[nodiscard]] std::expected<Value, Error> document()
     {
         Value value;
-        skip_space();
-        if (!parse_value(value, 0)) {
-            return std::unexpected(*error_);
-        }
-        skip_space();
-        if (at_ < text_.size() && !options_.allow_trailing_text) {
-            return std::unexpected(Error{Kind::TrailingText, at_});
+        if (!read(value, 0) || !reader_.finish()) {
+            return std::unexpected(reader_.error());
         }
         return value;
     }
 
 private:
-    bool fail(Kind kind, bool in_low_surrogate = false)
+    // `depth`: how many arrays and objects hold the value.
+    bool read(Value& value, int depth)
     {
-        if (!error_) {
-            error_ = Error{kind, at_, in_low_surrogate};
-        }
-        return false;
-    }
-
-    void skip_space()
-    {
-        while (at_ < text_.size()) {
-            char const c = text_[at_];
-            if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
-                return;
-            }
-            ++at_;
-        }
-    }
-
-    bool literal(std::string_view word)
-    {
-        if (text_.substr(at_, word.size()) != word) {
-            return fail(Kind::ExpectedValue);
-        }
-        at_ += word.size();
-        return true;
-    }
-
-    bool parse_value(Value& value, int depth)
-    {
-        if (at_ >= text_.size()) {
-            return fail(Kind::EndOfInput);
-        }
-        value.begin = at_;
-        if (!parse_token(value, depth)) {
+        Value::Type type{};
+        if (!reader_.peek(type)) {
             return false;
         }
-        value.end = at_;
-        if (visitor_ != nullptr && !value.is(Value::Type::Array) && !value.is(Value::Type::Object)) {
-            visitor_->scalar(value);
-        }
-        return true;
-    }
-
-    bool parse_token(Value& value, int depth)
-    {
-        switch (text_[at_]) {
-        case '{':
-            return parse_object(value, depth + 1);
-        case '[':
-            return parse_array(value, depth + 1);
-        case '"':
-            value.type = Value::Type::String;
-            return parse_string(value.text);
-        case 't':
-            value.type = Value::Type::Bool;
-            value.boolean = true;
-            return literal("true");
-        case 'f':
-            // Set, not left: a value below the tree depth is one reused for every value there.
-            value.type = Value::Type::Bool;
-            value.boolean = false;
-            return literal("false");
-        case 'n':
-            value.type = Value::Type::Null;
-            return literal("null");
-        default:
-            return parse_number(value);
-        }
-    }
-
-    void opened(Value::Type type)
-    {
-        if (visitor_ != nullptr) {
-            visitor_->opened(type, at_);
-        }
-    }
-
-    // Past the closing bracket or brace.
-    bool closed()
-    {
-        if (visitor_ != nullptr) {
-            visitor_->closed(at_);
-        }
-        return true;
-    }
-
-    bool parse_object(Value& value, int depth)
-    {
-        if (depth > options_.max_depth) {
-            return fail(Kind::TooDeep);
-        }
-        value.type = Value::Type::Object;
-        opened(value.type);
-        ++at_;
-        skip_space();
-        if (at_ < text_.size() && text_[at_] == '}') {
-            ++at_;
-            return closed();
-        }
-        bool const keeps = depth <= options_.tree_depth;
-        if (keeps) {
-            value.members.reserve(4);
-        }
-        Member dropped;
-        while (true) {
-            skip_space();
-            if (at_ >= text_.size() || text_[at_] != '"') {
-                return fail(Kind::ExpectedKey);
-            }
-            std::string_view key;
-            if (!parse_string(key)) {
+        if (type != Value::Type::Array && type != Value::Type::Object) {
+            if (!reader_.scalar(value)) {
                 return false;
             }
             if (visitor_ != nullptr) {
-                visitor_->key(key);
+                visitor_->scalar(value);
             }
-            skip_space();
-            if (at_ >= text_.size() || text_[at_] != ':') {
-                return fail(Kind::ExpectedColon);
-            }
-            ++at_;
-            skip_space();
-            // Built in place: a member moved in would move its value too.
-            Member& member = keeps ? value.members.emplace_back() : dropped;
-            member.key = key;
-            if (!parse_value(member.value, depth)) {
-                return false;
-            }
-            skip_space();
-            if (at_ < text_.size() && text_[at_] == ',') {
-                ++at_;
-                continue;
-            }
-            if (at_ < text_.size() && text_[at_] == '}') {
-                ++at_;
-                return closed();
-            }
-            return fail(Kind::ExpectedCommaOrBrace);
-        }
-    }
-
-    bool parse_array(Value& value, int depth)
-    {
-        if (depth > options_.max_depth) {
-            return fail(Kind::TooDeep);
-        }
-        value.type = Value::Type::Array;
-        opened(value.type);
-        ++at_;
-        skip_space();
-        if (at_ < text_.size() && text_[at_] == ']') {
-            ++at_;
-            return closed();
-        }
-        bool const keeps = depth <= options_.tree_depth;
-        if (keeps) {
-            value.items.reserve(4);
-        }
-        Value dropped;
-        while (true) {
-            skip_space();
-            Value& item = keeps ? value.items.emplace_back() : dropped;
-            if (!parse_value(item, depth)) {
-                return false;
-            }
-            skip_space();
-            if (at_ < text_.size() && text_[at_] == ',') {
-                ++at_;
-                continue;
-            }
-            if (at_ < text_.size() && text_[at_] == ']') {
-                ++at_;
-                return closed();
-            }
-            return fail(Kind::ExpectedCommaOrBracket);
-        }
-    }
-
-    bool digits()
-    {
-        std::size_t const start = at_;
-        while (at_ < text_.size() && text_[at_] >= '0' && text_[at_] <= '9') {
-            ++at_;
-        }
-        return at_ > start;
-    }
-
-    bool parse_number(Value& value)
-    {
-        std::size_t const start = at_;
-        bool const minus = text_[at_] == '-';
-        if (minus) {
-            ++at_;
-        }
-        if (at_ < text_.size() && text_[at_] == '0') {
-            ++at_;
-        } else if (!digits()) {
-            if (!minus) {
-                return fail(Kind::ExpectedValue);
-            }
-            return fail(Kind::MinusWithoutDigits);
-        }
-        if (at_ < text_.size() && text_[at_] == '.') {
-            ++at_;
-            if (!digits()) {
-                return fail(Kind::ExpectedDigit);
-            }
-        }
-        if (at_ < text_.size() && (text_[at_] == 'e' || text_[at_] == 'E')) {
-            ++at_;
-            if (at_ < text_.size() && (text_[at_] == '+' || text_[at_] == '-')) {
-                ++at_;
-            }
-            if (!digits()) {
-                return fail(Kind::ExpectedDigit);
-            }
-        }
-        value.type = Value::Type::Number;
-        value.text = text_.substr(start, at_ - start);
-        // Most numbers are small whole ones (ids, coordinates, counts), which a double holds
-        // exactly: added up digit by digit, they need no general conversion.
-        if (std::size_t const count = value.text.size() - (minus ? 1 : 0);
-            count <= 15 && value.text.find_first_of(".eE") == std::string_view::npos) {
-            std::int64_t whole = 0;
-            for (char const c : value.text.substr(minus ? 1 : 0)) {
-                whole = whole * 10 + (c - '0');
-            }
-            value.number = minus ? -static_cast<double>(whole) : static_cast<double>(whole);
             return true;
         }
-        auto const [end, error] = std::from_chars(value.text.data(), value.text.data() + value.text.size(),
-                                                  value.number);
-        if (error == std::errc::result_out_of_range) {
-            if (!options_.keep_numbers_out_of_range) {
-                return fail(Kind::NumberOutOfRange);
+        value.type = type;
+        value.begin = reader_.offset();
+        bool const keeps = depth + 1 <= tree_depth_;
+        if (!keeps && visitor_ == nullptr) {
+            if (!reader_.skip()) {
+                return false;
             }
-            value.number = beyond_range(value.text);
+            value.end = reader_.offset();
+            return true;
         }
-        return true;
-    }
-
-    bool hex4(char32_t& out, bool low)
-    {
-        if (at_ + 4 > text_.size()) {
-            return fail(Kind::ShortHexEscape, low);
-        }
-        out = 0;
-        for (int i = 0; i < 4; ++i) {
-            int const digit = ascii::hex_digit(text_[at_++]);
-            if (digit < 0) {
-                return fail(Kind::InvalidHexDigit, low);
-            }
-            out = (out << 4) | static_cast<char32_t>(digit);
-        }
-        return true;
-    }
-
-    // The code point of a "\u" escape whose four digits are read; a leading surrogate takes the
-    // escape of its trailing one.
-    bool unicode_escape(std::string& decoded)
-    {
-        char32_t unit = 0;
-        if (!hex4(unit, false)) {
+        if (!reader_.enter()) {
             return false;
         }
-        if (unit >= 0xDC00 && unit <= 0xDFFF) {
-            if (!options_.replace_lone_surrogates) {
-                return fail(Kind::LoneTrailingSurrogate);
-            }
-            unit = 0xFFFD;
-        } else if (unit >= 0xD800 && unit <= 0xDBFF) {
-            std::size_t const after_leading = at_;
-            char32_t low = 0;
-            if (text_.substr(at_, 2) != "\\u") {
-                if (!options_.replace_lone_surrogates) {
-                    return fail(Kind::MissingLowSurrogate);
+        if (visitor_ != nullptr) {
+            visitor_->opened(type, value.begin);
+        }
+        // The members or items are gathered in a list kept for this depth, and moved into one
+        // allocation of their size at the end: a frame of thousands of small records then takes
+        // one allocation each, none grown.
+        if (type == Value::Type::Object) {
+            std::vector<Member>& gathered = at(members_, depth);
+            std::string_view key;
+            Member dropped;
+            while (reader_.member(key)) {
+                if (visitor_ != nullptr) {
+                    visitor_->key(key);
                 }
-                unit = 0xFFFD;
-            } else {
-                at_ += 2;
-                bool const read = options_.replace_lone_surrogates ? peek_hex4(low) : hex4(low, true);
-                if (!read) {
+                Member& member = keeps ? gathered.emplace_back() : dropped;
+                member.key = key;
+                if (!read(member.value, depth + 1)) {
                     return false;
                 }
-                if (low >= 0xDC00 && low <= 0xDFFF) {
-                    unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-                } else if (!options_.replace_lone_surrogates) {
-                    return fail(Kind::InvalidLowSurrogate);
-                } else {
-                    // The escape after it is read again on its own.
-                    at_ = after_leading;
-                    unit = 0xFFFD;
-                }
             }
-        }
-        util::utf8::append(decoded, unit);
-        return true;
-    }
-
-    // Four hexadecimal digits if they are there; the position moves past them only then.
-    bool peek_hex4(char32_t& out)
-    {
-        std::size_t const start = at_;
-        std::optional<Error> const before = error_;
-        if (hex4(out, true)) {
-            return true;
-        }
-        // Not a trailing surrogate after all: what follows the leading one is read again.
-        error_ = before;
-        at_ = start;
-        out = 0;
-        return true;
-    }
-
-    bool parse_string(std::string_view& out)
-    {
-        ++at_;
-        std::size_t const start = at_;
-        // The common case: no escape, a view of the text itself.
-        while (at_ < text_.size()) {
-            auto const c = static_cast<unsigned char>(text_[at_]);
-            if (c == '"') {
-                out = text_.substr(start, at_ - start);
-                ++at_;
-                return checked(out);
-            }
-            if (c == '\\') {
-                break;
-            }
-            if (c < 0x20) {
-                return fail(Kind::ControlCharacter);
-            }
-            ++at_;
-        }
-        std::string decoded(text_.substr(start, at_ - start));
-        while (at_ < text_.size()) {
-            // The run up to the next quote, escape or control character goes over in one piece:
-            // a page's content arrives as one long string with an escape every few words.
-            std::size_t run = at_;
-            while (run < text_.size()) {
-                auto const b = static_cast<unsigned char>(text_[run]);
-                if (b == '"' || b == '\\' || b < 0x20) {
-                    break;
-                }
-                ++run;
-            }
-            decoded.append(text_.data() + at_, run - at_);
-            at_ = run;
-            if (at_ >= text_.size()) {
-                break;
-            }
-            auto const c = static_cast<unsigned char>(text_[at_]);
-            if (c == '"') {
-                ++at_;
-                strings_.push_back(std::move(decoded));
-                out = strings_.back();
-                return checked(out);
-            }
-            if (c < 0x20) {
-                return fail(Kind::ControlCharacter);
-            }
-            ++at_;
-            if (at_ >= text_.size()) {
-                return fail(Kind::UnterminatedEscape);
-            }
-            char const e = text_[at_++];
-            switch (e) {
-            case '"':
-            case '\\':
-            case '/':
-                decoded.push_back(e);
-                break;
-            case 'b':
-                decoded.push_back('\b');
-                break;
-            case 'f':
-                decoded.push_back('\f');
-                break;
-            case 'n':
-                decoded.push_back('\n');
-                break;
-            case 'r':
-                decoded.push_back('\r');
-                break;
-            case 't':
-                decoded.push_back('\t');
-                break;
-            case 'u':
-                if (!unicode_escape(decoded)) {
+            value.members.assign(std::make_move_iterator(gathered.begin()), std::make_move_iterator(gathered.end()));
+            gathered.clear();
+        } else {
+            std::vector<Value>& gathered = at(items_, depth);
+            Value dropped;
+            while (reader_.item()) {
+                if (!read(keeps ? gathered.emplace_back() : dropped, depth + 1)) {
                     return false;
                 }
-                break;
-            default:
-                return fail(Kind::InvalidEscape);
             }
+            value.items.assign(std::make_move_iterator(gathered.begin()), std::make_move_iterator(gathered.end()));
+            gathered.clear();
         }
-        return fail(Kind::UnterminatedString);
-    }
-
-    // Escapes only ever add well-formed characters, so the decoded text is as good as the bytes.
-    bool checked(std::string_view decoded)
-    {
-        if (options_.check_string_utf8 && !util::utf8::is_valid(decoded)) {
-            return fail(Kind::InvalidUtf8);
+        if (reader_.failed()) {
+            return false;
+        }
+        value.end = reader_.offset();
+        if (visitor_ != nullptr) {
+            visitor_->closed(value.end);
         }
         return true;
     }
 
-    std::string_view text_;
-    Options const options_;
-    std::deque<std::string>& strings_;
+    // The list kept for `depth`, empty: a deque, so that opening a deeper one moves none.
+    template <typename T>
+    static std::vector<T>& at(std::deque<std::vector<T>>& lists, int depth)
+    {
+        while (lists.size() <= static_cast<std::size_t>(depth)) {
+            lists.emplace_back();
+        }
+        return lists[static_cast<std::size_t>(depth)];
+    }
+
+    Reader& reader_;
+    int const tree_depth_;
     Visitor* const visitor_;
-    std::size_t at_ = 0;
-    std::optional<Error> error_;
+    std::deque<std::vector<Member>> members_;
+    std::deque<std::vector<Value>> items_;
 };
 
 }  // namespace
 
-std::expected<Document, Error> parse(std::string_view text, Options const& options)
+std::expected<Document, Error> parse(std::string_view text, Options options)
 {
-    Document document;
-    Parser parser(text, options, document.strings_);
-    auto root = parser.document();
+    // A text well-formed as a whole has well-formed strings (each ends at a quote, never inside a
+    // character), and one pass over it is cheaper than a pass per string; only a text that is not
+    // must be read string by string to say where it went wrong.
+    if (options.check_string_utf8 && util::utf8::is_valid(text)) {
+        options.check_string_utf8 = false;
+    }
+    Reader reader(text, options);
+    auto root = Builder(reader, options, nullptr).document();
     ORLITH_TRY(root);
+    Document document;
     document.root_ = std::move(*root);
+    document.strings_ = std::move(reader.strings());
     return document;
 }
 
 std::expected<void, Error> walk(std::string_view text, Options options, Visitor& visitor)
 {
     options.tree_depth = 0;
-    std::deque<std::string> strings;
-    Parser parser(text, options, strings, &visitor);
-    auto root = parser.document();
+    Reader reader(text, options);
+    auto root = Builder(reader, options, &visitor).document();
     ORLITH_TRY(root);
     return {};
 }

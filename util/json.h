@@ -115,13 +115,13 @@ public:
     Value const& root() const { return root_; }
 
 private:
-    friend std::expected<Document, Error> parse(std::string_view text, Options const& options);
+    friend std::expected<Document, Error> parse(std::string_view text, Options options);
     Value root_;
     std::deque<std::string> strings_;
 };
 
 // The text as one JSON value, with nothing but white space around it unless the options allow.
-[[nodiscard]] std::expected<Document, Error> parse(std::string_view text, Options const& options = {});
+[[nodiscard]] std::expected<Document, Error> parse(std::string_view text, Options options = {});
 
 // The error in the words of serde_json, which the stored and exchanged records were first read
 // with: "EOF while parsing a value at line 1 column 0".

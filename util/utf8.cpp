@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace util::utf8 {
 
 namespace {
@@ -87,6 +91,17 @@ std::optional<char32_t> single_code_point(std::string_view text)
 std::size_t ascii_prefix(std::string_view text)
 {
     std::size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: a page's text is read whole several times (checked, measured in
+    // UTF-16, copied into its nodes).
+    while (i + 16 <= text.size()) {
+        __m128i const bytes = _mm_loadu_si128(reinterpret_cast<__m128i const*>(text.data() + i));
+        if (_mm_movemask_epi8(bytes) != 0) {
+            break;
+        }
+        i += 16;
+    }
+#endif
     while (i + 8 <= text.size()) {
         std::uint64_t word = 0;
         std::memcpy(&word, text.data() + i, 8);

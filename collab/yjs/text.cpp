@@ -442,7 +442,9 @@ void Text::remove(Transaction& transaction, std::uint64_t index, std::uint64_t l
         }
         pos.forward();
     }
-    if (start) {
+    // A text that never held a format has no format to clean up: the walk over the deleted items
+    // around the gap would find nothing on most pages.
+    if (start && parent.has_formatting) {
         cleanup_formatting_gap(transaction, start, pos.right, start_attributes, pos.current);
     }
     remember(parent, pos.right, pos.index);

@@ -302,6 +302,60 @@ TEST(JsonRead, SaysWhyATextIsNotJson)
     }
 }
 
+// The reader goes through the text once, building as it reads, so a record whose fields come in
+// another order (its type last, its attributes before its type, a payload's content before the
+// payload's type) must read as the same record, and its faults must be said in the same order: the
+// JSON's, then the stored shape's, then a node's own before its children's.
+TEST(JsonRead, FieldOrderChangesNeitherTheReadingNorWhichFaultIsSaid)
+{
+    std::vector<Case> const same{
+        {R"({"content":[{"content":[{"text":"a","type":"text"}],"type":"paragraph"}],"type":"doc"})",
+         R"({"type":"doc","content":[{"type":"paragraph","content":[{"type":"text","text":"a"}]}]})"},
+        {R"({"type":"doc","content":[{"attrs":{"level":2,"textAlign":"center"},"content":[{"type":"text","text":"h"}],"type":"heading"}]})",
+         R"({"type":"doc","content":[{"type":"heading","attrs":{"textAlign":"center","level":2},"content":[{"type":"text","text":"h"}]}]})"},
+        {R"({"type":"doc","content":[{"type":"paragraph","content":[{"text":"a","marks":[{"attrs":{"href":"https://x"},"type":"link"}],"type":"text"}]}]})",
+         R"({"type":"doc","content":[{"type":"paragraph","content":[{"type":"text","marks":[{"type":"link","attrs":{"href":"https://x"}}],"text":"a"}]}]})"},
+        {R"({"content":[{"type":"paragraph"}],"type":"doc"})", R"({"type":"doc","content":[{"type":"paragraph"}]})"},
+        {R"({"title":"x","content":{"content":[{"type":"horizontalRule"}],"type":"doc"}})",
+         R"({"type":"doc","content":[{"type":"horizontalRule"}]})"},
+    };
+    for (Case const& c : same) {
+        EXPECT_EQ(read(c.text), read(c.expected)) << c.text;
+        EXPECT_NE(read(c.text), invalid_json) << c.text;
+    }
+    std::vector<Case> const faults{
+        // A node's own fault, found when its record ends, before the fault of a child read earlier.
+        {R"({"type":"doc","content":[{"content":[{"type":"bogus"}],"type":"blockquote","attrs":{}}]})",
+         "doc.content[0]: blockquote has no attributes"},
+        {R"({"type":"doc","content":[{"content":[{"type":"bogus"}],"marks":[{"type":"nope"}],"type":"paragraph"}]})",
+         "doc.content[0]: unknown mark type `nope`"},
+        // The first failing child, whatever its siblings after it hold.
+        {R"({"type":"doc","content":[{"type":"bogus"},{"type":"paragraph","attrs":{"level":1}}]})",
+         "doc.content[0]: unknown node type `bogus`"},
+        // A fault of the shape anywhere, even after a node's problem, and of the JSON after both.
+        {R"({"type":"doc","content":[{"type":"bogus"},{"type":"text","text":1}]})", invalid_json},
+        {R"({"type":"doc","content":[{"type":"bogus"},{"type":"text","text":1}])", invalid_json},
+        // A text node's content is refused whole; what it holds is not read as nodes.
+        {R"({"type":"doc","content":[{"type":"paragraph","content":[{"type":"text","text":"a","content":[{"type":"bogus"}]}]}]})",
+         "doc.content[0].content[0]: text cannot hold content"},
+    };
+    for (Case const& c : faults) {
+        EXPECT_EQ(read(c.text), c.expected) << c.text;
+    }
+    // Which shape fault is the reader's account: a record's own fields before what they hold.
+    std::vector<Case> const accounts{
+        {R"({"type":"doc","content":[{"type":1}],"extra":1})", "unknown field `extra`"},
+        {R"({"type":"doc","content":[{"type":"text","text":1}],"marks":5})", "text must be a string"},
+        {R"({"type":"doc","marks":[{"attrs":{}}],"content":{}})", "content must be an array"},
+        {R"({"type":"doc","bogus":1,"type":"doc"})", "duplicate field `type`"},
+    };
+    for (Case const& c : accounts) {
+        auto const page = Document::from_page_content(c.text);
+        ASSERT_FALSE(page) << c.text;
+        EXPECT_EQ(page.error().json_error, c.expected) << c.text;
+    }
+}
+
 TEST(SliceRead, ReadsAndChecksOpenDepths)
 {
     auto read_slice = [](std::string_view text) -> std::string {

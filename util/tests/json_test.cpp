@@ -1,4 +1,5 @@
 #include "util/json.h"
+#include "util/json_reader.h"
 #include "util/json_walk.h"
 
 #include <charconv>
@@ -257,6 +258,57 @@ TEST(JsonWalk, TellsEveryValueInOrderAndWhereEachContainerStands)
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error().kind, Kind::ExpectedValue);
     EXPECT_EQ(cut.said, "{a:[#1 #2 ");
+}
+
+// The pull reader skips a value exactly as strictly as reading it: a bad byte is found in a string
+// of ASCII and escapes wherever it stands (in the first sixteen bytes, past them, after an escape),
+// and a string of ASCII alone is taken without a UTF-8 check of its own.
+TEST(JsonPullReader, SkipsAsStrictlyAsItReads)
+{
+    std::string const long_ascii(40, 'a');
+    struct Case {
+        std::string text;
+        std::optional<Kind> refused;
+    };
+    std::vector<Case> const cases{
+        {"\"\xff\"", Kind::InvalidUtf8},
+        {"[\"" + long_ascii + "\xc3\"]", Kind::InvalidUtf8},
+        {"{\"k\":\"" + long_ascii + "\\n\xe2\x82\"}", Kind::InvalidUtf8},
+        {"[\"" + long_ascii + "\xc3\xa9\", \"\\u00e9" + long_ascii + "\"]", std::nullopt},
+        {"[\"" + long_ascii + "\", 1, {\"a\": [true, null]}] x", Kind::TrailingText},
+        {"{\"a\":1,}", Kind::ExpectedKey},
+    };
+    for (Case const& c : cases) {
+        auto const tree = util::json::parse(c.text);
+        util::json::Reader reader(c.text);
+        bool const skipped = reader.skip() && reader.finish();
+        ASSERT_EQ(tree.has_value(), !c.refused) << c.text;
+        ASSERT_EQ(skipped, !c.refused) << c.text;
+        if (c.refused) {
+            EXPECT_EQ(tree.error().kind, *c.refused) << c.text;
+            EXPECT_EQ(reader.error().kind, *c.refused) << c.text;
+            EXPECT_EQ(reader.error().offset, tree.error().offset) << c.text;
+        }
+    }
+    // A value read again from its place reads as it did the first time.
+    std::string const text = R"({"attrs":{"level":2},"type":"heading"})";
+    util::json::Reader reader(text);
+    std::string_view key;
+    ASSERT_TRUE(reader.enter() && reader.member(key));
+    auto const attrs = reader.place();
+    ASSERT_TRUE(reader.skip() && reader.member(key));
+    std::string_view type;
+    ASSERT_TRUE(reader.string(type));
+    EXPECT_EQ(type, "heading");
+    auto const after = reader.place();
+    reader.seek(attrs);
+    Value level;
+    ASSERT_TRUE(reader.enter() && reader.member(key) && reader.scalar(level));
+    EXPECT_EQ(key, "level");
+    EXPECT_EQ(level.text, "2");
+    reader.seek(after);
+    EXPECT_FALSE(reader.member(key));
+    EXPECT_TRUE(!reader.failed() && reader.finish());
 }
 
 TEST(JsonReader, WordsErrorsAsSerdeJsonDid)
