@@ -240,7 +240,8 @@ Size<float> Computer::compute(NodeIndex node, LayoutInput const& asked)
 {
     // A width asked of a box whose width does not depend on its height is asked in one form
     // whatever the caller knows of the height, so that one answer serves every such caller: a
-    // column is asked its width with and without the height its row stretches it to.
+    // column is asked its width with and without the height its row stretches it to, and a leaf
+    // of a row keeps its widths when the row's height changes.
     if (asked.width_only && asked.run_mode == RunMode::ComputeSize && !asked.known.width && width_reads_no_height(node)) {
         LayoutInput widthwise = asked;
         widthwise.known.height.reset();
@@ -289,9 +290,14 @@ Size<float> Computer::compute_as_asked(NodeIndex node, LayoutInput const& input)
 
 bool Computer::width_reads_no_height(NodeIndex node) const
 {
+    LayoutStyle const& style = tree_.style(node);
+    // A leaf's width is its own, its limits' or what it measures, which never follows the height
+    // (see `MeasureLeaf`), unless a ratio carries the height across. An empty grid is no leaf.
+    if (tree_.children(node).empty()) {
+        return !style.aspect_ratio && (style.display != Display::Grid || tree_.is_measured(node));
+    }
     // Children whose percentage heights resolve against the height are measured against it.
-    return !tree_.children(node).empty() && flex_width_reads_no_height(tree_.style(node)) &&
-           !tree_.children_read_height(node);
+    return flex_width_reads_no_height(style) && !tree_.children_read_height(node);
 }
 
 Size<float> Computer::compute_uncached(NodeIndex node, LayoutInput const& input)
