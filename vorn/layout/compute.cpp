@@ -242,7 +242,10 @@ Size<float> Computer::compute(NodeIndex node, LayoutInput const& asked)
     // whatever the caller knows of the height, so that one answer serves every such caller: a
     // column is asked its width with and without the height its row stretches it to, and a leaf
     // of a row keeps its widths when the row's height changes.
-    if (asked.width_only && asked.run_mode == RunMode::ComputeSize && !asked.known.width && width_reads_no_height(node)) {
+    bool const height_asked_with = asked.known.height || asked.available.height.kind != Space::Kind::MaxContent ||
+                                   asked.ratio_height || asked.content_sized.height;
+    if (asked.width_only && asked.run_mode == RunMode::ComputeSize && !asked.known.width && height_asked_with &&
+        width_reads_no_height(node)) {
         LayoutInput widthwise = asked;
         widthwise.known.height.reset();
         widthwise.available.height = Space::max_content();
