@@ -1,8 +1,10 @@
 // The layout facility over a window-sized tree of 10,000 nodes: nested rows and columns whose
 // leaves measure like text (a run of characters that wraps to the width it is given). Cold lays
 // out a fresh tree; warm lays out again after one leaf's text changed, with every other subtree
-// answered from its measurement cache. Grid lays out a column of card grids, as the library
-// shows its projects: tracks sized from the cards' text, each card a title over a description.
+// answered from its measurement cache, in the tree of 11,111 nodes and in one ten times larger
+// (a level more), whose figure should grow with the levels, not with the nodes. Grid lays out a
+// column of card grids, as the library shows its projects: tracks sized from the cards' text,
+// each card a title over a description.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -42,10 +44,11 @@ Size<float> measure_text(int characters, KnownSize const& known, Size<Space> ava
     return {width, lines * line_height};
 }
 
-// Rows of columns of rows ... down to text leaves: 10 x 10 x 10 x 10 leaves plus their parents.
-NodeIndex build(TextTree& t, int depth, int& counter)
+// Rows of columns of rows ... down to text leaves: 10 per parent, `levels` deep (four levels
+// give 10 x 10 x 10 x 10 leaves plus their parents).
+NodeIndex build(TextTree& t, int depth, int levels, int& counter)
 {
-    if (depth == 4) {
+    if (depth == levels) {
         Style leaf;
         leaf.flex_grow = 1.0f;
         leaf.flex_shrink = 1.0f;
@@ -57,7 +60,7 @@ NodeIndex build(TextTree& t, int depth, int& counter)
     }
     std::vector<NodeIndex> children;
     for (int i = 0; i < 10; ++i) {
-        children.push_back(build(t, depth + 1, counter));
+        children.push_back(build(t, depth + 1, levels, counter));
     }
     Style style;
     style.display = Display::Flex;
@@ -70,13 +73,13 @@ NodeIndex build(TextTree& t, int depth, int& counter)
     return index;
 }
 
-void build_tree(TextTree& t)
+void build_tree(TextTree& t, int levels = 4)
 {
     t.tree.clear();
     t.leaves.clear();
     t.characters.clear();
     int counter = 0;
-    t.root = build(t, 0, counter);
+    t.root = build(t, 0, levels, counter);
 }
 
 void lay_out(TextTree& t)
@@ -99,13 +102,16 @@ void lay_out_cold(benchmark::State& state, void (*build)(TextTree&))
     state.counters["nodes"] = static_cast<double>(t.tree.size());
 }
 
-void BM_LayoutCold(benchmark::State& state) { lay_out_cold(state, build_tree); }
+void BM_LayoutCold(benchmark::State& state)
+{
+    lay_out_cold(state, [](TextTree& t) { build_tree(t); });
+}
 BENCHMARK(BM_LayoutCold)->Unit(benchmark::kMillisecond);
 
 void BM_LayoutWarmAfterOneLeafChanged(benchmark::State& state)
 {
     TextTree t;
-    build_tree(t);
+    build_tree(t, static_cast<int>(state.range(0)));
     lay_out(t);
     std::size_t next = 0;
     for (auto _ : state) {
@@ -117,7 +123,7 @@ void BM_LayoutWarmAfterOneLeafChanged(benchmark::State& state)
     }
     state.counters["nodes"] = static_cast<double>(t.tree.size());
 }
-BENCHMARK(BM_LayoutWarmAfterOneLeafChanged)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LayoutWarmAfterOneLeafChanged)->Arg(4)->Arg(5)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

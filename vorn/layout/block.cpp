@@ -132,13 +132,13 @@ Size<float> block_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
 
     if (input.run_mode == RunMode::PerformLayout) {
         Point<float> content_origin{box.padding_border.left, box.padding_border.top};
-        cx.layout_absolute_children(node, size, [&](NodeIndex child, Size<float> outer) {
+        cx.layout_absolute_children(node, size, [&](NodeIndex child) {
             auto at = std::find_if(static_tops.begin(), static_tops.end(), [&](auto const& s) { return s.first == child; });
             float top = at != static_tops.end() ? at->second : content_origin.y;
             // The static position is a line, not an area: a box aligned by its own align-self sits
             // around it, its end on the line for `end`, centred on it for `center`.
             AlignItems align = tree.style(child).align_self.value_or(AlignItems::Start);
-            return Point<float>{content_origin.x, top + self_offset(align, -outer.height)};
+            return StaticPosition{{content_origin.x, top}, {0.0f, self_offset(align, 1.0f)}};
         });
     }
     return size;

@@ -107,12 +107,14 @@ bool same_entry(CacheEntry const& entry, LayoutInput const& input, std::uint8_t 
 }
 
 // The shift of a box aligned between two set insets, from the start inset: by its alignment, but
-// kept inside the containing block when it overflows the room and still fits the block, and at
-// the block's start when it does not fit at all.
-float inset_alignment(AlignItems align, float free, float start, float outer, float low, float high)
+// where it overflows the room between the insets, pulled back within the room and `low` to `high`
+// together (the containing block's extent), and to their start where it does not fit them.
+float inset_alignment(AlignItems align, float free, float start, float room, float outer, float low, float high)
 {
     float shift = self_offset(align, free);
     if (free < 0.0f) {
+        low = std::min(low, start);
+        high = std::max(high, start + room);
         shift = outer <= high - low ? std::clamp(start + shift, low, high - outer) - start : low - start;
     }
     return shift;
@@ -238,8 +240,12 @@ Size<float> Computer::compute(NodeIndex node, LayoutInput const& asked)
 {
     // A width asked of a box whose width does not depend on its height is asked in one form
     // whatever the caller knows of the height, so that one answer serves every such caller: a
-    // column is asked its width with and without the height its row stretches it to.
-    if (asked.width_only && asked.run_mode == RunMode::ComputeSize && !asked.known.width && width_reads_no_height(node)) {
+    // column is asked its width with and without the height its row stretches it to, and a leaf
+    // of a row keeps its widths when the row's height changes.
+    bool const height_asked_with = asked.known.height || asked.available.height.kind != Space::Kind::MaxContent ||
+                                   asked.ratio_height || asked.content_sized.height;
+    if (asked.width_only && asked.run_mode == RunMode::ComputeSize && !asked.known.width && height_asked_with &&
+        width_reads_no_height(node)) {
         LayoutInput widthwise = asked;
         widthwise.known.height.reset();
         widthwise.available.height = Space::max_content();
@@ -287,9 +293,14 @@ Size<float> Computer::compute_as_asked(NodeIndex node, LayoutInput const& input)
 
 bool Computer::width_reads_no_height(NodeIndex node) const
 {
+    LayoutStyle const& style = tree_.style(node);
+    // A leaf's width is its own, its limits' or what it measures, which never follows the height
+    // (see `MeasureLeaf`), unless a ratio carries the height across. An empty grid is no leaf.
+    if (tree_.children(node).empty()) {
+        return !style.aspect_ratio && (style.display != Display::Grid || tree_.is_measured(node));
+    }
     // Children whose percentage heights resolve against the height are measured against it.
-    return !tree_.children(node).empty() && flex_width_reads_no_height(tree_.style(node)) &&
-           !tree_.children_read_height(node);
+    return flex_width_reads_no_height(style) && !tree_.children_read_height(node);
 }
 
 Size<float> Computer::compute_uncached(NodeIndex node, LayoutInput const& input)
@@ -356,7 +367,7 @@ void Computer::hide(NodeIndex node)
 }
 
 void Computer::layout_absolute_children(NodeIndex node, Size<float> node_size,
-                                        runtime::FunctionRef<Point<float>(NodeIndex, Size<float>)> static_position)
+                                        runtime::FunctionRef<StaticPosition(NodeIndex)> static_position)
 {
     Edges<float> border = resolve_edges(tree_.style(node).border, std::nullopt);
     Bounds<float> padding_box{{border.left, border.top},
@@ -365,14 +376,12 @@ void Computer::layout_absolute_children(NodeIndex node, Size<float> node_size,
     for (NodeIndex child : tree_.children(node)) {
         LayoutStyle const& style = tree_.style(child);
         if (style.position == Position::Absolute && style.display != Display::None) {
-            layout_absolute(child, padding_box,
-                            [&](Size<float> child_size) { return static_position(child, child_size); });
+            layout_absolute(child, padding_box, static_position(child));
         }
     }
 }
 
-void Computer::layout_absolute(NodeIndex child, Bounds<float> containing_block,
-                               runtime::FunctionRef<Point<float>(Size<float>)> static_position,
+void Computer::layout_absolute(NodeIndex child, Bounds<float> containing_block, StaticPosition static_position,
                                std::optional<Bounds<float>> keep_within)
 {
     LayoutStyle const& style = tree_.style(child);
@@ -471,8 +480,20 @@ void Computer::layout_absolute(NodeIndex child, Bounds<float> containing_block,
         known.height = height;
     }
 
-    float room_width = block.width - left.value_or(0.0f) - right.value_or(0.0f) - horizontal(margin);
-    float room_height = block.height - top.value_or(0.0f) - bottom.value_or(0.0f) - vertical(margin);
+    // Along an axis whose insets are both auto the room runs from the static position to the
+    // containing block's far side (both sides, for a box centred on it).
+    auto room_from = [](float point, float alignment, float start, float extent) {
+        float before = point - start;
+        float after = start + extent - point;
+        return alignment <= 0.0f ? after : alignment >= 1.0f ? before : 2.0f * std::min(before, after);
+    };
+    Point<float> const origin = containing_block.origin;
+    float room_width = (left || right ? block.width - left.value_or(0.0f) - right.value_or(0.0f)
+                                      : room_from(static_position.point.x, static_position.alignment.x, origin.x, block.width)) -
+                       horizontal(margin);
+    float room_height = (top || bottom ? block.height - top.value_or(0.0f) - bottom.value_or(0.0f)
+                                       : room_from(static_position.point.y, static_position.alignment.y, origin.y, block.height)) -
+                        vertical(margin);
     if (!known.width) {
         // Shrink to fit: the content's preferred width, no less than its narrowest, within the room.
         auto intrinsic = [&](Space space) {
@@ -525,19 +546,20 @@ void Computer::layout_absolute(NodeIndex child, Bounds<float> containing_block,
             resolve_auto(style.margin.top, style.margin.bottom, margin.top, margin.bottom,
                          std::max(block.height - *top - *bottom, 0.0f) - size.height - margin.top - margin.bottom, true);
         } else if (aligned || style.align_self == AlignItems::Stretch) {
+            // A containing block that scrolls down is no bound at its end: its content scrolls there.
             Bounds<float> within = keep_within.value_or(containing_block);
-            align_shift = inset_alignment(align, free, *top, size.height + vertical(margin),
-                                          within.origin.y - containing_block.origin.y,
-                                          within.origin.y + within.size.height - containing_block.origin.y);
+            float high = scrolls_along(tree_.style(tree_.parent(child)), false)
+                             ? std::numeric_limits<float>::infinity()
+                             : within.origin.y + within.size.height - origin.y;
+            align_shift = inset_alignment(align, free, *top, std::max(block.height - *top - *bottom, 0.0f),
+                                          size.height + vertical(margin), within.origin.y - origin.y, high);
         }
     }
 
-    Point<float> fallback{};
-    if ((!left && !right) || (!top && !bottom)) {
-        fallback = static_position(size + sum_axes(margin));
-    }
+    Size<float> const outer = size + sum_axes(margin);
+    Point<float> const fallback{static_position.point.x - static_position.alignment.x * outer.width,
+                                static_position.point.y - static_position.alignment.y * outer.height};
     Point<float> location;
-    Point<float> origin = containing_block.origin;
     location.x = left    ? origin.x + *left + margin.left
                  : right ? origin.x + block.width - *right - margin.right - size.width
                          : fallback.x + margin.left;

@@ -96,6 +96,15 @@ bool scrolls_along(LayoutStyle const& style, bool horizontal);
 // flex-start and flex-end are the start and the end; baseline and stretch the start.
 float self_offset(AlignItems align, float free);
 
+// Where an absolutely positioned box with automatic insets sits along an axis: a point, relative
+// to its parent's border box, and how its margin box lies around that point (0 starting at it,
+// 1/2 centred on it, 1 ending on it). The room it has runs from the point to the containing
+// block's far side: the end for a box that starts at the point, both sides for a centred one.
+struct StaticPosition {
+    Point<float> point;
+    Point<float> alignment;
+};
+
 class Computer {
 public:
     Computer(LayoutTree& tree, MeasureLeaf measure) : tree_(tree), measure_(measure) {}
@@ -111,16 +120,15 @@ public:
     // Gives a node of `display: none` and its subtree zero size at the origin.
     void hide(NodeIndex node);
     // Places the absolutely positioned children of a node of the given border-box size.
-    // `static_position` answers where the margin box of a child with automatic insets goes, given
-    // the margin box's size (its margins resolve against the containing block, not the content box).
+    // `static_position` answers where the margin box of a child with automatic insets goes (its
+    // margins resolve against the containing block, not the content box).
     void layout_absolute_children(NodeIndex node, Size<float> node_size,
-                                  runtime::FunctionRef<Point<float>(NodeIndex child, Size<float> child_size)> static_position);
+                                  runtime::FunctionRef<StaticPosition(NodeIndex child)> static_position);
     // Places one absolutely positioned child in its containing block (relative to the parent's
-    // border box); `static_position` answers where its margin box goes along an axis whose insets
-    // are auto. An aligned child too tall for the room its insets leave is kept within
-    // `keep_within` where it fits, the containing block unless given.
-    void layout_absolute(NodeIndex child, Bounds<float> containing_block,
-                         runtime::FunctionRef<Point<float>(Size<float> child_size)> static_position,
+    // border box); `static_position` is where its margin box goes along an axis whose insets are
+    // auto. An aligned child too tall for the room its insets leave is pulled back towards
+    // `keep_within` (the containing block unless given), no further than the room's own edges.
+    void layout_absolute(NodeIndex child, Bounds<float> containing_block, StaticPosition static_position,
                          std::optional<Bounds<float>> keep_within = std::nullopt);
 
     // The node's size when its content decides it: the fill-available rule for a definite width,

@@ -189,7 +189,7 @@ private:
     // A ratio item of a row whose height only its content decides: stretched to the height it
     // already has, it keeps the layout it had.
     bool keeps_ratio_layout_when_stretched(FlexItem const& item) const;
-    Point<float> absolute_static_position(NodeIndex child, Size<float> outer, Size<float> size);
+    StaticPosition absolute_static_position(NodeIndex child, Size<float> size);
 
     float measure_main(FlexItem const& item, Space main_space, std::optional<float> cross_known);
     void resolve_automatic_minimum(FlexItem& item);
@@ -785,7 +785,10 @@ void FlexAlgorithm::determine_cross_sizes()
             if (content_width && ratio && *ratio > 0.0f && !own_cross && item.measure_cross) {
                 // A percentage width with nothing to resolve against counts as auto: the item
                 // asks for the width it had before it was flexed, whatever its ratio then gives.
-                cross = item.auto_cross ? std::min(cross, *item.measure_cross) : *item.measure_cross;
+                // So does an item with a height of its own: its ratio gives the width from that
+                // height, not from the height flexing left it.
+                bool own_main = axes_.main(item.box.size) && !axes_.main(item.box.size_from_ratio);
+                cross = item.auto_cross && !own_main ? std::min(cross, *item.measure_cross) : *item.measure_cross;
             }
             line.cross = std::max(line.cross, cross + axes_.cross_sum(item.box.margin));
         }
@@ -861,28 +864,29 @@ void FlexAlgorithm::align_cross()
     }
 }
 
-Point<float> FlexAlgorithm::absolute_static_position(NodeIndex child, Size<float> outer, Size<float> size)
+StaticPosition FlexAlgorithm::absolute_static_position(NodeIndex child, Size<float> size)
 {
-    // An absolutely positioned child with automatic insets sits where it would as the only item.
+    // An absolutely positioned child with automatic insets sits where it would as the only item:
+    // its alignment is a share of the free space, so the point is that share of the content box.
     LayoutStyle const& style = tree_.style(child);
     float inner_main = axes_.main(size) - axes_.main(box_.content_inset());
     float inner_cross = axes_.cross(size) - axes_.cross(box_.content_inset());
-    float free_main = inner_main - axes_.main(outer);
-    float free_cross = inner_cross - axes_.cross(outer);
 
     // As the sole item, the spaced values centre it, overflowing or not.
     JustifyContent justify = style_.justify_content.value_or(JustifyContent::FlexStart);
     if (justify == JustifyContent::SpaceAround || justify == JustifyContent::SpaceEvenly) {
         justify = JustifyContent::Center;
     }
-    Distribution d = distribute(justify, free_main, 1, reverse_);
-    float main_offset = reverse_ ? free_main - d.before : d.before;
+    float before = distribute(justify, 1.0f, 1, reverse_).before;
+    float main_share = reverse_ ? 1.0f - before : before;
     AlignItems align = style.align_self.value_or(style_.align_items.value_or(AlignItems::Stretch));
-    float cross_offset = align_offset(align, free_cross, wrap_reverse_);
+    float cross_share = align_offset(align, 1.0f, wrap_reverse_);
 
-    Point<float> p{};
-    axes_.main(p) = axes_.main_start(box_.padding_border) + main_offset;
-    axes_.cross(p) = axes_.cross_start(box_.padding_border) + cross_offset;
+    StaticPosition p{};
+    axes_.main(p.point) = axes_.main_start(box_.padding_border) + main_share * inner_main;
+    axes_.cross(p.point) = axes_.cross_start(box_.padding_border) + cross_share * inner_cross;
+    axes_.main(p.alignment) = main_share;
+    axes_.cross(p.alignment) = cross_share;
     return p;
 }
 
@@ -924,9 +928,7 @@ void FlexAlgorithm::place_items(Size<float> size)
         (void)laid;
         tree_.layout(item.node).location = content_origin + item.offset;
     }
-    cx_.layout_absolute_children(node_, size, [&](NodeIndex child, Size<float> outer) {
-        return absolute_static_position(child, outer, size);
-    });
+    cx_.layout_absolute_children(node_, size, [&](NodeIndex child) { return absolute_static_position(child, size); });
 }
 
 Size<float> FlexAlgorithm::run()

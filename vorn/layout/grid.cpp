@@ -95,6 +95,13 @@ bool holds_width_following_height(LayoutTree const& tree, NodeIndex node)
     return false;
 }
 
+// Whether a box holds any box in flow: a flex column without one has no lines to break.
+bool has_items(LayoutTree const& tree, NodeIndex node)
+{
+    auto const children = tree.children(node);
+    return std::any_of(children.begin(), children.end(), [&](NodeIndex child) { return in_flow(tree.style(child)); });
+}
+
 // The smallest outer size an item can have: with a set length for a size, its content
 // contribution; else what its minimum gives: its set minimum, else its content where the automatic
 // minimum is content-based, else no more than its padding and border.
@@ -321,14 +328,16 @@ void GridAlgorithm::find_widths_from_rows()
     // again (once) with the heights of its rows, as the browser does.
     // An item with no size of its own that fills its rows takes their height as its own there; a
     // percentage width is no size of its own while the columns are not known.
-    // So does an item holding a box whose width follows the height the rows give the item.
+    // So does an item holding a box whose width follows the height the rows give the item, and
+    // a wrapping flex column, whose lines break at that height.
     // Found once per layout: what a box holds is looked through, at any depth.
     for (GridItem& item : items_) {
         LayoutStyle const& s = tree_.style(item.node);
         bool width_unset = s.size.width.is_auto() || s.size.width.kind == Dimension::Kind::Percent;
         item.height_from_rows = width_unset && s.size.height.is_auto() && item.align == AlignItems::Stretch &&
                                 !item.margin_auto.top && !item.margin_auto.bottom &&
-                                (s.aspect_ratio || holds_width_following_height(tree_, item.node));
+                                (s.aspect_ratio || holds_width_following_height(tree_, item.node) ||
+                                 (flex_wraps_columns(s) && in_content_sized_column(item) && has_items(tree_, item.node)));
     }
     for (GridItem& item : items_) {
         item.width_from_rows = waits_for_rows(item);
@@ -351,17 +360,12 @@ bool GridAlgorithm::waits_for_rows(GridItem const& item) const
 {
     // So is one whose height limits are percentages of its rows, carried across the ratio, and a
     // wrapping flex column whose width its lines decide: they break at the height its rows give.
-    // One without items has no lines to break, and does not wait.
     // Only columns whose size the content decides wait for its rows: minmax(0, 1fr) does not.
-    auto has_items = [&](NodeIndex n) {
-        auto const children = tree_.children(n);
-        return std::any_of(children.begin(), children.end(), [&](NodeIndex child) { return in_flow(tree_.style(child)); });
-    };
     LayoutStyle const& s = tree_.style(item.node);
     bool width_unset = s.size.width.is_auto() || s.size.width.kind == Dimension::Kind::Percent;
     return (s.aspect_ratio && width_unset && height_is_percentage(s)) ||
            (width_unset && s.size.height.kind != Dimension::Kind::Length && flex_wraps_columns(s) &&
-            in_content_sized_column(item) && has_items(item.node)) ||
+            in_content_sized_column(item) && has_items(tree_, item.node)) ||
            item.height_from_rows;
 }
 
@@ -670,13 +674,9 @@ void GridAlgorithm::lay_out_absolute_children(Size<float> size)
         // area, as the browser has it.
         Bounds<float> padding_box{{border.left, border.top},
                                   {size.width - border.left - border.right, size.height - border.top - border.bottom}};
-        cx_.layout_absolute(
-            child, area,
-            [&](Size<float> outer) {
-                AlignItems align = child_style.align_self.value_or(style_.align_items.value_or(AlignItems::Stretch));
-                return Point<float>{left, top + self_offset(align, area.size.height - outer.height)};
-            },
-            padding_box);
+        AlignItems align = child_style.align_self.value_or(style_.align_items.value_or(AlignItems::Stretch));
+        float down = self_offset(align, 1.0f);
+        cx_.layout_absolute(child, area, {{left, top + down * area.size.height}, {0.0f, down}}, padding_box);
     }
 }
 

@@ -20,7 +20,8 @@ namespace vorn::layout {
 
 // The content size of a measured leaf (text) for the dimensions the layout has already fixed and
 // the room it has; all in logical pixels. Called any number of times per frame; it must not ask
-// the window for layout operations.
+// the window for layout operations. The width it answers must not depend on the height known or
+// the room down, which the layout does not always pass when it asks for the width alone.
 using MeasureFn = std::function<Size<Pixels>(Size<std::optional<Pixels>> known, Size<AvailableSpace> available,
                                              Window& window, App& app)>;
 

@@ -225,7 +225,9 @@ private:
 };
 
 // The content size of a measured leaf for its known content size and the room it has (both
-// content box, device pixels).
+// content box, device pixels). The width it answers depends on the width known and the room
+// across alone, never on the height (as text's does not): a query for the width alone is
+// answered from a measurement at any height.
 using MeasureLeaf = runtime::FunctionRef<Size<float>(NodeIndex, KnownSize const& known, Size<Space> available)>;
 
 // Lays out the subtree under `root` for the available space: every node's location and size.

@@ -77,6 +77,9 @@ util::Result<std::unique_ptr<FontFace>> FontFace::load(FT_Library library, FaceH
     hb_face_t* hb_face = hb_face_create(blob, static_cast<unsigned>(handle.index));
     hb_blob_destroy(blob);
     face->hb_ = hb_font_create(hb_face);
+    for (char32_t c = 0; c < face->ascii_glyphs_.size(); ++c) {
+        face->ascii_glyphs_[c] = FT_Get_Char_Index(ft, c);
+    }
     hb_face_destroy(hb_face);
     // Positions come back in font units; the shaper scales them to the size of each line.
     hb_font_set_scale(face->hb_, static_cast<int>(m.units_per_em), static_cast<int>(m.units_per_em));
@@ -98,6 +101,9 @@ FontFace::~FontFace()
 
 std::optional<std::uint32_t> FontFace::glyph_for_char(char32_t c) const
 {
+    if (c < ascii_glyphs_.size()) {
+        return ascii_glyphs_[c] ? std::optional<std::uint32_t>(ascii_glyphs_[c]) : std::nullopt;
+    }
     std::lock_guard lock(mutex_);
     FT_UInt glyph = FT_Get_Char_Index(ft_, c);
     if (glyph == 0) {

@@ -3,6 +3,7 @@
 // One loaded face: its FreeType face for metrics and rasterising, its HarfBuzz font for shaping,
 // and what matching and shaping need to know of it.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -72,6 +73,8 @@ private:
     std::string postscript_name_;
     std::string full_name_;
     bool is_color_ = false;
+    // The glyphs of the ASCII characters, asked for every character of every line shaped; 0 for none.
+    std::array<std::uint32_t, 128> ascii_glyphs_{};
     std::shared_ptr<std::vector<hb_feature_t>> features_;
     std::optional<vorn::FontFallbacks> fallbacks_;
 };

@@ -558,6 +558,29 @@ std::vector<std::uint64_t> const& kept_widened_seeds()
     return seeds;
 }
 
+namespace {
+
+// Trees of surveys past the peer run's seeds (ORLITH_LAYOUT_FRESH_SEEDS) that the layout placed
+// differently from the browser when they were found: kept with the browser's boxes, the ones that
+// still differ marked in the data as open divergences.
+std::vector<LayoutCase> surveyed_cases()
+{
+    static std::uint64_t const generated_seeds[] = {500263, 601086};
+    static std::uint64_t const widened_seeds[] = {600052, 600076, 600481, 600495, 600637, 600694, 600769, 600890,
+                                                  600933, 601189, 601284, 601371, 601842, 601844, 601963, 601994,
+                                                  602076, 602366, 602927, 602962};
+    std::vector<LayoutCase> cases;
+    for (std::uint64_t seed : generated_seeds) {
+        cases.push_back(generated_case(seed));
+    }
+    for (std::uint64_t seed : widened_seeds) {
+        cases.push_back(widened_case(seed));
+    }
+    return cases;
+}
+
+}  // namespace
+
 std::vector<LayoutCase> kept_cases()
 {
     std::vector<LayoutCase> cases;
@@ -575,6 +598,12 @@ std::vector<LayoutCase> kept_cases()
     }
     for (std::uint64_t seed : kept_widened_seeds()) {
         cases.push_back(widened_case(seed));
+    }
+    for (LayoutCase& c : static_position_and_column_wrap_cases()) {
+        cases.push_back(std::move(c));
+    }
+    for (LayoutCase& c : surveyed_cases()) {
+        cases.push_back(std::move(c));
     }
     return cases;
 }

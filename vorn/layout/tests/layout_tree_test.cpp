@@ -19,6 +19,7 @@ struct TextColumn {
     std::vector<NodeIndex> leaves;
     std::vector<int> characters;  // by node index
     std::vector<int> measured;    // measure calls by node index
+    std::vector<int> measured_widths;  // those that leave the width to the leaf
 
     TextColumn() { build(); }
 
@@ -48,6 +49,7 @@ struct TextColumn {
         root = tree.add(to_layout_style(column, px(16), 1.0f), rows, false);
         characters.assign(tree.size(), 0);
         measured.assign(tree.size(), 0);
+        measured_widths.assign(tree.size(), 0);
         for (std::size_t i = 0; i < leaves.size(); ++i) {
             characters[leaves[i]] = 4 + static_cast<int>(i) * 5;
         }
@@ -57,6 +59,7 @@ struct TextColumn {
     {
         auto measure = [&](NodeIndex node, KnownSize known, Size<Space> available) {
             ++measured[node];
+            measured_widths[node] += known.width ? 0 : 1;
             float natural = static_cast<float>(characters[node]) * 7.0f;
             float width = known.width            ? *known.width
                           : available.width.is_definite() ? std::min(natural, available.width.amount)
@@ -94,6 +97,34 @@ TEST(LayoutTreeTest, RelayoutAfterOneLeafChangedMatchesAColdLayoutAndSparesOther
             }
         }
         EXPECT_GT(warm.measured[leaf], 0);
+    }
+}
+
+// A leaf's width never follows its height: a row given a height of its own finds its leaves'
+// widths remembered from when its content decided its height, measuring none of them for their
+// width again, and lays out as a cold layout of the same tree does.
+TEST(LayoutTreeTest, ARowGivenAHeightFindsItsLeavesWidthsRemembered)
+{
+    Style tall;
+    tall.display = Display::Flex;
+    tall.gap = {px(4), px(0)};
+    tall.size.height = px(90);
+    TextColumn warm;
+    warm.lay_out();
+    warm.tree.set_style(warm.rows[1], to_layout_style(tall, px(16), 1.0f));
+    warm.measured_widths.assign(warm.tree.size(), 0);
+    warm.lay_out();
+
+    TextColumn cold;
+    cold.tree.set_style(cold.rows[1], to_layout_style(tall, px(16), 1.0f));
+    cold.lay_out();
+    for (NodeIndex node = 0; node < warm.tree.size(); ++node) {
+        EXPECT_EQ(warm.tree.layout(node).location, cold.tree.layout(node).location) << node;
+        EXPECT_EQ(warm.tree.layout(node).size, cold.tree.layout(node).size) << node;
+    }
+    EXPECT_EQ(warm.tree.layout(warm.leaves[4]).size.height, 90.0f);
+    for (NodeIndex leaf : warm.leaves) {
+        EXPECT_EQ(warm.measured_widths[leaf], 0) << leaf;
     }
 }
 

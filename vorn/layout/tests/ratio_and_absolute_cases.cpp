@@ -208,4 +208,111 @@ std::vector<LayoutCase> ratio_and_absolute_cases()
     return cases;
 }
 
+std::vector<LayoutCase> static_position_and_column_wrap_cases()
+{
+    std::vector<LayoutCase> cases;
+    auto padded_left = [](CaseNode n) {
+        n.style.padding.left = px(16);
+        return n;
+    };
+    auto wrapping_row_of_three = [] {
+        CaseNode n = flex({box(120, 10), box(120, 10), box(120, 10)});
+        n.style.flex_wrap = FlexWrap::Wrap;
+        return n;
+    };
+    auto three_columns = [](CaseNode child) {
+        CaseNode n = container(Display::Grid, {std::move(child)});
+        n.style.grid_cols = GridTemplate{3, GridTrackMinSize::Zero};
+        return n;
+    };
+    // A shrink-to-fit box with auto insets has the room from its static position to the far side
+    // of its containing block: from the padding of a block, from the content box's end in a
+    // reversed row, and around the centre where a column centres it.
+    cases.push_back(make("absolute-room-from-static-position",
+                         padded_left(block({absolute(three_columns(with(CaseNode{}, [](Style& s) {
+                                                s.min_size.width = px(120);
+                                            }))),
+                                            absolute(wrapping_row_of_three())})),
+                         {320, 180}));
+    cases.push_back(make("absolute-room-around-aligned-static-position",
+                         block({with(flex({absolute(wrapping_row_of_three())}, FlexDirection::RowReverse),
+                                     [](Style& s) { s.padding.right = px(30); }),
+                                with(flex({absolute(wrapping_row_of_three())}, FlexDirection::Column),
+                                     [](Style& s) {
+                                         s.align_items = AlignItems::Center;
+                                         s.padding.left = px(40);
+                                     })}),
+                         {320, 300}));
+
+    // A box aligned between insets that leave it too little room is pulled back towards its
+    // containing block, but no further than the room's own edge; a containing block that scrolls
+    // does not pull it back from its end.
+    auto aligned_between = [](float top, float bottom, float height, AlignItems align) {
+        return absolute(with(CaseNode{}, [=](Style& s) {
+            s.inset.top = px(top);
+            s.inset.bottom = px(bottom);
+            s.size = {px(10), px(height)};
+            s.align_self = align;
+        }));
+    };
+    auto short_block = [](float height, std::vector<CaseNode> children, Overflow overflow = Overflow::Visible) {
+        return with(block(std::move(children)), [=](Style& s) {
+            s.size.height = px(height);
+            s.overflow = {overflow, overflow};
+            s.margin.bottom = px(100);
+        });
+    };
+    cases.push_back(make("absolute-aligned-pulled-back-no-further-than-its-room",
+                         block({short_block(24, {aligned_between(35, 0, 6, AlignItems::Center),
+                                                 aligned_between(35, 0, 6, AlignItems::Start),
+                                                 aligned_between(35, 0, 6, AlignItems::End),
+                                                 aligned_between(35, 0, 6, AlignItems::Stretch),
+                                                 aligned_between(-12, 0, 70, AlignItems::End)}),
+                                short_block(90, {aligned_between(20, 40, 66, AlignItems::FlexStart),
+                                                 aligned_between(20, 40, 66, AlignItems::End)}),
+                                short_block(90,
+                                            {aligned_between(20, 40, 66, AlignItems::FlexStart),
+                                             aligned_between(20, 40, 66, AlignItems::Center),
+                                             aligned_between(-12, 40, 66, AlignItems::End)},
+                                            Overflow::Hidden)}),
+                         {300, 600}));
+
+    // A wrapping column stretched to its grid rows breaks its lines at their height, and the
+    // column it sits in is as wide as its lines together; a ratio item with a height of its own
+    // asks a column whose width its content decides for the width that height gives, however far
+    // flexing shrinks it.
+    auto rows_grid = [](std::vector<CaseNode> children) {
+        CaseNode n = container(Display::Grid, std::move(children));
+        n.style.grid_cols = GridTemplate{1, GridTrackMinSize::MaxContent};
+        n.style.grid_rows = GridTemplate{2, GridTrackMinSize::Zero};
+        n.style.size.height = px(64);
+        return n;
+    };
+    auto wrapping_column = [](std::vector<CaseNode> children) {
+        CaseNode n = flex(std::move(children), FlexDirection::Column);
+        n.style.flex_wrap = FlexWrap::Wrap;
+        return n;
+    };
+    auto ratio_with_height = [&](float height) {
+        return ratio(with(CaseNode{}, [=](Style& s) {
+            s.size.height = px(height);
+            s.min_size.height = px(0);
+        }), 2.0f);
+    };
+    cases.push_back(make("column-wrap-lines-from-grid-rows",
+                         block({rows_grid({wrapping_column({box(45, 25), box(45, 25), box(45, 25)}), box(20, 10)})})));
+    cases.push_back(make("column-wrap-ratio-width-from-own-height",
+                         block({absolute(with(wrapping_column({ratio_with_height(70)}),
+                                              [](Style& s) {
+                                                  s.size.height = px(44);
+                                                  s.align_items = AlignItems::Center;
+                                              })),
+                                absolute(with(wrapping_column({ratio_with_height(70), ratio_with_height(30)}),
+                                              [](Style& s) {
+                                                  s.size.height = px(44);
+                                                  s.inset.top = px(100);
+                                              }))})));
+    return cases;
+}
+
 }  // namespace vorn::layout::conformance

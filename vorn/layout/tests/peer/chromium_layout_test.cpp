@@ -110,5 +110,35 @@ TEST(ChromiumLayoutTest, EveryCaseMatchesTheBrowser)
     std::printf("layout differs from the browser in %d of %zu cases\n", differing, kept_set.size() + others.size());
 }
 
+// A survey of trees nobody has looked at: ORLITH_LAYOUT_FRESH_SEEDS=first-last lays out the trees
+// of both generators for those seeds (choose them past the peer run's) in the browser and in our
+// engine and lists every tree that differs, without failing: a difference may be a deliberate one,
+// which the reader sorts out from the list.
+TEST(ChromiumLayoutTest, FreshSeedsSurvey)
+{
+    char const* range = std::getenv("ORLITH_LAYOUT_FRESH_SEEDS");
+    std::uint64_t first = 0;
+    std::uint64_t last = 0;
+    if (!range || std::sscanf(range, "%lu-%lu", &first, &last) != 2 || last < first) {
+        GTEST_SKIP() << "set ORLITH_LAYOUT_FRESH_SEEDS=first-last to survey unseen trees";
+    }
+    std::vector<LayoutCase> cases;
+    for (std::uint64_t seed = first; seed <= last; ++seed) {
+        cases.push_back(generated_case(seed));
+        cases.push_back(widened_case(seed));
+    }
+    std::vector<Boxes> browser = browser_boxes(cases, "fresh");
+    int differing = 0;
+    for (std::size_t i = 0; i < cases.size() && i < browser.size(); ++i) {
+        std::string diff = compare_boxes(layout_boxes(cases[i]), browser[i], 0.5f);
+        if (!diff.empty()) {
+            ++differing;
+            std::printf("%s %s\n%s\n", cases[i].name.c_str(), diff.c_str(), describe_case(cases[i]).c_str());
+        }
+    }
+    std::printf("fresh seeds %lu-%lu: %zu of %zu trees agree with the browser\n", first, last,
+                cases.size() - static_cast<std::size_t>(differing), cases.size());
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
