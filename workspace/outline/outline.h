@@ -229,7 +229,7 @@ private:
     template <typename T, typename F>
     void keep_saving(vorn::Task<connection::RequestResult<T>> request, F completion, vorn::Context<Outline>& cx);
     void continued(Continued outcome, vorn::Window& window, vorn::Context<Outline>& cx);
-    std::expected<vorn::Task<Continued>, std::string> run_continuation(realtime::tessaline::ContinueFromHere context,
+    [[nodiscard]] std::expected<vorn::Task<Continued>, std::string> run_continuation(realtime::tessaline::ContinueFromHere context,
                                                                        continuing::Placement placement, std::string_view guidance,
                                                                        std::uint32_t count, vorn::Context<Outline>& cx);
 };
