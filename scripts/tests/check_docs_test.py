@@ -62,12 +62,27 @@ class CheckDocs(unittest.TestCase):
                 self.assertEqual(code, 1, output)
                 self.assertIn(named, output)
 
-    def test_docs_pages_are_read_and_other_markdown_is_not(self):
-        code, output = self.run_checker({"docs/map.md": "`Gone::name`\n"})
-        self.assertEqual(code, 1, output)
-        self.assertIn("docs/map.md:1:", output)
-        code, output = self.run_checker({"vorn/window/NOTES.md": "`Gone::name`\n"})
-        self.assertEqual(code, 0, output)
+    def test_docs_pages_and_readmes_at_any_depth_are_read_and_other_markdown_is_not(self):
+        read = {
+            "a docs page": ("docs/map.md", "`Gone::name`", "docs/map.md:1:"),
+            "a nested README's missing path": ("vorn/window/README.md", "`vorn/window/key_router.h`",
+                                               "vorn/window/README.md:1: `vorn/window/key_router.h`"),
+            "a nested README's missing file": ("vorn/window/README.md", "`router.cpp`",
+                                                           "vorn/window/README.md:1: `router.cpp`"),
+            "a nested README's link": ("vorn/layout/README.md", "[the grid](grid.h)",
+                                       "the link to grid.h leads nowhere"),
+        }
+        for name, (page, text, named) in read.items():
+            with self.subTest(name):
+                code, output = self.run_checker({page: f"{text}\n"})
+                self.assertEqual(code, 1, output)
+                self.assertIn(named, output)
+        with self.subTest("a nested README quoting its own folder's files"):
+            code, output = self.run_checker({"vorn/window/README.md": "`window.h`, [the window](window.cpp)\n"})
+            self.assertEqual(code, 0, output)
+        with self.subTest("other markdown"):
+            code, output = self.run_checker({"vorn/window/NOTES.md": "`Gone::name`\n"})
+            self.assertEqual(code, 0, output)
 
     def test_a_name_only_the_docs_spell_does_not_count(self):
         code, output = self.run_checker({"docs/a.md": "`Invented::thing`\n", "docs/b.md": "`Invented::thing`\n"})
