@@ -34,18 +34,6 @@ template <typename T>
     return decode_with<T>(status, body, [](std::string_view text) { return json::read_text<T>(text); });
 }
 
-// Ids become path segments; one that `endpoint` would skip or leave empty sends the request to
-// the path above it (renaming ".." would change the session list), so the call fails unsent.
-inline Request& with_ids(Request& request, std::initializer_list<std::string_view> ids)
-{
-    for (std::string_view id : ids) {
-        if (!usable_segment(id)) {
-            return request.fail(fmt::format("the id \"{}\" cannot stand as a path segment", id));
-        }
-    }
-    return request;
-}
-
 // Sends with the bearer token and reads a 2xx reply by `read`, as `decode_with` does.
 template <typename T, typename Reader>
 ApiCall<T> send_read_by(Client const& client, Request request, std::string_view token, Reader read)
