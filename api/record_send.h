@@ -1,13 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 #include <string_view>
 #include <utility>
 
 #include "api/client.h"
 #include "api/json/record.h"
-#include "api/url.h"
 
 // How the replies of the records described by field tables (the companion's, the chat's) are
 // read: a 2xx body by the tables' strict reader from its text, any other status as the service's

@@ -42,8 +42,8 @@ public:
 
     // The symbol `key` had at server time `time`, by the changes recorded up to then: the latest
     // change of the key at or before `time` (of changes in the same millisecond, the last that gave
-    // it a symbol); 0 when none is recorded. Changes older than the one it answers from are let go:
-    // keys come in time order.
+    // it a symbol); 0 when none is recorded. Keys come in time order, so changes ten seconds older
+    // than `time` are let go.
     std::uint32_t keysym_at(std::uint32_t time, std::uint8_t key, unsigned column);
 
     // What the recording thread and the window's thread share.

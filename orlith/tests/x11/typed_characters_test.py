@@ -27,8 +27,10 @@ BODY = "Caf\u00e9 owner \u2014 quiet and sure."
 
 
 def xdotool_type(session, text):
-    # xdotool reads its text in the locale's encoding.
-    subprocess.run(["xdotool", "type", "--delay", "12", text],
+    # xdotool reads its text in the locale's encoding. It maps each key back about half its delay
+    # after the press: at 100 ms the window's own thread, busy drawing, still reads the press after
+    # that, while the keymap's recording thread has time to read the key even on a loaded machine.
+    subprocess.run(["xdotool", "type", "--delay", "100", text],
                    env={**os.environ, "DISPLAY": session.display, "LC_ALL": "C.UTF-8"}, check=True, timeout=60)
 
 
