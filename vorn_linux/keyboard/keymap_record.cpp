@@ -4,6 +4,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
@@ -38,24 +39,42 @@ constexpr std::uint32_t kept_for_ms = 10'000;
 // Server times are milliseconds that wrap after 49 days: compared by their difference.
 bool at_or_before(std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(b - a) >= 0; }
 
-// The symbols of the changed keys, read at once: one request, so that the answer comes before a
-// program that mapped a key for one press can map it back.
-void note_change(xcb_connection_t* connection, xcb_xkb_map_notify_event_t const& event, KeymapRecord::Shared& shared)
+// A change the server announced: when, and which keys.
+struct Notice {
+    std::uint32_t time;
+    unsigned first;
+    unsigned end;
+};
+
+// The symbols of the changed keys, read at once in one request, so that the answer comes before a
+// program that mapped a key for one press can map it back. Notices that waited together are
+// answered by that one read: the server can only say what the keys hold now.
+void note_changes(xcb_connection_t* connection, std::vector<Notice> const& notices, KeymapRecord::Shared& shared)
 {
-    if (event.nKeySyms == 0) {
+    unsigned first = 255;
+    unsigned end = 0;
+    for (Notice const& notice : notices) {
+        first = std::min(first, notice.first);
+        end = std::max(end, notice.end);
+    }
+    if (first >= end) {
         return;
     }
     auto* reply = xcb_get_keyboard_mapping_reply(
-        connection, xcb_get_keyboard_mapping(connection, event.firstKeySym, event.nKeySyms), nullptr);
+        connection,
+        xcb_get_keyboard_mapping(connection, static_cast<xcb_keycode_t>(first), static_cast<std::uint8_t>(end - first)),
+        nullptr);
     if (reply == nullptr) {
         return;
     }
     xcb_keysym_t const* keysyms = xcb_get_keyboard_mapping_keysyms(reply);
-    KeymapRecord::Change change{event.time, event.firstKeySym, reply->keysyms_per_keycode,
-                                {keysyms, keysyms + xcb_get_keyboard_mapping_keysyms_length(reply)}};
+    std::vector<std::uint32_t> const read(keysyms, keysyms + xcb_get_keyboard_mapping_keysyms_length(reply));
+    std::uint8_t const per_key = reply->keysyms_per_keycode;
     std::free(reply);
     std::lock_guard const held(shared.lock);
-    shared.changes.push_back(std::move(change));
+    for (Notice const& notice : notices) {
+        shared.changes.push_back({notice.time, static_cast<std::uint8_t>(first), per_key, read});
+    }
 }
 
 // Reads each change of the core keyboard's keys until `stop` is signalled. Owns the connection.
@@ -69,16 +88,20 @@ void record(xcb_connection_t* connection, std::int32_t device, std::uint8_t xkb_
         if (watched[1].revents != 0) {
             break;
         }
+        std::vector<Notice> notices;
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
             auto const* bytes = reinterpret_cast<std::uint8_t const*>(event);
             // The server tells each keyboard device of a change; the core keyboard's notice is the one.
             if ((event->response_type & 0x7f) == xkb_event && bytes[1] == XCB_XKB_MAP_NOTIFY) {
                 auto const& notice = *reinterpret_cast<xcb_xkb_map_notify_event_t const*>(event);
-                if (notice.deviceID == device && (notice.changed & XCB_XKB_MAP_PART_KEY_SYMS)) {
-                    note_change(connection, notice, *shared);
+                if (notice.deviceID == device && (notice.changed & XCB_XKB_MAP_PART_KEY_SYMS) && notice.nKeySyms > 0) {
+                    notices.push_back({notice.time, notice.firstKeySym, unsigned(notice.firstKeySym) + notice.nKeySyms});
                 }
             }
             std::free(event);
+        }
+        if (!notices.empty()) {
+            note_changes(connection, notices, *shared);
         }
     }
     xcb_disconnect(connection);
