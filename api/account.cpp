@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "api/addressed.h"
 #include "api/decode_impl.h"
 #include "api/json/record.h"
 #include "util/try.h"
@@ -32,7 +33,7 @@ template ApiResult<account::ProfileReply> decode<account::ProfileReply>(std::uin
 
 ApiCall<std::optional<account::Profile>> Client::profile(std::string_view token) const
 {
-    return send<account::ProfileReply>(Request(Method::Get, endpoint({"me", "profile"})), token)
+    return send<account::ProfileReply>(addressed(*this, Method::Get, {"me", "profile"}), token)
         .map([](ApiResult<account::ProfileReply> reply) -> ApiResult<std::optional<account::Profile>> {
             ORLITH_TRY(reply);
             return std::move(reply->profile);
@@ -48,7 +49,7 @@ ApiCall<account::Profile> Client::update_profile(std::string_view token, account
     if (update.preferred_name) {
         body["preferred_name"] = *update.preferred_name;
     }
-    Request request(Method::Patch, endpoint({"me", "profile"}));
+    Request request = addressed(*this, Method::Patch, {"me", "profile"});
     with_json(request, body);
     return send<account::ProfileReply>(std::move(request), token)
         .map([](ApiResult<account::ProfileReply> reply) -> ApiResult<account::Profile> {

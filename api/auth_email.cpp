@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "api/addressed.h"
 #include "api/decode_impl.h"
 #include "api/json/record.h"
 #include "util/try.h"
@@ -97,7 +98,7 @@ Request& email_body(Request& request, std::string_view email)
 
 ApiCall<auth_email::CodeRequest> Client::send_email_code(std::string_view email) const
 {
-    Request request(Method::Post, endpoint({"auth", "email-code", "send"}));
+    Request request = addressed(*this, Method::Post, {"auth", "email-code", "send"});
     email_body(request, email);
     return send_without_token<auth_email::CodeReply>(std::move(request))
         .map([](ApiResult<auth_email::CodeReply> reply) -> ApiResult<auth_email::CodeRequest> {
@@ -110,7 +111,7 @@ ApiCall<auth_email::CodeRequest> Client::send_email_code(std::string_view email)
 
 ApiCall<std::optional<auth_email::EmailAccount>> Client::look_up_email(std::string_view email) const
 {
-    Request request(Method::Post, endpoint({"auth", "email-lookup"}));
+    Request request = addressed(*this, Method::Post, {"auth", "email-lookup"});
     email_body(request, email);
     return send_without_token<auth_email::LookupReply>(std::move(request))
         .map([](ApiResult<auth_email::LookupReply> reply) -> ApiResult<std::optional<auth_email::EmailAccount>> {
@@ -128,21 +129,21 @@ ApiCall<std::optional<auth_email::EmailAccount>> Client::look_up_email(std::stri
 
 ApiCall<auth_email::VerifyReply> Client::verify_email_code(std::string_view email, std::string_view code) const
 {
-    Request request(Method::Post, endpoint({"auth", "email-code", "verify"}));
+    Request request = addressed(*this, Method::Post, {"auth", "email-code", "verify"});
     with_json(request, json::Value{{"email", email}, {"code", code}});
     return send_without_token<auth_email::VerifyReply>(std::move(request));
 }
 
 ApiCall<void> Client::send_password_reset(std::string_view email) const
 {
-    Request request(Method::Post, endpoint({"auth", "password-reset", "send"}));
+    Request request = addressed(*this, Method::Post, {"auth", "password-reset", "send"});
     email_body(request, email);
     return send_expecting_nothing<auth_email::ResetReply>(std::move(request));
 }
 
 ApiCall<desktop_auth::ExchangeReply> Client::exchange_desktop_ticket(std::string_view ticket) const
 {
-    Request request(Method::Post, endpoint({"desktop", "auth", "exchange"}));
+    Request request = addressed(*this, Method::Post, {"desktop", "auth", "exchange"});
     with_json(request, json::Value{{"ticket", ticket}});
     return send_without_token<desktop_auth::ExchangeReply>(std::move(request));
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <tuple>
 
+#include "api/addressed.h"
 #include "api/decode_impl.h"
 #include "api/json/record.h"
 #include "util/try.h"
@@ -274,11 +275,11 @@ using canvas::Relation;
 using canvas::Viewport;
 using projects::ProjectId;
 
-// The URL of a part of a project's canvas: projects/{project}/workspace/...
+// A request to a part of a project's canvas: projects/{project}/workspace/...
 template <typename... Segments>
-Url canvas_url(Client const& client, ProjectId const& project, Segments const&... rest)
+Request canvas_request(Client const& client, Method method, ProjectId const& project, Segments const&... rest)
 {
-    return client.endpoint({"projects", project, "workspace", std::string_view(rest)...});
+    return addressed(client, method, {"projects", project, "workspace", std::string_view(rest)...});
 }
 
 // The value of a reply's one key.
@@ -295,7 +296,7 @@ auto unwrap(T Reply::*member)
 
 ApiCall<api::canvas::Canvas> Client::ensure_canvas(std::string_view token, ProjectId const& project) const
 {
-    Request request(Method::Post, canvas_url(*this, project, "ensure"));
+    Request request = canvas_request(*this, Method::Post, project, "ensure");
     with_json(request, empty_object());
     return send<api::canvas::CanvasReply>(std::move(request), token).map(unwrap(&api::canvas::CanvasReply::workspace));
 }
@@ -303,27 +304,27 @@ ApiCall<api::canvas::Canvas> Client::ensure_canvas(std::string_view token, Proje
 ApiCall<std::vector<Card>> Client::canvas_cards(std::string_view token, ProjectId const& project) const
 {
     // Archived cards are never listed: the canvas shows only what is on it.
-    Request request(Method::Get, canvas_url(*this, project, "cards"));
+    Request request = canvas_request(*this, Method::Get, project, "cards");
     request.query("include_archived", "false");
     return send<api::canvas::CardList>(std::move(request), token).map(unwrap(&api::canvas::CardList::cards));
 }
 
 ApiCall<std::vector<Relation>> Client::canvas_relations(std::string_view token, ProjectId const& project) const
 {
-    return send<api::canvas::RelationList>(Request(Method::Get, canvas_url(*this, project, "relations")), token)
+    return send<api::canvas::RelationList>(canvas_request(*this, Method::Get, project, "relations"), token)
         .map(unwrap(&api::canvas::RelationList::relations));
 }
 
 ApiCall<Viewport> Client::canvas_viewport(std::string_view token, ProjectId const& project) const
 {
-    return send<api::canvas::ViewportReply>(Request(Method::Get, canvas_url(*this, project, "viewport")), token)
+    return send<api::canvas::ViewportReply>(canvas_request(*this, Method::Get, project, "viewport"), token)
         .map(unwrap(&api::canvas::ViewportReply::viewport));
 }
 
 ApiCall<void> Client::save_canvas_viewport(std::string_view token, ProjectId const& project,
                                            Viewport const& viewport) const
 {
-    Request request(Method::Put, canvas_url(*this, project, "viewport"));
+    Request request = canvas_request(*this, Method::Put, project, "viewport");
     with_body(request, json::to_json(viewport));
     return send_expecting_nothing<api::canvas::ViewportReply>(std::move(request.bearer(token)));
 }
@@ -331,7 +332,7 @@ ApiCall<void> Client::save_canvas_viewport(std::string_view token, ProjectId con
 ApiCall<Card> Client::create_card(std::string_view token, ProjectId const& project,
                                   api::canvas::NewCard const& card) const
 {
-    Request request(Method::Post, canvas_url(*this, project, "cards"));
+    Request request = canvas_request(*this, Method::Post, project, "cards");
     with_body(request, json::to_json(card));
     return send<api::canvas::CardReply>(std::move(request), token).map(unwrap(&api::canvas::CardReply::card));
 }
@@ -339,7 +340,7 @@ ApiCall<Card> Client::create_card(std::string_view token, ProjectId const& proje
 ApiCall<Card> Client::update_card(std::string_view token, ProjectId const& project, CardId const& card,
                                   api::canvas::CardUpdate const& update) const
 {
-    Request request(Method::Patch, canvas_url(*this, project, "cards", card));
+    Request request = canvas_request(*this, Method::Patch, project, "cards", card);
     with_body(request, json::to_json(update));
     return send<api::canvas::CardReply>(std::move(request), token).map(unwrap(&api::canvas::CardReply::card));
 }
@@ -347,7 +348,7 @@ ApiCall<Card> Client::update_card(std::string_view token, ProjectId const& proje
 ApiCall<std::uint64_t> Client::move_cards(std::string_view token, ProjectId const& project,
                                           std::span<api::canvas::CardPosition const> positions) const
 {
-    Request request(Method::Post, canvas_url(*this, project, "cards", "positions"));
+    Request request = canvas_request(*this, Method::Post, project, "cards", "positions");
     with_body(request, api::canvas::positions_body(positions));
     return send<api::canvas::MovedCards>(std::move(request), token)
         .map(unwrap(&api::canvas::MovedCards::updated_count));
@@ -356,7 +357,7 @@ ApiCall<std::uint64_t> Client::move_cards(std::string_view token, ProjectId cons
 ApiCall<Relation> Client::create_relation(std::string_view token, ProjectId const& project,
                                           api::canvas::NewRelation const& relation) const
 {
-    Request request(Method::Post, canvas_url(*this, project, "relations"));
+    Request request = canvas_request(*this, Method::Post, project, "relations");
     with_body(request, json::to_json(relation));
     return send<api::canvas::RelationReply>(std::move(request), token)
         .map(unwrap(&api::canvas::RelationReply::relation));

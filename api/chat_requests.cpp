@@ -1,3 +1,4 @@
+#include "api/addressed.h"
 #include "api/chat_files.h"
 #include "api/chat_sessions.h"
 #include "api/client.h"
@@ -29,7 +30,7 @@ using chat_sessions::ChatSessionWithMessages;
 
 ApiCall<std::vector<ChatSession>> Client::chat_sessions(std::string_view token, projects::ProjectId const& project) const
 {
-    Request request(Method::Get, endpoint({"chat", "sessions"}));
+    Request request = addressed(*this, Method::Get, {"chat", "sessions"});
     request.query("project_id", project).query("limit", "50");
     return send_record<std::vector<ChatSession>>(*this, std::move(request), token);
 }
@@ -37,8 +38,7 @@ ApiCall<std::vector<ChatSession>> Client::chat_sessions(std::string_view token, 
 ApiCall<ChatSessionWithMessages> Client::chat_session(std::string_view token, std::string_view session,
                                                       std::optional<std::string_view> message) const
 {
-    Request request(Method::Get, endpoint({"chat", "sessions", session}));
-    with_ids(request, {session});
+    Request request = addressed(*this, Method::Get, {"chat", "sessions", session});
     request.query("limit", "200");
     if (message) {
         request.query("message_id", *message);
@@ -55,7 +55,7 @@ ApiCall<ChatSession> Client::create_chat_session(std::string_view token, project
                                       .project_id = project,
                                       .title = title ? std::optional<std::string>(*title) : std::nullopt,
                                       .messages = {seeds.begin(), seeds.end()}};
-    Request request(Method::Post, endpoint({"chat", "sessions"}));
+    Request request = addressed(*this, Method::Post, {"chat", "sessions"});
     with_body(request, json::write_json(body));
     return send_record<ChatSession>(*this, std::move(request), token);
 }
@@ -64,23 +64,20 @@ ApiCall<ChatSession> Client::rename_chat_session(std::string_view token, std::st
                                                  std::optional<std::string_view> title, std::optional<bool> archived) const
 {
     chat_sessions::RenameRequest body{title ? std::optional<std::string>(*title) : std::nullopt, archived};
-    Request request(Method::Patch, endpoint({"chat", "sessions", session}));
+    Request request = addressed(*this, Method::Patch, {"chat", "sessions", session});
     with_body(request, json::write_json(body));
-    with_ids(request, {session});
     return send_record<ChatSession>(*this, std::move(request), token);
 }
 
 ApiCall<std::vector<ChatFileEntry>> Client::chat_files(std::string_view token, std::string_view session) const
 {
-    Request request(Method::Get, endpoint({"chat", "sessions", session, "files"}));
-    with_ids(request, {session});
+    Request request = addressed(*this, Method::Get, {"chat", "sessions", session, "files"});
     return send_record<std::vector<ChatFileEntry>>(*this, std::move(request), token);
 }
 
 ApiCall<ChatFile> Client::chat_file(std::string_view token, std::string_view session, std::string_view file) const
 {
-    Request request(Method::Get, endpoint({"chat", "sessions", session, "files", file}));
-    with_ids(request, {session, file});
+    Request request = addressed(*this, Method::Get, {"chat", "sessions", session, "files", file});
     return send_record<ChatFile>(*this, std::move(request), token);
 }
 
@@ -89,7 +86,7 @@ ApiCall<proposals::ReplaceAccepted> Client::accept_replace_proposal(std::string_
                                                                     std::string_view proposal,
                                                                     std::uint32_t active_page) const
 {
-    Request request(Method::Post, endpoint({"proposals", "project-replace", "accept"}));
+    Request request = addressed(*this, Method::Post, {"proposals", "project-replace", "accept"});
     with_body(request, chat_requests::decision(project, proposal, "accept", active_page));
     return send_record<proposals::ReplaceAccepted>(*this, std::move(request), token);
 }
@@ -97,7 +94,7 @@ ApiCall<proposals::ReplaceAccepted> Client::accept_replace_proposal(std::string_
 ApiCall<void> Client::dismiss_proposal(std::string_view token, projects::ProjectId const& project,
                                        std::string_view proposal) const
 {
-    Request request(Method::Post, endpoint({"proposals", "dismiss"}));
+    Request request = addressed(*this, Method::Post, {"proposals", "dismiss"});
     with_body(request, chat_requests::decision(project, proposal, "dismiss", std::nullopt));
     return send_expecting_nothing<json::Ignored>(std::move(request.bearer(token)));
 }
@@ -105,7 +102,7 @@ ApiCall<void> Client::dismiss_proposal(std::string_view token, projects::Project
 ApiCall<canvas::Card> Client::accept_card_proposal(std::string_view token, projects::ProjectId const& project,
                                                    std::string_view proposal) const
 {
-    Request request(Method::Post, endpoint({"proposals", "canvas-card", "accept"}));
+    Request request = addressed(*this, Method::Post, {"proposals", "canvas-card", "accept"});
     with_body(request, chat_requests::decision(project, proposal, "accept", std::nullopt));
     return send<canvas::CardReply>(std::move(request), token)
         .map([](ApiResult<canvas::CardReply> reply) -> ApiResult<canvas::Card> {

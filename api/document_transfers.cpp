@@ -3,6 +3,7 @@
 #include <array>
 #include <tuple>
 
+#include "api/addressed.h"
 #include "api/decode_impl.h"
 #include "api/json/record.h"
 
@@ -56,7 +57,7 @@ template ApiResult<document_transfers::TransferCapabilities> decode<document_tra
 
 ApiCall<document_transfers::TransferCapabilities> Client::document_transfer_capabilities(std::string_view token) const
 {
-    Request request(Method::Get, endpoint({"document-transfers", "capabilities"}));
+    Request request = addressed(*this, Method::Get, {"document-transfers", "capabilities"});
     return send<document_transfers::TransferCapabilities>(std::move(request), token);
 }
 

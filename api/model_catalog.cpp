@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "api/addressed.h"
 #include "api/client.h"
 #include "api/json/record.h"
 #include "api/record_send.h"
@@ -183,7 +184,7 @@ namespace api {
 
 ApiCall<model_catalog::ModelCatalog> Client::model_catalog(std::string_view token) const
 {
-    return send_read_by<model_catalog::ModelCatalog>(*this, Request(Method::Get, endpoint({"settings", "models", "catalog"})), token,
+    return send_read_by<model_catalog::ModelCatalog>(*this, addressed(*this, Method::Get, {"settings", "models", "catalog"}), token,
                                                      &model_catalog::ModelCatalog::read);
 }
 

@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "api/addressed.h"
 #include "api/decode_impl.h"
 #include "api/json/record.h"
 #include "api/projects.h"
@@ -169,7 +170,7 @@ using pages::Revision;
 
 ApiCall<std::vector<Page>> Client::pages(std::string_view token, api::projects::ProjectId const& project) const
 {
-    Request request(Method::Get, endpoint({"pages"}));
+    Request request = addressed(*this, Method::Get, {"pages"});
     request.query("project_id", project);
     return send<api::pages::PageList>(std::move(request), token)
         .map([](ApiResult<api::pages::PageList> reply) -> ApiResult<std::vector<Page>> {
@@ -180,20 +181,20 @@ ApiCall<std::vector<Page>> Client::pages(std::string_view token, api::projects::
 
 ApiCall<api::pages::PageContent> Client::page_content(std::string_view token, PageId const& page) const
 {
-    return send<api::pages::PageContent>(Request(Method::Get, endpoint({"pages", page, "content"})), token);
+    return send<api::pages::PageContent>(addressed(*this, Method::Get, {"pages", page, "content"}), token);
 }
 
 ApiCall<api::pages::CreatedPage> Client::create_page(std::string_view token, api::projects::ProjectId const& project,
                                                      std::optional<std::string_view> title) const
 {
-    Request request(Method::Post, endpoint({"pages"}));
+    Request request = addressed(*this, Method::Post, {"pages"});
     with_body(request, api::pages::creation_body(project, title));
     return send<api::pages::CreatedPage>(std::move(request), token);
 }
 
 ApiCall<Page> Client::rename_page(std::string_view token, PageId const& page, std::string_view title) const
 {
-    Request request(Method::Patch, endpoint({"pages", page}));
+    Request request = addressed(*this, Method::Patch, {"pages", page});
     with_body(request, api::projects::rename_body(title));
     return send<api::pages::PageReply>(std::move(request), token)
         .map([](ApiResult<api::pages::PageReply> reply) -> ApiResult<Page> {
@@ -204,7 +205,7 @@ ApiCall<Page> Client::rename_page(std::string_view token, PageId const& page, st
 
 ApiCall<void> Client::delete_page(std::string_view token, PageId const& page) const
 {
-    Request request(Method::Delete, endpoint({"pages", page}));
+    Request request = addressed(*this, Method::Delete, {"pages", page});
     return send_expecting_nothing<api::projects::Done>(std::move(request.bearer(token)));
 }
 
@@ -213,7 +214,7 @@ ApiCall<api::pages::SavedContent> Client::save_page_content(std::string_view tok
                                                             std::string_view content, Revision expected_revision,
                                                             std::optional<api::pages::ProposalProof> const& proposal) const
 {
-    Request request(Method::Put, endpoint({"pages", page, "content"}));
+    Request request = addressed(*this, Method::Put, {"pages", page, "content"});
     with_body(request, api::pages::save_body(project, content, expected_revision, proposal));
     return send<api::pages::SavedContent>(std::move(request), token);
 }
@@ -222,7 +223,7 @@ ApiCall<api::pages::CreatedPage> Client::recover_draft(std::string_view token, a
                                                        std::string_view title, document::Document const& content,
                                                        PageId const& source_page, Revision source_revision) const
 {
-    Request request(Method::Post, endpoint({"pages"}));
+    Request request = addressed(*this, Method::Post, {"pages"});
     with_body(request, api::pages::recovery_body(project, title, content, source_page, source_revision));
     return send<api::pages::CreatedPage>(std::move(request), token);
 }

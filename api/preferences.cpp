@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "api/addressed.h"
 #include "api/decode_impl.h"
 #include "api/json/record.h"
 #include "api/uuid.h"
@@ -95,7 +96,7 @@ bool worth_resending(ApiResult<PreferencesReply> const& outcome)
 
 ApiCall<std::optional<Preferences>> Client::preferences(std::string_view token) const
 {
-    return send<PreferencesReply>(Request(Method::Get, endpoint({"me", "preferences"})), token)
+    return send<PreferencesReply>(addressed(*this, Method::Get, {"me", "preferences"}), token)
         .map([](ApiResult<PreferencesReply> reply) -> ApiResult<std::optional<Preferences>> {
             ORLITH_TRY(reply);
             return std::move(reply->preferences);
@@ -104,7 +105,7 @@ ApiCall<std::optional<Preferences>> Client::preferences(std::string_view token) 
 
 ApiCall<Preferences> Client::ensure_preferences(std::string_view token) const
 {
-    Request request(Method::Post, endpoint({"me", "preferences", "ensure"}));
+    Request request = addressed(*this, Method::Post, {"me", "preferences", "ensure"});
     with_json(request, empty_object());
     return send<PreferencesReply>(std::move(request), token).map(&require_document);
 }
@@ -141,7 +142,7 @@ ApiCall<Preferences> write(Client const& client, std::string_view token, std::ui
     std::string problem;
     json::Value const body = write_body(preferences::new_mutation_id(), expected_revision, field, problem);
     auto build = [client, token = std::string(token), body, problem] {
-        Request request(Method::Patch, client.endpoint({"me", "preferences"}));
+        Request request = addressed(client, Method::Patch, {"me", "preferences"});
         if (!problem.empty()) {
             request.fail(problem);
         }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <tuple>
 
+#include "api/addressed.h"
 #include "api/decode_impl.h"
 #include "api/json/record.h"
 #include "util/try.h"
@@ -221,7 +222,7 @@ public:
 private:
     void request_page()
     {
-        Request request(Method::Get, client_->endpoint({"projects"}));
+        Request request = addressed(*client_, Method::Get, {"projects"});
         request.query("limit", std::to_string(projects::page_size))
             .query("offset", std::to_string(gathered_.size()))
             .query("include_archived", "true");
@@ -283,7 +284,7 @@ ApiCall<std::vector<Project>> Client::projects(std::string_view token) const { r
 ApiCall<api::projects::CreatedProject> Client::create_project(std::string_view token, std::string_view title,
                                                          std::string_view description, std::string_view slug) const
 {
-    Request request(Method::Post, endpoint({"projects", "with-page"}));
+    Request request = addressed(*this, Method::Post, {"projects", "with-page"});
     with_body(request, api::projects::creation_body(title, description, slug));
     return send<ProjectReply<api::projects::ProjectWithPage>>(std::move(request), token)
         .map([](ApiResult<ProjectReply<api::projects::ProjectWithPage>> reply) -> ApiResult<api::projects::CreatedProject> {
@@ -303,20 +304,20 @@ ApiCall<api::projects::CreatedProject> Client::create_project(std::string_view t
 
 ApiCall<Project> Client::rename_project(std::string_view token, ProjectId const& project, std::string_view title) const
 {
-    Request request(Method::Patch, endpoint({"projects", project}));
+    Request request = addressed(*this, Method::Patch, {"projects", project});
     with_body(request, api::projects::rename_body(title));
     return send<ProjectReply<Project>>(std::move(request), token).map(&unwrap<Project>);
 }
 
 ApiCall<Project> Client::duplicate_project(std::string_view token, ProjectId const& project) const
 {
-    return send<ProjectReply<Project>>(Request(Method::Post, endpoint({"projects", project, "duplicate"})), token)
+    return send<ProjectReply<Project>>(addressed(*this, Method::Post, {"projects", project, "duplicate"}), token)
         .map(&unwrap<Project>);
 }
 
 ApiCall<bool> Client::toggle_pin(std::string_view token, ProjectId const& project) const
 {
-    return send<api::projects::PinToggle>(Request(Method::Post, endpoint({"me", "pins", project, "toggle"})), token)
+    return send<api::projects::PinToggle>(addressed(*this, Method::Post, {"me", "pins", project, "toggle"}), token)
         .map([](ApiResult<api::projects::PinToggle> reply) -> ApiResult<bool> {
             ORLITH_TRY(reply);
             return reply->pinned;
@@ -325,14 +326,14 @@ ApiCall<bool> Client::toggle_pin(std::string_view token, ProjectId const& projec
 
 ApiCall<void> Client::delete_project(std::string_view token, ProjectId const& project) const
 {
-    Request request(Method::Delete, endpoint({"projects", project}));
+    Request request = addressed(*this, Method::Delete, {"projects", project});
     return send_expecting_nothing<api::projects::Done>(std::move(request.bearer(token)));
 }
 
 ApiCall<void> Client::keep_last_page(std::string_view token, ProjectId const& project,
                                      api::projects::PageId const& page) const
 {
-    Request request(Method::Patch, endpoint({"projects", project, "last-page"}));
+    Request request = addressed(*this, Method::Patch, {"projects", project, "last-page"});
     with_body(request, api::projects::last_page_body(page));
     return send_expecting_nothing<api::projects::Done>(std::move(request.bearer(token)));
 }

@@ -1,13 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 #include <string_view>
 #include <utility>
 
 #include "api/client.h"
 #include "api/json/record.h"
-#include "api/url.h"
 
 // How the replies of the records described by field tables (the companion's, the chat's) are
 // read: a 2xx body by the tables' strict reader from its text, any other status as the service's
@@ -32,18 +30,6 @@ template <typename T>
 [[nodiscard]] ApiResult<T> decode_record(std::uint16_t status, std::string_view body)
 {
     return decode_with<T>(status, body, [](std::string_view text) { return json::read_text<T>(text); });
-}
-
-// Ids become path segments; one that `endpoint` would skip or leave empty sends the request to
-// the path above it (renaming ".." would change the session list), so the call fails unsent.
-inline Request& with_ids(Request& request, std::initializer_list<std::string_view> ids)
-{
-    for (std::string_view id : ids) {
-        if (!usable_segment(id)) {
-            return request.fail(fmt::format("the id \"{}\" cannot stand as a path segment", id));
-        }
-    }
-    return request;
 }
 
 // Sends with the bearer token and reads a 2xx reply by `read`, as `decode_with` does.

@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "api/addressed.h"
 #include "api/decode_impl.h"
 #include "api/json/record.h"
 #include "api/projects.h"
@@ -110,7 +111,7 @@ using scenes::SceneId;
 
 ApiCall<std::vector<Scene>> Client::scenes(std::string_view token, api::projects::ProjectId const& project) const
 {
-    Request request(Method::Get, endpoint({"scenes"}));
+    Request request = addressed(*this, Method::Get, {"scenes"});
     request.query("project_id", project);
     return send<api::scenes::SceneList>(std::move(request), token)
         .map([](ApiResult<api::scenes::SceneList> reply) -> ApiResult<std::vector<Scene>> {
@@ -121,7 +122,7 @@ ApiCall<std::vector<Scene>> Client::scenes(std::string_view token, api::projects
 
 ApiCall<Scene> Client::create_scene(std::string_view token, api::scenes::NewScene const& scene) const
 {
-    Request request(Method::Post, endpoint({"scenes"}));
+    Request request = addressed(*this, Method::Post, {"scenes"});
     with_body(request, json::to_json(scene));
     return send<api::scenes::SceneReply>(std::move(request), token).map(&the_scene);
 }
@@ -129,7 +130,7 @@ ApiCall<Scene> Client::create_scene(std::string_view token, api::scenes::NewScen
 ApiCall<Scene> Client::update_scene(std::string_view token, SceneId const& scene,
                                     api::scenes::SceneUpdate const& update) const
 {
-    Request request(Method::Patch, endpoint({"scenes", scene}));
+    Request request = addressed(*this, Method::Patch, {"scenes", scene});
     with_body(request, json::to_json(update));
     return send<api::scenes::SceneReply>(std::move(request), token).map(&the_scene);
 }
@@ -137,7 +138,7 @@ ApiCall<Scene> Client::update_scene(std::string_view token, SceneId const& scene
 ApiCall<std::vector<Scene>> Client::update_scenes(std::string_view token,
                                                   std::span<api::scenes::SceneChange const> changes) const
 {
-    Request request(Method::Patch, endpoint({"scenes", "batch", "update"}));
+    Request request = addressed(*this, Method::Patch, {"scenes", "batch", "update"});
     with_body(request, api::scenes::batch_body(changes));
     return send<api::scenes::UpdatedScenes>(std::move(request), token)
         .map([](ApiResult<api::scenes::UpdatedScenes> reply) -> ApiResult<std::vector<Scene>> {
@@ -148,7 +149,7 @@ ApiCall<std::vector<Scene>> Client::update_scenes(std::string_view token,
 
 ApiCall<void> Client::delete_scene(std::string_view token, SceneId const& scene) const
 {
-    Request request(Method::Delete, endpoint({"scenes", scene}));
+    Request request = addressed(*this, Method::Delete, {"scenes", scene});
     return send_expecting_nothing<api::projects::Done>(std::move(request.bearer(token)));
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <tuple>
 
+#include "api/addressed.h"
 #include "api/decode_impl.h"
 #include "api/json/record.h"
 
@@ -139,7 +140,7 @@ json::Body search::search_body(std::string_view query, std::optional<projects::P
 ApiCall<api::search::SearchResults> Client::search(std::string_view token, std::string_view query,
                                                    std::optional<api::projects::ProjectId> const& project) const
 {
-    Request request(Method::Post, endpoint({"search"}));
+    Request request = addressed(*this, Method::Post, {"search"});
     with_body(request, api::search::search_body(query, project));
     return send<api::search::SearchResults>(std::move(request), token);
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <tuple>
 
+#include "api/addressed.h"
 #include "api/decode_impl.h"
 #include "api/json/record.h"
 #include "util/try.h"
@@ -112,7 +113,7 @@ json::Value update_body(setup_onboarding::SetupOnboardingUpdate const& update)
 ApiCall<std::optional<setup_onboarding::SetupOnboarding>> Client::setup_onboarding(std::string_view token) const
 {
     using Reply = setup_onboarding::SetupOnboardingReply;
-    return send<Reply>(Request(Method::Get, endpoint({"me", "setup-onboarding"})), token)
+    return send<Reply>(addressed(*this, Method::Get, {"me", "setup-onboarding"}), token)
         .map([](ApiResult<Reply> reply) -> ApiResult<std::optional<setup_onboarding::SetupOnboarding>> {
             ORLITH_TRY(reply);
             return std::move(reply->onboarding);
@@ -123,7 +124,7 @@ ApiCall<setup_onboarding::SetupOnboarding> Client::update_setup_onboarding(
     std::string_view token, setup_onboarding::SetupOnboardingUpdate const& update) const
 {
     using Reply = setup_onboarding::SetupOnboardingReply;
-    Request request(Method::Patch, endpoint({"me", "setup-onboarding"}));
+    Request request = addressed(*this, Method::Patch, {"me", "setup-onboarding"});
     with_json(request, update_body(update));
     return send<Reply>(std::move(request), token).map([](ApiResult<Reply> reply) -> ApiResult<setup_onboarding::SetupOnboarding> {
         ORLITH_TRY(reply);

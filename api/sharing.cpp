@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "api/addressed.h"
 #include "api/decode_impl.h"
 #include "api/json/record.h"
 #include "api/rejection.h"
@@ -95,28 +96,28 @@ json::Value set_request(newsletter::Topic topic, bool subscribed)
 
 ApiCall<newsletter::NewsletterPreferences> Client::newsletter(std::string_view token) const
 {
-    Request request(Method::Get, endpoint({"me", "newsletter"}));
+    Request request = addressed(*this, Method::Get, {"me", "newsletter"});
     return send<newsletter::PreferencesReply>(std::move(request), token).map(&subscriptions_of);
 }
 
 ApiCall<newsletter::NewsletterPreferences> Client::set_newsletter(std::string_view token, newsletter::Topic topic,
                                                                   bool subscribed) const
 {
-    Request request(Method::Patch, endpoint({"me", "newsletter"}));
+    Request request = addressed(*this, Method::Patch, {"me", "newsletter"});
     with_json(request, set_request(topic, subscribed));
     return send<newsletter::PreferencesReply>(std::move(request), token).map(&subscriptions_of);
 }
 
 ApiCall<newsletter::NewsletterPreferences> Client::subscribe_newsletter(std::string_view token) const
 {
-    Request request(Method::Post, endpoint({"me", "newsletter"}));
+    Request request = addressed(*this, Method::Post, {"me", "newsletter"});
     with_json(request, set_request(newsletter::Topic::Changelog, true));
     return send<newsletter::PreferencesReply>(std::move(request), token).map(&subscriptions_of);
 }
 
 ApiCall<std::optional<share_links::ShareLink>> Client::share_link(std::string_view token, std::string_view project_id) const
 {
-    Request request(Method::Get, endpoint({"projects", project_id, "share-links"}));
+    Request request = addressed(*this, Method::Get, {"projects", project_id, "share-links"});
     return send_unless_empty<share_links::ShareLink>(std::move(request), token)
         .map([](ApiResult<std::optional<share_links::ShareLink>> outcome) -> ApiResult<std::optional<share_links::ShareLink>> {
             // A project without a link may be answered with a refusal meaning "not found".
@@ -130,7 +131,7 @@ ApiCall<std::optional<share_links::ShareLink>> Client::share_link(std::string_vi
 
 ApiCall<share_links::ShareLink> Client::create_share_link(std::string_view token, std::string_view project_id) const
 {
-    Request request(Method::Post, endpoint({"projects", project_id, "share-links"}));
+    Request request = addressed(*this, Method::Post, {"projects", project_id, "share-links"});
     with_json(request, json::Value{{"permission", "view"}});
     return send<share_links::ShareLink>(std::move(request), token);
 }
@@ -138,14 +139,14 @@ ApiCall<share_links::ShareLink> Client::create_share_link(std::string_view token
 ApiCall<share_links::ShareLink> Client::set_share_password(std::string_view token, std::string_view share_token,
                                                            std::optional<std::string_view> password) const
 {
-    Request request(Method::Patch, endpoint({"share-links", share_token}));
+    Request request = addressed(*this, Method::Patch, {"share-links", share_token});
     with_json(request, json::Value{{"password", password ? json::Value(*password) : json::Value(nullptr)}});
     return send<share_links::ShareLink>(std::move(request), token);
 }
 
 ApiCall<void> Client::delete_share_link(std::string_view token, std::string_view share_token) const
 {
-    Request request(Method::Delete, endpoint({"share-links", share_token}));
+    Request request = addressed(*this, Method::Delete, {"share-links", share_token});
     return send_expecting_nothing<share_links::Done>(std::move(request.bearer(token)));
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <tuple>
 
+#include "api/addressed.h"
 #include "api/decode_impl.h"
 #include "api/json/record.h"
 #include "util/try.h"
@@ -88,7 +89,7 @@ namespace {
 
 Request post(Client const& client, std::initializer_list<std::string_view> segments, json::Value const& body)
 {
-    Request request(Method::Post, client.endpoint(segments));
+    Request request = addressed(client, Method::Post, segments);
     with_json(request, body);
     return request;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <tuple>
 
+#include "api/addressed.h"
 #include "api/decode_impl.h"
 #include "api/json/record.h"
 #include "util/try.h"
@@ -121,28 +122,28 @@ json::Value text_and_revision(std::string_view text, std::uint64_t revision)
 
 ApiCall<voice_seed::VoiceSeed> Client::voice_seed(std::string_view token, std::string_view project_id) const
 {
-    Request request(Method::Get, endpoint({"projects", project_id, "voice-seed"}));
+    Request request = addressed(*this, Method::Get, {"projects", project_id, "voice-seed"});
     return send<voice_seed::VoiceSeedReply>(std::move(request), token).map(&seed_of);
 }
 
 ApiCall<voice_seed::VoiceSeed> Client::save_voice_seed(std::string_view token, std::string_view project_id,
                                                        std::string_view text, std::uint64_t revision) const
 {
-    Request request(Method::Put, endpoint({"projects", project_id, "voice-seed"}));
+    Request request = addressed(*this, Method::Put, {"projects", project_id, "voice-seed"});
     with_json(request, text_and_revision(text, revision));
     return send<voice_seed::VoiceSeedReply>(std::move(request), token).map(&seed_of);
 }
 
 ApiCall<project_voice::ProjectVoice> Client::project_voice(std::string_view token, std::string_view project_id) const
 {
-    Request request(Method::Get, endpoint({"projects", project_id, "voice-instructions"}));
+    Request request = addressed(*this, Method::Get, {"projects", project_id, "voice-instructions"});
     return send<project_voice::ProjectVoiceReply>(std::move(request), token).map(&voice_of);
 }
 
 ApiCall<project_voice::ProjectVoice> Client::save_project_voice(std::string_view token, std::string_view project_id,
                                                                 std::string_view text, std::uint64_t revision) const
 {
-    Request request(Method::Put, endpoint({"projects", project_id, "voice-instructions"}));
+    Request request = addressed(*this, Method::Put, {"projects", project_id, "voice-instructions"});
     with_json(request, text_and_revision(text, revision));
     return send<project_voice::ProjectVoiceReply>(std::move(request), token).map(&voice_of);
 }
@@ -150,7 +151,7 @@ ApiCall<project_voice::ProjectVoice> Client::save_project_voice(std::string_view
 ApiCall<result_ratings::ResultRating> Client::result_rating(std::string_view token, std::string_view operation_id,
                                                             std::uint32_t result_version) const
 {
-    Request request(Method::Get, endpoint({"ai-result-ratings"}));
+    Request request = addressed(*this, Method::Get, {"ai-result-ratings"});
     request.query("operation_id", operation_id).query("result_version", fmt::format("{}", result_version));
     return send<result_ratings::ResultRating>(std::move(request), token);
 }
@@ -159,7 +160,7 @@ ApiCall<result_ratings::ResultRating> Client::rate_result(std::string_view token
                                                           std::uint32_t result_version, result_ratings::Vote rating,
                                                           std::uint32_t expected_revision) const
 {
-    Request request(Method::Put, endpoint({"ai-result-ratings"}));
+    Request request = addressed(*this, Method::Put, {"ai-result-ratings"});
     with_json(request, json::Value{{"operation_id", operation_id},
                                    {"result_version", result_version},
                                    {"rating", vote_word(rating)},

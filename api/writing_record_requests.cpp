@@ -1,3 +1,4 @@
+#include "api/addressed.h"
 #include "api/client.h"
 #include "api/decode_impl.h"
 #include "api/record_send.h"
@@ -9,8 +10,7 @@ namespace api {
 ApiCall<writing_record::WritingRecord> Client::writing_record(std::string_view token, projects::ProjectId const& project,
                                                               std::optional<std::string_view> page) const
 {
-    Request request(Method::Get, endpoint({"provenance", "projects", project}));
-    with_ids(request, {project});
+    Request request = addressed(*this, Method::Get, {"provenance", "projects", project});
     if (page) {
         request.query("page_id", *page);
     }
@@ -23,8 +23,7 @@ ApiCall<writing_record::Receipts> Client::writing_receipts(std::string_view toke
                                                            std::optional<std::string_view> page,
                                                            std::optional<writing_record::ModelFilter> const& model) const
 {
-    Request request(Method::Get, endpoint({"provenance", "projects", project, "events"}));
-    with_ids(request, {project});
+    Request request = addressed(*this, Method::Get, {"provenance", "projects", project, "events"});
     request.query("from", writing_record::day_text(measurement.from))
         .query("to", writing_record::day_text(measurement.to))
         .query("as_of", measurement.snapshot_at)
@@ -44,7 +43,7 @@ ApiCall<writing_record::Receipts> Client::writing_receipts(std::string_view toke
 
 ApiCall<provenance::Recorded> Client::record_provenance(std::string_view token, provenance::ProvenanceEvent const& event) const
 {
-    Request request(Method::Post, endpoint({"provenance", "events"}));
+    Request request = addressed(*this, Method::Post, {"provenance", "events"});
     with_body(request, json::write_json(event));
     return send_record<provenance::Recorded>(*this, std::move(request), token);
 }

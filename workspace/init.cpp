@@ -40,7 +40,7 @@ void register_actions()
                            DuplicateProject, TogglePin, ToggleSidebar, OpenSettings, GoToLibrary, GoBack, GoForward,
                            menus::OpenFeedback, menus::RequestSignOut, settings::nav::ShowSettings,
                            page_options::ToggleMinimalMode, page_options::ShareProject, writing_record::OpenWritingRecord,
-                           writing_record::ChooseModel,
+                           writing_record::ChooseModel, writing_record::BackToEditor, BackToApp,
                            workspace::transfers::ImportManuscript, workspace::transfers::ExportProject,
                            workspace::transfers::export_::ChooseFormat, workspace::transfers::export_::ChooseScope,
                            shell::feedback::SendFeedback, writing_view::find_bar::Find, writing_view::find_bar::FindNext,
@@ -88,6 +88,12 @@ void init(vorn::App& app)
     // Escape leaves minimal mode once nothing nearer the focus (a menu, a field, the page's
     // passage) takes it: the page alone has no other way out from the keyboard.
     app.bind_keys({vorn::KeyBinding::make("escape", page_options::ToggleMinimalMode{}, shell::minimal_mode_context)});
+    // Escape leaves the writing record and Settings as their way back does, once nothing nearer
+    // the focus takes it.
+    app.bind_keys({
+        vorn::KeyBinding::make("escape", writing_record::BackToEditor{}, writing_record::key_context),
+        vorn::KeyBinding::make("escape", commands::BackToApp{}, commands::settings_context),
+    });
     // Ctrl+K toggles search anywhere in the window; the palette's own keys act only inside it.
     app.bind_keys(search::palette::key_bindings());
 }

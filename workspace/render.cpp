@@ -90,6 +90,11 @@ vorn::AnyElement Workspace::render(vorn::Window& window, vorn::Context<Workspace
             (void)self.update(app, [&](Workspace& w, vorn::Context<Workspace>& cx) { w.share_project(action, window, cx); });
         });
     Place const& place = navigation_->history.current;
+    if (place.is<Place::Settings>()) {
+        root = std::move(root).key_context(commands::settings_context).on_action<commands::BackToApp>(
+            cx.listener<commands::BackToApp>([](Workspace& w, commands::BackToApp const&, vorn::Window& window,
+                                                 vorn::Context<Workspace>& cx) { w.back_to_app(window, cx); }));
+    }
 
     std::optional<vorn::Entity<writing_view::WritingView>> page_view;
     if (writing_->open_page && place.is<Place::Page>()) {

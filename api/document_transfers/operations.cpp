@@ -7,6 +7,7 @@
 
 #include <openssl/evp.h>
 
+#include "api/addressed.h"
 #include "api/decode_impl.h"
 #include "api/json/record.h"
 #include "api/uuid.h"
@@ -281,9 +282,9 @@ ApiCall<TransferOperation> Client::create_import(std::string_view token,
                                                  document_transfers::operations::UploadFile const& file) const
 {
     using namespace document_transfers::operations;
-    Request request(Method::Post, std::holds_alternative<ExistingProject>(destination)
-                                      ? endpoint({"projects", std::get<ExistingProject>(destination).id, "document-imports"})
-                                      : endpoint({"document-imports"}));
+    Request request = std::holds_alternative<ExistingProject>(destination)
+                          ? addressed(*this, Method::Post, {"projects", std::get<ExistingProject>(destination).id, "document-imports"})
+                          : addressed(*this, Method::Post, {"document-imports"});
     if (auto const* fresh = std::get_if<NewProject>(&destination); fresh && fresh->folder_id) {
         request.query("folder_id", *fresh->folder_id);
     }
@@ -300,24 +301,24 @@ ApiCall<TransferOperation> Client::create_import(std::string_view token,
 
 ApiCall<TransferOperation> Client::start_import(std::string_view token, std::string_view import_id) const
 {
-    return send<TransferOperation>(Request(Method::Post, endpoint({"document-imports", import_id, "start"})), token);
+    return send<TransferOperation>(addressed(*this, Method::Post, {"document-imports", import_id, "start"}), token);
 }
 
 ApiCall<TransferOperation> Client::cancel_import(std::string_view token, std::string_view import_id) const
 {
-    return send<TransferOperation>(Request(Method::Delete, endpoint({"document-imports", import_id})), token);
+    return send<TransferOperation>(addressed(*this, Method::Delete, {"document-imports", import_id}), token);
 }
 
 ApiCall<TransferOperation> Client::document_import(std::string_view token, std::string_view import_id) const
 {
-    return send<TransferOperation>(Request(Method::Get, endpoint({"document-imports", import_id})), token);
+    return send<TransferOperation>(addressed(*this, Method::Get, {"document-imports", import_id}), token);
 }
 
 ApiCall<std::vector<TransferOperation>> Client::document_imports(std::string_view token,
                                                                  std::optional<ProjectId> const& project) const
 {
     // At most 50: there is no asking for more.
-    Request request(Method::Get, endpoint({"document-imports"}));
+    Request request = addressed(*this, Method::Get, {"document-imports"});
     request.query("limit", "50");
     if (project) {
         request.query("destination", "existing_project").query("project_id", *project);
@@ -331,7 +332,7 @@ ApiCall<TransferOperation> Client::create_export(std::string_view token, Project
                                                  std::span<pages::PageId const> page_ids,
                                                  std::string_view idempotency_key) const
 {
-    Request request(Method::Post, endpoint({"projects", project, "document-exports"}));
+    Request request = addressed(*this, Method::Post, {"projects", project, "document-exports"});
     request.header("Idempotency-Key", std::string(idempotency_key));
     with_body(request, document_transfers::operations::export_body(format, scope, page_ids));
     return send<TransferOperation>(std::move(request), token);
@@ -341,27 +342,27 @@ ApiCall<TransferOperation> Client::document_export(std::string_view token, Proje
                                                    std::string_view export_id) const
 {
     return send<TransferOperation>(
-        Request(Method::Get, endpoint({"projects", project, "document-exports", export_id})), token);
+        addressed(*this, Method::Get, {"projects", project, "document-exports", export_id}), token);
 }
 
 ApiCall<TransferOperation> Client::cancel_export(std::string_view token, ProjectId const& project,
                                                  std::string_view export_id) const
 {
     return send<TransferOperation>(
-        Request(Method::Delete, endpoint({"projects", project, "document-exports", export_id})), token);
+        addressed(*this, Method::Delete, {"projects", project, "document-exports", export_id}), token);
 }
 
 ApiCall<std::vector<TransferOperation>> Client::document_exports(std::string_view token,
                                                                  ProjectId const& project) const
 {
-    return send<Listed>(Request(Method::Get, endpoint({"projects", project, "document-exports"})), token).map(&listed);
+    return send<Listed>(addressed(*this, Method::Get, {"projects", project, "document-exports"}), token).map(&listed);
 }
 
 ApiCall<std::vector<std::uint8_t>> Client::download_export(std::string_view token, ProjectId const& project,
                                                            std::string_view export_id,
                                                            std::optional<std::uint64_t> size_bytes) const
 {
-    Request request(Method::Get, endpoint({"projects", project, "document-exports", export_id, "download"}));
+    Request request = addressed(*this, Method::Get, {"projects", project, "document-exports", export_id, "download"});
     Exchange options;
     if (size_bytes) {
         options.body_limit = static_cast<std::size_t>(*size_bytes);

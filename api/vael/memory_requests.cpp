@@ -1,3 +1,4 @@
+#include "api/addressed.h"
 #include "api/decode_impl.h"
 #include "api/vael/memory.h"
 #include "api/record_send.h"
@@ -13,7 +14,7 @@ ApiResult<vael::memory::Removed> decode<vael::memory::Removed>(std::uint16_t sta
 
 ApiCall<std::vector<vael::memory::Memory>> Client::vael_memories(std::string_view token) const
 {
-    return send_record<vael::memory::Memories>(*this, Request(Method::Get, endpoint({"vael", "memories"})), token)
+    return send_record<vael::memory::Memories>(*this, addressed(*this, Method::Get, {"vael", "memories"}), token)
         .map([](ApiResult<vael::memory::Memories> listed) -> ApiResult<std::vector<vael::memory::Memory>> {
             ORLITH_TRY(listed);
             return std::move(listed->memories);
@@ -24,7 +25,7 @@ ApiCall<vael::memory::Memory> Client::correct_vael_memory(std::string_view token
                                                           std::string_view content, std::uint64_t revision,
                                                           std::string_view project_id) const
 {
-    Request request(Method::Put, endpoint({"vael", "memories", memory}));
+    Request request = addressed(*this, Method::Put, {"vael", "memories", memory});
     json::Writer writer;
     writer.begin_object().key("content").string(content).key("revision").number(revision);
     writer.key("project_id").string(project_id).end_object();
@@ -42,7 +43,7 @@ ApiCall<vael::memory::Memory> Client::correct_vael_memory(std::string_view token
 
 ApiCall<void> Client::forget_vael_memory(std::string_view token, std::string_view memory, std::uint64_t revision) const
 {
-    Request request(Method::Delete, endpoint({"vael", "memories", memory}));
+    Request request = addressed(*this, Method::Delete, {"vael", "memories", memory});
     json::Writer writer;
     writer.begin_object().key("revision").number(revision).end_object();
     with_body(request, std::move(writer).finish());

@@ -1,3 +1,4 @@
+#include "api/addressed.h"
 #include "api/client.h"
 #include "api/vael/replies.h"
 #include "api/record_send.h"
@@ -20,14 +21,14 @@ Request& with_record(Request& request, T const& record)
 
 ApiCall<vael::History> Client::vael_history(std::string_view token, vael::ConversationId const& conversation) const
 {
-    return send_record<vael::History>(*this, Request(Method::Get, endpoint({"vael", "conversations", conversation.text})),
+    return send_record<vael::History>(*this, addressed(*this, Method::Get, {"vael", "conversations", conversation.text}),
                                     token);
 }
 
 ApiCall<vael::run::Conversation> Client::create_vael_conversation(std::string_view token,
                                                                   vael::NewConversation const& conversation) const
 {
-    Request request(Method::Post, endpoint({"vael", "conversations"}));
+    Request request = addressed(*this, Method::Post, {"vael", "conversations"});
     with_record(request, conversation);
     return send_record<vael::run::Conversation>(*this, std::move(request), token);
 }
@@ -35,7 +36,7 @@ ApiCall<vael::run::Conversation> Client::create_vael_conversation(std::string_vi
 ApiCall<vael::RunChat> Client::continue_vael_in_chat(std::string_view token, vael::RunId const& run,
                                                      std::string_view project_id) const
 {
-    Request request(Method::Post, endpoint({"vael", "runs", run.text, "chat"}));
+    Request request = addressed(*this, Method::Post, {"vael", "runs", run.text, "chat"});
     json::Writer writer;
     writer.begin_object().key("project_id").string(project_id).end_object();
     auto body = std::move(writer).finish();
@@ -49,7 +50,7 @@ ApiCall<vael::RunChat> Client::continue_vael_in_chat(std::string_view token, vae
 
 ApiCall<vael::Dismissed> Client::dismiss_vael_utterance(std::string_view token, std::string_view utterance) const
 {
-    Request request(Method::Delete, endpoint({"vael", "utterances", utterance}));
+    Request request = addressed(*this, Method::Delete, {"vael", "utterances", utterance});
     return exchange(std::move(request.bearer(token))).map([](ApiResult<Response> reply) -> ApiResult<vael::Dismissed> {
         ORLITH_TRY(reply);
         if (reply->status == 204) {
@@ -61,28 +62,28 @@ ApiCall<vael::Dismissed> Client::dismiss_vael_utterance(std::string_view token, 
 
 ApiCall<vael::Claim> Client::claim_vael_action(std::string_view token, vael::ActionId const& action) const
 {
-    Request request(Method::Post, endpoint({"vael", "actions", action.text, "execute"}));
+    Request request = addressed(*this, Method::Post, {"vael", "actions", action.text, "execute"});
     request.json_body(std::string(vael::empty_body));
     return send_record<vael::Claim>(*this, std::move(request), token);
 }
 
 ApiCall<vael::SavedReceipt> Client::execute_vael_action(std::string_view token, vael::ActionId const& action) const
 {
-    Request request(Method::Post, endpoint({"vael", "actions", action.text, "execute"}));
+    Request request = addressed(*this, Method::Post, {"vael", "actions", action.text, "execute"});
     request.json_body(std::string(vael::empty_body));
     return send_record<vael::SavedReceipt>(*this, std::move(request), token);
 }
 
 ApiCall<vael::ActionRecord> Client::vael_action_record(std::string_view token, vael::ActionId const& action) const
 {
-    return send_record<vael::ActionRecord>(*this, Request(Method::Get, endpoint({"vael", "actions", action.text})),
+    return send_record<vael::ActionRecord>(*this, addressed(*this, Method::Get, {"vael", "actions", action.text}),
                                          token);
 }
 
 ApiCall<vael::SavedReceipt> Client::post_vael_receipt(std::string_view token, vael::ActionId const& action,
                                                       vael::ReceiptBody const& body) const
 {
-    Request request(Method::Post, endpoint({"vael", "actions", action.text, "receipt"}));
+    Request request = addressed(*this, Method::Post, {"vael", "actions", action.text, "receipt"});
     with_record(request, body);
     return send_record<vael::SavedReceipt>(*this, std::move(request), token);
 }

@@ -55,8 +55,18 @@ ContextMenu fill(ContextMenu menu, std::vector<vorn::MenuItem> const& items, vor
 void MainWindow::open_application_menu(vorn::Bounds<vorn::Pixels> trigger, vorn::Window& window, vorn::Context<MainWindow>& cx)
 {
     menu_opener_.reset();
-    if (auto* input = window.input()) {
+    auto* input = window.input();
+    if (input != nullptr) {
         menu_opener_ = input->focused(cx);
+    }
+    // Unless the focus is inside the workspace (its page, a field), the menu acts for the workspace
+    // itself: its commands (Settings… among them) are handled at its root, which neither the
+    // window's own element nor its title bar reaches.
+    if (auto const* open = std::get_if<screen::WorkspaceOpen>(&screen_)) {
+        vorn::FocusHandle const workspace = open->workspace.read(cx).focus_handle();
+        if (input == nullptr || !input->contains_focused(workspace.id(), cx)) {
+            menu_opener_ = workspace;
+        }
     }
     auto menus = std::make_shared<std::vector<vorn::Menu>>(menus::application_menus(cx));
     open_menu(MenuOwner::Application, ui::menu_slot::Placement::below(trigger),

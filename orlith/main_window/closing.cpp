@@ -1,7 +1,10 @@
 #include <array>
 
 #include "orlith/main_window/main_window.h"
+#include "theme/theme.h"
 #include "util/log.h"
+#include "vorn/elements/div.h"
+#include "vorn/elements/text.h"
 #include "vorn/window/prompt_buttons.h"
 #include "workspace/leaving.h"
 #include "workspace/writing_view/draft.h"
@@ -32,6 +35,8 @@ bool kept_locally(workspace::writing_view::draft::Draft const& draft)
     return draft.kept_write.has_value() && !draft.debounce.has_value();
 }
 
+constexpr std::string_view waiting_notice =
+    "Orlith closes once your edits are saved. While the service is away, they are kept on this computer.";
 constexpr std::string_view unsaved_message = "Your latest changes are not saved.";
 constexpr std::string_view unsaved_detail =
     "Orlith could not reach the service or keep them on this computer. If you close the window now, they are lost.";
@@ -82,6 +87,34 @@ void MainWindow::wait_for_departure(vorn::Window& window, vorn::Context<MainWind
             return self.update(app, [&](MainWindow& main, vorn::Context<MainWindow>& cx) { main.departure_overdue(window, cx); });
         });
     });
+}
+
+std::optional<vorn::AnyElement> MainWindow::departure_notice(vorn::App& app) const
+{
+    if (!departure_bound_ || after_leaving_ != AfterLeaving::Close) {
+        return std::nullopt;
+    }
+    theme::Palette const& palette = theme::ActiveTheme::theme(app).palette();
+    return vorn::into_any_element(vorn::div()
+                                      .id("departure-notice")
+                                      .role(vorn::A11yRole::Status)
+                                      .aria_label(util::SharedString::from_static(waiting_notice))
+                                      .absolute()
+                                      .bottom(vorn::rems(1.5f))
+                                      .left(vorn::px(0))
+                                      .right(vorn::px(0))
+                                      .flex()
+                                      .justify_center()
+                                      .child(vorn::div()
+                                                 .p_x(vorn::rems(1.0f))
+                                                 .p_y(vorn::rems(0.625f))
+                                                 .rounded(vorn::rems(0.5f))
+                                                 .bg(palette.surface_raised)
+                                                 .border_1()
+                                                 .border_color(palette.border)
+                                                 .shadow(palette.shadow_popover)
+                                                 .text_color(palette.text)
+                                                 .child(util::SharedString::from_static(waiting_notice))));
 }
 
 void MainWindow::departure_overdue(vorn::Window& window, vorn::Context<MainWindow>& cx)

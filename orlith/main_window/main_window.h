@@ -134,6 +134,8 @@ private:
     vorn::AnyElement controls(vorn::Window& window, vorn::Context<MainWindow>& cx);
     void wait_for_departure(vorn::Window& window, vorn::Context<MainWindow>& cx);
     void departure_overdue(vorn::Window& window, vorn::Context<MainWindow>& cx);
+    // While closing waits for the page, what the window says of the edits; none otherwise.
+    std::optional<vorn::AnyElement> departure_notice(vorn::App& app) const;
 
     std::optional<Services> services_;
     // The kept session's credential item, whose writes and deletion land in the order asked for.

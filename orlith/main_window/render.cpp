@@ -145,6 +145,9 @@ vorn::AnyElement MainWindow::render(vorn::Window& window, vorn::Context<MainWind
         root = std::move(root).child(vorn::into_any_element(vorn::AnyView(*title_bar_)));
     }
     root = std::move(root).child(controls(window, cx));
+    if (auto notice = departure_notice(cx)) {
+        root = std::move(root).child(std::move(*notice));
+    }
     for (auto& popup : menu_slot_.render(ui::menu_slot::host_priority, window, cx)) {
         root = std::move(root).child(std::move(popup));
     }

@@ -47,10 +47,8 @@ std::vector<vorn::Menu> application_menus(vorn::App const& app)
         items.push_back(item("Settings\u2026", workspace::commands::OpenSettings{}));
         items.push_back(MenuItem::separator());
         items.push_back(MenuItem::os_submenu(util::SharedString::from_static("Services"), vorn::OsMenuKind::Services));
-        items.push_back(MenuItem::separator());
-        items.push_back(item("Hide Orlith", Hide{}));
-        items.push_back(item("Hide Others", HideOthers{}));
-        items.push_back(item("Show All", ShowAll{}));
+        // Hide Orlith, Hide Others and Show All have no counterpart on this desktop and are not
+        // offered.
         items.push_back(MenuItem::separator());
         items.push_back(item("Quit Orlith", Quit{}));
         return items;

@@ -733,9 +733,8 @@ TEST_F(MainWindowChromeTest, TheMenuButtonOpensTheApplicationMenusWithTheirRealS
         names.emplace_back(std::get<ui::context_menu::Submenu>(entry).label.view());
     }
     EXPECT_EQ(names, (std::vector<std::string>{"Orlith", "File", "Edit", "View", "Window", "Help"}));
-    EXPECT_EQ(rows_of("Orlith"), (std::vector<std::string>{"About Orlith", "\u2014", "Settings\u2026", "\u2014",
-                                                           "Hide Orlith [Super+H]", "Hide Others [Alt+Super+H]", "Show All",
-                                                           "\u2014", "Quit Orlith [Ctrl+Q]"}));
+    // Nothing is offered that cannot act on this desktop: no Services, no hiding.
+    EXPECT_EQ(rows_of("Orlith"), (std::vector<std::string>{"About Orlith", "\u2014", "Settings\u2026", "\u2014", "Quit Orlith [Ctrl+Q]"}));
     EXPECT_EQ(rows_of("File"), (std::vector<std::string>{"New Project", "\u2014", "Close Window [Ctrl+W]"}));
     EXPECT_EQ(rows_of("Window"), (std::vector<std::string>{"Minimize [Super+M]", "Zoom"}));
 

@@ -164,6 +164,23 @@ std::vector<std::string> CompanionArea::answer_run(std::string const& frame, Lib
         }
         return std::nullopt;
     };
+    lookups.page_titled = [&library, open = context->project_id](
+                              std::string_view title) -> std::optional<std::pair<std::string, std::string>> {
+        std::optional<std::pair<std::string, std::string>> found;
+        for (auto const& page : library.pages) {
+            if (lower_title(page.value("title", "")) != lower_title(title)) {
+                continue;
+            }
+            std::pair<std::string, std::string> named{page.value("project_id", ""), page.value("id", "")};
+            if (open && named.first == *open) {
+                return named;
+            }
+            if (!found) {
+                found = std::move(named);
+            }
+        }
+        return found;
+    };
     lookups.last_edit = [this](std::string_view page) -> std::optional<std::string> {
         std::optional<std::string> last;
         for (auto const& [action_id, action] : actions) {

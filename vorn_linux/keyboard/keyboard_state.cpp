@@ -34,6 +34,24 @@ char const* compose_locale()
     return "C";
 }
 
+// A key the keymap maps to nothing any more, read with the symbol it had when it was pressed: it
+// types that symbol's character whatever the state.
+class RemappedKey final : public vorn::KeyboardLayoutKeys {
+public:
+    explicit RemappedKey(xkb_keysym_t keysym)
+    {
+        char text[8] = {};
+        if (xkb_keysym_to_utf8(keysym, text, sizeof text) > 0) {
+            text_ = text;
+        }
+    }
+    std::string chars_for_modified_key(std::uint32_t, unsigned) const override { return text_; }
+    std::string const& text() const { return text_; }
+
+private:
+    std::string text_;
+};
+
 std::vector<std::string_view> split(std::string_view text, char separator)
 {
     std::vector<std::string_view> parts;
@@ -60,6 +78,7 @@ std::unique_ptr<KeyboardState> KeyboardState::create(xcb_connection_t* connectio
         util::log::error(log_targets::keyboard, "the X server gave no keyboard map: key presses are not read");
         return nullptr;
     }
+    keyboard->record_ = KeymapRecord::start();
     // A held key repeats as presses without releases between them, so repeats can be told apart.
     xcb_discard_reply(connection, xcb_xkb_per_client_flags(connection, XCB_XKB_ID_USE_CORE_KBD,
                                                            XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT,
@@ -248,11 +267,17 @@ std::optional<vorn::PlatformInput> KeyboardState::handle_key_event(xcb_key_press
     if (is_modifier_keysym(keysym)) {
         return modifier_key_change(keysym, press, event.state, press ? vorn::Modifiers{} : held_modifiers(event.detail));
     }
-    ShortcutGroup const shortcuts = shortcut_group(group);
-    XkbKeyboardLayout const layout({keymap_.get(), group}, {shortcuts.keymap, shortcuts.group});
-    vorn::NativeKeyEvent const native{event.detail, keysym, modifiers_from_x_state(event.state),
-                                      alt_graph_in_x_state(event.state)};
-    vorn::Keystroke keystroke = vorn::parse_keystroke(native, layout);
+    vorn::Keystroke keystroke;
+    if (xkb_keysym_t const recorded = keysym == XKB_KEY_NoSymbol ? remapped(event) : XKB_KEY_NoSymbol) {
+        vorn::NativeKeyEvent const native{event.detail, recorded, modifiers_from_x_state(event.state), false};
+        keystroke = vorn::parse_keystroke(native, RemappedKey(recorded));
+    } else {
+        ShortcutGroup const shortcuts = shortcut_group(group);
+        XkbKeyboardLayout const layout({keymap_.get(), group}, {shortcuts.keymap, shortcuts.group});
+        vorn::NativeKeyEvent const native{event.detail, keysym, modifiers_from_x_state(event.state),
+                                          alt_graph_in_x_state(event.state)};
+        keystroke = vorn::parse_keystroke(native, layout);
+    }
     if (press) {
         return vorn::KeyDownEvent{std::move(keystroke), held, false};
     }
@@ -287,15 +312,27 @@ vorn::Modifiers KeyboardState::held_modifiers(std::uint8_t released)
             .function = false};
 }
 
+xkb_keysym_t KeyboardState::remapped(xcb_key_press_event_t const& event)
+{
+    // Bit 0 of the core state is Shift: the key's second column.
+    return record_ ? record_->keysym_at(event.time, event.detail, event.state & 1) : XKB_KEY_NoSymbol;
+}
+
 xkb_keysym_t KeyboardState::keysym(xcb_key_press_event_t const& event)
 {
     set_lookup_state(event.state);
-    return xkb_state_key_get_one_sym(lookup_.get(), event.detail);
+    xkb_keysym_t const keysym = xkb_state_key_get_one_sym(lookup_.get(), event.detail);
+    return keysym != XKB_KEY_NoSymbol ? keysym : remapped(event);
 }
 
 std::string KeyboardState::typed_text(xcb_key_press_event_t const& event)
 {
     set_lookup_state(event.state);
+    if (xkb_state_key_get_one_sym(lookup_.get(), event.detail) == XKB_KEY_NoSymbol) {
+        if (xkb_keysym_t const recorded = remapped(event)) {
+            return RemappedKey(recorded).text();
+        }
+    }
     return text_of_key(lookup_.get(), event.detail);
 }
 

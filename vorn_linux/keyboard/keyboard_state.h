@@ -9,6 +9,7 @@
 
 #include "vorn/input/events.h"
 #include "vorn/input/keyboard.h"
+#include "vorn_linux/keyboard/keymap_record.h"
 #include "vorn_linux/keyboard/xkb_handles.h"
 
 struct xcb_connection_t;
@@ -75,6 +76,9 @@ private:
         xkb_layout_index_t group;
     };
     ShortcutGroup shortcut_group(xkb_layout_index_t group);
+    // The symbol a key the keymap maps to nothing had when it was pressed, by the record; 0 when it
+    // had none then either.
+    xkb_keysym_t remapped(xcb_key_press_event_t const& event);
     // The modifiers the keys down on the server hold, leaving out the key `released`.
     vorn::Modifiers held_modifiers(std::uint8_t released);
 
@@ -91,6 +95,9 @@ private:
     // From the server's rules names: "de", "de(nodeadkeys)", by group.
     std::vector<std::string> layout_ids_;
     std::shared_ptr<vorn::KeyEquivalentMapper> mapper_;
+    // The symbols of the server's keys as they changed, read on a thread of their own; none when
+    // it could not start.
+    std::unique_ptr<KeymapRecord> record_;
     std::optional<xkb_layout_index_t> mapper_group_;
     std::bitset<256> pressed_;
 };

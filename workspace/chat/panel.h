@@ -122,6 +122,8 @@ public:
 
     // ---- sending (turn/sending.cpp) ----
     void send_text(std::string text, std::optional<realtime::chat::lens::TurnMode> turn, vorn::Context<ChatPanel>& cx);
+    // Sends the question whose answer failed once more, with the composer's lens.
+    void try_again(vorn::Context<ChatPanel>& cx);
     void run(Outgoing outgoing, std::optional<std::string> session, vorn::Context<ChatPanel>& cx);
 
     // ---- receiving (turn/receiving.cpp) ----
@@ -227,6 +229,9 @@ public:
     std::vector<Message> messages;
     std::optional<turn::answering::Answering> answering;
     std::optional<util::SharedString> problem;
+    // The writer's question whose answer failed to come, which "Try again" under the problem sends
+    // once more; none for the other problems.
+    std::optional<std::string> failed_question;
     vorn::Entity<composer::Composer> composer;
     ui::anchors::Anchors anchors;
     // The running request that lists, opens or creates a session; a new one drops the one before.

@@ -47,6 +47,17 @@ void hand_trace(turn::answering::Answering& turn, Message& message, std::optiona
     }
 }
 
+// The writer's last question, for sending it again.
+std::optional<std::string> last_question(std::vector<Message> const& messages)
+{
+    for (auto it = messages.rbegin(); it != messages.rend(); ++it) {
+        if (it->from_writer && !it->client_event) {
+            return it->text;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace receiving
 
 void ChatPanel::received(std::expected<realtime::chat::ChatEvent, realtime::RealtimeError> delivery, vorn::Context<ChatPanel>& cx)
@@ -58,6 +69,7 @@ void ChatPanel::received(std::expected<realtime::chat::ChatEvent, realtime::Real
     if (!delivery) {
         util::log::warn(turn::log_target, "the chat turn failed: {}", delivery.error());
         problem = util::SharedString::from_static("The answer was interrupted. Try again.");
+        failed_question = receiving::last_question(messages);
         cx.notify();
         return;
     }
@@ -136,6 +148,7 @@ void ChatPanel::received(std::expected<realtime::chat::ChatEvent, realtime::Real
                 turn.reasoning.elapsed.reset();
                 problem = event.user_facing ? util::SharedString(event.message)
                                             : util::SharedString::from_static("The answer could not be written. Try again.");
+                failed_question = receiving::last_question(messages);
             }
         },
         *delivery);

@@ -61,6 +61,7 @@ void ChatPanel::send_text(std::string text, std::optional<realtime::chat::lens::
     }
     (void)composer.update(cx, [](composer::Composer& box, vorn::Context<composer::Composer>& c) { box.clear(c); });
     problem.reset();
+    failed_question.reset();
     Outgoing outgoing{std::move(turn), std::move(text), std::move(taken->first), std::move(taken->second)};
     messages.push_back(outgoing.writer_message());
     follow = follow::Follow{};
@@ -71,6 +72,13 @@ void ChatPanel::send_text(std::string text, std::optional<realtime::chat::lens::
         return;
     }
     run(std::move(outgoing), session->id, cx);
+}
+
+void ChatPanel::try_again(vorn::Context<ChatPanel>& cx)
+{
+    if (auto question = failed_question; question && !answering) {
+        send_text(std::move(*question), cx.read_entity(composer).turn_mode(), cx);
+    }
 }
 
 void ChatPanel::run(Outgoing outgoing, std::optional<std::string> session_id, vorn::Context<ChatPanel>& cx)

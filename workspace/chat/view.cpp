@@ -259,6 +259,11 @@ vorn::AnyElement ChatPanel::render_transcript(vorn::Window& window, vorn::Contex
                                          .aria_label(*problem)
                                          .text_color(theme.palette().danger_text)
                                          .child(*problem));
+        if (failed_question && !answering) {
+            ui::button::Button again{vorn::ElementId("chat-try-again"), util::SharedString::from_static("Try again")};
+            again.on_click = view::on_panel(cx, [](ChatPanel& panel, vorn::Window&, view::Cx& cx) { panel.try_again(cx); });
+            list = std::move(list).child(vorn::div().flex().flex_row().child(std::move(again).render(window, cx)));
+        }
     }
     return vorn::into_any_element(std::move(list));
 }

@@ -78,6 +78,15 @@ struct OpenSettings : vorn::TypedAction<OpenSettings> {
     static constexpr std::string_view documentation =
         "Opens the settings on Preferences, as the application menu's\nSettings… does.";
 };
+// Leaves Settings for the place before them, as "Back to app" does (Escape there).
+struct BackToApp : vorn::TypedAction<BackToApp> {
+    static constexpr std::string_view action_name = "workspace::BackToApp";
+    static constexpr std::string_view documentation = "Leaves Settings for the place the writer came from.";
+    static constexpr bool json_buildable = false;
+};
+// The workspace's root has this key context while Settings are shown.
+inline constexpr std::string_view settings_context = "SettingsPlace";
+
 struct GoToLibrary : vorn::TypedAction<GoToLibrary> {
     static constexpr std::string_view action_name = "workspace::GoToLibrary";
     static constexpr std::string_view documentation = "Shows the library home.";

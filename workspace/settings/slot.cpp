@@ -42,6 +42,9 @@ void Workspace::show_settings(std::uint8_t section, vorn::Window& window, vorn::
     view.update(cx, [&](settings::Settings& settings, vorn::Context<settings::Settings>& c) {
         settings.show(settings::section_of(section), c);
     });
+    // What had the keys (the page's editor) is gone from the window: the workspace takes them, so
+    // that Escape reaches the way back.
+    focus_self(window, cx);
     cx.notify();
 }
 

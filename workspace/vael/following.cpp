@@ -8,6 +8,7 @@
 #include "editor/editor.h"
 #include "util/log.h"
 #include "util/overloaded.h"
+#include "util/utf8.h"
 #include "workspace/vael/delivery.h"
 #include "workspace/vael/vael.h"
 #include "workspace/workspace.h"
@@ -69,7 +70,7 @@ void Vael::apply_delivery(realtime::vael::VaelDelivery const& incoming, vorn::Wi
         if (asked_paragraph && asked_paragraph->request_id == turn->id) {
             asked_paragraph->request_id = request.id;
         }
-        turn.emplace(request.id, request.mode);
+        turn.emplace(request.id, request.mode).sent = std::string(util::utf8::trim_white_space(request.text));
         if (realtime) {
             auto again = realtime->start_vael_run(std::move(request));
             follow(std::move(again), window, cx);
@@ -83,7 +84,10 @@ void Vael::apply_delivery(realtime::vael::VaelDelivery const& incoming, vorn::Wi
     std::visit(util::Overloaded{
                    [&](delivery::Progress& progress) { next = take(*turn, std::move(progress)); },
                    [](delivery::CancelRequested&) {},
-                   [&](delivery::Failed& failed) { turn->failure = std::move(failed.message); },
+                   [&](delivery::Failed& failed) {
+                       turn->failure = std::move(failed.message);
+                       give_back_message(*turn, cx);
+                   },
                },
                read);
 
@@ -116,6 +120,23 @@ void Vael::apply_delivery(realtime::vael::VaelDelivery const& incoming, vorn::Wi
         clear_drafts(cx);
     }
     cx.notify();
+}
+
+// A run that failed before it answered or acted leaves the writer's message in the field again, as
+// the chat keeps its question, so that sending it once more is one key away. Text typed since
+// stays as it is.
+void Vael::give_back_message(turn::Turn const& failed, vorn::Context<Vael>& cx)
+{
+    if (failed.sent.empty() || !failed.streamed.empty() || !failed.actions.empty() || failed.answer) {
+        return;
+    }
+    message_field.update(cx, [&](ui::text_area::TextArea& field, vorn::Context<ui::text_area::TextArea>& fc) {
+        if (!util::utf8::trim_white_space(std::string_view(field.content.text)).empty()) {
+            return;
+        }
+        field.content.replace(0, field.content.text.size(), failed.sent);
+        fc.notify();
+    });
 }
 
 void Vael::show_drafts(std::vector<turn::PageText> texts, std::string_view turn_id, vorn::Context<Vael>& cx)

@@ -110,6 +110,7 @@ void Vael::submit(std::string text, bool spoken, vorn::Window& window, vorn::Con
     }
 
     turn.emplace(id, api::vael::SubmissionMode::act);
+    turn->sent = text;
     send_failure.reset();
     dismissed_turn.reset();
     spotlight.reset();

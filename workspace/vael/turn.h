@@ -46,6 +46,8 @@ bool edits_page(api::vael::command::Kind kind);
 
 struct Turn {
     std::string id;
+    // The writer's message as sent, given back to the field when the run fails before answering.
+    std::string sent;
     std::string streamed;
     std::vector<run::Action> actions;
     std::vector<PageText> page_texts;

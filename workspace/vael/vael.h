@@ -126,6 +126,7 @@ public:
     void apply_delivery(realtime::vael::VaelDelivery const& delivery, vorn::Window& window, vorn::Context<Vael>& cx);
     // Shows the page texts meant for the open page as its companion draft; clears it.
     void show_drafts(std::vector<turn::PageText> texts, std::string_view turn_id, vorn::Context<Vael>& cx);
+    void give_back_message(turn::Turn const& failed, vorn::Context<Vael>& cx);
     void clear_drafts(vorn::Context<Vael>& cx);
 
     // ---- carrying out an action (actions/loop.cpp) ----

@@ -44,6 +44,17 @@ struct ModelChoice {
     friend bool operator==(ModelChoice const&, ModelChoice const&) = default;
 };
 
+// Leaves the writing record for the page or project it was opened from, as "Back to editor" does
+// (Escape there).
+struct BackToEditor : vorn::TypedAction<BackToEditor> {
+    static constexpr std::string_view action_name = "writing_record::BackToEditor";
+    static constexpr std::string_view documentation = "Goes back to the page or project the writing record is of.";
+    static constexpr bool json_buildable = false;
+};
+
+// The writing record's keys apply in this context.
+inline constexpr std::string_view key_context = "WritingRecord";
+
 struct ChooseModel : vorn::TypedAction<ChooseModel> {
     static constexpr std::string_view action_name = "writing_record::ChooseModel";
     static constexpr std::string_view documentation = "Shows the receipts of `0`'s model in the log.";

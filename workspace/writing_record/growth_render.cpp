@@ -166,8 +166,7 @@ vorn::AnyElement WritingRecordView::render_growth(api::writing_record::WritingRe
     std::size_t const current = growth::current_day(series, inspected_day_, selected_day_);
     bool const stale = inspected_day_ && *inspected_day_ >= n;
     std::string sentence = stale ? std::string() : growth::day_sentence(series[current]);
-    std::string const first_day = presentation::short_day_text(series.front().day);
-    std::string const last_day = presentation::short_day_text(series.back().day);
+    auto const [first_day, last_day] = presentation::end_day_texts(series.front().day, series.back().day);
 
     vorn::Div axis = vorn::div()
                          .flex()

@@ -81,6 +81,14 @@ std::string short_day_text(api::writing_record::Day day)
     return fmt::format("{} {}", month_of(day), static_cast<unsigned>(day.day()));
 }
 
+std::pair<std::string, std::string> end_day_texts(api::writing_record::Day first, api::writing_record::Day last)
+{
+    if (first.year() != last.year() || first == last) {
+        return {day_text(first), day_text(last)};
+    }
+    return {short_day_text(first), short_day_text(last)};
+}
+
 api::writing_record::Day utc_day(util::DateTime const& instant)
 {
     return api::writing_record::Day(std::chrono::floor<std::chrono::days>(instant.seconds));

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "api/writing_receipts.h"
 #include "api/writing_record.h"
@@ -29,6 +30,9 @@ std::string page_label(api::writing_record::ReceiptPage const& page);
 std::string day_text(api::writing_record::Day day);
 // "Mar 5".
 std::string short_day_text(api::writing_record::Day day);
+// The chart's end labels: "Mar 5" and "Apr 2" within one year; with their years when the ends lie
+// in different years, or are the same day, where the month and day alone would read as one date.
+std::pair<std::string, std::string> end_day_texts(api::writing_record::Day first, api::writing_record::Day last);
 // "3 operations", "1 operation": `figures::grouped` of the count and the noun, plural unless 1.
 std::string counted(std::uint64_t count, std::string_view noun);
 

@@ -65,9 +65,14 @@ vorn::AnyElement WritingRecordView::render(vorn::Window& window, vorn::Context<W
     vorn::Div root = vorn::div()
                          .id("writing-record")
                          .track_focus(focus_)
+                         .key_context(key_context)
                          .size_full()
                          .relative()
                          .bg(theme.palette().app_background)
+                         .on_action<BackToEditor>(cx.listener<BackToEditor>(
+                             [](WritingRecordView&, BackToEditor const&, vorn::Window&, vorn::Context<WritingRecordView>& cx) {
+                                 cx.emit(WritingRecordEvent::BackToEditor);
+                             }))
                          .on_action<ChooseModel>(cx.listener<ChooseModel>(
                              [](WritingRecordView& view, ChooseModel const& action, vorn::Window&,
                                 vorn::Context<WritingRecordView>& cx) { view.choose_model(action.choice, cx); }))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <variant>
 
 #include "api/ids.h"
@@ -21,6 +22,11 @@ struct Edited {
 struct Saving {
     bool operator==(Saving const&) const = default;
 };
+// What a failed save says while the service cannot be reached and the edits are kept on this
+// computer, for a live page's room and a page saved whole alike.
+inline constexpr std::string_view offline =
+    "You're offline. Your edits are kept on this computer and save when you're back online.";
+
 struct Failed {
     util::SharedString message;
     bool operator==(Failed const&) const = default;

@@ -18,8 +18,6 @@ namespace session = collab::session;
 constexpr auto convert_retry = std::chrono::milliseconds(500);
 constexpr unsigned most_conversions = 5;
 
-constexpr std::string_view offline =
-    "You're offline. Your edits are kept on this computer and save when you're back online.";
 constexpr std::string_view too_large = "This page is too large to save. Shorten it or split it into pages.";
 // The room takes no changes from a viewer: what such a writer typed stays in the editor and on this
 // computer only, and must not pass for saved.
@@ -302,7 +300,7 @@ void WritingView::show_live_save(vorn::Context<WritingView>& cx)
         case room::SaveState::Saved: open->autosave.status = autosave::Saved{}; break;
         case room::SaveState::Unsaved:
             open->autosave.status = live.online ? autosave::Status{autosave::Edited{}}
-                                                : autosave::Status{autosave::Failed{util::SharedString(offline)}};
+                                                : autosave::Status{autosave::Failed{util::SharedString(autosave::offline)}};
             break;
         case room::SaveState::TooLarge: open->autosave.status = autosave::Failed{util::SharedString(too_large)}; break;
         }

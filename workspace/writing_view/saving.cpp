@@ -36,8 +36,20 @@ bool refused_with(connection::RequestError const& error, std::string_view code)
     return rejection != nullptr && rejection->code == code;
 }
 
-// The log line and status a save's result gives. A refusal is known by its code alone.
-autosave::SaveResult classify(connection::RequestResult<api::pages::SavedContent> const& saved)
+// Whether the save failed because the service could not be reached at all.
+bool unreachable(connection::RequestError const& error)
+{
+    using Kind = api::HttpError::Kind;
+    auto const* transport = error.api_error() ? error.api_error()->transport_error() : nullptr;
+    if (transport != nullptr) {
+        return transport->kind == Kind::Connect || transport->kind == Kind::Request || transport->kind == Kind::Body;
+    }
+    return error.auth_error() != nullptr && error.auth_error()->kind() == auth::AuthError::Kind::Transport;
+}
+
+// The log line and status a save's result gives. A refusal is known by its code alone. While the
+// service cannot be reached and the edits are kept here, the failure says so.
+autosave::SaveResult classify(connection::RequestResult<api::pages::SavedContent> const& saved, bool kept)
 {
     if (saved) {
         return autosave::Succeeded{saved->revision, saved->proposal_recorded};
@@ -53,6 +65,9 @@ autosave::SaveResult classify(connection::RequestResult<api::pages::SavedContent
         return autosave::StoppedWith{std::move(message)};
     }
     util::log::warn(draft::target, "saving the page failed: {}", error);
+    if (kept && unreachable(error)) {
+        return autosave::FailedWith{util::SharedString(autosave::offline)};
+    }
     return autosave::FailedWith{std::move(message)};
 }
 
@@ -217,7 +232,7 @@ void WritingView::save_finished(connection::RequestResult<api::pages::SavedConte
                                              : failed_report(saved.error().message()));
     }
 
-    auto const result = classify(saved);
+    auto const result = classify(saved, kept.has_value());
     if (!saved && saved.error().session_ended()) {
         cx.emit(WritingEvent{events::SessionEnded{}});
     }

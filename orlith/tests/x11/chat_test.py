@@ -12,7 +12,8 @@ stand-in. composer: Orlith Quill 2 and
 "Effort" High from the model control, "@cr" and Enter for a Critic chip: the next "chat_request"
 carries the model, its "chat_settings" and a lens turn of the Critic with the page's snapshot.
 interrupted: with the
-chat stream dropped, the panel says "The answer was interrupted. Try again.". aloud: on a long page
+chat stream dropped, the panel says "The answer was interrupted. Try again.", and its "Try again"
+sends the question once more, which is answered. aloud: on a long page
 the summary's "Read aloud" plays Orlith's stream into the test's own sound server, and "Stop
 reading" ends it. following: while the summary streams slowly, the transcript follows its end;
 the wheel turned up holds the view where it was left while the answer goes on. quote: a word
@@ -134,6 +135,12 @@ def interrupted(session, screen, xtest):
         return
     check(screen.named("The answer was interrupted. Try again.", seconds=60) is not None,
           "a dropped stream says the answer was interrupted")
+    # Only the first stream drops: "Try again" asks the same question once more, and it is answered.
+    if not click(screen, xtest, named("Try again", "push button"), "the interrupted answer offers Try again"):
+        return
+    check(screen.pump(lambda: [f.get("message") for f in session.frames("chat_request")] == [QUESTION, QUESTION], 30),
+          f"Try again sends the question again: {[f.get('message') for f in session.frames('chat_request')]}")
+    check(screen.pump(lambda: answered(screen), 60), "the question asked again is answered")
 
 
 def aloud(session, screen, xtest, playing):

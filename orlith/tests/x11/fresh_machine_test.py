@@ -14,14 +14,17 @@ kept file. Orlith is stopped with SIGTERM and started again: it resumes signed i
 and the page it opens still holds the sentence. Ctrl-= zooms in and the level is kept; ctrl-Q then
 ends it.
 
-CASE "offline_quit": the service goes away while the writer types; SIGTERM still ends Orlith, once
-the closing bound has passed, with the edits kept on this computer.
+CASE "offline_quit": the service goes away while the writer types; the failed save says the edits
+are kept on this computer; Ctrl+Q says on screen that they are kept while it waits, and ends
+Orlith once the closing bound has passed, with the edits kept on this computer.
 
 CASE "sign_up": a new writer signs up with the code the stand-in sends, answers the set-up's
 questions and reaches the workspace.
 
 CASE "menus_and_place": the title bar's menu button opens the application menus and a chosen item
-runs its command; the window is moved, and a restart resumes into the workspace at the moved place.
+runs its command; Orlith › Settings… opens Settings, which Escape leaves, and the Orlith menu offers
+nothing that cannot act here (no hiding); the window is moved, and a restart resumes into the
+workspace at the moved place.
 
 CASE "scripted_failures": sending the e-mail's code fails with a 503, a dropped connection, a body that is
 not JSON, and with no service at all; each time the sign-in screen says so and stays.
@@ -98,10 +101,17 @@ def offline_quit(session):
     type_at_end(screen, xtest, manuscript, "The ferry did not come that night.")
     check(screen.pump(lambda: any("The ferry did not come that night." in draft for draft in drafts(session)), 30),
           "once the typing pauses the edits are kept on this computer")
+    offline = "You're offline. Your edits are kept on this computer and save when you're back online."
+    status_bar = lambda: screen.find(lambda n: n.getRole() == screen.pyatspi.ROLE_STATUS_BAR and n.name == "Save failed", 0)
+    check(screen.pump(lambda: status_bar() is not None and status_bar().description == offline, 30),
+          f"the failed save says the edits are kept: {status_bar() and status_bar().description!r}")
     began = time.monotonic()
-    status = session.stop_app(signal.SIGTERM, limit=60)
+    xtest.key("q", (xtest.control,))
+    waiting = "Orlith closes once your edits are saved. While the service is away, they are kept on this computer."
+    check(screen.find(lambda n: n.name == waiting, 4) is not None, "while Ctrl+Q waits the window says the edits are kept")
+    status = session.wait_app(60)
     took = time.monotonic() - began
-    check(status == 0, f"orlith ends on SIGTERM with status 0 while the service is away: {status}")
+    check(status == 0, f"orlith ends on Ctrl+Q with status 0 while the service is away: {status}")
     check(4.5 <= took < 30, f"the close waited for the save for the closing bound, and no longer: {took:.1f} s")
     with open(session.app_log) as log:
         said = log.read()
@@ -179,6 +189,22 @@ def kept_placement(session):
     return None
 
 
+def menu_item(screen, xtest, menu, item):
+    """Opens `menu` of the application menus from the title bar's menu button; the node of its
+    entry that starts with `item`, or None."""
+    button = screen.named("Menu", seconds=20)
+    if not check(button is not None, "the title bar has the menu button"):
+        return None
+    xtest.click_at(*screen.middle(button))
+    opened = screen.find(lambda n: n.name == menu and n.getRoleName() in ("menu item", "menu"), 20)
+    if not check(opened is not None, f"the menu button opens the application menus with {menu}"):
+        return None
+    xtest.click_at(*screen.middle(opened))
+    found = screen.find(lambda n: (n.name or "").startswith(item), 20)
+    check(found is not None, f"the {menu} menu lists {item}")
+    return found
+
+
 def menus_and_place(session):
     email, password = session.start_standin()
     signed_in = sign_in_through_form(session, email, password)
@@ -186,20 +212,26 @@ def menus_and_place(session):
         return
     screen, xtest = signed_in
     # The menu button, then View, then Zoom In: the command runs and its level is kept.
-    button = screen.named("Menu", seconds=20)
-    if not check(button is not None, "the title bar has the menu button"):
-        return
-    xtest.click_at(*screen.middle(button))
-    view = screen.named("View", seconds=20)
-    if not check(view is not None, "the menu button opens the application menus"):
-        return
-    xtest.click_at(*screen.middle(view))
-    zoom_in = screen.find(lambda n: (n.name or "").startswith("Zoom In"), 20)
-    if not check(zoom_in is not None, "the View menu lists Zoom In"):
+    zoom_in = menu_item(screen, xtest, "View", "Zoom In")
+    if zoom_in is None:
         return
     xtest.click_at(*screen.middle(zoom_in))
     check(screen.pump(lambda: kept_setting(session, "desktop:zoom") == "1.1", 20),
           f"Zoom In from the menu keeps the zoom 1.1: {kept_setting(session, 'desktop:zoom')!r}")
+
+    # Orlith › Settings… opens Settings, and Escape goes back; nothing that cannot act here is offered.
+    settings = menu_item(screen, xtest, "Orlith", "Settings\u2026")
+    if settings is None:
+        return
+    offered = [n.name for n in screen.nodes() if n.getRoleName() == "menu item"]
+    check(not any(name.startswith(("Hide", "Show All")) for name in offered),
+          f"the Orlith menu offers nothing that cannot act on this desktop: {offered}")
+    xtest.click_at(*screen.middle(settings))
+    if not check(screen.named("Back to app", seconds=20) is not None,
+                 f"Settings… opens Settings: {[n.name for n in screen.nodes() if n.name][:40]}"):
+        return
+    xtest.key("Escape")
+    check(screen.pump(lambda: screen.named("Back to app", seconds=0) is None, 20), "Escape leaves Settings")
 
     # Moved as a window manager would move it; the window keeps where it went.
     window = main_window_id(session)

@@ -12,7 +12,8 @@ action's receipt says "Deleted the page.", succeeded. keep: the writer's Cancel 
 and the receipt says "The page was kept.", cancelled. refused: "make it
 dark" asks for a preference this version does not change; the receipt refuses it with the
 sentence and nothing changes. open: "open Letters to Maren" takes the window to that project's
-page, and the receipt says it was opened, succeeded. add: 'add "The tide turned."' writes the
+page, and the receipt says it was opened, succeeded. open_page: "open February" names a page of
+another project by its title, and the window opens that page. add: 'add "The tide turned."' writes the
 sentence at the page's end, which the stand-in then keeps; the answer's Undo takes it out again,
 and the stand-in keeps the page without it. larger_light, larger_dark: "make the text
 larger" redraws the page's text a size up, against goldens before and after, and the receipt,
@@ -145,6 +146,17 @@ def opened(session, screen, xtest, _=None):
           or session.received("GET", "/api/v1/pages/page-letters-february/content"), "a page of the project is read to be shown")
 
 
+def opened_page(session, screen, xtest, _=None):
+    if open_page(screen, xtest, PROJECT) is None or not vael_test.write(screen, xtest, "open February"):
+        return
+    got = waited_receipt(session, screen, "Opened the requested app destination.")
+    check(got is not None and got["outcome"] == "succeeded", f"the navigation succeeded: {got}")
+    check(screen.pump(lambda: session.received("GET", "/api/v1/pages/page-letters-february/content"), 30),
+          "the page of that title is read to be shown")
+    check(screen.find(lambda n: n.name == "February" and n.getRoleName() in ("heading", "entry", "text"), 30) is not None,
+          f"the window shows the page: {[(n.name, n.getRoleName()) for n in screen.nodes() if n.name][:60]}")
+
+
 def added(session, screen, xtest, _=None):
     sentence = "The tide turned."
     if open_page(screen, xtest, PROJECT) is None or not vael_test.write(screen, xtest, f'add "{sentence}"'):
@@ -237,7 +249,7 @@ def main():
         session = journey.Session(sys.argv[2], sys.argv[3])
         vael_test.offered(session)
         return journey.run_case(themed(looks[kind](theme)), session)
-    cases = {"delete": delete, "keep": keep, "refused": refused, "open": opened, "add": added}
+    cases = {"delete": delete, "keep": keep, "refused": refused, "open": opened, "open_page": opened_page, "add": added}
     return journey.run_on_pages(PROJECT, [FIRST, SECOND], cases.get, prepare=lambda session: vael_test.offered(session))
 
 

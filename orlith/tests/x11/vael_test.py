@@ -1,14 +1,17 @@
 #!/usr/bin/python3
 """The companion's dock beside the page, as a writer uses it against the stand-in program.
 
-    vael_test.py turn|dictate|carry|stay_on_top|looks_light|looks_dark ORLITH ORLITH_STANDIN
+    vael_test.py turn|failed_run|dictate|carry|stay_on_top|looks_light|looks_dark ORLITH ORLITH_STANDIN
 
 The demo project's pages are given two paragraphs and the companion is offered (the deployment
 enables it). turn: "Open Vael" turns the dock into the message field "Message Vael"; "how many
 words?" and Enter: the stand-in gets the conversation's POST and one "vael2_start" in mode "act"
 with the page's text; the caption answers with the page's count, and "Copy answer" puts it on the
 clipboard, which xclip reads without the answer's bold marks; Escape in the follow-up field takes
-the answer away; after a restart the next message reads the kept conversation and goes on in it. dictate: over a sound
+the answer away; after a restart the next message reads the kept conversation and goes on in it.
+failed_run: with the stand-in failing every run, "count the words" sent from the dock is answered
+"The writing could not be generated." in the caption, and the message is in the field again, to send
+once more. dictate: over a sound
 server of the test's own, whose default source hears a tone played into its sink, "Dictate to Vael"
 turns the dock into the dictation bar; "Send to Vael" posts the recording to the speech turn with
 the voice and conversation ids, and its transcript goes as a run on the channel "voice". carry: the figure dragged by the pointer is put down where it was let go and
@@ -152,6 +155,19 @@ def turn(session, screen, xtest, _):
           "the restart reads the kept conversation and makes none")
     again = session.frames("vael2_start")[-1].get("request", {})
     check(again.get("conversation_id") == conversation, f"the run goes on in it: {again.get('conversation_id')!r}")
+
+
+def failed_run(session, screen, xtest, _):
+    message = "count the words"
+    if open_page(screen, xtest, PROJECT) is None or not write(screen, xtest, message):
+        return
+    # The stand-in fails the run ("The writing could not be generated.", in the caption's problem card).
+    check(screen.pump(lambda: session.frames("vael2_start"), 30), "Enter sends the message as a run")
+
+    def in_field():
+        field = screen.find(named("Message Vael"), 0)
+        return field.queryText().getText(0, -1) if field is not None else None
+    check(screen.pump(lambda: in_field() == message, 20), f"the message is in the field again: {in_field()!r}")
 
 
 def dictate(session, screen, xtest, sound):
@@ -321,8 +337,9 @@ def main():
         session = journey.Session(sys.argv[2], sys.argv[3])
         offered(session)
         return journey.run_case(journey.signed_in(looks(theme), portal_theme=theme), session)
-    cases = {"turn": turn, "dictate": dictate, "carry": carry, "stay_on_top": stay_on_top}
-    return journey.run_on_pages(PROJECT, [FIRST, SECOND], cases.get, prepare=prepare)
+    cases = {"turn": turn, "failed_run": failed_run, "dictate": dictate, "carry": carry, "stay_on_top": stay_on_top}
+    failing = {"failed_run": ("--fail-stream", "vael2_start error")}
+    return journey.run_on_pages(PROJECT, [FIRST, SECOND], cases.get, lambda case: failing.get(case, ()), prepare=prepare)
 
 
 if __name__ == "__main__":

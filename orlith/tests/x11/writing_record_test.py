@@ -8,7 +8,8 @@ and opens a page of it; the page options' "Writing record" opens that page's rec
 shows the stand-in's total for it. Tab reaches the growth chart, Left inspects the day before, and Enter opens
 that day in the evidence log, which scrolls into view. The model control's menu filters the log
 by a model: the stand-in is asked for that model's receipts, and they are all of that model. A receipt row opens
-its dialog and Escape closes it; "Back to editor" returns to the page. Keys and clicks go in
+its dialog and Escape closes it; Escape again returns to the page, and so, from the record opened
+once more, does "Back to editor". Keys and clicks go in
 through XTEST, where the window's accessibility tree says the controls are.
 """
 
@@ -124,6 +125,12 @@ def record(session, screen, xtest):
     xtest.key("Escape")
     check(screen.pump(lambda: screen.named("Writing record receipt", seconds=0) is None, 10), "Escape closes the dialog")
 
+    xtest.key("Escape")
+    if not check(screen.named("Manuscript", seconds=30) is not None, "Escape leaves the record for the page"):
+        return
+    if not click(screen, xtest, named("Page options", "push button"), "the page header has its options button") \
+            or not click(screen, xtest, named("Writing record", "menu item"), "the page options offer Writing record"):
+        return
     if not click(screen, xtest, named("Back to editor", "push button"), "the record has its back control"):
         return
     check(screen.named("Manuscript", seconds=30) is not None, "Back to editor returns to the page")

@@ -70,20 +70,20 @@ struct Turn {
     {
         read_step(fmt::format("Counting the words, paragraphs and sentences of {}.", place()));
         if (ask.passage) {
-            answer.text = fmt::format("**{} has {} words.**\n\n- {} paragraphs\n- {} sentences", place_capitalised(), page.words,
-                                      page.paragraphs().size(), page.sentences().size());
+            answer.text = fmt::format("**{} has {}.**\n\n- {}\n- {}", place_capitalised(), counted(page.words, "word"),
+                                      counted(page.paragraphs().size(), "paragraph"), counted(page.sentences().size(), "sentence"));
             return;
         }
-        answer.text = fmt::format("{} has {} words in {} paragraphs and {} sentences.", place_capitalised(), page.words,
-                                  page.paragraphs().size(), page.sentences().size());
+        answer.text = fmt::format("{} has {} in {} and {}.", place_capitalised(), counted(page.words, "word"),
+                                  counted(page.paragraphs().size(), "paragraph"), counted(page.sentences().size(), "sentence"));
     }
 
     void longest()
     {
         read_step(fmt::format("Measuring every sentence of {} in words.", place()));
         Sentence const* longest = page.longest_sentence();
-        answer.text = longest ? fmt::format("The longest sentence on {} has {} words:\n\n> {}", place(),
-                                            words_of(longest->text).size(), longest->text)
+        answer.text = longest ? fmt::format("The longest sentence on {} has {}:\n\n> {}", place(),
+                                            counted(words_of(longest->text).size(), "word"), longest->text)
                               : fmt::format("{} has no sentences yet.", place_capitalised());
     }
 
@@ -270,8 +270,8 @@ struct Turn {
     {
         read_step(fmt::format("Reading {}.", place()));
         std::string const first = first_sentence();
-        answer.text = first.empty() ? fmt::format("{} has {} words.", place_capitalised(), page.words)
-                                    : fmt::format("{} has {} words. It opens: \"{}\"", place_capitalised(), page.words, first);
+        answer.text = first.empty() ? fmt::format("{} has {}.", place_capitalised(), counted(page.words, "word"))
+                                    : fmt::format("{} has {}. It opens: \"{}\"", place_capitalised(), counted(page.words, "word"), first);
     }
 };
 

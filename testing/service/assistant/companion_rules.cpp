@@ -171,12 +171,15 @@ CompanionReply companion_reply(std::string_view message, api::vael::context::Con
     }
     if (said.starts_with("open ")) {
         std::string const title = std::string(message.substr(5));
-        auto const found = lookups.project_titled ? lookups.project_titled(title) : std::nullopt;
-        if (!found) {
-            return answer(fmt::format("I can't find a project called \u201c{}\u201d.", title));
+        if (auto const found = lookups.project_titled ? lookups.project_titled(title) : std::nullopt) {
+            return asking(vc::Navigation{vc::Destination::project, api::projects::ProjectId{*found}, std::nullopt, std::nullopt,
+                                         std::nullopt});
         }
-        return asking(vc::Navigation{vc::Destination::project, api::projects::ProjectId{*found}, std::nullopt, std::nullopt,
-                                     std::nullopt});
+        if (auto const found = lookups.page_titled ? lookups.page_titled(title) : std::nullopt) {
+            return asking(vc::Navigation{vc::Destination::project, api::projects::ProjectId{found->first},
+                                         api::pages::PageId{found->second}, std::nullopt, std::nullopt});
+        }
+        return answer(fmt::format("I can't find a project or a page called \u201c{}\u201d.", title));
     }
     if (has_word(said, "library")) {
         return asking(vc::Navigation{vc::Destination::library, std::nullopt, std::nullopt, std::nullopt, std::nullopt});

@@ -17,7 +17,7 @@
 // from the open page. Each rule needs what its command names (an open page, a project); without
 // it the message is answered instead, saying what is missing.
 //   "undo"                          undo_edit of the companion's last edit on the page
-//   "open <title>"                  navigate to the project of that title
+//   "open <title>"                  navigate to the project of that title, else to the page of it
 //   "library", "back"               navigate there
 //   "larger", "serif", "minimal"    set_appearance
 //   "dark"                          update_preference
@@ -76,6 +76,8 @@ struct CompanionLookups {
     std::vector<std::pair<std::string, std::vector<std::string>>> open_apps;
     // And each app's name with its pid, for the rules that act in one.
     std::vector<std::pair<std::string, std::int32_t>> open_app_pids;
+    // The project and page of a page title, compared without case; the open project's pages first.
+    std::function<std::optional<std::pair<std::string, std::string>>(std::string_view title)> page_titled;
 };
 
 CompanionReply companion_reply(std::string_view message, api::vael::context::Context const& context,

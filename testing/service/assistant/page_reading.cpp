@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "document/document.h"
 #include "document/search_text.h"
 #include "util/ascii.h"
@@ -231,6 +233,11 @@ std::string bare(std::string_view word)
         --to;
     }
     return util::ascii::lowered(word.substr(from, to - from));
+}
+
+std::string counted(std::size_t count, std::string_view noun)
+{
+    return fmt::format("{} {}{}", count, noun, count == 1 ? "" : "s");
 }
 
 }  // namespace standin::assistant

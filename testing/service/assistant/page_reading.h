@@ -61,4 +61,7 @@ std::vector<std::string_view> words_of(std::string_view text);
 // A word without the punctuation around it, in lower case.
 std::string bare(std::string_view word);
 
+// A count with its noun, plural unless it is one: "1 word", "3 words".
+std::string counted(std::size_t count, std::string_view noun);
+
 }  // namespace standin::assistant

@@ -226,6 +226,7 @@ TEST_F(ChatPanelTest, FailuresTheWriterSees)
         return 0;
     });
     EXPECT_EQ(read().problem->view(), "The answer was interrupted. Try again.");
+    EXPECT_EQ(read().failed_question, std::optional<std::string>("How many words?")) << "Try again asks it once more";
     finish(false);
     // A late event of an ended turn is dropped.
     std::size_t const before = read().messages.size();

@@ -67,6 +67,24 @@ TEST(WritingRecordPresentation, PageLabelsByTheKindOfPage)
               "Mar 5, 2026");
 }
 
+TEST(WritingRecordPresentation, TheChartsEndsCarryTheYearWhereMonthAndDayAloneWouldMislead)
+{
+    using api::writing_record::Day;
+    using namespace std::chrono;
+    struct Case {
+        char const* name;
+        Day first, last;
+        std::pair<std::string, std::string> labels;
+    } const cases[] = {
+        {"within one year", Day(year(2026), March, day(5)), Day(year(2026), April, day(2)), {"Mar 5", "Apr 2"}},
+        {"across a new year", Day(year(2025), December, day(31)), Day(year(2026), December, day(31)), {"Dec 31, 2025", "Dec 31, 2026"}},
+        {"one day", Day(year(2026), December, day(31)), Day(year(2026), December, day(31)), {"Dec 31, 2026", "Dec 31, 2026"}},
+    };
+    for (auto const& c : cases) {
+        EXPECT_EQ(presentation::end_day_texts(c.first, c.last), c.labels) << c.name;
+    }
+}
+
 TEST(WritingRecordSummary, CompositionSharesAddUpToAHundred)
 {
     struct Case {

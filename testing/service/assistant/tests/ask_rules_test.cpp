@@ -74,8 +74,11 @@ TEST_F(AskRules, TheChatRulesReadTheQuotedPassage)
         EXPECT_EQ(text(frames), c.answer) << c.question;
         EXPECT_EQ(index_of(frames, "tool_call_started"), frames.size()) << "no page is read for an Ask: " << c.question;
     }
-    EXPECT_EQ(text(ask("Count", "One. Two words.")), "**The passage has 3 words.**\n\n- 1 paragraphs\n- 2 sentences")
+    EXPECT_EQ(text(ask("Count", "One. Two words.")), "**The passage has 3 words.**\n\n- 1 paragraph\n- 2 sentences")
         << "the counts follow the passage sent, not the page";
+    EXPECT_EQ(text(ask("Count", "Tides.")), "**The passage has 1 word.**\n\n- 1 paragraph\n- 1 sentence");
+    EXPECT_EQ(text(ask("Which is the longest sentence?", "Tides.")), "The longest sentence on the passage has 1 word:\n\n> Tides.");
+    EXPECT_EQ(text(ask("What is this?", "Tides.")), "The passage has 1 word. It opens: \"Tides.\"");
     EXPECT_TRUE(first(ask("Tighten this"), "assistant_message_completed")["metadata"].value("proposals", Json::array()).empty())
         << "a passage has no place in a page to propose a change at";
 }

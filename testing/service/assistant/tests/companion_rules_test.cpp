@@ -131,7 +131,7 @@ TEST(CompanionRules, ARuleWithoutWhatItNeedsOrAnyOtherMessageIsAnsweredFromThePa
         {"clear", nowhere, "Open a page first, and I'll work on it."},
         {"new chat", nowhere, "Open a project first, and I'll work in it."},
         {"cards for Mara", nowhere, "Open a project first, and I'll work in it."},
-        {"open Nowhere Road", on_page(), "I can't find a project called \u201cNowhere Road\u201d."},
+        {"open Nowhere Road", on_page(), "I can't find a project or a page called \u201cNowhere Road\u201d."},
         {"add a line", on_page(),
          "This page has **19 words**. Its longest sentence is \u201cThe tide came in, grey and slow, and Oskar did not come.\u201d"},
         {"undo", on_page(), "There is nothing of mine to undo on this page."},
@@ -145,6 +145,27 @@ TEST(CompanionRules, ARuleWithoutWhatItNeedsOrAnyOtherMessageIsAnsweredFromThePa
         EXPECT_FALSE(reply.command) << c.message;
         EXPECT_EQ(reply.text, c.answer) << c.message;
     }
+}
+
+TEST(CompanionRules, OpenNamesAProjectFirstAndElseAPage)
+{
+    auto found = lookups();
+    found.page_titled = [](std::string_view title) -> std::optional<std::pair<std::string, std::string>> {
+        if (title == "The Harbour at Dawn" || title == "The Salt Road") {
+            return std::pair<std::string, std::string>("project-1", "page-dawn");
+        }
+        return std::nullopt;
+    };
+    auto navigation = [&](std::string_view message) {
+        auto const reply = companion_reply(message, on_page(), found);
+        return reply.command ? std::optional<vc::Navigation>(std::get<vc::Navigation>(reply.command->argument)) : std::nullopt;
+    };
+    EXPECT_EQ(navigation("open The Harbour at Dawn"),
+              (vc::Navigation{vc::Destination::project, std::string("project-1"), std::string("page-dawn"), {}, {}}));
+    EXPECT_EQ(navigation("Open The Salt Road"),
+              (vc::Navigation{vc::Destination::project, std::string("project-salt-road"), {}, {}, {}}))
+        << "a project of the title wins over a page of it";
+    EXPECT_EQ(navigation("open The Harbour at Noon"), std::nullopt);
 }
 
 TEST(CompanionRules, TheOfferOfIdeasGetsThreeDirectionsFromTheLastParagraph)

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <xcb/xtest.h>
 
@@ -97,6 +98,29 @@ TEST_F(KeyInputTest, AComposeSequenceShowsItsKeysThenTypesTheCharacter)
     keys(tap(keys::e));
     ASSERT_TRUE(pump_until([&] { return text_.script->calls.size() >= 2; }));
     EXPECT_EQ(text_.script->calls, (Calls{"mark a at none selecting 1..1", "insert \u00e6 at none"}));
+}
+
+// As xdotool, text expanders and on-screen keyboards type a character the keymap lacks: a spare key
+// is mapped to it, pressed, and mapped back a few milliseconds later, all while the window's
+// thread is busy elsewhere and reads none of it until after the key is mapped back.
+TEST_F(KeyInputTest, AKeyMappedForOnePressTypesItsCharacterThoughTheMappingIsUndoneBeforeItIsRead)
+{
+    xcb_connection_t* c = test_connection();
+    xcb_setup_t const* setup = xcb_get_setup(c);
+    xcb_keycode_t const spare = setup->max_keycode;
+    auto map = [&](xcb_keysym_t keysym) {
+        xcb_change_keyboard_mapping(c, 1, spare, 1, &keysym);
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    };
+    for (xcb_keysym_t const keysym : {xcb_keysym_t{0xe9}, xcb_keysym_t{0x1002014}}) {  // é, then — as a Unicode keysym
+        map(keysym);
+        keys(tap(spare));
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        map(0);
+    }
+    ASSERT_TRUE(pump_until([&] { return text_.script->calls.size() >= 2; }));
+    pump_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(text_.script->calls, (Calls{"insert \u00e9 at none", "insert \u2014 at none"}));
 }
 
 }  // namespace

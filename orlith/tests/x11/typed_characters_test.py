@@ -1,0 +1,76 @@
+#!/usr/bin/python3
+"""Characters the keymap lacks, typed as xdotool, text expanders and on-screen keyboards type them.
+
+    typed_characters_test.py page|card ORLITH ORLITH_STANDIN
+
+Such a program maps a spare key to the character, presses it and maps the key back a few
+milliseconds later; the window reads the press after that. page: `xdotool type` writes
+" Xé—“q”" at the end of the page's paragraph, and the stand-in keeps the paragraph with every one
+of them. card: on the canvas, the body of the card "Harbour of Vell", clicked once it is selected,
+takes "Café owner — quiet and sure." from `xdotool type`, and the stand-in keeps the body so.
+"""
+
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import journey  # noqa: E402
+from canvas_test import card, extents, open_canvas, title_point, wait_for  # noqa: E402
+from journey import check, named, open_page  # noqa: E402
+
+PROJECT = "The Salt Road"
+PARAGRAPH = "The ferry came late."
+TYPED = " X\u00e9\u2014\u201cq\u201d"
+BODY = "Caf\u00e9 owner \u2014 quiet and sure."
+
+
+def xdotool_type(session, text):
+    # xdotool reads its text in the locale's encoding. It maps each key back about half its delay
+    # after the press: at 100 ms the window's own thread, busy drawing, still reads the press after
+    # that, while the keymap's recording thread has time to read the key even on a loaded machine.
+    subprocess.run(["xdotool", "type", "--delay", "100", text],
+                   env={**os.environ, "DISPLAY": session.display, "LC_ALL": "C.UTF-8"}, check=True, timeout=60)
+
+
+def page(session, screen, xtest):
+    manuscript = open_page(screen, xtest, PROJECT)
+    if manuscript is None:
+        return
+    xtest.click_at(*screen.middle(manuscript))
+    xtest.key("End", (xtest.control,))
+    time.sleep(0.3)
+    xdotool_type(session, TYPED)
+    check(screen.pump(lambda: journey.kept_in_service(session, PARAGRAPH + TYPED), 30),
+          f"the stand-in keeps every character typed: {journey.kept_texts(session)}")
+
+
+def card_body(session, screen, xtest):
+    if open_canvas(screen, xtest) is None:
+        return
+    vell = screen.named("Harbour of Vell", seconds=20)
+    if not check(vell is not None, "the canvas shows Harbour of Vell"):
+        return
+    xtest.click_at(*title_point(screen, vell))
+    # Past the double-click time: the next click is a click of its own, just below the title row.
+    time.sleep(0.8)
+    x, y, width, height = extents(screen, vell)
+    xtest.click_at(x + width // 2, y + min(height - 8, 52))
+    if not check(screen.find(named("Card body"), 20) is not None, f"a click on the selected card's body edits it: {extents(screen, vell)}"):
+        return
+    xtest.key("a", (xtest.control,))
+    xdotool_type(session, BODY)
+    # The body is stored as the writer leaves it.
+    xtest.key("Escape")
+    check(wait_for(lambda: BODY in (card(session, "Harbour of Vell") or {}).get("body", ""), 20),
+          f"the stand-in keeps the body with every character: {(card(session, 'Harbour of Vell') or {}).get('body')!r}")
+
+
+def main():
+    cases = {"page": page, "card": card_body}
+    return journey.run_on_pages(PROJECT, [PARAGRAPH], cases.get)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
