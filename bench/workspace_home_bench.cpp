@@ -38,18 +38,26 @@ struct Library {
             p.updated_at = util::DateTime{std::chrono::sys_seconds(std::chrono::seconds(1'800'000'000 - i * 3'600)), 0, {}};
             projects.push_back(std::move(p));
         }
-        facts->greeting = "Good morning, Ada";
-        facts->projects_known = true;
-        facts->now = std::chrono::system_clock::time_point(std::chrono::seconds(1'800'000'000));
+        facts = fresh_facts();
+    }
+    // What the home shows of the projects, with a scroll and places of its own, as a window that
+    // has not drawn the home yet holds them.
+    std::shared_ptr<HomeFacts> fresh_facts() const
+    {
+        auto made = std::make_shared<HomeFacts>();
+        made->greeting = "Good morning, Ada";
+        made->projects_known = true;
+        made->now = std::chrono::system_clock::time_point(std::chrono::seconds(1'800'000'000));
         for (auto const& p : projects) {
-            facts->recent.push_back(&p);
+            made->recent.push_back(&p);
             if (p.is_pinned) {
-                facts->pinned.push_back({&p, nullptr, util::SharedString("The lamps came on one by one along the weir.")});
+                made->pinned.push_back({&p, nullptr, util::SharedString("The lamps came on one by one along the weir.")});
             }
         }
+        return made;
     }
     std::vector<api::projects::Project> projects;
-    std::shared_ptr<HomeFacts> facts = std::make_shared<HomeFacts>();
+    std::shared_ptr<HomeFacts> facts;
 };
 
 std::function<vorn::AnyElement(vorn::Window&, vorn::App&)> home_of(Library& library)
@@ -81,6 +89,7 @@ void BM_HomeFirstFrame(benchmark::State& state)
     Library library(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
+        library.facts = library.fresh_facts();
         auto screen = std::make_unique<bench::Screen>(home_of(library));
         state.ResumeTiming();
         screen->draw();
