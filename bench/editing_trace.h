@@ -63,36 +63,40 @@ inline std::vector<std::string> const& trace_words()
 }
 
 // The trace's paragraphs (its text cut at blank lines, line feeds inside one dropped), repeated
-// until they hold the page's words; every twentieth paragraph a heading.
-inline document::Document const& page()
+// until they hold `words` words; every twentieth paragraph a heading.
+inline document::Document page_of(std::size_t words)
 {
     using document::Node;
     using document::NodeKind;
-    static document::Document const built = [] {
-        std::string const text = trace_text();
-        std::vector<std::string> paragraphs;
-        std::size_t start = 0;
-        while (start < text.size()) {
-            std::size_t end = text.find("\n\n", start);
-            end = end == std::string::npos ? text.size() : end;
-            std::string paragraph = text.substr(start, end - start);
-            std::erase(paragraph, '\r');
-            std::ranges::replace(paragraph, '\n', ' ');
-            if (paragraph.find_first_not_of(' ') != std::string::npos) {
-                paragraphs.push_back(std::move(paragraph));
-            }
-            start = end + 2;
+    std::string const text = trace_text();
+    std::vector<std::string> paragraphs;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find("\n\n", start);
+        end = end == std::string::npos ? text.size() : end;
+        std::string paragraph = text.substr(start, end - start);
+        std::erase(paragraph, '\r');
+        std::ranges::replace(paragraph, '\n', ' ');
+        if (paragraph.find_first_not_of(' ') != std::string::npos) {
+            paragraphs.push_back(std::move(paragraph));
         }
-        std::vector<Node> children;
-        std::size_t words = 0;
-        for (std::size_t i = 0; words < page_words; ++i) {
-            std::string const& paragraph = paragraphs[i % paragraphs.size()];
-            words += editor::blocks::count_words(paragraph, false);
-            NodeKind const kind = i % 20 == 0 ? NodeKind::heading(document::TextAlign::Left, 2) : NodeKind::paragraph();
-            children.push_back(Node::element_node(kind, {Node::text_node(paragraph)}));
-        }
-        return document::Document(Node::element_node(NodeKind::doc(), std::move(children)));
-    }();
+        start = end + 2;
+    }
+    std::vector<Node> children;
+    std::size_t held = 0;
+    for (std::size_t i = 0; held < words; ++i) {
+        std::string const& paragraph = paragraphs[i % paragraphs.size()];
+        held += editor::blocks::count_words(paragraph, false);
+        NodeKind const kind = i % 20 == 0 ? NodeKind::heading(document::TextAlign::Left, 2) : NodeKind::paragraph();
+        children.push_back(Node::element_node(kind, {Node::text_node(paragraph)}));
+    }
+    return document::Document(Node::element_node(NodeKind::doc(), std::move(children)));
+}
+
+// The page of `page_words` words, made once.
+inline document::Document const& page()
+{
+    static document::Document const built = page_of(page_words);
     return built;
 }
 

@@ -1,11 +1,14 @@
-// The library home on the CPU with a thousand projects, a hundred of them pinned, and the project
-// sidebar of a project of a thousand pages read from the stand-in: a whole frame laid out,
-// prepainted and painted into the scene at the top, and after scrolling into the middle.
+// The library home on the CPU with 1,000 and 10,000 projects, one in ten of them pinned, and the
+// project sidebar of a project of a thousand pages read from the stand-in: a whole frame laid out,
+// prepainted and painted into the scene at the top, after scrolling into the middle, and as the
+// first frame of a fresh window. The home's frames should hardly grow with the library: only the
+// rows in view are built.
 
 #include <benchmark/benchmark.h>
 
 #include <fmt/format.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,56 +26,84 @@ namespace {
 using namespace workspace::home;
 
 struct Library {
-    Library()
+    explicit Library(int count)
     {
-        for (int i = 0; i < 1000; ++i) {
+        projects.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
             api::projects::Project p;
             p.id = fmt::format("project-{:04}", i);
             p.title = fmt::format("Project number {}", i + 1);
             p.genre = i % 3 == 0 ? std::optional<std::string>("Mystery") : std::nullopt;
-            p.is_pinned = i < 100;
+            p.is_pinned = i < count / 10;
             p.updated_at = util::DateTime{std::chrono::sys_seconds(std::chrono::seconds(1'800'000'000 - i * 3'600)), 0, {}};
             projects.push_back(std::move(p));
         }
-        facts->greeting = "Good morning, Ada";
-        facts->projects_known = true;
-        facts->now = std::chrono::system_clock::time_point(std::chrono::seconds(1'800'000'000));
+        facts = fresh_facts();
+    }
+    // What the home shows of the projects, with a scroll and places of its own, as a window that
+    // has not drawn the home yet holds them.
+    std::shared_ptr<HomeFacts> fresh_facts() const
+    {
+        auto made = std::make_shared<HomeFacts>();
+        made->greeting = "Good morning, Ada";
+        made->projects_known = true;
+        made->now = std::chrono::system_clock::time_point(std::chrono::seconds(1'800'000'000));
         for (auto const& p : projects) {
-            facts->recent.push_back(&p);
+            made->recent.push_back(&p);
             if (p.is_pinned) {
-                facts->pinned.push_back({&p, nullptr, util::SharedString("The lamps came on one by one along the weir.")});
+                made->pinned.push_back({&p, nullptr, util::SharedString("The lamps came on one by one along the weir.")});
             }
         }
+        return made;
     }
     std::vector<api::projects::Project> projects;
-    std::shared_ptr<HomeFacts> facts = std::make_shared<HomeFacts>();
+    std::shared_ptr<HomeFacts> facts;
 };
 
-bench::Screen home_screen(Library& library)
+std::function<vorn::AnyElement(vorn::Window&, vorn::App&)> home_of(Library& library)
 {
-    return bench::Screen([facts = library.facts](vorn::Window& window, vorn::App& app) {
+    return [facts = library.facts](vorn::Window& window, vorn::App& app) {
         auto const none = [](vorn::Window&, vorn::App&) {};
         auto const none_for = [](ProjectId const&, vorn::Window&, vorn::App&) {};
         HomeHandlers handlers{none, none, none, none, none_for, none_for, none_for, none_for, {}};
         return vorn::into_any_element(vorn::div().size_full().flex().flex_col().child(render_home(*facts, handlers, window, app)));
-    });
+    };
 }
 
-void BM_HomeFrameThousandProjects(benchmark::State& state)
+bench::Screen home_screen(Library& library) { return bench::Screen(home_of(library)); }
+
+void BM_HomeFrame(benchmark::State& state)
 {
-    Library library;
+    Library library(static_cast<int>(state.range(0)));
     auto screen = home_screen(library);
     screen.draw();
     for (auto _ : state) {
         screen.draw();
     }
 }
-BENCHMARK(BM_HomeFrameThousandProjects)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HomeFrame)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
+
+// The home's first frame in a fresh window: no row has been placed yet, so every row is built.
+void BM_HomeFirstFrame(benchmark::State& state)
+{
+    Library library(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        library.facts = library.fresh_facts();
+        auto screen = std::make_unique<bench::Screen>(home_of(library));
+        state.ResumeTiming();
+        screen->draw();
+        state.PauseTiming();
+        screen.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_HomeFirstFrame)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
 // Each frame follows a scroll of one row's height somewhere in the continue-writing rows.
 void BM_HomeFrameScrolled(benchmark::State& state)
 {
-    Library library;
+    Library library(static_cast<int>(state.range(0)));
     auto screen = home_screen(library);
     screen.draw();
     auto scroll = library.facts->scroll;
@@ -83,7 +114,7 @@ void BM_HomeFrameScrolled(benchmark::State& state)
         screen.draw();
     }
 }
-BENCHMARK(BM_HomeFrameScrolled)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HomeFrameScrolled)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
 // The workspace over the stand-in's large library, its sidebar showing the pages of the project
 // with a thousand of them.

@@ -3,7 +3,8 @@
 // draft and opened to its first frame; the trace typed keystroke by keystroke to the next frame
 // ready, the view's autosave following every edit; a frame scrolled by a wheel's step; and a frame
 // of the recovery screen with the kept draft's source shown. Typing is measured on a plain page and on
-// a live one, whose every edit is written into its room and sent.
+// a live one, whose every edit is written into its room and sent, and on plain pages of 1,000 to
+// 1,000,000 words, where a keystroke should cost its paragraph and not the page.
 
 #include <memory>
 #include <optional>
@@ -156,17 +157,15 @@ void open_to_first_frame(benchmark::State& state)
 }
 BENCHMARK(open_to_first_frame)->Unit(benchmark::kMillisecond);
 
-// The trace replayed into the page's middle (bench/trace_replay.h). Each iteration is one step of
-// the trace (nearly always one character) to the next frame ready; with "live", on a page open in
-// its room, each step also goes into the room as an update.
-void typed_to_frame(benchmark::State& state)
+// The trace replayed into the middle of `page`, on a plain page or, with `live`, on one open in
+// its room, where each step also goes into the room as an update.
+void type_the_trace(benchmark::State& state, document::Document const& page, bool live)
 {
     std::string const seed = bench::trace_seed();
-    Node const root = bench::page().root();
+    Node const root = page.root();
     std::size_t const middle = root->child_count() / 2;
     document::Document const doc(*Node::with_child(root, middle, bench::trace_seed_paragraph()));
 
-    bool const live = state.range(0) != 0;
     Window window;
     if (live) {
         window.join_rooms();
@@ -221,7 +220,27 @@ void typed_to_frame(benchmark::State& state)
     }
     state.counters["characters"] = benchmark::Counter(static_cast<double>(replay.characters()), benchmark::Counter::kAvgIterations);
 }
+
+// Each iteration is one step of the trace (bench/trace_replay.h, nearly always one character) to
+// the next frame ready, on the 100,000-word page.
+void typed_to_frame(benchmark::State& state) { type_the_trace(state, bench::page(), state.range(0) != 0); }
 BENCHMARK(typed_to_frame)->ArgName("live")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(20'000);
+
+// The same steps on plain pages of a given size: what a keystroke costs beyond its paragraph grows
+// with the page.
+void typed_by_page_size(benchmark::State& state)
+{
+    type_the_trace(state, bench::page_of(static_cast<std::size_t>(state.range(0))), false);
+    state.counters["words"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(typed_by_page_size)
+    ->ArgName("words")
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(2'000);
 
 // A frame scrolled by a wheel's step, back and forth over the same stretch so that the frames
 // measure scrolling, not shaping.

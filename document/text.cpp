@@ -42,10 +42,13 @@ struct Collector {
 
     void collect(Fragment const& children, std::size_t from, std::size_t to)
     {
-        std::size_t start = 0;
-        for (Node const& child : children) {
+        // The children that end before `from` give nothing: a long page's are stepped over by
+        // the list's index, and the walk stops at `to`, so a range costs its own blocks.
+        auto [index, start] = children.find(std::min(from, children.total_size()));
+        for (; index < children.count() && start < to; ++index) {
+            Node const& child = children[index];
             std::size_t const end = start + child->size();
-            if (start < to && end > from) {
+            if (end > from) {
                 std::size_t const inner_from = from > start ? from - start : 0;
                 std::string const piece = node_text(child, inner_from, to - start, leaf);
                 if (child->is_textblock() || (child->is(NodeKind::Type::HorizontalRule) && !leaf.empty())) {

@@ -229,6 +229,10 @@ Change Blocks::update(Node const& root)
         return update(root);
     }
     std::vector<Block> fresh = walk.take_blocks();
+    // The replaced blocks' words go out of the page's count, the fresh blocks' come in once counted.
+    for (std::size_t i = old_first; i < old_last; ++i) {
+        words_ -= blocks[i].words;
+    }
 
     // Inside the walked stretch, blocks whose node did not change keep their text.
     std::size_t const old_count_blocks = old_last - old_first;
@@ -266,6 +270,10 @@ Change Blocks::update(Node const& root)
         }
     }
 
+    for (Block const& block : fresh) {
+        words_ += block.words;
+    }
+
     // The kept blocks after the stretch move by what the edit added or took away.
     auto const shift = static_cast<std::ptrdiff_t>(root->content_size()) -
                        static_cast<std::ptrdiff_t>(known ? (*old_root)->content_size() : root->content_size());
@@ -287,18 +295,31 @@ Change Blocks::update(Node const& root)
         }
     }
 
-    // Where each child's blocks start, and the space owed after it, for the next edit.
-    std::vector<std::size_t> first(child_first_.begin(), child_first_.begin() + static_cast<std::ptrdiff_t>(known ? head : 0));
-    std::vector<float> gaps(child_gap_.begin(), child_gap_.begin() + static_cast<std::ptrdiff_t>(known ? head : 0));
-    first.insert(first.end(), walked_first.begin(), walked_first.end());
-    gaps.insert(gaps.end(), walked_gap.begin(), walked_gap.end());
-    for (std::size_t i = old_count - tail; i < old_count; ++i) {
-        first.push_back(child_first_[i] - old_last + kept_from);
-        gaps.push_back(child_gap_[i]);
+    // Where each child's blocks start, and the space owed after it, for the next edit. An edit
+    // that keeps the root's children (typing into a paragraph) mends the lists where they are
+    // rather than copying them, which on a long page cost more than the paragraph.
+    if (known && count == old_count) {
+        std::ranges::copy(walked_first, child_first_.begin() + static_cast<std::ptrdiff_t>(head));
+        std::ranges::copy(walked_gap, child_gap_.begin() + static_cast<std::ptrdiff_t>(head));
+        if (kept_from != old_last) {
+            for (std::size_t i = count - tail; i < count; ++i) {
+                child_first_[i] = child_first_[i] - old_last + kept_from;
+            }
+        }
+        child_first_[count] = blocks.size();
+    } else {
+        std::vector<std::size_t> first(child_first_.begin(), child_first_.begin() + static_cast<std::ptrdiff_t>(known ? head : 0));
+        std::vector<float> gaps(child_gap_.begin(), child_gap_.begin() + static_cast<std::ptrdiff_t>(known ? head : 0));
+        first.insert(first.end(), walked_first.begin(), walked_first.end());
+        gaps.insert(gaps.end(), walked_gap.begin(), walked_gap.end());
+        for (std::size_t i = old_count - tail; i < old_count; ++i) {
+            first.push_back(child_first_[i] - old_last + kept_from);
+            gaps.push_back(child_gap_[i]);
+        }
+        first.push_back(blocks.size());
+        child_first_ = std::move(first);
+        child_gap_ = std::move(gaps);
     }
-    first.push_back(blocks.size());
-    child_first_ = std::move(first);
-    child_gap_ = std::move(gaps);
     if (tail == 0) {
         trailing_space = walk.pending_gap();
     }

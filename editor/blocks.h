@@ -153,6 +153,9 @@ struct Blocks {
     std::size_t size() const { return blocks.size(); }
     bool empty() const { return blocks.empty(); }
     Block const& operator[](std::size_t i) const { return blocks[i]; }
+    // The page's words: the blocks' counts, kept as `update` replaces blocks, so that a header that
+    // shows them every frame does not add up the page.
+    std::size_t words() const { return words_; }
 
 private:
     // The root the list was built from; for each of its children the index of its first block
@@ -160,6 +163,7 @@ private:
     std::optional<document::Node> root_;
     std::vector<std::size_t> child_first_;
     std::vector<float> child_gap_;
+    std::size_t words_ = 0;
 };
 
 // How much larger than the body text a heading of this level is set, which also scales the space

@@ -17,12 +17,7 @@ std::optional<std::pair<std::string, std::uint64_t>> open_page(writing_view::Wri
     if (draft == nullptr) {
         return std::nullopt;
     }
-    auto const& blocks = app.read_entity(draft->editor).blocks();
-    std::uint64_t words = 0;
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        words += blocks[i].words;
-    }
-    return std::pair{view.page().id, words};
+    return std::pair{view.page().id, std::uint64_t{app.read_entity(draft->editor).blocks().words()}};
 }
 
 void set_scenes(vorn::Entity<assist::scenes::CaretScenes> const& kept, std::vector<assist::scenes::CaretScene> scenes, vorn::App& app)

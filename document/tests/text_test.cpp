@@ -1,3 +1,6 @@
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "document/card_body.h"
@@ -23,6 +26,33 @@ TEST(TextBetween, SeparatesTextblocksAndRules)
     EXPECT_EQ(text::text_between(listed, 0, listed.content_size(), "/", "").value(), "one/two\nx");
     EXPECT_EQ(text::text_between(d, 3, 1, "", "").error().message(), "range starts at 3 after it ends at 1");
     EXPECT_EQ(text::text_between(d, 0, 9, "", "").error().message(), "position 9 is outside the document (size 8)");
+}
+
+// A page long enough for its list of paragraphs to be indexed: a range is read from the blocks it
+// covers, wherever on the page they lie and whichever boundary it starts or ends on.
+TEST(TextBetween, ARangeOfALongPage)
+{
+    std::vector<Node> paragraphs;
+    for (int i = 0; i < 100; ++i) {
+        paragraphs.push_back(p((i < 10 ? "p0" : "p") + std::to_string(i)));
+    }
+    // Paragraph i spans positions 5i to 5i + 5, its text 5i + 1 to 5i + 4.
+    Document const page(Node::element_node(NodeKind::doc(), std::move(paragraphs)));
+    struct Case {
+        Position from, to;
+        char const* text;
+    };
+    Case const cases[] = {
+        {251, 253, "p5"},           // inside one paragraph in the middle
+        {252, 258, "50|p5"},        // across a boundary
+        {250, 260, "p50|p51"},      // from one paragraph's start to another's end
+        {0, 10, "p00|p01"},         // the page's start
+        {496, 500, "p99"},          // the page's end
+        {250, 250, ""},             // an empty range between two paragraphs
+    };
+    for (Case const& c : cases) {
+        EXPECT_EQ(text::text_between(page, c.from, c.to, "|", "").value(), c.text) << c.from << ".." << c.to;
+    }
 }
 
 TEST(InputText, GivesOneCodeUnitPerPosition)

@@ -15,9 +15,14 @@ bool overlaps(Position start, std::size_t size, Position x, Position y)
 
 void collect_touched(Node const& parent, Position content_start, Position x, Position y, std::vector<Touched>& out)
 {
-    Position s = content_start;
-    std::size_t i = 0;
-    for (Node const& child : parent->children()) {
+    // The children that end before the range cannot touch it: a long page's are stepped over by
+    // the list's index rather than walked.
+    document::Fragment const& children = parent->children();
+    Position const low = std::min(x, y);
+    auto [i, offset] = children.find(low > content_start ? std::min(low - content_start, children.total_size()) : 0);
+    Position s = content_start + offset;
+    for (; i < children.count(); ++i) {
+        Node const& child = children[i];
         if (s >= std::max(x, y)) {
             break;
         }
@@ -29,7 +34,6 @@ void collect_touched(Node const& parent, Position content_start, Position x, Pos
             }
         }
         s += child->size();
-        ++i;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "editor/commands/block_range.h"
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "editor/commands/lift.h"
@@ -38,6 +40,32 @@ TEST(BlockRange, TouchedTextblocks)
     EXPECT_EQ(both[0].pos, 1u);
     EXPECT_EQ(both[2].parent_kind.type(), NodeKind::Type::Doc);
     EXPECT_EQ(both[2].index, 1u);
+}
+
+// A page long enough for its list of paragraphs to be indexed: the blocks found are those of the
+// range, at their own index and place, however far into the page it lies.
+TEST(BlockRange, TouchedTextblocksOfALongPage)
+{
+    auto page = [](std::string_view seventieth, std::string_view between) {
+        std::string notation;
+        for (int i = 0; i < 100; ++i) {
+            notation += i == 70 ? std::string(seventieth) : "<p>ab</p>";
+            if (i == 70) {
+                notation += between;
+            }
+        }
+        return notation;
+    };
+    auto across = touched(page("<p>a[b</p>", "<p>c]d</p>"));
+    ASSERT_EQ(across.size(), 2u);
+    EXPECT_EQ(across[0].index, 70u);
+    EXPECT_EQ(across[0].pos, 70u * 4u);
+    EXPECT_EQ(across[1].index, 71u);
+    EXPECT_EQ(across[1].pos, 71u * 4u);
+    EXPECT_EQ(touched(page("<p>ab</p>", "|")).size(), 0u);  // a caret on a boundary touches none
+    auto caret = touched(page("<p>a|b</p>", ""));
+    ASSERT_EQ(caret.size(), 1u);
+    EXPECT_EQ(caret[0].index, 70u);
 }
 
 TEST(BlockRange, RebuildKeepsTheSelectionInTheMatchingTextblock)

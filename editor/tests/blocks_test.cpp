@@ -187,6 +187,12 @@ TEST(Blocks, AnUpdateAfterAnEditMatchesAWholeWalkOfTheNewPage)
         whole.update(c.after);
         ASSERT_EQ(edited.size(), whole.size()) << c.name;
         EXPECT_EQ(edited.trailing_space, whole.trailing_space) << c.name;
+        std::size_t words = 0;
+        for (std::size_t i = 0; i < whole.size(); ++i) {
+            words += whole[i].words;
+        }
+        EXPECT_EQ(whole.words(), words) << c.name;
+        EXPECT_EQ(edited.words(), words) << c.name;
         for (std::size_t i = 0; i < whole.size(); ++i) {
             EXPECT_EQ(edited[i].node, whole[i].node) << c.name << ", block " << i;
             EXPECT_EQ(edited[i].start, whole[i].start) << c.name << ", block " << i;
@@ -202,6 +208,7 @@ TEST(Blocks, AnUpdateAfterAnEditMatchesAWholeWalkOfTheNewPage)
         Blocks whole_again;
         whole_again.update(again);
         ASSERT_EQ(edited.size(), whole_again.size()) << c.name;
+        EXPECT_EQ(edited.words(), whole_again.words()) << c.name;
         for (std::size_t i = 0; i < whole_again.size(); ++i) {
             EXPECT_EQ(edited[i].start, whole_again[i].start) << c.name << ", then block " << i;
             EXPECT_EQ(edited[i].space_before, whole_again[i].space_before) << c.name << ", then block " << i;

@@ -259,6 +259,17 @@ void EntityMap::extend_accessed(std::unordered_set<EntityId> const& ids)
     accessed_.insert(ids.begin(), ids.end());
 }
 
+void EntityMap::extend_accessed(std::unordered_set<EntityId>&& ids)
+{
+    if (accessed_borrowed_) {
+        util::fatal("already borrowed: BorrowMutError");
+    }
+    if (ids.size() > accessed_.size()) {
+        std::swap(ids, accessed_);
+    }
+    accessed_.insert(ids.begin(), ids.end());
+}
+
 std::unordered_set<EntityId> EntityMap::take_accessed() { return std::exchange(accessed_, {}); }
 
 std::vector<std::pair<EntityId, AnyBox>> EntityMap::take_dropped()

@@ -276,6 +276,9 @@ public:
     void end_lease_inner(EntityId id, LeaseInner lease);
 
     void extend_accessed(std::unordered_set<EntityId> const& ids);
+    // The same, for a set given up: the smaller of the two is added to the larger, so that a set
+    // put back into an empty record costs nothing however large it is.
+    void extend_accessed(std::unordered_set<EntityId>&& ids);
     std::unordered_set<EntityId> take_accessed();
 
     // The (id, state) of every entity released since the last call, in the order of release. A

@@ -53,13 +53,7 @@ vorn::Div WritingView::header(vorn::Window& window, vorn::Context<WritingView>& 
     if (auto const* open = draft()) {
         shown.statuses = header::statuses(open->checks_running, open->autosave.status, flashing());
         if (cx.global<editor::appearance::Appearance>().show_word_count) {
-            // Counted anew each frame from the editor's blocks, which keep their own counts.
-            auto const& blocks = cx.read_entity(open->editor).blocks();
-            std::size_t words = 0;
-            for (std::size_t i = 0; i < blocks.size(); ++i) {
-                words += blocks[i].words;
-            }
-            shown.words = words;
+            shown.words = cx.read_entity(open->editor).blocks().words();
         }
     }
     shown.buttons = header::Buttons{

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "vorn/application/test_app_context.h"
+#include "vorn/element/accessed_entities.h"
 
 namespace vorn {
 namespace {
@@ -186,6 +187,33 @@ TEST(EntityTest, TheAccessedSetRecordsReadsLeasesAndCreations)
         EXPECT_EQ(accessed, (std::unordered_set<EntityId>{a.entity_id(), b.entity_id()}));
         app.entities().extend_accessed({a.entity_id()});
         EXPECT_EQ(app.entities().take_accessed(), (std::unordered_set<EntityId>{a.entity_id()}));
+        // A set given up joins the record whichever of the two is larger.
+        app.entities().extend_accessed({a.entity_id()});
+        app.entities().extend_accessed(std::unordered_set<EntityId>{a.entity_id(), b.entity_id()});
+        EXPECT_EQ(app.entities().take_accessed(), (std::unordered_set<EntityId>{a.entity_id(), b.entity_id()}));
+    });
+}
+
+// A build's reads are its own, nested builds' included, and the frame's record keeps them with
+// what it read before.
+TEST(EntityTest, DetectedReadsNestAndJoinTheFramesRecord)
+{
+    TestAppContext cx;
+    auto before = cx.new_entity<Counter>([](Context<Counter>&) { return Counter{}; });
+    auto outer = cx.new_entity<Counter>([](Context<Counter>&) { return Counter{}; });
+    auto inner = cx.new_entity<Counter>([](Context<Counter>&) { return Counter{}; });
+    cx.update([&](App& app) {
+        (void)app.entities().take_accessed();
+        (void)app.read_entity(before);
+        std::unordered_set<EntityId> inner_read;
+        std::unordered_set<EntityId> const outer_read = detect_accessed_entities(app, [&] {
+            (void)app.read_entity(outer);
+            inner_read = detect_accessed_entities(app, [&] { (void)app.read_entity(inner); });
+        });
+        EXPECT_EQ(inner_read, (std::unordered_set<EntityId>{inner.entity_id()}));
+        EXPECT_EQ(outer_read, (std::unordered_set<EntityId>{outer.entity_id(), inner.entity_id()}));
+        EXPECT_EQ(app.entities().take_accessed(),
+                  (std::unordered_set<EntityId>{before.entity_id(), outer.entity_id(), inner.entity_id()}));
     });
 }
 
