@@ -3,6 +3,7 @@
 // actions clients perform.
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdarg>
 #include <cstdlib>
@@ -10,10 +11,12 @@
 #include <ostream>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <systemd/sd-bus.h>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "vorn_linux/a11y/atspi_bridge.h"
@@ -517,6 +520,162 @@ TEST_F(AtspiConnectionTest, CharacterExtentsAreWhereTheTextsOwnerDrewThem)
     EXPECT_EQ(call_for_box(manuscript, "org.a11y.atspi.Text", "GetCharacterExtents", "iu", 12, window), (Box{50, 20, 700, 560}));
     EXPECT_EQ(call_for_box(field, "org.a11y.atspi.Text", "GetCharacterExtents", "iu", 1, window), (Box{0, 0, 0, 0}));
     EXPECT_FALSE(call_for_box(manuscript, "org.a11y.atspi.Text", "GetCharacterExtents", "iu", 99, window));
+}
+
+// The registry's device event controller: it lists the keystroke listeners it holds and decides
+// each key handed to it, and, as a screen reader does before it answers, reads the application's
+// window meanwhile.
+struct FakeController {
+    struct Listener {
+        std::uint32_t types = 0;
+        std::vector<std::int32_t> keysyms;
+        std::uint32_t modifiers = 0;
+    };
+    std::vector<Listener> listeners;
+    std::string consumed_text;
+    std::string application;
+    std::string window_path;
+    // What each key handed over carried, and the window's name as read while it waited.
+    std::vector<std::string> heard;
+    std::vector<std::string> read_names;
+
+    static int get_listeners(sd_bus_message* m, void* self_pointer, sd_bus_error*)
+    {
+        auto& self = *static_cast<FakeController*>(self_pointer);
+        sd_bus_message* reply = nullptr;
+        sd_bus_message_new_method_return(m, &reply);
+        sd_bus_message_open_container(reply, 'a', "(souua(iisi)u(bbb))");
+        for (Listener const& l : self.listeners) {
+            sd_bus_message_open_container(reply, 'r', "souua(iisi)u(bbb)");
+            sd_bus_message_append(reply, "souu", ":1.77", "/org/a11y/atspi/listeners/0", 0u, l.types);
+            sd_bus_message_open_container(reply, 'a', "(iisi)");
+            for (std::int32_t keysym : l.keysyms) {
+                sd_bus_message_append(reply, "(iisi)", 0, keysym, "", 0);
+            }
+            sd_bus_message_close_container(reply);
+            sd_bus_message_append(reply, "u(bbb)", l.modifiers, 1, 1, 0);
+            sd_bus_message_close_container(reply);
+        }
+        sd_bus_message_close_container(reply);
+        int r = sd_bus_send(nullptr, reply, nullptr);
+        sd_bus_message_unref(reply);
+        return r;
+    }
+    static int notify(sd_bus_message* m, void* self_pointer, sd_bus_error*)
+    {
+        auto& self = *static_cast<FakeController*>(self_pointer);
+        std::uint32_t type = 0;
+        std::int32_t keysym = 0, keycode = 0, modifiers = 0, timestamp = 0;
+        char const* text = "";
+        int is_text = 0;
+        sd_bus_message_read(m, "(uiiiisb)", &type, &keysym, &keycode, &modifiers, &timestamp, &text, &is_text);
+        self.heard.push_back(fmt::format("{} {} {:#x} {} {} {}", type == 0 ? "press" : "release", text, keysym, keycode,
+                                         modifiers, is_text != 0));
+        sd_bus_message* reply = nullptr;
+        char const* name = "";
+        if (sd_bus_call_method(sd_bus_message_get_bus(m), self.application.c_str(), self.window_path.c_str(),
+                               "org.freedesktop.DBus.Properties", "Get", nullptr, &reply, "ss", "org.a11y.atspi.Accessible",
+                               "Name") >= 0) {
+            sd_bus_message_read(reply, "v", "s", &name);
+            self.read_names.push_back(name);
+        }
+        sd_bus_message_unref(reply);
+        return sd_bus_reply_method_return(m, "b", std::string_view(text) == self.consumed_text);
+    }
+};
+
+// A key goes to the registry before the application acts on it, and only when a listener wants it
+// (its kind, its modifiers, its key): with none the key path never touches the bus. The registry's
+// "consumed" is the answer; the application serves its objects while it waits for it.
+TEST_F(AtspiConnectionTest, KeysGoToTheRegistryFirstAndAConsumedOneIsNotTheApplications)
+{
+    FakeController controller;
+    static sd_bus_vtable const vtable[] = {
+        SD_BUS_VTABLE_START(0),
+        SD_BUS_METHOD("GetKeystrokeListeners", "", "a(souua(iisi)u(bbb))", FakeController::get_listeners, 0),
+        // The registry reads the key code and modifiers signed, whatever its definition says.
+        SD_BUS_METHOD("NotifyListenersSync", "(uiiiisb)", "b", FakeController::notify, 0), SD_BUS_VTABLE_END};
+    sd_bus_add_object_vtable(registry_.bus, nullptr, "/org/a11y/atspi/registry/deviceeventcontroller",
+                             "org.a11y.atspi.DeviceEventController", vtable, &controller);
+    AtspiBridge bridge(connection_);
+    bridge.init([] { return std::optional(tree("Rain")); }, [](vorn::A11yActionRequest) {}, [] {});
+    controller.application = connection_->unique_name();
+    controller.window_path = connection_->path_of(bridge.number(), 0);
+    controller.consumed_text = "Insert";
+
+    auto key = [](std::string text, std::uint32_t keysym, std::uint32_t modifiers = 0,
+                  atspi::KeyEvent::Type type = atspi::KeyEvent::Type::Pressed) {
+        bool const printable = text.size() == 1;
+        return atspi::KeyEvent{type, keysym, 38, modifiers, 1234, std::move(text), printable};
+    };
+    // The registry answers on a thread of its own, as the real one is a process of its own.
+    auto handed = [&](atspi::KeyEvent const& event) {
+        std::atomic<bool> stop = false;
+        std::thread registry([&] {
+            while (!stop) {
+                if (sd_bus_process(registry_.bus, nullptr) == 0) {
+                    sd_bus_wait(registry_.bus, 10'000);
+                }
+            }
+        });
+        bool const consumed = connection_->key_consumed(event);
+        stop = true;
+        registry.join();
+        return consumed;
+    };
+    auto listeners_changed = [&] {
+        sd_bus_emit_signal(registry_.bus, "/org/a11y/atspi/registry/deviceeventcontroller",
+                           "org.a11y.atspi.DeviceEventListener", "KeystrokeListenerRegistered", "(souua(iisi)u(bbb))",
+                           ":1.77", "/org/a11y/atspi/listeners/0", 0u, 3u, 0, 0u, 1, 1, 0);
+        pump([&] { return connection_->listens_for_keys() == !controller.listeners.empty(); });
+    };
+
+    EXPECT_FALSE(connection_->listens_for_keys());
+    EXPECT_FALSE(handed(key("Insert", 0xff63)));
+    EXPECT_TRUE(controller.heard.empty());
+
+    // A screen reader's listeners: every key with nothing or shift held, presses and releases; and
+    // one for Down alone with control held.
+    controller.listeners = {{3, {}, 0}, {3, {}, 1}, {1, {0xff54}, 4}};
+    listeners_changed();
+    ASSERT_TRUE(connection_->listens_for_keys());
+
+    struct Case {
+        char const* what;
+        atspi::KeyEvent event;
+        bool consumed;
+        char const* heard;  // none when the registry is not asked
+    };
+    Case const cases[] = {
+        {"the reader's own key", key("Insert", 0xff63), true, "press Insert 0xff63 38 0 false"},
+        {"its release", key("Insert", 0xff63, 0, atspi::KeyEvent::Type::Released), true, "release Insert 0xff63 38 0 false"},
+        {"a letter", key("a", 0x61), false, "press a 0x61 38 0 true"},
+        // A pointer button held is not a keyboard modifier.
+        {"with shift and a button held", key("A", 0x41, 1 | 0x100), false, "press A 0x41 38 257 true"},
+        {"with control, a key nobody wants", key("a", 0x61, 4), false, nullptr},
+        {"with control, the key one listener wants", key("Down", 0xff54, 4), false, "press Down 0xff54 38 4 false"},
+        {"a release nobody wants with control", key("Down", 0xff54, 4, atspi::KeyEvent::Type::Released), false, nullptr},
+    };
+    for (Case const& c : cases) {
+        std::size_t const before = controller.heard.size();
+        EXPECT_EQ(handed(c.event), c.consumed) << c.what;
+        if (c.heard) {
+            ASSERT_EQ(controller.heard.size(), before + 1) << c.what;
+            EXPECT_EQ(controller.heard.back(), c.heard) << c.what;
+        } else {
+            EXPECT_EQ(controller.heard.size(), before) << c.what;
+        }
+    }
+    // Each key handed over let the registry read the window while the application waited.
+    EXPECT_EQ(controller.read_names, std::vector<std::string>(controller.heard.size(), "Orlith"));
+
+    // The reader went away: keys stay in the application again.
+    controller.listeners.clear();
+    listeners_changed();
+    EXPECT_FALSE(connection_->listens_for_keys());
+    std::size_t const heard = controller.heard.size();
+    EXPECT_FALSE(handed(key("Insert", 0xff63)));
+    EXPECT_EQ(controller.heard.size(), heard);
 }
 
 TEST(AtspiConnection, WithoutAnAccessibilityBusNoneIsMadeAndTheReasonIsLoggedOnce)
