@@ -32,7 +32,8 @@ vorn::AnyElement Editor::render(vorn::Window& window, vorn::Context<Editor>& cx)
         accessible_text = accessible::page_text(blocks(), accessible_text);
         root = std::move(root).aria([&](vorn::AriaProperties& aria) {
             aria.text = accessible_text;
-            aria.text_bounds = accessible::page_text_bounds(drawn_frame_, accessible_text, window.scale_factor());
+            aria.text_layout =
+                accessible::page_text_layout(drawn_frame_, accessible_text, blocks(), window.scale_factor());
             aria.text_selection = accessible::selection_of(blocks(), *accessible_text, selection().anchor, selection().head);
         });
     }

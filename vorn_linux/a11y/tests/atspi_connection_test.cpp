@@ -151,6 +151,35 @@ protected:
         return outcome;
     }
 
+    // Calls a method of the application from the client and hands its reply to `read`; false on an
+    // error or without an answer.
+    bool call_reading(std::function<void(sd_bus_message*)> read, std::string const& path, char const* interface,
+                      char const* member, char const* types, ...)
+    {
+        va_list args;
+        va_start(args, types);
+        sd_bus_message* m = method_call(path, interface, member, types, args);
+        va_end(args);
+        struct Outcome {
+            std::function<void(sd_bus_message*)> read;
+            std::optional<bool> answered;
+        } outcome{std::move(read), std::nullopt};
+        sd_bus_call_async(
+            client_, nullptr, m,
+            [](sd_bus_message* reply, void* out, sd_bus_error*) -> int {
+                auto& o = *static_cast<Outcome*>(out);
+                o.answered = !sd_bus_message_get_error(reply);
+                if (*o.answered) {
+                    o.read(reply);
+                }
+                return 0;
+            },
+            &outcome, 0);
+        sd_bus_message_unref(m);
+        pump([&] { return outcome.answered.has_value(); });
+        return outcome.answered.value_or(false);
+    }
+
     // Calls a method answered with four integers (a box: x, y, width and height); none on an error.
     std::optional<std::array<std::int32_t, 4>> call_for_box(std::string const& path, char const* interface, char const* member,
                                                             char const* types, ...)
@@ -492,7 +521,7 @@ TEST_F(AtspiConnectionTest, APressWhoseCentreIsNotOnTheNodeIsRefused)
 // get the node's.
 TEST_F(AtspiConnectionTest, CharacterExtentsAreWhereTheTextsOwnerDrewThem)
 {
-    struct Drawn final : vorn::A11yTextBounds {
+    struct Drawn final : vorn::A11yTextLayout {
         std::optional<vorn::A11yRect> bounds(std::size_t start, std::size_t end) const override
         {
             if (end > 5) {
@@ -500,12 +529,15 @@ TEST_F(AtspiConnectionTest, CharacterExtentsAreWhereTheTextsOwnerDrewThem)
             }
             return vorn::A11yRect{100.0 + 10.0 * static_cast<double>(start), 40.0, 100.0 + 10.0 * static_cast<double>(end), 60.0};
         }
+        std::optional<vorn::A11yTextRange> line_at(std::size_t) const override { return std::nullopt; }
+        std::optional<std::size_t> offset_at(double, double) const override { return std::nullopt; }
+        vorn::A11yTextRun run_at(std::size_t) const override { return {}; }
     };
     vorn::A11yTreeUpdate update = tree("Rain");
     A11yNode page = node(A11yRole::MultilineTextInput, "Manuscript");
     page.bounds = {50.0, 20.0, 750.0, 580.0};
     page.text = std::make_shared<vorn::A11yText const>(vorn::A11yText::of("The harbour\nslept."));
-    page.text_bounds = std::make_shared<Drawn const>();
+    page.text_layout = std::make_shared<Drawn const>();
     update.nodes.back().second.children.push_back(3);
     update.nodes.emplace(update.nodes.begin(), 3, std::move(page));
     AtspiBridge bridge(connection_);
@@ -676,6 +708,128 @@ TEST_F(AtspiConnectionTest, KeysGoToTheRegistryFirstAndAConsumedOneIsNotTheAppli
     std::size_t const heard = controller.heard.size();
     EXPECT_FALSE(handed(key("Insert", 0xff63)));
     EXPECT_EQ(controller.heard.size(), heard);
+}
+
+// A text whose owner draws it in lines of its own: a line is a drawn line, from its first character
+// to the next line's (or from the end of the line before to its own end); where the line needed is
+// not laid out, the paragraph stands in. A paragraph is asked for on its own and stays one. The
+// point over a character and the runs' attributes come from the owner too.
+TEST_F(AtspiConnectionTest, LinesPointsAndAttributesComeFromTheDrawnText)
+{
+    // "The harbour slept." wraps after "harbour "; the next paragraph is scrolled away.
+    struct Drawn final : vorn::A11yTextLayout {
+        std::optional<vorn::A11yRect> bounds(std::size_t, std::size_t) const override { return std::nullopt; }
+        std::optional<vorn::A11yTextRange> line_at(std::size_t offset) const override
+        {
+            if (offset < 12) {
+                return vorn::A11yTextRange{0, 12};
+            }
+            return offset <= 18 ? std::optional(vorn::A11yTextRange{12, 18}) : std::nullopt;
+        }
+        std::optional<std::size_t> offset_at(double x, double y) const override
+        {
+            if (y < 40 || y >= 60 || x < 100 || x >= 280) {
+                return std::nullopt;
+            }
+            return static_cast<std::size_t>((x - 100) / 10);
+        }
+        vorn::A11yTextRun run_at(std::size_t offset) const override
+        {
+            if (offset < 4) {
+                return {{0, 4}, {{"weight", "700"}}};
+            }
+            return {{4, 32}, {}};
+        }
+    };
+    vorn::A11yTreeUpdate update = tree("Rain");
+    A11yNode page = node(A11yRole::MultilineTextInput, "Manuscript");
+    page.text = std::make_shared<vorn::A11yText const>(vorn::A11yText::of("The harbour slept.\nGulls turned."));
+    page.text_layout = std::make_shared<Drawn const>();
+    update.nodes.back().second.children.push_back(3);
+    update.nodes.emplace(update.nodes.begin(), 3, std::move(page));
+    AtspiBridge bridge(connection_);
+    bridge.init([&] { return std::optional(update); }, [](vorn::A11yActionRequest) {}, [] {});
+    std::string const manuscript = connection_->path_of(bridge.number(), 3);
+
+    struct Unit {
+        std::string text;
+        std::int32_t start = -1, end = -1;
+        bool operator==(Unit const&) const = default;
+    };
+    auto read_unit = [](Unit& unit) {
+        return [&unit](sd_bus_message* reply) {
+            char const* text = nullptr;
+            sd_bus_message_read(reply, "sii", &text, &unit.start, &unit.end);
+            unit.text = text;
+        };
+    };
+    constexpr std::uint32_t line_start = 5, line_end = 6, line = 3, paragraph = 4;
+    struct Case {
+        char const* member;
+        std::int32_t offset;
+        std::uint32_t kind;
+        Unit unit;
+    } const cases[] = {
+        {"GetTextAtOffset", 3, line_start, {"The harbour ", 0, 12}},
+        {"GetTextAtOffset", 14, line_start, {"slept.\n", 12, 19}},
+        {"GetTextAtOffset", 18, line_start, {"slept.\n", 12, 19}},
+        {"GetTextBeforeOffset", 14, line_start, {"The harbour ", 0, 12}},
+        {"GetTextBeforeOffset", 3, line_start, {"", 0, 0}},
+        {"GetTextAfterOffset", 3, line_start, {"slept.\n", 12, 19}},
+        {"GetTextAtOffset", 3, line_end, {"The harbour ", 0, 12}},
+        {"GetTextAtOffset", 14, line_end, {"slept.", 12, 18}},
+        {"GetTextAfterOffset", 3, line_end, {"slept.", 12, 18}},
+        {"GetStringAtOffset", 14, line, {"slept.\n", 12, 19}},
+        {"GetStringAtOffset", 3, paragraph, {"The harbour slept.\n", 0, 19}},
+        // Not laid out: its paragraph is its line.
+        {"GetTextAtOffset", 25, line_start, {"Gulls turned.", 19, 32}},
+        {"GetTextAfterOffset", 14, line_start, {"Gulls turned.", 19, 32}},
+    };
+    for (Case const& c : cases) {
+        Unit unit;
+        EXPECT_TRUE(call_reading(read_unit(unit), manuscript, "org.a11y.atspi.Text", c.member, "iu", c.offset, c.kind));
+        EXPECT_EQ(unit, c.unit) << c.member << " " << c.offset << " " << c.kind;
+    }
+
+    constexpr std::uint32_t window = 1;
+    auto offset_at = [&](std::int32_t x, std::int32_t y) {
+        std::int32_t offset = -2;
+        call_reading([&](sd_bus_message* reply) { sd_bus_message_read(reply, "i", &offset); }, manuscript,
+                     "org.a11y.atspi.Text", "GetOffsetAtPoint", "iiu", x, y, window);
+        return offset;
+    };
+    EXPECT_EQ(offset_at(145, 50), 4);
+    EXPECT_EQ(offset_at(10, 10), -1);
+
+    auto run_at = [&](std::int32_t offset) {
+        std::vector<std::string> run;
+        call_reading(
+            [&](sd_bus_message* reply) {
+                char const *key = nullptr, *value = nullptr;
+                sd_bus_message_enter_container(reply, 'a', "{ss}");
+                while (sd_bus_message_read(reply, "{ss}", &key, &value) > 0) {
+                    run.push_back(std::string(key) + "=" + value);
+                }
+                sd_bus_message_exit_container(reply);
+                std::int32_t start = 0, end = 0;
+                sd_bus_message_read(reply, "ii", &start, &end);
+                run.push_back(fmt::format("{}..{}", start, end));
+            },
+            manuscript, "org.a11y.atspi.Text", "GetAttributeRun", "ib", offset, 0);
+        return run;
+    };
+    EXPECT_EQ(run_at(2), (std::vector<std::string>{"weight=700", "0..4"}));
+    EXPECT_EQ(run_at(10), (std::vector<std::string>{"4..32"}));
+    std::string weight;
+    call_reading(
+        [&](sd_bus_message* reply) {
+            char const* value = nullptr;
+            sd_bus_message_read(reply, "s", &value);
+            weight = value;
+        },
+        manuscript, "org.a11y.atspi.Text", "GetAttributeValue", "is", 1, "weight");
+    EXPECT_EQ(weight, "700");
+    EXPECT_EQ(call(manuscript, "org.a11y.atspi.Text", "GetAttributeRun", "ib", 40, 0), "org.freedesktop.DBus.Error.InvalidArgs");
 }
 
 TEST(AtspiConnection, WithoutAnAccessibilityBusNoneIsMadeAndTheReasonIsLoggedOnce)
