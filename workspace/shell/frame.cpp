@@ -2,6 +2,7 @@
 
 #include "theme/theme.h"
 #include "ui/chrome_button.h"
+#include "ui/focus.h"
 #include "ui/icon/logo.h"
 #include "ui/motion/transition.h"
 #include "ui/vael_target.h"
@@ -143,7 +144,7 @@ vorn::Div render_frame(vorn::Div root, FrameState const& state, FrameParts parts
         if (parts.account_control) {
             contents = std::move(contents).child(parts.account_control());
         }
-        root = std::move(root).child(std::move(column).child(std::move(contents)));
+        root = std::move(root).child(std::move(column).child(ui::region(std::move(contents), "sidebar-region", window, app)));
     }
 
     vorn::Div content = vorn::div().id("workspace-content").flex_1().h_full().min_w(vorn::px(0)).overflow_hidden().bg(palette.surface);
