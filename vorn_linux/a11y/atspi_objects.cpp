@@ -380,7 +380,7 @@ int get_relation_set(sd_bus_message* m, void*, sd_bus_error*)
     return sd_bus_reply_method_return(m, "a(ua(so))", 0);
 }
 
-std::uint32_t role_number_of(Target const& t) { return t.is_root() ? role_application : role_of(t.node->role).number; }
+std::uint32_t role_number_of(Target const& t) { return t.is_root() ? role_application : role_of(*t.node).number; }
 
 int get_role(sd_bus_message* m, void* userdata, sd_bus_error*)
 {
@@ -390,7 +390,7 @@ int get_role(sd_bus_message* m, void* userdata, sd_bus_error*)
 int get_role_name(sd_bus_message* m, void* userdata, sd_bus_error*)
 {
     Target const t = target_of(m, userdata);
-    std::string const name(t.is_root() ? std::string_view("application") : role_of(t.node->role).name);
+    std::string const name(t.is_root() ? std::string_view("application") : role_of(*t.node).name);
     return sd_bus_reply_method_return(m, "s", name.c_str());
 }
 
