@@ -24,9 +24,10 @@ namespace {
 constexpr char const* registry_name = "org.a11y.atspi.Registry";
 constexpr std::uint64_t bus_lookup_timeout_us = 3'000'000;
 constexpr char const* controller_path = "/org/a11y/atspi/registry/deviceeventcontroller";
-// How long a key waits for the registry's answer: a screen reader that hangs must not take the
-// keyboard with it, so past this the key is the application's.
-constexpr std::chrono::milliseconds key_answer_timeout{1000};
+// How long a key waits for the registry's answer: past the registry's own three seconds for a
+// listener (after which it stops waiting for one that hangs), so the registry always answers
+// first, however loaded the machine; a screen reader that hangs does not take the keyboard.
+constexpr std::chrono::milliseconds key_answer_timeout{4000};
 
 // The accessibility bus's address: the environment's when it names one (a session that starts its
 // own bus says so there), else the session bus's answer from the bus launcher.
