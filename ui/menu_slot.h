@@ -161,7 +161,15 @@ template <typename Host, typename T>
 void MenuHost<Host, T>::open_menu(T owner, Placement placement, context_menu::BuildFn build, vorn::Window& window,
                                   vorn::Context<Host>& cx)
 {
-    vorn::FocusHandle const opener = static_cast<Host&>(*this).menu_opener();
+    // The chosen row's action goes from the control that opened the menu when it lies inside the
+    // host: it still reaches the host's handlers, and what the choice opens (a dialog) finds the
+    // focus on that control, to give it back there.
+    vorn::FocusHandle opener = static_cast<Host&>(*this).menu_opener();
+    if (vorn::WindowInput* input = window.input(); input && input->contains_focused(opener.id(), cx)) {
+        if (std::optional<vorn::FocusHandle> focused = input->focused(cx)) {
+            opener = std::move(*focused);
+        }
+    }
     open_popup(std::move(owner), placement, std::nullopt,
                [&](vorn::Window& window, vorn::Context<Host>& cx) {
                    return context_menu::ContextMenu::make(opener, window, cx, build);
