@@ -665,19 +665,31 @@ bool pressable_where_it_stands(Target const& t)
     return false;
 }
 
-int get_accessible_at_point(sd_bus_message* m, void* userdata, sd_bus_error* error)
+// A point a client gave, in window coordinates; none, with `r` the reply, on a bad call.
+std::optional<std::pair<double, double>> window_point(sd_bus_message* m, Target const& t, sd_bus_error* error, int& r)
 {
-    Target const t = target_of(m, userdata);
     std::int32_t x = 0, y = 0;
     std::uint32_t type = 0;
-    if (int r = sd_bus_message_read(m, "iiu", &x, &y, &type); r < 0) {
-        return r;
+    if (r = sd_bus_message_read(m, "iiu", &x, &y, &type); r < 0) {
+        return std::nullopt;
     }
     auto const origin = origin_of(t, type);
     if (!origin) {
-        return invalid(error, fmt::format("unknown coordinate type {}", type));
+        r = invalid(error, fmt::format("unknown coordinate type {}", type));
+        return std::nullopt;
     }
-    auto const found = node_at(t, t.id, x + origin->first, y + origin->second);
+    return std::pair{x + origin->first, y + origin->second};
+}
+
+int get_accessible_at_point(sd_bus_message* m, void* userdata, sd_bus_error* error)
+{
+    Target const t = target_of(m, userdata);
+    int r = 0;
+    auto const point = window_point(m, t, error, r);
+    if (!point) {
+        return r;
+    }
+    auto const found = node_at(t, t.id, point->first, point->second);
     return reply_with(m, [&](sd_bus_message* reply) {
         return found ? append_ref(reply, *t.connection, path_of(t, *found)) : append_null_ref(reply);
     });
@@ -1080,17 +1092,13 @@ int get_text_range_extents(sd_bus_message* m, void* u, sd_bus_error* e) { return
 int get_offset_at_point(sd_bus_message* m, void* userdata, sd_bus_error* error)
 {
     Target const t = target_of(m, userdata);
-    std::int32_t x = 0, y = 0;
-    std::uint32_t type = 0;
-    if (int r = sd_bus_message_read(m, "iiu", &x, &y, &type); r < 0) {
+    int r = 0;
+    auto const point = window_point(m, t, error, r);
+    if (!point) {
         return r;
     }
-    auto const origin = origin_of(t, type);
-    if (!origin) {
-        return invalid(error, fmt::format("unknown coordinate type {}", type));
-    }
     std::optional<std::size_t> const offset =
-        t.node->text_layout ? t.node->text_layout->offset_at(x + origin->first, y + origin->second) : std::nullopt;
+        t.node->text_layout ? t.node->text_layout->offset_at(point->first, point->second) : std::nullopt;
     return sd_bus_reply_method_return(m, "i", offset ? to_int(*offset) : -1);
 }
 

@@ -79,6 +79,20 @@ vorn::A11yTreeUpdate tree(std::string const& typed)
     return {{{1, field}, {2, button}, {0, node(A11yRole::Window, "Orlith", {1, 2})}}, 0, 1};
 }
 
+// The tree of `tree` with a manuscript of its own (node 3) holding `text`, laid out by `layout`.
+vorn::A11yTreeUpdate with_page(std::string_view text, std::shared_ptr<vorn::A11yTextLayout const> layout,
+                               vorn::A11yRect bounds = {})
+{
+    vorn::A11yTreeUpdate update = tree("Rain");
+    A11yNode page = node(A11yRole::MultilineTextInput, "Manuscript");
+    page.bounds = bounds;
+    page.text = std::make_shared<vorn::A11yText const>(vorn::A11yText::of(text));
+    page.text_layout = std::move(layout);
+    update.nodes.back().second.children.push_back(3);
+    update.nodes.emplace(update.nodes.begin(), 3, std::move(page));
+    return update;
+}
+
 class AtspiConnectionTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -533,13 +547,7 @@ TEST_F(AtspiConnectionTest, CharacterExtentsAreWhereTheTextsOwnerDrewThem)
         std::optional<std::size_t> offset_at(double, double) const override { return std::nullopt; }
         vorn::A11yTextRun run_at(std::size_t) const override { return {}; }
     };
-    vorn::A11yTreeUpdate update = tree("Rain");
-    A11yNode page = node(A11yRole::MultilineTextInput, "Manuscript");
-    page.bounds = {50.0, 20.0, 750.0, 580.0};
-    page.text = std::make_shared<vorn::A11yText const>(vorn::A11yText::of("The harbour\nslept."));
-    page.text_layout = std::make_shared<Drawn const>();
-    update.nodes.back().second.children.push_back(3);
-    update.nodes.emplace(update.nodes.begin(), 3, std::move(page));
+    vorn::A11yTreeUpdate update = with_page("The harbour\nslept.", std::make_shared<Drawn const>(), {50.0, 20.0, 750.0, 580.0});
     AtspiBridge bridge(connection_);
     bridge.init([&] { return std::optional(update); }, [](vorn::A11yActionRequest) {}, [] {});
     std::string const manuscript = connection_->path_of(bridge.number(), 3);
@@ -741,12 +749,7 @@ TEST_F(AtspiConnectionTest, LinesPointsAndAttributesComeFromTheDrawnText)
             return {{4, 32}, {}};
         }
     };
-    vorn::A11yTreeUpdate update = tree("Rain");
-    A11yNode page = node(A11yRole::MultilineTextInput, "Manuscript");
-    page.text = std::make_shared<vorn::A11yText const>(vorn::A11yText::of("The harbour slept.\nGulls turned."));
-    page.text_layout = std::make_shared<Drawn const>();
-    update.nodes.back().second.children.push_back(3);
-    update.nodes.emplace(update.nodes.begin(), 3, std::move(page));
+    vorn::A11yTreeUpdate update = with_page("The harbour slept.\nGulls turned.", std::make_shared<Drawn const>());
     AtspiBridge bridge(connection_);
     bridge.init([&] { return std::optional(update); }, [](vorn::A11yActionRequest) {}, [] {});
     std::string const manuscript = connection_->path_of(bridge.number(), 3);

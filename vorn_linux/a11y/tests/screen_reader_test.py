@@ -283,16 +283,15 @@ def screen_reader(example):
             keys.append((event.type, event.event_string))
             return event.event_string == "x"
 
-        pyatspi.Registry.registerKeystrokeListener(on_key, mask=[0], kind=(pyatspi.KEY_PRESSED_EVENT,
-                                                                           pyatspi.KEY_RELEASED_EVENT))
+        kinds = (pyatspi.KEY_PRESSED_EVENT, pyatspi.KEY_RELEASED_EVENT)
+        pyatspi.Registry.registerKeystrokeListener(on_key, mask=[0], kind=kinds)
         pump(lambda: False, 1.0)
         xtest.type("xs")
         check(pump(lambda: text.getText(0, -1) == "rain ons"), f"only the key not consumed is typed: "
                                                                 f"{text.getText(0, -1)!r}")
         pressed = [k for t, k in keys if t == pyatspi.KEY_PRESSED_EVENT]
         check(pressed == ["x", "s"], f"the listener heard both presses first: {keys}")
-        pyatspi.Registry.deregisterKeystrokeListener(on_key, mask=[0], kind=(pyatspi.KEY_PRESSED_EVENT,
-                                                                             pyatspi.KEY_RELEASED_EVENT))
+        pyatspi.Registry.deregisterKeystrokeListener(on_key, mask=[0], kind=kinds)
         pump(lambda: False, 1.0)
         xtest.type("x")
         check(pump(lambda: text.getText(0, -1) == "rain onsx"), f"with the listener gone the key is typed: "
