@@ -1,7 +1,6 @@
 #include "assist/ask/answer_blocks.h"
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
 
 #include <fmt/format.h>
@@ -10,6 +9,7 @@
 #include "editor/markdown/parse.h"
 #include "util/overloaded.h"
 #include "util/utf8.h"
+#include "util/whole_number.h"
 
 // The reading half of the answer: the parser's events into blocks. It stands on md4c and util
 // alone, so the fuzz target builds it without the UI kit.
@@ -180,12 +180,10 @@ std::string entity_text(std::string_view entity)
             base = 16;
             digits.remove_prefix(1);
         }
-        std::uint32_t value = 0;
-        auto const [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
-        if (error == std::errc() && end == digits.data() + digits.size()) {
+        if (auto const value = util::whole_number<std::uint32_t>(digits, base)) {
             // Zero, surrogates and values past the last code point read as the replacement character.
-            bool const valid = value != 0 && value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF);
-            return util::utf8::encode(valid ? static_cast<char32_t>(value) : U'\uFFFD');
+            bool const valid = *value != 0 && *value <= 0x10FFFF && (*value < 0xD800 || *value > 0xDFFF);
+            return util::utf8::encode(valid ? static_cast<char32_t>(*value) : U'\uFFFD');
         }
     }
     return std::string(entity);

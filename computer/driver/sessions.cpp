@@ -1,10 +1,11 @@
 #include "computer/driver/sessions.h"
 
 #include <algorithm>
-#include <charconv>
 #include <random>
 
 #include <fmt/format.h>
+
+#include "util/whole_number.h"
 
 namespace computer::driver {
 
@@ -36,12 +37,11 @@ std::expected<Token, Failure> read_token(std::string_view token)
         return std::unexpected(unreadable_token());
     }
     auto const digits = token.substr(colon + 1);
-    Token read{std::string(snapshot), 0};
-    auto const [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), read.n);
-    if (error != std::errc() || end != digits.data() + digits.size()) {
+    auto const n = util::whole_number<std::size_t>(digits);
+    if (!n) {
         return std::unexpected(unreadable_token());
     }
-    return read;
+    return Token{std::string(snapshot), *n};
 }
 
 std::string token_of(std::string_view snapshot, std::size_t n)

@@ -1,13 +1,13 @@
 #include "vorn/platform/display_geometry.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "util/seahash.h"
+#include "util/whole_number.h"
 
 namespace vorn {
 
@@ -44,10 +44,9 @@ Duration unrated_refresh_interval(std::optional<std::string_view> setting)
 {
     int hz = 60;
     if (setting) {
-        int asked = 0;
-        auto const [end, error] = std::from_chars(setting->data(), setting->data() + setting->size(), asked);
-        if (error == std::errc() && end == setting->data() + setting->size() && asked >= 1 && asked <= 240) {
-            hz = asked;
+        auto const asked = util::whole_number<int>(*setting);
+        if (asked && *asked >= 1 && *asked <= 240) {
+            hz = *asked;
         }
     }
     return *refresh_interval_from_hz(hz);

@@ -1,7 +1,5 @@
 #include "workspace/outline/settings_popover.h"
 
-#include <charconv>
-
 #include "theme/theme.h"
 #include "ui/button.h"
 #include "ui/context_menu.h"
@@ -15,6 +13,7 @@
 #include "ui/vael_target.h"
 #include "util/log.h"
 #include "util/utf8.h"
+#include "util/whole_number.h"
 #include "vorn/app/dismiss_event.h"
 #include "vorn/elements/div.h"
 #include "vorn/elements/text.h"
@@ -61,15 +60,7 @@ std::optional<std::uint32_t> typed_target(std::string_view text)
     if (digits.starts_with('+')) {
         digits.remove_prefix(1);
     }
-    if (digits.empty()) {
-        return std::nullopt;
-    }
-    std::uint32_t value = 0;
-    auto const [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error != std::errc() || end != digits.data() + digits.size()) {
-        return std::nullopt;
-    }
-    return value;
+    return util::whole_number<std::uint32_t>(digits);
 }
 
 SettingsPopover::SettingsPopover(vorn::WeakEntity<Outline> outline, settings::GenerationSettings const& current,

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <utility>
 
 #include "document/text.h"
 #include "util/utf8.h"
+#include "util/whole_number.h"
 
 namespace workspace::vael::named_paragraph {
 
@@ -79,12 +79,11 @@ std::optional<std::uint64_t> place_of(std::string_view word)
     if (!digits(number)) {
         return std::nullopt;
     }
-    std::uint64_t value = 0;
-    auto const [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (error != std::errc{} || end != number.data() + number.size() || value == 0) {
+    auto const value = util::whole_number<std::uint64_t>(number);
+    if (!value || *value == 0) {
         return std::nullopt;
     }
-    return value;
+    return *value;
 }
 
 std::vector<Range> page_paragraphs(document::Node const& root)

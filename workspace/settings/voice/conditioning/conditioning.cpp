@@ -159,19 +159,11 @@ void Conditioning::save(bool removing, vorn::Context<Conditioning>& cx)
 void Conditioning::save_ended(std::string const& id, connection::RequestResult<VoiceSeed> outcome, vorn::Context<Conditioning>& cx)
 {
     saving.reset();
-    // Another project's sample would be shown as this one's.
-    if (project != id) {
-        util::log::debug(target, "a saved writing sample was for a project no longer shown, so it was dropped");
-        sync(cx);
-        return;
-    }
-    if (outcome) {
-        VoiceSeed const& kept = draft.stored(std::move(*outcome));
-        seed_saved(kept.text, cx);
-        poll_while_preparing(kept.refresh_status, cx);
-    } else {
-        report(outcome.error(), target, "the writing sample could not be saved", cx);
-        draft.refused(outcome.error(), "voice_seed_conflict");
+    static constexpr SaveWords words{target, "a saved writing sample was for a project no longer shown, so it was dropped",
+                                     "the writing sample could not be saved", "voice_seed_conflict"};
+    if (VoiceSeed const* kept = conditioning::save_ended(draft, project, id, std::move(outcome), words, cx)) {
+        seed_saved(kept->text, cx);
+        poll_while_preparing(kept->refresh_status, cx);
     }
     sync(cx);
 }

@@ -135,18 +135,10 @@ void ProjectVoiceField::save(vorn::Context<ProjectVoiceField>& cx)
 void ProjectVoiceField::save_ended(std::string const& id, connection::RequestResult<ProjectVoice> outcome, vorn::Context<ProjectVoiceField>& cx)
 {
     saving.reset();
-    // The voice saved is another project's than the one shown now: applying it here would show
-    // that project's text as this one's.
-    if (project != id) {
-        util::log::debug(target, "a saved project voice was for a project no longer shown, so it was dropped");
-        sync(cx);
-        return;
-    }
-    if (outcome) {
-        set_area_text(draft.stored(std::move(*outcome)).text, cx);
-    } else {
-        report(outcome.error(), target, "the project voice could not be saved", cx);
-        draft.refused(outcome.error(), "voice_instructions_conflict");
+    static constexpr SaveWords words{target, "a saved project voice was for a project no longer shown, so it was dropped",
+                                     "the project voice could not be saved", "voice_instructions_conflict"};
+    if (ProjectVoice const* kept = conditioning::save_ended(draft, project, id, std::move(outcome), words, cx)) {
+        set_area_text(kept->text, cx);
     }
     sync(cx);
 }
