@@ -2,6 +2,7 @@
 #include "util/whole_number.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace standin {
 
@@ -140,6 +141,9 @@ void ProjectsArea::install(Service& service)
         copy["pinned_at"] = nullptr;
         copy["last_opened_page_id"] = nullptr;
         copy["updated_at"] = library.now();
+        // The copies join the page list once all are made: a push while the originals are walked
+        // could move the list and leave the walk reading freed pages.
+        std::vector<Json> page_copies;
         for (Json* page : library.project_pages(exchange.params[0])) {
             Json page_copy = *page;
             page_copy["id"] = library.new_id("page");
@@ -147,8 +151,9 @@ void ProjectsArea::install(Service& service)
             if (StoredContent const* content = library.content((*page)["id"].get<std::string>())) {
                 library.contents[page_copy["id"].get<std::string>()] = StoredContent{content->text, 1};
             }
-            library.pages.push_back(std::move(page_copy));
+            page_copies.push_back(std::move(page_copy));
         }
+        std::move(page_copies.begin(), page_copies.end(), std::back_inserter(library.pages));
         library.projects.insert(library.projects.begin(), copy);
         return ok(Json{{"project", std::move(copy)}}, 201);
     }));

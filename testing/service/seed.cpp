@@ -371,7 +371,9 @@ void seed_untitled(Library& library)
              "2025-03-14T08:00:00Z");
 }
 
-Library build_seeded_library()
+}  // namespace
+
+Library seeded_library()
 {
     Library library;
     seed_salt_road(library);
@@ -382,17 +384,6 @@ Library build_seeded_library()
     seed_chats(library);
     seed_writing_record(library, std::chrono::floor<std::chrono::days>(fixed_morning));
     return library;
-}
-
-}  // namespace
-
-Library seeded_library()
-{
-    // Every service a test starts seeds the same library, from fixed dates and the fixed clock:
-    // it is built once a process and copied. Building it read the seeded pages for the chats'
-    // proposals and dated the writing record's thousand entries, a third of starting a service.
-    static Library const seeded = build_seeded_library();
-    return seeded;
 }
 
 }  // namespace standin
