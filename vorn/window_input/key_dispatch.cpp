@@ -1,5 +1,5 @@
-#include "util/log.h"
 #include "vorn/app/app.h"
+#include "vorn/window_input/after_delay.h"
 #include "vorn/window_input/window_input.h"
 
 namespace vorn {
@@ -222,49 +222,34 @@ void WindowInput::replay_pending_input(ReplayList replays, App& app)
 
 Task<void> WindowInput::start_pending_input_timeout(App& app)
 {
-    AnyWindowHandle const window = handle();
-    return app.spawn([window](AsyncApp cx) -> Task<void> {
-        co_await cx.background_executor().timer(pending_input_timeout);
-        auto updated = cx.update([&](App& app) {
-            bool found = false;
-            app.update_window_erased(window.window_id(), [&](WindowBase* base, App& app) {
-                if (base == nullptr || base->input() == nullptr) {
-                    return;
+    return after_delay(
+        handle(), pending_input_timeout,
+        [](WindowInput& input, App& app) {
+            std::optional<PendingInput> pending = std::exchange(input.pending_input_, std::nullopt);
+            if (!pending) {
+                return;
+            }
+            if (pending->timer) {
+                pending->timer->detach();  // this very task: let it finish
+            }
+            if (pending->focus != input.focus_) {
+                return;  // typed in an element that no longer has focus
+            }
+            DispatchTree const& tree = input.rendered_frame_->dispatch_tree;
+            DispatchNodeId const target = input.focus_target(input.focus_);
+            DispatchPath const path = target < tree.len() ? tree.dispatch_path(target) : DispatchPath{};
+            ReplayList replays;
+            if (path.empty()) {
+                for (auto const& keystroke : pending->keystrokes) {
+                    replays.push_back(Replay{keystroke, {}});
                 }
-                found = true;
-                WindowInput& input = *base->input();
-                std::optional<PendingInput> pending = std::exchange(input.pending_input_, std::nullopt);
-                if (!pending) {
-                    return;
-                }
-                if (pending->timer) {
-                    pending->timer->detach();  // this very task: let it finish
-                }
-                if (pending->focus != input.focus_) {
-                    return;  // typed in an element that no longer has focus
-                }
-                DispatchTree const& tree = input.rendered_frame_->dispatch_tree;
-                DispatchNodeId const target = input.focus_target(input.focus_);
-                DispatchPath const path = target < tree.len() ? tree.dispatch_path(target) : DispatchPath{};
-                ReplayList replays;
-                if (path.empty()) {
-                    for (auto const& keystroke : pending->keystrokes) {
-                        replays.push_back(Replay{keystroke, {}});
-                    }
-                } else {
-                    replays = tree.flush_dispatch(std::move(pending->keystrokes), path);
-                }
-                input.pending_input_changed(app);
-                input.replay_pending_input(std::move(replays), app);
-            });
-            return found;
-        });
-        if (!updated) {
-            util::log::error("vorn::window", "{}", updated.error().message());
-        } else if (!*updated) {
-            util::log::error("vorn::window", "window not found");
-        }
-    });
+            } else {
+                replays = tree.flush_dispatch(std::move(pending->keystrokes), path);
+            }
+            input.pending_input_changed(app);
+            input.replay_pending_input(std::move(replays), app);
+        },
+        app);
 }
 
 void WindowInput::pending_input_changed(App& app)

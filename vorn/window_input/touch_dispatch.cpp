@@ -1,5 +1,5 @@
-#include "util/log.h"
 #include "vorn/app/app.h"
+#include "vorn/window_input/after_delay.h"
 #include "vorn/window_input/window_input.h"
 
 namespace vorn {
@@ -72,34 +72,19 @@ void WindowInput::schedule_long_press_timer(App& app)
     if (!remaining || !touch_id) {
         return;
     }
-    AnyWindowHandle const window = handle();
     long_press_timer_.reset();
-    long_press_timer_.emplace(app.spawn([window, delay = *remaining, id = *touch_id](AsyncApp cx) -> Task<void> {
-        co_await cx.background_executor().timer(delay);
-        auto updated = cx.update([&](App& app) {
-            bool found = false;
-            app.update_window_erased(window.window_id(), [&](WindowBase* base, App& app) {
-                if (base == nullptr || base->input() == nullptr) {
-                    return;
-                }
-                found = true;
-                WindowInput& input = *base->input();
-                if (input.long_press_timer_) {
-                    input.long_press_timer_->detach();  // this very task: let it finish
-                    input.long_press_timer_.reset();
-                }
-                if (auto event = input.touch_.long_press_timer_fired(id)) {
-                    input.dispatch_recognized_touch_gesture(RecognizedTouchGesture::of_long_press(*event), app);
-                }
-            });
-            return found;
-        });
-        if (!updated) {
-            util::log::error("vorn::window", "{}", updated.error().message());
-        } else if (!*updated) {
-            util::log::error("vorn::window", "window not found");
-        }
-    }));
+    long_press_timer_.emplace(after_delay(
+        handle(), *remaining,
+        [id = *touch_id](WindowInput& input, App& app) {
+            if (input.long_press_timer_) {
+                input.long_press_timer_->detach();  // this very task: let it finish
+                input.long_press_timer_.reset();
+            }
+            if (auto event = input.touch_.long_press_timer_fired(id)) {
+                input.dispatch_recognized_touch_gesture(RecognizedTouchGesture::of_long_press(*event), app);
+            }
+        },
+        app));
 }
 
 void WindowInput::schedule_touch_momentum_tick(App&)

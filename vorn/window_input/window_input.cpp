@@ -4,8 +4,32 @@
 
 #include "util/log.h"
 #include "vorn/app/app.h"
+#include "vorn/window_input/after_delay.h"
 
 namespace vorn {
+
+Task<void> after_delay(AnyWindowHandle window, Duration delay, Callback<void(WindowInput&, App&)> fired, App& app)
+{
+    return app.spawn([window, delay, fired = std::move(fired)](AsyncApp cx) -> Task<void> {
+        co_await cx.background_executor().timer(delay);
+        auto updated = cx.update([&](App& app) {
+            bool found = false;
+            app.update_window_erased(window.window_id(), [&](WindowBase* base, App& app) {
+                if (base == nullptr || base->input() == nullptr) {
+                    return;
+                }
+                found = true;
+                fired(*base->input(), app);
+            });
+            return found;
+        });
+        if (!updated) {
+            util::log::error("vorn::window", "{}", updated.error().message());
+        } else if (!*updated) {
+            util::log::error("vorn::window", "window not found");
+        }
+    });
+}
 
 void InputFrame::clear()
 {
