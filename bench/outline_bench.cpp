@@ -128,8 +128,6 @@ void keystroke_in_place_to_frame(benchmark::State& state)
 {
     Panel panel;
     panel.act([](Outline& o, vorn::Window& window, vorn::Context<Outline>& c) {
-        // Saved scenes open for editing in place once the outline offers them for it.
-        o.editable = true;
         o.edit(o.scenes[3].key, workspace::outline::editing::SceneField::Title, window, c);
     });
     panel.draw();
