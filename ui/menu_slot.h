@@ -68,9 +68,6 @@ struct OpenMenu {
     vorn::Subscription on_dismiss;
     Placement placement;
     bool pressed_outside = false;
-    // What had the focus when the popup opened (the button that opened it), and its window.
-    std::optional<vorn::FocusHandle> returns_to;
-    vorn::WindowId window;
 };
 
 struct ClosingMenu {
@@ -135,9 +132,7 @@ void MenuHost<Host, T>::open_popup(T owner, Placement placement, std::optional<m
         return;
     }
     auto popup = build(window, cx);
-    std::optional<vorn::FocusHandle> returns_to;
     if (vorn::WindowInput* input = window.input()) {
-        returns_to = input->focused(cx);
         input->focus(cx.read_entity(popup).focus_handle(), cx);
     }
     using V = typename detail::EntityOf<decltype(popup)>::type;
@@ -152,8 +147,7 @@ void MenuHost<Host, T>::open_popup(T owner, Placement placement, std::optional<m
     slot.generation += 1;
     slot.open = OpenMenu<T>{std::move(owner),       motion,         vorn::AnyView(popup),
                             slot.generation,        std::move(on_pressed_outside), std::move(on_dismiss),
-                            placement,              false,          std::move(returns_to),
-                            window.handle().window_id()};
+                            placement,              false};
     cx.notify();
 }
 
@@ -161,15 +155,7 @@ template <typename Host, typename T>
 void MenuHost<Host, T>::open_menu(T owner, Placement placement, context_menu::BuildFn build, vorn::Window& window,
                                   vorn::Context<Host>& cx)
 {
-    // The chosen row's action goes from the control that opened the menu when it lies inside the
-    // host: it still reaches the host's handlers, and what the choice opens (a dialog) finds the
-    // focus on that control, to give it back there.
-    vorn::FocusHandle opener = static_cast<Host&>(*this).menu_opener();
-    if (vorn::WindowInput* input = window.input(); input && input->contains_focused(opener.id(), cx)) {
-        if (std::optional<vorn::FocusHandle> focused = input->focused(cx)) {
-            opener = std::move(*focused);
-        }
-    }
+    vorn::FocusHandle const opener = static_cast<Host&>(*this).menu_opener();
     open_popup(std::move(owner), placement, std::nullopt,
                [&](vorn::Window& window, vorn::Context<Host>& cx) {
                    return context_menu::ContextMenu::make(opener, window, cx, build);
@@ -202,20 +188,6 @@ void MenuHost<Host, T>::closed(Host& host, vorn::Context<Host>& cx)
             }
         });
         slot.closing = ClosingMenu{std::move(open->view), *open->motion, open->generation, open->placement, std::move(task)};
-    }
-    // The focus goes back to what had it when the popup opened (its button), once the popup has
-    // handed what was chosen to the host's own focus: a reader is back where the writer was, not
-    // on the host as a whole. A focus put elsewhere meanwhile (a dialog the choice opened) stays.
-    if (open->returns_to) {
-        cx->defer([window = open->window, returns_to = std::move(*open->returns_to),
-                   host_focus = host.menu_opener().id()](vorn::App& app) {
-            (void)app.update_window_id<vorn::Window>(window, [&](vorn::Window& w, vorn::App& app) {
-                vorn::WindowInput* input = w.input();
-                if (input && (!input->focused(app) || input->focus() == host_focus)) {
-                    input->focus(returns_to, app);
-                }
-            });
-        });
     }
     // A host that marks something while its popup is open (a pressed button) hears of every
     // close, whatever closed it.
