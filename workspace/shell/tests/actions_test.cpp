@@ -142,6 +142,8 @@ TEST(WorkspaceActions, InitBindsTheWorkspaceKeysInOrder)
         "shift-enter workspace::FindPrevious FindBar",
         "ctrl-enter feedback::SendFeedback FeedbackDialog",
         "escape workspace::ToggleMinimalMode MinimalMode",
+        "escape writing_record::BackToEditor WritingRecord",
+        "escape workspace::BackToApp SettingsPlace",
         "ctrl-k workspace::SearchWriting -",
         "down search::SelectNextHit SearchPalette",
         "up search::SelectPreviousHit SearchPalette",
