@@ -22,7 +22,7 @@ class Guarded : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        service = standin::Service::start();
+        service = standin::Service::start({.seeded_chats = false});
         runtime = api::IoRuntime::start(1);
         gate = std::make_shared<Gate>(*api::Url::parse(service->https_origin() + "/"));
         http = api::http_client_builder().value().cookie_provider(gate).build(*runtime).value();

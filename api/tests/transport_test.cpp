@@ -52,7 +52,7 @@ TEST_F(Transport, ATokenThatCannotBeAHeaderValueSendsNothing)
 
 TEST_F(Transport, ARefusedCertificateIsATransportError)
 {
-    auto rogue = standin::Service::start({.untrusted_certificate = true});
+    auto rogue = standin::Service::start({.untrusted_certificate = true, .seeded_chats = false});
     auto other = api::Client::create(*http, *api::Url::parse(rogue->https_base())).value();
     auto outcome = wait(other.profile(token));
     ASSERT_FALSE(outcome);

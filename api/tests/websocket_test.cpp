@@ -217,7 +217,7 @@ TEST_F(StandIn, SecureWebSocketsOfferOnlyHttp11WithTheFixedTlsSettings)
 
 TEST_F(StandIn, AWebSocketToAnUntrustedServerIsRefused)
 {
-    auto rogue = standin::Service::start({.untrusted_certificate = true});
+    auto rogue = standin::Service::start({.untrusted_certificate = true, .seeded_chats = false});
     rogue->websocket("/socket", std::make_shared<Echo>());
     auto sockets = api::websocket_client_builder().value().build(*runtime).value();
     for (auto const& origin : {rogue->https_origin(), "wss://localhost:" + rogue->https_origin().substr(rogue->https_origin().rfind(':') + 1)}) {

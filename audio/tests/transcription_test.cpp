@@ -17,7 +17,7 @@ class Transcription : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        service = standin::Service::start();
+        service = standin::Service::start({.seeded_chats = false});
         runtime = api::IoRuntime::start();
         http = api::http_client_builder().value().build(*runtime).value();
         url = *api::Url::parse(service->http_origin() + "/vael/speech-turn");

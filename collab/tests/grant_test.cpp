@@ -61,7 +61,7 @@ TEST(GrantError, MapsRefusals)
 
 TEST(RequestGrant, AgainstTheStandIn)
 {
-    auto service = standin::Service::start();
+    auto service = standin::Service::start({.seeded_chats = false});
     auto runtime = api::IoRuntime::start();
     auto http = api::http_client_builder().value().build(runtime).value();
     auto client = api::Client::create(http, *api::Url::parse(service->http_base())).value();

@@ -185,7 +185,7 @@ TEST_F(LivePages, ALibraryPageIsServedLiveAndItsRoomOutlivesARestart)
     // The same address again, the rooms back from the file before any socket can join one.
     auto const port = static_cast<std::uint16_t>(std::stoi(service->http_origin().substr(service->http_origin().rfind(':') + 1)));
     service.reset();
-    service = standin::Service::start({.http_port = port});
+    service = standin::Service::start({.http_port = port, .seeded_chats = false});
     {
         auto lock = service->lock();
         ASSERT_TRUE(file.restore_rooms(rooms()));

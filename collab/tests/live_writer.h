@@ -146,7 +146,7 @@ class LivePages : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        service = standin::Service::start();
+        service = standin::Service::start({.seeded_chats = false});
         runtime = api::IoRuntime::start();
         auto http = api::http_client_builder().value().build(*runtime).value();
         auto client = api::Client::create(http, *api::Url::parse(service->http_base())).value();

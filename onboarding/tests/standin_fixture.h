@@ -30,7 +30,7 @@ class SignInStandIn : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        service = standin::Service::start();
+        service = standin::Service::start({.seeded_chats = false});
         runtime = api::IoRuntime::start(1);
         http = api::http_client_builder().value().build(*runtime).value();
         client = api::Client::create(*http, *api::Url::parse(service->https_base())).value();

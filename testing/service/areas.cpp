@@ -21,7 +21,7 @@
 
 namespace standin {
 
-std::vector<std::unique_ptr<Area>> make_areas()
+std::vector<std::unique_ptr<Area>> make_areas(Service::Options const& options)
 {
     std::vector<std::unique_ptr<Area>> areas;
     areas.push_back(std::make_unique<AccountArea>());
@@ -34,7 +34,7 @@ std::vector<std::unique_ptr<Area>> make_areas()
     areas.push_back(std::make_unique<StoryNotesArea>());
     areas.push_back(std::make_unique<ModelCatalogArea>());
     // The writer's material: one library shared by the areas that serve it.
-    auto library = std::make_shared<Library>(seeded_library());
+    auto library = std::make_shared<Library>(seeded_library({.chats = options.seeded_chats}));
     areas.push_back(std::make_unique<CollabRoomArea>(library));
     areas.push_back(std::make_unique<ProjectsArea>(library));
     areas.push_back(std::make_unique<PagesArea>(library));

@@ -189,7 +189,10 @@ inline constexpr std::chrono::sys_seconds fixed_morning{std::chrono::seconds(1'7
 // The library a newcomer finds: projects (one archived, one pinned, one in a folder, covers),
 // pages with real documents (one of 100,000 words), scenes, a canvas of every kind of card, chats.
 // Tests and the stand-in executable start from it.
-Library seeded_library();
+struct Seed {
+    bool chats = true;
+};
+Library seeded_library(Seed seed = {});
 
 // The seed's chat sessions, over the seeded pages: answers with proposals, agents, feedback, a
 // refusal, a cannot-apply, a recorded decision and a system message.

@@ -373,7 +373,7 @@ void seed_untitled(Library& library)
 
 }  // namespace
 
-Library seeded_library()
+Library seeded_library(Seed seed)
 {
     Library library;
     seed_salt_road(library);
@@ -381,7 +381,9 @@ Library seeded_library()
     seed_field_notes(library);
     seed_long_winter(library);
     seed_untitled(library);
-    seed_chats(library);
+    if (seed.chats) {
+        seed_chats(library);
+    }
     seed_writing_record(library, std::chrono::floor<std::chrono::days>(fixed_morning));
     return library;
 }

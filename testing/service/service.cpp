@@ -462,7 +462,7 @@ std::unique_ptr<Service> Service::start(Options options)
     service->impl_ = std::make_unique<Impl>(*service, options);
     {
         auto guard = service->lock();
-        service->areas_ = make_areas();
+        service->areas_ = make_areas(options);
         for (auto& area : service->areas_) {
             area->install(*service);
         }

@@ -110,6 +110,9 @@ public:
         // The loopback port of the HTTP side; 0 takes any free one. A program that other programs
         // find again after a restart asks for a fixed one.
         std::uint16_t http_port = 0;
+        // The seeded chats read the seeded pages for their proposals, a good part of a start: a
+        // test that never opens a chat, an Ask card or a proposal starts without them.
+        bool seeded_chats = true;
     };
 
     // Starts the service with every area of `standin::areas` installed.

@@ -253,7 +253,7 @@ protected:
     void SetUp() override
     {
         AccountTest::SetUp();
-        photo_host = standin::Service::start();
+        photo_host = standin::Service::start({.seeded_chats = false});
         gate = std::make_shared<access_proxy::Gate>(*api::Url::parse(service->https_origin() + "/"));
         std::string const claims = R"({"exp":4102444800})";
         gate->admit(access_proxy::pass::Pass::create("e30." + util::base64::encode(claims, util::base64::Form::UrlSafeNoPadding) + ".sig").value());

@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         WorkspaceTest::SetUp();
-        host = standin::Service::start();
+        host = standin::Service::start({.seeded_chats = false});
         auto lock = host->lock();
         auto& images = host->area<standin::ImageHostArea>().images;
         images["shared.jpg"] = std::string("\xFF\xD8\xFF\xE0", 4) + std::string(64, '\x02');

@@ -47,7 +47,7 @@ TEST(CoverPalette, ANamedKeyPicksItsPaletteElseTheHashedFallback)
 
 TEST(CoverPalette, TheStandInsCoversUseTheSameWords)
 {
-    auto service = standin::Service::start();
+    auto service = standin::Service::start({.seeded_chats = false});
     auto lock = service->lock();
     std::size_t named = 0;
     for (auto const& record : service->area<standin::ProjectsArea>().library().projects) {
