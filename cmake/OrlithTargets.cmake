@@ -168,6 +168,15 @@ function(orlith_benchmark name)
   add_executable(${name} ${arg_SOURCES})
   target_link_libraries(${name} PRIVATE ${arg_DEPENDS} benchmark::benchmark benchmark::benchmark_main)
   orlith_warnings(${name})
+  orlith_precompiled_from(${name} bench_headers)
+  # A library's file compiled into the program is written against its own includes alone.
+  foreach(source IN LISTS arg_SOURCES)
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} OUTPUT_VARIABLE path)
+    cmake_path(IS_PREFIX CMAKE_CURRENT_SOURCE_DIR ${path} NORMALIZE own)
+    if(NOT own)
+      set_source_files_properties(${source} TARGET_DIRECTORY ${name} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+  endforeach()
 endfunction()
 
 # orlith_fuzzer(name SOURCES ... DEPENDS ... [LINKS ...]): a libFuzzer target in fuzz/. Its sources
@@ -242,8 +251,9 @@ endfunction()
 # change seldom belong here: a change to one compiles the header and then every unit of the target
 # again. Headers are named as an include with angle brackets names them (vector, fmt/format.h), so
 # that the generated file names no path of this checkout. A file that forgets an include still
-# compiles here; the release preset, which precompiles nothing, finds it. Targets do not share one
-# file (REUSE_FROM): that makes one wait until the other is linked.
+# compiles here; the fuzz preset, which precompiles nothing, finds it. Libraries do not share one
+# file (REUSE_FROM): that makes one wait until the other is linked; programs may
+# (orlith_precompiled_from).
 function(orlith_precompile target)
   cmake_parse_arguments(arg "" "" "HEADERS" ${ARGN})
   if(NOT ORLITH_PCH OR NOT TARGET ${target})
@@ -252,6 +262,34 @@ function(orlith_precompile target)
   list(TRANSFORM arg_HEADERS PREPEND "$<$<COMPILE_LANGUAGE:CXX>:<")
   list(TRANSFORM arg_HEADERS APPEND "$<ANGLE-R>>")
   target_precompile_headers(${target} PRIVATE ${arg_HEADERS})
+endfunction()
+
+# orlith_precompiled_headers(target SOURCE file HEADERS header ... [OPTIONS option ...] DEPENDS
+# library ...): a target of one empty unit that only makes a precompiled file, for many small
+# programs (the benchmarks) that each include the same heavy headers and would otherwise read them
+# once a program. DEPENDS gives it the include paths and definitions of the
+# programs; OPTIONS the compile options they all have, which the file must be made with.
+function(orlith_precompiled_headers target)
+  cmake_parse_arguments(arg "" "SOURCE" "HEADERS;OPTIONS;DEPENDS" ${ARGN})
+  if(NOT ORLITH_PCH)
+    return()
+  endif()
+  add_library(${target} OBJECT ${arg_SOURCE})
+  target_link_libraries(${target} PRIVATE ${arg_DEPENDS})
+  target_compile_options(${target} PRIVATE ${arg_OPTIONS} -pthread)
+  orlith_warnings(${target})
+  orlith_precompile(${target} HEADERS ${arg_HEADERS})
+endfunction()
+
+# orlith_precompiled_from(target donor): the target's units read the donor's precompiled file, when
+# there is one (orlith_precompiled_headers). Definitions the target has beside the donor's may
+# differ, as long as no header in the file reads them. Some packages' flags add -pthread, which
+# must be the same in the file and its readers: both have it.
+function(orlith_precompiled_from target donor)
+  if(TARGET ${donor})
+    target_precompile_headers(${target} REUSE_FROM ${donor})
+    target_compile_options(${target} PRIVATE -pthread)
+  endif()
 endfunction()
 
 # Unity builds: the sources of each library and test binary are compiled in batches of
