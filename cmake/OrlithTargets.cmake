@@ -191,6 +191,7 @@ function(orlith_fuzzer name)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   orlith_warnings(${name})
   orlith_unity(${name})
+  orlith_precompiled_from(${name} fuzz_headers)
   set_property(GLOBAL APPEND PROPERTY ORLITH_FUZZERS ${name})
   set_property(GLOBAL APPEND PROPERTY ORLITH_FUZZED ${arg_DEPENDS})
 endfunction()
@@ -266,8 +267,8 @@ endfunction()
 
 # orlith_precompiled_headers(target SOURCE file HEADERS header ... [OPTIONS option ...] DEPENDS
 # library ...): a target of one empty unit that only makes a precompiled file, for many small
-# programs (the benchmarks) that each include the same heavy headers and would otherwise read them
-# once a program. DEPENDS gives it the include paths and definitions of the
+# programs (the benchmarks, the fuzz targets) that each include the same heavy headers and would
+# otherwise read them once a program. DEPENDS gives it the include paths and definitions of the
 # programs; OPTIONS the compile options they all have, which the file must be made with.
 function(orlith_precompiled_headers target)
   cmake_parse_arguments(arg "" "SOURCE" "HEADERS;OPTIONS;DEPENDS" ${ARGN})
