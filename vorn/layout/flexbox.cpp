@@ -358,7 +358,7 @@ void FlexAlgorithm::collect_items()
 bool FlexAlgorithm::main_layout_kept() const
 {
     // A height that a child's percentage reads, or a ratio, would carry a change of height into
-    // the widths; so would a wrapping row's lines, whose heights its items' own heights decide.
+    // the widths. A wrapping row is left to the whole algorithm, which finds its lines.
     if (input_.run_mode != RunMode::PerformLayout || !axes_.row || wrap_ || style_.aspect_ratio ||
         tree_.children_read_height(node_) || !cx_.laid_out_at_same_width(node_, input_)) {
         return false;
