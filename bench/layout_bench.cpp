@@ -123,7 +123,11 @@ void BM_LayoutWarmAfterOneLeafChanged(benchmark::State& state)
     }
     state.counters["nodes"] = static_cast<double>(t.tree.size());
 }
-BENCHMARK(BM_LayoutWarmAfterOneLeafChanged)->Arg(4)->Arg(5)->Unit(benchmark::kMicrosecond);
+// What one change costs depends on the text the leaves have reached (once a column's rows overflow
+// it, a row that grows moves no other), so both trees take the same changes from the cold tree:
+// left to pick the iterations, the framework ran ten times more in the smaller tree, whose leaves
+// then grew past where the larger tree's had.
+BENCHMARK(BM_LayoutWarmAfterOneLeafChanged)->Arg(4)->Arg(5)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

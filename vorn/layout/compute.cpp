@@ -291,6 +291,19 @@ Size<float> Computer::compute_as_asked(NodeIndex node, LayoutInput const& input)
     return size;
 }
 
+bool Computer::laid_out_at_same_width(NodeIndex node, LayoutInput const& input) const
+{
+    CacheEntry const* last = tree_.final_layout(node);
+    if (!last) {
+        return false;
+    }
+    std::optional<float> parent_width = tree_.reads_containing_block(node) ? input.parent_size.width : std::nullopt;
+    constexpr int widthwise = CacheEntry::room_width_kind | CacheEntry::content_sized_width | CacheEntry::inherent;
+    return ((last->flags ^ entry_flags(input)) & widthwise) == 0 && same(last->known.width, input.known.width) &&
+           same_room(input.available.width, last->room.width, last->flags, 0) &&
+           same(last->parent_size.width, parent_width);
+}
+
 bool Computer::width_reads_no_height(NodeIndex node) const
 {
     LayoutStyle const& style = tree_.style(node);

@@ -157,6 +157,13 @@ public:
         return through_aspect_ratio(node, input, box, known, ratio_height);
     }
 
+    // Whether the node's width never follows its height: asked for its width alone, it answers the
+    // same whatever it is told of the height.
+    bool width_reads_no_height(NodeIndex node) const;
+    // Whether the node's last full layout had the same inputs along the width as `input`: the
+    // width known, the room across, the containing block's width and the sizing mode.
+    bool laid_out_at_same_width(NodeIndex node, LayoutInput const& input) const;
+
 private:
     static void fill_from_style(LayoutInput const& input, BoxModel const& box, KnownSize& known);
     KnownSize through_aspect_ratio(NodeIndex node, LayoutInput const& input, BoxModel const& box, KnownSize known,
@@ -164,7 +171,6 @@ private:
     // `compute` once the query is in the form its answers are remembered under.
     Size<float> compute_as_asked(NodeIndex node, LayoutInput const& input);
     Size<float> compute_uncached(NodeIndex node, LayoutInput const& input);
-    bool width_reads_no_height(NodeIndex node) const;
     Size<float> leaf(NodeIndex node, LayoutInput const& input);
 
     LayoutTree& tree_;

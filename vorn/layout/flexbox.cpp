@@ -167,6 +167,11 @@ public:
 
 private:
     void collect_items();
+    // A row laid out again at the width it had, whose items' widths never read a height, needs
+    // its items laid out down it alone: their widths and places along it are those of its last
+    // layout, which `keep_main_layout` takes back.
+    bool main_layout_kept() const;
+    void keep_main_layout();
     void determine_flex_base_sizes();
     void collect_lines();
     float content_main_size();
@@ -220,6 +225,7 @@ private:
     Size<Space> room_{};  // the room the items have
     float main_gap_ = 0.0f;
     float cross_gap_ = 0.0f;
+    bool main_kept_ = false;
     std::pmr::vector<FlexItem> items_;
     std::pmr::vector<FlexLine> lines_;
 };
@@ -347,6 +353,37 @@ void FlexAlgorithm::collect_items()
         item.grow = style.flex_grow;
         item.shrink = style.flex_shrink;
     }
+}
+
+bool FlexAlgorithm::main_layout_kept() const
+{
+    // A height that a child's percentage reads, or a ratio, would carry a change of height into
+    // the widths. A wrapping row is left to the whole algorithm, which finds its lines.
+    if (input_.run_mode != RunMode::PerformLayout || !axes_.row || wrap_ || style_.aspect_ratio ||
+        tree_.children_read_height(node_) || !cx_.laid_out_at_same_width(node_, input_)) {
+        return false;
+    }
+    for (FlexItem const& item : items_) {
+        // An item whose last layout was not its place in this row (none, or as a root of its own)
+        // has no width to keep.
+        CacheEntry const* last = tree_.final_layout(item.node);
+        if (!last || std::isnan(last->known.width) || !cx_.width_reads_no_height(item.node)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void FlexAlgorithm::keep_main_layout()
+{
+    main_kept_ = true;
+    for (FlexItem& item : items_) {
+        // What flexing would give again: the width each item was laid out at.
+        item.target_main = tree_.final_layout(item.node)->known.width;
+        item.cross_known = stretched_cross_known(item);
+    }
+    lines_.clear();
+    lines_.push_back({0, items_.size()});
 }
 
 void FlexAlgorithm::determine_flex_base_sizes()
@@ -926,7 +963,13 @@ void FlexAlgorithm::place_items(Size<float> size)
                                                    {Space::definite(known.width), Space::definite(known.height)},
                                                    axes_.size(main_from_content(item), item.content_cross)});
         (void)laid;
-        tree_.layout(item.node).location = content_origin + item.offset;
+        Point<float> placed = content_origin + item.offset;
+        Point<float>& location = tree_.layout(item.node).location;
+        if (main_kept_) {
+            axes_.cross(location) = axes_.cross(placed);
+        } else {
+            location = placed;
+        }
     }
     cx_.layout_absolute_children(node_, size, [&](NodeIndex child) { return absolute_static_position(child, size); });
 }
@@ -973,42 +1016,46 @@ Size<float> FlexAlgorithm::run()
     cross_gap_ = axes_.cross(style_.gap).resolve_or_zero(axes_.cross(inner_));
 
     collect_items();
-    determine_flex_base_sizes();
-    collect_lines();
-
-    // The container's main size, when its content decides it.
-    if (!axes_.main(inner_)) {
-        float main = content_main_size() + axes_.main(inset);
-        if (inherent) {
-            main = clamp_size(main, axes_.main(box_.min_size), axes_.main(box_.max_size));
-        }
-        main = std::max(main, axes_.main(inset));
-        axes_.main(known) = main;
-        axes_.main(inner_) = main - axes_.main(inset);
-        // A row's width from its content gives its height through the ratio; a column's height
-        // from its content does not give its width, which is settled first.
-        if (inherent && axes_.row) {
-            known = cx_.with_aspect_ratio(node_, input_, box_, known, ratio_height_);
-            inner_ = {maybe_sub(known.width, inset.width), maybe_sub(known.height, inset.height)};
-        }
-        // The main size fixed now, percentages and wrapping follow it. A width the content
-        // decided is one the items' percentages resolve against once they are laid out in it, as
-        // a column's is; a height so decided stays no basis for them.
-        if (axes_.row) {
-            percent_basis_.width = inner_.width;
-        }
-        main_gap_ = axes_.main(style_.gap).resolve_or_zero(axes_.main(inner_));
-        axes_.main(room_) = Space::definite(*axes_.main(inner_));
+    if (axes_.main(inner_) && main_layout_kept()) {
+        keep_main_layout();
+    } else {
+        determine_flex_base_sizes();
         collect_lines();
-    }
-    // A size asked for with the cross size known (or for the width alone) is whole once the main
-    // size is.
-    if (size_answered(input_, style_, known)) {
-        return answer(known);
-    }
 
-    for (FlexLine const& line : lines_) {
-        resolve_flexible_lengths(line);
+        // The container's main size, when its content decides it.
+        if (!axes_.main(inner_)) {
+            float main = content_main_size() + axes_.main(inset);
+            if (inherent) {
+                main = clamp_size(main, axes_.main(box_.min_size), axes_.main(box_.max_size));
+            }
+            main = std::max(main, axes_.main(inset));
+            axes_.main(known) = main;
+            axes_.main(inner_) = main - axes_.main(inset);
+            // A row's width from its content gives its height through the ratio; a column's height
+            // from its content does not give its width, which is settled first.
+            if (inherent && axes_.row) {
+                known = cx_.with_aspect_ratio(node_, input_, box_, known, ratio_height_);
+                inner_ = {maybe_sub(known.width, inset.width), maybe_sub(known.height, inset.height)};
+            }
+            // The main size fixed now, percentages and wrapping follow it. A width the content
+            // decided is one the items' percentages resolve against once they are laid out in it, as
+            // a column's is; a height so decided stays no basis for them.
+            if (axes_.row) {
+                percent_basis_.width = inner_.width;
+            }
+            main_gap_ = axes_.main(style_.gap).resolve_or_zero(axes_.main(inner_));
+            axes_.main(room_) = Space::definite(*axes_.main(inner_));
+            collect_lines();
+        }
+        // A size asked for with the cross size known (or for the width alone) is whole once the main
+        // size is.
+        if (size_answered(input_, style_, known)) {
+            return answer(known);
+        }
+
+        for (FlexLine const& line : lines_) {
+            resolve_flexible_lengths(line);
+        }
     }
     determine_cross_sizes();
 
@@ -1085,7 +1132,9 @@ Size<float> FlexAlgorithm::run()
                 item.content_cross = !axes_.cross(item.box.size) || axes_.cross(item.box.size_from_ratio);
             }
         }
-        align_main(line);
+        if (!main_kept_) {
+            align_main(line);
+        }
     }
     align_cross();
     place_items(size);

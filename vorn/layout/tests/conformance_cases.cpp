@@ -626,18 +626,57 @@ std::vector<LayoutCase> unkept_peer_cases()
     return cases;
 }
 
+namespace {
+
+void lay_out_case(LayoutTree& tree, NodeIndex root, LayoutCase const& layout_case)
+{
+    auto no_content = [](NodeIndex, KnownSize, Size<Space>) { return Size<float>{}; };
+    compute_root_layout(tree, root, {Space::definite(layout_case.viewport.width), Space::definite(layout_case.viewport.height)},
+                        no_content);
+}
+
+Boxes boxes_of(LayoutTree const& tree, LayoutCase const& layout_case, std::vector<NodeIndex> const& slots)
+{
+    Boxes boxes;
+    std::size_t at = 0;
+    collect_boxes(tree, layout_case.root, slots, at, {}, false, boxes);
+    return boxes;
+}
+
+// Gives every node of `tree` whose style differs between the two trees (of one shape) its style in `then`.
+void restyle(LayoutTree& tree, CaseNode const& first, CaseNode const& then, std::vector<NodeIndex> const& slots,
+             std::size_t& at)
+{
+    NodeIndex index = slots[at++];
+    if (!(first.style == then.style)) {
+        tree.set_style(index, to_layout_style(then.style, px(16), 1.0f));
+    }
+    for (std::size_t i = 0; i < first.children.size(); ++i) {
+        restyle(tree, first.children[i], then.children[i], slots, at);
+    }
+}
+
+}  // namespace
+
 Boxes layout_boxes(LayoutCase const& layout_case)
 {
     LayoutTree tree;
     std::vector<NodeIndex> slots(count_nodes(layout_case.root));
     NodeIndex root = add_node(tree, layout_case.root, slots, 0);
-    auto no_content = [](NodeIndex, KnownSize, Size<Space>) { return Size<float>{}; };
-    compute_root_layout(tree, root, {Space::definite(layout_case.viewport.width), Space::definite(layout_case.viewport.height)},
-                        no_content);
-    Boxes boxes;
+    lay_out_case(tree, root, layout_case);
+    return boxes_of(tree, layout_case, slots);
+}
+
+Boxes relaid_boxes(LayoutCase const& first, LayoutCase const& then)
+{
+    LayoutTree tree;
+    std::vector<NodeIndex> slots(count_nodes(first.root));
+    NodeIndex root = add_node(tree, first.root, slots, 0);
+    lay_out_case(tree, root, first);
     std::size_t at = 0;
-    collect_boxes(tree, layout_case.root, slots, at, {}, false, boxes);
-    return boxes;
+    restyle(tree, first.root, then.root, slots, at);
+    lay_out_case(tree, root, then);
+    return boxes_of(tree, then, slots);
 }
 
 std::string cases_html(std::vector<LayoutCase> const& cases)

@@ -53,6 +53,10 @@ std::vector<LayoutCase> kept_cases();
 std::vector<LayoutCase> unkept_peer_cases();
 
 Boxes layout_boxes(LayoutCase const& layout_case);
+// The boxes of `then` laid out in the tree of `first` (a tree of the same shape) once that was laid
+// out: its nodes whose styles differ restyled, and laid out again in `then`'s room, as a window
+// lays out its tree again after a change.
+Boxes relaid_boxes(LayoutCase const& first, LayoutCase const& then);
 
 // One HTML page with every case; its script writes each case's boxes between markers.
 std::string cases_html(std::vector<LayoutCase> const& cases);

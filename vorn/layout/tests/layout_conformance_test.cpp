@@ -36,5 +36,45 @@ TEST(LayoutConformanceTest, EveryKeptCaseMatchesTheBrowsersBoxes)
     }
 }
 
+// The node `k` places into a tree in document order, counting from 0 at the root.
+CaseNode* node_at(CaseNode& node, std::size_t& k)
+{
+    if (k == 0) {
+        return &node;
+    }
+    --k;
+    for (CaseNode& child : node.children) {
+        if (CaseNode* found = node_at(child, k)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// A tree laid out again after a change lays out as a fresh tree of the changed styles does, to the
+// bit: its remembered results serve only where they are what laying out would give. Every kept
+// case is laid out again with each of its boxes made taller in turn (its ancestors and their
+// stretched items then change height while their widths stay), and in a taller room.
+TEST(LayoutConformanceTest, EveryKeptCaseLaidOutAgainAfterABoxGrowsIsLaidOutAsAFreshTree)
+{
+    for (LayoutCase const& first : kept_cases()) {
+        Boxes boxes = layout_boxes(first);
+        for (std::size_t k = 0; k < boxes.size(); ++k) {
+            if (boxes[k].size.width < 0.0f) {
+                continue;
+            }
+            LayoutCase then = first;
+            std::size_t at = k;
+            node_at(then.root, at)->style.size.height = px(boxes[k].size.height + 23.0f);
+            EXPECT_EQ(compare_boxes(relaid_boxes(first, then), layout_boxes(then), 0.0f), "")
+                << first.name << ", box " << k << " made taller\n" << describe_case(then);
+        }
+        LayoutCase taller_room = first;
+        taller_room.viewport.height += 31.0f;
+        EXPECT_EQ(compare_boxes(relaid_boxes(first, taller_room), layout_boxes(taller_room), 0.0f), "")
+            << first.name << " in a taller room\n" << describe_case(taller_room);
+    }
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
