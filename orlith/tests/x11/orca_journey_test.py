@@ -196,12 +196,16 @@ def export_and_delete(heard, screen, reader, xtest):
     heard.step()
     if not choose_in_menu(screen, reader, xtest, "Export"):
         return
-    modal(heard, screen, reader, xtest, "Export manuscript", "Close")
+    back = modal(heard, screen, reader, xtest, "Export manuscript", "Close")
+    check(back is not None and back.name == "Page options",
+          f"the Export dialog gives the focus back to the page options button: {back and back.name!r}")
 
     heard.step()
     if not ask_to_delete_the_page(screen, reader, xtest):
         return
-    modal(heard, screen, reader, xtest, "Delete page", "Cancel", destructive="Delete")
+    back = modal(heard, screen, reader, xtest, "Delete page", "Cancel", destructive="Delete")
+    check(back is not None and (back.name or "").startswith("Open actions for "),
+          f"the alert gives the focus back to the page's actions button: {back and back.name!r}")
     check(screen.named("Manuscript", seconds=5) is not None, "the page is still there")
 
 

@@ -246,6 +246,8 @@ def options_and_question(screen, reader, xtest):
               f"its rows are menu items: {[(i.getRoleName(), i.name) for i in items if i is not None]}")
     xtest.key("Escape")
     check(screen.pump(lambda: screen.named("Editor options", seconds=0) is None, 20), "Escape closes the page options")
+    check(screen.pump(lambda: (lambda f: f is not None and f.name == "Page options")(reader.focused()), 10),
+          "and gives the focus back to its button")
 
     if not ask_to_delete_the_page(screen, reader, xtest):
         return
