@@ -33,9 +33,11 @@ struct DrawnFrame {
     std::shared_ptr<frame::Frame const> frame;
 };
 
-// Where the characters of `text` are drawn in the page's last drawn frame, in device pixels at
-// `scale`: only the blocks placed in that frame have theirs.
-std::shared_ptr<vorn::A11yTextBounds const> page_text_bounds(std::shared_ptr<DrawnFrame const> drawn,
-                                                             std::shared_ptr<vorn::A11yText const> text, double scale);
+// How `text` is laid out in the page's last drawn frame, in device pixels at `scale`: only the
+// blocks placed in that frame have their characters' boxes and drawn lines. The attributes of its
+// runs (bold, italic, a heading's level) come from `blocks`, the blocks the text was made of.
+std::shared_ptr<vorn::A11yTextLayout const> page_text_layout(std::shared_ptr<DrawnFrame const> drawn,
+                                                             std::shared_ptr<vorn::A11yText const> text,
+                                                             blocks::Blocks const& blocks, double scale);
 
 }  // namespace editor::accessible

@@ -16,7 +16,11 @@ Editor::Editor(document::Document document, vorn::FocusHandle focus_handle)
 
 Editor Editor::create(document::Document document, vorn::Window& window, vorn::Context<Editor>& cx)
 {
-    Editor editor(std::move(document), cx->focus_handle());
+    // The manuscript is a tab stop: Tab and Shift-Tab bring the writer back to it from the
+    // controls around the page.
+    vorn::FocusHandle focus = cx->focus_handle();
+    focus.set_tab_stop(true);
+    Editor editor(std::move(document), std::move(focus));
     editor.subscriptions.focus = ui::focus_events::after_focus(
         editor.focus_handle, window, cx, [](Editor& self, vorn::Window&, vorn::Context<Editor>& cx) { self.on_focus(cx); });
     editor.subscriptions.blur = ui::focus_events::after_blur(

@@ -12,6 +12,7 @@
 #include "editor/scrollbar.h"
 #include "theme/easing.h"
 #include "theme/theme.h"
+#include "ui/focus.h"
 #include "vorn/elements/clipped.h"
 #include "vorn/elements/div.h"
 #include "vorn/window/window.h"
@@ -28,11 +29,14 @@ vorn::AnyElement Editor::render(vorn::Window& window, vorn::Context<Editor>& cx)
                          .aria_label(util::SharedString("Manuscript"))
                          .size_full()
                          .cursor_default();
+    // F6 lands on the page itself, as on the sidebar and the side panel beside it.
+    ui::mark_region(focus_handle, cx);
     if (window.a11y.building()) {
         accessible_text = accessible::page_text(blocks(), accessible_text);
         root = std::move(root).aria([&](vorn::AriaProperties& aria) {
             aria.text = accessible_text;
-            aria.text_bounds = accessible::page_text_bounds(drawn_frame_, accessible_text, window.scale_factor());
+            aria.text_layout =
+                accessible::page_text_layout(drawn_frame_, accessible_text, blocks(), window.scale_factor());
             aria.text_selection = accessible::selection_of(blocks(), *accessible_text, selection().anchor, selection().head);
         });
     }

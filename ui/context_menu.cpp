@@ -15,6 +15,18 @@ void focus(vorn::Window& window, vorn::FocusHandle const& handle, vorn::App& app
     }
 }
 
+// Where the focus goes back to: the button that opened the menu while it is still drawn, else the
+// opener.
+vorn::FocusHandle const& back_to(std::optional<vorn::FocusHandle> const& returns_to, vorn::FocusHandle const& opener,
+                                 vorn::Window& window)
+{
+    vorn::WindowInput* input = window.input();
+    if (returns_to && input && input->rendered_frame().dispatch_tree.focusable_node_id(returns_to->id())) {
+        return *returns_to;
+    }
+    return opener;
+}
+
 }  // namespace
 
 ContextMenu::ContextMenu(vorn::FocusHandle opener, vorn::App& app) : focus_handle_(app.focus_handle()), opener_(std::move(opener)) {}
@@ -329,7 +341,9 @@ void ContextMenu::choose(std::size_t index, vorn::Window& window, vorn::Context<
     }
     std::shared_ptr<vorn::Action const> const action = item->action;
     cx.emit(vorn::DismissEvent{});
-    focus(window, opener_, cx);
+    // The focus is back before the action runs, so that a focus the action moves (a dialog it
+    // opens, a screen that takes the keys) stays where the action put it.
+    focus(window, back_to(returns_to_, opener_, window), cx);
     send_action(*action, window, cx);
 }
 
@@ -348,6 +362,7 @@ void ContextMenu::open_submenu(std::size_t index, bool select_first, vorn::Windo
     vorn::Entity<ContextMenu> menu = cx.new_entity<ContextMenu>([&](vorn::Context<ContextMenu>& sub) {
         ContextMenu built = (*build)(ContextMenu(opener_, sub), window, sub);
         built.parent_ = parent;
+        built.returns_to_ = returns_to_;
         if (select_first) {
             built.selected_ = built.next_selectable(true);
         }
@@ -393,7 +408,7 @@ void ContextMenu::dismiss(vorn::Window& window, vorn::Context<ContextMenu>& cx)
         return;
     }
     cx.emit(vorn::DismissEvent{});
-    focus(window, opener_, cx);
+    focus(window, back_to(returns_to_, opener_, window), cx);
 }
 
 void ContextMenu::on_pressed_outside(vorn::MouseDownEvent const& event, vorn::Window& window, vorn::Context<ContextMenu>& cx)

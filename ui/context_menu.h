@@ -127,6 +127,9 @@ public:
     // The menu entity `build` fills.
     static vorn::Entity<ContextMenu> make(vorn::FocusHandle opener, vorn::Window& window, vorn::App& app,
                                           BuildFn const& build);
+    // The focus goes back to `handle` (the button that opened the menu) instead of the opener,
+    // while the chosen actions still go to the opener.
+    void return_focus_to(vorn::FocusHandle handle) { returns_to_ = std::move(handle); }
 
     // ---- builders ----
     template <typename A>
@@ -229,6 +232,7 @@ private:
 
     vorn::FocusHandle focus_handle_;
     vorn::FocusHandle opener_;
+    std::optional<vorn::FocusHandle> returns_to_;
     std::vector<Entry> entries_;
     std::optional<util::SharedString> label_;
     std::optional<vorn::FocusHandle> parent_;

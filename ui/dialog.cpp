@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "theme/theme.h"
+#include "ui/dialog_focus.h"
 #include "ui/heading.h"
 #include "ui/icon_button.h"
 #include "ui/motion/motion.h"
@@ -76,6 +77,12 @@ Dialog Dialog::top_anchored() &&
 Dialog Dialog::alert() &&
 {
     alert_ = true;
+    return std::move(*this);
+}
+
+Dialog Dialog::first_focus(vorn::FocusHandle handle) &&
+{
+    first_focus_ = std::move(handle);
     return std::move(*this);
 }
 
@@ -205,6 +212,10 @@ vorn::AnyElement Dialog::render(vorn::Window& window, vorn::App& app) &&
                           .justify_center()
                           .p(rems(1.0f))
                           .bg(palette.*roles::scrim);
+    // Kept under the dialog's own id, so that each dialog of a view remembers its own focus.
+    window.element_id_stack.push(id_);
+    scrim = hold_focus(std::move(scrim), vorn::ElementId("dialog-focus"), first_focus_, window, app);
+    window.element_id_stack.pop();
     if (top_anchored_) {
         scrim = std::move(scrim).items_start().pt(px(top_anchored_padding(viewport.height.value, rem)));
     } else {

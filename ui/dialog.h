@@ -3,7 +3,7 @@
 // The modal dialog: a dimming scrim over the whole window with a centred card holding a header
 // (title, optional description, optional close button), a body and an optional row of actions.
 // The owning view keeps whether it is open and stops drawing it to close it; the dialog only
-// reports that the writer dismissed it.
+// reports that the writer dismissed it. While open it holds the keyboard focus (dialog_focus.h).
 
 #include <functional>
 #include <memory>
@@ -14,6 +14,7 @@
 #include "ui/press.h"
 #include "ui/vael_target.h"
 #include "util/shared_string.h"
+#include "vorn/base/focus.h"
 #include "vorn/element/parent_element.h"
 #include "vorn/elements/div.h"
 #include "vorn/input/action.h"
@@ -49,6 +50,8 @@ public:
     Dialog top_anchored() &&;
     // A question asked before something is lost: assistive technology announces it as an alert.
     Dialog alert() &&;
+    // The control that takes the focus when the dialog opens; its first tab stop otherwise.
+    Dialog first_focus(vorn::FocusHandle handle) &&;
 
     vorn::AnyElement render(vorn::Window& window, vorn::App& app) &&;
 
@@ -62,6 +65,7 @@ private:
     std::optional<util::SharedString> close_label_;
     std::optional<vael_target::Wrapper> close_wrapper_;
     std::optional<DismissHandler> on_dismiss_;
+    std::optional<vorn::FocusHandle> first_focus_;
     bool wide_ = false;
     bool top_anchored_ = false;
     bool alert_ = false;

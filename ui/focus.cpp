@@ -1,5 +1,8 @@
 #include "ui/focus.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "theme/theme.h"
 #include "ui/roles.h"
 #include "vorn/window/keyed_state.h"
@@ -13,6 +16,27 @@ struct TabStop {
     vorn::FocusHandle handle;
 };
 
+struct Region {
+    vorn::FocusHandle handle;
+};
+
+// The ids of the regions' handles; a region not drawn in a frame is passed over by F6, and one
+// whose handles are all gone is dropped when F6 is pressed.
+struct Regions {
+    std::vector<vorn::FocusId> ids;
+};
+
+void move_to_region(bool forward, vorn::Window& window, vorn::App& app)
+{
+    vorn::WindowInput* input = window.input();
+    if (!input) {
+        return;
+    }
+    auto& ids = app.default_global<Regions>().ids;
+    std::erase_if(ids, [&](vorn::FocusId id) { return !vorn::FocusHandle::for_id(id, app.focus_map()); });
+    input->focus_next_region(ids, forward, app);
+}
+
 }  // namespace
 
 vorn::FocusHandle tab_stop(vorn::ElementId id, vorn::Window& window, vorn::App& app)
@@ -25,9 +49,33 @@ vorn::FocusHandle tab_stop(vorn::ElementId id, vorn::Window& window, vorn::App& 
     return state.read(app).handle;
 }
 
+void mark_region(vorn::FocusHandle const& handle, vorn::App& app)
+{
+    auto& ids = app.default_global<Regions>().ids;
+    if (std::ranges::find(ids, handle.id()) == ids.end()) {
+        ids.push_back(handle.id());
+    }
+}
+
+vorn::Div region(vorn::Div container, vorn::ElementId id, vorn::Window& window, vorn::App& app)
+{
+    vorn::Entity<Region> state = window.use_keyed_state<Region>(std::move(id), app, [&](vorn::Window&, vorn::Context<Region>&) {
+        return Region{app.focus_handle()};
+    });
+    vorn::FocusHandle const handle = state.read(app).handle;
+    mark_region(handle, app);
+    return std::move(container).track_focus(handle);
+}
+
 vorn::Div focus_navigation(vorn::Div root)
 {
     return std::move(root)
+        .on_action<FocusNextRegion>([](FocusNextRegion const&, vorn::Window& window, vorn::App& app) {
+            move_to_region(true, window, app);
+        })
+        .on_action<FocusPreviousRegion>([](FocusPreviousRegion const&, vorn::Window& window, vorn::App& app) {
+            move_to_region(false, window, app);
+        })
         .on_action<FocusNext>([](FocusNext const&, vorn::Window& window, vorn::App& app) {
             if (vorn::WindowInput* input = window.input()) {
                 input->focus_next(app);

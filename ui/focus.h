@@ -21,12 +21,29 @@ struct FocusPrevious : vorn::TypedAction<FocusPrevious> {
     static constexpr std::string_view action_name = "ui::FocusPrevious";
 };
 
+// F6 and Shift-F6: on to the window's next or previous region.
+struct FocusNextRegion : vorn::TypedAction<FocusNextRegion> {
+    static constexpr std::string_view action_name = "ui::FocusNextRegion";
+};
+
+struct FocusPreviousRegion : vorn::TypedAction<FocusPreviousRegion> {
+    static constexpr std::string_view action_name = "ui::FocusPreviousRegion";
+};
+
 // The control's tab-stop focus handle, kept as keyed state under `id` so that every render of the
 // same control at the same place returns the same handle. Call it while a view renders.
 vorn::FocusHandle tab_stop(vorn::ElementId id, vorn::Window& window, vorn::App& app);
 
+// A region of the window that F6 moves between, as desktop applications do (the sidebar, the
+// page, a side panel): the container tracks a handle of its own, kept under `id`, and F6 lands on
+// its first tab stop.
+vorn::Div region(vorn::Div container, vorn::ElementId id, vorn::Window& window, vorn::App& app);
+// A tab stop that is a region on its own (the manuscript): F6 lands on it. Call it each frame the
+// element tracking `handle` is drawn.
+void mark_region(vorn::FocusHandle const& handle, vorn::App& app);
+
 // The root of a window's view, moving focus to the next or previous tab stop when Tab or
-// Shift-Tab reaches it unhandled.
+// Shift-Tab reaches it unhandled, and to the next or previous region on F6 and Shift-F6.
 vorn::Div focus_navigation(vorn::Div root);
 
 // Whether a control with `handle` draws its focus ring: it has the focus and the window's latest

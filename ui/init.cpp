@@ -17,7 +17,7 @@ namespace ui {
 void register_actions()
 {
     using namespace context_menu;
-    vorn::register_actions<FocusNext, FocusPrevious, SelectNextItem, SelectPreviousItem, ChooseItem, DismissMenu, OpenSubmenu,
+    vorn::register_actions<FocusNext, FocusPrevious, FocusNextRegion, FocusPreviousRegion, SelectNextItem, SelectPreviousItem, ChooseItem, DismissMenu, OpenSubmenu,
                            CloseSubmenu, dialog::DismissDialog>();
     text_editing::register_actions();
     text_field::actions::register_actions();
@@ -31,6 +31,8 @@ void init(vorn::App& app)
     app.bind_keys({
         vorn::KeyBinding::make("tab", FocusNext{}),
         vorn::KeyBinding::make("shift-tab", FocusPrevious{}),
+        vorn::KeyBinding::make("f6", FocusNextRegion{}),
+        vorn::KeyBinding::make("shift-f6", FocusPreviousRegion{}),
     });
     app.bind_keys(text_field::actions::key_bindings());
     app.bind_keys(text_area::actions::key_bindings());

@@ -68,6 +68,9 @@ struct OpenMenu {
     vorn::Subscription on_dismiss;
     Placement placement;
     bool pressed_outside = false;
+    // What had the focus when the popup opened (the button that opened it), and its window.
+    std::optional<vorn::FocusHandle> returns_to;
+    vorn::WindowId window;
 };
 
 struct ClosingMenu {
@@ -132,7 +135,9 @@ void MenuHost<Host, T>::open_popup(T owner, Placement placement, std::optional<m
         return;
     }
     auto popup = build(window, cx);
+    std::optional<vorn::FocusHandle> returns_to;
     if (vorn::WindowInput* input = window.input()) {
+        returns_to = input->focused(cx);
         input->focus(cx.read_entity(popup).focus_handle(), cx);
     }
     using V = typename detail::EntityOf<decltype(popup)>::type;
@@ -147,7 +152,8 @@ void MenuHost<Host, T>::open_popup(T owner, Placement placement, std::optional<m
     slot.generation += 1;
     slot.open = OpenMenu<T>{std::move(owner),       motion,         vorn::AnyView(popup),
                             slot.generation,        std::move(on_pressed_outside), std::move(on_dismiss),
-                            placement,              false};
+                            placement,              false,          std::move(returns_to),
+                            window.handle().window_id()};
     cx.notify();
 }
 
@@ -155,12 +161,36 @@ template <typename Host, typename T>
 void MenuHost<Host, T>::open_menu(T owner, Placement placement, context_menu::BuildFn build, vorn::Window& window,
                                   vorn::Context<Host>& cx)
 {
-    vorn::FocusHandle const opener = static_cast<Host&>(*this).menu_opener();
+    // The chosen row's action goes from the control that opened the menu when it lies inside the
+    // host: it still reaches the host's handlers, and what the choice opens (a dialog) finds the
+    // focus on that control, to give it back there.
+    vorn::FocusHandle opener = static_cast<Host&>(*this).menu_opener();
+    std::optional<vorn::FocusHandle> returns_to;
+    if (vorn::WindowInput* input = window.input()) {
+        returns_to = input->focused(cx);
+        if (returns_to && input->contains_focused(opener.id(), cx)) {
+            opener = *returns_to;
+        }
+    }
+    MenuSlot<T>& slot = static_cast<Host&>(*this).menu_slot();
+    std::uint64_t const opened_before = slot.generation;
     open_popup(std::move(owner), placement, std::nullopt,
                [&](vorn::Window& window, vorn::Context<Host>& cx) {
-                   return context_menu::ContextMenu::make(opener, window, cx, build);
+                   auto menu = context_menu::ContextMenu::make(opener, window, cx, build);
+                   if (returns_to) {
+                       menu.update(cx, [&](context_menu::ContextMenu& m, vorn::Context<context_menu::ContextMenu>&) {
+                           m.return_focus_to(*returns_to);
+                       });
+                   }
+                   return menu;
                },
                window, cx);
+    // The menu gives the focus back itself, before its chosen action runs; the host's return after
+    // the close would come after that action (a choice in a submenu closes its parents later) and
+    // take back a focus the action had moved.
+    if (slot.generation != opened_before && slot.open) {
+        slot.open->returns_to.reset();
+    }
 }
 
 template <typename Host, typename T>
@@ -188,6 +218,20 @@ void MenuHost<Host, T>::closed(Host& host, vorn::Context<Host>& cx)
             }
         });
         slot.closing = ClosingMenu{std::move(open->view), *open->motion, open->generation, open->placement, std::move(task)};
+    }
+    // The focus goes back to what had it when the popup opened (its button), once the popup has
+    // handed what was chosen to the host's own focus: a reader is back where the writer was, not
+    // on the host as a whole. A focus put elsewhere meanwhile (a dialog the choice opened) stays.
+    if (open->returns_to) {
+        cx->defer([window = open->window, returns_to = std::move(*open->returns_to),
+                   host_focus = host.menu_opener().id()](vorn::App& app) {
+            (void)app.update_window_id<vorn::Window>(window, [&](vorn::Window& w, vorn::App& app) {
+                vorn::WindowInput* input = w.input();
+                if (input && (!input->focused(app) || input->focus() == host_focus)) {
+                    input->focus(returns_to, app);
+                }
+            });
+        });
     }
     // A host that marks something while its popup is open (a pressed button) hears of every
     // close, whatever closed it.

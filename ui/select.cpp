@@ -34,6 +34,8 @@ vorn::AnyElement Select::render(vorn::Window& window, vorn::App& app) &&
                             .id(id)
                             .role(vorn::A11yRole::Button)
                             .aria_label(accessible_label())
+                            // It opens a menu: a reader says whether that menu is open.
+                            .aria([&](vorn::AriaProperties& aria) { aria.expanded = open; })
                             .relative()
                             .flex()
                             .flex_row()

@@ -25,6 +25,7 @@
 #include "vorn_linux/x11_displays.h"
 
 struct xcb_connection_t;
+struct xcb_key_press_event_t;
 
 namespace vorn {
 class PlatformWindow;
@@ -165,6 +166,8 @@ public:
 
     // The accessibility bridge of a new window.
     std::unique_ptr<vorn::A11yBridge> a11y_bridge();
+    // Whether assistive technology, hearing a key event of one of our windows first, consumed it.
+    bool assistive_technology_consumes(xcb_key_press_event_t const& event);
 
     void on_quit(std::move_only_function<bool()> callback) override { quit_.set(std::move(callback)); }
     // SIGTERM and SIGINT go to `callback` on the main thread instead of quitting at once, so that

@@ -1,12 +1,17 @@
 // The platform's clipboard, credentials, notifications and accessibility, each served by its own
 // module and woken by the platform's event loop.
 
+#include <xcb/xproto.h>
+#include <xkbcommon/xkbcommon.h>
+
 #include "util/log.h"
 #include "vorn/credentials/credential_tasks.h"
 #include "vorn_linux/a11y/atspi_bridge.h"
 #include "vorn_linux/a11y/atspi_connection.h"
 #include "vorn_linux/a11y/unbridged_a11y.h"
 #include "vorn_linux/clipboard/x11_clipboard.h"
+#include "vorn_linux/keyboard/keyboard_state.h"
+#include "vorn_linux/window/key_routing.h"
 #include "vorn_linux/linux_platform.h"
 #include "vorn_linux/notifications/system_notifications.h"
 
@@ -105,6 +110,27 @@ std::unique_ptr<vorn::A11yBridge> LinuxPlatform::a11y_bridge()
         return std::make_unique<UnbridgedA11y>();
     }
     return std::make_unique<AtspiBridge>(atspi_);
+}
+
+bool LinuxPlatform::assistive_technology_consumes(xcb_key_press_event_t const& event)
+{
+    if (!atspi_ || !atspi_->listens_for_keys() || !keyboard_) {
+        return false;
+    }
+    atspi::KeyEvent key;
+    key.type = (event.response_type & 0x7f) == XCB_KEY_RELEASE ? atspi::KeyEvent::Type::Released
+                                                                : atspi::KeyEvent::Type::Pressed;
+    key.keysym = keyboard_->keysym(event);
+    key.keycode = event.detail;
+    key.modifiers = event.state;
+    key.timestamp = event.time;
+    key.text = keyboard_->typed_text(event);
+    key.is_text = KeyRouter::is_printable(key.text);
+    if (!key.is_text) {
+        char name[64] = {};
+        key.text = xkb_keysym_get_name(key.keysym, name, sizeof name) > 0 ? name : "";
+    }
+    return atspi_->key_consumed(key);
 }
 
 }  // namespace vorn_linux

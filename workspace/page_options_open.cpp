@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "vorn/window_input/window_input.h"
 #include "workspace/page_options/page_options.h"
 #include "workspace/parts/parts.h"
 #include "workspace/workspace.h"
@@ -48,13 +49,20 @@ void Workspace::open_page_options(vorn::Bounds<vorn::Pixels> button, vorn::Windo
     // answer is asked for now, as the other menus offering them do, and is in before either is chosen.
     static_cast<void>(transfers_lock(cx));
     auto const placement = ui::menu_slot::Placement::below_end(button);
+    // The menu gives the focus back to the options button that opened it (a control inside the
+    // workspace, so the chosen row's action still travels up to it): what the row opens, the
+    // Export dialog, then gives the focus back there too, not to the workspace as a whole.
+    vorn::FocusHandle return_focus = focus_handle_;
+    if (vorn::WindowInput* input = window.input(); input && input->contains_focused(focus_handle_.id(), cx)) {
+        return_focus = input->focused(cx).value_or(focus_handle_);
+    }
     page_options::Opening opening{page.project_id,
                                   page.id,
                                   edited_at,
                                   cx.read_entity(session_->account).name().value_or("Account"),
                                   words_of(view, cx),
                                   minimal_mode,
-                                  focus_handle_,
+                                  std::move(return_focus),
                                   panels_->anchors,
                                   placement};
     std::uint64_t const before = panels_->menu_slot.generation;

@@ -61,6 +61,16 @@ ui::press::ClickHandler command(vorn::WeakEntity<Workspace> self, F f)
     };
 }
 
+// The place's own name: the library, the settings, ...; none for a project or a page.
+std::string_view place_name(Place const& place)
+{
+    return place.is<Place::Library>()         ? "Library"
+           : place.is<Place::Settings>()      ? "Settings"
+           : place.is<Place::Canvas>()        ? "Canvas"
+           : place.is<Place::WritingRecord>() ? "Writing record"
+                                              : "";
+}
+
 // Where the window's title says the writer is: the open page and its project, else the place.
 std::string title_of(Place const& place, writing_view::WritingView const* page)
 {
@@ -68,11 +78,7 @@ std::string title_of(Place const& place, writing_view::WritingView const* page)
         std::string_view const where[] = {page->shown_title(), page->project_title()};
         return ui::window_title::compose(where);
     }
-    std::string_view const name = place.is<Place::Library>()         ? "Library"
-                                  : place.is<Place::Settings>()      ? "Settings"
-                                  : place.is<Place::Canvas>()        ? "Canvas"
-                                  : place.is<Place::WritingRecord>() ? "Writing record"
-                                                                     : "";
+    std::string_view const name = place_name(place);
     return ui::window_title::compose(std::span(&name, 1));
 }
 
@@ -101,6 +107,10 @@ vorn::AnyElement Workspace::render(vorn::Window& window, vorn::Context<Workspace
         page_view = writing_->open_page->view;
     }
     ui::window_title::show(window, title_of(place, page_view ? &cx.read_entity(*page_view) : nullptr));
+    // The workspace's own group, focused when no control is, says where the writer arrived.
+    if (std::string_view const name = place_name(place); !name.empty()) {
+        root = std::move(root).aria_label(util::SharedString(name));
+    }
     shell::ContentFacts facts;
     facts.recovering_page = page_view && std::holds_alternative<writing_view::Recovery>(cx.read_entity(*page_view).content());
     facts.opening = opening_of(place);

@@ -80,7 +80,7 @@ TEST(AccessibleText, CharactersAreWhereTheLastFrameDrewThem)
     auto const text = accessible::page_text(e.blocks(), nullptr);
     double const scale = 2.0;
     auto const drawn = std::make_shared<accessible::DrawnFrame>(accessible::DrawnFrame{e.frame()});
-    auto const bounds = accessible::page_text_bounds(drawn, text, scale);
+    auto const bounds = accessible::page_text_layout(drawn, text, e.blocks(), scale);
     ASSERT_TRUE(bounds);
     auto const tie = bounds->bounds(0, 3);
     auto const teh = bounds->bounds(4, 7);
@@ -101,10 +101,86 @@ TEST(AccessibleText, CharactersAreWhereTheLastFrameDrewThem)
     EXPECT_FALSE(bounds->bounds(text->char_count(), text->char_count() + 1));
     // Bounds handed out before the first frame answer from the frame drawn since.
     auto const early = std::make_shared<accessible::DrawnFrame>();
-    auto const before = accessible::page_text_bounds(early, text, scale);
+    auto const before = accessible::page_text_layout(early, text, e.blocks(), scale);
     EXPECT_FALSE(before->bounds(4, 7));
     early->frame = e.frame();
     EXPECT_EQ(before->bounds(4, 7), teh);
+}
+
+}  // namespace
+
+namespace {
+
+// A paragraph wider than the column is drawn on several lines, and each is a line to assistive
+// technology: from the first character drawn on it to the first of the next. A point over a
+// character finds it, and a run's attributes are the marks it is drawn with.
+TEST(AccessibleText, LinesAreTheDrawnOnesAndRunsCarryTheirMarks)
+{
+    std::string const long_paragraph =
+        "The harbour slept through the long grey morning while gulls turned over the water and the boats "
+        "rocked at their moorings, waiting for the tide to come back in before noon.";
+    editor::testing::ViewFixture f("<h2>The Harbour</h2><p>" + long_paragraph + "</p><p>Short <b>bold</b> and <i>slanted</i>.</p>",
+                                   {vorn::px(420), vorn::px(600)});
+    editor::Editor const& e = f.read();
+    auto const text = accessible::page_text(e.blocks(), nullptr);
+    auto const drawn = std::make_shared<accessible::DrawnFrame>(accessible::DrawnFrame{e.frame()});
+    auto const layout = accessible::page_text_layout(drawn, text, e.blocks(), 1.0);
+    std::size_t const paragraph = 12;  // after "The Harbour" and its line feed
+    std::size_t const paragraph_end = paragraph + long_paragraph.size();
+
+    // The drawn lines of the long paragraph tile it, each drawn below the one before.
+    std::vector<vorn::A11yTextRange> lines;
+    for (std::size_t at = paragraph; at < paragraph_end;) {
+        auto const line = layout->line_at(at);
+        ASSERT_TRUE(line) << at;
+        ASSERT_EQ(line->start, at);
+        ASSERT_GT(line->end, line->start);
+        lines.push_back(*line);
+        at = line->end;
+    }
+    ASSERT_GE(lines.size(), 3u) << "the paragraph wraps in a column this narrow";
+    EXPECT_EQ(lines.back().end, paragraph_end) << "the paragraph's line feed is not on its last line";
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        auto const above = layout->bounds(lines[i - 1].start, lines[i - 1].start + 1);
+        auto const below = layout->bounds(lines[i].start, lines[i].start + 1);
+        ASSERT_TRUE(above && below);
+        EXPECT_GT(below->y0, above->y0) << i;
+    }
+    // Inside a line, at its last character and at the line feed the paragraph ends with.
+    EXPECT_EQ(layout->line_at(lines[1].start + 3), lines[1]);
+    EXPECT_EQ(layout->line_at(lines[1].end - 1), lines[1]);
+    EXPECT_EQ(layout->line_at(paragraph_end), lines.back());
+    EXPECT_EQ(layout->line_at(0), (vorn::A11yTextRange{0, 11}));
+
+    // The character under the middle of a character's box is that character; off the text, none.
+    for (std::size_t at : {std::size_t(0), paragraph + 4, lines[1].start, lines.back().end - 1}) {
+        auto const box = layout->bounds(at, at + 1);
+        ASSERT_TRUE(box) << at;
+        EXPECT_EQ(layout->offset_at((box->x0 + box->x1) / 2, (box->y0 + box->y1) / 2), at) << at;
+    }
+    EXPECT_FALSE(layout->offset_at(-50.0, -50.0));
+
+    // Runs: the heading's paragraph style, bold and italic words, the plain text between.
+    using Attributes = std::vector<std::pair<std::string, std::string>>;
+    std::size_t const last = paragraph_end + 1;  // "Short bold and slanted."
+    struct Case {
+        std::size_t offset;
+        vorn::A11yTextRange range;
+        Attributes attributes;
+    } const cases[] = {
+        {3, {0, 11}, {{"paragraph-style", "Heading 2"}}},
+        {11, {11, 12}, {{"paragraph-style", "Heading 2"}}},
+        {paragraph + 20, {paragraph, paragraph_end}, {}},
+        {last + 2, {last, last + 6}, {}},
+        {last + 6, {last + 6, last + 10}, {{"weight", "700"}}},
+        {last + 16, {last + 15, last + 22}, {{"style", "italic"}}},
+        {last + 22, {last + 22, last + 23}, {}},
+    };
+    for (Case const& c : cases) {
+        vorn::A11yTextRun const run = layout->run_at(c.offset);
+        EXPECT_EQ(run.range, c.range) << c.offset;
+        EXPECT_EQ(run.attributes, c.attributes) << c.offset;
+    }
 }
 
 }  // namespace

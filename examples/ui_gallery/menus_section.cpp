@@ -77,7 +77,10 @@ void MenusSection::record_choice(std::string what)
     chosen_.push_back(std::move(what));
 }
 
-MenusSection::MenusSection(vorn::App& app) : focus_(app.focus_handle()), dialog_field_(app.focus_handle()) {}
+MenusSection::MenusSection(vorn::App& app) : focus_(app.focus_handle()), trigger_(app.focus_handle()), dialog_field_(app.focus_handle())
+{
+    trigger_.set_tab_stop(true);
+}
 
 void MenusSection::open_dialog(DialogKind kind, vorn::Window& window, vorn::Context<MenusSection>& cx)
 {
@@ -94,7 +97,7 @@ vorn::Div MenusSection::render(vorn::Window& window, vorn::Context<MenusSection>
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
     theme::Palette const& palette = theme.palette();
 
-    ui::button::Button trigger("menu-trigger", "Page menu");
+    ui::button::Button trigger = ui::button::Button("menu-trigger", "Page menu").track_focus(trigger_);
     trigger.on_click = cx.listener<vorn::ClickEvent>([](MenusSection& self, vorn::ClickEvent const&, vorn::Window& window,
                                                         vorn::Context<MenusSection>& cx) {
         std::optional<vorn::Bounds<vorn::Pixels>> bounds = self.anchors_.get("menu-trigger");

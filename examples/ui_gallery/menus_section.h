@@ -30,6 +30,8 @@ public:
     ui::menu_slot::MenuSlot<MenuKind> const& slot() const { return slot_; }
     vorn::FocusHandle menu_opener() const { return focus_; }
     vorn::FocusHandle const& focus() const { return focus_; }
+    // The menu's trigger, a tab stop: its menu gives the focus back there.
+    vorn::FocusHandle const& trigger_focus() const { return trigger_; }
     // Where the menu's trigger and the dialog triggers were drawn ("menu-trigger", "dialog-plain").
     ui::anchors::Anchors const& anchors() const { return anchors_; }
     // What the menu's items did, in order.
@@ -41,6 +43,7 @@ private:
     void open_dialog(DialogKind kind, vorn::Window& window, vorn::Context<MenusSection>& cx);
 
     vorn::FocusHandle focus_;
+    vorn::FocusHandle trigger_;
     vorn::FocusHandle dialog_field_;
     ui::menu_slot::MenuSlot<MenuKind> slot_;
     ui::anchors::Anchors anchors_;

@@ -5,6 +5,7 @@
 
 #include "ui/anchors.h"
 #include "ui/dialog.h"
+#include "ui/focus.h"
 #include "ui/init.h"
 #include "ui/tests/kit_fixture.h"
 #include "ui/vael_target.h"
@@ -100,7 +101,78 @@ TEST(Dialog, AClickOnTheCardOrEscapeWithFocusElsewhereDoesNotDismiss)
     // The click focused the field; with the focus outside the dialog Escape passes it by.
     d.f.with_window([](vorn::Window& window, vorn::App&) { window.clear_focus(); });
     d.f.key("escape");
-    EXPECT_EQ(d.dismissed, 0) << "the dialog takes no focus of its own";
+    EXPECT_EQ(d.dismissed, 0) << "with the focus taken out of the dialog";
+}
+
+// A window with a tab stop behind a dialog that opens over it, holding two tab stops of its own;
+// `first` names the one the dialog is to open on.
+struct Modal {
+    bool open = false;
+    bool name_first = false;
+    std::vector<vorn::FocusHandle> handles;  // behind, then the dialog's two
+
+    vorn::AnyElement build(vorn::Window& window, vorn::App& app)
+    {
+        handles.clear();
+        for (char const* name : {"behind", "first-field", "second-field"}) {
+            handles.push_back(tab_stop(vorn::ElementId(util::SharedString(std::string_view(name))), window, app));
+        }
+        vorn::Div root = testing::page().child(vorn::div().id("behind").w(px(40)).h(px(20)).track_focus(handles[0]));
+        if (open) {
+            dialog::Dialog d("modal", "Export manuscript");
+            d = std::move(d).on_dismiss([this](vorn::Window&, vorn::App&) { open = false; });
+            if (name_first) {
+                d = std::move(d).first_focus(handles[2]);
+            }
+            d = std::move(d)
+                    .child(vorn::div().id("first-field").h(px(20)).track_focus(handles[1]))
+                    .child(vorn::div().id("second-field").h(px(20)).track_focus(handles[2]));
+            root = std::move(root).child(std::move(d));
+        }
+        return vorn::into_any_element(focus_navigation(std::move(root)));
+    }
+};
+
+// A dialog takes the focus as it opens (on the control its owner names, else on its first tab
+// stop), keeps Tab and Shift-Tab inside itself, answers Escape, and gives the focus back to where
+// it was once it is gone.
+TEST(Dialog, TakesTheFocusHoldsTabAndGivesTheFocusBack)
+{
+    for (bool name_first : {false, true}) {
+        SCOPED_TRACE(name_first ? "its owner names the first focus" : "its first tab stop");
+        auto modal = std::make_shared<Modal>();
+        modal->name_first = name_first;
+        KitFixture f([modal](vorn::Window& window, vorn::App& app) { return modal->build(window, app); });
+        f.set_reduced_motion(true);
+        f.cx.update([](vorn::App& app) { init(app); });
+        f.draw();
+        auto id = [&](std::size_t i) { return std::optional(modal->handles.at(i).id()); };
+        f.with_window([&](vorn::Window& window, vorn::App& app) { window.input()->focus(modal->handles[0], app); });
+        f.draw();
+
+        modal->open = true;
+        f.draw();
+        f.draw();
+        EXPECT_EQ(f.focused(), id(name_first ? 2 : 1));
+        // Round and round inside, never back behind it.
+        for (int press = 0; press < 5; ++press) {
+            f.key("tab");
+            EXPECT_NE(f.focused(), id(0)) << press;
+        }
+        f.with_window([&](vorn::Window& window, vorn::App& app) { window.input()->focus(modal->handles[1], app); });
+        f.key("tab");
+        EXPECT_EQ(f.focused(), id(2));
+        f.key("tab");
+        EXPECT_EQ(f.focused(), id(1)) << "from the last tab stop Tab wraps to the first";
+        f.key("shift-tab");
+        EXPECT_EQ(f.focused(), id(2)) << "and Shift-Tab from the first to the last";
+
+        f.key("escape");
+        EXPECT_FALSE(modal->open);
+        f.draw();
+        f.draw();
+        EXPECT_EQ(f.focused(), id(0));
+    }
 }
 
 TEST(Dialog, ATopAnchoredCardSitsAThirdDownOrTwentyRemsFromTheBottom)

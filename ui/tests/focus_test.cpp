@@ -210,5 +210,67 @@ TEST(ClicksAlone, AButtonInAClickableRowRunsOnlyItsOwnHandler)
     EXPECT_EQ(row_clicks, 1) << "the row still takes clicks beside the button";
 }
 
+// F6 moves between the window's regions in the order they are drawn, wrapping around: onto a
+// region's first tab stop, or onto a region that is a tab stop itself; Shift-F6 goes back.
+TEST(FocusRegion, F6CyclesTheRegionsOntoTheirFirstTabStop)
+{
+    struct Regions {
+        std::optional<vorn::FocusHandle> page;
+        std::vector<vorn::FocusHandle> stops;
+        bool side_panel = true;
+        vorn::AnyElement build(vorn::Window& window, vorn::App& app)
+        {
+            stops.clear();
+            for (int i = 0; i < 4; ++i) {
+                stops.push_back(tab_stop(vorn::ElementId::named_integer("stop", i), window, app));
+            }
+            if (!page) {
+                page = app.focus_handle();
+                page->set_tab_stop(true);
+            }
+            mark_region(*page, app);
+            auto stop = [&](int i) { return vorn::div().id(vorn::ElementId::named_integer("stop", i)).w(px(40)).h(px(20)).track_focus(stops[i]); };
+            vorn::Div sidebar = region(vorn::div().child(stop(0)).child(stop(1)), "sidebar", window, app);
+            vorn::Div row = testing::page().flex().flex_row().child(std::move(sidebar)).child(stop(2)).child(
+                vorn::div().id("page").w(px(40)).h(px(20)).track_focus(*page));
+            if (side_panel) {
+                row = std::move(row).child(region(vorn::div().child(stop(3)), "side-panel", window, app));
+            }
+            return vorn::into_any_element(focus_navigation(std::move(row)));
+        }
+    };
+    auto regions = std::make_shared<Regions>();
+    KitFixture f([regions](vorn::Window& window, vorn::App& app) { return regions->build(window, app); });
+    f.cx.update([](vorn::App& app) { init(app); });
+    f.draw();
+    auto stop = [&](int i) { return std::optional(regions->stops.at(i).id()); };
+    std::optional<vorn::FocusId> const page = regions->page->id();
+
+    f.with_window([&](vorn::Window& window, vorn::App& app) { window.input()->focus(regions->stops[2], app); });
+    f.draw();
+    f.key("f6");
+    EXPECT_EQ(f.focused(), stop(0)) << "from outside every region, the first one";
+    f.key("tab");
+    EXPECT_EQ(f.focused(), stop(1));
+    f.key("f6");
+    EXPECT_EQ(f.focused(), page) << "the page is a region and a tab stop: the focus lands on it";
+    f.key("f6");
+    EXPECT_EQ(f.focused(), stop(3));
+    f.key("f6");
+    EXPECT_EQ(f.focused(), stop(0)) << "round to the first";
+    f.key("shift-f6");
+    EXPECT_EQ(f.focused(), stop(3));
+    // A region not drawn is passed over.
+    f.key("f6");
+    regions->side_panel = false;
+    f.draw();
+    f.key("f6");
+    EXPECT_EQ(f.focused(), page);
+    f.key("f6");
+    EXPECT_EQ(f.focused(), stop(0));
+    f.key("shift-f6");
+    EXPECT_EQ(f.focused(), page);
+}
+
 }  // namespace
 }  // namespace ui

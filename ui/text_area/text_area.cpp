@@ -47,6 +47,14 @@ void TextArea::set_placeholder(util::SharedString text, vorn::Context<TextArea>&
     }
 }
 
+void TextArea::set_description(util::SharedString text, vorn::Context<TextArea>& cx)
+{
+    if (text.view() != description.view()) {
+        description = std::move(text);
+        cx.notify();
+    }
+}
+
 void TextArea::after_move(vorn::Context<TextArea>& cx)
 {
     preferred_x.reset();
@@ -316,7 +324,12 @@ vorn::AnyElement TextArea::render(vorn::Window& window, vorn::Context<TextArea>&
     root = std::move(root)
                .role(vorn::A11yRole::MultilineTextInput)
                .aria_label(label)
-               .aria([&](vorn::AriaProperties& aria) { text_editing::content::describe(content, placeholder, disabled_, aria); })
+               .aria([&](vorn::AriaProperties& aria) {
+                   text_editing::content::describe(content, placeholder, disabled_, aria);
+                   if (!description.empty()) {
+                       aria.description = description;
+                   }
+               })
                .flex()
                .flex_col()
                .w_full()

@@ -78,6 +78,10 @@ public:
 
     util::SharedString label;
     util::SharedString placeholder;
+    // What the area's surroundings say in answer to it (a chat's finished answer): assistive
+    // technology reads it as the area's description, and speaks it as it changes while the area
+    // has the focus.
+    util::SharedString description;
     theme::TypeStyle type_style = theme::type_scale::body;
     TextAreaHeight height = Standard{};
     bool submits = false;
@@ -91,6 +95,7 @@ public:
     // Also ends a resize drag under way: a disabled area builds no grip, so nothing else would.
     void set_disabled(bool disabled, vorn::Context<TextArea>& cx);
     void set_placeholder(util::SharedString placeholder, vorn::Context<TextArea>& cx);
+    void set_description(util::SharedString description, vorn::Context<TextArea>& cx);
 
     void move_vertically(bool down, bool extend, vorn::Context<TextArea>& cx);
     std::size_t offset_for_point(vorn::Point<vorn::Pixels> point) const;

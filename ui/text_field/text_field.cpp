@@ -67,6 +67,14 @@ void TextField::set_placeholder(util::SharedString text, vorn::Context<TextField
     cx.notify();
 }
 
+void TextField::set_description(util::SharedString text, vorn::Context<TextField>& cx)
+{
+    if (text.view() != description.view()) {
+        description = std::move(text);
+        cx.notify();
+    }
+}
+
 void TextField::set_text(std::string_view text, vorn::Context<TextField>& cx)
 {
     std::size_t const end = content.text.view().size();
@@ -248,7 +256,12 @@ vorn::AnyElement TextField::render(vorn::Window& window, vorn::Context<TextField
     root = std::move(root)
                          .role(content.secret ? vorn::A11yRole::PasswordInput : vorn::A11yRole::TextInput)
                          .aria_label(label)
-                         .aria([&](vorn::AriaProperties& aria) { text_editing::content::describe(content, placeholder, disabled_, aria); })
+                         .aria([&](vorn::AriaProperties& aria) {
+                             text_editing::content::describe(content, placeholder, disabled_, aria);
+                             if (!description.empty()) {
+                                 aria.description = description;
+                             }
+                         })
                          .flex()
                          .flex_row()
                          .flex_1()

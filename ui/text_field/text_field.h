@@ -58,6 +58,9 @@ public:
 
     util::SharedString label;
     util::SharedString placeholder;
+    // What the field's surroundings say of its text (a search's count): assistive technology reads
+    // it as the field's description, and speaks it as it changes while the field has the focus.
+    util::SharedString description;
     // A format such as a date pattern, whose part past the text's length is drawn as a hint.
     std::optional<util::SharedString> format_template;
     theme::TypeStyle type_style = theme::type_scale::body;
@@ -72,6 +75,7 @@ public:
     bool greyed() const { return disabled_ && !read_only; }
     void set_disabled(bool disabled, vorn::Context<TextField>& cx);
     void set_placeholder(util::SharedString placeholder, vorn::Context<TextField>& cx);
+    void set_description(util::SharedString description, vorn::Context<TextField>& cx);
     // Not refused while disabled or read-only: these are the owner's own edits.
     void set_text(std::string_view text, vorn::Context<TextField>& cx);
     void set_text_with_caret(std::string_view text, std::size_t caret, vorn::Context<TextField>& cx);

@@ -83,15 +83,38 @@ struct A11yRect {
     friend bool operator==(A11yRect const&, A11yRect const&) = default;
 };
 
-// Where a node's text is drawn, from an element that lays its text out itself (the manuscript), so
-// that assistive technology can find a word on the screen. It answers from the frame the element
-// last drew, and is asked only about the characters a client asks about.
-class A11yTextBounds {
+// A range of a node's text in characters, end exclusive.
+struct A11yTextRange {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    friend bool operator==(A11yTextRange const&, A11yTextRange const&) = default;
+};
+
+// A run of a node's text drawn alike, and how: its attributes as assistive technology names them
+// ("weight" "700", "style" "italic").
+struct A11yTextRun {
+    A11yTextRange range;
+    std::vector<std::pair<std::string, std::string>> attributes;
+    friend bool operator==(A11yTextRun const&, A11yTextRun const&) = default;
+};
+
+// How a node's text is laid out, from an element that lays its text out itself (the manuscript):
+// where its characters and lines are drawn, so that assistive technology can read a drawn line and
+// find a word on the screen, and the attributes each run is drawn with. It answers from the frame
+// the element last drew, and is asked only about the characters a client asks about.
+class A11yTextLayout {
 public:
-    virtual ~A11yTextBounds() = default;
+    virtual ~A11yTextLayout() = default;
     // The box around the characters from `start` to `end` (offsets of the node's text), in the
     // window's device pixels; none where none of them is laid out (scrolled out of view).
     virtual std::optional<A11yRect> bounds(std::size_t start, std::size_t end) const = 0;
+    // The drawn line holding offset `offset`: its first character and the one past its last drawn
+    // one, so the line feed that ends a paragraph is not in it; none where it is not laid out.
+    virtual std::optional<A11yTextRange> line_at(std::size_t offset) const = 0;
+    // The character drawn at a point of the window (device pixels); none off the text.
+    virtual std::optional<std::size_t> offset_at(double x, double y) const = 0;
+    // The run of equally drawn text holding offset `offset`.
+    virtual A11yTextRun run_at(std::size_t offset) const = 0;
 };
 
 // What an element says about itself, kept as the node keeps it, so that an element's fields and
@@ -124,8 +147,9 @@ struct A11yProperties {
     // A long text held by paragraphs (the manuscript) instead of `value`; the same pointer from
     // one frame to the next means the same text.
     std::shared_ptr<A11yText const> text;
-    // Where that text's characters are drawn; without it a range of the text is placed at the node.
-    std::shared_ptr<A11yTextBounds const> text_bounds;
+    // How that text is laid out; without it a range of the text is placed at the node, a line is a
+    // paragraph and the text has no attributes.
+    std::shared_ptr<A11yTextLayout const> text_layout;
     // Shown but not usable now (a search with nothing typed, Forward with nothing to go to).
     bool disabled = false;
     // A live region: a change of its text is announced without the writer moving to it.

@@ -377,6 +377,79 @@ void WindowInput::focus_prev(App& app)
     }
 }
 
+bool WindowInput::focus_within(FocusId container, bool forward, App& app)
+{
+    if (!focus_allowed_) {
+        return false;
+    }
+    TabStopMap const& stops = rendered_frame_->tab_stops;
+    DispatchTree const& tree = rendered_frame_->dispatch_tree;
+    // From outside the container the walk starts at the container itself, whose own handle comes
+    // before what it holds in the order; each step wraps around the window, so the walk ends when
+    // it comes back to where it started.
+    std::optional<FocusId> from = contains_focused(container, app) ? focus_ : std::optional(container);
+    std::optional<FocusId> first;
+    for (std::size_t steps = 0; steps <= stops.log().size(); ++steps) {
+        auto const candidate = forward ? stops.next(from) : stops.prev(from);
+        if (!candidate || candidate->id() == first) {
+            return false;
+        }
+        if (!first) {
+            first = candidate->id();
+        }
+        if (tree.focus_contains(container, candidate->id())) {
+            if (candidate->id() != focus_) {
+                move_focus(candidate->id(), app);
+            }
+            return true;
+        }
+        from = candidate->id();
+    }
+    return false;
+}
+
+void WindowInput::focus_next_within(FocusId container, App& app) { (void)focus_within(container, true, app); }
+void WindowInput::focus_prev_within(FocusId container, App& app) { (void)focus_within(container, false, app); }
+
+void WindowInput::focus_next_region(std::span<FocusId const> regions, bool forward, App& app)
+{
+    if (!focus_allowed_) {
+        return;
+    }
+    // The regions drawn now, in the order they were drawn.
+    std::vector<FocusHandle const*> drawn;
+    for (auto const& operation : rendered_frame_->tab_stops.log()) {
+        auto const* add = std::get_if<TabStopMap::AddHandle>(&operation);
+        if (add && std::ranges::find(regions, add->handle.id()) != regions.end() &&
+            std::ranges::find(drawn, add->handle.id(), &FocusHandle::id) == drawn.end()) {
+            drawn.push_back(&add->handle);
+        }
+    }
+    if (drawn.empty()) {
+        return;
+    }
+    DispatchTree const& tree = rendered_frame_->dispatch_tree;
+    auto const holding = std::ranges::find_if(
+        drawn, [&](FocusHandle const* region) { return focus_ && tree.focus_contains(region->id(), *focus_); });
+    std::size_t const count = drawn.size();
+    std::size_t next = 0;
+    if (holding != drawn.end()) {
+        std::size_t const at = static_cast<std::size_t>(holding - drawn.begin());
+        next = forward ? (at + 1) % count : (at + count - 1) % count;
+    } else if (!forward) {
+        next = count - 1;
+    }
+    // A region that is itself a tab stop (the manuscript) takes the focus itself.
+    FocusId const region = drawn[next]->id();
+    if (drawn[next]->tab_stop()) {
+        move_focus(region, app);
+        return;
+    }
+    if (!focus_within(region, true, app)) {
+        move_focus(region, app);
+    }
+}
+
 std::pair<Subscription, std::move_only_function<void()>> WindowInput::new_focus_listener(FocusListener listener)
 {
     return focus_listeners_.insert(NoKey{}, std::move(listener));

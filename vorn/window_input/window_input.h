@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include <boost/container/small_vector.hpp>
@@ -189,6 +190,15 @@ public:
     bool within_focused(FocusId id, App& app) const;
     void focus_next(App& app);
     void focus_prev(App& app);
+    // Tab and Shift-Tab held inside `container` (a modal dialog): the next or previous tab stop that
+    // lies inside it, wrapping around inside it; from outside it, its first or last one.
+    void focus_next_within(FocusId container, App& app);
+    void focus_prev_within(FocusId container, App& app);
+    // F6 and Shift-F6: the focus moves to the next or previous of the window's regions drawn in
+    // this frame (in the order they are drawn, wrapping around), onto its first tab stop, or onto
+    // the region itself when it holds none. `regions` are the regions' own handles' ids; those not
+    // drawn now are passed over.
+    void focus_next_region(std::span<FocusId const> regions, bool forward, App& app);
     // Clears the focus after its last handle was released.
     void release_focus(FocusId id, App& app);
     // Clears the focus without refreshing (the application's sweep of released handles refreshes).
@@ -239,6 +249,7 @@ private:
     DispatchNodeId focus_target(std::optional<FocusId> focus) const;
     std::optional<FocusId> alive_focus(App& app) const;
     void move_focus(FocusId id, App& app);
+    bool focus_within(FocusId container, bool forward, App& app);
 
     void dispatch_key_event(EventRef event, App& app);
     void finish_dispatch_key_event(EventRef event, DispatchPath const& path, std::optional<Keystroke> const& keystroke,

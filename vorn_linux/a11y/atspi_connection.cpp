@@ -1,6 +1,7 @@
 #include "vorn_linux/a11y/atspi_connection.h"
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,11 @@ namespace {
 
 constexpr char const* registry_name = "org.a11y.atspi.Registry";
 constexpr std::uint64_t bus_lookup_timeout_us = 3'000'000;
+constexpr char const* controller_path = "/org/a11y/atspi/registry/deviceeventcontroller";
+// How long a key waits for the registry's answer: past the registry's own three seconds for a
+// listener (after which it stops waiting for one that hangs), so the registry always answers
+// first, however loaded the machine; a screen reader that hangs does not take the keyboard.
+constexpr std::chrono::milliseconds key_answer_timeout{4000};
 
 // The accessibility bus's address: the environment's when it names one (a session that starts its
 // own bus says so there), else the session bus's answer from the bus launcher.
@@ -103,6 +109,7 @@ std::shared_ptr<AtspiConnection> AtspiConnection::connect()
     connection->name_ = program_name();
     connection->serve();
     connection->watch_registry();
+    connection->watch_keystroke_listeners();
     return connection;
 }
 
@@ -179,6 +186,92 @@ void AtspiConnection::watch_registry()
     if (r >= 0) {
         slots_.push_back(slot);
     }
+}
+
+void AtspiConnection::watch_keystroke_listeners()
+{
+    // A listener registered or gone: the whole list is asked again, so the one held is the
+    // registry's own and not one rebuilt from signals that may have been missed.
+    auto on_change = [](sd_bus_message*, void* self_pointer, sd_bus_error*) -> int {
+        static_cast<AtspiConnection*>(self_pointer)->ask_keystroke_listeners();
+        return 0;
+    };
+    for (char const* member : {"KeystrokeListenerRegistered", "KeystrokeListenerDeregistered"}) {
+        sd_bus_slot* slot = nullptr;
+        if (sd_bus_match_signal(bus_, &slot, registry_name, nullptr, "org.a11y.atspi.DeviceEventListener", member,
+                                on_change, this) >= 0) {
+            slots_.push_back(slot);
+        }
+    }
+    ask_keystroke_listeners();
+}
+
+void AtspiConnection::ask_keystroke_listeners()
+{
+    int r = sd_bus_call_method_async(
+        bus_, nullptr, registry_name, controller_path, "org.a11y.atspi.DeviceEventController", "GetKeystrokeListeners",
+        [](sd_bus_message* reply, void* self_pointer, sd_bus_error*) -> int {
+            auto* self = static_cast<AtspiConnection*>(self_pointer);
+            if (!sd_bus_message_is_method_error(reply, nullptr) && !self->keystroke_listeners_.read(reply)) {
+                util::log::info(log_targets::a11y, "the registry's keystroke listeners could not be read");
+            }
+            return 0;
+        },
+        this, "");
+    if (r < 0) {
+        util::log::info(log_targets::a11y, "the registry's keystroke listeners cannot be asked: {}", std::strerror(-r));
+    }
+}
+
+bool AtspiConnection::key_consumed(atspi::KeyEvent const& event)
+{
+    if (!keystroke_listeners_.want(event)) {
+        return false;
+    }
+    struct Answer {
+        bool arrived = false;
+        int consumed = 0;
+    } answer;
+    // The interface's definition gives the key code and the modifiers as unsigned, but the registry
+    // reads them signed and refuses the call otherwise, as every toolkit's bridge sends them.
+    sd_bus_slot* slot = nullptr;
+    int r = sd_bus_call_method_async(
+        bus_, &slot, registry_name, controller_path, "org.a11y.atspi.DeviceEventController", "NotifyListenersSync",
+        [](sd_bus_message* reply, void* answer_pointer, sd_bus_error*) -> int {
+            auto& a = *static_cast<Answer*>(answer_pointer);
+            a.arrived = true;
+            if (!sd_bus_message_is_method_error(reply, nullptr) && sd_bus_message_read(reply, "b", &a.consumed) < 0) {
+                a.consumed = 0;
+            }
+            return 0;
+        },
+        &answer, "(uiiiisb)", static_cast<std::uint32_t>(event.type), static_cast<std::int32_t>(event.keysym),
+        static_cast<std::int32_t>(event.keycode), static_cast<std::int32_t>(event.modifiers),
+        static_cast<std::int32_t>(event.timestamp), event.text.c_str(), static_cast<int>(event.is_text));
+    if (r < 0) {
+        return false;
+    }
+    // The call is answered only after the listeners had the key, and they may ask this application
+    // about itself meanwhile: its objects are served while waiting, as in the main loop.
+    auto const deadline = std::chrono::steady_clock::now() + key_answer_timeout;
+    while (!answer.arrived) {
+        auto const left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            break;
+        }
+        r = sd_bus_process(bus_, nullptr);
+        if (r < 0) {
+            break;
+        }
+        if (r == 0) {
+            sd_bus_wait(bus_, static_cast<std::uint64_t>(left.count()));
+        }
+    }
+    sd_bus_slot_unref(slot);
+    if (!answer.arrived) {
+        util::log::info(log_targets::a11y, "the registry did not answer for a key in time: the application takes it");
+    }
+    return answer.consumed != 0;
 }
 
 void AtspiConnection::assistive_technology_arrived()

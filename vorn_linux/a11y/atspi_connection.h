@@ -7,6 +7,7 @@
 #include <string>
 
 #include "vorn_linux/a11y/atspi_events.h"
+#include "vorn_linux/a11y/atspi_keys.h"
 
 struct sd_bus;
 struct sd_bus_slot;
@@ -41,6 +42,15 @@ public:
     bool assistive_technology_present() const { return present_; }
     void assistive_technology_arrived();
 
+    // Whether a keystroke listener (a screen reader) is registered at all: until one is, key events
+    // are not even converted for it.
+    bool listens_for_keys() const { return !keystroke_listeners_.empty(); }
+    // Hands a key event to the registry before the application acts on it, and answers whether a
+    // listener consumed it (a screen reader's own command): such a key goes no further. Clients'
+    // calls are answered while the registry decides, since a screen reader reads the focus then.
+    // A key no listener wants is not sent.
+    bool key_consumed(atspi::KeyEvent const& event);
+
     // Sends `event` from node `node` of window `window`.
     void emit(std::uint32_t window, atspi::Event const& event);
     void emit_window(std::uint32_t window, bool activated, std::string const& title);
@@ -58,6 +68,8 @@ private:
     AtspiConnection() = default;
     void serve();
     void watch_registry();
+    void watch_keystroke_listeners();
+    void ask_keystroke_listeners();
 
     sd_bus* bus_ = nullptr;
     std::vector<sd_bus_slot*> slots_;
@@ -69,6 +81,7 @@ private:
     bool present_ = false;
     std::uint32_t next_window_ = 1;
     std::map<std::uint32_t, AtspiBridge*> windows_;
+    atspi::KeystrokeListeners keystroke_listeners_;
 };
 
 }  // namespace vorn_linux

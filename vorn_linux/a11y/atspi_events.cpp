@@ -99,6 +99,10 @@ void node_events(std::vector<Event>& events, std::uint64_t id, vorn::A11yNode co
     }
     if (before.toggled != after.toggled) {
         state_change(events, id, "checked", after.toggled == vorn::A11yToggled::True);
+        // A toggle button's state is its pressed one too, the one readers follow for its kind.
+        if (after.role == vorn::A11yRole::Button) {
+            state_change(events, id, "pressed", after.toggled == vorn::A11yToggled::True);
+        }
     }
     if (before.expanded != after.expanded) {
         state_change(events, id, "expanded", after.expanded.value_or(false));

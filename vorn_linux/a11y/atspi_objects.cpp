@@ -380,7 +380,7 @@ int get_relation_set(sd_bus_message* m, void*, sd_bus_error*)
     return sd_bus_reply_method_return(m, "a(ua(so))", 0);
 }
 
-std::uint32_t role_number_of(Target const& t) { return t.is_root() ? role_application : role_of(t.node->role).number; }
+std::uint32_t role_number_of(Target const& t) { return t.is_root() ? role_application : role_of(*t.node).number; }
 
 int get_role(sd_bus_message* m, void* userdata, sd_bus_error*)
 {
@@ -390,7 +390,7 @@ int get_role(sd_bus_message* m, void* userdata, sd_bus_error*)
 int get_role_name(sd_bus_message* m, void* userdata, sd_bus_error*)
 {
     Target const t = target_of(m, userdata);
-    std::string const name(t.is_root() ? std::string_view("application") : role_of(t.node->role).name);
+    std::string const name(t.is_root() ? std::string_view("application") : role_of(*t.node).name);
     return sd_bus_reply_method_return(m, "s", name.c_str());
 }
 
@@ -665,19 +665,31 @@ bool pressable_where_it_stands(Target const& t)
     return false;
 }
 
-int get_accessible_at_point(sd_bus_message* m, void* userdata, sd_bus_error* error)
+// A point a client gave, in window coordinates; none, with `r` the reply, on a bad call.
+std::optional<std::pair<double, double>> window_point(sd_bus_message* m, Target const& t, sd_bus_error* error, int& r)
 {
-    Target const t = target_of(m, userdata);
     std::int32_t x = 0, y = 0;
     std::uint32_t type = 0;
-    if (int r = sd_bus_message_read(m, "iiu", &x, &y, &type); r < 0) {
-        return r;
+    if (r = sd_bus_message_read(m, "iiu", &x, &y, &type); r < 0) {
+        return std::nullopt;
     }
     auto const origin = origin_of(t, type);
     if (!origin) {
-        return invalid(error, fmt::format("unknown coordinate type {}", type));
+        r = invalid(error, fmt::format("unknown coordinate type {}", type));
+        return std::nullopt;
     }
-    auto const found = node_at(t, t.id, x + origin->first, y + origin->second);
+    return std::pair{x + origin->first, y + origin->second};
+}
+
+int get_accessible_at_point(sd_bus_message* m, void* userdata, sd_bus_error* error)
+{
+    Target const t = target_of(m, userdata);
+    int r = 0;
+    auto const point = window_point(m, t, error, r);
+    if (!point) {
+        return r;
+    }
+    auto const found = node_at(t, t.id, point->first, point->second);
     return reply_with(m, [&](sd_bus_message* reply) {
         return found ? append_ref(reply, *t.connection, path_of(t, *found)) : append_null_ref(reply);
     });
@@ -913,8 +925,6 @@ int get_text(sd_bus_message* m, void* userdata, sd_bus_error* error)
     return sd_bus_reply_method_return(m, "s", node_text->slice(*from, *to).c_str());
 }
 
-enum class Around { At, Before, After };
-
 int text_around(sd_bus_message* m, void* userdata, sd_bus_error* error, Around around, bool granularity)
 {
     Target const t = target_of(m, userdata);
@@ -932,6 +942,16 @@ int text_around(sd_bus_message* m, void* userdata, sd_bus_error* error, Around a
     auto const at = offset_in(offset, node_text->char_count(), error, r);
     if (!at) {
         return r;
+    }
+    // A paragraph is asked for as a granularity of its own, and is never a drawn line.
+    constexpr std::uint32_t paragraph_granularity = 4;
+    bool const paragraph = granularity && kind == paragraph_granularity;
+    bool const lines = !paragraph && (*unit == TextUnit::LineStart || *unit == TextUnit::LineEnd);
+    if (lines && t.node->text_layout) {
+        if (auto const drawn = drawn_line(*t.node->text_layout, *node_text, *at, *unit, around)) {
+            return sd_bus_reply_method_return(m, "sii", node_text->slice(drawn->start, drawn->end).c_str(),
+                                              to_int(drawn->start), to_int(drawn->end));
+        }
     }
     TextWindow const window = window_around(*node_text, *at);
     std::size_t const local = *at - window.start;
@@ -972,9 +992,44 @@ int get_character_at_offset(sd_bus_message* m, void* userdata, sd_bus_error* err
     return sd_bus_reply_method_return(m, "i", static_cast<std::int32_t>(*c));
 }
 
-int get_attribute_value(sd_bus_message* m, void*, sd_bus_error*) { return sd_bus_reply_method_return(m, "s", ""); }
+// The run of equally drawn text at an offset, from the node's layout; a text without one is one
+// run without attributes.
+std::optional<vorn::A11yTextRun> run_at(Target const& t, std::int32_t offset, sd_bus_error* error, int& r)
+{
+    std::size_t const count = text_of(*t.node)->char_count();
+    auto const at = offset_in(offset, count, error, r);
+    if (!at) {
+        return std::nullopt;
+    }
+    if (t.node->text_layout) {
+        return t.node->text_layout->run_at(*at);
+    }
+    return vorn::A11yTextRun{{0, count}, {}};
+}
 
-// The tree carries no text attributes: one run without any covers the whole text.
+int get_attribute_value(sd_bus_message* m, void* userdata, sd_bus_error* error)
+{
+    Target const t = target_of(m, userdata);
+    std::int32_t offset = 0;
+    char const* name = nullptr;
+    if (int r = sd_bus_message_read(m, "is", &offset, &name); r < 0) {
+        return r;
+    }
+    int r = 0;
+    auto const run = run_at(t, offset, error, r);
+    if (!run) {
+        return r;
+    }
+    for (auto const& [key, value] : run->attributes) {
+        if (key == name) {
+            return sd_bus_reply_method_return(m, "s", value.c_str());
+        }
+    }
+    return sd_bus_reply_method_return(m, "s", "");
+}
+
+// GetAttributes and GetAttributeRun: the second's "include defaults" changes nothing, as the text
+// has no attributes but those its runs are drawn with.
 int get_attribute_run(sd_bus_message* m, void* userdata, sd_bus_error* error)
 {
     Target const t = target_of(m, userdata);
@@ -982,12 +1037,23 @@ int get_attribute_run(sd_bus_message* m, void* userdata, sd_bus_error* error)
     if (int r = sd_bus_message_read(m, "i", &offset); r < 0) {
         return r;
     }
-    std::size_t const count = text_of(*t.node)->char_count();
     int r = 0;
-    if (!offset_in(offset, count, error, r)) {
+    auto const run = run_at(t, offset, error, r);
+    if (!run) {
         return r;
     }
-    return sd_bus_reply_method_return(m, "a{ss}ii", 0, 0, to_int(count));
+    return reply_with(m, [&](sd_bus_message* reply) {
+        int result = sd_bus_message_open_container(reply, 'a', "{ss}");
+        for (auto const& [key, value] : run->attributes) {
+            if (result >= 0) {
+                result = sd_bus_message_append(reply, "{ss}", key.c_str(), value.c_str());
+            }
+        }
+        if (result >= 0) {
+            result = sd_bus_message_close_container(reply);
+        }
+        return result < 0 ? result : sd_bus_message_append(reply, "ii", to_int(run->range.start), to_int(run->range.end));
+    });
 }
 
 int get_default_attributes(sd_bus_message* m, void*, sd_bus_error*) { return sd_bus_reply_method_return(m, "a{ss}", 0); }
@@ -1014,7 +1080,7 @@ int get_range_extents(sd_bus_message* m, void* userdata, sd_bus_error* error, bo
     // One character is the range from its offset to the next.
     auto const first = static_cast<std::size_t>(range ? std::min(start, end) : start);
     auto const last = range ? static_cast<std::size_t>(std::max(start, end)) : first + 1;
-    std::optional<A11yRect> const drawn = t.node->text_bounds ? t.node->text_bounds->bounds(first, last) : std::nullopt;
+    std::optional<A11yRect> const drawn = t.node->text_layout ? t.node->text_layout->bounds(first, last) : std::nullopt;
     Extents const e = extents_of(drawn ? *drawn : window_rect(t), *origin);
     return sd_bus_reply_method_return(m, "iiii", e.x, e.y, e.width, e.height);
 }
@@ -1022,7 +1088,19 @@ int get_range_extents(sd_bus_message* m, void* userdata, sd_bus_error* error, bo
 int get_character_extents(sd_bus_message* m, void* u, sd_bus_error* e) { return get_range_extents(m, u, e, false); }
 int get_text_range_extents(sd_bus_message* m, void* u, sd_bus_error* e) { return get_range_extents(m, u, e, true); }
 
-int get_offset_at_point(sd_bus_message* m, void*, sd_bus_error*) { return sd_bus_reply_method_return(m, "i", -1); }
+// The character drawn at a point, where the node's layout knows it; -1 off the text.
+int get_offset_at_point(sd_bus_message* m, void* userdata, sd_bus_error* error)
+{
+    Target const t = target_of(m, userdata);
+    int r = 0;
+    auto const point = window_point(m, t, error, r);
+    if (!point) {
+        return r;
+    }
+    std::optional<std::size_t> const offset =
+        t.node->text_layout ? t.node->text_layout->offset_at(point->first, point->second) : std::nullopt;
+    return sd_bus_reply_method_return(m, "i", offset ? to_int(*offset) : -1);
+}
 
 int get_n_selections(sd_bus_message* m, void* userdata, sd_bus_error*)
 {

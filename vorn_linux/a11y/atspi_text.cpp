@@ -64,7 +64,8 @@ std::optional<TextUnit> unit_of_granularity(std::uint32_t granularity)
     case 0: return TextUnit::Char;
     case 1: return TextUnit::WordStart;
     case 2: return TextUnit::SentenceStart;
-    // Without the laid-out lines, a line is what a hard line break ends, as is a paragraph.
+    // A paragraph is what a hard line break ends, and so is a line where its owner does not say
+    // where it draws its lines.
     case 3:
     case 4: return TextUnit::LineStart;
     default: return std::nullopt;
@@ -213,6 +214,67 @@ TextWindow window_around(vorn::A11yText const& text, std::size_t offset)
     std::size_t const start = first == 0 ? 0 : text.paragraph_start(first) - 1;
     std::size_t const end = last + 1 < text.paragraph_count() ? text.paragraph_end(last) + 1 : text.char_count();
     return {NodeText(text.slice(start, end)), start};
+}
+
+namespace {
+
+// Lines as their owner drew them, each from its first character to the next line's, a line feed
+// ending a paragraph belonging to the line before it.
+class DrawnLines {
+public:
+    DrawnLines(vorn::A11yTextLayout const& layout, vorn::A11yText const& text) : layout_(layout), text_(text) {}
+
+    std::optional<vorn::A11yTextRange> at(std::size_t offset) const { return layout_.line_at(offset); }
+    // Where the line after `line` starts.
+    std::size_t next_start(vorn::A11yTextRange line) const
+    {
+        return line.end < text_.char_count() && text_.slice(line.end, line.end + 1) == "\n" ? line.end + 1 : line.end;
+    }
+    std::optional<CharRange> start_unit(std::size_t offset) const
+    {
+        auto const line = at(offset);
+        return line ? std::optional(CharRange{line->start, next_start(*line)}) : std::nullopt;
+    }
+    std::optional<CharRange> end_unit(std::size_t offset) const
+    {
+        auto const line = at(offset);
+        if (!line) {
+            return std::nullopt;
+        }
+        if (line->start == 0) {
+            return CharRange{0, line->end};
+        }
+        auto const before = at(line->start - 1);
+        return before ? std::optional(CharRange{before->end, line->end}) : std::nullopt;
+    }
+    std::size_t count() const { return text_.char_count(); }
+
+private:
+    vorn::A11yTextLayout const& layout_;
+    vorn::A11yText const& text_;
+};
+
+}  // namespace
+
+std::optional<CharRange> drawn_line(vorn::A11yTextLayout const& layout, vorn::A11yText const& text,
+                                    std::size_t offset, TextUnit unit, Around around)
+{
+    DrawnLines const lines(layout, text);
+    bool const starts = unit == TextUnit::LineStart;
+    auto const unit_at = [&](std::size_t at) { return starts ? lines.start_unit(at) : lines.end_unit(at); };
+    auto const line = lines.at(offset);
+    if (!line) {
+        return std::nullopt;
+    }
+    switch (around) {
+    case Around::At: return unit_at(offset);
+    case Around::Before: return line->start == 0 ? std::optional(CharRange{0, 0}) : unit_at(line->start - 1);
+    case Around::After: {
+        std::size_t const next = lines.next_start(*line);
+        return next >= lines.count() ? std::optional(CharRange{lines.count(), lines.count()}) : unit_at(next);
+    }
+    }
+    return std::nullopt;
 }
 
 }  // namespace vorn_linux::atspi

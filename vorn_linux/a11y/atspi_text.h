@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "vorn/a11y/a11y_node.h"
 #include "vorn/a11y/a11y_text.h"
 
 namespace vorn_linux::atspi {
@@ -69,5 +70,15 @@ struct TextWindow {
     CharRange in_text(CharRange range) const { return {range.start + start, range.end + start}; }
 };
 TextWindow window_around(vorn::A11yText const& text, std::size_t offset);
+
+// Which unit around an offset a client asks for.
+enum class Around : std::uint8_t { At, Before, After };
+
+// A line unit of a text whose owner draws it in lines of its own (a paragraph wraps): a line runs
+// from a drawn line's first character to the next one's (LineStart, the paragraph's line feed with
+// it), or from the end of the line before to its own end (LineEnd). None when a line it needs is
+// not laid out (scrolled away): the paragraph stands in for the line then.
+std::optional<CharRange> drawn_line(vorn::A11yTextLayout const& layout, vorn::A11yText const& text,
+                                    std::size_t offset, TextUnit unit, Around around);
 
 }  // namespace vorn_linux::atspi

@@ -43,6 +43,14 @@ RoleName role_of(A11yRole role)
     return {67, "unknown"};
 }
 
+RoleName role_of(vorn::A11yNode const& node)
+{
+    if (node.role == A11yRole::Button && node.toggled) {
+        return {62, "toggle button"};
+    }
+    return role_of(node.role);
+}
+
 bool is_editable(vorn::A11yNode const& node)
 {
     return node.role == A11yRole::TextInput || node.role == A11yRole::MultilineTextInput ||
@@ -107,9 +115,16 @@ StateSet states_of(vorn::A11yNode const& node, StateContext context)
         states.add(State::Checkable);
         if (*node.toggled == vorn::A11yToggled::True) {
             states.add(State::Checked);
+            if (node.role == A11yRole::Button) {
+                states.add(State::Pressed);
+            }
         } else if (*node.toggled == vorn::A11yToggled::Mixed) {
             states.add(State::Indeterminate);
         }
+    }
+    if (node.role == A11yRole::Dialog || node.role == A11yRole::AlertDialog) {
+        // Dialogs hold the focus until they close.
+        states.add(State::Modal);
     }
     if (node.expanded) {
         states.add(State::Expandable);

@@ -20,6 +20,9 @@ struct RoleName {
     std::string_view name;
 };
 RoleName role_of(vorn::A11yRole role);
+// The role of a node: a button with a checked state is a toggle button, which readers say is
+// pressed or not.
+RoleName role_of(vorn::A11yNode const& node);
 
 enum class State : std::uint32_t {
     Active = 1,
@@ -32,7 +35,9 @@ enum class State : std::uint32_t {
     Focusable = 11,
     Focused = 12,
     Horizontal = 14,
+    Modal = 16,
     MultiLine = 17,
+    Pressed = 20,
     Resizable = 21,
     Selectable = 22,
     Selected = 23,

@@ -194,6 +194,11 @@ void X11Window::set_visibility(vorn::WindowVisibility visibility)
 
 void X11Window::handle_key(xcb_key_press_event_t const& event)
 {
+    // A screen reader hears each key first: one it consumed was its own command (read the line,
+    // say all) and is not the writer's.
+    if (platform_.assistive_technology_consumes(event)) {
+        return;
+    }
     // An input method server sees keys before anything else; the ones it hands back come to
     // `route_key` later.
     if (input_method_ && input_method_->filter_key_event(event)) {

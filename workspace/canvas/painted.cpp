@@ -370,6 +370,10 @@ void add_nodes(std::vector<CardPaint> const& cards, vorn::Point<vorn::Pixels> or
         vorn::A11yNode node;
         node.role = vorn::A11yRole::Group;
         node.label = each.label;
+        // The body a card shows under its title is what a reader says of it after its name.
+        if (!each.body.empty()) {
+            node.description = each.body;
+        }
         node.selected = each.selected;
         vorn::A11yRect const node_bounds{bounds.origin.x.value * s, bounds.origin.y.value * s,
                                          (bounds.origin.x + bounds.size.width).value * s, (bounds.origin.y + bounds.size.height).value * s};

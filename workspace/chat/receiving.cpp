@@ -2,6 +2,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "ui/text_area/text_area.h"
 #include "util/log.h"
 #include "util/utf8.h"
 #include "workspace/chat/panel.h"
@@ -237,6 +238,14 @@ void ChatPanel::finish_answer(bool stopped, vorn::Context<ChatPanel>& cx)
             }
             messages.push_back(std::move(answer));
         }
+    }
+    // The composer keeps the focus while the answer streams in; the finished answer describes it,
+    // so that a screen reader speaks the answer once, whole, when it is complete.
+    if (!messages.empty() && !messages.back().from_writer) {
+        util::SharedString const answer(messages.back().text);
+        cx.read_entity(composer).draft.update(cx, [&](ui::text_area::TextArea& draft, vorn::Context<ui::text_area::TextArea>& dcx) {
+            draft.set_description(answer, dcx);
+        });
     }
     show_markers(cx);
     follow_turn(cx);

@@ -27,6 +27,8 @@ vorn::Task<bool> Workspace::confirm(confirmation::Question question, vorn::Windo
     // the new one remembers what the writer had focused before either.
     answer_confirmation(false, window, cx);
     auto focus = cx.focus_handle();
+    // The answer it is put on is a tab stop like the dialog's other controls.
+    focus.set_tab_stop(true);
     std::optional<vorn::FocusHandle> restore;
     if (auto* input = window.input()) {
         restore = input->focused(cx);

@@ -14,9 +14,16 @@ vorn::AnyElement dialog(Question const& question, vorn::FocusHandle const& focus
     ui::button::Button accept("confirmation-confirm", question.confirm);
     accept.variant = question.destructive ? ui::button::ButtonVariant::Danger : ui::button::ButtonVariant::Primary;
     accept.on_click = std::move(on_confirm);
+    // The question opens with the focus on its safe answer: Return on a destructive question
+    // never destroys anything.
+    if (question.destructive) {
+        cancel = std::move(cancel).track_focus(focus);
+    } else {
+        accept = std::move(accept).track_focus(focus);
+    }
     // The companion may point at the confirm button, but what destroys something only the writer
     // confirms.
-    auto accept_target = ui::vael_target::VaelTarget("confirmation.accept", std::move(accept).track_focus(focus))
+    auto accept_target = ui::vael_target::VaelTarget("confirmation.accept", std::move(accept))
                              .label(util::SharedString::from_static("Confirm"))
                              .writer_only(question.destructive);
 

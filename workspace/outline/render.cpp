@@ -99,6 +99,7 @@ vorn::AnyElement Outline::render_empty(vorn::Window& window, vorn::Context<Outli
                     .child(ui::type_style(vorn::div(), view::heading_style, theme)
                                .id("outline-empty-heading")
                                .role(vorn::A11yRole::Heading)
+                               .aria_label(util::SharedString::from_static(ready ? "Outline your story" : "More story context needed"))
                                .child(util::SharedString::from_static(ready ? "Outline your story" : "More story context needed")))
                     // Full width, so the advice wraps inside the panel instead of running past its edges.
                     .child(ui::type_style(vorn::div(), view::description_style, theme)
@@ -321,6 +322,7 @@ vorn::AnyElement Outline::render(vorn::Window& window, vorn::Context<Outline>& c
                       .child(ui::type_style(vorn::div(), theme::type_scale::body_medium, theme)
                                  .id("outline-title")
                                  .role(vorn::A11yRole::Heading)
+                                 .aria_label(util::SharedString::from_static("Scenes"))
                                  .flex_1()
                                  .min_w(px(0.0f))
                                  .truncate()

@@ -52,6 +52,8 @@ struct Panels {
     struct TransferDialog {
         std::variant<vorn::Entity<transfers::import_::ImportDialog>, vorn::Entity<transfers::export_::ExportDialog>> dialog;
         vorn::Subscription subscription;
+        // What had the focus when it opened (the menu's button), given it back when it closes.
+        std::optional<vorn::FocusHandle> restore;
     };
     std::optional<TransferDialog> transfer_dialog;
     // What stands beside the open page, and the outline kept for its project while hidden.

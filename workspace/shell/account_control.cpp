@@ -1,6 +1,7 @@
 #include "workspace/shell/account_control.h"
 
 #include "theme/theme.h"
+#include "ui/focus.h"
 #include "ui/type_styled.h"
 #include "ui/vael_target.h"
 #include "vorn/elements/text.h"
@@ -77,7 +78,9 @@ vorn::AnyElement AccountControl::render(vorn::Window& window, vorn::App& app) &&
                            .child(std::move(avatar).render(window, app))
                            .child(vorn::div().flex().flex_col().min_w(vorn::px(0)).child(std::move(name_line)));
     if (on_click) {
-        button = ui::press::clicks_alone(std::move(button), std::move(*on_click));
+        button = ui::press::clicks_alone(
+            ui::reachable(std::move(button).relative(), "account-menu", 0.75f * window.rem_size().value, window, app),
+            std::move(*on_click));
     }
     row = std::move(row).child(anchors.probe(util::SharedString::from_static(anchor_name))).child(std::move(button));
     return vorn::into_any_element(vorn::div()

@@ -2,6 +2,7 @@
 
 #include "theme/theme.h"
 #include "ui/chrome_button.h"
+#include "ui/focus.h"
 #include "ui/icon/logo.h"
 #include "ui/motion/transition.h"
 #include "ui/vael_target.h"
@@ -48,21 +49,23 @@ vorn::AnyElement search_entry(bool enabled, vorn::Window& window, vorn::App& app
                                       .child(search_button(enabled, window, app)));
 }
 
-vorn::AnyElement logo_button(ui::press::ClickHandler on_click, vorn::App& app)
+vorn::AnyElement logo_button(ui::press::ClickHandler on_click, vorn::Window& window, vorn::App& app)
 {
     vorn::Hsla const colour = theme::ActiveTheme::theme(app).palette().nav_active;
-    return vorn::into_any_element(ui::press::clicks_alone(vorn::div()
-                                                              .id("go-to-library")
-                                                              .role(vorn::A11yRole::Button)
-                                                              .aria_label(util::SharedString::from_static("Go to library"))
-                                                              .flex()
-                                                              .flex_none()
-                                                              .items_center()
-                                                              .p_x(vorn::rems(0.875f))
-                                                              .p_y(vorn::rems(0.5f))
-                                                              .cursor_pointer()
-                                                              .child(ui::icon::Logo{3.6875f, 1.0625f, colour, ui::icon::LogoName::Product}),
-                                                          std::move(on_click)));
+    vorn::Div logo = vorn::div()
+                         .id("go-to-library")
+                         .role(vorn::A11yRole::Button)
+                         .aria_label(util::SharedString::from_static("Go to library"))
+                         .relative()
+                         .flex()
+                         .flex_none()
+                         .items_center()
+                         .p_x(vorn::rems(0.875f))
+                         .p_y(vorn::rems(0.5f))
+                         .cursor_pointer()
+                         .child(ui::icon::Logo{3.6875f, 1.0625f, colour, ui::icon::LogoName::Product});
+    return vorn::into_any_element(ui::press::clicks_alone(
+        ui::reachable(std::move(logo), "go-to-library", 0.5f * window.rem_size().value, window, app), std::move(on_click)));
 }
 
 }  // namespace
@@ -138,12 +141,12 @@ vorn::Div render_frame(vorn::Div root, FrameState const& state, FrameParts parts
             if (parts.navigation) {
                 contents = std::move(contents).child(parts.navigation());
             }
-            contents = std::move(contents).child(logo_button(parts.on_go_to_library, app));
+            contents = std::move(contents).child(logo_button(parts.on_go_to_library, window, app));
         }
         if (parts.account_control) {
             contents = std::move(contents).child(parts.account_control());
         }
-        root = std::move(root).child(std::move(column).child(std::move(contents)));
+        root = std::move(root).child(std::move(column).child(ui::region(std::move(contents), "sidebar-region", window, app)));
     }
 
     vorn::Div content = vorn::div().id("workspace-content").flex_1().h_full().min_w(vorn::px(0)).overflow_hidden().bg(palette.surface);

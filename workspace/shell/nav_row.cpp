@@ -48,6 +48,9 @@ vorn::AnyElement NavRow::render(vorn::Window& window, vorn::App& app) &&
     vorn::Div row = row_frame(id, selected, app)
                         .role(vorn::A11yRole::Button)
                         .aria_label(label)
+                        // The row of the place shown (a settings section, the library) is the
+                        // selected one of its set.
+                        .aria([&](vorn::AriaProperties& aria) { aria.selected = selected; })
                         .flex_row()
                         .gap(vorn::rems(0.5f))
                         .pl(vorn::rems(0.625f))

@@ -1,5 +1,6 @@
 #include "workspace/side_panel/beside.h"
 
+#include "ui/focus.h"
 #include "util/log.h"
 #include "vorn/elements/canvas.h"
 #include "vorn/elements/div.h"
@@ -59,7 +60,7 @@ vorn::AnyElement Beside::render(vorn::Window& window, vorn::Context<Beside>& cx)
     if (moving) {
         window.request_animation_frame();
     }
-    vorn::Div container = vorn::div()
+    vorn::Div container = ui::region(vorn::div(), "side-panel-region", window, cx)
                               .relative()
                               .flex_none()
                               .h_full()

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "util/log.h"
 #include "vorn/app/context.h"
 #include "workspace/parts/parts.h"
@@ -56,11 +58,13 @@ void Workspace::open_import(std::optional<library::ProjectId> project, std::opti
         dialog.update(cx, [](ImportDialog& d, vorn::Context<ImportDialog>& c) { d.read_resumed(std::chrono::milliseconds(0), c); });
     }
     auto focus = cx.read_entity(dialog).focus_handle();
-    panels_->transfer_dialog.emplace(parts::Panels::TransferDialog{std::move(dialog), std::move(subscription)});
-    set_dialog_open(true, *panels_->transfers, cx);
+    std::optional<vorn::FocusHandle> restore;
     if (auto* input = window.input()) {
+        restore = input->focused(cx);
         input->focus(focus, cx);
     }
+    panels_->transfer_dialog.emplace(parts::Panels::TransferDialog{std::move(dialog), std::move(subscription), std::move(restore)});
+    set_dialog_open(true, *panels_->transfers, cx);
     cx.notify();
 }
 
@@ -79,6 +83,10 @@ void Workspace::open_imported(api::document_transfers::operations::ImportResult 
         }
     });
     if (first) {
+        // The writer moves on to the new page: what had the focus before is not on screen there.
+        if (panels_->transfer_dialog) {
+            panels_->transfer_dialog->restore.reset();
+        }
         navigate(navigation::Place::Page{result.project_id, *first}, window, cx);
     }
 }
@@ -122,11 +130,13 @@ void Workspace::open_export(library::ProjectId project, std::optional<std::strin
         }
     });
     auto focus = cx.read_entity(dialog).focus_handle();
-    panels_->transfer_dialog.emplace(parts::Panels::TransferDialog{std::move(dialog), std::move(subscription)});
-    set_dialog_open(true, *panels_->transfers, cx);
+    std::optional<vorn::FocusHandle> restore;
     if (auto* input = window.input()) {
+        restore = input->focused(cx);
         input->focus(focus, cx);
     }
+    panels_->transfer_dialog.emplace(parts::Panels::TransferDialog{std::move(dialog), std::move(subscription), std::move(restore)});
+    set_dialog_open(true, *panels_->transfers, cx);
     cx.notify();
 }
 
@@ -135,11 +145,16 @@ void Workspace::close_transfer_dialog(vorn::Window& window, vorn::Context<Worksp
     if (!panels_->transfer_dialog) {
         return;
     }
-    panels_->transfer_dialog.reset();
+    std::optional<vorn::FocusHandle> const restore = std::exchange(panels_->transfer_dialog, std::nullopt)->restore;
     set_dialog_open(false, *panels_->transfers, cx);
     // What the dialog left running is listed at once, for the banner.
     panels_->transfers->update(cx, [](transfers::Transfers& t, vorn::Context<transfers::Transfers>& c) { t.read_operations(c); });
-    focus_self(window, cx);
+    // The focus goes back where the writer was, as a dialog gives it back.
+    if (auto* input = window.input(); input && restore) {
+        input->focus(*restore, cx);
+    } else {
+        focus_self(window, cx);
+    }
     cx.notify();
 }
 

@@ -111,6 +111,11 @@ vorn::AnyElement WritingView::render_find_bar(find_bar::FindBar const& bar, vorn
         return made;
     };
     util::SharedString const found(find_bar::status(matches, current, searched, find_text_));
+    // The count describes the field too, so that it is spoken as it changes while the writer types
+    // or steps: a screen reader reads no live region outside web content.
+    bar.field.update(cx, [&](ui::text_field::TextField& field, vorn::Context<ui::text_field::TextField>& fcx) {
+        field.set_description(found, fcx);
+    });
     return vorn::into_any_element(
         ui::type_style(vorn::div(), theme::type_scale::body, theme)
             .id("find-bar")

@@ -83,23 +83,24 @@ def open_chat_beside_page(screen, xtest):
 
 
 def insert(session, screen, xtest):
+    """Inserts the answer's passage at the page's end; whether it reached the stand-in's page."""
     manuscript = open_chat_beside_page(screen, xtest)
     if manuscript is None:
-        return
+        return False
     # The caret at the page's end, where the passage goes.
     xtest.click_at(*screen.middle(manuscript))
     xtest.key("End", (xtest.control,))
     if not send(screen, xtest, "Quote the opening passage"):
-        return
+        return False
     # The passage's button is drawn while the answer still streams in and moves as it grows: press
     # it once the answer has ended and its actions show.
     if not check(screen.find(named("Copy response", "push button"), 60) is not None, "the answer ends"):
-        return
+        return False
     if not click(screen, xtest, named("Insert this passage into your document", "push button"), "the answer's passage offers Insert",
                  seconds=60):
-        return
-    check(screen.pump(lambda: kept_in_service(session, FIRST, SECOND, FIRST), 60),
-          f"the stand-in gets the page with the passage inserted at the caret: {kept_texts(session)}")
+        return False
+    return check(screen.pump(lambda: kept_in_service(session, FIRST, SECOND, FIRST), 60),
+                 f"the stand-in gets the page with the passage inserted at the caret: {kept_texts(session)}")
 
 
 def replace(session, screen, xtest):

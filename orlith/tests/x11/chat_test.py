@@ -82,7 +82,7 @@ def turn(session, screen, xtest):
 
     # The answer's rating is read first; its votes take a click once it is.
     operation = sent[-1].get("operation_id") if sent else None
-    helpful = screen.find(lambda n: n.name == "Helpful" and n.getRoleName() == "push button" and n.getState().contains(screen.pyatspi.STATE_ENABLED),
+    helpful = screen.find(lambda n: named("Helpful", "push button")(n) and n.getState().contains(screen.pyatspi.STATE_ENABLED),
                           30)
     if not check(helpful is not None, "the answer can be rated"):
         return

@@ -615,9 +615,16 @@ def type_at_end(screen, xtest, manuscript, sentence):
     xtest.type(sentence)
 
 
+# A button that is on or off (Chat, Show outline, Checks, a theme choice) is a toggle button to a
+# screen reader; a journey that presses it by name presses it whichever kind it is.
+PRESSED = ("push button", "toggle button")
+
+
 def named(name, role=None):
-    """A test of an accessibility node: its name, and its role when one is given."""
-    return lambda n: n.name == name and (role is None or n.getRoleName() == role)
+    """A test of an accessibility node: its name, and its role when one is given (a "push button"
+    also matches a toggle button)."""
+    roles = PRESSED if role == "push button" else (role,)
+    return lambda n: n.name == name and (role is None or n.getRoleName() in roles)
 
 
 def settled(screen, what, seconds=30):

@@ -55,6 +55,15 @@ class Reader:
             return None
         return last()
 
+    def settle(self, quiet=0.3, seconds=3):
+        """Turns the loop until no event has come for `quiet` seconds (at most `seconds`)."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            heard = len(self.heard)
+            self.screen.pump(lambda: len(self.heard) != heard, quiet)
+            if len(self.heard) == heard:
+                return
+
     def focus_heard_since(self, count):
         """Whether a node was announced focused after the first `count` events heard."""
         return any(kind.startswith("object:state-changed:focused") and detail1 == 1
@@ -86,6 +95,10 @@ def tab_to(reader, xtest, test, what, presses=40, backwards=False):
         # or a name's event comes first, and a focus heard a press late is no longer focused when
         # it is read, so the node looked for would be passed over.
         reader.screen.pump(lambda: reader.focus_heard_since(count), 10)
+        # With a reader of its own between the keys and the application (Orca hears each key
+        # first), a focus event can come a press late: the events are let settle before the
+        # focus is read, so that the press is not taken for the one before it.
+        reader.settle()
         node = reader.focused()
         if node is not None and test(node):
             return node
@@ -220,7 +233,6 @@ def find_a_word(screen, reader, xtest, manuscript):
 
 
 def options_and_question(screen, reader, xtest):
-    S = reader.pyatspi
     button = tab_to(reader, xtest, lambda n: n.name == "Page options", "the page options button", 80)
     if button is None:
         return
@@ -234,36 +246,52 @@ def options_and_question(screen, reader, xtest):
               f"its rows are menu items: {[(i.getRoleName(), i.name) for i in items if i is not None]}")
     xtest.key("Escape")
     check(screen.pump(lambda: screen.named("Editor options", seconds=0) is None, 20), "Escape closes the page options")
+    check(screen.pump(lambda: (lambda f: f is not None and f.name == "Page options")(reader.focused()), 10),
+          "and gives the focus back to its button")
 
-    # The open page's own actions: the other pages' rows come first when they stand above it.
-    page = (window_title(screen) or "").removesuffix(f" — {PROJECT} — Orlith")
-    actions = tab_to(reader, xtest, lambda n: n.name == f"Open actions for {page}", "the page's actions", 80)
-    if actions is None:
+    if not ask_to_delete_the_page(screen, reader, xtest):
         return
-    row = actions.parent
-    while row is not None and row.getRoleName() != "list item":
-        row = row.parent
-    check(row is not None and reader.has(row, S.STATE_SELECTED), "the open page's row in the sidebar is selected")
-    xtest.key("Return")
-    delete = screen.find(lambda n: n.name == "Delete" and n.getRoleName() == "menu item", 20)
-    if not check(delete is not None, "the page's menu offers Delete"):
-        return
-    # The menu gives its first row the focus a moment after it opens; Return pressed before the
-    # focus is on Delete would choose another row, or close the menu.
-    def delete_focused():
-        return screen.find(lambda n: n.name == "Delete" and n.getRoleName() == "menu item"
-                           and n.getState().contains(S.STATE_FOCUSED), 0) is not None
-    for _ in range(12):
-        if screen.pump(delete_focused, 1):
-            break
-        xtest.key("Down")
-    xtest.key("Return")
     question = screen.find(lambda n: n.name == "Delete page" and n.getRoleName() == "alert", 20)
     if check(question is not None, "Delete asks first, as an alert named by its title"):
         check(question.description.strip() != "", f"the question explains itself: {question.description!r}")
     xtest.key("Escape")
     check(screen.pump(lambda: screen.named("Delete page", seconds=0) is None, 20), "Escape leaves the question unanswered")
     check(screen.named("Manuscript", seconds=5) is not None, "and the page is still there")
+
+
+def choose_in_menu(screen, reader, xtest, name):
+    """Moves down the open menu to its row `name` and presses Return on it; false without one. The
+    menu gives its first row the focus a moment after it opens; Return pressed before the focus is
+    on the row would choose another, or close the menu."""
+    S = reader.pyatspi
+    if not check(screen.find(lambda n: n.name == name and n.getRoleName() == "menu item", 20) is not None,
+                 f"the menu offers {name!r}"):
+        return False
+
+    def focused():
+        return screen.find(lambda n: n.name == name and n.getRoleName() == "menu item"
+                           and n.getState().contains(S.STATE_FOCUSED), 0) is not None
+    for _ in range(12):
+        if screen.pump(focused, 1):
+            break
+        xtest.key("Down")
+    xtest.key("Return")
+    return True
+
+
+def ask_to_delete_the_page(screen, reader, xtest):
+    """Tabs to the open page's actions in the sidebar (the other pages' rows come first when they
+    stand above it) and chooses Delete there; false where a step is missing."""
+    page = (window_title(screen) or "").removesuffix(f" — {PROJECT} — Orlith")
+    actions = tab_to(reader, xtest, lambda n: n.name == f"Open actions for {page}", "the page's actions", 80)
+    if actions is None:
+        return False
+    row = actions.parent
+    while row is not None and row.getRoleName() != "list item":
+        row = row.parent
+    check(row is not None and reader.has(row, reader.pyatspi.STATE_SELECTED), "the open page's row in the sidebar is selected")
+    xtest.key("Return")
+    return choose_in_menu(screen, reader, xtest, "Delete")
 
 
 def screen_reader(session):

@@ -226,8 +226,10 @@ def ask(session, screen, xtest, _=None):
 
 
 def applied(session, screen, xtest, _=None):
-    # The chat's own journey inserts the passage at the page's end and sees it saved.
-    chat_proposals_test.insert(session, screen, xtest)
+    # The chat's own journey inserts the passage at the page's end and sees it saved; a step of it
+    # that failed is the failure, not the provenance that could not follow.
+    if not chat_proposals_test.insert(session, screen, xtest):
+        return
     check(screen.pump(lambda: session.received("POST", "/api/v1/provenance/events"), 60),
           "the inserted passage reaches the stand-in as a provenance event")
 

@@ -3,6 +3,7 @@
 // actions clients perform.
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdarg>
 #include <cstdlib>
@@ -10,10 +11,12 @@
 #include <ostream>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <systemd/sd-bus.h>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "vorn_linux/a11y/atspi_bridge.h"
@@ -74,6 +77,20 @@ vorn::A11yTreeUpdate tree(std::string const& typed)
     A11yNode button = node(A11yRole::Button, "Keep line");
     button.actions = {vorn::A11yAction::Click, vorn::A11yAction::Focus};
     return {{{1, field}, {2, button}, {0, node(A11yRole::Window, "Orlith", {1, 2})}}, 0, 1};
+}
+
+// The tree of `tree` with a manuscript of its own (node 3) holding `text`, laid out by `layout`.
+vorn::A11yTreeUpdate with_page(std::string_view text, std::shared_ptr<vorn::A11yTextLayout const> layout,
+                               vorn::A11yRect bounds = {})
+{
+    vorn::A11yTreeUpdate update = tree("Rain");
+    A11yNode page = node(A11yRole::MultilineTextInput, "Manuscript");
+    page.bounds = bounds;
+    page.text = std::make_shared<vorn::A11yText const>(vorn::A11yText::of(text));
+    page.text_layout = std::move(layout);
+    update.nodes.back().second.children.push_back(3);
+    update.nodes.emplace(update.nodes.begin(), 3, std::move(page));
+    return update;
 }
 
 class AtspiConnectionTest : public ::testing::Test {
@@ -146,6 +163,35 @@ protected:
         sd_bus_message_unref(m);
         pump([&] { return outcome != "pending"; });
         return outcome;
+    }
+
+    // Calls a method of the application from the client and hands its reply to `read`; false on an
+    // error or without an answer.
+    bool call_reading(std::function<void(sd_bus_message*)> read, std::string const& path, char const* interface,
+                      char const* member, char const* types, ...)
+    {
+        va_list args;
+        va_start(args, types);
+        sd_bus_message* m = method_call(path, interface, member, types, args);
+        va_end(args);
+        struct Outcome {
+            std::function<void(sd_bus_message*)> read;
+            std::optional<bool> answered;
+        } outcome{std::move(read), std::nullopt};
+        sd_bus_call_async(
+            client_, nullptr, m,
+            [](sd_bus_message* reply, void* out, sd_bus_error*) -> int {
+                auto& o = *static_cast<Outcome*>(out);
+                o.answered = !sd_bus_message_get_error(reply);
+                if (*o.answered) {
+                    o.read(reply);
+                }
+                return 0;
+            },
+            &outcome, 0);
+        sd_bus_message_unref(m);
+        pump([&] { return outcome.answered.has_value(); });
+        return outcome.answered.value_or(false);
     }
 
     // Calls a method answered with four integers (a box: x, y, width and height); none on an error.
@@ -489,7 +535,7 @@ TEST_F(AtspiConnectionTest, APressWhoseCentreIsNotOnTheNodeIsRefused)
 // get the node's.
 TEST_F(AtspiConnectionTest, CharacterExtentsAreWhereTheTextsOwnerDrewThem)
 {
-    struct Drawn final : vorn::A11yTextBounds {
+    struct Drawn final : vorn::A11yTextLayout {
         std::optional<vorn::A11yRect> bounds(std::size_t start, std::size_t end) const override
         {
             if (end > 5) {
@@ -497,14 +543,11 @@ TEST_F(AtspiConnectionTest, CharacterExtentsAreWhereTheTextsOwnerDrewThem)
             }
             return vorn::A11yRect{100.0 + 10.0 * static_cast<double>(start), 40.0, 100.0 + 10.0 * static_cast<double>(end), 60.0};
         }
+        std::optional<vorn::A11yTextRange> line_at(std::size_t) const override { return std::nullopt; }
+        std::optional<std::size_t> offset_at(double, double) const override { return std::nullopt; }
+        vorn::A11yTextRun run_at(std::size_t) const override { return {}; }
     };
-    vorn::A11yTreeUpdate update = tree("Rain");
-    A11yNode page = node(A11yRole::MultilineTextInput, "Manuscript");
-    page.bounds = {50.0, 20.0, 750.0, 580.0};
-    page.text = std::make_shared<vorn::A11yText const>(vorn::A11yText::of("The harbour\nslept."));
-    page.text_bounds = std::make_shared<Drawn const>();
-    update.nodes.back().second.children.push_back(3);
-    update.nodes.emplace(update.nodes.begin(), 3, std::move(page));
+    vorn::A11yTreeUpdate update = with_page("The harbour\nslept.", std::make_shared<Drawn const>(), {50.0, 20.0, 750.0, 580.0});
     AtspiBridge bridge(connection_);
     bridge.init([&] { return std::optional(update); }, [](vorn::A11yActionRequest) {}, [] {});
     std::string const manuscript = connection_->path_of(bridge.number(), 3);
@@ -517,6 +560,279 @@ TEST_F(AtspiConnectionTest, CharacterExtentsAreWhereTheTextsOwnerDrewThem)
     EXPECT_EQ(call_for_box(manuscript, "org.a11y.atspi.Text", "GetCharacterExtents", "iu", 12, window), (Box{50, 20, 700, 560}));
     EXPECT_EQ(call_for_box(field, "org.a11y.atspi.Text", "GetCharacterExtents", "iu", 1, window), (Box{0, 0, 0, 0}));
     EXPECT_FALSE(call_for_box(manuscript, "org.a11y.atspi.Text", "GetCharacterExtents", "iu", 99, window));
+}
+
+// The registry's device event controller: it lists the keystroke listeners it holds and decides
+// each key handed to it, and, as a screen reader does before it answers, reads the application's
+// window meanwhile.
+struct FakeController {
+    struct Listener {
+        std::uint32_t types = 0;
+        std::vector<std::int32_t> keysyms;
+        std::uint32_t modifiers = 0;
+    };
+    std::vector<Listener> listeners;
+    std::string consumed_text;
+    std::string application;
+    std::string window_path;
+    // What each key handed over carried, and the window's name as read while it waited.
+    std::vector<std::string> heard;
+    std::vector<std::string> read_names;
+
+    static int get_listeners(sd_bus_message* m, void* self_pointer, sd_bus_error*)
+    {
+        auto& self = *static_cast<FakeController*>(self_pointer);
+        sd_bus_message* reply = nullptr;
+        sd_bus_message_new_method_return(m, &reply);
+        sd_bus_message_open_container(reply, 'a', "(souua(iisi)u(bbb))");
+        for (Listener const& l : self.listeners) {
+            sd_bus_message_open_container(reply, 'r', "souua(iisi)u(bbb)");
+            sd_bus_message_append(reply, "souu", ":1.77", "/org/a11y/atspi/listeners/0", 0u, l.types);
+            sd_bus_message_open_container(reply, 'a', "(iisi)");
+            for (std::int32_t keysym : l.keysyms) {
+                sd_bus_message_append(reply, "(iisi)", 0, keysym, "", 0);
+            }
+            sd_bus_message_close_container(reply);
+            sd_bus_message_append(reply, "u(bbb)", l.modifiers, 1, 1, 0);
+            sd_bus_message_close_container(reply);
+        }
+        sd_bus_message_close_container(reply);
+        int r = sd_bus_send(nullptr, reply, nullptr);
+        sd_bus_message_unref(reply);
+        return r;
+    }
+    static int notify(sd_bus_message* m, void* self_pointer, sd_bus_error*)
+    {
+        auto& self = *static_cast<FakeController*>(self_pointer);
+        std::uint32_t type = 0;
+        std::int32_t keysym = 0, keycode = 0, modifiers = 0, timestamp = 0;
+        char const* text = "";
+        int is_text = 0;
+        sd_bus_message_read(m, "(uiiiisb)", &type, &keysym, &keycode, &modifiers, &timestamp, &text, &is_text);
+        self.heard.push_back(fmt::format("{} {} {:#x} {} {} {}", type == 0 ? "press" : "release", text, keysym, keycode,
+                                         modifiers, is_text != 0));
+        sd_bus_message* reply = nullptr;
+        char const* name = "";
+        if (sd_bus_call_method(sd_bus_message_get_bus(m), self.application.c_str(), self.window_path.c_str(),
+                               "org.freedesktop.DBus.Properties", "Get", nullptr, &reply, "ss", "org.a11y.atspi.Accessible",
+                               "Name") >= 0) {
+            sd_bus_message_read(reply, "v", "s", &name);
+            self.read_names.push_back(name);
+        }
+        sd_bus_message_unref(reply);
+        return sd_bus_reply_method_return(m, "b", std::string_view(text) == self.consumed_text);
+    }
+};
+
+// A key goes to the registry before the application acts on it, and only when a listener wants it
+// (its kind, its modifiers, its key): with none the key path never touches the bus. The registry's
+// "consumed" is the answer; the application serves its objects while it waits for it.
+TEST_F(AtspiConnectionTest, KeysGoToTheRegistryFirstAndAConsumedOneIsNotTheApplications)
+{
+    FakeController controller;
+    static sd_bus_vtable const vtable[] = {
+        SD_BUS_VTABLE_START(0),
+        SD_BUS_METHOD("GetKeystrokeListeners", "", "a(souua(iisi)u(bbb))", FakeController::get_listeners, 0),
+        // The registry reads the key code and modifiers signed, whatever its definition says.
+        SD_BUS_METHOD("NotifyListenersSync", "(uiiiisb)", "b", FakeController::notify, 0), SD_BUS_VTABLE_END};
+    sd_bus_add_object_vtable(registry_.bus, nullptr, "/org/a11y/atspi/registry/deviceeventcontroller",
+                             "org.a11y.atspi.DeviceEventController", vtable, &controller);
+    AtspiBridge bridge(connection_);
+    bridge.init([] { return std::optional(tree("Rain")); }, [](vorn::A11yActionRequest) {}, [] {});
+    controller.application = connection_->unique_name();
+    controller.window_path = connection_->path_of(bridge.number(), 0);
+    controller.consumed_text = "Insert";
+
+    auto key = [](std::string text, std::uint32_t keysym, std::uint32_t modifiers = 0,
+                  atspi::KeyEvent::Type type = atspi::KeyEvent::Type::Pressed) {
+        bool const printable = text.size() == 1;
+        return atspi::KeyEvent{type, keysym, 38, modifiers, 1234, std::move(text), printable};
+    };
+    // The registry answers on a thread of its own, as the real one is a process of its own.
+    auto handed = [&](atspi::KeyEvent const& event) {
+        std::atomic<bool> stop = false;
+        std::thread registry([&] {
+            while (!stop) {
+                if (sd_bus_process(registry_.bus, nullptr) == 0) {
+                    sd_bus_wait(registry_.bus, 10'000);
+                }
+            }
+        });
+        bool const consumed = connection_->key_consumed(event);
+        stop = true;
+        registry.join();
+        return consumed;
+    };
+    auto listeners_changed = [&] {
+        sd_bus_emit_signal(registry_.bus, "/org/a11y/atspi/registry/deviceeventcontroller",
+                           "org.a11y.atspi.DeviceEventListener", "KeystrokeListenerRegistered", "(souua(iisi)u(bbb))",
+                           ":1.77", "/org/a11y/atspi/listeners/0", 0u, 3u, 0, 0u, 1, 1, 0);
+        pump([&] { return connection_->listens_for_keys() == !controller.listeners.empty(); });
+    };
+
+    EXPECT_FALSE(connection_->listens_for_keys());
+    EXPECT_FALSE(handed(key("Insert", 0xff63)));
+    EXPECT_TRUE(controller.heard.empty());
+
+    // A screen reader's listeners: every key with nothing or shift held, presses and releases; and
+    // one for Down alone with control held.
+    controller.listeners = {{3, {}, 0}, {3, {}, 1}, {1, {0xff54}, 4}};
+    listeners_changed();
+    ASSERT_TRUE(connection_->listens_for_keys());
+
+    struct Case {
+        char const* what;
+        atspi::KeyEvent event;
+        bool consumed;
+        char const* heard;  // none when the registry is not asked
+    };
+    Case const cases[] = {
+        {"the reader's own key", key("Insert", 0xff63), true, "press Insert 0xff63 38 0 false"},
+        {"its release", key("Insert", 0xff63, 0, atspi::KeyEvent::Type::Released), true, "release Insert 0xff63 38 0 false"},
+        {"a letter", key("a", 0x61), false, "press a 0x61 38 0 true"},
+        // A pointer button held is not a keyboard modifier.
+        {"with shift and a button held", key("A", 0x41, 1 | 0x100), false, "press A 0x41 38 257 true"},
+        {"with control, a key nobody wants", key("a", 0x61, 4), false, nullptr},
+        {"with control, the key one listener wants", key("Down", 0xff54, 4), false, "press Down 0xff54 38 4 false"},
+        {"a release nobody wants with control", key("Down", 0xff54, 4, atspi::KeyEvent::Type::Released), false, nullptr},
+    };
+    for (Case const& c : cases) {
+        std::size_t const before = controller.heard.size();
+        EXPECT_EQ(handed(c.event), c.consumed) << c.what;
+        if (c.heard) {
+            ASSERT_EQ(controller.heard.size(), before + 1) << c.what;
+            EXPECT_EQ(controller.heard.back(), c.heard) << c.what;
+        } else {
+            EXPECT_EQ(controller.heard.size(), before) << c.what;
+        }
+    }
+    // Each key handed over let the registry read the window while the application waited.
+    EXPECT_EQ(controller.read_names, std::vector<std::string>(controller.heard.size(), "Orlith"));
+
+    // The reader went away: keys stay in the application again.
+    controller.listeners.clear();
+    listeners_changed();
+    EXPECT_FALSE(connection_->listens_for_keys());
+    std::size_t const heard = controller.heard.size();
+    EXPECT_FALSE(handed(key("Insert", 0xff63)));
+    EXPECT_EQ(controller.heard.size(), heard);
+}
+
+// A text whose owner draws it in lines of its own: a line is a drawn line, from its first character
+// to the next line's (or from the end of the line before to its own end); where the line needed is
+// not laid out, the paragraph stands in. A paragraph is asked for on its own and stays one. The
+// point over a character and the runs' attributes come from the owner too.
+TEST_F(AtspiConnectionTest, LinesPointsAndAttributesComeFromTheDrawnText)
+{
+    // "The harbour slept." wraps after "harbour "; the next paragraph is scrolled away.
+    struct Drawn final : vorn::A11yTextLayout {
+        std::optional<vorn::A11yRect> bounds(std::size_t, std::size_t) const override { return std::nullopt; }
+        std::optional<vorn::A11yTextRange> line_at(std::size_t offset) const override
+        {
+            if (offset < 12) {
+                return vorn::A11yTextRange{0, 12};
+            }
+            return offset <= 18 ? std::optional(vorn::A11yTextRange{12, 18}) : std::nullopt;
+        }
+        std::optional<std::size_t> offset_at(double x, double y) const override
+        {
+            if (y < 40 || y >= 60 || x < 100 || x >= 280) {
+                return std::nullopt;
+            }
+            return static_cast<std::size_t>((x - 100) / 10);
+        }
+        vorn::A11yTextRun run_at(std::size_t offset) const override
+        {
+            if (offset < 4) {
+                return {{0, 4}, {{"weight", "700"}}};
+            }
+            return {{4, 32}, {}};
+        }
+    };
+    vorn::A11yTreeUpdate update = with_page("The harbour slept.\nGulls turned.", std::make_shared<Drawn const>());
+    AtspiBridge bridge(connection_);
+    bridge.init([&] { return std::optional(update); }, [](vorn::A11yActionRequest) {}, [] {});
+    std::string const manuscript = connection_->path_of(bridge.number(), 3);
+
+    struct Unit {
+        std::string text;
+        std::int32_t start = -1, end = -1;
+        bool operator==(Unit const&) const = default;
+    };
+    auto read_unit = [](Unit& unit) {
+        return [&unit](sd_bus_message* reply) {
+            char const* text = nullptr;
+            sd_bus_message_read(reply, "sii", &text, &unit.start, &unit.end);
+            unit.text = text;
+        };
+    };
+    constexpr std::uint32_t line_start = 5, line_end = 6, line = 3, paragraph = 4;
+    struct Case {
+        char const* member;
+        std::int32_t offset;
+        std::uint32_t kind;
+        Unit unit;
+    } const cases[] = {
+        {"GetTextAtOffset", 3, line_start, {"The harbour ", 0, 12}},
+        {"GetTextAtOffset", 14, line_start, {"slept.\n", 12, 19}},
+        {"GetTextAtOffset", 18, line_start, {"slept.\n", 12, 19}},
+        {"GetTextBeforeOffset", 14, line_start, {"The harbour ", 0, 12}},
+        {"GetTextBeforeOffset", 3, line_start, {"", 0, 0}},
+        {"GetTextAfterOffset", 3, line_start, {"slept.\n", 12, 19}},
+        {"GetTextAtOffset", 3, line_end, {"The harbour ", 0, 12}},
+        {"GetTextAtOffset", 14, line_end, {"slept.", 12, 18}},
+        {"GetTextAfterOffset", 3, line_end, {"slept.", 12, 18}},
+        {"GetStringAtOffset", 14, line, {"slept.\n", 12, 19}},
+        {"GetStringAtOffset", 3, paragraph, {"The harbour slept.\n", 0, 19}},
+        // Not laid out: its paragraph is its line.
+        {"GetTextAtOffset", 25, line_start, {"Gulls turned.", 19, 32}},
+        {"GetTextAfterOffset", 14, line_start, {"Gulls turned.", 19, 32}},
+    };
+    for (Case const& c : cases) {
+        Unit unit;
+        EXPECT_TRUE(call_reading(read_unit(unit), manuscript, "org.a11y.atspi.Text", c.member, "iu", c.offset, c.kind));
+        EXPECT_EQ(unit, c.unit) << c.member << " " << c.offset << " " << c.kind;
+    }
+
+    constexpr std::uint32_t window = 1;
+    auto offset_at = [&](std::int32_t x, std::int32_t y) {
+        std::int32_t offset = -2;
+        call_reading([&](sd_bus_message* reply) { sd_bus_message_read(reply, "i", &offset); }, manuscript,
+                     "org.a11y.atspi.Text", "GetOffsetAtPoint", "iiu", x, y, window);
+        return offset;
+    };
+    EXPECT_EQ(offset_at(145, 50), 4);
+    EXPECT_EQ(offset_at(10, 10), -1);
+
+    auto run_at = [&](std::int32_t offset) {
+        std::vector<std::string> run;
+        call_reading(
+            [&](sd_bus_message* reply) {
+                char const *key = nullptr, *value = nullptr;
+                sd_bus_message_enter_container(reply, 'a', "{ss}");
+                while (sd_bus_message_read(reply, "{ss}", &key, &value) > 0) {
+                    run.push_back(std::string(key) + "=" + value);
+                }
+                sd_bus_message_exit_container(reply);
+                std::int32_t start = 0, end = 0;
+                sd_bus_message_read(reply, "ii", &start, &end);
+                run.push_back(fmt::format("{}..{}", start, end));
+            },
+            manuscript, "org.a11y.atspi.Text", "GetAttributeRun", "ib", offset, 0);
+        return run;
+    };
+    EXPECT_EQ(run_at(2), (std::vector<std::string>{"weight=700", "0..4"}));
+    EXPECT_EQ(run_at(10), (std::vector<std::string>{"4..32"}));
+    std::string weight;
+    call_reading(
+        [&](sd_bus_message* reply) {
+            char const* value = nullptr;
+            sd_bus_message_read(reply, "s", &value);
+            weight = value;
+        },
+        manuscript, "org.a11y.atspi.Text", "GetAttributeValue", "is", 1, "weight");
+    EXPECT_EQ(weight, "700");
+    EXPECT_EQ(call(manuscript, "org.a11y.atspi.Text", "GetAttributeRun", "ib", 40, 0), "org.freedesktop.DBus.Error.InvalidArgs");
 }
 
 TEST(AtspiConnection, WithoutAnAccessibilityBusNoneIsMadeAndTheReasonIsLoggedOnce)

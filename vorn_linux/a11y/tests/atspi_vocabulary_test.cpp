@@ -38,6 +38,14 @@ TEST(AtspiVocabulary, RolesBecomeAtspiRoles)
         EXPECT_EQ(found.number, c.number) << c.name;
         EXPECT_EQ(found.name, c.name);
     }
+    // A button that is on or off (the side panel's Chat) is a toggle button.
+    A11yNode toggle;
+    toggle.role = A11yRole::Button;
+    toggle.toggled = vorn::A11yToggled::False;
+    EXPECT_EQ(role_of(toggle).name, "toggle button");
+    EXPECT_EQ(role_of(toggle).number, 62u);
+    toggle.toggled.reset();
+    EXPECT_EQ(role_of(toggle).name, "push button");
 }
 
 TEST(AtspiVocabulary, StatesTellWhatTheNodeSays)
@@ -66,6 +74,11 @@ TEST(AtspiVocabulary, StatesTellWhatTheNodeSays)
         {"a checked radio item",
          with(A11yRole::MenuItemRadio, [](A11yNode& n) { n.toggled = vorn::A11yToggled::True; }),
          {State::Checkable, State::Checked}, {}},
+        {"a toggle button on", with(A11yRole::Button, [](A11yNode& n) { n.toggled = vorn::A11yToggled::True; }),
+         {State::Checkable, State::Checked, State::Pressed}, {}},
+        {"a toggle button off", with(A11yRole::Button, [](A11yNode& n) { n.toggled = vorn::A11yToggled::False; }),
+         {State::Checkable}, {State::Checked, State::Pressed}},
+        {"a dialog", with(A11yRole::Dialog, [](A11yNode&) {}), {State::Modal}, {}},
         {"a closed disclosure", with(A11yRole::Button, [](A11yNode& n) { n.expanded = false; }),
          {State::Expandable, State::Collapsed}, {State::Expanded}},
         {"the manuscript", with(A11yRole::MultilineTextInput, [](A11yNode&) {}),

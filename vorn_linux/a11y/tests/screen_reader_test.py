@@ -272,6 +272,30 @@ def screen_reader(example):
             check(got == expected, f"{method} on {path}: {got}")
         check(app_process.poll() is None, "the application still runs")
         check(text.getText(0, -1) == "rain on", "and still answers")
+
+        # A screen reader's keystroke listener hears each key before the application, which does
+        # not act on a key the listener consumed: here "x", a key of the reader's own.
+        keys = []
+        entry.queryComponent().grabFocus()
+        check(pump(lambda: entry.getState().contains(S.STATE_FOCUSED)), "the entry has the focus back")
+
+        def on_key(event):
+            keys.append((event.type, event.event_string))
+            return event.event_string == "x"
+
+        kinds = (pyatspi.KEY_PRESSED_EVENT, pyatspi.KEY_RELEASED_EVENT)
+        pyatspi.Registry.registerKeystrokeListener(on_key, mask=[0], kind=kinds)
+        pump(lambda: False, 1.0)
+        xtest.type("xs")
+        check(pump(lambda: text.getText(0, -1) == "rain ons"), f"only the key not consumed is typed: "
+                                                                f"{text.getText(0, -1)!r}")
+        pressed = [k for t, k in keys if t == pyatspi.KEY_PRESSED_EVENT]
+        check(pressed == ["x", "s"], f"the listener heard both presses first: {keys}")
+        pyatspi.Registry.deregisterKeystrokeListener(on_key, mask=[0], kind=kinds)
+        pump(lambda: False, 1.0)
+        xtest.type("x")
+        check(pump(lambda: text.getText(0, -1) == "rain onsx"), f"with the listener gone the key is typed: "
+                                                                 f"{text.getText(0, -1)!r}")
     finally:
         if app_process is not None:
             app_process.terminate()

@@ -8,6 +8,7 @@
 #include "vorn/elements/text.h"
 #include "theme/actions.h"
 #include "theme/theme.h"
+#include "ui/focus.h"
 #include "ui/icon/icon.h"
 #include "ui/type_styled.h"
 #include "util/log.h"
@@ -211,6 +212,9 @@ vorn::AnyElement ThemeControl::render_option(ThemeOption const& option, std::siz
             return s;
         });
     }
+    // Tab reaches each choice, and Return or Space chooses it as a click does.
+    element = ui::reachable(std::move(element), vorn::ElementId(SharedString(option.label)), 0.75f * window.rem_size().value,
+                            window, cx);
     element = std::move(element).on_click(cx.listener<vorn::ClickEvent>(
         [position](Preferences& pane, vorn::ClickEvent const&, vorn::Window&, vorn::Context<Preferences>& cx) {
             pane.theme_control().press(options[position], cx);

@@ -6,6 +6,7 @@
 #include "theme/theme.h"
 #include "vorn/elements/animation.h"
 #include "vorn/elements/text.h"
+#include "ui/focus.h"
 #include "ui/context_menu.h"
 #include "ui/type_styled.h"
 #include "ui/vael_target.h"
@@ -244,6 +245,7 @@ vorn::AnyElement Voice::render_leaning(ai_settings::Trait trait, ai_settings::Le
                                 .id(vorn::ElementId(menu_text(ai_settings::label(leaning))))
                                 .role(vorn::A11yRole::Button)
                                 .aria_label(menu_text(ai_settings::label(leaning)))
+                                .aria([on](vorn::AriaProperties& aria) { aria.toggled = on ? vorn::A11yToggled::True : vorn::A11yToggled::False; })
                                 .relative()
                                 .p_x(rems(0.5f))
                                 .p_y(rems(0.125f))
@@ -254,6 +256,10 @@ vorn::AnyElement Voice::render_leaning(ai_settings::Trait trait, ai_settings::Le
                                                                                          vorn::Context<Voice>& cx) {
                                     voice.lean(trait, leaning, cx);
                                 }));
+        // Tab reaches each leaning of each characteristic, and Return or Space chooses it.
+        segment = ui::reachable(std::move(segment),
+                                vorn::ElementId(SharedString(fmt::format("{}-{}", name.view(), ai_settings::label(leaning)))),
+                                0.375f * window.rem_size().value, window, cx);
         control = std::move(control).child(ui::type_style(std::move(segment), theme::type_scale::caption, theme).child(menu_text(ai_settings::label(leaning))));
     }
     return vorn::into_any_element(ui::type_style(vorn::div()

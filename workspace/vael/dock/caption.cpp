@@ -155,9 +155,12 @@ std::pair<std::optional<vorn::AnyElement>, std::optional<vorn::AnyElement>> Vael
         return Out{card(fmt::format("saying: {}", saying->text.view()),
                         dock::brief(saying->text, window, cx).id("vael-said").role(vorn::A11yRole::Status).aria_label(saying->text)),
                    std::nullopt};
+    // Each caption is a status with its whole text, so that a reader finds it in the tree while its
+    // words appear one by one.
     case Shown::Offer: {
         util::SharedString const text = util::SharedString::from_static("Stuck? I can give you a few ideas for where this could go.");
-        return Out{card("offer", dock::answer_panel(cx).child(workspace::vael::saying::speaking(text, colours.text, window, cx))),
+        return Out{card("offer", dock::answer_panel(cx).id("vael-offer").role(vorn::A11yRole::Status).aria_label(text).child(
+                                     workspace::vael::saying::speaking(text, colours.text, window, cx))),
                    render_offer_actions(window, cx)};
     }
     case Shown::NoticeShown:
@@ -165,12 +168,15 @@ std::pair<std::optional<vorn::AnyElement>, std::optional<vorn::AnyElement>> Vael
             return {};
         }
         if (auto const* failed = std::get_if<follow::Failed>(&*following.notice)) {
-            return Out{card(fmt::format("notice: {}", failed->message.view()), dock::brief(failed->message, window, cx)), std::nullopt};
+            return Out{card(fmt::format("notice: {}", failed->message.view()),
+                            dock::brief(failed->message, window, cx).id("vael-notice").role(vorn::A11yRole::Status).aria_label(failed->message)),
+                       std::nullopt};
         } else {
             auto const& noticed = std::get<follow::Noticed>(*following.notice);
             util::SharedString const note(noticed.notice.note);
             return Out{card(fmt::format("notice: {}", noticed.notice.note),
-                            dock::answer_panel(cx).child(workspace::vael::saying::speaking(note, colours.text, window, cx))),
+                            dock::answer_panel(cx).id("vael-notice").role(vorn::A11yRole::Status).aria_label(note).child(
+                                workspace::vael::saying::speaking(note, colours.text, window, cx))),
                        render_notice_actions(window, cx)};
         }
     case Shown::Purr:
@@ -178,7 +184,10 @@ std::pair<std::optional<vorn::AnyElement>, std::optional<vorn::AnyElement>> Vael
             return {};
         }
         return Out{card(fmt::format("purr: {}", following.struck->striking),
-                        dock::brief(util::SharedString::from_static("I love that line."), window, cx)),
+                        dock::brief(util::SharedString::from_static("I love that line."), window, cx)
+                            .id("vael-purr")
+                            .role(vorn::A11yRole::Status)
+                            .aria_label(util::SharedString::from_static("I love that line."))),
                    std::nullopt};
     case Shown::PageBeingRead:
     case Shown::ReadingWalk:

@@ -398,7 +398,13 @@ TEST_F(WritingRecordViewTest, AReceiptRowOpensItsDialogAndClosingReturnsTheFocus
     auto const receipt_focus = on_view([](WritingRecordView const& v) { return v.receipt_focus().id(); });
     auto const root_focus = on_view([](WritingRecordView const& v) { return v.focus_handle().id(); });
     auto focused = [&] { return in_window([](vorn::Window& window, vorn::App&) { return window.focused(); }); };
-    EXPECT_EQ(focused(), receipt_focus);
+    // The dialog moves the focus from its body, which a screen reader has nothing to say of, to its
+    // first tab stop (its close button) once it is on screen: in the frame after the one that first
+    // drew it.
+    frame();
+    EXPECT_TRUE(focused().has_value());
+    EXPECT_NE(focused(), receipt_focus);
+    EXPECT_NE(focused(), root_focus);
     with_view([](WritingRecordView& v, vorn::Window& window, vorn::Context<WritingRecordView>& c) { v.close_receipt(window, c); });
     EXPECT_FALSE(shown("What this receipt guarantees"));
     EXPECT_EQ(focused(), root_focus);

@@ -1,7 +1,7 @@
 // The gallery's menus and dialogs on an X server of the test's own, driven through XTEST as the
 // writer would: the menu opens beside its trigger, the keyboard walks into a submenu and chooses,
-// the trigger closes its own open menu, Escape hands focus back, and a dialog goes on Escape and
-// on a press on its scrim but not on a press on its card.
+// the trigger closes its own open menu, the focus goes back to the trigger after a choice and after
+// Escape, and a dialog goes on Escape and on a press on its scrim but not on a press on its card.
 
 #include <chrono>
 #include <functional>
@@ -49,13 +49,14 @@ struct Seen {
 vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, XTestInput input, Seen& seen)
 {
     auto section = [&](auto f) { return cx.update([&](vorn::App& app) { return f(app.read_entity(opened.menus)); }); };
-    auto focused_on_section = [&] {
+    // The menu gives the focus back to the button that opened it, inside the section.
+    auto focused_on_trigger = [&] {
         return cx.update([&](vorn::App& app) {
                      std::optional<vorn::FocusId> focus;
                      (void)app.update_window_id<vorn::Window>(opened.window.window_id(), [&](vorn::Window& w, vorn::App&) {
                          focus = w.input()->focus();
                      });
-                     return focus == app.read_entity(opened.menus).focus().id();
+                     return focus == app.read_entity(opened.menus).trigger_focus().id();
                  })
             .value_or(false);
     };
@@ -103,7 +104,7 @@ vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, XTestInput input, Seen&
     seen.chain_closed = co_await until([&] { return !is_open(); });
     co_await cx.background_executor().timer(100ms);
     seen.chosen = section([](MenusSection const& s) { return s.chosen(); }).value_or(std::vector<std::string>{});
-    seen.focus_back_after_choice = focused_on_section();
+    seen.focus_back_after_choice = focused_on_trigger();
 
     // Opened again, a click on its trigger closes it, and it stays closed.
     input.click(1);
@@ -113,13 +114,13 @@ vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, XTestInput input, Seen&
     co_await cx.background_executor().timer(600ms);
     seen.trigger_closed_it = !is_open();
 
-    // Escape closes it and focus goes back to the section that opened it.
+    // Escape closes it and focus goes back to the trigger that opened it.
     input.click(1);
     if (co_await until(is_open)) {
         co_await cx.background_executor().timer(150ms);
         input.tap(input.keycode_of(escape));
         seen.escape_closed_it = co_await until([&] { return !is_open(); });
-        seen.focus_back_after_escape = focused_on_section();
+        seen.focus_back_after_escape = focused_on_trigger();
     }
 
     // A dialog: Escape, then a press on the scrim dismiss it; a press on its card does not.
