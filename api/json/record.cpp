@@ -206,6 +206,22 @@ Got<std::string> Codec<std::string>::read(Node const& node, Source const&)
     return std::string(node.text);
 }
 
+Got<std::string> Codec<std::string>::read(Cursor& cursor, Source const& source)
+{
+    Node::Type type{};
+    if (!cursor.peek(type)) {
+        return std::unexpected(unread());
+    }
+    if (type != Node::Type::String) {
+        return read_whole<Codec>(cursor, source);
+    }
+    std::string_view text;
+    if (!cursor.string(text)) {
+        return std::unexpected(unread());
+    }
+    return std::string(text);
+}
+
 Got<bool> Codec<bool>::read(Node const& node, Source const&)
 {
     if (node.type != Node::Type::Bool) {

@@ -128,6 +128,7 @@ template <typename C>
 template <>
 struct Codec<std::string> {
     [[nodiscard]] static Got<std::string> read(Node const& node, Source const& source);
+    [[nodiscard]] static Got<std::string> read(Cursor& cursor, Source const& source);
     static void write(Writer& writer, std::string const& text) { writer.string(text); }
 };
 
