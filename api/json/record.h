@@ -108,7 +108,13 @@ template <typename C>
 [[nodiscard]] ReadBy<C> read_whole(Cursor& cursor, Source const& source)
 {
     Node node;
-    if (!util::json::read_value(cursor, node)) {
+    Node::Type type{};
+    if (!cursor.peek(type)) {
+        return std::unexpected(unread());
+    }
+    bool const read = type == Node::Type::Array || type == Node::Type::Object ? util::json::read_value(cursor, node)
+                                                                                : cursor.scalar(node);
+    if (!read) {
         return std::unexpected(unread());
     }
     return C::read(node, source);
@@ -533,10 +539,15 @@ std::optional<Fault> read_field(std::size_t index, R& record, Cursor& cursor, So
     return fault;
 }
 
+// The field named `key`, or the count of fields. Writers send the fields in declaration order, so
+// the one after the last found (`next`) is tried first.
 template <typename R>
-constexpr std::size_t field_index(std::string_view key)
+constexpr std::size_t field_index(std::string_view key, std::size_t next = 0)
 {
     constexpr auto& names = field_names<R>;
+    if (next < names.size() && names[next] == key) {
+        return next;
+    }
     std::size_t index = 0;
     while (index < names.size() && names[index] != key) {
         ++index;
@@ -638,14 +649,16 @@ template <Described R>
     if (type == Node::Type::Object) {
         std::array<bool, count> seen{};
         std::string_view key;
+        std::size_t next = 0;
         while (cursor.member(key)) {
-            std::size_t const index = detail::field_index<R>(key);
+            std::size_t const index = detail::field_index<R>(key, next);
             if (index == count) {
                 if (!cursor.skip()) {
                     return std::unexpected(unread());
                 }
                 continue;
             }
+            next = index + 1;
             if (seen[index]) {
                 return std::unexpected(duplicate_field(key, cursor.offset(), source));
             }
