@@ -208,11 +208,7 @@ Got<std::string> Codec<std::string>::read(Node const& node, Source const&)
 
 Got<std::string> Codec<std::string>::read(Cursor& cursor, Source const& source)
 {
-    Node::Type type{};
-    if (!cursor.peek(type)) {
-        return std::unexpected(unread());
-    }
-    if (type != Node::Type::String) {
+    if (!holds(cursor, Node::Type::String)) {
         return read_whole<Codec>(cursor, source);
     }
     std::string_view text;

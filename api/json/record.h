@@ -102,6 +102,14 @@ using ReadBy = decltype(C::read(std::declval<Node const&>(), std::declval<Source
 // The fault of a reading the reader ended: its text's own error is said instead (`read_text`).
 inline Fault unread() { return {}; }
 
+// Whether the value at the cursor is of `type`; false too where the reader fails, which a reading
+// that goes on then meets at once.
+inline bool holds(Cursor& cursor, Node::Type type)
+{
+    Node::Type at{};
+    return cursor.peek(at) && at == type;
+}
+
 // The value at the cursor read whole, then by C's tree form: a codec's reading where it has no
 // pull form, and a pull form's way to what it says of a value of the wrong type.
 template <typename C>
@@ -211,11 +219,7 @@ struct Codec<std::optional<T>> {
     }
     [[nodiscard]] static Got<std::optional<T>> read(Cursor& cursor, Source const& source)
     {
-        Node::Type type{};
-        if (!cursor.peek(type)) {
-            return std::unexpected(unread());
-        }
-        if (type == Node::Type::Null) {
+        if (holds(cursor, Node::Type::Null)) {
             Node null;
             if (!cursor.scalar(null)) {
                 return std::unexpected(unread());
@@ -259,11 +263,7 @@ struct Codec<std::vector<T>> {
     }
     [[nodiscard]] static Got<std::vector<T>> read(Cursor& cursor, Source const& source)
     {
-        Node::Type type{};
-        if (!cursor.peek(type)) {
-            return std::unexpected(unread());
-        }
-        if (type != Node::Type::Array) {
+        if (!holds(cursor, Node::Type::Array)) {
             return read_whole<Codec>(cursor, source);
         }
         if (!cursor.enter()) {
@@ -501,34 +501,15 @@ constexpr std::array<Presence, sizeof...(I)> presences_of(std::index_sequence<I.
 template <typename R>
 constexpr auto field_presences = presences_of<R>(std::make_index_sequence<field_count<R>>{});
 
-// Reads `node` into field `index` of `record`.
-template <typename R, std::size_t... I>
-std::optional<Fault> read_field(std::size_t index, R& record, Node const& node, Source const& source,
-                                std::index_sequence<I...>)
+// Reads field `index` of `record` by `read<C>()` for the field's reader C: from its node, or at the
+// cursor.
+template <typename R, typename Read, std::size_t... I>
+std::optional<Fault> read_field(std::size_t index, R& record, Read const& read_by, std::index_sequence<I...>)
 {
     std::optional<Fault> fault;
     auto one = [&](auto const& field) {
         using F = std::remove_cvref_t<decltype(field)>;
-        auto read = F::Reader::read(node, source);
-        if (!read) {
-            fault = std::move(read.error());
-        } else {
-            record.*field.member = std::move(*read);
-        }
-    };
-    ((index == I ? (one(std::get<I>(Schema<R>::fields)), 0) : 0), ...);
-    return fault;
-}
-
-// Reads the value at the cursor into field `index` of `record`.
-template <typename R, std::size_t... I>
-std::optional<Fault> read_field(std::size_t index, R& record, Cursor& cursor, Source const& source,
-                                std::index_sequence<I...>)
-{
-    std::optional<Fault> fault;
-    auto one = [&](auto const& field) {
-        using F = std::remove_cvref_t<decltype(field)>;
-        auto read = pull<typename F::Reader>(cursor, source);
+        auto read = read_by.template operator()<typename F::Reader>();
         if (!read) {
             fault = std::move(read.error());
         } else {
@@ -575,6 +556,7 @@ template <Described R>
     constexpr auto& names = detail::field_names<R>;
     constexpr auto& presences = detail::field_presences<R>;
     constexpr auto sequence = std::make_index_sequence<count>{};
+    auto by_tree = [&](Node const& value) { return [&]<typename C>() { return C::read(value, source); }; };
     R record{};
     if (node.type == Node::Type::Object) {
         std::array<bool, count> seen{};
@@ -587,7 +569,7 @@ template <Described R>
                 return std::unexpected(duplicate_field(member, source));
             }
             seen[index] = true;
-            if (auto fault = detail::read_field(index, record, member.value, source, sequence)) {
+            if (auto fault = detail::read_field(index, record, by_tree(member.value), sequence)) {
                 return std::unexpected(std::move(*fault));
             }
         }
@@ -606,7 +588,7 @@ template <Described R>
                 }
                 return std::unexpected(detail::too_short(node, index, Schema<R>::name, count));
             }
-            if (auto fault = detail::read_field(index, record, node.items[index], source, sequence)) {
+            if (auto fault = detail::read_field(index, record, by_tree(node.items[index]), sequence)) {
                 return std::unexpected(std::move(*fault));
             }
         }
@@ -645,6 +627,7 @@ template <Described R>
     if (!cursor.enter()) {
         return std::unexpected(unread());
     }
+    auto at_cursor = [&]<typename C>() { return pull<C>(cursor, source); };
     R record{};
     if (type == Node::Type::Object) {
         std::array<bool, count> seen{};
@@ -663,7 +646,7 @@ template <Described R>
                 return std::unexpected(duplicate_field(key, cursor.offset(), source));
             }
             seen[index] = true;
-            if (auto fault = detail::read_field(index, record, cursor, source, sequence)) {
+            if (auto fault = detail::read_field(index, record, at_cursor, sequence)) {
                 return std::unexpected(std::move(*fault));
             }
         }
@@ -691,7 +674,7 @@ template <Described R>
             }
             return std::unexpected(detail::too_short(cursor.offset(), index, Schema<R>::name, count));
         }
-        if (auto fault = detail::read_field(index, record, cursor, source, sequence)) {
+        if (auto fault = detail::read_field(index, record, at_cursor, sequence)) {
             return std::unexpected(std::move(*fault));
         }
     }
@@ -754,11 +737,7 @@ struct ObjectOnly {
     }
     [[nodiscard]] static Got<R> read(Cursor& cursor, Source const& source)
     {
-        Node::Type type{};
-        if (!cursor.peek(type)) {
-            return std::unexpected(unread());
-        }
-        if (type != Node::Type::Object) {
+        if (!holds(cursor, Node::Type::Object)) {
             return read_whole<ObjectOnly>(cursor, source);
         }
         return read_record<R>(cursor, source);

@@ -324,11 +324,7 @@ Got<vr::Event> Codec<vr::Event>::read(Node const& node, Source const& source)
 
 Got<vr::Event> Codec<vr::Event>::read(Cursor& cursor, Source const& source)
 {
-    Node::Type type{};
-    if (!cursor.peek(type)) {
-        return std::unexpected(unread());
-    }
-    if (type != Node::Type::Object) {
+    if (!holds(cursor, Node::Type::Object)) {
         return read_whole<Codec>(cursor, source);
     }
     if (!cursor.enter()) {
