@@ -16,7 +16,8 @@
 // The companion's events frame as a long run delivers it: 200 events, half of them actions and
 // half receipts whose results carry the request context of a page. The frame must read well within
 // a frame's time on the connection task (2 ms), from the parsed frame and from a reply's text, and
-// the followed turn must take it within 2 ms on the main thread.
+// the followed turn must take it within 2 ms on the main thread. A reply's text is read straight
+// from its bytes; the parsed frame is read from the tree the frame was parsed into.
 //
 // A text event that arrives when the streamed answer already holds its 400,000 bytes: the turn
 // cuts the answer from the front, and must do so within 2 ms so that the next frame shows it.
@@ -99,6 +100,23 @@ void read_events_frame_text(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(read_events_frame_text)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The strict reader alone over the same frame, checking it as reading it does: the floor under the
+// two readings above.
+void pass_events_frame(benchmark::State& state)
+{
+    std::string const& text = events_frame(state.range(0) != 0);
+    for (auto _ : state) {
+        auto cursor = api::json::reply_cursor(text);
+        if (!cursor.skip() || !cursor.finish()) {
+            state.SkipWithError("the frame is not JSON");
+            break;
+        }
+        benchmark::DoNotOptimize(cursor.offset());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(pass_events_frame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void apply_events_frame_to_turn(benchmark::State& state)
 {

@@ -10,15 +10,47 @@
 #include "util/json.h"
 
 // What every companion record must keep, whatever the bytes: a reader answers a record or an
-// error, and a record that reads writes out as text that reads back, in both modes, and writes out
+// error, the same record or the same error whether read straight from the bytes or from the parsed
+// tree, and a record that reads writes out as text that reads back, in both modes, and writes out
 // the same bytes again.
 namespace fuzz_vael {
+
+// The text parsed whole and read from its tree, as `read_text` reads it straight from the bytes.
+template <typename T>
+[[nodiscard]] std::expected<T, api::DecodeError> read_tree(std::string_view text)
+{
+    auto document = api::json::parse_reply(text);
+    if (!document) {
+        return std::unexpected(std::move(document.error()));
+    }
+    api::json::Source const source{api::json::Mode::text, text};
+    auto read = api::json::Codec<T>::read(document->root(), source);
+    if (!read) {
+        return std::unexpected(api::json::decode_error(std::move(read.error()), source));
+    }
+    return std::move(*read);
+}
+
+// Stops the program when the pull reading and the tree's differ: in the record, or in the error.
+template <typename T>
+void check_pulled(std::string_view text, std::expected<T, api::DecodeError> const& pulled)
+{
+    auto const tree = read_tree<T>(text);
+    if (pulled.has_value() != tree.has_value() || (pulled && !(*pulled == *tree)) ||
+        (!pulled && pulled.error().message != tree.error().message)) {
+        fmt::print(stderr, "{}\nread from the bytes: {}\nread from the tree: {}\n", text,
+                   pulled ? "a record" : pulled.error().message, tree ? "a record" : tree.error().message);
+        std::abort();
+    }
+}
 
 template <typename T>
 [[nodiscard]] std::expected<T, api::DecodeError> read(std::string_view text, bool buffered)
 {
     if (!buffered) {
-        return api::json::read_text<T>(text);
+        auto pulled = api::json::read_text<T>(text);
+        check_pulled<T>(text, pulled);
+        return pulled;
     }
     auto document = util::json::parse(text, util::json::Options{.max_depth = 128, .keep_numbers_out_of_range = true});
     if (!document) {

@@ -10,7 +10,6 @@
 #include <fmt/format.h>
 
 #include "util/try.h"
-#include "util/utf8.h"
 
 namespace util::json {
 
@@ -21,11 +20,12 @@ bool Value::is_integer_token() const
 
 namespace {
 
-// The integer token as I; none when it has a fraction, an exponent or a value I cannot hold.
+// The integer token as I; none when it has a fraction, an exponent or a value I cannot hold. A
+// number's token is JSON's, so the digits end exactly where a fraction or an exponent begins.
 template <typename I>
 std::optional<I> integer(Value const& value)
 {
-    if (!value.is_integer_token()) {
+    if (value.type != Value::Type::Number) {
         return std::nullopt;
     }
     I read = 0;
@@ -63,7 +63,6 @@ public:
         return value;
     }
 
-private:
     // `depth`: how many arrays and objects hold the value.
     bool read(Value& value, int depth)
     {
@@ -137,6 +136,7 @@ private:
     }
 
     // The list kept for `depth`, empty: a deque, so that opening a deeper one moves none.
+private:
     template <typename T>
     static std::vector<T>& at(std::deque<std::vector<T>>& lists, int depth)
     {
@@ -157,12 +157,7 @@ private:
 
 std::expected<Document, Error> parse(std::string_view text, Options options)
 {
-    // A text well-formed as a whole has well-formed strings (each ends at a quote, never inside a
-    // character), and one pass over it is cheaper than a pass per string; only a text that is not
-    // must be read string by string to say where it went wrong.
-    if (options.check_string_utf8 && util::utf8::is_valid(text)) {
-        options.check_string_utf8 = false;
-    }
+    options = Reader::checked_once(text, options);
     Reader reader(text, options);
     auto root = Builder(reader, options, nullptr).document();
     ORLITH_TRY(root);
@@ -170,6 +165,19 @@ std::expected<Document, Error> parse(std::string_view text, Options options)
     document.root_ = std::move(*root);
     document.strings_ = std::move(reader.strings());
     return document;
+}
+
+bool read_value(Reader& reader, Value& value)
+{
+    Value::Type type{};
+    if (!reader.peek(type)) {
+        return false;
+    }
+    // A scalar needs no builder, whose lists cost an allocation each to make.
+    if (type != Value::Type::Array && type != Value::Type::Object) {
+        return reader.scalar(value);
+    }
+    return Builder(reader, Options{}, nullptr).read(value, 0);
 }
 
 std::expected<void, Error> walk(std::string_view text, Options options, Visitor& visitor)

@@ -88,6 +88,14 @@ std::size_t plain_run_end(std::string_view text, std::size_t at, bool& high)
 
 Reader::Reader(std::string_view text, Options const& options) : text_(text), options_(options) {}
 
+Options Reader::checked_once(std::string_view text, Options options)
+{
+    if (options.check_string_utf8 && util::utf8::is_valid(text)) {
+        options.check_string_utf8 = false;
+    }
+    return options;
+}
+
 bool Reader::fail(Kind kind, bool in_low_surrogate)
 {
     if (!error_) {

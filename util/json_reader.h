@@ -64,6 +64,11 @@ public:
     // The decoded strings that views handed out point into, for a caller that keeps them.
     std::deque<std::string>& strings() { return strings_; }
 
+    // The options for reading `text` whole: a text well-formed as a whole has well-formed strings
+    // (each ends at a quote, never inside a character), and one pass over it is cheaper than a pass
+    // per string; only a text that is not must be read string by string to say where it went wrong.
+    static Options checked_once(std::string_view text, Options options);
+
 private:
     bool fail(Error::Kind kind, bool in_low_surrogate = false);
     void skip_space();
@@ -89,6 +94,10 @@ private:
     bool first_ = false;
     std::optional<Error> error_;
 };
+
+// The value at the cursor as `parse` builds it, its decoded strings kept by the reader: for a
+// caller that pulls most of a text but reads one value by the tree.
+[[nodiscard]] bool read_value(Reader& reader, Value& value);
 
 // The steps taken for every value, here so that a reader's loop over its records compiles into
 // one piece.

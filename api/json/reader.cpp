@@ -49,17 +49,27 @@ Value to_value(Node const& read)
     return Value(nullptr);
 }
 
-std::expected<util::json::Document, DecodeError> parse_tree(std::string_view text)
+util::json::Options tree_options()
 {
     util::json::Options options;
     options.max_depth = max_depth;
     options.keep_numbers_out_of_range = true;
-    auto read = util::json::parse(text, options);
+    return options;
+}
+
+DecodeError tree_error(util::json::Error const& error, std::string_view text)
+{
+    if (error.kind == util::json::Error::Kind::TooDeep) {
+        return DecodeError{"recursion limit exceeded"};
+    }
+    return DecodeError{util::json::message(error, text)};
+}
+
+std::expected<util::json::Document, DecodeError> parse_tree(std::string_view text)
+{
+    auto read = util::json::parse(text, tree_options());
     if (!read) {
-        if (read.error().kind == util::json::Error::Kind::TooDeep) {
-            return std::unexpected(DecodeError{"recursion limit exceeded"});
-        }
-        return std::unexpected(DecodeError{util::json::message(read.error(), text)});
+        return std::unexpected(tree_error(read.error(), text));
     }
     // Numbers past a double's range are kept: the tree's readers refuse them where a record reads
     // one, and `value_of` wherever they stand.

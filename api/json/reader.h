@@ -41,6 +41,9 @@ inline constexpr int max_depth = 128;
 // The same rules, but a member named twice is kept for the record to judge. The nodes view `text`,
 // which must outlive the document.
 [[nodiscard]] std::expected<util::json::Document, DecodeError> parse_tree(std::string_view text);
+// The rules `parse_tree` reads by, and what it says of a text that breaks them.
+util::json::Options tree_options();
+DecodeError tree_error(util::json::Error const& error, std::string_view text);
 
 // A node as nlohmann's value, for a tree that `refused_anywhere` (api/json/record.h) has passed.
 Value to_value(Node const& node);

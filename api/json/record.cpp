@@ -67,18 +67,22 @@ Fault unknown_variant(std::string_view name, std::span<std::string_view const> n
     return {json::unknown_variant(name, names).message, offset};
 }
 
-Fault missing_field(std::string_view name, Node const& record)
-{
-    return {fmt::format("missing field `{}`", name), record.end};
-}
+Fault missing_field(std::string_view name, Node const& record) { return missing_field(name, record.end); }
+
+Fault missing_field(std::string_view name, std::size_t end) { return {fmt::format("missing field `{}`", name), end}; }
 
 std::size_t after_key(util::json::Member const& member, Source const& source)
 {
-    if (source.text.empty() || member.value.begin > source.text.size()) {
-        return member.value.begin;
+    return after_key(member.value.begin, source);
+}
+
+std::size_t after_key(std::size_t value_begin, Source const& source)
+{
+    if (source.text.empty() || value_begin > source.text.size()) {
+        return value_begin;
     }
     // Back from the value over white space, the colon and white space to the key's closing quote.
-    std::size_t at = member.value.begin;
+    std::size_t at = value_begin;
     while (at > 0 && is_space(source.text[at - 1])) {
         --at;
     }
@@ -93,7 +97,12 @@ std::size_t after_key(util::json::Member const& member, Source const& source)
 
 Fault duplicate_field(util::json::Member const& member, Source const& source)
 {
-    return {fmt::format("duplicate field `{}`", member.key), after_key(member, source)};
+    return duplicate_field(member.key, member.value.begin, source);
+}
+
+Fault duplicate_field(std::string_view key, std::size_t value_begin, Source const& source)
+{
+    return {fmt::format("duplicate field `{}`", key), after_key(value_begin, source)};
 }
 
 Fault expected_value(Source const& source, std::size_t offset)
@@ -115,17 +124,54 @@ std::string struct_with(std::string_view record, std::size_t count)
     return fmt::format("struct {} with {}", record, elements(count));
 }
 
+namespace {
+
+Fault too_long(std::size_t length, std::size_t count, std::size_t end)
+{
+    return {fmt::format("invalid length {}, expected {} in sequence", length, elements(count)), end};
+}
+
+Fault trailing(std::size_t element, Source const& source)
+{
+    return {"trailing characters", std::min(element + 1, source.text.size())};
+}
+
+}  // namespace
+
 Fault too_long(Node const& array, std::size_t count, Source const& source)
 {
     if (source.is_text()) {
-        return {"trailing characters", std::min(array.items[count].begin + 1, source.text.size())};
+        return trailing(array.items[count].begin, source);
     }
-    return {fmt::format("invalid length {}, expected {} in sequence", array.items.size(), elements(count)), array.end};
+    return too_long(array.items.size(), count, array.end);
+}
+
+Fault too_long(Cursor& cursor, std::size_t count, Source const& source)
+{
+    if (source.is_text()) {
+        return trailing(cursor.offset(), source);
+    }
+    std::size_t length = count;
+    do {
+        ++length;
+        if (!cursor.skip()) {
+            return unread();
+        }
+    } while (cursor.item());
+    if (cursor.failed()) {
+        return unread();
+    }
+    return too_long(length, count, cursor.offset());
 }
 
 Fault too_short(Node const& array, std::size_t field, std::string_view record, std::size_t count)
 {
-    return {fmt::format("invalid length {}, expected {}", field, struct_with(record, count)), array.end};
+    return too_short(array.end, field, record, count);
+}
+
+Fault too_short(std::size_t end, std::size_t field, std::string_view record, std::size_t count)
+{
+    return {fmt::format("invalid length {}, expected {}", field, struct_with(record, count)), end};
 }
 
 }  // namespace detail
@@ -158,6 +204,18 @@ Got<std::string> Codec<std::string>::read(Node const& node, Source const&)
         return std::unexpected(wrong_type(node, "a string"));
     }
     return std::string(node.text);
+}
+
+Got<std::string> Codec<std::string>::read(Cursor& cursor, Source const& source)
+{
+    if (!holds(cursor, Node::Type::String)) {
+        return read_whole<Codec>(cursor, source);
+    }
+    std::string_view text;
+    if (!cursor.string(text)) {
+        return std::unexpected(unread());
+    }
+    return std::string(text);
 }
 
 Got<bool> Codec<bool>::read(Node const& node, Source const&)
@@ -300,6 +358,21 @@ DecodeError decode_error(Fault fault, Source const& source)
 }
 
 std::expected<util::json::Document, DecodeError> parse_reply(std::string_view text) { return parse_tree(text); }
+
+Cursor reply_cursor(std::string_view text) { return Cursor(text, Cursor::checked_once(text, tree_options())); }
+
+std::optional<DecodeError> reply_refused(Cursor const& cursor, std::string_view text)
+{
+    if (cursor.failed()) {
+        return tree_error(cursor.error(), text);
+    }
+    // The reading stopped at a record's fault: the rest of the text may still not be JSON.
+    Cursor whole = reply_cursor(text);
+    if (!whole.skip() || !whole.finish()) {
+        return tree_error(whole.error(), text);
+    }
+    return std::nullopt;
+}
 
 std::optional<DecodeError> refused_anywhere(Node const& node, std::string_view text)
 {

@@ -4,7 +4,8 @@
 // compact writer work, so that what the client reads and what it (or the stand-in) writes cannot
 // drift apart.
 //
-// A record is read from the strict tree (util/json.h) in one of two modes:
+// A record is read from the strict tree (util/json.h), or straight from the pull reader
+// (util/json_reader.h) with the same faults at the same offsets, in one of two modes:
 // - buffered: the value was parsed as a whole before the record was looked at (a realtime frame,
 //   or the keys a flattened record set aside); errors carry no place;
 // - text: the record is read from a reply's text; errors end with " at line L column C", the place
@@ -39,10 +40,12 @@
 #include "api/json/writer.h"
 #include "util/date_time.h"
 #include "util/json.h"
+#include "util/json_reader.h"
 
 namespace api::json {
 
 using Node = util::json::Value;
+using Cursor = util::json::Reader;
 
 enum class Mode : std::uint8_t { buffered, text };
 
@@ -68,8 +71,12 @@ Fault wrong_type(Node const& node, std::string_view expected);
 Fault wrong_value(Node const& node, std::string_view expected);
 Fault unknown_variant(std::string_view name, std::span<std::string_view const> names, std::size_t offset);
 Fault missing_field(std::string_view name, Node const& record);
+// `end`: past the record's closing brace.
+Fault missing_field(std::string_view name, std::size_t end);
 // `member` is the second occurrence of the key.
 Fault duplicate_field(util::json::Member const& member, Source const& source);
+// `value_begin`: where the value of the key's second occurrence begins.
+Fault duplicate_field(std::string_view key, std::size_t value_begin, Source const& source);
 // "expected value" where a token reader peeks at the byte at `offset` (white space skipped).
 Fault expected_value(Source const& source, std::size_t offset);
 // "struct X with 3 elements", "1 element in sequence".
@@ -77,15 +84,65 @@ std::string elements(std::size_t count);
 
 // The offset after the key of a member, where a token reader stands when it judges the key.
 std::size_t after_key(util::json::Member const& member, Source const& source);
+std::size_t after_key(std::size_t value_begin, Source const& source);
 
 // Reading and writing one type: `static Got<T> read(Node const&, Source const&)` and
-// `static void write(Writer&, T const&)`.
+// `static void write(Writer&, T const&)`. A codec may also read straight from the pull reader,
+// `static Got<T> read(Cursor&, Source const&)`, the value at the cursor with the faults the tree
+// form says for it; one that does not is read there by its tree form, from the value read whole.
 template <typename T>
 struct Codec;
+
+template <typename C>
+concept Pulls = requires(Cursor& cursor, Source const& source) { C::read(cursor, source); };
+
+template <typename C>
+using ReadBy = decltype(C::read(std::declval<Node const&>(), std::declval<Source const&>()));
+
+// The fault of a reading the reader ended: its text's own error is said instead (`read_text`).
+inline Fault unread() { return {}; }
+
+// Whether the value at the cursor is of `type`; false too where the reader fails, which a reading
+// that goes on then meets at once.
+inline bool holds(Cursor& cursor, Node::Type type)
+{
+    Node::Type at{};
+    return cursor.peek(at) && at == type;
+}
+
+// The value at the cursor read whole, then by C's tree form: a codec's reading where it has no
+// pull form, and a pull form's way to what it says of a value of the wrong type.
+template <typename C>
+[[nodiscard]] ReadBy<C> read_whole(Cursor& cursor, Source const& source)
+{
+    Node node;
+    Node::Type type{};
+    if (!cursor.peek(type)) {
+        return std::unexpected(unread());
+    }
+    bool const read = type == Node::Type::Array || type == Node::Type::Object ? util::json::read_value(cursor, node)
+                                                                                : cursor.scalar(node);
+    if (!read) {
+        return std::unexpected(unread());
+    }
+    return C::read(node, source);
+}
+
+// The value at the cursor read by C, from the bytes where C can.
+template <typename C>
+[[nodiscard]] ReadBy<C> pull(Cursor& cursor, Source const& source)
+{
+    if constexpr (Pulls<C>) {
+        return C::read(cursor, source);
+    } else {
+        return read_whole<C>(cursor, source);
+    }
+}
 
 template <>
 struct Codec<std::string> {
     [[nodiscard]] static Got<std::string> read(Node const& node, Source const& source);
+    [[nodiscard]] static Got<std::string> read(Cursor& cursor, Source const& source);
     static void write(Writer& writer, std::string const& text) { writer.string(text); }
 };
 
@@ -160,6 +217,21 @@ struct Codec<std::optional<T>> {
         }
         return std::optional<T>(std::move(*inner));
     }
+    [[nodiscard]] static Got<std::optional<T>> read(Cursor& cursor, Source const& source)
+    {
+        if (holds(cursor, Node::Type::Null)) {
+            Node null;
+            if (!cursor.scalar(null)) {
+                return std::unexpected(unread());
+            }
+            return std::optional<T>();
+        }
+        auto inner = pull<Codec<T>>(cursor, source);
+        if (!inner) {
+            return std::unexpected(std::move(inner.error()));
+        }
+        return std::optional<T>(std::move(*inner));
+    }
     static void write(Writer& writer, std::optional<T> const& value)
     {
         if (value) {
@@ -186,6 +258,27 @@ struct Codec<std::vector<T>> {
                 return std::unexpected(std::move(read.error()));
             }
             items.push_back(std::move(*read));
+        }
+        return items;
+    }
+    [[nodiscard]] static Got<std::vector<T>> read(Cursor& cursor, Source const& source)
+    {
+        if (!holds(cursor, Node::Type::Array)) {
+            return read_whole<Codec>(cursor, source);
+        }
+        if (!cursor.enter()) {
+            return std::unexpected(unread());
+        }
+        std::vector<T> items;
+        while (cursor.item()) {
+            auto read = pull<Codec<T>>(cursor, source);
+            if (!read) {
+                return std::unexpected(std::move(read.error()));
+            }
+            items.push_back(std::move(*read));
+        }
+        if (cursor.failed()) {
+            return std::unexpected(unread());
         }
         return items;
     }
@@ -408,15 +501,15 @@ constexpr std::array<Presence, sizeof...(I)> presences_of(std::index_sequence<I.
 template <typename R>
 constexpr auto field_presences = presences_of<R>(std::make_index_sequence<field_count<R>>{});
 
-// Reads `node` into field `index` of `record`.
-template <typename R, std::size_t... I>
-std::optional<Fault> read_field(std::size_t index, R& record, Node const& node, Source const& source,
-                                std::index_sequence<I...>)
+// Reads field `index` of `record` by `read<C>()` for the field's reader C: from its node, or at the
+// cursor.
+template <typename R, typename Read, std::size_t... I>
+std::optional<Fault> read_field(std::size_t index, R& record, Read const& read_by, std::index_sequence<I...>)
 {
     std::optional<Fault> fault;
     auto one = [&](auto const& field) {
         using F = std::remove_cvref_t<decltype(field)>;
-        auto read = F::Reader::read(node, source);
+        auto read = read_by.template operator()<typename F::Reader>();
         if (!read) {
             fault = std::move(read.error());
         } else {
@@ -427,12 +520,32 @@ std::optional<Fault> read_field(std::size_t index, R& record, Node const& node, 
     return fault;
 }
 
+// The field named `key`, or the count of fields. Writers send the fields in declaration order, so
+// the one after the last found (`next`) is tried first.
+template <typename R>
+constexpr std::size_t field_index(std::string_view key, std::size_t next = 0)
+{
+    constexpr auto& names = field_names<R>;
+    if (next < names.size() && names[next] == key) {
+        return next;
+    }
+    std::size_t index = 0;
+    while (index < names.size() && names[index] != key) {
+        ++index;
+    }
+    return index;
+}
+
 std::string struct_name(std::string_view record);
 std::string struct_with(std::string_view record, std::size_t count);
 // The text for an array longer than its record: buffered "invalid length N, expected K elements
 // in sequence"; text "trailing characters" at the first element too many.
 Fault too_long(Node const& array, std::size_t count, Source const& source);
+// The same at the cursor, which stands at the first element too many; reads past the array.
+Fault too_long(Cursor& cursor, std::size_t count, Source const& source);
 Fault too_short(Node const& array, std::size_t field, std::string_view record, std::size_t count);
+// `end`: past the array's closing bracket.
+Fault too_short(std::size_t end, std::size_t field, std::string_view record, std::size_t count);
 
 }  // namespace detail
 
@@ -443,14 +556,12 @@ template <Described R>
     constexpr auto& names = detail::field_names<R>;
     constexpr auto& presences = detail::field_presences<R>;
     constexpr auto sequence = std::make_index_sequence<count>{};
+    auto by_tree = [&](Node const& value) { return [&]<typename C>() { return C::read(value, source); }; };
     R record{};
     if (node.type == Node::Type::Object) {
         std::array<bool, count> seen{};
         for (auto const& member : node.members) {
-            std::size_t index = 0;
-            while (index < count && names[index] != member.key) {
-                ++index;
-            }
+            std::size_t const index = detail::field_index<R>(member.key);
             if (index == count) {
                 continue;
             }
@@ -458,7 +569,7 @@ template <Described R>
                 return std::unexpected(duplicate_field(member, source));
             }
             seen[index] = true;
-            if (auto fault = detail::read_field(index, record, member.value, source, sequence)) {
+            if (auto fault = detail::read_field(index, record, by_tree(member.value), sequence)) {
                 return std::unexpected(std::move(*fault));
             }
         }
@@ -477,7 +588,7 @@ template <Described R>
                 }
                 return std::unexpected(detail::too_short(node, index, Schema<R>::name, count));
             }
-            if (auto fault = detail::read_field(index, record, node.items[index], source, sequence)) {
+            if (auto fault = detail::read_field(index, record, by_tree(node.items[index]), sequence)) {
                 return std::unexpected(std::move(*fault));
             }
         }
@@ -487,6 +598,93 @@ template <Described R>
         return record;
     }
     return std::unexpected(wrong_type(node, detail::struct_name(Schema<R>::name)));
+}
+
+namespace detail {
+
+template <Described R>
+struct TreeRecord {
+    [[nodiscard]] static Got<R> read(Node const& node, Source const& source) { return read_record<R>(node, source); }
+};
+
+}  // namespace detail
+
+// The record at the cursor, by the same rules and with the same faults as from the tree.
+template <Described R>
+[[nodiscard]] Got<R> read_record(Cursor& cursor, Source const& source)
+{
+    constexpr std::size_t count = detail::field_count<R>;
+    constexpr auto& names = detail::field_names<R>;
+    constexpr auto& presences = detail::field_presences<R>;
+    constexpr auto sequence = std::make_index_sequence<count>{};
+    Node::Type type{};
+    if (!cursor.peek(type)) {
+        return std::unexpected(unread());
+    }
+    if (type != Node::Type::Object && type != Node::Type::Array) {
+        return read_whole<detail::TreeRecord<R>>(cursor, source);
+    }
+    if (!cursor.enter()) {
+        return std::unexpected(unread());
+    }
+    auto at_cursor = [&]<typename C>() { return pull<C>(cursor, source); };
+    R record{};
+    if (type == Node::Type::Object) {
+        std::array<bool, count> seen{};
+        std::string_view key;
+        std::size_t next = 0;
+        while (cursor.member(key)) {
+            std::size_t const index = detail::field_index<R>(key, next);
+            if (index == count) {
+                if (!cursor.skip()) {
+                    return std::unexpected(unread());
+                }
+                continue;
+            }
+            next = index + 1;
+            if (seen[index]) {
+                return std::unexpected(duplicate_field(key, cursor.offset(), source));
+            }
+            seen[index] = true;
+            if (auto fault = detail::read_field(index, record, at_cursor, sequence)) {
+                return std::unexpected(std::move(*fault));
+            }
+        }
+        if (cursor.failed()) {
+            return std::unexpected(unread());
+        }
+        for (std::size_t index = 0; index < count; ++index) {
+            if (!seen[index] && presences[index] == Presence::required) {
+                return std::unexpected(missing_field(names[index], cursor.offset()));
+            }
+        }
+        return record;
+    }
+    bool ended = false;
+    for (std::size_t index = 0; index < count; ++index) {
+        if (!ended && !cursor.item()) {
+            if (cursor.failed()) {
+                return std::unexpected(unread());
+            }
+            ended = true;
+        }
+        if (ended) {
+            if (presences[index] == Presence::defaulted) {
+                continue;
+            }
+            return std::unexpected(detail::too_short(cursor.offset(), index, Schema<R>::name, count));
+        }
+        if (auto fault = detail::read_field(index, record, at_cursor, sequence)) {
+            return std::unexpected(std::move(*fault));
+        }
+    }
+    if (!ended && cursor.item()) {
+        return std::unexpected(detail::too_long(cursor, count, source));
+    }
+    if (cursor.failed()) {
+        return std::unexpected(unread());
+    }
+    return record;
 }
 
 template <Described R>
@@ -522,6 +720,7 @@ void write_record(Writer& writer, R const& record)
 template <Described R>
 struct Codec<R> {
     [[nodiscard]] static Got<R> read(Node const& node, Source const& source) { return read_record<R>(node, source); }
+    [[nodiscard]] static Got<R> read(Cursor& cursor, Source const& source) { return read_record<R>(cursor, source); }
     static void write(Writer& writer, R const& record) { write_record(writer, record); }
 };
 
@@ -535,6 +734,13 @@ struct ObjectOnly {
             return std::unexpected(wrong_type(node, detail::struct_name(Schema<R>::name)));
         }
         return read_record<R>(node, source);
+    }
+    [[nodiscard]] static Got<R> read(Cursor& cursor, Source const& source)
+    {
+        if (!holds(cursor, Node::Type::Object)) {
+            return read_whole<ObjectOnly>(cursor, source);
+        }
+        return read_record<R>(cursor, source);
     }
     static void write(Writer& writer, R const& record) { write_record(writer, record); }
 };
@@ -553,22 +759,46 @@ std::optional<Fault> read_object(Node const& node, std::string_view name);
 DecodeError decode_error(Fault fault, Source const& source);
 
 // Parses `text` as exactly one JSON value (white space may follow; nesting deeper than 128 and any
-// other text fail) and reads it as T in text mode.
+// other text fail).
 [[nodiscard]] std::expected<util::json::Document, DecodeError> parse_reply(std::string_view text);
 
+// The reader of a reply's text, with the rules `parse_reply` reads by.
+Cursor reply_cursor(std::string_view text);
+
+// What `parse_reply` says of `text` where a pull reading of it stopped, with `cursor` as it left
+// it: the cursor's own error, or the first the rest of the text holds (none when it is JSON). A
+// text that is not JSON says so before anything a record says, as when it was parsed first.
+std::optional<DecodeError> reply_refused(Cursor const& cursor, std::string_view text);
+
+namespace detail {
+
+// `placed`: a record's fault ends with its place in the text.
+template <typename T>
+[[nodiscard]] std::expected<T, DecodeError> pull_reply(std::string_view text, bool placed)
+{
+    Source const source{Mode::text, text};
+    Cursor cursor = reply_cursor(text);
+    auto read = pull<Codec<T>>(cursor, source);
+    if (read && cursor.finish()) {
+        return std::move(*read);
+    }
+    if (auto refused = reply_refused(cursor, text)) {
+        return std::unexpected(std::move(*refused));
+    }
+    if (!placed) {
+        return std::unexpected(DecodeError{std::move(read.error().message)});
+    }
+    return std::unexpected(decode_error(std::move(read.error()), source));
+}
+
+}  // namespace detail
+
+// Reads `text` as exactly one JSON value, read as T in text mode: straight from the bytes, and
+// with what the text would say parsed first and read from its tree.
 template <typename T>
 [[nodiscard]] std::expected<T, DecodeError> read_text(std::string_view text)
 {
-    auto document = parse_reply(text);
-    if (!document) {
-        return std::unexpected(std::move(document.error()));
-    }
-    Source const source{Mode::text, text};
-    auto read = Codec<T>::read(document->root(), source);
-    if (!read) {
-        return std::unexpected(decode_error(std::move(read.error()), source));
-    }
-    return std::move(*read);
+    return detail::pull_reply<T>(text, true);
 }
 
 // What a reply's text must keep beyond what its record reads.
@@ -593,6 +823,9 @@ std::optional<DecodeError> refused_anywhere(Node const& node, std::string_view t
 template <typename T>
 [[nodiscard]] std::expected<T, DecodeError> read_reply(std::string_view text, Document rule = document_rule<T>)
 {
+    if (rule == Document::as_read) {
+        return detail::pull_reply<T>(text, false);
+    }
     auto document = parse_reply(text);
     if (!document) {
         return std::unexpected(std::move(document.error()));
@@ -638,6 +871,18 @@ template <typename T>
     auto read = Codec<T>::read(value, Source{Mode::buffered, source.text});
     if (!read) {
         read.error().offset = record.end;
+    }
+    return read;
+}
+
+// The same at the cursor, which stands at the value set aside; `record_end` is past the record's
+// closing brace.
+template <typename T>
+[[nodiscard]] Got<T> read_set_aside(Cursor& cursor, std::size_t record_end, Source const& source)
+{
+    auto read = pull<Codec<T>>(cursor, Source{Mode::buffered, source.text});
+    if (!read) {
+        read.error().offset = record_end;
     }
     return read;
 }

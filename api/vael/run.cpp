@@ -156,23 +156,147 @@ namespace {
 
 constexpr std::array<std::string_view, 6> event_kinds{"message", "action", "receipt", "artifact", "state", "text"};
 
-template <std::size_t... I>
-[[nodiscard]] Got<vr::EventBody> read_payload(std::size_t kind, Node const& payload, Node const& event, Source const& source,
-                                std::index_sequence<I...>)
+constexpr auto body_kinds = std::make_index_sequence<std::variant_size_v<vr::EventBody>>{};
+
+// The body of kind `kind`, read by `read<P>()` for its payload type P.
+template <typename Read, std::size_t... I>
+[[nodiscard]] Got<vr::EventBody> read_body(std::size_t kind, Read const& read, std::index_sequence<I...>)
 {
     Got<vr::EventBody> body = std::unexpected(Fault{});
     auto one = [&]<std::size_t N>(std::integral_constant<std::size_t, N>) {
         using P = std::variant_alternative_t<N, vr::EventBody>;
-        auto read = read_set_aside<P>(payload, event, source);
-        if (!read) {
-            body = std::unexpected(std::move(read.error()));
+        Got<P> payload = read.template operator()<P>();
+        if (!payload) {
+            body = std::unexpected(std::move(payload.error()));
         } else {
-            body = vr::EventBody(std::in_place_index<N>, std::move(*read));
+            body = vr::EventBody(std::in_place_index<N>, std::move(*payload));
         }
     };
     ((kind == I ? (one(std::integral_constant<std::size_t, I>{}), 0) : 0), ...);
     return body;
 }
+
+// An event's object as its members come: "sequence" and "run_id" read, "kind" and "payload" set
+// aside at `At` (their node, or their place in the text) in the order they came. Only those up
+// to the first repeated one are kept, since the body is settled from them in order and a repeat
+// fails it there.
+template <typename At>
+struct EventKeys {
+    struct Aside {
+        bool kind;
+        At at;
+    };
+    std::optional<std::uint64_t> sequence;
+    std::optional<vael::RunId> run_id;
+    std::array<Aside, 3> aside{};
+    std::size_t set_aside = 0;
+    bool repeated = false;
+    // The body of the first payload, when it could be read where it stood (the kind before it).
+    std::optional<vr::EventBody> early;
+
+    // Takes the member `key` whose value begins at `value_begin`: reads it by `read<C>()` and says
+    // true, or says false for a value left unread (set aside or skipped).
+    template <typename Read>
+    Got<bool> take(std::string_view key, std::size_t value_begin, At at, Source const& source, Read const& read)
+    {
+        if (key == "sequence") {
+            if (sequence) {
+                return std::unexpected(duplicate_field(key, value_begin, source));
+            }
+            auto value = read.template operator()<Codec<std::uint64_t>>();
+            if (!value) {
+                return std::unexpected(std::move(value.error()));
+            }
+            sequence = *value;
+            return true;
+        }
+        if (key == "run_id") {
+            if (run_id) {
+                return std::unexpected(duplicate_field(key, value_begin, source));
+            }
+            auto value = read.template operator()<Codec<vael::RunId>>();
+            if (!value) {
+                return std::unexpected(std::move(value.error()));
+            }
+            run_id = std::move(*value);
+            return true;
+        }
+        bool const kind = key == "kind";
+        if ((kind || key == "payload") && !repeated) {
+            repeated = std::any_of(aside.begin(), aside.begin() + set_aside,
+                                   [&](Aside const& taken) { return taken.kind == kind; });
+            aside[set_aside++] = {kind, at};
+        }
+        return false;
+    }
+
+    // The event, once its object has ended at `end`: `read_kind(at)` reads a kind's place in
+    // `event_kinds`, `read_payload(kind, at)` a body.
+    template <typename Kind, typename Payload>
+    Got<vr::Event> settle(std::size_t end, Kind const& read_kind, Payload const& read_payload)
+    {
+        if (!sequence) {
+            return std::unexpected(missing_field("sequence", end));
+        }
+        if (!run_id) {
+            return std::unexpected(missing_field("run_id", end));
+        }
+        auto pinned = [&](Fault fault) {
+            fault.offset = end;
+            return std::unexpected(std::move(fault));
+        };
+        // The kind may come before or after its payload.
+        std::optional<std::size_t> kind;
+        std::optional<At> held;
+        bool payload_seen = false;
+        std::optional<vr::EventBody> body;
+        for (std::size_t i = 0; i < set_aside; ++i) {
+            Aside const& member = aside[i];
+            if (member.kind) {
+                if (kind) {
+                    return pinned(Fault{"duplicate field `kind`"});
+                }
+                Got<std::size_t> read = read_kind(member.at);
+                if (!read) {
+                    return pinned(std::move(read.error()));
+                }
+                kind = *read;
+                if (held) {
+                    Got<vr::EventBody> payload = read_payload(*kind, *held);
+                    if (!payload) {
+                        return std::unexpected(std::move(payload.error()));
+                    }
+                    body = std::move(*payload);
+                }
+            } else {
+                if (payload_seen) {
+                    return pinned(Fault{"duplicate field `payload`"});
+                }
+                payload_seen = true;
+                if (!kind) {
+                    held = member.at;
+                    continue;
+                }
+                if (early) {
+                    body = std::move(*early);
+                    continue;
+                }
+                Got<vr::EventBody> payload = read_payload(*kind, member.at);
+                if (!payload) {
+                    return std::unexpected(std::move(payload.error()));
+                }
+                body = std::move(*payload);
+            }
+        }
+        if (!kind) {
+            return pinned(Fault{"missing field `kind`"});
+        }
+        if (!body) {
+            return pinned(Fault{"missing field `payload`"});
+        }
+        return vr::Event{*sequence, std::move(*run_id), std::move(*body)};
+    }
+};
 
 }  // namespace
 
@@ -181,89 +305,99 @@ Got<vr::Event> Codec<vr::Event>::read(Node const& node, Source const& source)
     if (node.type != Node::Type::Object) {
         return std::unexpected(wrong_type(node, "struct Event"));
     }
-    std::optional<std::uint64_t> sequence;
-    std::optional<vael::RunId> run_id;
-    std::vector<util::json::Member const*> aside;
+    EventKeys<Node const*> keys;
     for (auto const& member : node.members) {
-        if (member.key == "sequence") {
-            if (sequence) {
-                return std::unexpected(duplicate_field(member, source));
-            }
-            auto read = Codec<std::uint64_t>::read(member.value, source);
-            if (!read) {
-                return std::unexpected(std::move(read.error()));
-            }
-            sequence = *read;
-        } else if (member.key == "run_id") {
-            if (run_id) {
-                return std::unexpected(duplicate_field(member, source));
-            }
-            auto read = Codec<vael::RunId>::read(member.value, source);
-            if (!read) {
-                return std::unexpected(std::move(read.error()));
-            }
-            run_id = std::move(*read);
-        } else if (member.key == "kind" || member.key == "payload") {
-            aside.push_back(&member);
+        auto read = [&]<typename C>() { return C::read(member.value, source); };
+        auto taken = keys.take(member.key, member.value.begin, &member.value, source, read);
+        if (!taken) {
+            return std::unexpected(std::move(taken.error()));
         }
     }
-    if (!sequence) {
-        return std::unexpected(missing_field("sequence", node));
-    }
-    if (!run_id) {
-        return std::unexpected(missing_field("run_id", node));
-    }
-    // The body, from the keys set aside: the kind may come before or after its payload.
-    auto pinned = [&](Fault fault) {
-        fault.offset = node.end;
-        return std::unexpected(std::move(fault));
-    };
-    std::optional<std::size_t> kind;
-    Node const* held = nullptr;
-    bool payload_seen = false;
-    std::optional<vr::EventBody> body;
     Source const buffered{Mode::buffered, source.text};
-    constexpr auto kinds = std::make_index_sequence<std::variant_size_v<vr::EventBody>>{};
-    for (auto const* member : aside) {
-        if (member->key == "kind") {
-            if (kind) {
-                return pinned(Fault{"duplicate field `kind`"});
+    return keys.settle(
+        node.end, [&](Node const* kind) { return read_name(*kind, event_kinds, buffered); },
+        [&](std::size_t kind, Node const* payload) {
+            auto read = [&]<typename P>() { return read_set_aside<P>(*payload, node, source); };
+            return read_body(kind, read, body_kinds);
+        });
+}
+
+Got<vr::Event> Codec<vr::Event>::read(Cursor& cursor, Source const& source)
+{
+    if (!holds(cursor, Node::Type::Object)) {
+        return read_whole<Codec>(cursor, source);
+    }
+    if (!cursor.enter()) {
+        return std::unexpected(unread());
+    }
+    Source const buffered{Mode::buffered, source.text};
+    auto read_kind = [&](Cursor::Place kind) -> Got<std::size_t> {
+        cursor.seek(kind);
+        Node name;
+        if (!util::json::read_value(cursor, name)) {
+            return std::unexpected(unread());
+        }
+        return read_name(name, event_kinds, buffered);
+    };
+    EventKeys<Cursor::Place> keys;
+    // A kind that reads, met before any payload: the payload that follows it is read where it
+    // stands, as the writers send it, instead of once to pass it and again from its place. Where
+    // that reading fails, the payload is passed and read once more in order, so that a fault
+    // of a member after it is still said first.
+    std::optional<std::size_t> kind_first;
+    std::string_view key;
+    while (cursor.member(key)) {
+        Cursor::Place const at = cursor.place();
+        auto read = [&]<typename C>() { return pull<C>(cursor, source); };
+        std::size_t const before = keys.set_aside;
+        auto taken = keys.take(key, cursor.offset(), at, source, read);
+        if (!taken) {
+            return std::unexpected(std::move(taken.error()));
+        }
+        if (*taken) {
+            continue;
+        }
+        bool const aside = keys.set_aside > before;
+        if (aside && keys.set_aside == 1 && keys.aside[0].kind) {
+            // Read whole whatever it holds; its fault is said in order, when the body is settled.
+            if (auto kind = read_kind(at)) {
+                kind_first = *kind;
+            } else if (cursor.failed()) {
+                return std::unexpected(unread());
             }
-            auto read = read_name(member->value, event_kinds, buffered);
-            if (!read) {
-                return pinned(std::move(read.error()));
-            }
-            kind = *read;
-            if (held) {
-                auto payload = read_payload(*kind, *held, node, source, kinds);
-                if (!payload) {
-                    return std::unexpected(std::move(payload.error()));
-                }
-                body = std::move(*payload);
-            }
-        } else {
-            if (payload_seen) {
-                return pinned(Fault{"duplicate field `payload`"});
-            }
-            payload_seen = true;
-            if (!kind) {
-                held = &member->value;
+            continue;
+        }
+        if (aside && kind_first && keys.set_aside == 2 && !keys.aside[1].kind) {
+            auto early = [&]<typename P>() { return read_set_aside<P>(cursor, 0, source); };
+            if (auto body = read_body(*kind_first, early, body_kinds)) {
+                keys.early = std::move(*body);
                 continue;
             }
-            auto payload = read_payload(*kind, member->value, node, source, kinds);
-            if (!payload) {
-                return std::unexpected(std::move(payload.error()));
+            if (cursor.failed()) {
+                return std::unexpected(unread());
             }
-            body = std::move(*payload);
+            cursor.seek(at);
+        }
+        if (!cursor.skip()) {
+            return std::unexpected(unread());
         }
     }
-    if (!kind) {
-        return pinned(Fault{"missing field `kind`"});
+    if (cursor.failed()) {
+        return std::unexpected(unread());
     }
-    if (!body) {
-        return pinned(Fault{"missing field `payload`"});
+    std::size_t const end = cursor.offset();
+    Cursor::Place const after = cursor.place();
+    auto event = keys.settle(
+        end, read_kind,
+        [&](std::size_t kind, Cursor::Place payload) {
+            cursor.seek(payload);
+            auto read = [&]<typename P>() { return read_set_aside<P>(cursor, end, source); };
+            return read_body(kind, read, body_kinds);
+        });
+    if (event) {
+        cursor.seek(after);
     }
-    return vr::Event{*sequence, std::move(*run_id), std::move(*body)};
+    return event;
 }
 
 void Codec<vr::Event>::write(Writer& writer, vr::Event const& event)

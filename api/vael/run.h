@@ -420,10 +420,12 @@ struct Schema<vr::TextDelta> {
 };
 
 // An object only. "sequence" and "run_id" are read as they come; "kind" and "payload" are set
-// aside and read, from the parsed value, once the object has ended.
+// aside and read, from the parsed value (or from their place in the text), once the object has
+// ended.
 template <>
 struct Codec<vr::Event> {
     [[nodiscard]] static Got<vr::Event> read(Node const& node, Source const& source);
+    [[nodiscard]] static Got<vr::Event> read(Cursor& cursor, Source const& source);
     static void write(Writer& writer, vr::Event const& event);
 };
 
