@@ -2,5 +2,3 @@
 # twenty attachment cards, lens chips and the mention menu; a keystroke in the draft to its next
 # frame; and the attachments of twenty files taken for a turn.
 orlith_benchmark(chat_composer_bench SOURCES chat_composer_bench.cpp DEPENDS workspace standin vorn_linux ui_gallery_sections)
-target_compile_definitions(chat_composer_bench PRIVATE
-  ORLITH_TEST_FONTS_CONF="${CMAKE_SOURCE_DIR}/vorn_linux/text/tests/fonts/fonts.conf")

@@ -1,5 +1,3 @@
 # An answer's Markdown read while it streams, and a frame of a long formatted answer drawn with the
 # tests' fonts.
 orlith_benchmark(chat_markdown_bench SOURCES chat_markdown_bench.cpp DEPENDS workspace ui_gallery_sections)
-target_compile_definitions(chat_markdown_bench PRIVATE
-  ORLITH_TEST_FONTS_CONF="${CMAKE_SOURCE_DIR}/vorn_linux/text/tests/fonts/fonts.conf")

@@ -1,5 +1,3 @@
 # The chat panel in a headless window with the tests' faces, over the stand-in: a streamed chunk
 # and a wheel step on a transcript of 200 messages, and the snapshot of a 100,000-word page.
 orlith_benchmark(chat_panel_bench SOURCES chat_panel_bench.cpp DEPENDS workspace standin vorn_linux ui_gallery_sections)
-target_compile_definitions(chat_panel_bench PRIVATE
-  ORLITH_TEST_FONTS_CONF="${CMAKE_SOURCE_DIR}/vorn_linux/text/tests/fonts/fonts.conf")

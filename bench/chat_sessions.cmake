@@ -2,5 +2,3 @@
 # sessions menu of 50 sessions, a wheel step in a files list of 1,000 entries, and a session of 200
 # stored messages opened.
 orlith_benchmark(chat_sessions_bench SOURCES chat_sessions_bench.cpp DEPENDS workspace standin vorn_linux ui_gallery_sections)
-target_compile_definitions(chat_sessions_bench PRIVATE
-  ORLITH_TEST_FONTS_CONF="${CMAKE_SOURCE_DIR}/vorn_linux/text/tests/fonts/fonts.conf")

@@ -3,6 +3,3 @@
 find_package(nlohmann_json REQUIRED)
 find_package(ZLIB REQUIRED)
 orlith_benchmark(collab_bench SOURCES collab_bench.cpp DEPENDS collab_yjs nlohmann_json::nlohmann_json ZLIB::ZLIB)
-target_compile_definitions(collab_bench PRIVATE
-  COLLAB_TRACE="${CMAKE_SOURCE_DIR}/testing/data/editing-traces/seph-blog1.json.gz"
-  COLLAB_YJS_BENCH="${CMAKE_SOURCE_DIR}/testing/collab/bench-yjs.mjs")

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <zlib.h>
 
+#include "bench/paths.h"
 #include "collab/yjs/types.h"
 
 namespace {
@@ -43,9 +44,9 @@ void check_units(std::string const& text)
 Trace const& trace()
 {
     static Trace const loaded = [] {
-        gzFile file = gzopen(COLLAB_TRACE, "rb");
+        gzFile file = gzopen(bench::editing_trace(), "rb");
         if (!file) {
-            throw std::runtime_error("cannot open " COLLAB_TRACE);
+            throw std::runtime_error(std::string("cannot open ") + bench::editing_trace());
         }
         std::string text;
         std::array<char, 1 << 16> buffer;
@@ -138,7 +139,7 @@ BENCHMARK(DecodeDocument)->Unit(benchmark::kMillisecond);
 void Yjs(benchmark::State& state, char const* step)
 {
     static nlohmann::json const figures = [] {
-        std::string command = std::string("node ") + COLLAB_YJS_BENCH + " " + COLLAB_TRACE + " 5";
+        std::string command = std::string("node ") + bench::yjs_bench() + " " + bench::editing_trace() + " 5";
         std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
         std::string out;
         std::array<char, 4096> buffer;

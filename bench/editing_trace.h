@@ -3,7 +3,7 @@
 // What the benchmarks of editing share: the editing trace (a blog post written character by
 // character, read from testing/data), a 100,000-word page of real prose made of its final text, and
 // the platform text system over the tests' faces, so that figures do not depend on the machine's
-// fonts. A program that includes this defines EDITOR_TRACE and ORLITH_TEST_FONTS_CONF.
+// fonts (the files from bench/paths.h).
 
 #include <algorithm>
 #include <array>
@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 #include <zlib.h>
 
+#include "bench/paths.h"
 #include "document/document.h"
 #include "editor/blocks.h"
 #include "vorn_linux/text/carried_fonts.h"
@@ -30,7 +31,7 @@ inline constexpr std::size_t page_words = 100'000;
 inline nlohmann::json const& trace()
 {
     static nlohmann::json const parsed = [] {
-        gzFile file = gzopen(EDITOR_TRACE, "rb");
+        gzFile file = gzopen(bench::editing_trace(), "rb");
         if (!file) {
             throw std::runtime_error("the editing trace cannot be opened");
         }
@@ -103,7 +104,7 @@ inline document::Document const& page()
 // The platform text system over the tests' faces, with the carried ones.
 inline std::shared_ptr<vorn_linux::LinuxTextSystem> linux_text()
 {
-    auto fonts = vorn_linux::FontconfigFonts::from_file(ORLITH_TEST_FONTS_CONF);
+    auto fonts = vorn_linux::FontconfigFonts::from_file(bench::test_fonts_conf());
     if (!fonts) {
         std::abort();
     }

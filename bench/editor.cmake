@@ -7,6 +7,3 @@
 find_package(nlohmann_json REQUIRED)
 find_package(ZLIB REQUIRED)
 orlith_benchmark(editor_bench SOURCES editor_bench.cpp DEPENDS editor vorn_linux nlohmann_json::nlohmann_json ZLIB::ZLIB)
-target_compile_definitions(editor_bench PRIVATE
-  EDITOR_TRACE="${CMAKE_SOURCE_DIR}/testing/data/editing-traces/seph-blog1.json.gz"
-  ORLITH_TEST_FONTS_CONF="${CMAKE_SOURCE_DIR}/vorn_linux/text/tests/fonts/fonts.conf")

@@ -8,5 +8,3 @@ target_include_directories(guidance_bench PRIVATE ${CMAKE_SOURCE_DIR})
 # frame with guide mode's look and the look alone, and on the 100,000-word draft a demonstration's
 # drag step and the open page as its recipes read it.
 orlith_benchmark(walkthrough_bench SOURCES walkthrough_bench.cpp DEPENDS workspace standin vorn_linux)
-target_compile_definitions(walkthrough_bench PRIVATE
-  ORLITH_TEST_FONTS_CONF="${CMAKE_SOURCE_DIR}/vorn_linux/text/tests/fonts/fonts.conf")

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "bench/paths.h"
 #include "examples/ui_gallery/gallery.h"
 #include "vorn/application/test_app_context.h"
 #include "vorn/application/test_platform_window.h"
@@ -25,7 +26,7 @@ struct Screen {
     explicit Screen(std::function<vorn::AnyElement(vorn::Window&, vorn::App&)> build,
                     vorn::Size<vorn::Pixels> size = {vorn::px(1000), vorn::px(760)})
         : size(size),
-          cx(std::make_shared<vorn_linux::LinuxTextSystem>(*vorn_linux::FontconfigFonts::from_file(ORLITH_TEST_FONTS_CONF))),
+          cx(std::make_shared<vorn_linux::LinuxTextSystem>(*vorn_linux::FontconfigFonts::from_file(bench::test_fonts_conf()))),
           platform(std::make_shared<vorn::TestPlatformWindow>()),
           handle(open_window()),
           sheet(cx.new_entity<Sheet>([&](vorn::Context<Sheet>&) { return Sheet{std::move(build)}; }))

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "api/bridge/on_main.h"
+#include "bench/paths.h"
 #include "editor/init.h"
 #include "orlith/main_window/main_window.h"
 #include "theme/theme.h"
@@ -52,7 +53,7 @@ orlith::deployment::configuration::Configuration configuration(std::string const
 
 struct Launched {
     Launched()
-        : cx(std::make_shared<vorn_linux::LinuxTextSystem>(*vorn_linux::FontconfigFonts::from_file(ORLITH_TEST_FONTS_CONF))),
+        : cx(std::make_shared<vorn_linux::LinuxTextSystem>(*vorn_linux::FontconfigFonts::from_file(bench::test_fonts_conf()))),
           platform(std::make_shared<vorn::TestPlatformWindow>())
     {
         platform->size = {vorn::px(1280), vorn::px(900)};

@@ -4,5 +4,3 @@
 # settings' popover.
 find_package(nlohmann_json REQUIRED)
 orlith_benchmark(outline_bench SOURCES outline_bench.cpp DEPENDS workspace standin vorn_linux nlohmann_json::nlohmann_json)
-target_compile_definitions(outline_bench PRIVATE
-  ORLITH_TEST_FONTS_CONF="${CMAKE_SOURCE_DIR}/vorn_linux/text/tests/fonts/fonts.conf")

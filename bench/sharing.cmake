@@ -3,6 +3,3 @@
 find_package(nlohmann_json REQUIRED)
 find_package(ZLIB REQUIRED)
 orlith_benchmark(sharing_bench SOURCES sharing_bench.cpp DEPENDS workspace vorn_linux standin nlohmann_json::nlohmann_json ZLIB::ZLIB)
-target_compile_definitions(sharing_bench PRIVATE
-  EDITOR_TRACE="${CMAKE_SOURCE_DIR}/testing/data/editing-traces/seph-blog1.json.gz"
-  ORLITH_TEST_FONTS_CONF="${CMAKE_SOURCE_DIR}/vorn_linux/text/tests/fonts/fonts.conf")

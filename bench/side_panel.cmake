@@ -3,6 +3,3 @@
 # made from an outline of 500.
 find_package(ZLIB REQUIRED)
 orlith_benchmark(side_panel_bench SOURCES side_panel_bench.cpp DEPENDS workspace vorn_linux ZLIB::ZLIB)
-target_compile_definitions(side_panel_bench PRIVATE
-  EDITOR_TRACE="${CMAKE_SOURCE_DIR}/testing/data/editing-traces/seph-blog1.json.gz"
-  ORLITH_TEST_FONTS_CONF="${CMAKE_SOURCE_DIR}/vorn_linux/text/tests/fonts/fonts.conf")

@@ -16,6 +16,7 @@
 #include "api/call.h"
 #include "api/http_client.h"
 #include "auth/firebase.h"
+#include "bench/paths.h"
 #include "editor/init.h"
 #include "api/websocket.h"
 #include "realtime/endpoint.h"
@@ -59,7 +60,7 @@ struct SignedWorkspace {
         : service(standin::Service::start()),
           runtime(api::IoRuntime::start(1)),
           http(api::http_client_builder().value().build(*runtime).value()),
-          cx(std::make_shared<vorn_linux::LinuxTextSystem>(*vorn_linux::FontconfigFonts::from_file(ORLITH_TEST_FONTS_CONF))),
+          cx(std::make_shared<vorn_linux::LinuxTextSystem>(*vorn_linux::FontconfigFonts::from_file(bench::test_fonts_conf()))),
           platform(std::make_shared<vorn::TestPlatformWindow>())
     {
         auto const& identity = service->area<standin::IdentityArea>();

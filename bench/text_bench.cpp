@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/paths.h"
 #include "vorn/text/window_text_system.h"
 #include "vorn_linux/text/carried_fonts.h"
 #include "vorn_linux/text/linux_text_system.h"
@@ -56,7 +57,7 @@ std::vector<std::string> const& manuscript()
 std::shared_ptr<TextSystem> const& text_system()
 {
     static std::shared_ptr<TextSystem> const system = [] {
-        auto fonts = vorn_linux::FontconfigFonts::from_file(ORLITH_TEST_FONTS_CONF);
+        auto fonts = vorn_linux::FontconfigFonts::from_file(bench::test_fonts_conf());
         if (!fonts) {
             std::abort();
         }

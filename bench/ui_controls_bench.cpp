@@ -8,6 +8,7 @@
 #include <chrono>
 #include <memory>
 
+#include "bench/paths.h"
 #include "examples/ui_gallery/gallery.h"
 #include "vorn/application/test_app_context.h"
 #include "vorn/application/test_platform_window.h"
@@ -23,7 +24,7 @@ using namespace std::chrono_literals;
 // fonts of the tests.
 struct Controls {
     Controls()
-        : cx(std::make_shared<vorn_linux::LinuxTextSystem>(*vorn_linux::FontconfigFonts::from_file(ORLITH_TEST_FONTS_CONF))),
+        : cx(std::make_shared<vorn_linux::LinuxTextSystem>(*vorn_linux::FontconfigFonts::from_file(bench::test_fonts_conf()))),
           platform(std::make_shared<vorn::TestPlatformWindow>()),
           handle(open_window()),
           section(show())

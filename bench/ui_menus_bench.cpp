@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "bench/kit_screen.h"
+#include "bench/paths.h"
 #include "examples/ui_gallery/gallery.h"
 #include "ui/context_menu.h"
 #include "ui/menu_row.h"
@@ -89,7 +90,7 @@ BENCHMARK(BM_ThousandMenuRowsScrolled)->Unit(benchmark::kMicrosecond);
 
 void BM_GalleryWithItsPageMenuOpen(benchmark::State& state)
 {
-    vorn::TestAppContext cx(std::make_shared<vorn_linux::LinuxTextSystem>(*vorn_linux::FontconfigFonts::from_file(ORLITH_TEST_FONTS_CONF)));
+    vorn::TestAppContext cx(std::make_shared<vorn_linux::LinuxTextSystem>(*vorn_linux::FontconfigFonts::from_file(bench::test_fonts_conf())));
     auto platform = std::make_shared<vorn::TestPlatformWindow>();
     platform->size = {vorn::px(1000), vorn::px(760)};
     vorn::AnyWindowHandle handle = cx.update([&](vorn::App& app) {

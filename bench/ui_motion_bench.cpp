@@ -9,6 +9,7 @@
 #include <chrono>
 #include <memory>
 
+#include "bench/paths.h"
 #include "examples/ui_gallery/gallery.h"
 #include "ui/thinking_avatar.h"
 #include "vorn/application/test_app_context.h"
@@ -24,7 +25,7 @@ using namespace std::chrono_literals;
 // The gallery in a 1000 x 760 window of the test platform at `scale`, with the fonts of the tests.
 struct Gallery {
     explicit Gallery(float scale)
-        : cx(std::make_shared<vorn_linux::LinuxTextSystem>(*vorn_linux::FontconfigFonts::from_file(ORLITH_TEST_FONTS_CONF))),
+        : cx(std::make_shared<vorn_linux::LinuxTextSystem>(*vorn_linux::FontconfigFonts::from_file(bench::test_fonts_conf()))),
           platform(std::make_shared<vorn::TestPlatformWindow>()),
           handle(open_window(scale)),
           opened(cx.update([&](vorn::App& app) { return gallery::show_in(handle, app); }))

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bench/kit_screen.h"
+#include "bench/paths.h"
 #include "ui/selectable/region.h"
 #include "ui/selectable/text.h"
 #include "ui/text_area/text_area.h"
@@ -81,7 +82,7 @@ BENCHMARK(BM_DragSelectingOverThreeHundredParagraphs)->Unit(benchmark::kMicrosec
 
 void BM_GalleryTextInputsSection(benchmark::State& state)
 {
-    vorn::TestAppContext cx(std::make_shared<vorn_linux::LinuxTextSystem>(*vorn_linux::FontconfigFonts::from_file(ORLITH_TEST_FONTS_CONF)));
+    vorn::TestAppContext cx(std::make_shared<vorn_linux::LinuxTextSystem>(*vorn_linux::FontconfigFonts::from_file(bench::test_fonts_conf())));
     auto platform = std::make_shared<vorn::TestPlatformWindow>();
     platform->size = {px(1000), px(760)};
     vorn::AnyWindowHandle handle = cx.update([&](vorn::App& app) {

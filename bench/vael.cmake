@@ -6,5 +6,3 @@ orlith_benchmark(vael_bench
   DEPENDS api standin nlohmann_json::nlohmann_json)
 # The caption's frame draws through the real text system and the workspace's companion frames.
 orlith_benchmark(vael_caption_bench SOURCES vael_caption_bench.cpp DEPENDS workspace ui_gallery_sections)
-target_compile_definitions(vael_caption_bench PRIVATE
-  ORLITH_TEST_FONTS_CONF="${CMAKE_SOURCE_DIR}/vorn_linux/text/tests/fonts/fonts.conf")

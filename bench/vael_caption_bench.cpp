@@ -8,6 +8,7 @@
 #include <memory>
 #include <tuple>
 
+#include "bench/paths.h"
 #include "examples/ui_gallery/gallery.h"
 #include "ui/icon_button.h"
 #include "vorn/application/test_app_context.h"
@@ -58,7 +59,7 @@ struct Caption {
 
 struct Screen {
     Screen()
-        : cx(std::make_shared<vorn_linux::LinuxTextSystem>(*vorn_linux::FontconfigFonts::from_file(ORLITH_TEST_FONTS_CONF))),
+        : cx(std::make_shared<vorn_linux::LinuxTextSystem>(*vorn_linux::FontconfigFonts::from_file(bench::test_fonts_conf()))),
           platform(std::make_shared<vorn::TestPlatformWindow>())
     {
         platform->size = {vorn::px(1000), vorn::px(640)};

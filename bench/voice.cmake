@@ -3,5 +3,3 @@
 # its next frame, and a keystroke in the model picker's filter over 200 models.
 find_package(nlohmann_json REQUIRED)
 orlith_benchmark(voice_bench SOURCES voice_bench.cpp DEPENDS workspace standin vorn_linux nlohmann_json::nlohmann_json)
-target_compile_definitions(voice_bench PRIVATE
-  ORLITH_TEST_FONTS_CONF="${CMAKE_SOURCE_DIR}/vorn_linux/text/tests/fonts/fonts.conf")

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 
+#include "bench/paths.h"
 #include "examples/ui_gallery/gallery.h"
 #include "vorn/application/test_app_context.h"
 #include "vorn/application/test_platform_window.h"
@@ -59,7 +60,7 @@ struct Shell {
 
 struct Screen {
     Screen()
-        : cx(std::make_shared<vorn_linux::LinuxTextSystem>(*vorn_linux::FontconfigFonts::from_file(ORLITH_TEST_FONTS_CONF))),
+        : cx(std::make_shared<vorn_linux::LinuxTextSystem>(*vorn_linux::FontconfigFonts::from_file(bench::test_fonts_conf()))),
           platform(std::make_shared<vorn::TestPlatformWindow>())
     {
         platform->size = {vorn::px(1200), vorn::px(800)};

@@ -4,6 +4,3 @@
 find_package(nlohmann_json REQUIRED)
 find_package(ZLIB REQUIRED)
 orlith_benchmark(writing_record_bench SOURCES writing_record_bench.cpp DEPENDS workspace standin vorn_linux nlohmann_json::nlohmann_json ZLIB::ZLIB)
-target_compile_definitions(writing_record_bench PRIVATE
-  EDITOR_TRACE="${CMAKE_SOURCE_DIR}/testing/data/editing-traces/seph-blog1.json.gz"
-  ORLITH_TEST_FONTS_CONF="${CMAKE_SOURCE_DIR}/vorn_linux/text/tests/fonts/fonts.conf")

@@ -147,8 +147,8 @@ endfunction()
 # the files that read them, as string literals. A test's path is relative to the folder its tests
 # run in, their source folder (orlith_tests), so that a clone elsewhere compiles the same text and
 # shares the compiler cache; the test makes it absolute with test_paths::checkout_path before use.
-# ABSOLUTE is for programs started from any folder (the fuzz targets): only their files are
-# compiled again in another clone.
+# ABSOLUTE is for programs started from any folder (the fuzz targets, the benchmarks' paths.cpp):
+# only their files are compiled again in another clone.
 function(orlith_path_definitions)
   cmake_parse_arguments(arg "ABSOLUTE" "" "FILES;PATHS" ${ARGN})
   set(definitions "")
@@ -166,7 +166,7 @@ endfunction()
 function(orlith_benchmark name)
   cmake_parse_arguments(arg "" "" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name} ${arg_SOURCES})
-  target_link_libraries(${name} PRIVATE ${arg_DEPENDS} benchmark::benchmark benchmark::benchmark_main)
+  target_link_libraries(${name} PRIVATE ${arg_DEPENDS} bench_paths benchmark::benchmark benchmark::benchmark_main)
   orlith_warnings(${name})
   orlith_precompiled_from(${name} bench_headers)
   # A library's file compiled into the program is written against its own includes alone.
