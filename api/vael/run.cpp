@@ -197,7 +197,7 @@ struct EventKeys {
     // Takes the member `key` whose value begins at `value_begin`: reads it by `read<C>()` and says
     // true, or says false for a value left unread (set aside or skipped).
     template <typename Read>
-    Got<bool> take(std::string_view key, std::size_t value_begin, At at, Source const& source, Read const& read)
+    [[nodiscard]] Got<bool> take(std::string_view key, std::size_t value_begin, At at, Source const& source, Read const& read)
     {
         if (key == "sequence") {
             if (sequence) {
@@ -233,7 +233,7 @@ struct EventKeys {
     // The event, once its object has ended at `end`: `read_kind(at)` reads a kind's place in
     // `event_kinds`, `read_payload(kind, at)` a body.
     template <typename Kind, typename Payload>
-    Got<vr::Event> settle(std::size_t end, Kind const& read_kind, Payload const& read_payload)
+    [[nodiscard]] Got<vr::Event> settle(std::size_t end, Kind const& read_kind, Payload const& read_payload)
     {
         if (!sequence) {
             return std::unexpected(missing_field("sequence", end));

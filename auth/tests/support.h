@@ -28,7 +28,8 @@ class Identity : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        service = standin::Service::start({.seeded_chats = false});
+        // With the seeded chats: the workspace's signed-in fixtures stand on this one.
+        service = standin::Service::start();
         // One worker, so that `TearDown` can tell when the last continuation has let go.
         runtime = api::IoRuntime::start(1);
         http = api::http_client_builder().value().build(*runtime).value();
