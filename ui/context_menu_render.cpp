@@ -7,6 +7,7 @@
 
 #include "theme/theme.h"
 #include "ui/context_menu.h"
+#include "ui/focus.h"
 #include "ui/icon/icon.h"
 #include "ui/roles.h"
 #include "ui/type_styled.h"
@@ -287,6 +288,12 @@ vorn::AnyElement ContextMenu::render(vorn::Window& window, vorn::Context<Context
                    }))
                .on_action<DismissMenu>(cx.listener<DismissMenu>(
                    [](ContextMenu& m, DismissMenu const&, vorn::Window& window, vorn::Context<ContextMenu>& cx) { m.dismiss(window, cx); }))
+               // Tab closes the menu as Escape does, back on its button: a menu drawn above a dialog
+               // lies outside it, and Tab walked on from there would leave the dialog behind.
+               .on_action<FocusNext>(cx.listener<FocusNext>(
+                   [](ContextMenu& m, FocusNext const&, vorn::Window& window, vorn::Context<ContextMenu>& cx) { m.dismiss(window, cx); }))
+               .on_action<FocusPrevious>(cx.listener<FocusPrevious>(
+                   [](ContextMenu& m, FocusPrevious const&, vorn::Window& window, vorn::Context<ContextMenu>& cx) { m.dismiss(window, cx); }))
                // Presses on the menu stay with it: nothing below reacts to them.
                .on_mouse_down(vorn::MouseButton::left(), [](vorn::MouseDownEvent const&, vorn::Window&, vorn::App& app) { app.stop_propagation(); })
                .on_mouse_down(vorn::MouseButton::right(), [](vorn::MouseDownEvent const&, vorn::Window&, vorn::App& app) { app.stop_propagation(); });

@@ -106,6 +106,17 @@ vorn::Div reachable(vorn::Div control, vorn::ElementId const& id, float radius, 
                                         .rounded(vorn::px(radius + outset)));
 }
 
+vorn::Div keeps_focus_on_press(vorn::Div control)
+{
+    // The control's own press listener runs before its focus-on-press listener and those of the
+    // containers around it, and each of them leaves the focus alone once the default is prevented.
+    return std::move(control).on_mouse_down(vorn::MouseButton::left(), [](vorn::MouseDownEvent const&, vorn::Window& window, vorn::App&) {
+        if (vorn::WindowInput* input = window.input()) {
+            input->prevent_default();
+        }
+    });
+}
+
 bool shows_focus_ring(vorn::FocusHandle const& handle, vorn::Window& window)
 {
     vorn::WindowInput const* input = window.input();

@@ -57,4 +57,9 @@ bool shows_focus_ring(vorn::FocusHandle const& handle, vorn::Window& window);
 vorn::Div reachable(vorn::Div control, vorn::ElementId const& id, float radius, vorn::Window& window, vorn::App& app,
                     float outset = 2.0f);
 
+// `control` with a press of the pointer leaving the focus where it was: Tab and the keys still reach
+// it, but a click on it (a suggestion, the model picker) keeps the focus in the field the writer
+// types into, and no container around it takes the focus either.
+vorn::Div keeps_focus_on_press(vorn::Div control);
+
 }  // namespace ui

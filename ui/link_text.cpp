@@ -1,6 +1,7 @@
 #include "ui/link_text.h"
 
 #include "theme/theme.h"
+#include "ui/focus.h"
 #include "ui/roles.h"
 #include "vorn/elements/interactive_text.h"
 #include "vorn/window/keyed_state.h"
@@ -16,7 +17,8 @@ struct Hovered {
 
 }  // namespace
 
-Built build(std::vector<Segment> const& segments, theme::Palette const& palette, std::optional<std::size_t> hovered)
+Built build(std::vector<Segment> const& segments, theme::Palette const& palette, std::optional<std::size_t> hovered,
+            std::optional<std::size_t> focused)
 {
     Built built;
     for (Segment const& segment : segments) {
@@ -42,6 +44,13 @@ Built build(std::vector<Segment> const& segments, theme::Palette const& palette,
             built.actions.push_back(link.action);
         }
         vorn::HighlightStyle style;
+        if (link.action && focused == built.actions.size() - 1) {
+            // The text has no box of its own around a link to ring: the focused one is filled.
+            colour = palette.*roles::link_hover;
+            vorn::Hsla fill = palette.*roles::focus_ring;
+            fill.a *= 0.25f;
+            style.background_color = fill;
+        }
         style.color = colour;
         style.underline = vorn::UnderlineStyle{vorn::px(1), colour, false};
         built.highlights.emplace_back(range, style);
@@ -71,11 +80,38 @@ vorn::AnyElement LinkText::render(vorn::Window& window, vorn::App& app) &&
     vorn::Entity<Hovered> const state = window.use_keyed_state<Hovered>(id, app, [](vorn::Window&, vorn::Context<Hovered>&) { return Hovered{}; });
     theme::Theme const& theme = theme::ActiveTheme::theme(app);
     theme::Palette const& palette = dark ? (*dark ? theme.dark : theme.light) : theme.palette();
-    Built built = build(segments, palette, state.read(app).link);
+
+    // One stand-in per link with an action: no size, so the pointer always meets the text, but
+    // a tab stop, a named link for a reader, and a click when Return or Space is pressed on it.
+    std::vector<vorn::AnyElement> stand_ins;
+    std::optional<std::size_t> focused;
+    window.element_id_stack.push(id);
+    for (Segment const& segment : segments) {
+        Link const* link = std::get_if<Link>(&segment);
+        if (link == nullptr || !link->action) {
+            continue;
+        }
+        vorn::ElementId const link_id = vorn::ElementId::named_integer(util::SharedString::from_static("link"), stand_ins.size());
+        vorn::FocusHandle const handle = tab_stop(link_id, window, app);
+        if (shows_focus_ring(handle, window)) {
+            focused = stand_ins.size();
+        }
+        stand_ins.push_back(vorn::into_any_element(
+            vorn::div()
+                .id(link_id)
+                .role(vorn::A11yRole::Link)
+                .aria_label(link->text)
+                .absolute()
+                .size(vorn::px(0))
+                .track_focus(handle)
+                .on_click([action = link->action](vorn::ClickEvent const&, vorn::Window& window, vorn::App& app) { (*action)(window, app); })));
+    }
+    window.element_id_stack.pop();
+    Built built = build(segments, palette, state.read(app).link, focused);
 
     auto clickable = built.clickable;
     vorn::StyledText styled = vorn::StyledText(util::SharedString(built.text)).with_highlights(std::move(built.highlights));
-    return vorn::into_any_element(
+    vorn::AnyElement text = vorn::into_any_element(
         vorn::InteractiveText(id, std::move(styled))
             .on_click(built.clickable,
                       [actions = std::move(built.actions)](std::size_t range, vorn::Window& window, vorn::App& app) {
@@ -93,6 +129,10 @@ vorn::AnyElement LinkText::render(vorn::Window& window, vorn::App& app) &&
                     }
                 });
             }));
+    if (stand_ins.empty()) {
+        return text;
+    }
+    return vorn::into_any_element(vorn::div().id(id).relative().child(std::move(text)).children(std::move(stand_ins)));
 }
 
 }  // namespace ui::link_text

@@ -2,7 +2,9 @@
 
 // A paragraph in which some stretches are links: plain words and clickable phrases wrap together
 // as one text, each link coloured, underlined and running its own action. Only the link under
-// the pointer is kept between frames, as keyed state under the text's id.
+// the pointer is kept between frames, as keyed state under the text's id. Each link with an action
+// is also a tab stop of its own and a link in the accessibility tree, since a reader and the
+// keyboard cannot reach a stretch of text: Return follows it as a click does.
 
 #include <functional>
 #include <memory>
@@ -44,8 +46,10 @@ struct Built {
     std::vector<LinkAction> actions;
 };
 
-// `hovered` is the number, among the links with actions, of the link under the pointer.
-Built build(std::vector<Segment> const& segments, theme::Palette const& palette, std::optional<std::size_t> hovered);
+// `hovered` is the number, among the links with actions, of the link under the pointer, and
+// `focused` the one the keyboard put the focus on.
+Built build(std::vector<Segment> const& segments, theme::Palette const& palette, std::optional<std::size_t> hovered,
+            std::optional<std::size_t> focused = std::nullopt);
 
 // The number of the clickable range holding `index`, if any.
 std::optional<std::size_t> link_at(std::vector<vorn::TextRange> const& clickable, std::optional<std::size_t> index);

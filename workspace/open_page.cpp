@@ -150,8 +150,10 @@ void Workspace::follow_writing(writing_view::WritingEvent const& event, vorn::Wi
                 });
             } else if constexpr (std::is_same_v<Kind, events::ToggleChat>) {
                 toggle_chat(window, cx);
+                focus_side_panel(window, cx);
             } else if constexpr (std::is_same_v<Kind, events::ToggleOutline>) {
                 toggle_outline(window, cx);
+                focus_side_panel(window, cx);
             } else if constexpr (std::is_same_v<Kind, events::OpenOptions>) {
                 open_page_options(kind.bounds, window, cx);
             } else if constexpr (std::is_same_v<Kind, events::BackToProjects>) {

@@ -620,6 +620,10 @@ private:
     static void keep_draft_of(vorn::Entity<writing_view::WritingView> const& view, vorn::Context<Workspace>& cx);
     // Tells the open page which kind of panel is beside it and the number the chat quotes it under.
     void tell_side_panel(vorn::Context<Workspace>& cx);
+    // The side panel the writer just opened takes the focus (the chat's draft, the outline), so that
+    // a screen reader says where they are; the focus goes back when the panel closes.
+    void focus_side_panel(vorn::Window& window, vorn::Context<Workspace>& cx);
+    void give_side_panel_focus_back(vorn::Window& window, vorn::Context<Workspace>& cx);
 
     // Declaration order is release order: the focus first, the session (the connection and the
     // realtime channel) before the entities and tasks that use it, the subscriptions last.

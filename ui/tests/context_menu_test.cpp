@@ -154,6 +154,18 @@ TEST(ContextMenuKeyboard, EnterRightLeftAndEscapeInASubmenuHandFocusBack)
     EXPECT_EQ(m.f.focused(), (*m.opener)->id());
 }
 
+// A menu opened from a dialog is drawn above it, outside the dialog's own tree: Tab there closes
+// the menu back on its button, as Escape does, rather than walking on out of the dialog.
+TEST(ContextMenuKeyboard, TabAndShiftTabCloseTheMenuBackOnItsOpener)
+{
+    for (char const* key : {"tab", "shift-tab"}) {
+        MenuFixture m([](ContextMenu built, vorn::Window&, vorn::App&) { return three_with_disabled_middle(std::move(built)); });
+        m.f.key(key);
+        EXPECT_EQ(*m.log, (std::vector<std::string>{"dismissed"})) << key;
+        EXPECT_EQ(m.f.focused(), (*m.opener)->id()) << key;
+    }
+}
+
 TEST(ContextMenuKeyboard, AnItemChosenInASubmenuClosesTheChainAndActsAtTheOpener)
 {
     MenuFixture m(with_submenu);

@@ -188,6 +188,48 @@ TEST(Reachable, TheSmallButtonsAreTabStopsThatReturnAndSpacePressAndThatShowTheR
     EXPECT_EQ(clicked.back(), "icon") << "Tab wraps to the first button";
 }
 
+// A field has the focus inside a panel that tracks a focus of its own, as the chat's composer does:
+// a click on a control that keeps the focus runs it and leaves the field focused, where a plain
+// tab stop (and the panel around it) would take the focus; the keys still reach both.
+TEST(KeepsFocusOnPress, AClickLeavesTheFocusInTheFieldWhileTabAndReturnStillReachTheControl)
+{
+    std::vector<std::string> clicked;
+    auto handles = std::make_shared<std::vector<vorn::FocusHandle>>();
+    KitFixture f([&, handles](vorn::Window& window, vorn::App& app) {
+        if (handles->empty()) {
+            handles->push_back(app.focus_handle());  // the panel
+            handles->push_back(app.focus_handle().set_tab_stop(true));  // the field
+        }
+        auto control = [&](char const* id) {
+            return vorn::div().id(vorn::ElementId(util::SharedString(std::string(id)))).w(px(40)).h(px(20)).on_click(
+                [&clicked, id](vorn::ClickEvent const&, vorn::Window&, vorn::App&) { clicked.push_back(id); });
+        };
+        return vorn::into_any_element(focus_navigation(
+            testing::page()
+                .track_focus(handles->at(0))
+                .flex()
+                .flex_row()
+                .child(vorn::div().id("field").w(px(40)).h(px(20)).track_focus(handles->at(1)))
+                .child(keeps_focus_on_press(reachable(control("keeps").relative(), "keeps", 0.0f, window, app)))
+                .child(reachable(control("takes").relative(), "takes", 0.0f, window, app))));
+    });
+    f.cx.update([](vorn::App& app) { init(app); });
+    f.draw();
+    vorn::FocusId const field = handles->at(1).id();
+    f.with_window([&](vorn::Window& window, vorn::App& app) { window.input()->focus(handles->at(1), app); });
+    f.click(point(px(50), px(10)));
+    EXPECT_EQ(clicked, std::vector<std::string>{"keeps"});
+    EXPECT_EQ(f.focused(), field) << "the click kept the focus in the field";
+    f.click(point(px(90), px(10)));
+    EXPECT_NE(f.focused(), field) << "a plain tab stop takes the focus on a click";
+
+    f.with_window([&](vorn::Window& window, vorn::App& app) { window.input()->focus(handles->at(1), app); });
+    f.key("tab");
+    EXPECT_NE(f.focused(), field) << "Tab reaches the control that keeps the focus";
+    f.key("enter");
+    EXPECT_EQ(clicked, (std::vector<std::string>{"keeps", "takes", "keeps"})) << "Return presses it";
+}
+
 TEST(ClicksAlone, AButtonInAClickableRowRunsOnlyItsOwnHandler)
 {
     int row_clicks = 0;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "document/card_body.h"
+#include "ui/focus.h"
 #include "ui/icon/icon.h"
 #include "util/utf8.h"
 #include "vorn/elements/div.h"
@@ -85,7 +86,7 @@ auto pressed(vorn::Context<Canvas>& cx, api::canvas::CardId id, CardPart part)
 }
 
 vorn::AnyElement render_act(api::canvas::Card const& card, CardLook const& look, theme::Theme const& theme, float rem, float z,
-                            vorn::Context<Canvas>& cx)
+                            vorn::Window& window, vorn::Context<Canvas>& cx)
 {
     auto const c = colours::of(theme.palette());
     std::string const name = fmt::format("canvas-act-{}", card.id);
@@ -118,6 +119,7 @@ vorn::AnyElement render_act(api::canvas::Card const& card, CardLook const& look,
                      }))
                      .child(look.anchors.probe(util::SharedString(name)))
                      .child(ui::icon::Icon{ui::icon::IconName::PlotAct, 0.75f * z, c.muted_text});
+    badge = ui::reachable(std::move(badge).relative(), vorn::ElementId(util::SharedString(name)), 0.375f * rem * z, window, cx);
     if (look.menu_open) {
         badge = std::move(badge).aria([](vorn::AriaProperties& a) { a.expanded = true; });
     }
@@ -138,7 +140,7 @@ vorn::AnyElement render_act(api::canvas::Card const& card, CardLook const& look,
 }  // namespace
 
 vorn::AnyElement render_card(api::canvas::Card const& card, CardLook const& look, camera::Camera const& camera, float rem,
-                             vorn::Context<Canvas>& cx)
+                             vorn::Window& window, vorn::Context<Canvas>& cx)
 {
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
     auto const c = colours::of(theme.palette());
@@ -270,7 +272,7 @@ vorn::AnyElement render_card(api::canvas::Card const& card, CardLook const& look
     if (!plot) {
         body = std::move(body).overflow_hidden();
     } else {
-        body = std::move(body).child(render_act(card, look, theme, rem, z, cx));
+        body = std::move(body).child(render_act(card, look, theme, rem, z, window, cx));
     }
 
     element = std::move(element).child(std::move(title)).child(std::move(body));

@@ -53,6 +53,6 @@ std::vector<vorn::BoxShadow> scaled(std::vector<vorn::BoxShadow> shadows, float 
 vorn::AnyElement editing_slot(vorn::Entity<ui::text_area::TextArea> const& text_area);
 
 vorn::AnyElement render_card(api::canvas::Card const& card, CardLook const& look, camera::Camera const& camera, float rem,
-                             vorn::Context<Canvas>& cx);
+                             vorn::Window& window, vorn::Context<Canvas>& cx);
 
 }  // namespace workspace::canvas::card

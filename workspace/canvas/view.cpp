@@ -8,6 +8,7 @@
 #include "editor/actions.h"
 #include "theme/theme.h"
 #include "ui/button.h"
+#include "ui/focus.h"
 #include "ui/icon/icon.h"
 #include "ui/motion/transition.h"
 #include "ui/type_styled.h"
@@ -208,6 +209,7 @@ vorn::AnyElement Canvas::render(vorn::Window& window, vorn::Context<Canvas>& cx)
                         [](Canvas&, vorn::ClickEvent const&, vorn::Window&, vorn::Context<Canvas>& cx) { cx.emit(CanvasEvent::BackToProject); }))
                     .child(ui::icon::Icon{ui::icon::IconName::ArrowLeft, 0.875f, c.muted_text})
                     .child(util::SharedString::from_static("Go back to project"));
+    back = ui::reachable(std::move(back).relative(), "canvas-back", 0.375f * rem, window, cx);
     auto header = ui::type_style(vorn::div(), header_style, theme)
                       .id("canvas-breadcrumb")
                       .role(vorn::A11yRole::Navigation)
@@ -379,7 +381,7 @@ std::vector<vorn::AnyElement> Canvas::render_cards(vorn::Window& window, vorn::C
             look.focus = *handle;
         }
         look.anchors = anchors;
-        out.push_back(card::render_card(each, look, camera, rem, cx));
+        out.push_back(card::render_card(each, look, camera, rem, window, cx));
     }
     if (!paint.empty()) {
         out.insert(out.begin(), painted::layer(std::move(paint), std::move(shared), kept_cards));

@@ -280,7 +280,7 @@ private:
     vorn::AnyElement render_header(vorn::Window& window, vorn::Context<ChatPanel>& cx);
     vorn::AnyElement render_transcript(vorn::Window& window, vorn::Context<ChatPanel>& cx);
     std::optional<vorn::AnyElement> render_live(vorn::Window& window, vorn::Context<ChatPanel>& cx);
-    std::optional<vorn::AnyElement> render_suggestions(vorn::Context<ChatPanel>& cx);
+    std::optional<vorn::AnyElement> render_suggestions(vorn::Window& window, vorn::Context<ChatPanel>& cx);
     // What the reasoning traces' and proposal cards' controls call back into.
     reasoning::view::Actions trace_actions(vorn::Context<ChatPanel>& cx);
     proposals::view::Actions card_actions(vorn::Context<ChatPanel>& cx);

@@ -5,6 +5,7 @@
 #include "theme/type_scale.h"
 #include "ui/button.h"
 #include "ui/chrome_button.h"
+#include "ui/focus.h"
 #include "ui/icon/artwork.h"
 #include "ui/icon/icon.h"
 #include "ui/thinking_avatar.h"
@@ -135,7 +136,10 @@ vorn::AnyElement ChatPanel::render_header(vorn::Window& window, vorn::Context<Ch
                                   })
                                   .child(util::SharedString(shown))
                                   .child(ui::icon::Icon{ui::icon::IconName::ChevronDown, 0.75f, p.icon})
-                                  .child(anchors.probe(util::SharedString::from_static("chat-title")))
+                                  .child(anchors.probe(util::SharedString::from_static("chat-title")));
+    // The sessions menu takes the focus itself; a click must not leave it on the panel as a whole.
+    title_control = ui::keeps_focus_on_press(
+                        ui::reachable(std::move(title_control).relative(), "chat-title", 0.375f * window.rem_size().value, window, cx))
                                   .on_click(cx.listener<vorn::ClickEvent>([](ChatPanel& panel, vorn::ClickEvent const&, vorn::Window& window,
                                                                              vorn::Context<ChatPanel>& cx) { panel.open_sessions(window, cx); }));
     ui::chrome_button::ChromeButton close(vorn::ElementId("close-chat"), util::SharedString::from_static("Close chat"),
@@ -268,7 +272,7 @@ vorn::AnyElement ChatPanel::render_transcript(vorn::Window& window, vorn::Contex
     return vorn::into_any_element(std::move(list));
 }
 
-std::optional<vorn::AnyElement> ChatPanel::render_suggestions(vorn::Context<ChatPanel>& cx)
+std::optional<vorn::AnyElement> ChatPanel::render_suggestions(vorn::Window& window, vorn::Context<ChatPanel>& cx)
 {
     composer::Composer const& box = cx.read_entity(composer);
     if (!messages.empty() || answering || !box.trimmed_text(cx).empty()) {
@@ -282,8 +286,9 @@ std::optional<vorn::AnyElement> ChatPanel::render_suggestions(vorn::Context<Chat
     for (std::size_t i = 0; i < offered.size(); ++i) {
         suggestions::Suggestion const prompt = offered[i];
         std::optional<realtime::chat::lens::TurnMode> mode = prompt.lens ? turn : std::nullopt;
-        prompts = std::move(prompts).child(ui::type_style(vorn::div(), theme::type_scale::body, theme)
-                                               .id(vorn::ElementId::named_integer(util::SharedString::from_static("chat-suggestion"), i))
+        vorn::ElementId const id = vorn::ElementId::named_integer(util::SharedString::from_static("chat-suggestion"), i);
+        vorn::Div suggestion = ui::type_style(vorn::div(), theme::type_scale::body, theme)
+                                               .id(id)
                                                .role(vorn::A11yRole::Button)
                                                .aria_label(util::SharedString(std::string(prompt.text)))
                                                .p_x(rems(0.75f))
@@ -299,7 +304,10 @@ std::optional<vorn::AnyElement> ChatPanel::render_suggestions(vorn::Context<Chat
                                                .on_click(view::on_panel(cx, [prompt, mode](ChatPanel& panel, vorn::Window&,
                                                                                            vorn::Context<ChatPanel>& cx) {
                                                    panel.send_text(std::string(prompt.text), mode, cx);
-                                               })));
+                                               }));
+        // A click sends the prompt and leaves the focus in the composer, where the writer goes on.
+        prompts = std::move(prompts).child(
+            ui::keeps_focus_on_press(ui::reachable(std::move(suggestion).relative(), id, 0.75f * window.rem_size().value, window, cx)));
     }
     return vorn::into_any_element(std::move(prompts));
 }
@@ -310,7 +318,7 @@ vorn::AnyElement ChatPanel::render(vorn::Window& window, vorn::Context<ChatPanel
     follow_target_pointers(window, cx);
     theme::Palette const& p = theme::ActiveTheme::theme(cx).palette();
     vorn::Div bottom = vorn::div().flex_none().flex().flex_col().gap(rems(0.75f)).p(rems(0.75f));
-    if (auto prompts = render_suggestions(cx)) {
+    if (auto prompts = render_suggestions(window, cx)) {
         bottom = std::move(bottom).child(std::move(*prompts));
     }
     bottom = std::move(bottom).child(ui::vael_target::VaelTarget("chat.message", vorn::AnyView(composer))

@@ -47,6 +47,9 @@ struct Panels {
     std::optional<transfers::recovery::banner::TransferBanners> transfer_banners;
     std::optional<vorn::Entity<sharing::Sharing>> sharing;
     std::optional<vorn::Entity<side_panel::beside::Beside>> beside;
+    // What had the focus when the writer opened the side panel from the page's header: the panel
+    // gives it back when it closes.
+    std::optional<vorn::FocusHandle> side_panel_returns_to;
     std::optional<confirmation::Confirmation> confirmation;
     // The one import or export dialog open now, with the workspace's subscription to its events.
     struct TransferDialog {

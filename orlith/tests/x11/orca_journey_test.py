@@ -10,8 +10,11 @@ reads the next line as the page draws it; say-all (the keypad's plus) reads the 
 Tab leaves the manuscript and Shift-Tab comes back to it, F6 goes to the sidebar and Shift-F6 back;
 Ctrl-F finds a word and the count is spoken, and spoken again as Return steps on; the Export dialog
 and the page's Delete question open by keys, take the focus on a safe control, keep Tab inside,
-close on Escape and give the focus back; the chat opens from its toggle, and the answer to a
-message is spoken once it is complete.
+close on Escape and give the focus back; the outline opens from its toggle with the focus in it and
+gives it back when it closes; the chat opens from its toggle with the focus on its draft, Tab
+reaches its session picker, model picker and suggestions, the answer to a message is spoken once it
+is complete, and closing the chat gives the focus back to its button. Before signing in, Tab reaches
+the Terms and Privacy links, which Orca calls links.
 """
 
 import os
@@ -209,6 +212,26 @@ def export_and_delete(heard, screen, reader, xtest):
     check(screen.named("Manuscript", seconds=5) is not None, "the page is still there")
 
 
+def focused_on(screen, reader, name, seconds=20):
+    """The focused node once it is `name`; none when the focus is not put there in time."""
+    return screen.pump(lambda: (lambda f: f if f is not None and f.name == name else None)(reader.focused()), seconds)
+
+
+def outline_and_back(heard, screen, reader, xtest):
+    """Show outline puts the focus in the outline, and its Close outline gives it back to the button."""
+    if tab_to(reader, xtest, lambda n: n.name == "Show outline", "the Show outline button", 80) is None:
+        return
+    heard.step()
+    xtest.key("Return")
+    check(focused_on(screen, reader, "Scenes", 30) is not None, "Return opens the outline with the focus in it")
+    heard.said(lambda s: "Scenes" in s, "the outline the focus went to")
+    if tab_to(reader, xtest, lambda n: n.name == "Close outline", "the outline's Close outline", 40) is None:
+        return
+    xtest.key("Return")
+    back = focused_on(screen, reader, "Show outline", 20)
+    check(back is not None, f"closing the outline gives the focus back to its button: {reader.focused() and reader.focused().name!r}")
+
+
 def chat_and_hear(heard, screen, reader, xtest):
     toggle = tab_to(reader, xtest, lambda n: n.name == "Chat", "the Chat button", 80)
     if toggle is None:
@@ -217,8 +240,29 @@ def chat_and_hear(heard, screen, reader, xtest):
     heard.step()
     xtest.key("Return")
     check(screen.named("Chat session: New chat", seconds=30) is not None, "Return opens the chat")
-    heard.said(lambda s: "pressed" in s and "not pressed" not in s, "that Chat is now on")
-    draft = tab_to(reader, xtest, lambda n: n.name == "Chat message", "the chat's composer", 40)
+    # The chat takes the focus on its draft: Orca says where the writer is, not only that the
+    # button is pressed.
+    draft = focused_on(screen, reader, "Chat message", 30)
+    if not check(draft is not None, "the chat opens with the focus in its draft"):
+        return
+    heard.said(lambda s: "Chat message" in s, "the chat's draft the focus went to")
+    # Every control of the chat is reached by the keys. Its suggestions stand just above the draft.
+    heard.step()
+    xtest.key("Tab", (xtest.shift,))
+    header = ("Chat session:", "Close chat", "Chat files")
+    suggestion = screen.pump(lambda: (lambda f: f if f is not None and f.name != "Chat message" else None)(reader.focused()), 10)
+    if check(suggestion is not None and suggestion.getRoleName() == "push button" and not suggestion.name.startswith(header),
+             f"Shift-Tab from the draft reaches a suggestion: {suggestion and (suggestion.name, suggestion.getRoleName())!r}"):
+        heard.said(lambda s: suggestion.name in s, "the suggestion")
+    heard.step()
+    if tab_to(reader, xtest, lambda n: n.name.startswith("Chat session:"), "the session picker", 20, backwards=True) is not None:
+        heard.said(lambda s: "Chat session: New chat" in s, "the session picker")
+    if tab_to(reader, xtest, lambda n: n.name == "Chat message", "the chat's draft again", 40) is None:
+        return
+    heard.step()
+    if tab_to(reader, xtest, lambda n: n.name.startswith("Chat model:"), "the model picker", 5) is not None:
+        heard.said(lambda s: "Chat model:" in s, "the model picker")
+    draft = tab_to(reader, xtest, lambda n: n.name == "Chat message", "the chat's composer", 5, backwards=True)
     if draft is None:
         return
     heard.step()
@@ -229,6 +273,23 @@ def chat_and_hear(heard, screen, reader, xtest):
     if not check(answer is not None, "the chat answers"):
         return
     heard.said(lambda s: words(answer)[:60] in words(s), f"the answer once complete: {words(answer)[:60]!r}", 30)
+    if tab_to(reader, xtest, lambda n: n.name == "Close chat", "the chat's Close chat", 40, backwards=True) is None:
+        return
+    xtest.key("Return")
+    check(focused_on(screen, reader, "Chat", 20) is not None,
+          f"closing the chat gives the focus back to its button: {reader.focused() and reader.focused().name!r}")
+
+
+def terms_and_privacy(heard, screen, reader, xtest):
+    """The sign-in screen's Terms and Privacy links are links Tab reaches."""
+    if not check(screen.named("Email address", seconds=90) is not None, "the sign-in screen shows"):
+        return
+    for name in ["Terms & Conditions", "Privacy Policy"]:
+        heard.step()
+        link = tab_to(reader, xtest, lambda n: n.name == name, f"the {name} link", 20)
+        if link is not None:
+            check(link.getRoleName() == "link", f"{name} is a link: {link.getRoleName()}")
+            heard.said(lambda s: name in s and "link" in s, f"the {name} link")
 
 
 def orca_journey(session):
@@ -241,6 +302,7 @@ def orca_journey(session):
         screen = Screen()
         reader = Reader(screen)
         heard = Heard(log, screen)
+        terms_and_privacy(heard, screen, reader, xtest)
         if not sign_in_by_keys(screen, reader, xtest, email, password):
             return
         if not arrive_on_library(heard, screen, reader, xtest):
@@ -250,6 +312,7 @@ def orca_journey(session):
         tab_back(heard, screen, reader, xtest)
         find_and_hear(heard, screen, reader, xtest)
         export_and_delete(heard, screen, reader, xtest)
+        outline_and_back(heard, screen, reader, xtest)
         chat_and_hear(heard, screen, reader, xtest)
     finally:
         if journey.failures:

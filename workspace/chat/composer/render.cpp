@@ -179,7 +179,7 @@ std::optional<vorn::AnyElement> render_attachment_status(Composer& composer, the
     return vorn::into_any_element(std::move(row).child(std::move(lines)).child(vorn::div().flex().child(std::move(go_on))));
 }
 
-vorn::AnyElement render_model_control(Composer& composer, theme::Theme const& theme, Cx& cx)
+vorn::AnyElement render_model_control(Composer& composer, theme::Theme const& theme, vorn::Window& window, Cx& cx)
 {
     theme::Palette const& palette = theme.palette();
     auto const* model = composer.model_in_effect();
@@ -220,11 +220,13 @@ vorn::AnyElement render_model_control(Composer& composer, theme::Theme const& th
         control = std::move(control).child(
             vorn::div().flex_none().text_color(palette.*colours::text_faint).child(util::SharedString::from_static(view::effort_label(*effort))));
     }
+    control = std::move(control)
+                  .child(ui::icon::Icon{ui::icon::IconName::ChevronDown, 0.875f, palette.*colours::text_faint})
+                  .child(composer.anchors.probe(util::SharedString::from_static("chat-model")));
+    // Picking a model by the pointer leaves the focus in the draft, where the writer goes on typing.
+    control = ui::keeps_focus_on_press(ui::reachable(std::move(control), "chat-model", 0.875f * window.rem_size().value, window, cx));
     return vorn::into_any_element(
-        std::move(control)
-            .child(ui::icon::Icon{ui::icon::IconName::ChevronDown, 0.875f, palette.*colours::text_faint})
-            .child(composer.anchors.probe(util::SharedString::from_static("chat-model")))
-            .on_click(on_composer(cx, [](Composer& composer, vorn::Window& window, Cx& cx) { composer.open_models(window, cx); })));
+        std::move(control).on_click(on_composer(cx, [](Composer& composer, vorn::Window& window, Cx& cx) { composer.open_models(window, cx); })));
 }
 
 vorn::AnyElement render_add_files(Composer& composer, Cx& cx)
@@ -306,7 +308,7 @@ vorn::AnyElement render_card(Composer& composer, vorn::Window& window, theme::Th
                              .pr(rems(0.5f))
                              .pb(rems(0.5f))
                              .pl(rems(0.375f))
-                             .child(render_model_control(composer, theme, cx))
+                             .child(render_model_control(composer, theme, window, cx))
                              .child(vorn::div()
                                         .flex()
                                         .flex_none()

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/focus.h"
 #include "util/json.h"
 #include "workspace/chat/sessions/opened.h"
 #include "workspace/chat/tests/panel_fixture.h"
@@ -447,6 +448,36 @@ TEST_F(SessionsTest, ClosingTheDialogCancelsItsReadAndGivesFocusBack)
     EXPECT_FALSE(read().files.dialog);
     EXPECT_EQ(focused(), read().focus_handle.id());
     EXPECT_TRUE(std::holds_alternative<files::listing::Listed>(read().files.listing)) << "the listing it started is kept";
+}
+
+// The files dialog holds the focus as a modal does, inside a window whose Tab walks its whole tab
+// order: Tab and Shift-Tab stay on the dialog's own controls, Escape closes it and the focus goes
+// back to the draft it was opened from.
+TEST_F(SessionsTest, TheFilesDialogHoldsTabAndEscapeGivesTheFocusBack)
+{
+    build = [this](vorn::Window&, vorn::App&) {
+        return vorn::into_any_element(ui::focus_navigation(vorn::div().size_full().child(vorn::AnyView(*panel))));
+    };
+    open_session("chat-salt-road-1");
+    settle();
+    auto const draft = cx->update([&](vorn::App& app) { return app.read_entity(app.read_entity(*panel).composer).menu_opener(); });
+    focus(draft);
+    act([](ChatPanel& p, vorn::Window& w, vorn::Context<ChatPanel>& c) { p.open_files(std::nullopt, w, c); });
+    settle();
+    draw();
+    ASSERT_TRUE(read().files.dialog);
+    // The session has one file: its row is the dialog's one tab stop, which Tab keeps.
+    std::optional<vorn::FocusId> const row = focused();
+    ASSERT_TRUE(row);
+    EXPECT_NE(row, draft.id()) << "the dialog took the focus";
+    EXPECT_NE(row, read().files.dialog->focus.id()) << "on its first tab stop, not on its body";
+    for (char const* press : {"tab", "tab", "shift-tab", "shift-tab"}) {
+        key(press);
+        EXPECT_EQ(focused(), row) << press << " stays in the dialog";
+    }
+    key("escape");
+    EXPECT_FALSE(read().files.dialog) << "Escape closes the dialog";
+    EXPECT_EQ(focused(), draft.id()) << "the focus goes back to the draft";
 }
 
 }  // namespace

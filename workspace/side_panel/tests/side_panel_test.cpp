@@ -152,6 +152,50 @@ TEST_F(SidePanelTest, TheChatAndTheOutlineReplaceEachOtherAndThePageIsToldEachKi
     EXPECT_TRUE(kept()) << "a hidden outline stays kept";
 }
 
+// The page's Chat and Show outline buttons: the panel takes the focus (the chat on its draft, the
+// outline itself), keeps where it came from across a swap, and gives it back when it closes; a
+// focus the writer moved out of the panel meanwhile stays where they put it.
+TEST_F(SidePanelTest, APanelOpenedFromItsButtonTakesTheFocusAndGivesItBackWhenItCloses)
+{
+    go_to("project-salt-road", "page-salt-road-2");
+    vorn::FocusHandle const button = cx->update([](vorn::App& app) { return app.focus_handle(); });
+    vorn::FocusHandle const page = cx->update([](vorn::App& app) { return app.focus_handle(); });
+    auto focus_on = [&](vorn::FocusHandle const& handle) {
+        in_window([&](vorn::Window& window, vorn::App& app) { window.input()->focus(handle, app); });
+    };
+    auto focused = [&] { return in_window([](vorn::Window& window, vorn::App&) { return window.input()->focus(); }); };
+    auto press = [&](writing_view::WritingEvent event) {
+        auto const view = read([](Workspace const& w, vorn::App&) { return *w.open_view(); });
+        cx->update_entity(view, [&](writing_view::WritingView&, vorn::Context<writing_view::WritingView>& c) { c.emit(event); });
+        cx->run_until_parked();
+    };
+    auto draft = [&] { return cx->read_entity(*chat(), [](chat::ChatPanel const& p, vorn::App& app) { return app.read_entity(p.composer).menu_opener(); }); };
+
+    focus_on(button);
+    press(writing_view::WritingEvent{writing_view::events::ToggleChat{}});
+    ASSERT_TRUE(chat());
+    EXPECT_EQ(focused(), draft().id()) << "the chat opens on its draft";
+    press(writing_view::WritingEvent{writing_view::events::ToggleOutline{}});
+    ASSERT_EQ(kind(), SidePanel::Outline);
+    EXPECT_EQ(focused(), cx->read_entity(*kept(), [](outline::Outline const& o, vorn::App&) { return o.menu_opener(); }).id())
+        << "the outline that replaced the chat has the focus";
+    press(writing_view::WritingEvent{writing_view::events::ToggleOutline{}});
+    EXPECT_EQ(kind(), SidePanel::None);
+    EXPECT_EQ(focused(), button.id()) << "the focus goes back to where it was before either panel";
+
+    focus_on(button);
+    press(writing_view::WritingEvent{writing_view::events::ToggleChat{}});
+    focus_on(page);
+    cx->update_entity(*chat(), [](chat::ChatPanel&, vorn::Context<chat::ChatPanel>& c) { c.emit(chat::ChatPanelEvent{chat::events::Close{}}); });
+    cx->run_until_parked();
+    EXPECT_EQ(kind(), SidePanel::None);
+    EXPECT_EQ(focused(), page.id()) << "a focus moved out of the panel stays";
+
+    focus_on(button);
+    act(&Workspace::toggle_chat);
+    EXPECT_EQ(focused(), button.id()) << "a chat opened another way leaves the focus alone";
+}
+
 TEST_F(SidePanelTest, ThreeTogglesOfTheChatMakeTwoPanelsEachListingTheSessions)
 {
     go_to("project-salt-road", "page-salt-road-1");

@@ -7,6 +7,7 @@
 #include "ui/button.h"
 #include "ui/check_mark.h"
 #include "ui/context_menu.h"
+#include "ui/focus.h"
 #include "ui/icon/icon.h"
 #include "ui/menu_slot.h"
 #include "ui/select.h"
@@ -156,9 +157,10 @@ vorn::AnyElement ExportDialog::render_page_choices(vorn::Window& window, vorn::C
         ExportPage const& page = (*listed)[index];
         bool const ticked = std::ranges::find(selected_, page.page) != selected_.end();
         std::string const text = fmt::format("Page {}: {}", page.number, blank(page.title) ? std::string_view("Untitled") : page.title);
-        return vorn::into_any_element(
+        vorn::ElementId const id(SharedString("export-page-" + page.page));
+        return vorn::into_any_element(ui::reachable(
             ui::type_style(vorn::div()
-                               .id(vorn::ElementId(SharedString("export-page-" + page.page)))
+                               .id(id)
                                .role(vorn::A11yRole::CheckBox)
                                .aria_label(SharedString(text))
                                .aria([ticked](vorn::AriaProperties& aria) { aria.toggled = ticked ? vorn::A11yToggled::True : vorn::A11yToggled::False; })
@@ -181,7 +183,9 @@ vorn::AnyElement ExportDialog::render_page_choices(vorn::Window& window, vorn::C
                                })),
                            theme::type_scale::body, theme)
                 .child(ui::check_mark::CheckMark{ticked}.render(window, cx))
-                .child(vorn::div().flex_1().min_w(px(0)).whitespace_nowrap().overflow_hidden().text_ellipsis().child(SharedString(text))));
+                .child(vorn::div().flex_1().min_w(px(0)).whitespace_nowrap().overflow_hidden().text_ellipsis().child(SharedString(text)))
+                .relative(),
+            id, 0.375f * window.rem_size().value, window, cx, -1.0f));
     };
     float const shown = std::min(220.0f, row_height.value * static_cast<float>(listed->size()));
     vorn::Div rows = vorn::uniform_list("export-page-rows", listed->size(), row_height, pages_scroll_, window, render_row).h(px(shown));
