@@ -99,11 +99,8 @@ FontFace::~FontFace()
     }
 }
 
-std::optional<std::uint32_t> FontFace::glyph_for_char(char32_t c) const
+std::optional<std::uint32_t> FontFace::glyph_beyond_ascii(char32_t c) const
 {
-    if (c < ascii_glyphs_.size()) {
-        return ascii_glyphs_[c] ? std::optional<std::uint32_t>(ascii_glyphs_[c]) : std::nullopt;
-    }
     std::lock_guard lock(mutex_);
     FT_UInt glyph = FT_Get_Char_Index(ft_, c);
     if (glyph == 0) {

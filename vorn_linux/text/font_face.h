@@ -53,7 +53,14 @@ public:
     std::string const& full_name() const { return full_name_; }
     // Colour glyphs (bitmap strikes): drawn as emoji.
     bool is_color() const { return is_color_; }
-    std::optional<std::uint32_t> glyph_for_char(char32_t c) const;
+    std::optional<std::uint32_t> glyph_for_char(char32_t c) const
+    {
+        // Asked of every character a line shapes: ASCII is answered from the table, in line.
+        if (c < ascii_glyphs_.size()) {
+            return ascii_glyphs_[c] ? std::optional<std::uint32_t>(ascii_glyphs_[c]) : std::nullopt;
+        }
+        return glyph_beyond_ascii(c);
+    }
 
     // The OpenType features of the font this face was loaded for, and its fallback families.
     std::vector<hb_feature_t> const& features() const { return *features_; }
@@ -62,6 +69,7 @@ public:
 
 private:
     FontFace() = default;
+    std::optional<std::uint32_t> glyph_beyond_ascii(char32_t c) const;
 
     FaceHandle handle_;
     FT_Face ft_ = nullptr;

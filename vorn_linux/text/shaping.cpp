@@ -185,6 +185,11 @@ void LinuxTextSystem::shape_segment(LineLayout& layout, FontId font_id, FontFace
         layout.runs.push_back({font_id, {}});
     }
     auto& glyphs = layout.runs.back().glyphs;
+    // A paragraph is mostly one stretch of hundreds of glyphs: room for them at once, rather than
+    // by doubling, but still growing geometrically when many short stretches share the run.
+    if (glyphs.capacity() < glyphs.size() + count) {
+        glyphs.reserve(std::max<std::size_t>(glyphs.size() + count, 2 * glyphs.capacity()));
+    }
     // The start of every cluster in text order, to count the characters a cluster covers.
     std::vector<std::size_t> cluster_starts;
     if (spacing != 0.0f) {
@@ -239,7 +244,12 @@ LineLayout LinuxTextSystem::layout_line(std::string_view text, Pixels font_size,
             auto decoded = util::utf8::decode_lossy(text, i);
             std::size_t next_at = i + decoded.len;
             char32_t next = next_at < end ? util::utf8::decode_lossy(text, next_at).c : U'\0';
-            FontId chosen = face_for_char(run.font_id, decoded.c, next, segment_face);
+            // ASCII extends no cluster and asks for no colour unless a presentation selector
+            // follows: the run's face draws it wherever it has the glyph, as `face_for_char` would
+            // find, but without its checks, which prose would pay for every character.
+            bool const plain = decoded.c < 0x80 && next != emoji_presentation &&
+                               (decoded.c < 0x20 || primary.glyph_for_char(decoded.c));
+            FontId chosen = plain ? run.font_id : face_for_char(run.font_id, decoded.c, next, segment_face);
             if (segment_face && chosen != *segment_face) {
                 shape_segment(layout, *segment_face, primary, text, segment_start, i, font_size, run.letter_spacing, pen);
                 segment_start = i;

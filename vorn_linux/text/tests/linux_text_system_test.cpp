@@ -140,6 +140,11 @@ TEST_F(LinuxText, EmojiSequencesStayWithTheirFace)
     EXPECT_EQ(coder.runs[1].glyphs.size(), 1u);
     auto heart = shape("a\u2764\uFE0F", font("Orlith Sans"));
     EXPECT_EQ(family(heart, heart.runs.size() - 1), "Noto Color Emoji");
+    // A keycap starts with a plain digit that the text face has: the selector after it still asks
+    // for the colour face, and the rest of the sequence goes with it.
+    auto keycap = shape("a1\uFE0F\u20E3", font("Orlith Sans"));
+    ASSERT_EQ(keycap.runs.size(), 2u);
+    EXPECT_EQ(family(keycap, 1), "Noto Color Emoji");
 
     Font with_fallbacks = font("Orlith Mono");
     with_fallbacks.fallbacks = FontFallbacks({util::SharedString("WenQuanYi Micro Hei Mono")});
