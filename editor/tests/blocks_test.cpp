@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/tests/notation.h"
+#include "editor/tests/page_blocks.h"
 
 namespace {
 

@@ -371,11 +371,4 @@ std::string print(Node const& node)
     return printer.take();
 }
 
-blocks::Blocks blocks_of(std::string_view notation)
-{
-    blocks::Blocks blocks;
-    blocks.update(doc(notation).root());
-    return blocks;
-}
-
 }  // namespace editor::notation

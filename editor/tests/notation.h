@@ -15,7 +15,6 @@
 #include <string_view>
 
 #include "document/document.h"
-#include "editor/blocks.h"
 
 namespace editor::notation {
 
@@ -28,8 +27,6 @@ struct Page {
 // Stops the test program on a malformed page: the notation is only ever written by tests.
 Page parse(std::string_view notation);
 document::Document doc(std::string_view notation);
-// The blocks the editor keeps for the page.
-blocks::Blocks blocks_of(std::string_view notation);
 
 // The notation of a document, with the selection markers when given.
 std::string print(document::Document const& doc, std::optional<document::Position> anchor = std::nullopt,

@@ -6,7 +6,7 @@
 #include "editor/fresh_ink.h"
 #include "editor/proposal_drawing.h"
 #include "editor/scan.h"
-#include "editor/tests/notation.h"
+#include "editor/tests/page_blocks.h"
 #include "theme/canvas.h"
 #include "theme/easing.h"
 
