@@ -297,13 +297,16 @@ endfunction()
 # ORLITH_UNITY_BATCH files, one translation unit a batch, so that the standard library, fmt and the
 # tree's own headers are read and their templates instantiated once a batch instead of once a file
 # (most of a file's compile time here). Sixteen files a batch cost the framework's library a fifth
-# less CPU than eight, the UI kit a quarter, their tests a third and the suggestions two fifths; a
-# batch is what a one-file change recompiles, and `-DORLITH_UNITY_BATCH=8` halves that for a long
-# editing session. The batch sources name their files relative to the top of the checkout, so that
+# less CPU than eight, the UI kit a quarter, their tests a third and the suggestions two fifths;
+# thirty-two cost the optimised build a sixth less than sixteen and the sanitized one a fifth, at
+# under 2 GB of memory a batch. A batch is what a one-file change recompiles, and
+# `-DORLITH_UNITY_BATCH=8` cuts that for a long editing session. Files of one target must not share
+# a file-local name (an anonymous namespace's, or a using-declaration at namespace scope), since a
+# batch makes them one unit. The batch sources name their files relative to the top of the checkout, so that
 # clones elsewhere share the compiler cache. A file is compiled alone when it has definitions or
 # options of its own, or when orlith_own_unit() says why it must be.
 option(ORLITH_UNITY "Compile each target's sources in batches (unity builds)" OFF)
-set(ORLITH_UNITY_BATCH 16 CACHE STRING "Files in one unity batch")
+set(ORLITH_UNITY_BATCH 32 CACHE STRING "Files in one unity batch")
 
 # orlith_own_unit(FILES f.cpp ... WHY "reason"): these files are compiled alone.
 function(orlith_own_unit)

@@ -28,7 +28,7 @@ std::optional<T> alone(std::string const& text)
     return read ? std::optional<T>(std::move(*read)) : std::nullopt;
 }
 
-api::chat_meta::MessageMeta meta(std::string const& text)
+api::chat_meta::MessageMeta meta_of(std::string const& text)
 {
     auto const document = util::json::parse(text).value();
     return api::chat_meta::MessageMeta::read(document.root()).value();
@@ -155,10 +155,10 @@ TEST(EditorProposals, TheProofOfAnAcceptedEdit)
 TEST(ProposalLists, KeepTheEntriesThatReadAndAreUsableInOrder)
 {
     for (std::string const value : {"null", "\"x\"", "3", "{}"}) {
-        auto const read = meta(R"({"proposals":)" + value + R"(,"replace_proposals":)" + value + R"(,"card_proposals":)" + value + "}");
+        auto const read = meta_of(R"({"proposals":)" + value + R"(,"replace_proposals":)" + value + R"(,"card_proposals":)" + value + "}");
         EXPECT_TRUE(read.proposals.empty() && read.replace_proposals.empty() && read.card_proposals.empty()) << value;
     }
-    auto const three = meta(R"({"proposals":[)" + edit(R"(,"proposal_id":"a")") +
+    auto const three = meta_of(R"({"proposals":[)" + edit(R"(,"proposal_id":"a")") +
                             R"(,{"proposal_id":"b","change_kind":"rewrite","page_id":"pg1","page_number":3,"target":{"kind":"selection"}},)" +
                             edit(R"(,"proposal_id":"c")") + "," + edit(R"(,"proposal_id":"c")") + "," +
                             edit(R"(,"requires_confirmation":false)") + "]}");
@@ -168,7 +168,7 @@ TEST(ProposalLists, KeepTheEntriesThatReadAndAreUsableInOrder)
     EXPECT_EQ(three.proposals[2].proposal_id, "c") << "entries of one id both stay";
     // In metadata a repeated key counts once, with its last value.
     auto const repeated =
-        meta(R"({"proposals":[)" + replaced(edit(""), R"("proposed_text":"New.")", R"("proposed_text":"New.","proposed_text":"Second.")") + "]}");
+        meta_of(R"({"proposals":[)" + replaced(edit(""), R"("proposed_text":"New.")", R"("proposed_text":"New.","proposed_text":"Second.")") + "]}");
     ASSERT_EQ(repeated.proposals.size(), 1u);
     EXPECT_EQ(repeated.proposals[0].proposed_text, "Second.");
 }
@@ -223,11 +223,11 @@ TEST(ReplaceProposals, ReadAndUsable)
     EXPECT_TRUE(bare.occurrences.empty());
     auto const listed = alone<ReplaceProposal>(replacement(R"(,"occurrences":[[7,"near Vell"],[7]])")).value();
     EXPECT_EQ(listed.occurrences, (std::vector<Occurrence>{{7, "near Vell"}, {7, ""}}));
-    auto const kept = meta(R"({"replace_proposals":[)" + replacement(R"(,"proposal_id":"a")") + "," +
+    auto const kept = meta_of(R"({"replace_proposals":[)" + replacement(R"(,"proposal_id":"a")") + "," +
                            replacement(R"(,"replace":null)") + "," + replacement(R"(,"proposal_id":"c")") + "]}");
     ASSERT_EQ(kept.replace_proposals.size(), 2u);
     EXPECT_EQ(kept.replace_proposals[1].proposal_id, "c");
-    EXPECT_EQ(meta(R"({"replace_proposals":[)" + replaced(replacement(""), R"("find":"Vell")", R"("find":"Vell","find":"Second")") + "]}")
+    EXPECT_EQ(meta_of(R"({"replace_proposals":[)" + replaced(replacement(""), R"("find":"Vell")", R"("find":"Vell","find":"Second")") + "]}")
                   .replace_proposals.at(0)
                   .find,
               "Second");
@@ -279,7 +279,7 @@ TEST(CardProposals, ReadAndUsable)
     }
     auto const facts = alone<CardProposal>(card(R"(,"body":null,"facts":[{"fact":"f"}])")).value();
     EXPECT_EQ(facts.facts, (std::vector<CardFact>{{"f", "", 0}}));
-    auto const kept = meta(R"({"card_proposals":[)" + card(R"(,"proposal_id":"a")") + "," + card(R"(,"card_kind":"creature")") +
+    auto const kept = meta_of(R"({"card_proposals":[)" + card(R"(,"proposal_id":"a")") + "," + card(R"(,"card_kind":"creature")") +
                            "," + card(R"(,"proposal_id":"c")") + "]}");
     ASSERT_EQ(kept.card_proposals.size(), 2u);
     EXPECT_EQ(kept.card_proposals[0].proposal_id, "a");
@@ -315,7 +315,7 @@ TEST(ResolutionEvents, ReadLenientlyFromTheClientEvent)
         {R"({"type":"proposal_resolution","proposal_id":"p1","proposal_kind":"editor_change","status":{"dismissed":true}})", std::nullopt},
     };
     for (auto const& c : cases) {
-        auto const read = meta(R"({"client_event":)" + c.value + R"(,"ai_operation_id":"op"})");
+        auto const read = meta_of(R"({"client_event":)" + c.value + R"(,"ai_operation_id":"op"})");
         EXPECT_EQ(read.client_event, c.expected) << c.value;
         EXPECT_EQ(read.ai_operation_id, "op") << c.value;
     }

@@ -15,7 +15,7 @@ using api::WebSocketMessage;
 using api::testing_support::Echo;
 using api::testing_support::wait;
 using namespace std::chrono_literals;
-using Kind = SocketEvent::Kind;
+using EventKind = SocketEvent::Kind;
 
 // What a link told its sink, taken on the test's thread as it comes from the runtime's workers.
 class Told {
@@ -73,7 +73,7 @@ TEST_F(SocketLinks, EveryMessageReachesTheSinkInOrderUpToThePeersClose)
     link->send(WebSocketMessage::text("close"));
 
     std::vector<SocketEvent> const expected{
-        {Kind::Text, "hello"}, {Kind::Binary, bytes}, {Kind::Pong, "p1"}, {Kind::Ping, "are you there"}, {Kind::Close, "bye"},
+        {EventKind::Text, "hello"}, {EventKind::Binary, bytes}, {EventKind::Pong, "p1"}, {EventKind::Ping, "are you there"}, {EventKind::Close, "bye"},
     };
     for (auto const& event : expected) {
         EXPECT_EQ(told.next(), event);
@@ -83,12 +83,12 @@ TEST_F(SocketLinks, EveryMessageReachesTheSinkInOrderUpToThePeersClose)
 TEST_F(SocketLinks, AConnectionCutEndsTheStreamAndALaterSendIsToldAsFailed)
 {
     link->send(WebSocketMessage::text("drop"));
-    EXPECT_EQ(told.next(), (SocketEvent{Kind::Ended, {}}));
+    EXPECT_EQ(told.next(), (SocketEvent{EventKind::Ended, {}}));
 
     link->send(WebSocketMessage::text("too late"));
     auto failed = told.next();
     ASSERT_TRUE(failed);
-    EXPECT_EQ(failed->kind, Kind::SendFailed);
+    EXPECT_EQ(failed->kind, EventKind::SendFailed);
     EXPECT_FALSE(failed->data.empty());
 }
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "editor/tests/notation.h"
+#include "editor/tests/page_blocks.h"
 
 namespace {
 
@@ -14,14 +14,8 @@ using editor::blocks::Blocks;
 using editor::blocks::BlockKind;
 using editor::blocks::ListMarker;
 using editor::spellcheck::Misspellings;
+using editor::notation::blocks_of;
 using editor::notation::doc;
-
-Blocks blocks_of(std::string_view notation)
-{
-    Blocks blocks;
-    blocks.update(doc(notation).root());
-    return blocks;
-}
 
 TEST(Blocks, SpaceBeforeEachBlockAndTheSpaceOwedAfterTheLast)
 {

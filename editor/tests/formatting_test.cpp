@@ -10,14 +10,13 @@ using namespace editor::commands;
 using editor::notation::outcome;
 using editor::notation::parse;
 
-struct Case {
-    std::string_view before;
-    std::string_view expected;
-};
-
 TEST(ToggleQuote, WrapsAndUnwraps)
 {
-    Case const cases[] = {
+    struct QuoteCase {
+        std::string_view before;
+        std::string_view expected;
+    };
+    QuoteCase const cases[] = {
         {"<p>a|b</p>", "<blockquote><p>a|b</p></blockquote>"},
         {"<blockquote><p>a|b</p></blockquote>", "<p>a|b</p>"},
         {"<blockquote><p>a</p><p>b|</p><p>c</p></blockquote>",
@@ -27,7 +26,7 @@ TEST(ToggleQuote, WrapsAndUnwraps)
         {"<p>a[b</p><ul><li><p>c]</p></li></ul>",
          "<blockquote><p>a[b</p><ul><li><p>c]</p></li></ul></blockquote>"},
     };
-    for (Case const& c : cases) {
+    for (QuoteCase const& c : cases) {
         auto page = parse(c.before);
         EXPECT_EQ(outcome(formatting::toggle_quote(page.doc, page.anchor, page.head)), c.expected) << c.before;
     }

@@ -6,7 +6,7 @@
 #include "editor/fresh_ink.h"
 #include "editor/proposal_drawing.h"
 #include "editor/scan.h"
-#include "editor/tests/notation.h"
+#include "editor/tests/page_blocks.h"
 #include "theme/canvas.h"
 #include "theme/easing.h"
 
@@ -15,6 +15,7 @@ namespace {
 using namespace std::chrono_literals;
 using editor::TextIndex;
 using editor::TextRange;
+using editor::notation::blocks_of;
 using editor::agent::draft::DraftPart;
 using editor::agent::draft::typing::Arrivals;
 using editor::agent::draft::typing::Typed;
@@ -187,13 +188,6 @@ TEST(ProposalDrawing, ColoursOfAProposalsText)
               (std::vector<std::pair<std::size_t, std::uint32_t>>{{2, 0x444444}, {2, link}, {2, 0x444444}, {2, link}}));
     p.fresh_ink = true;
     EXPECT_EQ(runs_of(p), (std::vector<std::pair<std::size_t, std::uint32_t>>{{8, ink}}));
-}
-
-editor::blocks::Blocks blocks_of(std::string_view notation)
-{
-    editor::blocks::Blocks blocks;
-    blocks.update(editor::notation::doc(notation).root());
-    return blocks;
 }
 
 TEST(ScanTints, PassagesPulseInThrees)

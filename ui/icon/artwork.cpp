@@ -4,13 +4,13 @@ namespace ui::icon {
 
 namespace {
 
-struct Entry {
+struct ArtworkFile {
     std::string_view name;
     std::string_view path;
 };
 
 // In the order of the enumeration.
-constexpr Entry entries[] = {
+constexpr ArtworkFile artwork_files[] = {
     {"CoverCard", "images/cover-card.svg"},
     {"CoverSpine", "images/cover-spine.png"},
     {"PersonaCritic", "images/persona-critic.svg"},
@@ -23,8 +23,8 @@ constexpr Entry entries[] = {
 
 }  // namespace
 
-std::string_view path(Artwork artwork) { return entries[static_cast<std::size_t>(artwork)].path; }
+std::string_view path(Artwork artwork) { return artwork_files[static_cast<std::size_t>(artwork)].path; }
 
-std::string_view name(Artwork artwork) { return entries[static_cast<std::size_t>(artwork)].name; }
+std::string_view name(Artwork artwork) { return artwork_files[static_cast<std::size_t>(artwork)].name; }
 
 }  // namespace ui::icon

@@ -12,14 +12,14 @@ struct Natural {
     float height;
 };
 
-struct Entry {
+struct IconFile {
     std::string_view path;
     // Pixels; absent for an icon that fills its square.
     std::optional<Natural> natural;
 };
 
 // In the order of the enumeration.
-constexpr Entry entries[] = {
+constexpr IconFile icon_files[] = {
     {"icons/add-versions.svg", std::nullopt},
     {"icons/align-left.svg", std::nullopt},
     {"icons/apply.svg", std::nullopt},
@@ -168,7 +168,7 @@ constexpr Entry entries[] = {
     {"icons/transfer-lock.svg", Natural{14.0f, 14.0f}},
 };
 
-static_assert(std::size(entries) == icon_count);
+static_assert(std::size(icon_files) == icon_count);
 
 constexpr std::array<IconName, icon_count> make_all()
 {
@@ -183,11 +183,11 @@ constexpr std::array<IconName, icon_count> make_all()
 
 std::array<IconName, icon_count> const all_icons = make_all();
 
-std::string_view path(IconName name) { return entries[static_cast<std::size_t>(name)].path; }
+std::string_view path(IconName name) { return icon_files[static_cast<std::size_t>(name)].path; }
 
 vorn::Size<float> fitted(IconName name, float size)
 {
-    std::optional<Natural> const natural = entries[static_cast<std::size_t>(name)].natural;
+    std::optional<Natural> const natural = icon_files[static_cast<std::size_t>(name)].natural;
     if (!natural) {
         return {size, size};
     }

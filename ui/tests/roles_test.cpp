@@ -16,7 +16,7 @@ std::uint32_t hex_of(vorn::Hsla colour)
     return (channel(c.r) << 16) | (channel(c.g) << 8) | channel(c.b);
 }
 
-struct Row {
+struct RoleRow {
     std::string_view name;
     roles::Role role;
     std::uint32_t light;
@@ -28,7 +28,7 @@ struct Row {
 // The kit's roles with the light and dark values its controls are drawn to.
 TEST(Roles, EveryKitRoleHasItsLightAndDarkValues)
 {
-    Row const rows[] = {
+    RoleRow const rows[] = {
         {"text", roles::text, 0x0e0e0e, 0xfcfcfc},
         {"text_secondary", roles::text_secondary, 0x4d4d4d, 0xb8b8b8},
         {"text_muted", roles::text_muted, 0x6f6f6f, 0xa0a0a0},
@@ -71,7 +71,7 @@ TEST(Roles, EveryKitRoleHasItsLightAndDarkValues)
     };
     theme::Palette const light = theme::Palette::light();
     theme::Palette const dark = theme::Palette::dark();
-    for (Row const& row : rows) {
+    for (RoleRow const& row : rows) {
         EXPECT_EQ(hex_of(light.*row.role), row.light) << row.name;
         EXPECT_EQ(hex_of(dark.*row.role), row.dark) << row.name;
         EXPECT_FLOAT_EQ((light.*row.role).a, row.light_alpha) << row.name;

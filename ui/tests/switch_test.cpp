@@ -17,7 +17,7 @@ using vorn::point;
 using vorn::px;
 
 // One switch at the top left whose owner keeps `on` and records each change it was asked for.
-struct Owner {
+struct SwitchOwner {
     bool on = false;
     bool disabled = false;
     bool takes_changes = false;
@@ -43,14 +43,14 @@ struct Owner {
 };
 
 struct SwitchFixture : KitFixture {
-    explicit SwitchFixture(std::shared_ptr<Owner> owner)
+    explicit SwitchFixture(std::shared_ptr<SwitchOwner> owner)
         : KitFixture([owner](vorn::Window& window, vorn::App& app) { return owner->build(window, app); }), owner(std::move(owner))
     {
         cx.update([](vorn::App& app) { init(app); });
         with_window([&](vorn::Window& window, vorn::App& app) { window.input()->focus(*this->owner->root, app); });
         move_to(point(px(400), px(400)));
     }
-    std::shared_ptr<Owner> owner;
+    std::shared_ptr<SwitchOwner> owner;
 
     // The thumb's left edge relative to the switch's 2 rem box.
     float thumb_left()
@@ -78,7 +78,7 @@ struct SwitchFixture : KitFixture {
 
 TEST(Switch, FirstShownOnRestsAtTheRightWithoutASlide)
 {
-    auto owner = std::make_shared<Owner>();
+    auto owner = std::make_shared<SwitchOwner>();
     owner->on = true;
     SwitchFixture f(owner);
     EXPECT_FLOAT_EQ(f.thumb_left(), 12.0f);
@@ -87,7 +87,7 @@ TEST(Switch, FirstShownOnRestsAtTheRightWithoutASlide)
 
 TEST(Switch, EachChangeSlidesFromTheOtherEndOver180Milliseconds)
 {
-    auto owner = std::make_shared<Owner>();
+    auto owner = std::make_shared<SwitchOwner>();
     owner->takes_changes = true;
     SwitchFixture f(owner);
     EXPECT_FLOAT_EQ(f.thumb_left(), 2.0f);
@@ -115,7 +115,7 @@ TEST(Switch, EachChangeSlidesFromTheOtherEndOver180Milliseconds)
 
 TEST(Switch, UnderReducedMotionAChangeMovesAtOnce)
 {
-    auto owner = std::make_shared<Owner>();
+    auto owner = std::make_shared<SwitchOwner>();
     owner->takes_changes = true;
     SwitchFixture f(owner);
     f.set_reduced_motion(true);
@@ -126,7 +126,7 @@ TEST(Switch, UnderReducedMotionAChangeMovesAtOnce)
 
 TEST(Switch, TheOwnerKeepsTheTruth)
 {
-    auto owner = std::make_shared<Owner>();
+    auto owner = std::make_shared<SwitchOwner>();
     SwitchFixture f(owner);
     f.click(point(px(16), px(16)));
     EXPECT_EQ(owner->asked, (std::vector<bool>{true}));
@@ -135,7 +135,7 @@ TEST(Switch, TheOwnerKeepsTheTruth)
 
 TEST(Switch, KeysToggleItAndADisabledOneIsReachedButInert)
 {
-    auto owner = std::make_shared<Owner>();
+    auto owner = std::make_shared<SwitchOwner>();
     SwitchFixture f(owner);
     f.key("tab");
     EXPECT_TRUE(f.has_ring());

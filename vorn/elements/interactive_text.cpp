@@ -35,7 +35,7 @@ bool hovered(HitboxId id, Window& window)
     return input && input->is_hovered(id);
 }
 
-Point<Pixels> pointer(Window& window)
+Point<Pixels> pointer_position(Window& window)
 {
     WindowInput* input = window.input();
     return input ? input->mouse_position() : Point<Pixels>{};
@@ -191,7 +191,7 @@ void InteractiveText::paint_tooltip(InteractiveTextState const& state, Bounds<Pi
     TooltipCallbacks callbacks;
     callbacks.build = std::make_shared<Callback<std::optional<std::pair<AnyView, bool>>(Window&, App&)>>(
         [builder = tooltip_builder_, layout](Window& window, App& app) -> std::optional<std::pair<AnyView, bool>> {
-            std::optional<std::size_t> const index = index_at(layout, pointer(window));
+            std::optional<std::size_t> const index = index_at(layout, pointer_position(window));
             if (!index) {
                 return std::nullopt;
             }
@@ -203,10 +203,10 @@ void InteractiveText::paint_tooltip(InteractiveTextState const& state, Bounds<Pi
         });
     callbacks.is_hovered = std::make_shared<Callback<bool(Window&)>>(
         [layout, pressed, hitbox_id = hitbox.id](Window& window) {
-            return index_at(layout, pointer(window)) && hovered(hitbox_id, window) && !pressed->has_value();
+            return index_at(layout, pointer_position(window)) && hovered(hitbox_id, window) && !pressed->has_value();
         });
     callbacks.is_hovered_in_prepaint = std::make_shared<Callback<bool(Window&)>>([layout, pressed, bounds](Window& window) {
-        Point<Pixels> const at = pointer(window);
+        Point<Pixels> const at = pointer_position(window);
         return index_at(layout, at) && bounds.contains(at) && !pressed->has_value();
     });
     register_tooltip_mouse_handlers(state.active_tooltip, tooltip_id_, callbacks, state.long_press_tooltip,

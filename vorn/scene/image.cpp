@@ -24,9 +24,6 @@
 
 namespace vorn {
 
-using platform::Image;
-using platform::ImageFormat;
-
 namespace {
 
 std::atomic<std::uint64_t> next_render_image_id{0};
@@ -290,6 +287,8 @@ Size<DevicePixels> RenderImage::size(std::size_t frame) const
     return {DevicePixels(std::int32_t(f.width)), DevicePixels(std::int32_t(f.height))};
 }
 
+namespace platform {
+
 Image::Image(ImageFormat format, std::vector<std::uint8_t> bytes)
     : format_(format), bytes_(std::move(bytes)), id_(hash_bytes(bytes_))
 {
@@ -324,5 +323,7 @@ util::Result<std::shared_ptr<RenderImage const>> Image::to_image_data(SvgRendere
     frames.push_back(std::move(*frame));
     return std::make_shared<RenderImage const>(std::move(frames));
 }
+
+}  // namespace platform
 
 }  // namespace vorn

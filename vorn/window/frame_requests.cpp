@@ -8,9 +8,9 @@ namespace vorn {
 
 namespace {
 
-constexpr std::string_view target = "vorn::window";
+constexpr std::string_view frame_requests_log = "vorn::window";
 
-void log_failure(util::Error const& error) { util::log::error(target, "{}", error.message()); }
+void log_failure(util::Error const& error) { util::log::error(frame_requests_log, "{}", error.message()); }
 
 }  // namespace
 
@@ -65,7 +65,7 @@ bool FrameRequests::throttled(bool force, std::optional<ThermalState> thermal, I
 void FrameRequests::operator()(RequestFrameOptions options)
 {
     if (element_arena_installed()) {
-        util::log::debug(target, "deferring re-entrant window draw request");
+        util::log::debug(frame_requests_log, "deferring re-entrant window draw request");
         deferred_force_render_ = deferred_force_render_ || options.force_render;
         return;
     }

@@ -6,18 +6,18 @@ namespace vorn {
 
 namespace {
 
-using Rgba = std::array<std::uint8_t, 4>;
+using Texel = std::array<std::uint8_t, 4>;
 
-Rgba from_565(std::uint16_t c)
+Texel from_565(std::uint16_t c)
 {
     std::uint8_t r = std::uint8_t(c >> 11 & 31), g = std::uint8_t(c >> 5 & 63), b = std::uint8_t(c & 31);
     return {std::uint8_t(r << 3 | r >> 2), std::uint8_t(g << 2 | g >> 4), std::uint8_t(b << 3 | b >> 2), 255};
 }
 
-Rgba mix(Rgba const& a, int wa, Rgba const& b, int wb)
+Texel mix(Texel const& a, int wa, Texel const& b, int wb)
 {
     int total = wa + wb;
-    Rgba out{};
+    Texel out{};
     for (int i = 0; i < 3; ++i) {
         out[i] = std::uint8_t((a[i] * wa + b[i] * wb + total / 2) / total);
     }
@@ -30,7 +30,7 @@ Rgba mix(Rgba const& a, int wa, Rgba const& b, int wb)
 void decode_colours(std::uint8_t const* block, bool alone, BlockPixels& pixels)
 {
     std::uint16_t c0 = samples::le16(block), c1 = samples::le16(block + 2);
-    std::array<Rgba, 4> palette{from_565(c0), from_565(c1)};
+    std::array<Texel, 4> palette{from_565(c0), from_565(c1)};
     if (!alone || c0 > c1) {
         palette[2] = mix(palette[0], 2, palette[1], 1);
         palette[3] = mix(palette[0], 1, palette[1], 2);

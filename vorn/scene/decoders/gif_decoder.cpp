@@ -26,14 +26,14 @@ constexpr std::uint64_t lzw_pixels_per_byte = 4096 * 8 / 12 + 1;
 // frame's colour indices: no more than three canvases.
 constexpr std::uint64_t working_canvases = 3;
 
-struct Reader {
+struct ByteSource {
     std::span<std::uint8_t const> bytes;
     std::size_t at = 0;
 };
 
 int read_input(GifFileType* gif, GifByteType* out, int length)
 {
-    auto& reader = *static_cast<Reader*>(gif->UserData);
+    auto& reader = *static_cast<ByteSource*>(gif->UserData);
     std::size_t n = std::min(std::size_t(std::max(length, 0)), reader.bytes.size() - reader.at);
     std::memcpy(out, reader.bytes.data() + reader.at, n);
     reader.at += n;
@@ -73,7 +73,7 @@ FrameData frame_data(std::span<std::uint8_t const> bytes, std::size_t at)
     return data;
 }
 
-struct Rect {
+struct FrameRect {
     std::uint32_t left = 0, top = 0, width = 0, height = 0;
 };
 
@@ -100,7 +100,7 @@ private:
     std::uint32_t width_, height_;
     std::vector<std::uint8_t> bgra_;
     std::vector<std::uint8_t> saved_;
-    Rect last_;
+    FrameRect last_;
     int last_disposal_ = DISPOSAL_UNSPECIFIED;
 };
 
@@ -141,7 +141,7 @@ util::Result<void> Canvas::draw(GifFileType* gif, GraphicsControlBlock const& co
     if (!colours) {
         return util::fail("the frame has no colour table");
     }
-    Rect rect{std::uint32_t(desc.Left), std::uint32_t(desc.Top), std::uint32_t(desc.Width), std::uint32_t(desc.Height)};
+    FrameRect rect{std::uint32_t(desc.Left), std::uint32_t(desc.Top), std::uint32_t(desc.Width), std::uint32_t(desc.Height)};
     std::uint64_t area = std::uint64_t(rect.width) * rect.height;
     if (!data_can_fill(area, data_bytes, lzw_pixels_per_byte)) {
         return util::fail("the frame's data is too short for its size");
@@ -217,7 +217,7 @@ util::Result<std::vector<ImageFrame>> decode_gif_frames(std::span<std::uint8_t c
     if (!samples::starts_with(bytes, "GIF87a") && !samples::starts_with(bytes, "GIF89a")) {
         return util::fail("the bytes are not a GIF image");
     }
-    Reader reader{bytes};
+    ByteSource reader{bytes};
     int error = 0;
     GifFile gif(DGifOpen(&reader, read_input, &error));
     if (!gif) {

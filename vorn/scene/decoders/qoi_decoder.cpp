@@ -11,7 +11,7 @@ namespace vorn {
 
 namespace {
 
-constexpr std::size_t header_size = 14;
+constexpr std::size_t qoi_header_size = 14;
 // One run byte stands for up to 62 pixels: data shorter than that cannot fill the header's size.
 constexpr std::uint64_t longest_run = 62;
 
@@ -28,7 +28,7 @@ struct QoiPixel {
 util::Result<ImageFrame> decode_qoi(std::span<std::uint8_t const> bytes)
 {
     using samples::be32;
-    if (bytes.size() < header_size || std::memcmp(bytes.data(), "qoif", 4) != 0) {
+    if (bytes.size() < qoi_header_size || std::memcmp(bytes.data(), "qoif", 4) != 0) {
         return std::unexpected(decoder_error("the QOI header is truncated", creating_decoder));
     }
     std::uint64_t width = be32(bytes.data() + 4);
@@ -41,7 +41,7 @@ util::Result<ImageFrame> decode_qoi(std::span<std::uint8_t const> bytes)
     if (auto size = checked_rgba_size(width, height, creating_decoder); !size) {
         return std::unexpected(std::move(size.error()));
     }
-    auto data = bytes.subspan(header_size);
+    auto data = bytes.subspan(qoi_header_size);
     if (width * height > data.size() * longest_run) {
         return std::unexpected(decoder_error("the QOI data is too short for its size", creating_decoder));
     }

@@ -22,7 +22,7 @@ constexpr std::size_t longest_encoded_line = 0x7fff;
 
 util::Error data_error(char const* message) { return decoder_error(message, decoding_image); }
 
-struct Layout {
+struct Resolution {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     bool bottom_up = false;     // "+Y": the first scanline is the bottom row
@@ -83,7 +83,7 @@ bool axis(std::string_view& text, char letter, bool& positive, std::uint32_t& le
     return true;
 }
 
-util::Result<Layout> read_header(Reader& reader)
+util::Result<Resolution> read_header(Reader& reader)
 {
     std::string_view line;
     if (!reader.line(line) || !line.starts_with("#?")) {
@@ -105,15 +105,15 @@ util::Result<Layout> read_header(Reader& reader)
     if (!rgbe) {
         return std::unexpected(header_error("the Radiance pixel format is not RGBE"));
     }
-    Layout layout;
+    Resolution resolution;
     bool y_up = false, x_right = false;
-    if (!reader.line(line) || !axis(line, 'Y', y_up, layout.height) || !axis(line, 'X', x_right, layout.width) ||
+    if (!reader.line(line) || !axis(line, 'Y', y_up, resolution.height) || !axis(line, 'X', x_right, resolution.width) ||
         !line.empty()) {
         return std::unexpected(header_error("the Radiance resolution is not rows of pixels"));
     }
-    layout.bottom_up = y_up;
-    layout.right_to_left = !x_right;
-    return layout;
+    resolution.bottom_up = y_up;
+    resolution.right_to_left = !x_right;
+    return resolution;
 }
 
 // A flat scanline of whole RGBE pixels, where a pixel of 1, 1, 1, n repeats the one before it n
@@ -200,27 +200,27 @@ std::uint8_t component(std::uint8_t mantissa, std::uint8_t exponent)
 util::Result<ImageFrame> decode_radiance(std::span<std::uint8_t const> bytes)
 {
     Reader reader(bytes);
-    auto layout = read_header(reader);
-    ORLITH_TRY(layout);
-    if (auto size = checked_rgba_size(layout->width, layout->height, creating_decoder); !size) {
+    auto resolution = read_header(reader);
+    ORLITH_TRY(resolution);
+    if (auto size = checked_rgba_size(resolution->width, resolution->height, creating_decoder); !size) {
         return std::unexpected(std::move(size.error()));
     }
     // Every scanline takes at least four bytes, whatever its runs.
-    if (std::uint64_t(layout->height) * 4 > reader.left()) {
+    if (std::uint64_t(resolution->height) * 4 > reader.left()) {
         return std::unexpected(header_error("the Radiance data is too short for its size"));
     }
-    auto frame = new_frame(layout->width, layout->height);
+    auto frame = new_frame(resolution->width, resolution->height);
     ORLITH_TRY(frame);
-    std::vector<Rgbe> line(layout->width);
-    for (std::size_t row = 0; row < layout->height; ++row) {
+    std::vector<Rgbe> line(resolution->width);
+    for (std::size_t row = 0; row < resolution->height; ++row) {
         if (auto read = read_scanline(reader, line); !read) {
             return std::unexpected(std::move(read.error()));
         }
-        std::size_t y = layout->bottom_up ? layout->height - 1 - row : row;
+        std::size_t y = resolution->bottom_up ? resolution->height - 1 - row : row;
         for (std::size_t i = 0; i < line.size(); ++i) {
-            std::size_t x = layout->right_to_left ? line.size() - 1 - i : i;
+            std::size_t x = resolution->right_to_left ? line.size() - 1 - i : i;
             auto const& px = line[i];
-            std::uint8_t* out = frame->pixels.data() + (y * layout->width + x) * 4;
+            std::uint8_t* out = frame->pixels.data() + (y * resolution->width + x) * 4;
             bool black = px[3] == 0;
             out[0] = black ? 0 : component(px[2], px[3]);
             out[1] = black ? 0 : component(px[1], px[3]);
