@@ -4,6 +4,7 @@
 #include <EGL/eglext.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,16 @@ struct EglContext::State {
 };
 
 namespace {
+
+// Mesa's software renderer rasterises each flush across a pool of threads, one per core, and wakes
+// every one of them even when the frame redrew only a caret or a line: the application's frames
+// are such partial redraws, and each one cost more in waking threads than in drawing. Rasterising
+// on the drawing thread took a tenth to a quarter off what the idle page with its caret pulsing
+// and a typed character cost; that thread waits for the pixels anyway, as a software frame is
+// read back to be presented. The pool is sized when the driver loads, so this is set as the
+// process starts, before any thread runs; a size the user chose is kept. Drivers of real GPUs do
+// not read it.
+[[maybe_unused]] bool const software_draws_on_caller = setenv("LP_NUM_THREADS", "0", 0) == 0;
 
 std::string egl_error_text()
 {

@@ -1,6 +1,7 @@
 #include "vorn_linux/window/x11_window.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -336,6 +337,8 @@ void X11Window::draw(vorn::Scene const& scene)
     }
     // Only what changed since the frame the back buffer holds is drawn, and presented. A frame
     // presented by image is drawn into the presenter's own buffer, which holds the last frame.
+    bool const tracing = util::log::enabled(log_targets::window, util::log::Level::trace);
+    auto const started = tracing ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     std::uint32_t const target = image_present_ ? image_present_->framebuffer(renderer_->drawable_size()) : 0;
     auto const plan = renderer_->plan_frame(scene, image_present_ ? 1 : surface_->buffer_age());
     if (plan.changed) {
@@ -343,7 +346,7 @@ void X11Window::draw(vorn::Scene const& scene)
             surface_->set_damage_region(*plan.changed);
         }
         renderer_->draw(scene, plan, target);
-        if (util::log::enabled(log_targets::window, util::log::Level::trace)) {
+        if (tracing) {
             std::int64_t drawn = 0;
             for (auto const& r : plan.redraw) {
                 drawn += std::int64_t(r.size.width.value) * r.size.height.value;
@@ -374,6 +377,11 @@ void X11Window::draw(vorn::Scene const& scene)
         }
     } else if (plan.changed || whole) {
         surface_->swap_buffers(whole ? std::nullopt : plan.changed);
+    }
+    if (tracing && plan.changed) {
+        // How long the driver took to draw and present it, which its threads can shorten.
+        util::log::trace(log_targets::window, "frame drawn and presented in {} us",
+                         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count());
     }
 }
 
