@@ -5,7 +5,10 @@
 #include "api/tests/vael_context_fake.h"
 #include "api/vael/replies.h"
 #include "testing/service/library.h"
+#include "realtime/vael/incoming.h"
+#include "realtime/vael/route.h"
 #include "workspace/vael/actions/tool_checks.h"
+#include "workspace/vael/delivery.h"
 #include "workspace/vael/turn.h"
 
 // Building and writing the request context of the window on the seeded 100,000-word draft (headings,
@@ -117,6 +120,32 @@ void pass_events_frame(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(pass_events_frame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same events as the service's realtime frame, read as the application reads it: by the
+// realtime layer, which judges the frame whole and keeps each event's text, then into the
+// companion's records.
+void deliver_events_frame(benchmark::State& state)
+{
+    std::string const frame =
+        R"({"type":"vael2_events","vael_protocol_version":2,"run":{"id":"run-1","state":"running"},"events":)" +
+        events_frame(true) + "}";
+    for (auto _ : state) {
+        auto incoming = realtime::vael::read_incoming(frame);
+        if (!incoming) {
+            state.SkipWithError(incoming.error().message.c_str());
+            break;
+        }
+        auto delivery = workspace::vael::delivery::read(realtime::vael::VaelDelivery(std::move(*incoming)));
+        auto const* progress = std::get_if<workspace::vael::delivery::Progress>(&delivery);
+        if (progress == nullptr || progress->events.size() != 200) {
+            state.SkipWithError("the frame was not delivered whole");
+            break;
+        }
+        benchmark::DoNotOptimize(delivery);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * frame.size()));
+}
+BENCHMARK(deliver_events_frame)->Unit(benchmark::kMillisecond);
 
 void apply_events_frame_to_turn(benchmark::State& state)
 {

@@ -137,7 +137,7 @@ bool Reader::scalar(Value& value)
         read = literal(value.boolean ? "true" : "false");
         break;
     case Value::Type::Null: read = literal("null"); break;
-    case Value::Type::Number: read = number(value); break;
+    case Value::Type::Number: read = number(value.text, value.number); break;
     case Value::Type::Array:
     case Value::Type::Object: break;
     }
@@ -212,7 +212,14 @@ bool Reader::digits()
     return at_ > start;
 }
 
-bool Reader::number(Value& value)
+bool Reader::number(std::string_view& token)
+{
+    skip_space();
+    double ignored = 0;
+    return !failed() && number(token, ignored);
+}
+
+bool Reader::number(std::string_view& token, double& number)
 {
     std::size_t const start = at_;
     bool const minus = text_[at_] == '-';
@@ -245,24 +252,23 @@ bool Reader::number(Value& value)
             return fail(Kind::ExpectedDigit);
         }
     }
-    value.type = Value::Type::Number;
-    value.text = text_.substr(start, at_ - start);
+    token = text_.substr(start, at_ - start);
     // Most numbers are small whole ones (ids, coordinates, counts), which a double holds
     // exactly: added up digit by digit, they need no general conversion.
-    if (std::size_t const count = value.text.size() - (minus ? 1 : 0); count <= 15 && whole_token) {
+    if (std::size_t const count = token.size() - (minus ? 1 : 0); count <= 15 && whole_token) {
         std::int64_t whole = 0;
-        for (char const c : value.text.substr(minus ? 1 : 0)) {
+        for (char const c : token.substr(minus ? 1 : 0)) {
             whole = whole * 10 + (c - '0');
         }
-        value.number = minus ? -static_cast<double>(whole) : static_cast<double>(whole);
+        number = minus ? -static_cast<double>(whole) : static_cast<double>(whole);
         return true;
     }
-    auto const [end, error] = std::from_chars(value.text.data(), value.text.data() + value.text.size(), value.number);
+    auto const [end, error] = std::from_chars(token.data(), token.data() + token.size(), number);
     if (error == std::errc::result_out_of_range) {
         if (!options_.keep_numbers_out_of_range) {
             return fail(Kind::NumberOutOfRange);
         }
-        value.number = beyond_range(value.text);
+        number = beyond_range(token);
     }
     return true;
 }

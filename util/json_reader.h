@@ -28,6 +28,8 @@ public:
     [[nodiscard]] bool scalar(Value& value);
     // The string at the cursor (where `peek` saw one), as `scalar` decodes it.
     [[nodiscard]] bool string(std::string_view& text);
+    // The number at the cursor (where `peek` saw one), as `scalar` checks it: its token as written.
+    [[nodiscard]] bool number(std::string_view& token);
 
     // Opens the array or object at the cursor (where `peek` saw one).
     [[nodiscard]] bool enter();
@@ -76,7 +78,7 @@ private:
     bool closing(char close);
     bool next(char close, Error::Kind missing);
     bool digits();
-    bool number(Value& value);
+    bool number(std::string_view& token, double& number);
     bool hex4(char32_t& out, bool low);
     bool peek_hex4(char32_t& out);
     // Appends the escape's character to `decoded` unless it is null.

@@ -50,6 +50,49 @@ template <typename I>
     return static_cast<I>(*value);
 }
 
+// A token of digits, with a minus for a signed I, that I holds; none for any other token, which
+// `whole` then judges. Short enough that no digit overflows 64 bits.
+template <typename I>
+std::optional<I> plain_integer(std::string_view token)
+{
+    bool const minus = std::is_signed_v<I> && token.starts_with('-');
+    std::string_view const digits = token.substr(minus ? 1 : 0);
+    if (digits.empty() || digits.size() > 18) {
+        return std::nullopt;
+    }
+    std::int64_t magnitude = 0;
+    for (char const c : digits) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        magnitude = magnitude * 10 + (c - '0');
+    }
+    std::int64_t const value = minus ? -magnitude : magnitude;
+    if (!std::in_range<I>(value)) {
+        return std::nullopt;
+    }
+    return static_cast<I>(value);
+}
+
+// C's reading of I at the cursor: a plain integer straight from its token, anything else read
+// whole and judged by C's tree form, so that the faults are the tree's.
+template <typename I, typename C>
+[[nodiscard]] Got<I> whole_at(Cursor& cursor, Source const& source)
+{
+    if (holds(cursor, Node::Type::Number)) {
+        Cursor::Place const at = cursor.place();
+        std::string_view token;
+        if (!cursor.number(token)) {
+            return std::unexpected(unread());
+        }
+        if (auto const value = plain_integer<I>(token)) {
+            return *value;
+        }
+        cursor.seek(at);
+    }
+    return read_whole<C>(cursor, source);
+}
+
 }  // namespace
 
 Fault wrong_type(Node const& node, std::string_view expected)
@@ -208,14 +251,22 @@ Got<std::string> Codec<std::string>::read(Node const& node, Source const&)
 
 Got<std::string> Codec<std::string>::read(Cursor& cursor, Source const& source)
 {
+    return pulled<Codec, std::string>(cursor, source);
+}
+
+std::optional<Fault> Codec<std::string>::read(Cursor& cursor, Source const& source, std::string& into)
+{
     if (!holds(cursor, Node::Type::String)) {
-        return read_whole<Codec>(cursor, source);
+        return assigned(read_whole<Codec>(cursor, source), into);
     }
     std::string_view text;
     if (!cursor.string(text)) {
-        return std::unexpected(unread());
+        return unread();
     }
-    return std::string(text);
+    // A fresh string made whole rather than assigned: assigning takes the general path that
+    // allows for the text overlapping the string.
+    into = std::string(text);
+    return std::nullopt;
 }
 
 Got<bool> Codec<bool>::read(Node const& node, Source const&)
@@ -243,6 +294,33 @@ Got<std::int64_t> Codec<std::int64_t>::read(Node const& node, Source const&) { r
 Got<std::int32_t> Codec<std::int32_t>::read(Node const& node, Source const&) { return whole<std::int32_t>(node, "i32"); }
 
 Got<std::uint64_t> Usize::read(Node const& node, Source const&) { return whole<std::uint64_t>(node, "usize"); }
+
+Got<std::uint8_t> Codec<std::uint8_t>::read(Cursor& cursor, Source const& source)
+{
+    return whole_at<std::uint8_t, Codec>(cursor, source);
+}
+
+Got<std::uint32_t> Codec<std::uint32_t>::read(Cursor& cursor, Source const& source)
+{
+    return whole_at<std::uint32_t, Codec>(cursor, source);
+}
+
+Got<std::uint64_t> Codec<std::uint64_t>::read(Cursor& cursor, Source const& source)
+{
+    return whole_at<std::uint64_t, Codec>(cursor, source);
+}
+
+Got<std::int64_t> Codec<std::int64_t>::read(Cursor& cursor, Source const& source)
+{
+    return whole_at<std::int64_t, Codec>(cursor, source);
+}
+
+Got<std::int32_t> Codec<std::int32_t>::read(Cursor& cursor, Source const& source)
+{
+    return whole_at<std::int32_t, Codec>(cursor, source);
+}
+
+Got<std::uint64_t> Usize::read(Cursor& cursor, Source const& source) { return whole_at<std::uint64_t, Usize>(cursor, source); }
 
 Got<double> Codec<double>::read(Node const& node, Source const&)
 {

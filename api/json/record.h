@@ -90,11 +90,20 @@ std::size_t after_key(std::size_t value_begin, Source const& source);
 // `static void write(Writer&, T const&)`. A codec may also read straight from the pull reader,
 // `static Got<T> read(Cursor&, Source const&)`, the value at the cursor with the faults the tree
 // form says for it; one that does not is read there by its tree form, from the value read whole.
+// A codec that pulls may read in place as well, `static std::optional<Fault> read(Cursor&, Source
+// const&, T& into)`, where `into` holds a fresh `T{}` (strings, lists and optionals overwrite any
+// value): a record nested five deep is then built where it ends up, not moved up through each
+// level that holds it.
 template <typename T>
 struct Codec;
 
 template <typename C>
 concept Pulls = requires(Cursor& cursor, Source const& source) { C::read(cursor, source); };
+
+template <typename C, typename T>
+concept PullsInto = requires(Cursor& cursor, Source const& source, T& into) {
+    { C::read(cursor, source, into) } -> std::same_as<std::optional<Fault>>;
+};
 
 template <typename C>
 using ReadBy = decltype(C::read(std::declval<Node const&>(), std::declval<Source const&>()));
@@ -139,10 +148,45 @@ template <typename C>
     }
 }
 
+// A value read, moved into `into`; or its fault.
+template <typename V, typename T>
+[[nodiscard]] std::optional<Fault> assigned(Got<V>&& read, T& into)
+{
+    if (!read) {
+        return std::move(read.error());
+    }
+    into = std::move(*read);
+    return std::nullopt;
+}
+
+// The same into `into` (a fresh value unless T overwrites, as a string, list or optional does),
+// in place where C reads so.
+template <typename C, typename T>
+[[nodiscard]] std::optional<Fault> pull_into(Cursor& cursor, Source const& source, T& into)
+{
+    if constexpr (PullsInto<C, T>) {
+        return C::read(cursor, source, into);
+    } else {
+        return assigned(pull<C>(cursor, source), into);
+    }
+}
+
+// A pull form made of an into form.
+template <typename C, typename T>
+[[nodiscard]] Got<T> pulled(Cursor& cursor, Source const& source)
+{
+    T value{};
+    if (auto fault = C::read(cursor, source, value)) {
+        return std::unexpected(std::move(*fault));
+    }
+    return value;
+}
+
 template <>
 struct Codec<std::string> {
     [[nodiscard]] static Got<std::string> read(Node const& node, Source const& source);
     [[nodiscard]] static Got<std::string> read(Cursor& cursor, Source const& source);
+    [[nodiscard]] static std::optional<Fault> read(Cursor& cursor, Source const& source, std::string& into);
     static void write(Writer& writer, std::string const& text) { writer.string(text); }
 };
 
@@ -155,30 +199,35 @@ struct Codec<bool> {
 template <>
 struct Codec<std::uint8_t> {
     [[nodiscard]] static Got<std::uint8_t> read(Node const& node, Source const& source);
+    [[nodiscard]] static Got<std::uint8_t> read(Cursor& cursor, Source const& source);
     static void write(Writer& writer, std::uint8_t value) { writer.number(std::uint32_t{value}); }
 };
 
 template <>
 struct Codec<std::uint32_t> {
     [[nodiscard]] static Got<std::uint32_t> read(Node const& node, Source const& source);
+    [[nodiscard]] static Got<std::uint32_t> read(Cursor& cursor, Source const& source);
     static void write(Writer& writer, std::uint32_t value) { writer.number(value); }
 };
 
 template <>
 struct Codec<std::uint64_t> {
     [[nodiscard]] static Got<std::uint64_t> read(Node const& node, Source const& source);
+    [[nodiscard]] static Got<std::uint64_t> read(Cursor& cursor, Source const& source);
     static void write(Writer& writer, std::uint64_t value) { writer.number(value); }
 };
 
 template <>
 struct Codec<std::int64_t> {
     [[nodiscard]] static Got<std::int64_t> read(Node const& node, Source const& source);
+    [[nodiscard]] static Got<std::int64_t> read(Cursor& cursor, Source const& source);
     static void write(Writer& writer, std::int64_t value) { writer.number(value); }
 };
 
 template <>
 struct Codec<std::int32_t> {
     [[nodiscard]] static Got<std::int32_t> read(Node const& node, Source const& source);
+    [[nodiscard]] static Got<std::int32_t> read(Cursor& cursor, Source const& source);
     static void write(Writer& writer, std::int32_t value) { writer.number(value); }
 };
 
@@ -192,6 +241,7 @@ struct Codec<double> {
 // A count of characters or bytes: 64 bits, named "usize" in its errors.
 struct Usize {
     [[nodiscard]] static Got<std::uint64_t> read(Node const& node, Source const& source);
+    [[nodiscard]] static Got<std::uint64_t> read(Cursor& cursor, Source const& source);
     static void write(Writer& writer, std::uint64_t value) { writer.number(value); }
 };
 
@@ -219,18 +269,19 @@ struct Codec<std::optional<T>> {
     }
     [[nodiscard]] static Got<std::optional<T>> read(Cursor& cursor, Source const& source)
     {
+        return pulled<Codec, std::optional<T>>(cursor, source);
+    }
+    [[nodiscard]] static std::optional<Fault> read(Cursor& cursor, Source const& source, std::optional<T>& into)
+    {
         if (holds(cursor, Node::Type::Null)) {
             Node null;
             if (!cursor.scalar(null)) {
-                return std::unexpected(unread());
+                return unread();
             }
-            return std::optional<T>();
+            into.reset();
+            return std::nullopt;
         }
-        auto inner = pull<Codec<T>>(cursor, source);
-        if (!inner) {
-            return std::unexpected(std::move(inner.error()));
-        }
-        return std::optional<T>(std::move(*inner));
+        return pull_into<Codec<T>>(cursor, source, into.emplace());
     }
     static void write(Writer& writer, std::optional<T> const& value)
     {
@@ -263,25 +314,28 @@ struct Codec<std::vector<T>> {
     }
     [[nodiscard]] static Got<std::vector<T>> read(Cursor& cursor, Source const& source)
     {
+        return pulled<Codec, std::vector<T>>(cursor, source);
+    }
+    [[nodiscard]] static std::optional<Fault> read(Cursor& cursor, Source const& source, std::vector<T>& items)
+    {
         if (!holds(cursor, Node::Type::Array)) {
-            return read_whole<Codec>(cursor, source);
+            return assigned(read_whole<Codec>(cursor, source), items);
         }
         if (!cursor.enter()) {
-            return std::unexpected(unread());
+            return unread();
         }
-        std::vector<T> items;
+        items.clear();
         while (cursor.item()) {
-            auto read = pull<Codec<T>>(cursor, source);
-            if (!read) {
-                return std::unexpected(std::move(read.error()));
+            if (auto fault = pull_into<Codec<T>>(cursor, source, items.emplace_back())) {
+                return fault;
             }
-            items.push_back(std::move(*read));
         }
         if (cursor.failed()) {
-            return std::unexpected(unread());
+            return unread();
         }
-        return items;
+        return std::nullopt;
     }
+
     static void write(Writer& writer, std::vector<T> const& items)
     {
         writer.begin_array();
@@ -520,17 +574,64 @@ std::optional<Fault> read_field(std::size_t index, R& record, Read const& read_b
     return fault;
 }
 
+// Whether reading a value in place overwrites all it held, so that it need not be fresh.
+template <typename M>
+constexpr bool overwrites = is_optional<M>::value || is_vector<M>::value || std::is_same_v<M, std::string>;
+
+// Reads field I of `record` at the cursor, in place where its reader can.
+template <typename R, std::size_t I>
+std::optional<Fault> read_field_at(R& record, Cursor& cursor, Source const& source)
+{
+    auto const& field = std::get<I>(Schema<R>::fields);
+    using F = std::remove_cvref_t<decltype(field)>;
+    using M = typename F::Member;
+    if constexpr (!PullsInto<typename F::Reader, M> || overwrites<M>) {
+        return pull_into<typename F::Reader>(cursor, source, record.*field.member);
+    } else {
+        // The record's default for the member may not be a fresh value.
+        M fresh{};
+        auto fault = pull_into<typename F::Reader>(cursor, source, fresh);
+        if (!fault) {
+            record.*field.member = std::move(fresh);
+        }
+        return fault;
+    }
+}
+
+// Reads field `index` at the cursor: through a table, so that each field's fault is returned
+// where it is made rather than moved through a shared one.
+template <typename R, std::size_t... I>
+std::optional<Fault> read_field_at(std::size_t index, R& record, Cursor& cursor, Source const& source,
+                                   std::index_sequence<I...>)
+{
+    using Read = std::optional<Fault> (*)(R&, Cursor&, Source const&);
+    static constexpr std::array<Read, sizeof...(I)> fields{&read_field_at<R, I>...};
+    return fields[index](record, cursor, source);
+}
+
 // The field named `key`, or the count of fields. Writers send the fields in declaration order, so
 // the one after the last found (`next`) is tried first.
 template <typename R>
 constexpr std::size_t field_index(std::string_view key, std::size_t next = 0)
 {
     constexpr auto& names = field_names<R>;
-    if (next < names.size() && names[next] == key) {
+    // Keys are a few letters: compared byte by byte in place, not through a library call each.
+    auto same = [key](std::string_view name) {
+        if (name.size() != key.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            if (name[i] != key[i]) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (next < names.size() && same(names[next])) {
         return next;
     }
     std::size_t index = 0;
-    while (index < names.size() && names[index] != key) {
+    while (index < names.size() && !same(names[index])) {
         ++index;
     }
     return index;
@@ -609,9 +710,10 @@ struct TreeRecord {
 
 }  // namespace detail
 
-// The record at the cursor, by the same rules and with the same faults as from the tree.
+// The record at the cursor, by the same rules and with the same faults as from the tree, read
+// into `record`, which holds a fresh `R{}`.
 template <Described R>
-[[nodiscard]] Got<R> read_record(Cursor& cursor, Source const& source)
+[[nodiscard]] std::optional<Fault> read_record(Cursor& cursor, Source const& source, R& record)
 {
     constexpr std::size_t count = detail::field_count<R>;
     constexpr auto& names = detail::field_names<R>;
@@ -619,16 +721,14 @@ template <Described R>
     constexpr auto sequence = std::make_index_sequence<count>{};
     Node::Type type{};
     if (!cursor.peek(type)) {
-        return std::unexpected(unread());
+        return unread();
     }
     if (type != Node::Type::Object && type != Node::Type::Array) {
-        return read_whole<detail::TreeRecord<R>>(cursor, source);
+        return assigned(read_whole<detail::TreeRecord<R>>(cursor, source), record);
     }
     if (!cursor.enter()) {
-        return std::unexpected(unread());
+        return unread();
     }
-    auto at_cursor = [&]<typename C>() { return pull<C>(cursor, source); };
-    R record{};
     if (type == Node::Type::Object) {
         std::array<bool, count> seen{};
         std::string_view key;
@@ -637,34 +737,34 @@ template <Described R>
             std::size_t const index = detail::field_index<R>(key, next);
             if (index == count) {
                 if (!cursor.skip()) {
-                    return std::unexpected(unread());
+                    return unread();
                 }
                 continue;
             }
             next = index + 1;
             if (seen[index]) {
-                return std::unexpected(duplicate_field(key, cursor.offset(), source));
+                return duplicate_field(key, cursor.offset(), source);
             }
             seen[index] = true;
-            if (auto fault = detail::read_field(index, record, at_cursor, sequence)) {
-                return std::unexpected(std::move(*fault));
+            if (auto fault = detail::read_field_at(index, record, cursor, source, sequence)) {
+                return fault;
             }
         }
         if (cursor.failed()) {
-            return std::unexpected(unread());
+            return unread();
         }
         for (std::size_t index = 0; index < count; ++index) {
             if (!seen[index] && presences[index] == Presence::required) {
-                return std::unexpected(missing_field(names[index], cursor.offset()));
+                return missing_field(names[index], cursor.offset());
             }
         }
-        return record;
+        return std::nullopt;
     }
     bool ended = false;
     for (std::size_t index = 0; index < count; ++index) {
         if (!ended && !cursor.item()) {
             if (cursor.failed()) {
-                return std::unexpected(unread());
+                return unread();
             }
             ended = true;
         }
@@ -672,17 +772,27 @@ template <Described R>
             if (presences[index] == Presence::defaulted) {
                 continue;
             }
-            return std::unexpected(detail::too_short(cursor.offset(), index, Schema<R>::name, count));
+            return detail::too_short(cursor.offset(), index, Schema<R>::name, count);
         }
-        if (auto fault = detail::read_field(index, record, at_cursor, sequence)) {
-            return std::unexpected(std::move(*fault));
+        if (auto fault = detail::read_field_at(index, record, cursor, source, sequence)) {
+            return fault;
         }
     }
     if (!ended && cursor.item()) {
-        return std::unexpected(detail::too_long(cursor, count, source));
+        return detail::too_long(cursor, count, source);
     }
     if (cursor.failed()) {
-        return std::unexpected(unread());
+        return unread();
+    }
+    return std::nullopt;
+}
+
+template <Described R>
+[[nodiscard]] Got<R> read_record(Cursor& cursor, Source const& source)
+{
+    R record{};
+    if (auto fault = read_record(cursor, source, record)) {
+        return std::unexpected(std::move(*fault));
     }
     return record;
 }
@@ -721,6 +831,10 @@ template <Described R>
 struct Codec<R> {
     [[nodiscard]] static Got<R> read(Node const& node, Source const& source) { return read_record<R>(node, source); }
     [[nodiscard]] static Got<R> read(Cursor& cursor, Source const& source) { return read_record<R>(cursor, source); }
+    [[nodiscard]] static std::optional<Fault> read(Cursor& cursor, Source const& source, R& into)
+    {
+        return read_record(cursor, source, into);
+    }
     static void write(Writer& writer, R const& record) { write_record(writer, record); }
 };
 
@@ -735,12 +849,13 @@ struct ObjectOnly {
         }
         return read_record<R>(node, source);
     }
-    [[nodiscard]] static Got<R> read(Cursor& cursor, Source const& source)
+    [[nodiscard]] static Got<R> read(Cursor& cursor, Source const& source) { return pulled<ObjectOnly, R>(cursor, source); }
+    [[nodiscard]] static std::optional<Fault> read(Cursor& cursor, Source const& source, R& into)
     {
         if (!holds(cursor, Node::Type::Object)) {
-            return read_whole<ObjectOnly>(cursor, source);
+            return assigned(read_whole<ObjectOnly>(cursor, source), into);
         }
-        return read_record<R>(cursor, source);
+        return read_record(cursor, source, into);
     }
     static void write(Writer& writer, R const& record) { write_record(writer, record); }
 };
@@ -875,16 +990,16 @@ template <typename T>
     return read;
 }
 
-// The same at the cursor, which stands at the value set aside; `record_end` is past the record's
-// closing brace.
+// The same at the cursor, which stands at the value set aside, into `into` (fresh); `record_end`
+// is past the record's closing brace.
 template <typename T>
-[[nodiscard]] Got<T> read_set_aside(Cursor& cursor, std::size_t record_end, Source const& source)
+[[nodiscard]] std::optional<Fault> read_set_aside(Cursor& cursor, std::size_t record_end, Source const& source, T& into)
 {
-    auto read = pull<Codec<T>>(cursor, Source{Mode::buffered, source.text});
-    if (!read) {
-        read.error().offset = record_end;
+    auto fault = pull_into<Codec<T>>(cursor, Source{Mode::buffered, source.text}, into);
+    if (fault) {
+        fault->offset = record_end;
     }
-    return read;
+    return fault;
 }
 
 }  // namespace api::json

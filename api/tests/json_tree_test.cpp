@@ -3,7 +3,10 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include "api/json/reader.h"
 #include "api/json/record.h"
@@ -21,6 +24,20 @@ struct Pair {
     bool flag = false;
 };
 
+// Defaults that differ from a fresh value at each level: what a record read in place must not
+// take for its own.
+struct Inner {
+    std::string word = "inner";
+    std::uint32_t n = 1;
+    bool operator==(Inner const&) const = default;
+};
+
+struct Outer {
+    Inner inner{"outer's", 2};
+    std::vector<std::uint32_t> list{7, 8};
+    std::optional<std::string> note = "kept";
+};
+
 }  // namespace
 
 template <>
@@ -28,6 +45,19 @@ struct api::json::Schema<Pair> {
     static constexpr std::string_view name = "Pair";
     static constexpr auto fields =
         std::tuple{required("name", &Pair::name), optional("count", &Pair::count), defaulted("flag", &Pair::flag)};
+};
+
+template <>
+struct api::json::Schema<Inner> {
+    static constexpr std::string_view name = "Inner";
+    static constexpr auto fields = std::tuple{defaulted("word", &Inner::word), defaulted("n", &Inner::n)};
+};
+
+template <>
+struct api::json::Schema<Outer> {
+    static constexpr std::string_view name = "Outer";
+    static constexpr auto fields =
+        std::tuple{defaulted("inner", &Outer::inner), defaulted("list", &Outer::list), defaulted("note", &Outer::note)};
 };
 
 namespace {
@@ -78,6 +108,36 @@ TEST(JsonTree, ARecordRefusesItsOwnKeyTwiceButNotAKeyItSkips)
     auto const pair = read_text<Pair>(R"(["a",null])").value();
     EXPECT_EQ(pair.count, std::nullopt);
     EXPECT_FALSE(pair.flag);
+}
+
+TEST(JsonTree, ARecordReadFromTheBytesKeepsEachDefaultOfItsOwnTypeAsTheTreeDoes)
+{
+    struct Case {
+        std::string text;
+        Inner inner;
+        std::vector<std::uint32_t> list;
+        std::optional<std::string> note;
+    };
+    Case const cases[] = {
+        {R"({})", {"outer's", 2}, {7, 8}, "kept"},
+        {R"({"inner":{}})", {"inner", 1}, {7, 8}, "kept"},
+        {R"({"inner":{"n":5}})", {"inner", 5}, {7, 8}, "kept"},
+        {R"({"inner":[]})", {"inner", 1}, {7, 8}, "kept"},
+        {R"({"list":[]})", {"outer's", 2}, {}, "kept"},
+        {R"({"list":[1]})", {"outer's", 2}, {1}, "kept"},
+        {R"({"note":null})", {"outer's", 2}, {7, 8}, std::nullopt},
+        {R"({"note":"new"})", {"outer's", 2}, {7, 8}, "new"},
+    };
+    for (auto const& c : cases) {
+        auto const document = util::json::parse(c.text).value();
+        auto const by_tree = json::read_buffered<Outer>(document.root()).value();
+        auto const by_bytes = json::read_text<Outer>(c.text).value();
+        for (Outer const& read : {by_tree, by_bytes}) {
+            EXPECT_EQ(read.inner, c.inner) << c.text;
+            EXPECT_EQ(read.list, c.list) << c.text;
+            EXPECT_EQ(read.note, c.note) << c.text;
+        }
+    }
 }
 
 TEST(JsonTree, ARecordJudgedWholeRefusesAKeyTwiceOrANumberPastRangeAnywhere)

@@ -158,22 +158,15 @@ constexpr std::array<std::string_view, 6> event_kinds{"message", "action", "rece
 
 constexpr auto body_kinds = std::make_index_sequence<std::variant_size_v<vr::EventBody>>{};
 
-// The body of kind `kind`, read by `read<P>()` for its payload type P.
+// The body of kind `kind`, read into `body` by `read(into)` for its payload, a fresh P.
 template <typename Read, std::size_t... I>
-[[nodiscard]] Got<vr::EventBody> read_body(std::size_t kind, Read const& read, std::index_sequence<I...>)
+[[nodiscard]] std::optional<Fault> read_body(std::size_t kind, vr::EventBody& body, Read const& read,
+                                             std::index_sequence<I...>)
 {
-    Got<vr::EventBody> body = std::unexpected(Fault{});
-    auto one = [&]<std::size_t N>(std::integral_constant<std::size_t, N>) {
-        using P = std::variant_alternative_t<N, vr::EventBody>;
-        Got<P> payload = read.template operator()<P>();
-        if (!payload) {
-            body = std::unexpected(std::move(payload.error()));
-        } else {
-            body = vr::EventBody(std::in_place_index<N>, std::move(*payload));
-        }
-    };
+    std::optional<Fault> fault = Fault{};
+    auto one = [&]<std::size_t N>(std::integral_constant<std::size_t, N>) { fault = read(body.template emplace<N>()); };
     ((kind == I ? (one(std::integral_constant<std::size_t, I>{}), 0) : 0), ...);
-    return body;
+    return fault;
 }
 
 // An event's object as its members come: "sequence" and "run_id" read, "kind" and "payload" set
@@ -191,8 +184,8 @@ struct EventKeys {
     std::array<Aside, 3> aside{};
     std::size_t set_aside = 0;
     bool repeated = false;
-    // The body of the first payload, when it could be read where it stood (the kind before it).
-    std::optional<vr::EventBody> early;
+    // Whether the event's body holds the first payload, read where it stood (the kind before it).
+    bool early = false;
 
     // Takes the member `key` whose value begins at `value_begin`: reads it by `read<C>()` and says
     // true, or says false for a value left unread (set aside or skipped).
@@ -230,26 +223,27 @@ struct EventKeys {
         return false;
     }
 
-    // The event, once its object has ended at `end`: `read_kind(at)` reads a kind's place in
-    // `event_kinds`, `read_payload(kind, at)` a body.
+    // The event, once its object has ended at `end`, made in `event`: `read_kind(at)` reads a
+    // kind's place in `event_kinds`, `read_payload(kind, at)` the body into `event.body`.
     template <typename Kind, typename Payload>
-    [[nodiscard]] Got<vr::Event> settle(std::size_t end, Kind const& read_kind, Payload const& read_payload)
+    [[nodiscard]] std::optional<Fault> settle(std::size_t end, vr::Event& event, Kind const& read_kind,
+                                              Payload const& read_payload)
     {
         if (!sequence) {
-            return std::unexpected(missing_field("sequence", end));
+            return missing_field("sequence", end);
         }
         if (!run_id) {
-            return std::unexpected(missing_field("run_id", end));
+            return missing_field("run_id", end);
         }
         auto pinned = [&](Fault fault) {
             fault.offset = end;
-            return std::unexpected(std::move(fault));
+            return fault;
         };
         // The kind may come before or after its payload.
         std::optional<std::size_t> kind;
         std::optional<At> held;
         bool payload_seen = false;
-        std::optional<vr::EventBody> body;
+        bool body = false;
         for (std::size_t i = 0; i < set_aside; ++i) {
             Aside const& member = aside[i];
             if (member.kind) {
@@ -262,11 +256,10 @@ struct EventKeys {
                 }
                 kind = *read;
                 if (held) {
-                    Got<vr::EventBody> payload = read_payload(*kind, *held);
-                    if (!payload) {
-                        return std::unexpected(std::move(payload.error()));
+                    if (auto fault = read_payload(*kind, *held)) {
+                        return fault;
                     }
-                    body = std::move(*payload);
+                    body = true;
                 }
             } else {
                 if (payload_seen) {
@@ -277,15 +270,12 @@ struct EventKeys {
                     held = member.at;
                     continue;
                 }
-                if (early) {
-                    body = std::move(*early);
-                    continue;
+                if (!early) {
+                    if (auto fault = read_payload(*kind, member.at)) {
+                        return fault;
+                    }
                 }
-                Got<vr::EventBody> payload = read_payload(*kind, member.at);
-                if (!payload) {
-                    return std::unexpected(std::move(payload.error()));
-                }
-                body = std::move(*payload);
+                body = true;
             }
         }
         if (!kind) {
@@ -294,7 +284,9 @@ struct EventKeys {
         if (!body) {
             return pinned(Fault{"missing field `payload`"});
         }
-        return vr::Event{*sequence, std::move(*run_id), std::move(*body)};
+        event.sequence = *sequence;
+        event.run_id = std::move(*run_id);
+        return std::nullopt;
     }
 };
 
@@ -314,21 +306,28 @@ Got<vr::Event> Codec<vr::Event>::read(Node const& node, Source const& source)
         }
     }
     Source const buffered{Mode::buffered, source.text};
-    return keys.settle(
-        node.end, [&](Node const* kind) { return read_name(*kind, event_kinds, buffered); },
+    vr::Event event;
+    auto fault = keys.settle(
+        node.end, event, [&](Node const* kind) { return read_name(*kind, event_kinds, buffered); },
         [&](std::size_t kind, Node const* payload) {
-            auto read = [&]<typename P>() { return read_set_aside<P>(*payload, node, source); };
-            return read_body(kind, read, body_kinds);
+            auto read = [&]<typename P>(P& into) { return assigned(read_set_aside<P>(*payload, node, source), into); };
+            return read_body(kind, event.body, read, body_kinds);
         });
+    if (fault) {
+        return std::unexpected(std::move(*fault));
+    }
+    return event;
 }
 
-Got<vr::Event> Codec<vr::Event>::read(Cursor& cursor, Source const& source)
+Got<vr::Event> Codec<vr::Event>::read(Cursor& cursor, Source const& source) { return pulled<Codec, vr::Event>(cursor, source); }
+
+std::optional<Fault> Codec<vr::Event>::read(Cursor& cursor, Source const& source, vr::Event& event)
 {
     if (!holds(cursor, Node::Type::Object)) {
-        return read_whole<Codec>(cursor, source);
+        return assigned(read_whole<Codec>(cursor, source), event);
     }
     if (!cursor.enter()) {
-        return std::unexpected(unread());
+        return unread();
     }
     Source const buffered{Mode::buffered, source.text};
     auto read_kind = [&](Cursor::Place kind) -> Got<std::size_t> {
@@ -352,7 +351,7 @@ Got<vr::Event> Codec<vr::Event>::read(Cursor& cursor, Source const& source)
         std::size_t const before = keys.set_aside;
         auto taken = keys.take(key, cursor.offset(), at, source, read);
         if (!taken) {
-            return std::unexpected(std::move(taken.error()));
+            return std::move(taken.error());
         }
         if (*taken) {
             continue;
@@ -363,41 +362,41 @@ Got<vr::Event> Codec<vr::Event>::read(Cursor& cursor, Source const& source)
             if (auto kind = read_kind(at)) {
                 kind_first = *kind;
             } else if (cursor.failed()) {
-                return std::unexpected(unread());
+                return unread();
             }
             continue;
         }
         if (aside && kind_first && keys.set_aside == 2 && !keys.aside[1].kind) {
-            auto early = [&]<typename P>() { return read_set_aside<P>(cursor, 0, source); };
-            if (auto body = read_body(*kind_first, early, body_kinds)) {
-                keys.early = std::move(*body);
+            auto early = [&]<typename P>(P& into) { return read_set_aside<P>(cursor, 0, source, into); };
+            if (!read_body(*kind_first, event.body, early, body_kinds)) {
+                keys.early = true;
                 continue;
             }
             if (cursor.failed()) {
-                return std::unexpected(unread());
+                return unread();
             }
             cursor.seek(at);
         }
         if (!cursor.skip()) {
-            return std::unexpected(unread());
+            return unread();
         }
     }
     if (cursor.failed()) {
-        return std::unexpected(unread());
+        return unread();
     }
     std::size_t const end = cursor.offset();
     Cursor::Place const after = cursor.place();
-    auto event = keys.settle(
-        end, read_kind,
+    auto fault = keys.settle(
+        end, event, read_kind,
         [&](std::size_t kind, Cursor::Place payload) {
             cursor.seek(payload);
-            auto read = [&]<typename P>() { return read_set_aside<P>(cursor, end, source); };
-            return read_body(kind, read, body_kinds);
+            auto read = [&]<typename P>(P& into) { return read_set_aside<P>(cursor, end, source, into); };
+            return read_body(kind, event.body, read, body_kinds);
         });
-    if (event) {
+    if (!fault) {
         cursor.seek(after);
     }
-    return event;
+    return fault;
 }
 
 void Codec<vr::Event>::write(Writer& writer, vr::Event const& event)

@@ -426,6 +426,7 @@ template <>
 struct Codec<vr::Event> {
     [[nodiscard]] static Got<vr::Event> read(Node const& node, Source const& source);
     [[nodiscard]] static Got<vr::Event> read(Cursor& cursor, Source const& source);
+    [[nodiscard]] static std::optional<Fault> read(Cursor& cursor, Source const& source, vr::Event& event);
     static void write(Writer& writer, vr::Event const& event);
 };
 

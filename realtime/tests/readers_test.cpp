@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 #include "realtime/link/envelope.h"
 #include "realtime/link/open_error.h"
 #include "realtime/vael/incoming.h"
@@ -84,6 +87,21 @@ TEST(IncomingReading, ReadsTheFourCompanionFrames)
         R"({"type":"vael2_accepted","vael_protocol_version":2,"run":{"id":"r","state":"running"},"claim":{"action":{"kind":"edit"},"token":"t"}})");
     ASSERT_TRUE(claimed);
     EXPECT_EQ(std::get<vael::Accepted>(*claimed).claim->token, "t");
+
+    // The run, each event and the claimed action are handed on as the bytes that came, spaces,
+    // key order and number tokens included, not written out again.
+    std::string_view const event = R"({"sequence":4, "run_id":"r","kind":"state","payload":{"x":1.50,"a":null}})";
+    std::string_view const action = R"({"kind":"edit","id":"a\u00e9"})";
+    auto events = vael::read_incoming(R"({"type":"vael2_accepted","vael_protocol_version":2,"run":{"state":"running","id":"r"},"events":[)" +
+                                      std::string(event) + R"(],"claim":{"action":)" + std::string(action) +
+                                      R"(,"token":"t"}})");
+    ASSERT_TRUE(events) << events.error().message;
+    auto const& kept = std::get<vael::Accepted>(*events);
+    EXPECT_EQ(kept.run.json, R"({"state":"running","id":"r"})");
+    ASSERT_EQ(kept.events.size(), 1u);
+    EXPECT_EQ(kept.events[0].json, event);
+    EXPECT_EQ(kept.events[0].sequence, 4u);
+    EXPECT_EQ(kept.claim->action, action);
 
     auto cancel = vael::read_incoming(R"({"type":"vael2_cancel_requested","vael_protocol_version":3,"operation_id":"r"})");
     ASSERT_TRUE(cancel);

@@ -4,7 +4,6 @@
 #include <array>
 #include <tuple>
 
-#include "api/json/reader.h"
 #include "api/json/record.h"
 
 namespace realtime::vael {
@@ -35,9 +34,16 @@ struct Codec<RunState> : Word<RunState> {};
 
 namespace incoming_wire {
 
-// A value kept as the text nlohmann writes for it, which the frames' consumers were given.
-struct Dumped {
-    [[nodiscard]] static Got<std::string> read(Node const& node, Source const&) { return to_value(node).dump(); }
+// A value kept as its own bytes in the frame, for the companion's readers to read again. The frame
+// was judged whole (no key twice anywhere, every number in range), so the bytes say all a copy
+// written again would, and a frame of megabytes is not rebuilt and written out event by event.
+std::string own_text(Node const& node, Source const& source)
+{
+    return std::string(source.text.substr(node.begin, node.end - node.begin));
+}
+
+struct Kept {
+    [[nodiscard]] static Got<std::string> read(Node const& node, Source const& source) { return own_text(node, source); }
 };
 
 struct EventFields {
@@ -62,7 +68,7 @@ struct Codec<Run> {
     {
         auto run = ObjectOnly<Run>::read(node, source);
         if (run) {
-            run->json = to_value(node).dump();
+            run->json = incoming_wire::own_text(node, source);
         }
         return run;
     }
@@ -85,7 +91,7 @@ struct Codec<RunEvent> {
         if (!fields) {
             return std::unexpected(std::move(fields.error()));
         }
-        return RunEvent{fields->sequence, std::move(fields->run_id), std::move(fields->kind), to_value(node).dump()};
+        return RunEvent{fields->sequence, std::move(fields->run_id), std::move(fields->kind), incoming_wire::own_text(node, source)};
     }
 };
 
@@ -93,7 +99,7 @@ template <>
 struct Schema<Claim> {
     static constexpr std::string_view name = "Claim";
     static constexpr auto fields =
-        std::tuple{required<incoming_wire::Dumped>("action", &Claim::action), required("token", &Claim::token)};
+        std::tuple{required<incoming_wire::Kept>("action", &Claim::action), required("token", &Claim::token)};
 };
 template <>
 struct Codec<Claim> : ObjectOnly<Claim> {};

@@ -12,8 +12,8 @@
 
 // The companion run frames of the service (protocol version 2), as the connection task reads them.
 // The run record, its events and a claim are read only as far as the channel needs them: the
-// state, the sequence numbers and the names; the rest of each is kept as its JSON text for the
-// companion's own readers.
+// state, the sequence numbers and the names; the rest of each is kept as its own text in the
+// frame for the companion's own readers.
 namespace realtime::vael {
 
 enum class RunState : std::uint8_t {
