@@ -148,13 +148,7 @@ void blocks_after_one_paragraph_by_page_size(benchmark::State& state)
     state.counters["blocks"] = static_cast<double>(blocks.size());
     state.counters["words"] = static_cast<double>(state.range(0));
 }
-BENCHMARK(blocks_after_one_paragraph_by_page_size)
-    ->ArgName("words")
-    ->Arg(1'000)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(blocks_after_one_paragraph_by_page_size)->Apply(bench::page_sizes)->Unit(benchmark::kMicrosecond);
 
 // Opening the page in the middle: nothing shaped yet, in the editor or in the text system.
 void place_screen_cold(benchmark::State& state)
