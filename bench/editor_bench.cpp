@@ -1,6 +1,7 @@
 // The layout share of the editor's frame targets on a 100,000-word page: opening a page (its
 // blocks from nothing, one screenful placed with nothing shaped yet) and a keystroke or a scroll
-// (the blocks after one changed paragraph, the screenful placed again from kept layouts).
+// (the blocks after one changed paragraph, also on pages of 1,000 to 1,000,000 words, the
+// screenful placed again from kept layouts).
 // The page is real prose: the final text of a blog post written character by character (the
 // editing trace), its paragraphs repeated until the page holds 100,000 words.
 // Then the writer's and the companion's work on that page: the trace typed keystroke by keystroke
