@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 #include <zlib.h>
 
@@ -92,6 +93,12 @@ inline document::Document page_of(std::size_t words)
         children.push_back(Node::element_node(kind, {Node::text_node(paragraph)}));
     }
     return document::Document(Node::element_node(NodeKind::doc(), std::move(children)));
+}
+
+// The sizes of `page_of` a benchmark runs on to show what grows with the page.
+inline void page_sizes(benchmark::internal::Benchmark* sized)
+{
+    sized->ArgName("words")->Arg(1'000)->Arg(10'000)->Arg(100'000)->Arg(1'000'000);
 }
 
 // The page of `page_words` words, made once.

@@ -1,5 +1,6 @@
 # The editor's frames on a 100,000-word page made of real prose (the final text
-# of the editing trace, repeated): its blocks from nothing and after one changed paragraph, and one
+# of the editing trace, repeated): its blocks from nothing and after one changed paragraph (also on
+# pages of 1,000 to 1,000,000 words), and one
 # screenful placed cold, after a keystroke and while scrolling; and whole frames of the editor in a
 # headless window (layout, prepaint, paint and the scene): opened, after one changed paragraph,
 # scrolled. Shaping uses the tests' fontconfig faces, so the figures do not depend on the fonts of

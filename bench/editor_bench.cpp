@@ -1,6 +1,7 @@
 // The layout share of the editor's frame targets on a 100,000-word page: opening a page (its
 // blocks from nothing, one screenful placed with nothing shaped yet) and a keystroke or a scroll
-// (the blocks after one changed paragraph, the screenful placed again from kept layouts).
+// (the blocks after one changed paragraph, also on pages of 1,000 to 1,000,000 words, the
+// screenful placed again from kept layouts).
 // The page is real prose: the final text of a blog post written character by character (the
 // editing trace), its paragraphs repeated until the page holds 100,000 words.
 // Then the writer's and the companion's work on that page: the trace typed keystroke by keystroke
@@ -54,16 +55,19 @@ using bench::page_words;
 using bench::trace;
 using bench::trace_text;
 
-// The page with one letter typed into its middle paragraph.
+// `page` with one letter typed into its middle paragraph.
+document::Document typed_into_middle(document::Document const& page)
+{
+    Node const root = page.root();
+    std::size_t const middle = root->child_count() / 2;
+    Node const paragraph = root->child(middle);
+    Node const typed = Node::element_node(paragraph->kind(), {Node::text_node(paragraph->child(0)->text() + "s")});
+    return document::Document(*Node::with_child(root, middle, typed));
+}
+
 document::Document const& typed_page()
 {
-    static document::Document const built = [] {
-        Node const root = page().root();
-        std::size_t const middle = root->child_count() / 2;
-        Node const paragraph = root->child(middle);
-        Node const typed = Node::element_node(paragraph->kind(), {Node::text_node(paragraph->child(0)->text() + "s")});
-        return document::Document(*Node::with_child(root, middle, typed));
-    }();
+    static document::Document const built = typed_into_middle(page());
     return built;
 }
 
@@ -128,6 +132,24 @@ void blocks_after_one_paragraph(benchmark::State& state)
     }
 }
 BENCHMARK(blocks_after_one_paragraph)->Unit(benchmark::kMicrosecond);
+
+// The same on pages of 1,000 to 1,000,000 words: what the update costs beyond the paragraph is
+// what grows with the page.
+void blocks_after_one_paragraph_by_page_size(benchmark::State& state)
+{
+    document::Document const sized = bench::page_of(static_cast<std::size_t>(state.range(0)));
+    document::Document const typed = typed_into_middle(sized);
+    editor::blocks::Blocks blocks;
+    blocks.update(sized.root());
+    bool typing = false;
+    for (auto _ : state) {
+        typing = !typing;
+        benchmark::DoNotOptimize(blocks.update((typing ? typed : sized).root()));
+    }
+    state.counters["blocks"] = static_cast<double>(blocks.size());
+    state.counters["words"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(blocks_after_one_paragraph_by_page_size)->Apply(bench::page_sizes)->Unit(benchmark::kMicrosecond);
 
 // Opening the page in the middle: nothing shaped yet, in the editor or in the text system.
 void place_screen_cold(benchmark::State& state)

@@ -233,14 +233,7 @@ void typed_by_page_size(benchmark::State& state)
     type_the_trace(state, bench::page_of(static_cast<std::size_t>(state.range(0))), false);
     state.counters["words"] = static_cast<double>(state.range(0));
 }
-BENCHMARK(typed_by_page_size)
-    ->ArgName("words")
-    ->Arg(1'000)
-    ->Arg(10'000)
-    ->Arg(100'000)
-    ->Arg(1'000'000)
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(2'000);
+BENCHMARK(typed_by_page_size)->Apply(bench::page_sizes)->Unit(benchmark::kMicrosecond)->Iterations(2'000);
 
 // A frame scrolled by a wheel's step, back and forth over the same stretch so that the frames
 // measure scrolling, not shaping.

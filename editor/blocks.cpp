@@ -18,6 +18,29 @@ constexpr float list_gap = 1.0f;
 constexpr float item_gap = 0.3f;
 constexpr float scene_break_gap = 1.75f;
 
+// Where the root's child `index` starts, the children before it kept from the last update. Each
+// child made a block whose start lies inside it (a rule's own place, a text's first position), and
+// kept children keep their places, so the children's index finds it from that block: summing the
+// sizes before it cost a long page's every paragraph on each keystroke.
+Position kept_child_position(Node const& root, std::size_t index, std::vector<Block> const& blocks,
+                             std::vector<std::size_t> const& child_first)
+{
+    if (index == 0) {
+        return 0;
+    }
+    if (child_first[index] < child_first[index + 1]) {
+        auto const [found, start] = root->children().find(blocks[child_first[index]].start);
+        if (found == index) {
+            return start;
+        }
+    }
+    Position at = 0;
+    for (std::size_t i = 0; i < index; ++i) {
+        at += root->child(i)->size();
+    }
+    return at;
+}
+
 }  // namespace
 
 float heading_scale(std::uint8_t level)
@@ -192,11 +215,14 @@ Change Blocks::update(Node const& root)
     std::size_t head = 0;
     std::size_t tail = 0;
     if (known) {
-        while (head < old_count && head < count && (*old_root)->child(head) == root->child(head)) {
+        // The shared handle is tested first, inline: on a long page the kept children are
+        // thousands, and only a child that was rebuilt needs the deep comparison.
+        auto const kept = [](Node const& was, Node const& now) { return was.same(now) || was == now; };
+        while (head < old_count && head < count && kept((*old_root)->child(head), root->child(head))) {
             ++head;
         }
         while (tail < old_count - head && tail < count - head &&
-               (*old_root)->child(old_count - 1 - tail) == root->child(count - 1 - tail)) {
+               kept((*old_root)->child(old_count - 1 - tail), root->child(count - 1 - tail))) {
             ++tail;
         }
         // The kept child on either side is walked again: the space before the one after may change,
@@ -208,10 +234,7 @@ Change Blocks::update(Node const& root)
     std::size_t const old_last = known ? child_first_[old_count - tail] : blocks.size();
 
     Walk walk;
-    Position at = 0;
-    for (std::size_t i = 0; i < head; ++i) {
-        at += root->child(i)->size();
-    }
+    Position at = known ? kept_child_position(root, head, blocks, child_first_) : 0;
     walk.owe(head > 0 ? child_gap_[head - 1] : 0.0f);
     std::vector<std::size_t> walked_first;
     std::vector<float> walked_gap;

@@ -140,25 +140,31 @@ TEST(Blocks, EditingOneParagraphKeepsEveryOtherBlock)
     }
 }
 
-// After an edit only the children of the root that changed are walked again; the list must be
-// the one a walk of the whole new page makes: starts and container positions after the edit moved,
-// the space before the block after it and after the block before it (which may now be the last).
-TEST(Blocks, AnUpdateAfterAnEditMatchesAWholeWalkOfTheNewPage)
+void updates_match_a_whole_walk(std::size_t copies)
 {
     using document::Node;
     using document::NodeKind;
-    document::Document const before = doc("<p>a</p><h2>b</h2><blockquote><p>c</p><p>d</p></blockquote>"
-                                          "<ul><li><p>e</p></li></ul><hr><p>f</p><p>g</p>");
-    std::vector<Node> const kept(before.root()->children().begin(), before.root()->children().end());
+    document::Document const one = doc("<p>a</p><h2>b</h2><blockquote><p>c</p><p>d</p></blockquote>"
+                                       "<ul><li><p>e</p></li></ul><hr><p>f</p><p>g</p>");
+    std::vector<Node> kept;
+    for (std::size_t i = 0; i < copies; ++i) {
+        kept.insert(kept.end(), one.root()->children().begin(), one.root()->children().end());
+    }
+    Node const before_root = Node::element_node(NodeKind::doc(), kept);
+    document::Document const before(before_root);
+    // The cases edit the copy in the middle of the page.
+    std::size_t const base = copies / 2 * one.root()->child_count();
     auto const paragraph = [](std::string_view text) { return Node::element_node(NodeKind::paragraph(), {Node::text_node(text)}); };
-    auto const with = [&](std::size_t at, std::size_t removed, std::vector<Node> added) {
+    auto const with = [&](std::size_t copy_at, std::size_t removed, std::vector<Node> added) {
+        std::size_t const at = base + copy_at;
         std::vector<Node> children = kept;
         children.erase(children.begin() + static_cast<std::ptrdiff_t>(at),
                        children.begin() + static_cast<std::ptrdiff_t>(at + removed));
         children.insert(children.begin() + static_cast<std::ptrdiff_t>(at), added.begin(), added.end());
         return Node::element_node(NodeKind::doc(), std::move(children));
     };
-    Node const longer_quote = Node::element_node(NodeKind::blockquote(), {kept[2]->child(0), kept[2]->child(1), paragraph("d2")});
+    Node const longer_quote =
+        Node::element_node(NodeKind::blockquote(), {kept[base + 2]->child(0), kept[base + 2]->child(1), paragraph("d2")});
     struct Case {
         char const* name;
         Node after;
@@ -207,6 +213,19 @@ TEST(Blocks, AnUpdateAfterAnEditMatchesAWholeWalkOfTheNewPage)
             EXPECT_EQ(edited[i].start, whole_again[i].start) << c.name << ", then block " << i;
             EXPECT_EQ(edited[i].space_before, whole_again[i].space_before) << c.name << ", then block " << i;
         }
+    }
+}
+
+// After an edit only the children of the root that changed are walked again; the list must be
+// the one a walk of the whole new page makes: starts and container positions after the edit moved,
+// the space before the block after it and after the block before it (which may now be the last).
+// The page is given short and as a long one of ten copies edited in its middle, whose children the
+// list's index finds (a quote, a list and a rule right before an edit).
+TEST(Blocks, AnUpdateAfterAnEditMatchesAWholeWalkOfTheNewPage)
+{
+    for (std::size_t const copies : {std::size_t{1}, std::size_t{10}}) {
+        SCOPED_TRACE(copies);
+        updates_match_a_whole_walk(copies);
     }
 }
 
