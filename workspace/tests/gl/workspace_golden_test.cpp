@@ -35,6 +35,7 @@
 #include "workspace/canvas/tests/canvas_view.h"
 #include "workspace/page_options/page_options.h"
 #include "workspace/chat/panel.h"
+#include "workspace/chat/tests/panel_view.h"
 #include "workspace/outline/outline.h"
 #include "workspace/side_panel/side_panel.h"
 #include "workspace/tests/live_fixture.h"
@@ -61,6 +62,7 @@ namespace workspace::workspace_golden {
 namespace {
 
 using canvas::CanvasTestView;
+using chat::ChatPanelTestView;
 using navigation::Place;
 
 constexpr int width = 1000;
@@ -328,7 +330,7 @@ Shot beside_page(bool chat)
     how.until = [chat](Workspace const& w, vorn::Window&, vorn::App& app) {
         if (chat) {
             auto panel = w.side_panel().chat();
-            return panel && !app.read_entity(*panel).loading_sessions;
+            return panel && !ChatPanelTestView::of(app.read_entity(*panel)).loading_sessions;
         }
         auto outline = w.shown_outline();
         return outline && !app.read_entity(*outline).loading;
