@@ -10,6 +10,7 @@
 #include "util/log_capture.h"
 #include "workspace/chat/panel.h"
 #include "workspace/chat/tests/panel_view.h"
+#include "workspace/outline/tests/outline_view.h"
 #include "workspace/side_panel/beside.h"
 #include "workspace/side_panel/side_panel.h"
 #include "workspace/tests/live_fixture.h"
@@ -238,7 +239,7 @@ TEST_F(SidePanelTest, TheOutlineStaysWithItsProjectAndFollowsTheOpenPage)
     act(&Workspace::toggle_outline);
     auto const outline = kept();
     ASSERT_TRUE(outline);
-    auto const followed = [&] { return cx->read_entity(*outline, [](outline::Outline const& o, vorn::App&) { return o.open_page; }); };
+    auto const followed = [&] { return cx->read_entity(*outline, [](outline::Outline const& o, vorn::App&) { return outline::OutlineTestView::of(o).open_page; }); };
     ASSERT_TRUE(followed());
     EXPECT_EQ(followed()->first, "page-salt-road-1");
     ASSERT_TRUE(run_until([&] { return !caret_scenes().empty(); })) << "the scenes read reach the continuation";

@@ -37,6 +37,8 @@
 #include "workspace/chat/panel.h"
 #include "workspace/chat/tests/panel_view.h"
 #include "workspace/outline/outline.h"
+#include "workspace/outline/progress_card.h"
+#include "workspace/outline/tests/outline_view.h"
 #include "workspace/side_panel/side_panel.h"
 #include "workspace/tests/live_fixture.h"
 #include "workspace/tests/workspace_fixture.h"
@@ -333,7 +335,7 @@ Shot beside_page(bool chat)
             return panel && !ChatPanelTestView::of(app.read_entity(*panel)).loading_sessions;
         }
         auto outline = w.shown_outline();
-        return outline && !app.read_entity(*outline).loading;
+        return outline && !outline::OutlineTestView::of(app.read_entity(*outline)).loading;
     };
     return how;
 }
