@@ -15,11 +15,14 @@
 #include "bench/headless_window.h"
 #include "bench/signed_in_service.h"
 #include "workspace/canvas/canvas.h"
+#include "workspace/canvas/tests/canvas_view.h"
+#include "workspace/canvas/writing.h"
 
 namespace {
 
 using standin::Json;
 using workspace::canvas::Canvas;
+using workspace::canvas::CanvasTestView;
 
 constexpr std::string_view project = "project-salt-road";
 
@@ -132,7 +135,7 @@ void BM_CanvasPanFrame(benchmark::State& state)
     for (auto _ : state) {
         double const dx = to_and_fro(step, 3.0);
         window.cx.update_entity(*window.canvas, [&](Canvas& c, vorn::Context<Canvas>& ccx) {
-            auto next = c.camera;
+            auto next = CanvasTestView::of(c).camera;
             next.x += dx;
             c.look(next, ccx);
         });
@@ -153,7 +156,7 @@ void BM_CanvasZoomFrame(benchmark::State& state)
     for (auto _ : state) {
         double const factor = step++ % 2 == 0 ? workspace::canvas::camera::zoom_in_step : 1 / workspace::canvas::camera::zoom_in_step;
         window.cx.update_entity(*window.canvas, [&](Canvas& c, vorn::Context<Canvas>& ccx) {
-            c.look(workspace::canvas::camera::zoom_at(c.camera, {720, 430}, factor), ccx);
+            c.look(workspace::canvas::camera::zoom_at(CanvasTestView::of(c).camera, {720, 430}, factor), ccx);
         });
         window.draw();
     }
@@ -173,18 +176,18 @@ void BM_CanvasDragFrame(benchmark::State& state)
         move.moved = true;
         move.card = "card-500";
         for (auto const* id : {"card-499", "card-500", "card-501"}) {
-            c.selection.ids.push_back(id);
+            CanvasTestView::of(c).selection.ids.push_back(id);
             auto const* shown = c.card(id);
             move.starts.push_back({shown->id, shown->position_x, shown->position_y});
         }
-        c.gesture = std::move(move);
+        CanvasTestView::of(c).gesture = std::move(move);
     });
     window.draw();
     int step = 0;
     for (auto _ : state) {
         double const dx = to_and_fro(step, 1.0);
         window.cx.update_entity(*window.canvas, [&](Canvas& c, vorn::Context<Canvas>& ccx) {
-            std::get<workspace::canvas::gesture::Move>(*c.gesture).offset.x += dx;
+            std::get<workspace::canvas::gesture::Move>(*CanvasTestView::of(c).gesture).offset.x += dx;
             ccx.notify();
         });
         window.draw();
@@ -202,7 +205,7 @@ void BM_CanvasRailConnectFrame(benchmark::State& state)
     }
     window.with_window([&](vorn::Window& w, vorn::App& app) {
         app.update_entity(*window.canvas, [&](Canvas& c, vorn::Context<Canvas>& ccx) {
-            c.selection.ids = {"card-500"};
+            CanvasTestView::of(c).selection.ids = {"card-500"};
             c.press_rail(workspace::canvas::action_rail::RailPanel::Connect, w, ccx);
         });
     });
@@ -230,7 +233,7 @@ void BM_CanvasWriteInTickFrame(benchmark::State& state)
         body += "Tar, herring and salt memory; the harbour of Vell \u00e9. ";
     }
     using workspace::canvas::chat::CanvasChat;
-    auto const chat = bench::state_of(window.cx, *window.canvas).chat;
+    auto const chat = CanvasTestView::of(bench::state_of(window.cx, *window.canvas)).chat;
     auto start = [&] {
         window.cx.update_entity(chat, [&](CanvasChat& c, vorn::Context<CanvasChat>& ccx) {
             c.execution.emplace();

@@ -36,16 +36,16 @@ std::vector<Message> transcript()
 void start_answer(Panel& p, Cx& cx)
 {
     auto task = cx.spawn([](vorn::WeakEntity<Panel>, vorn::AsyncApp) -> vorn::Task<void> { co_return; });
-    p.answering.emplace(turn::answering::Answering{turn::answering::PlainTurn{}, {}, {}, {}, std::nullopt, {}, {}, std::move(task),
+    ChatPanelTestView::of(p).answering.emplace(turn::answering::Answering{turn::answering::PlainTurn{}, {}, {}, {}, std::nullopt, {}, {}, std::move(task),
                                                    cx->background_executor().now(), {}});
-    p.answering->write("The harbour scene opens on the smell of tar and herring, and", std::nullopt, cx->background_executor().now());
+    ChatPanelTestView::of(p).answering->write("The harbour scene opens on the smell of tar and herring, and", std::nullopt, cx->background_executor().now());
 }
 
 void BM_StreamedChunkToFrame(benchmark::State& state)
 {
     bench::ChatPanelScreen chat;
     chat.update([](Panel& p, vorn::Window&, Cx& cx) {
-        p.messages = transcript();
+        ChatPanelTestView::of(p).messages = transcript();
         start_answer(p, cx);
     });
     for (int i = 0; i < 3; ++i) {
@@ -53,7 +53,7 @@ void BM_StreamedChunkToFrame(benchmark::State& state)
     }
     std::size_t chunks = 0;
     for (auto _ : state) {
-        chat.update([](Panel& p, vorn::Window&, Cx& cx) { p.answering->write(" the boats rock", std::nullopt, cx->background_executor().now()); });
+        chat.update([](Panel& p, vorn::Window&, Cx& cx) { ChatPanelTestView::of(p).answering->write(" the boats rock", std::nullopt, cx->background_executor().now()); });
         chat.frame();
         // A long answer starts again, so that every chunk lands on an answer of a usual length.
         if (++chunks % 200 == 0) {
@@ -69,13 +69,13 @@ BENCHMARK(BM_StreamedChunkToFrame)->Unit(benchmark::kMillisecond)->MeasureProces
 void BM_ScrolledTranscriptFrame(benchmark::State& state)
 {
     bench::ChatPanelScreen chat;
-    chat.update([](Panel& p, vorn::Window&, Cx&) { p.messages = transcript(); });
+    chat.update([](Panel& p, vorn::Window&, Cx&) { ChatPanelTestView::of(p).messages = transcript(); });
     chat.frame();
     chat.frame();
     float middle = 0.0f;
     chat.update([&](Panel& p, vorn::Window&, Cx&) {
-        p.follow = follow::Free{};
-        middle = -p.scroll.max_offset().height.value / 2.0f;
+        ChatPanelTestView::of(p).follow = follow::Free{};
+        middle = -ChatPanelTestView::of(p).scroll.max_offset().height.value / 2.0f;
     });
     if (middle == 0.0f) {
         state.SkipWithError("the transcript does not scroll");
@@ -84,7 +84,7 @@ void BM_ScrolledTranscriptFrame(benchmark::State& state)
     bool down = false;
     for (auto _ : state) {
         // A wheel step of 40 px up or down around the middle of the transcript.
-        chat.update([&](Panel& p, vorn::Window&, Cx&) { p.scroll.set_offset({vorn::px(0), vorn::px(middle - (down ? 40.0f : 0.0f))}); });
+        chat.update([&](Panel& p, vorn::Window&, Cx&) { ChatPanelTestView::of(p).scroll.set_offset({vorn::px(0), vorn::px(middle - (down ? 40.0f : 0.0f))}); });
         down = !down;
         chat.frame();
     }

@@ -11,6 +11,7 @@
 #include "bench/signed_in_service.h"
 #include "realtime/tests/fake_link.h"
 #include "workspace/chat/panel.h"
+#include "workspace/chat/tests/panel_view.h"
 
 namespace bench {
 
@@ -40,10 +41,10 @@ struct ChatPanelScreen {
         });
         (void)screen.cx.run_until([&] {
             return screen.cx.read_entity(*made, [](Panel const& p, vorn::App& app) {
-                return !p.session_task && !app.read_entity(p.composer).reading_catalog();
+                return !workspace::chat::ChatPanelTestView::of(p).session_task && !app.read_entity(workspace::chat::ChatPanelTestView::of(p).composer).reading_catalog();
             });
         });
-        update([](Panel& p, vorn::Window&, Cx&) { p.problem.reset(); });
+        update([](Panel& p, vorn::Window&, Cx&) { workspace::chat::ChatPanelTestView::of(p).problem.reset(); });
         frame();
     }
     ~ChatPanelScreen() { made.reset(); }

@@ -25,14 +25,14 @@ void BM_SessionsMenuFrame(benchmark::State& state)
     bench::ChatPanelScreen chat;
     chat.update([](Panel& p, vorn::Window& window, Cx& cx) {
         for (std::size_t n = 0; n < 50; ++n) {
-            p.sessions.push_back(chat_session(n));
+            ChatPanelTestView::of(p).sessions.push_back(chat_session(n));
         }
-        p.session = p.sessions[3];
+        ChatPanelTestView::of(p).session = ChatPanelTestView::of(p).sessions[3];
         p.open_sessions(window, cx);
     });
     chat.frame();
     chat.frame();
-    if (!chat.screen.cx.read_entity(*chat.made, [](Panel const& p, vorn::App&) { return p.title_menu.open.has_value(); })) {
+    if (!chat.screen.cx.read_entity(*chat.made, [](Panel const& p, vorn::App&) { return ChatPanelTestView::of(p).title_menu.open.has_value(); })) {
         state.SkipWithError("the sessions menu did not open");
         return;
     }
@@ -51,14 +51,14 @@ void BM_ScrolledFilesListFrame(benchmark::State& state)
         for (std::size_t n = 0; n < 1'000; ++n) {
             entries.push_back({"file-" + std::to_string(n), "plans/scene-" + std::to_string(n) + "-harbour-at-night.md"});
         }
-        p.session = chat_session(1);
-        p.files.listing = files::listing::Listed{std::move(entries)};
-        p.files.dialog = files::FilesDialog{std::nullopt, cx->focus_handle(), std::nullopt, vorn::ScrollHandle()};
+        ChatPanelTestView::of(p).session = chat_session(1);
+        ChatPanelTestView::of(p).files.listing = files::listing::Listed{std::move(entries)};
+        ChatPanelTestView::of(p).files.dialog = files::FilesDialog{std::nullopt, cx->focus_handle(), std::nullopt, vorn::ScrollHandle()};
     });
     chat.frame();
     chat.frame();
     float middle = 0.0f;
-    chat.update([&](Panel& p, vorn::Window&, Cx&) { middle = -p.files.dialog->list_scroll.max_offset().height.value / 2.0f; });
+    chat.update([&](Panel& p, vorn::Window&, Cx&) { middle = -ChatPanelTestView::of(p).files.dialog->list_scroll.max_offset().height.value / 2.0f; });
     if (middle == 0.0f) {
         state.SkipWithError("the files list does not scroll");
         return;
@@ -66,7 +66,7 @@ void BM_ScrolledFilesListFrame(benchmark::State& state)
     bool down = false;
     for (auto _ : state) {
         chat.update([&](Panel& p, vorn::Window&, Cx&) {
-            p.files.dialog->list_scroll.set_offset({vorn::px(0), vorn::px(middle - (down ? 40.0f : 0.0f))});
+            ChatPanelTestView::of(p).files.dialog->list_scroll.set_offset({vorn::px(0), vorn::px(middle - (down ? 40.0f : 0.0f))});
         });
         down = !down;
         chat.frame();
@@ -101,7 +101,7 @@ void BM_ShownOpened(benchmark::State& state)
     for (auto _ : state) {
         chat.update([&](Panel& p, vorn::Window&, Cx& cx) { p.shown_opened(opened, cx); });
     }
-    chat.update([&](Panel& p, vorn::Window&, Cx&) { state.counters["shown"] = static_cast<double>(p.messages.size()); });
+    chat.update([&](Panel& p, vorn::Window&, Cx&) { state.counters["shown"] = static_cast<double>(ChatPanelTestView::of(p).messages.size()); });
 }
 BENCHMARK(BM_ShownOpened)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 

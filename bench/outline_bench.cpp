@@ -19,12 +19,16 @@
 #include "vorn/window/window.h"
 #include "workspace/navigation/place.h"
 #include "workspace/outline/outline.h"
+#include "workspace/outline/progress_card.h"
+#include "workspace/outline/tests/outline_view.h"
+#include "ui/text_area/text_area.h"
 #include "workspace/writing_view/writing_view.h"
 
 namespace {
 
 using Json = nlohmann::json;
 using workspace::outline::Outline;
+using workspace::outline::OutlineTestView;
 
 constexpr std::string_view project = "project-salt-road";
 constexpr std::uint32_t pages = 20;
@@ -78,7 +82,7 @@ struct Panel {
         s.update([](workspace::Workspace& w, vorn::Window& window, vorn::Context<workspace::Workspace>& c) { w.toggle_outline(window, c); });
         auto outline = *s.cx.read_entity(*s.entity, [](workspace::Workspace const& w, vorn::App&) { return w.shown_outline(); });
         (void)s.cx.run_until([&] {
-            return s.cx.read_entity(outline, [](Outline const& o, vorn::App&) { return !o.loading && o.scenes.size() == pages * scenes_per_page; });
+            return s.cx.read_entity(outline, [](Outline const& o, vorn::App&) { return !OutlineTestView::of(o).loading && OutlineTestView::of(o).scenes.size() == pages * scenes_per_page; });
         }, 2'000'000);
         s.cx.run_until_parked();
         s.with_window([](vorn::Window& window, vorn::App& app) { window.draw_and_present(app); });
@@ -116,7 +120,7 @@ void scrolled_frame(benchmark::State& state)
     for (auto _ : state) {
         y = y == 0 ? -2400.0f : 0.0f;
         panel.act([&](Outline& o, vorn::Window&, vorn::Context<Outline>& c) {
-            o.scroll.set_offset({vorn::px(0), vorn::px(y)});
+            OutlineTestView::of(o).scroll.set_offset({vorn::px(0), vorn::px(y)});
             c.notify();
         });
         panel.draw();
@@ -128,10 +132,10 @@ void keystroke_in_place_to_frame(benchmark::State& state)
 {
     Panel panel;
     panel.act([](Outline& o, vorn::Window& window, vorn::Context<Outline>& c) {
-        o.edit(o.scenes[3].key, workspace::outline::editing::SceneField::Title, window, c);
+        o.edit(OutlineTestView::of(o).scenes[3].key, workspace::outline::editing::SceneField::Title, window, c);
     });
     panel.draw();
-    auto const area = panel.s.cx.read_entity(panel.outline, [](Outline const& o, vorn::App&) { return o.editing->area; });
+    auto const area = panel.s.cx.read_entity(panel.outline, [](Outline const& o, vorn::App&) { return OutlineTestView::of(o).editing->area; });
     for (auto _ : state) {
         panel.s.cx.update_entity(area, [](ui::text_area::TextArea& a, vorn::Context<ui::text_area::TextArea>& c) {
             auto const end = a.content.text.size();
@@ -149,8 +153,8 @@ void frame_with_turning_card(benchmark::State& state)
     Panel panel;
     panel.s.cx.update([](vorn::App& app) { app.reduced_motion = false; });
     panel.act([](Outline& o, vorn::Window&, vorn::Context<Outline>& c) {
-        o.planning.run = workspace::outline::progress_card::RunState{.step = "scene_concepts", .running = true};
-        o.planning.message = "Planning scenes: concepts";
+        OutlineTestView::of(o).planning.run = workspace::outline::progress_card::RunState{.step = "scene_concepts", .running = true};
+        OutlineTestView::of(o).planning.message = "Planning scenes: concepts";
         o.follow_planning(c);
         c.notify();
     });
@@ -178,7 +182,7 @@ void plan_of_500_to_frame(benchmark::State& state)
     int planned = 0;
     for (auto _ : state) {
         panel.act([&](Outline& o, vorn::Window&, vorn::Context<Outline>& c) {
-            o.planning.delivered = false;
+            OutlineTestView::of(o).planning.delivered = false;
             o.planned(realtime::tessaline::SceneEvent(result), c);
         });
         panel.draw();
@@ -198,7 +202,7 @@ void popover_frame(benchmark::State& state)
     panel.act([](Outline& o, vorn::Window& window, vorn::Context<Outline>& c) { o.open_settings(window, c); });
     panel.s.cx.run_until_parked();
     panel.draw();
-    auto const popover = panel.s.cx.read_entity(panel.outline, [](Outline const& o, vorn::App&) { return o.menu.open->view; });
+    auto const popover = panel.s.cx.read_entity(panel.outline, [](Outline const& o, vorn::App&) { return OutlineTestView::of(o).menu.open->view; });
     for (auto _ : state) {
         panel.s.with_window([&](vorn::Window&, vorn::App& app) { app.notify(popover.entity_id()); });
         panel.draw();

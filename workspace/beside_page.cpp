@@ -12,7 +12,7 @@ namespace beside_focus {
 std::optional<vorn::FocusHandle> first(Workspace const& self, vorn::App& app)
 {
     if (auto chat = self.side_panel().chat()) {
-        return app.read_entity(app.read_entity(*chat).composer).menu_opener();
+        return app.read_entity(*chat).draft_focus(app);
     }
     if (auto outline = self.shown_outline()) {
         return app.read_entity(*outline).menu_opener();

@@ -17,7 +17,7 @@ constexpr std::chrono::seconds made_cards_fresh{15};
 void Workspace::show_canvas(Place::Canvas const& place, vorn::Window& window, vorn::Context<Workspace>& cx)
 {
     auto& kept = panels_->canvas;
-    if (!kept || cx.read_entity(kept->canvas).project_id != place.project) {
+    if (!kept || cx.read_entity(kept->canvas).project_id() != place.project) {
         if (kept) {
             keep_typed_sends(kept->canvas, cx);
         }
@@ -31,7 +31,7 @@ void Workspace::show_canvas(Place::Canvas const& place, vorn::Window& window, vo
                 w.end_session(cx);
                 return;
             }
-            auto const project = cx.read_entity(canvas).project_id;
+            auto const project = cx.read_entity(canvas).project_id();
             auto const& open = cx.read_entity(w.views_->library).open_page();
             if (open && open->project_id == project) {
                 w.navigate(Place::Page{project, open->id}, window, cx);
@@ -43,11 +43,11 @@ void Workspace::show_canvas(Place::Canvas const& place, vorn::Window& window, vo
     }
     canvas_sidebar_open = false;
     kept->canvas.update(cx, [](canvas::Canvas& c, vorn::Context<canvas::Canvas>& ccx) {
-        if (std::exchange(c.sidebar_open, false)) {
+        if (c.set_sidebar_open(false)) {
             ccx.notify();
         }
     });
-    window.input()->focus(cx.read_entity(kept->canvas).focus, cx);
+    window.input()->focus(cx.read_entity(kept->canvas).focus_handle(), cx);
     hand_over_made_cards(cx);
 }
 
@@ -99,7 +99,7 @@ void Workspace::hand_over_made_cards(vorn::Context<Workspace>& cx)
     if (!companion_ || !kept || !navigation_->history.current.is<Place::Canvas>() || !companion_->made_cards) {
         return;
     }
-    if (companion_->made_cards->first.project != cx.read_entity(kept->canvas).project_id) {
+    if (companion_->made_cards->first.project != cx.read_entity(kept->canvas).project_id()) {
         return;
     }
     auto [made, at] = *std::exchange(companion_->made_cards, std::nullopt);

@@ -1,4 +1,5 @@
 #include "util/log.h"
+#include "workspace/chat/panel_parts.h"
 #include "workspace/chat/read_aloud.h"
 #include "workspace/page_contents/page_contents.h"
 #include "workspace/parts/parts.h"
@@ -72,7 +73,7 @@ void Workspace::show_opened_chat(api::chat_sessions::ChatSessionWithMessages ope
     }
     chat->update(cx, [&](chat::ChatPanel& panel, vorn::Context<chat::ChatPanel>& c) {
         // The running answer keeps the panel.
-        if (panel.answering) {
+        if (panel.answering()) {
             return;
         }
         panel.shown_opened(std::move(opened), c);

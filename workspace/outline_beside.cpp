@@ -1,4 +1,5 @@
 #include "editor/editor.h"
+#include "workspace/outline/outline_parts.h"
 #include "workspace/parts/parts.h"
 #include "workspace/writing_view/draft.h"
 
@@ -56,7 +57,7 @@ void Workspace::toggle_outline(vorn::Window& window, vorn::Context<Workspace>& c
         return;
     }
     auto const project = cx.read_entity(*view).page().project_id;
-    if (!panels_->outline || cx.read_entity(panels_->outline->outline).project_id != project) {
+    if (!panels_->outline || cx.read_entity(panels_->outline->outline).project_id() != project) {
         // Reads its settings and kept planning run from the store and its scenes from the service.
         outline::OutlineParts parts{session_->connection, session_->realtime, session_->local, views_->library, *session_->writing_settings, project};
         auto made = cx.new_entity<outline::Outline>([&](vorn::Context<outline::Outline>& c) { return outline::Outline(std::move(parts), c); });
@@ -69,7 +70,7 @@ void Workspace::toggle_outline(vorn::Window& window, vorn::Context<Workspace>& c
             }
         });
         auto observer = cx.observe(made, [](Workspace& self, vorn::Entity<outline::Outline> const& outline, vorn::Context<Workspace>& cx) {
-            outline_beside::set_scenes(self.assist_->scenes, side_panel::caret_scenes(cx.read_entity(outline).scenes), cx);
+            outline_beside::set_scenes(self.assist_->scenes, side_panel::caret_scenes(cx.read_entity(outline).scene_list()), cx);
         });
         panels_->outline.reset();
         panels_->outline.emplace(side_panel::ProjectOutline{std::move(made), std::move(events), std::move(observer)});
@@ -82,7 +83,7 @@ void Workspace::keep_outline_of(std::optional<library::ProjectId> const& project
     if (!panels_->outline) {
         return;
     }
-    if (project && *project == cx.read_entity(panels_->outline->outline).project_id) {
+    if (project && *project == cx.read_entity(panels_->outline->outline).project_id()) {
         return;
     }
     if (panels_->side_panel.is<side_panel::panels::Outline>()) {

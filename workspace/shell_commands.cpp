@@ -13,7 +13,7 @@ void Workspace::toggle_sidebar(vorn::Window&, vorn::Context<Workspace>& cx)
         canvas_sidebar_open = !canvas_sidebar_open;
         if (panels_->canvas) {
             panels_->canvas->canvas.update(cx, [open = canvas_sidebar_open](canvas::Canvas& c, vorn::Context<canvas::Canvas>& ccx) {
-                if (std::exchange(c.sidebar_open, open) != open) {
+                if (c.set_sidebar_open(open) != open) {
                     ccx.notify();
                 }
             });

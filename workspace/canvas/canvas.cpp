@@ -1,5 +1,7 @@
 #include "workspace/canvas/canvas.h"
 
+#include "workspace/canvas/state.h"
+
 #include <algorithm>
 #include <tuple>
 
@@ -34,38 +36,83 @@ vorn::Task<connection::RequestResult<Loaded>> cards_and_relations(
 
 Canvas::Canvas(local::LocalStore store, connection::Connection connection, std::optional<realtime::Realtime> realtime,
                api::projects::ProjectId project_id, vorn::Window& window, vorn::Context<Canvas>& cx)
-    : project_id(std::move(project_id)),
-      connection(std::move(connection)),
-      store(std::move(store)),
-      reading(reading::Reading<Loaded>::not_read()),
-      focus(cx->focus_handle()),
-      rail{std::nullopt, cx->focus_handle(),
-           cx.new_entity<ui::text_field::TextField>([](vorn::Context<ui::text_field::TextField>& c) {
-               ui::text_field::TextField field(util::SharedString::from_static("Search canvas cards"), c);
-               field.set_placeholder(util::SharedString::from_static("Search entities..."), c);
-               return field;
-           }),
-           std::nullopt, api::canvas::RelationKind::BelongsTo},
-      chat(cx.new_entity<chat::CanvasChat>([&](vorn::Context<chat::CanvasChat>& c) {
-          return chat::CanvasChat(this->connection, std::move(realtime), this->project_id, window, c);
-      }))
 {
-    subscriptions.push_back(cx.subscribe_in(chat, window,
+    // The focus handles and entities are made in the order they always were: the canvas's focus,
+    // the rail's, its search field, then the chat.
+    auto canvas_focus = cx->focus_handle();
+    action_rail::ActionRail rail_parts{std::nullopt, cx->focus_handle(),
+                                 cx.new_entity<ui::text_field::TextField>([](vorn::Context<ui::text_field::TextField>& c) {
+                                     ui::text_field::TextField field(util::SharedString::from_static("Search canvas cards"), c);
+                                     field.set_placeholder(util::SharedString::from_static("Search entities..."), c);
+                                     return field;
+                                 }),
+                                 std::nullopt, api::canvas::RelationKind::BelongsTo};
+    auto chat_entity = cx.new_entity<chat::CanvasChat>([&](vorn::Context<chat::CanvasChat>& c) {
+        return chat::CanvasChat(connection, std::move(realtime), project_id, window, c);
+    });
+    state_ = std::make_unique<State>(std::move(project_id), std::move(connection), std::move(store), std::move(canvas_focus),
+                                     std::move(rail_parts), std::move(chat_entity));
+    state_->subscriptions.push_back(cx.subscribe_in(state_->chat, window,
                                             [](Canvas& canvas, vorn::Entity<chat::CanvasChat> const&, chat::CanvasChatEvent const& event,
                                                vorn::Window& window, vorn::Context<Canvas>& cx) { canvas.chat_event(event, window, cx); }));
-    subscriptions.push_back(cx.subscribe_in(rail.connect_query, window,
+    state_->subscriptions.push_back(cx.subscribe_in(state_->rail.connect_query, window,
                                             [](Canvas& canvas, vorn::Entity<ui::text_field::TextField> const&,
                                                ui::text_field::TextFieldEvent const& event, vorn::Window& window,
                                                vorn::Context<Canvas>& cx) {
                                                 using ui::text_field::TextFieldEvent;
                                                 if (event == TextFieldEvent::Changed) {
                                                     cx.notify();
-                                                } else if (event == TextFieldEvent::Cancel && canvas.rail.open_panel) {
+                                                } else if (event == TextFieldEvent::Cancel && canvas.state_->rail.open_panel) {
                                                     canvas.close_rail_panel(window, cx);
                                                 }
                                             }));
     read(cx);
     read_legend(cx);
+}
+
+Canvas::Canvas(Canvas&&) noexcept = default;
+Canvas& Canvas::operator=(Canvas&&) noexcept = default;
+Canvas::~Canvas() = default;
+
+Loaded const* Canvas::loaded() const
+{
+    return state_->reading.value();
+}
+
+Loaded* Canvas::loaded()
+{
+    ++state_->cards_revision;
+    return state_->reading.value();
+}
+
+ui::menu_slot::MenuSlot<plot_act::ActMenu>& Canvas::menu_slot()
+{
+    return state_->act_menu;
+}
+
+ui::menu_slot::MenuSlot<plot_act::ActMenu> const& Canvas::menu_slot() const
+{
+    return state_->act_menu;
+}
+
+vorn::FocusHandle Canvas::menu_opener() const
+{
+    return state_->focus;
+}
+
+api::projects::ProjectId const& Canvas::project_id() const
+{
+    return state_->project_id;
+}
+
+vorn::FocusHandle const& Canvas::focus_handle() const
+{
+    return state_->focus;
+}
+
+bool Canvas::set_sidebar_open(bool open)
+{
+    return std::exchange(state_->sidebar_open, open);
 }
 
 api::canvas::Card const* Canvas::card(api::canvas::CardId const& id) const
@@ -80,18 +127,18 @@ api::canvas::Card const* Canvas::card(api::canvas::CardId const& id) const
 
 api::canvas::Card* Canvas::card(api::canvas::CardId const& id)
 {
-    ++cards_revision;
+    ++state_->cards_revision;
     return const_cast<api::canvas::Card*>(static_cast<Canvas const&>(*this).card(id));
 }
 
 void Canvas::read(vorn::Context<Canvas>& cx)
 {
-    reading = reading::Reading<Loaded>::not_read();
-    auto ensure = connection::run(cx, connection, [project = project_id](api::Client const& client, std::string const& token) {
+    state_->reading = reading::Reading<Loaded>::not_read();
+    auto ensure = connection::run(cx, state_->connection, [project = state_->project_id](api::Client const& client, std::string const& token) {
         return client.ensure_canvas(token, project);
     });
-    refreshing = false;
-    read_task = cx.spawn([ensure = std::move(ensure)](vorn::WeakEntity<Canvas> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
+    state_->refreshing = false;
+    state_->read_task = cx.spawn([ensure = std::move(ensure)](vorn::WeakEntity<Canvas> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         auto ensured = co_await std::move(ensure);
         ReadResult result = std::unexpected(connection::RequestError::stopped());
         if (!ensured) {
@@ -99,17 +146,17 @@ void Canvas::read(vorn::Context<Canvas>& cx)
         } else {
             // The three start together once the canvas is known to exist.
             auto started = self.update(cx, [](Canvas& canvas, vorn::Context<Canvas>& cx) {
-                auto const& project = canvas.project_id;
+                auto const& project = canvas.state_->project_id;
                 return std::tuple{
-                    connection::run(cx, canvas.connection,
+                    connection::run(cx, canvas.state_->connection,
                                     [project](api::Client const& client, std::string const& token) {
                                         return client.canvas_cards(token, project);
                                     }),
-                    connection::run(cx, canvas.connection,
+                    connection::run(cx, canvas.state_->connection,
                                     [project](api::Client const& client, std::string const& token) {
                                         return client.canvas_relations(token, project);
                                     }),
-                    connection::run(cx, canvas.connection, [project](api::Client const& client, std::string const& token) {
+                    connection::run(cx, canvas.state_->connection, [project](api::Client const& client, std::string const& token) {
                         return client.canvas_viewport(token, project);
                     })};
             });
@@ -143,21 +190,21 @@ void Canvas::read(vorn::Context<Canvas>& cx)
 
 void Canvas::apply_read(ReadResult result, vorn::Context<Canvas>& cx)
 {
-    read_task.reset();
+    state_->read_task.reset();
     if (!result) {
         util::log::warn(log_target, "{} could not be saved or read: {}", "the canvas", result.error());
         if (result.error().session_ended()) {
             cx.emit(CanvasEvent::SessionEnded);
         }
-        reading = reading::Reading<Loaded>::failed();
+        state_->reading = reading::Reading<Loaded>::failed();
         cx.notify();
         return;
     }
-    camera = camera::from_viewport(result->second);
-    saved_viewport = camera::rounded(camera);
-    reading = reading::Reading<Loaded>::read(std::move(result->first));
-    ++cards_revision;
-    if (legend.state == controls::LegendState::NotDismissed && !loaded()->cards.empty()) {
+    state_->camera = camera::from_viewport(result->second);
+    state_->saved_viewport = camera::rounded(state_->camera);
+    state_->reading = reading::Reading<Loaded>::read(std::move(result->first));
+    ++state_->cards_revision;
+    if (state_->legend.state == controls::LegendState::NotDismissed && !loaded()->cards.empty()) {
         dismiss_legend(cx);
     }
     vael_cards_loaded(cx);
@@ -166,18 +213,18 @@ void Canvas::apply_read(ReadResult result, vorn::Context<Canvas>& cx)
 
 void Canvas::refresh_cards(vorn::Context<Canvas>& cx)
 {
-    if (read_task && !refreshing) {
+    if (state_->read_task && !state_->refreshing) {
         return;
     }
-    auto const& project = project_id;
-    auto cards_call = connection::run(cx, connection, [project](api::Client const& client, std::string const& token) {
+    auto const& project = state_->project_id;
+    auto cards_call = connection::run(cx, state_->connection, [project](api::Client const& client, std::string const& token) {
         return client.canvas_cards(token, project);
     });
-    auto relations_call = connection::run(cx, connection, [project](api::Client const& client, std::string const& token) {
+    auto relations_call = connection::run(cx, state_->connection, [project](api::Client const& client, std::string const& token) {
         return client.canvas_relations(token, project);
     });
-    refreshing = true;
-    read_task = cx.spawn([cards_call = std::move(cards_call), relations_call = std::move(relations_call)](
+    state_->refreshing = true;
+    state_->read_task = cx.spawn([cards_call = std::move(cards_call), relations_call = std::move(relations_call)](
                              vorn::WeakEntity<Canvas> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         auto listed = cards_and_relations(std::move(cards_call), std::move(relations_call));
         auto result = co_await std::move(listed);
@@ -192,8 +239,8 @@ void Canvas::refresh_cards(vorn::Context<Canvas>& cx)
 
 void Canvas::apply_refresh(connection::RequestResult<Loaded> result, vorn::Context<Canvas>& cx)
 {
-    read_task.reset();
-    refreshing = false;
+    state_->read_task.reset();
+    state_->refreshing = false;
     if (!result) {
         util::log::warn(log_target, "{} could not be saved or read: {}", "the canvas", result.error());
         if (result.error().session_ended()) {

@@ -12,26 +12,22 @@
 
 #include "api/canvas.h"
 #include "api/ids.h"
-#include "ui/anchors.h"
 #include "ui/menu_host.h"
-#include "ui/menu_slot.h"
 #include "vorn/app/app.h"
-#include "workspace/canvas/rail.h"
+#include "workspace/canvas/action_rail.h"
 #include "workspace/canvas/camera.h"
-#include "workspace/canvas/chat.h"
-#include "workspace/canvas/controls.h"
-#include "workspace/canvas/editing.h"
-#include "workspace/canvas/gesture.h"
-#include "workspace/canvas/history.h"
-#include "workspace/canvas/painted.h"
-#include "workspace/canvas/plot_act.h"
-#include "workspace/canvas/selection.h"
-#include "workspace/canvas/vael_cards.h"
-#include "workspace/canvas/writing.h"
+#include "workspace/canvas/chat_event.h"
 #include "workspace/connection/connection.h"
-#include "workspace/local/local_store.h"
-#include "workspace/reading/reading.h"
 
+namespace realtime {
+class Realtime;
+}
+namespace realtime::chat {
+struct CanvasContext;
+}
+namespace workspace::local {
+class LocalStore;
+}
 namespace vorn {
 class AnyElement;
 class Div;
@@ -49,10 +45,12 @@ struct PinchEvent;
 // The workspace keeps one canvas at a time and hears its `CanvasEvent`s.
 namespace workspace::canvas {
 
-class KeptGrid;
-namespace relations {
-class KeptLines;
-class LineEnds;
+namespace editing {
+enum class Field : std::uint8_t;
+}
+namespace plot_act {
+struct ActMenu;
+struct ChooseAct;
 }
 
 inline constexpr std::string_view log_target = "workspace::canvas";
@@ -101,6 +99,14 @@ public:
     // Built by the workspace when it arrives at the canvas of a project; starts the first read.
     Canvas(local::LocalStore store, connection::Connection connection, std::optional<realtime::Realtime> realtime,
            api::projects::ProjectId project_id, vorn::Window& window, vorn::Context<Canvas>& cx);
+    Canvas(Canvas&&) noexcept;
+    Canvas& operator=(Canvas&&) noexcept;
+    ~Canvas();
+
+    api::projects::ProjectId const& project_id() const;
+    vorn::FocusHandle const& focus_handle() const;
+    // Whether the workspace's sidebar shows over the canvas; returns what it was.
+    bool set_sidebar_open(bool open);
 
     // ---- reading (canvas.cpp) ----
     // Reads the canvas anew from making sure it exists; a read or refresh under way is abandoned.
@@ -126,12 +132,8 @@ public:
     // them takes them through the non-const two, which count a change in `cards_revision`: a frame
     // drawn from unchanged cards then compares none of their texts. A frame reads them through
     // `std::as_const`.
-    Loaded const* loaded() const { return reading.value(); }
-    Loaded* loaded()
-    {
-        ++cards_revision;
-        return reading.value();
-    }
+    Loaded const* loaded() const;
+    Loaded* loaded();
     api::canvas::Card const* card(api::canvas::CardId const& id) const;
     api::canvas::Card* card(api::canvas::CardId const& id);
 
@@ -154,6 +156,9 @@ public:
     // A left press on a card the stage painted, handled as one on that card's part would be; false
     // when no painted card is under it.
     bool press_painted(camera::Point at, vorn::MouseDownEvent const& event, vorn::Window& window, vorn::Context<Canvas>& cx);
+    // Enter or Space on the focused card selects it, Shift adding it to the selection.
+    void card_key_down(api::canvas::CardId const& id, vorn::KeyDownEvent const& event, vorn::Window& window,
+                       vorn::Context<Canvas>& cx);
     void pointer_moved(vorn::Point<vorn::Pixels> position, vorn::Context<Canvas>& cx);
     void pointer_released(vorn::Window& window, vorn::Context<Canvas>& cx);
     void key_down(vorn::KeyDownEvent const& event, vorn::Window& window, vorn::Context<Canvas>& cx);
@@ -245,9 +250,9 @@ public:
     void open_act_menu(api::canvas::CardId const& id, vorn::Window& window, vorn::Context<Canvas>& cx,
                        std::optional<vorn::Bounds<vorn::Pixels>> badge = std::nullopt);
     void choose_act(plot_act::ChooseAct const& action, vorn::Context<Canvas>& cx);
-    ui::menu_slot::MenuSlot<plot_act::ActMenu>& menu_slot() { return act_menu; }
-    ui::menu_slot::MenuSlot<plot_act::ActMenu> const& menu_slot() const { return act_menu; }
-    vorn::FocusHandle menu_opener() const { return focus; }
+    ui::menu_slot::MenuSlot<plot_act::ActMenu>& menu_slot();
+    ui::menu_slot::MenuSlot<plot_act::ActMenu> const& menu_slot() const;
+    vorn::FocusHandle menu_opener() const;
 
     // ---- the legend (controls.cpp) ----
     void read_legend(vorn::Context<Canvas>& cx);
@@ -269,65 +274,17 @@ public:
     vorn::AnyElement render_rows(std::vector<action_rail::Row> const& rows, vorn::Window& window, vorn::Context<Canvas>& cx);
     vorn::AnyElement render_connect(vorn::Window& window, vorn::Context<Canvas>& cx);
 
-    // ---- the fields, named as the canvas's parts know them ----
-    api::projects::ProjectId project_id;
-    connection::Connection connection;
-    local::LocalStore store;
-    // NotRead is the canvas being read.
-    reading::Reading<Loaded> reading;
-    // Counts the changes to the loaded cards: each way to change them counts one (`loaded`), and
-    // so does every read that puts other cards in.
-    std::uint64_t cards_revision = 0;
-    std::optional<vorn::Task<void>> read_task;
-    // Whether `read_task` is a refresh; a read is never replaced by one.
-    bool refreshing = false;
-
-    camera::Camera camera;
-    std::optional<camera::Camera> saved_viewport;
-    std::optional<vorn::Task<void>> viewport_task;
-
-    std::optional<gesture::Gesture> gesture;
-    selection::Selection selection;
-    bool space_held = false;
-
-    history::History history;
-    std::map<std::uint64_t, vorn::Task<void>> save_tasks;
-    std::uint64_t next_task = 0;
-    bool save_failed = false;
-
-    std::map<std::uint64_t, std::pair<camera::Area, vorn::Task<void>>> adding;
-
-    std::optional<editing::Editing> editing;
-    std::map<std::pair<api::canvas::CardId, editing::Field>, editing::TypedSave> typed_saves;
-
-    CardFocus card_focus;
-    // The cards the stage painted in the frame being drawn, in drawing order, for its presses.
-    std::vector<painted::Placed> painted_cards;
-    // What the stage keeps of the cards it painted, for the frames that only move them.
-    std::shared_ptr<painted::KeptCards> kept_cards;
-    // What the relation layer keeps of its lines, for the frames that only move them.
-    std::shared_ptr<relations::KeptLines> kept_lines;
-    // The cards at the relations' ends, for the frames whose cards and relations stayed as they were.
-    std::shared_ptr<relations::LineEnds> line_ends;
-    // What the stage keeps of its dot grid, for the frames that leave the camera where it was.
-    std::shared_ptr<KeptGrid> kept_grid;
-    vorn::FocusHandle focus;
-    ui::menu_slot::MenuSlot<plot_act::ActMenu> act_menu;
-    controls::Legend legend;
-    action_rail::ActionRail rail;
-    vorn::Entity<chat::CanvasChat> chat;
-    vael_cards::VaelCards vael_cards;
-    // The body shown so far of each card being written in.
-    std::map<api::canvas::CardId, std::string> written_in;
-    ui::anchors::Anchors anchors;
-    bool sidebar_open = false;
-    std::vector<vorn::Subscription> subscriptions;
+    // The canvas's state (state.h), behind its operations.
+    struct State;
 
 private:
+    friend struct CanvasTestView;
     void apply_read(connection::RequestResult<std::pair<Loaded, api::canvas::Viewport>> result, vorn::Context<Canvas>& cx);
     void apply_refresh(connection::RequestResult<Loaded> result, vorn::Context<Canvas>& cx);
     void save_viewport(camera::Camera rounded, vorn::Context<Canvas>& cx);
     void send_typed(api::canvas::CardId const& id, editing::Field field, vorn::Context<Canvas>& cx);
+
+    std::unique_ptr<State> state_;
 };
 
 }  // namespace workspace::canvas

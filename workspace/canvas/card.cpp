@@ -169,20 +169,7 @@ vorn::AnyElement render_card(api::canvas::Card const& card, CardLook const& look
                        .on_mouse_down(vorn::MouseButton::left(), pressed(cx, card.id, CardPart::Frame))
                        .on_key_down(cx.listener<vorn::KeyDownEvent>([id = card.id](Canvas& canvas, vorn::KeyDownEvent const& event,
                                                                                   vorn::Window& window, vorn::Context<Canvas>& cx) {
-                           auto const* handle = canvas.card_focus.find(id);
-                           auto const& key = event.keystroke.key;
-                           if (!handle || !window.input()->is_focused(*handle) ||
-                               (key != "enter" && key != "space")) {
-                               return;
-                           }
-                           cx->stop_propagation();
-                           canvas.bring_to_front(id);
-                           if (event.keystroke.modifiers.shift) {
-                               canvas.selection.press(id, true);
-                           } else {
-                               canvas.selection.select(id);
-                           }
-                           cx.notify();
+                           canvas.card_key_down(id, event, window, cx);
                        }));
     if (look.focus) {
         element = std::move(element).track_focus(*look.focus);

@@ -3,6 +3,7 @@
 #include "util/log.h"
 #include "workspace/canvas/keep_saving.h"
 #include "workspace/connection/on_main.h"
+#include "workspace/canvas/state.h"
 
 // Saving what the stage already shows, and the canvas's undo history over it: moved cards,
 // archived cards, and the steps back and forth between them.
@@ -53,14 +54,14 @@ void Canvas::failed_to_save(connection::RequestError const& error, std::string_v
     if (error.session_ended()) {
         cx.emit(CanvasEvent::SessionEnded);
     }
-    save_failed = true;
+    state_->save_failed = true;
     cx.notify();
 }
 
 void Canvas::dismiss_save_failure(vorn::Window& window, vorn::Context<Canvas>& cx)
 {
-    window.input()->focus(focus, cx);
-    save_failed = false;
+    window.input()->focus(state_->focus, cx);
+    state_->save_failed = false;
     cx.notify();
 }
 
@@ -82,7 +83,7 @@ void Canvas::save_positions(std::vector<api::canvas::CardPosition> positions,
 {
     auto previous = place(positions);
     std::uint64_t const expected = positions.size();
-    auto request = connection::run(cx, connection, [project = project_id, positions](api::Client const& client, std::string const& token) {
+    auto request = connection::run(cx, state_->connection, [project = state_->project_id, positions](api::Client const& client, std::string const& token) {
         return client.move_cards(token, project, positions);
     });
     keep_saving<std::uint64_t>(
@@ -97,7 +98,7 @@ void Canvas::save_positions(std::vector<api::canvas::CardPosition> positions,
                 // The service holds some of the moves and not others: putting every card back
                 // would show places it no longer has, so the canvas reads what it has instead.
                 util::log::warn(changes_target, "the service moved {} of {} canvas cards", *moved, expected);
-                canvas.save_failed = true;
+                canvas.state_->save_failed = true;
                 canvas.refresh_cards(cx);
             } else {
                 canvas.failed_to_save(moved.error(), "moved canvas cards", cx);
@@ -135,7 +136,7 @@ void Canvas::archive(std::vector<api::canvas::Card> cards, bool archived,
     for (auto const& each : cards) {
         api::canvas::CardUpdate update;
         update.is_archived = archived;
-        updates.push_back(connection::run(cx, connection, [project = project_id, id = each.id, update](api::Client const& client,
+        updates.push_back(connection::run(cx, state_->connection, [project = state_->project_id, id = each.id, update](api::Client const& client,
                                                                                                     std::string const& token) {
             return client.update_card(token, project, id, update);
         }));
@@ -168,7 +169,7 @@ void Canvas::take_off(std::vector<api::canvas::CardId> const& ids)
     if (auto* shown = loaded()) {
         std::erase_if(shown->cards, [&](api::canvas::Card const& c) { return std::ranges::find(ids, c.id) != ids.end(); });
     }
-    selection.remove(ids);
+    state_->selection.remove(ids);
 }
 
 void Canvas::put_back(std::vector<api::canvas::Card> cards)
@@ -202,10 +203,10 @@ void Canvas::move_cards(std::vector<api::canvas::CardPosition> const& moves, vor
         return;
     }
     auto after = moved.after;
-    std::uint64_t const step = history.record(std::move(moved));
+    std::uint64_t const step = state_->history.record(std::move(moved));
     save_positions(std::move(after), [step](Canvas& canvas, bool saved, vorn::Context<Canvas>&) {
         if (!saved) {
-            canvas.history.forget(step);
+            canvas.state_->history.forget(step);
         }
     }, cx);
 }
@@ -213,11 +214,11 @@ void Canvas::move_cards(std::vector<api::canvas::CardPosition> const& moves, vor
 bool Canvas::delete_selection(vorn::Context<Canvas>& cx)
 {
     auto const* shown = loaded();
-    if (selection.empty() || !shown || shown->cards.empty()) {
+    if (state_->selection.empty() || !shown || shown->cards.empty()) {
         return false;
     }
     std::vector<api::canvas::Card> found;
-    for (auto const& id : selection.ids) {
+    for (auto const& id : state_->selection.ids) {
         if (auto const* each = card(id)) {
             found.push_back(*each);
         }
@@ -225,18 +226,18 @@ bool Canvas::delete_selection(vorn::Context<Canvas>& cx)
     if (found.empty()) {
         return false;
     }
-    std::uint64_t const step = history.record(history::Archived{found});
-    history.deleting += 1;
+    std::uint64_t const step = state_->history.record(history::Archived{found});
+    state_->history.deleting += 1;
     auto ids = ids_of(found);
     archive(std::move(found), true, [step, ids = std::move(ids)](Canvas& canvas, bool saved, vorn::Context<Canvas>& cx) {
-        canvas.history.deleting -= 1;
+        canvas.state_->history.deleting -= 1;
         if (!saved) {
-            canvas.history.forget(step);
-            canvas.selection.add(ids);
-            canvas.history.held.reset();
-        } else if (canvas.history.deleting == 0 && canvas.history.held) {
-            bool const redo = *canvas.history.held;
-            canvas.history.held.reset();
+            canvas.state_->history.forget(step);
+            canvas.state_->selection.add(ids);
+            canvas.state_->history.held.reset();
+        } else if (canvas.state_->history.deleting == 0 && canvas.state_->history.held) {
+            bool const redo = *canvas.state_->history.held;
+            canvas.state_->history.held.reset();
             canvas.step_history(redo, cx);
         }
     }, cx);
@@ -246,27 +247,27 @@ bool Canvas::delete_selection(vorn::Context<Canvas>& cx)
 
 void Canvas::step_history(bool redo, vorn::Context<Canvas>& cx)
 {
-    if (history.busy()) {
-        if (!history.stepping) {
-            history.held = redo;
+    if (state_->history.busy()) {
+        if (!state_->history.stepping) {
+            state_->history.held = redo;
         }
         return;
     }
-    auto& from = redo ? history.redo : history.undo;
+    auto& from = redo ? state_->history.redo : state_->history.undo;
     if (from.empty()) {
         return;
     }
     history::Entry const& top = from.back();
     std::uint64_t const step = top.step;
-    history.stepping = true;
+    state_->history.stepping = true;
     // An entry moves to the other stack only when the top of its own is still it.
     auto settle = [step, redo](Canvas& canvas, bool saved, vorn::Context<Canvas>&) {
-        canvas.history.stepping = false;
+        canvas.state_->history.stepping = false;
         if (!saved) {
             return;
         }
-        auto& taken = redo ? canvas.history.redo : canvas.history.undo;
-        auto& other = redo ? canvas.history.undo : canvas.history.redo;
+        auto& taken = redo ? canvas.state_->history.redo : canvas.state_->history.undo;
+        auto& other = redo ? canvas.state_->history.undo : canvas.state_->history.redo;
         if (!taken.empty() && taken.back().step == step) {
             history::Entry entry = std::move(taken.back());
             taken.pop_back();
@@ -281,7 +282,7 @@ void Canvas::step_history(bool redo, vorn::Context<Canvas>& cx)
                                                                                    vorn::Context<Canvas>& cx) mutable {
             settle(canvas, saved, cx);
             if (saved && !redo) {
-                canvas.selection.ids = ids;
+                canvas.state_->selection.ids = ids;
             }
         }, cx);
     }
@@ -294,10 +295,10 @@ bool Canvas::holds_focus(vorn::Window const& window) const
     if (!input) {
         return false;
     }
-    if (input->is_focused(focus) || (rail.open_panel && input->is_focused(rail.panel_focus))) {
+    if (input->is_focused(state_->focus) || (state_->rail.open_panel && input->is_focused(state_->rail.panel_focus))) {
         return true;
     }
-    return card_focus.any_of([&](vorn::FocusHandle const& handle) { return input->is_focused(handle); });
+    return state_->card_focus.any_of([&](vorn::FocusHandle const& handle) { return input->is_focused(handle); });
 }
 
 }  // namespace workspace::canvas

@@ -20,6 +20,7 @@
 #include "util/shared_string.h"
 #include "vorn/app/app.h"
 #include "workspace/canvas/camera.h"
+#include "workspace/canvas/chat_event.h"
 #include "workspace/chat/composer/composer.h"
 #include "workspace/connection/connection.h"
 
@@ -40,22 +41,6 @@ inline constexpr std::string_view not_saved = "The card couldn't be saved. Pleas
 // A proposed card is written in this many characters (Unicode scalars) each tick: about 2,000 a second.
 inline constexpr std::size_t reveal_characters = 32;
 inline constexpr std::chrono::milliseconds reveal_delay{16};
-
-// The one card a request is aimed at.
-struct Target {
-    api::canvas::CardId card_id;
-    // The id the composer's card chip carries.
-    api::canvas::CardId chip_card_id;
-    // "Untitled" for a card without a title.
-    util::SharedString title;
-    std::string_view kind_label;
-    api::canvas::CardKind kind = api::canvas::CardKind::Character;
-    friend bool operator==(Target const& a, Target const& b)
-    {
-        return a.card_id == b.card_id && a.chip_card_id == b.chip_card_id && a.title.view() == b.title.view() &&
-               a.kind_label == b.kind_label && a.kind == b.kind;
-    }
-};
 
 // One request from start to finish.
 struct Execution {
@@ -82,37 +67,6 @@ struct Execution {
     bool accepted = false;
     bool ended = false;
 };
-
-struct Send {
-    std::string text;
-};
-struct Deselect {
-    api::canvas::CardId id;
-};
-struct CardChanged {
-    api::canvas::Card card;
-};
-struct CardCreated {
-    std::optional<camera::Point> place_at;
-    api::canvas::Card card;
-};
-struct WritingStarted {
-    api::canvas::CardId id;
-};
-struct Written {
-    api::canvas::CardId id;
-    std::string text;
-};
-struct WritingFinished {
-    api::canvas::CardId id;
-};
-struct WritingStopped {
-    api::canvas::CardId id;
-};
-struct SessionEnded {};
-
-using CanvasChatEvent = std::variant<Send, Deselect, CardChanged, CardCreated, WritingStarted, Written, WritingFinished,
-                                     WritingStopped, SessionEnded>;
 
 class CanvasChat {
 public:

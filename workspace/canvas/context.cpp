@@ -1,6 +1,8 @@
 #include <algorithm>
 
 #include "workspace/canvas/canvas.h"
+#include "workspace/canvas/state.h"
+#include "workspace/canvas/writing.h"
 
 namespace workspace::canvas {
 

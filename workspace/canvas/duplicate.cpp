@@ -2,6 +2,7 @@
 
 #include "workspace/canvas/keep_saving.h"
 #include "workspace/connection/on_main.h"
+#include "workspace/canvas/state.h"
 
 // Copies of the selected cards, made by the service: each below and to the right of its source,
 // shown once the service has answered, and not an undoable step.
@@ -40,11 +41,11 @@ std::vector<api::canvas::NewCard> duplicates_of(std::vector<api::canvas::CardId>
 void Canvas::duplicate_selection(vorn::Context<Canvas>& cx)
 {
     auto const* shown = loaded();
-    auto const copies = shown ? duplicates_of(selection.ids, *shown) : std::vector<api::canvas::NewCard>{};
+    auto const copies = shown ? duplicates_of(state_->selection.ids, *shown) : std::vector<api::canvas::NewCard>{};
     if (!copies.empty()) {
         std::vector<vorn::Task<Created>> requests;
         for (auto const& copy : copies) {
-            requests.push_back(connection::run(cx, connection, [project = project_id, copy](api::Client const& client, std::string const& token) {
+            requests.push_back(connection::run(cx, state_->connection, [project = state_->project_id, copy](api::Client const& client, std::string const& token) {
                 return client.create_card(token, project, copy);
             }));
         }
@@ -73,11 +74,11 @@ void Canvas::show_duplicates(std::vector<connection::RequestResult<api::canvas::
     std::ranges::transform(made, std::back_inserter(ids), &api::canvas::Card::id);
     put_back(std::move(made));
     if (!failure) {
-        selection.ids = std::move(ids);
+        state_->selection.ids = std::move(ids);
     } else {
         failed_to_save(*failure, "duplicated canvas cards", cx);
     }
-    if (legend.state == controls::LegendState::NotDismissed && loaded() && !loaded()->cards.empty()) {
+    if (state_->legend.state == controls::LegendState::NotDismissed && loaded() && !loaded()->cards.empty()) {
         dismiss_legend(cx);
     }
     cx.notify();

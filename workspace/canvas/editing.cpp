@@ -6,6 +6,7 @@
 #include "util/utf8.h"
 #include "workspace/canvas/keep_saving.h"
 #include "workspace/connection/on_main.h"
+#include "workspace/canvas/state.h"
 
 // A card's title or body edited where the card lies: every change goes into the canvas's copy of
 // the card at once and reaches the service half a second after the last change to that field.
@@ -50,8 +51,8 @@ std::string stored_value(editing::Field field, std::string_view typed)
 
 void Canvas::edit(api::canvas::CardId const& id, editing::Field field, vorn::Window& window, vorn::Context<Canvas>& cx)
 {
-    if (editing && editing->card == id && editing->field == field) {
-        window.input()->focus(cx.read_entity(editing->text_area).focus_handle, cx);
+    if (state_->editing && state_->editing->card == id && state_->editing->field == field) {
+        window.input()->focus(cx.read_entity(state_->editing->text_area).focus_handle, cx);
         return;
     }
     finish_editing(cx);
@@ -60,7 +61,7 @@ void Canvas::edit(api::canvas::CardId const& id, editing::Field field, vorn::Win
         return;
     }
     std::string const starting = field == editing::Field::Body ? document::card_body::read(shown->body) : shown->title;
-    double const zoom = camera.zoom;
+    double const zoom = state_->camera.zoom;
     auto area = cx.new_entity<ui::text_area::TextArea>([&](vorn::Context<ui::text_area::TextArea>& c) {
         ui::text_area::TextArea made(util::SharedString::from_static(field == editing::Field::Title ? "Card title" : "Card body"), c);
         made.type_style = editing::style(field, zoom);
@@ -85,36 +86,36 @@ void Canvas::edit(api::canvas::CardId const& id, editing::Field field, vorn::Win
             return;
         }
         canvas.finish_editing(cx);
-        window.input()->focus(canvas.focus, cx);
+        window.input()->focus(canvas.state_->focus, cx);
     }));
     window.input()->focus(area_focus, cx);
-    editing = editing::Editing{id, std::move(area), std::move(subscriptions), field};
+    state_->editing = editing::Editing{id, std::move(area), std::move(subscriptions), field};
     cx.notify();
 }
 
 void Canvas::typed(vorn::Context<Canvas>& cx)
 {
-    if (!editing) {
+    if (!state_->editing) {
         return;
     }
-    auto* shown = card(editing->card);
+    auto* shown = card(state_->editing->card);
     if (!shown) {
         return;
     }
-    std::string const text = cx.read_entity(editing->text_area).content.text.str();
-    std::string value = stored_value(editing->field, text);
-    std::string& stored = editing->field == editing::Field::Title ? shown->title : shown->body;
+    std::string const text = cx.read_entity(state_->editing->text_area).content.text.str();
+    std::string value = stored_value(state_->editing->field, text);
+    std::string& stored = state_->editing->field == editing::Field::Title ? shown->title : shown->body;
     if (value == stored) {
         return;
     }
     stored = std::move(value);
-    save_typed(editing->card, editing->field, cx);
+    save_typed(state_->editing->card, state_->editing->field, cx);
     cx.notify();
 }
 
 void Canvas::finish_editing(vorn::Context<Canvas>& cx)
 {
-    auto open = std::exchange(editing, std::nullopt);
+    auto open = std::exchange(state_->editing, std::nullopt);
     if (!open) {
         cx.notify();
         return;
@@ -130,10 +131,10 @@ void Canvas::finish_editing(vorn::Context<Canvas>& cx)
 
 void Canvas::save_typed(api::canvas::CardId const& id, editing::Field field, vorn::Context<Canvas>& cx)
 {
-    typed_saves[{id, field}].waiting = cx.spawn([id, field](vorn::WeakEntity<Canvas> self, vorn::AsyncApp cx) -> vorn::Task<void> {
+    state_->typed_saves[{id, field}].waiting = cx.spawn([id, field](vorn::WeakEntity<Canvas> self, vorn::AsyncApp cx) -> vorn::Task<void> {
         co_await cx.background_executor().timer(editing::typed_delay);
         bool const alive = self.update(cx, [&](Canvas& canvas, vorn::Context<Canvas>& cx) {
-                                   auto& save = canvas.typed_saves[{id, field}];
+                                   auto& save = canvas.state_->typed_saves[{id, field}];
                                    save.waiting.reset();
                                    if (save.in_flight) {
                                        save.due = true;
@@ -168,11 +169,11 @@ void Canvas::send_typed(api::canvas::CardId const& id, editing::Field field, vor
     auto const key = std::pair{id, field};
     auto const* shown = card(id);
     if (!shown) {
-        typed_saves.erase(key);
+        state_->typed_saves.erase(key);
         return;
     }
-    typed_saves[key].in_flight = true;
-    auto request = connection::run(cx, connection, [project = project_id, id, update = typed_update(*shown, field)](
+    state_->typed_saves[key].in_flight = true;
+    auto request = connection::run(cx, state_->connection, [project = state_->project_id, id, update = typed_update(*shown, field)](
                                                        api::Client const& client, std::string const& token) {
         return client.update_card(token, project, id, update);
     });
@@ -182,15 +183,15 @@ void Canvas::send_typed(api::canvas::CardId const& id, editing::Field field, vor
             if (!saved) {
                 canvas.failed_to_save(saved.error(), "a canvas card's text", cx);
             }
-            auto found = canvas.typed_saves.find(key);
-            if (found == canvas.typed_saves.end()) {
+            auto found = canvas.state_->typed_saves.find(key);
+            if (found == canvas.state_->typed_saves.end()) {
                 return;
             }
             found->second.in_flight = false;
             if (std::exchange(found->second.due, false)) {
                 canvas.send_typed(key.first, key.second, cx);
             } else if (!found->second.waiting) {
-                canvas.typed_saves.erase(found);
+                canvas.state_->typed_saves.erase(found);
             }
         },
         cx);
@@ -199,7 +200,7 @@ void Canvas::send_typed(api::canvas::CardId const& id, editing::Field field, vor
 std::vector<vorn::Task<connection::RequestResult<api::canvas::Card>>> Canvas::send_typed_now(vorn::App& app)
 {
     std::vector<vorn::Task<connection::RequestResult<api::canvas::Card>>> sends;
-    for (auto& [key, save] : typed_saves) {
+    for (auto& [key, save] : state_->typed_saves) {
         if (!save.waiting) {
             continue;
         }
@@ -208,7 +209,7 @@ std::vector<vorn::Task<connection::RequestResult<api::canvas::Card>>> Canvas::se
         if (!shown) {
             continue;
         }
-        sends.push_back(connection::run(app, connection, [project = project_id, id = key.first, update = typed_update(*shown, key.second)](
+        sends.push_back(connection::run(app, state_->connection, [project = state_->project_id, id = key.first, update = typed_update(*shown, key.second)](
                                                              api::Client const& client, std::string const& token) {
             return client.update_card(token, project, id, update);
         }));

@@ -4,6 +4,7 @@
 #include "ui/menu_slot.h"
 #include "workspace/canvas/keep_saving.h"
 #include "workspace/connection/on_main.h"
+#include "workspace/canvas/state.h"
 
 // A plot card's act: the menu beside its badge, and the choice shown at once and saved after.
 namespace workspace::canvas {
@@ -13,7 +14,7 @@ void Canvas::open_act_menu(api::canvas::CardId const& id, vorn::Window& window, 
 {
     auto const* shown = card(id);
     if (!badge) {
-        badge = anchors.get(fmt::format("canvas-act-{}", id));
+        badge = state_->anchors.get(fmt::format("canvas-act-{}", id));
     }
     if (!shown || !badge) {
         return;
@@ -52,7 +53,7 @@ void Canvas::choose_act(plot_act::ChooseAct const& action, vorn::Context<Canvas>
     shown->act_number = action.act;
     api::canvas::CardUpdate update;
     update.act_number = action.act;
-    auto request = connection::run(cx, connection, [project = project_id, id = action.card, update](api::Client const& client,
+    auto request = connection::run(cx, state_->connection, [project = state_->project_id, id = action.card, update](api::Client const& client,
                                                                                                   std::string const& token) {
         return client.update_card(token, project, id, update);
     });

@@ -3,6 +3,7 @@
 
 #include "vorn/input/events.h"
 #include "workspace/canvas/canvas.h"
+#include "workspace/canvas/state.h"
 
 // The pointer and keys on the stage: one gesture at a time (moving cards, panning, a selecting
 // rectangle), followed by window-wide listeners and ended on release, and the selection it leaves.
@@ -17,31 +18,31 @@ void Canvas::press_stage(vorn::MouseDownEvent const& event, vorn::Window& window
     if (p && event.button == vorn::MouseButton::left() && press_painted(*p, event, window, cx)) {
         return;
     }
-    window.input()->focus(focus, cx);
+    window.input()->focus(state_->focus, cx);
     if (!p) {
         return;
     }
-    if (event.button == vorn::MouseButton::middle() || space_held) {
-        gesture = gesture::Pan{*p, camera};
+    if (event.button == vorn::MouseButton::middle() || state_->space_held) {
+        state_->gesture = gesture::Pan{*p, state_->camera};
     } else {
         std::vector<api::canvas::CardId> base;
         if (event.modifiers.shift) {
-            base = selection.ids;
+            base = state_->selection.ids;
         } else {
-            selection.clear();
+            state_->selection.clear();
         }
-        gesture = gesture::Marquee{std::move(base), *p, camera::world_of(camera, *p), false, {}};
+        state_->gesture = gesture::Marquee{std::move(base), *p, camera::world_of(state_->camera, *p), false, {}};
     }
     cx.notify();
 }
 
 bool Canvas::press_painted(camera::Point at, vorn::MouseDownEvent const& event, vorn::Window& window, vorn::Context<Canvas>& cx)
 {
-    auto const found = painted::hit(painted_cards, at);
+    auto const found = painted::hit(state_->painted_cards, at);
     if (!found) {
         return false;
     }
-    painted::Placed const pressed = painted_cards[found->index];
+    painted::Placed const pressed = state_->painted_cards[found->index];
     switch (found->hit) {
     case painted::Hit::Badge: {
         // The badge takes the press, as its element does, and opens the card's act menu beside it.
@@ -71,9 +72,9 @@ void Canvas::press_card(api::canvas::CardId const& id, CardPart part, vorn::Mous
     }
     cx->stop_propagation();
     bring_to_front(id);
-    selection.press(id, event.modifiers.shift);
+    state_->selection.press(id, event.modifiers.shift);
     cx.notify();
-    if (!selection.contains(id)) {
+    if (!state_->selection.contains(id)) {
         return;
     }
     if (event.click_count >= 2) {
@@ -88,36 +89,36 @@ void Canvas::press_card(api::canvas::CardId const& id, CardPart part, vorn::Mous
     }
     gesture::Move move;
     move.card = id;
-    for (auto const& selected : selection.ids) {
+    for (auto const& selected : state_->selection.ids) {
         if (auto const* shown = card(selected)) {
             move.starts.push_back({shown->id, shown->position_x, shown->position_y});
         }
     }
     move.press = *p;
-    move.press_world = camera::world_of(camera, *p);
+    move.press_world = camera::world_of(state_->camera, *p);
     move.on_body = part == CardPart::Body;
     move.shift = event.modifiers.shift;
-    gesture = std::move(move);
+    state_->gesture = std::move(move);
 }
 
 void Canvas::pointer_moved(vorn::Point<vorn::Pixels> position, vorn::Context<Canvas>& cx)
 {
-    if (!gesture) {
+    if (!state_->gesture) {
         return;
     }
     auto const p = stage_point(position);
     if (!p) {
         return;
     }
-    if (auto* pan = std::get_if<gesture::Pan>(&*gesture)) {
+    if (auto* pan = std::get_if<gesture::Pan>(&*state_->gesture)) {
         look({pan->from.x + (p->x - pan->press.x), pan->from.y + (p->y - pan->press.y), pan->from.zoom}, cx);
-    } else if (auto* marquee = std::get_if<gesture::Marquee>(&*gesture)) {
+    } else if (auto* marquee = std::get_if<gesture::Marquee>(&*state_->gesture)) {
         if (!marquee->started && !gesture::past_threshold(marquee->press, *p)) {
             return;
         }
         marquee->started = true;
         marquee->current = *p;
-        camera::Point const w = camera::world_of(camera, *p);
+        camera::Point const w = camera::world_of(state_->camera, *p);
         camera::Area const rect{std::min(marquee->press_world.x, w.x), std::min(marquee->press_world.y, w.y),
                                 std::abs(marquee->press_world.x - w.x), std::abs(marquee->press_world.y - w.y)};
         selection::Selection chosen{marquee->base};
@@ -130,14 +131,14 @@ void Canvas::pointer_moved(vorn::Point<vorn::Pixels> position, vorn::Context<Can
             }
             chosen.add(touched);
         }
-        selection = std::move(chosen);
+        state_->selection = std::move(chosen);
         cx.notify();
-    } else if (auto* move = std::get_if<gesture::Move>(&*gesture)) {
+    } else if (auto* move = std::get_if<gesture::Move>(&*state_->gesture)) {
         if (!move->moved && !gesture::past_threshold(move->press, *p)) {
             return;
         }
         move->moved = true;
-        camera::Point const w = camera::world_of(camera, *p);
+        camera::Point const w = camera::world_of(state_->camera, *p);
         move->offset = {w.x - move->press_world.x, w.y - move->press_world.y};
         cx.notify();
     }
@@ -145,7 +146,7 @@ void Canvas::pointer_moved(vorn::Point<vorn::Pixels> position, vorn::Context<Can
 
 void Canvas::pointer_released(vorn::Window& window, vorn::Context<Canvas>& cx)
 {
-    auto ended = std::exchange(gesture, std::nullopt);
+    auto ended = std::exchange(state_->gesture, std::nullopt);
     if (!ended) {
         return;
     }
@@ -158,7 +159,7 @@ void Canvas::pointer_released(vorn::Window& window, vorn::Context<Canvas>& cx)
             }
             move_cards(moves, cx);
         } else if (!move->shift) {
-            selection.select(move->card);
+            state_->selection.select(move->card);
             if (move->on_body) {
                 edit(move->card, editing::Field::Body, window, cx);
             }
@@ -169,8 +170,8 @@ void Canvas::pointer_released(vorn::Window& window, vorn::Context<Canvas>& cx)
 
 void Canvas::key_down(vorn::KeyDownEvent const& event, vorn::Window& window, vorn::Context<Canvas>& cx)
 {
-    if (event.keystroke.key == "space" && !space_held && window.input()->is_focused(focus)) {
-        space_held = true;
+    if (event.keystroke.key == "space" && !state_->space_held && window.input()->is_focused(state_->focus)) {
+        state_->space_held = true;
         cx.notify();
     }
 }
@@ -178,21 +179,21 @@ void Canvas::key_down(vorn::KeyDownEvent const& event, vorn::Window& window, vor
 void Canvas::key_up(vorn::KeyUpEvent const& event, vorn::Context<Canvas>& cx)
 {
     if (event.keystroke.key == "space") {
-        space_held = false;
+        state_->space_held = false;
         cx.notify();
     }
 }
 
 void Canvas::clear_selection(vorn::Window& window, vorn::Context<Canvas>& cx)
 {
-    if (rail.open_panel) {
+    if (state_->rail.open_panel) {
         close_rail_panel(window, cx);
         return;
     }
     if (legend_shows()) {
         dismiss_legend(cx);
     }
-    selection.clear();
+    state_->selection.clear();
     cx.notify();
 }
 
@@ -211,13 +212,13 @@ void Canvas::bring_to_front(api::canvas::CardId const& id)
 
 std::optional<camera::Area> Canvas::selection_area() const
 {
-    auto const* move = gesture ? std::get_if<gesture::Move>(&*gesture) : nullptr;
+    auto const* move = state_->gesture ? std::get_if<gesture::Move>(&*state_->gesture) : nullptr;
     double left = std::numeric_limits<double>::infinity();
     double top = left;
     double right = -left;
     double bottom = -left;
     bool any = false;
-    for (auto const& id : selection.ids) {
+    for (auto const& id : state_->selection.ids) {
         auto const* shown = card(id);
         if (!shown) {
             continue;
@@ -238,6 +239,24 @@ std::optional<camera::Area> Canvas::selection_area() const
         return std::nullopt;
     }
     return camera::Area{left, top, right - left, bottom - top};
+}
+
+void Canvas::card_key_down(api::canvas::CardId const& id, vorn::KeyDownEvent const& event, vorn::Window& window,
+                           vorn::Context<Canvas>& cx)
+{
+    auto const* handle = state_->card_focus.find(id);
+    auto const& key = event.keystroke.key;
+    if (!handle || !window.input()->is_focused(*handle) || (key != "enter" && key != "space")) {
+        return;
+    }
+    cx->stop_propagation();
+    bring_to_front(id);
+    if (event.keystroke.modifiers.shift) {
+        state_->selection.press(id, true);
+    } else {
+        state_->selection.select(id);
+    }
+    cx.notify();
 }
 
 }  // namespace workspace::canvas

@@ -3,43 +3,44 @@
 #include "util/overloaded.h"
 #include "vorn/window/window.h"
 #include "workspace/canvas/canvas.h"
+#include "workspace/canvas/state.h"
 
 // The action rail's behaviour: opening and closing its panels and running a row's action.
 namespace workspace::canvas {
 
 api::canvas::Card const* Canvas::single_selected() const
 {
-    return selection.ids.size() == 1 ? card(selection.ids.front()) : nullptr;
+    return state_->selection.ids.size() == 1 ? card(state_->selection.ids.front()) : nullptr;
 }
 
 void Canvas::press_rail(action_rail::RailPanel panel, vorn::Window& window, vorn::Context<Canvas>& cx)
 {
-    if (rail.open_panel == panel) {
-        rail.open_panel.reset();
+    if (state_->rail.open_panel == panel) {
+        state_->rail.open_panel.reset();
         cx.notify();
         return;
     }
-    if (panel == action_rail::RailPanel::Connect && selection.ids.size() == 1) {
-        rail.connect_to.reset();
-        rail.connect_kind = api::canvas::RelationKind::BelongsTo;
-        rail.connect_query.update(cx, [](ui::text_field::TextField& field, vorn::Context<ui::text_field::TextField>& c) {
+    if (panel == action_rail::RailPanel::Connect && state_->selection.ids.size() == 1) {
+        state_->rail.connect_to.reset();
+        state_->rail.connect_kind = api::canvas::RelationKind::BelongsTo;
+        state_->rail.connect_query.update(cx, [](ui::text_field::TextField& field, vorn::Context<ui::text_field::TextField>& c) {
             field.set_text("", c);
         });
-        auto const query_focus = rail.connect_query.read(cx).focus_handle;
+        auto const query_focus = state_->rail.connect_query.read(cx).focus_handle;
         window.input()->focus(query_focus, cx);
     } else {
-        window.input()->focus(rail.panel_focus, cx);
+        window.input()->focus(state_->rail.panel_focus, cx);
     }
     // A new panel is placed at the rail's height until it has been measured itself.
-    anchors.forget("canvas-card-action-panel");
-    rail.open_panel = panel;
+    state_->anchors.forget("canvas-card-action-panel");
+    state_->rail.open_panel = panel;
     cx.notify();
 }
 
 void Canvas::close_rail_panel(vorn::Window& window, vorn::Context<Canvas>& cx)
 {
-    rail.open_panel.reset();
-    window.input()->focus(focus, cx);
+    state_->rail.open_panel.reset();
+    window.input()->focus(state_->focus, cx);
     cx.notify();
 }
 
@@ -63,28 +64,28 @@ void Canvas::run_row(action_rail::RowAction const& action, vorn::Window& window,
 
 void Canvas::rail_mouse_down(vorn::Point<vorn::Pixels> position, vorn::Context<Canvas>& cx)
 {
-    if (!rail.open_panel) {
+    if (!state_->rail.open_panel) {
         return;
     }
     // Half-open: the right and bottom edges are outside.
     auto const inside = [&](std::string_view name) {
-        auto const bounds = anchors.get(name);
+        auto const bounds = state_->anchors.get(name);
         return bounds && position.x >= bounds->origin.x && position.y >= bounds->origin.y &&
                position.x < bounds->origin.x + bounds->size.width && position.y < bounds->origin.y + bounds->size.height;
     };
     if (!inside("canvas-card-action-rail") && !inside("canvas-card-action-panel")) {
-        rail.open_panel.reset();
+        state_->rail.open_panel.reset();
         cx.notify();
     }
 }
 
 void Canvas::follow_selection(vorn::Context<Canvas>& cx)
 {
-    if (selection.ids.empty()) {
-        rail.open_panel.reset();
+    if (state_->selection.ids.empty()) {
+        state_->rail.open_panel.reset();
     }
     // An unchanged aim costs nothing: the chat ignores it.
-    chat.update(cx, [aim = target()](chat::CanvasChat& c, vorn::Context<chat::CanvasChat>& ccx) mutable { c.set_target(std::move(aim), ccx); });
+    state_->chat.update(cx, [aim = target()](chat::CanvasChat& c, vorn::Context<chat::CanvasChat>& ccx) mutable { c.set_target(std::move(aim), ccx); });
 }
 
 }  // namespace workspace::canvas

@@ -2,6 +2,7 @@
 #include "workspace/canvas/canvas.h"
 #include "workspace/canvas/tray.h"
 #include "workspace/connection/on_main.h"
+#include "workspace/canvas/state.h"
 
 // New cards from the tray and the empty state: placed in the free spot nearest the middle of the
 // view, clear of the cards shown and of those still being made, and shown once the service answers.
@@ -19,11 +20,11 @@ void Canvas::add_card(api::canvas::CardKind kind, vorn::Context<Canvas>& cx)
             occupied.push_back({each.position_x, each.position_y, each.width, each.height});
         }
     }
-    for (auto const& [n, reserved] : adding) {
+    for (auto const& [n, reserved] : state_->adding) {
         occupied.push_back(reserved.first);
     }
     camera::Area const spot =
-        camera::open_position(camera, {bounds->size.width.value, bounds->size.height.value}, occupied);
+        camera::open_position(state_->camera, {bounds->size.width.value, bounds->size.height.value}, occupied);
 
     api::canvas::NewCard made;
     made.card_type = kind;
@@ -32,21 +33,21 @@ void Canvas::add_card(api::canvas::CardKind kind, vorn::Context<Canvas>& cx)
     made.position_y = spot.y;
     made.width = camera::NEW_CARD_WIDTH;
     made.height = camera::NEW_CARD_HEIGHT;
-    auto request = connection::run(cx, connection, [project = project_id, made](api::Client const& client, std::string const& token) {
+    auto request = connection::run(cx, state_->connection, [project = state_->project_id, made](api::Client const& client, std::string const& token) {
         return client.create_card(token, project, made);
     });
-    std::uint64_t const n = next_task++;
+    std::uint64_t const n = state_->next_task++;
     auto task = cx.spawn([request = std::move(request), n](vorn::WeakEntity<Canvas> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         auto created = co_await std::move(request);
         bool const alive = self.update(cx, [&](Canvas& canvas, vorn::Context<Canvas>& cx) {
-                                   canvas.adding.erase(n);
+                                   canvas.state_->adding.erase(n);
                                    if (!created) {
                                        canvas.failed_to_save(created.error(), "a new canvas card", cx);
                                    } else if (auto* shown = canvas.loaded()) {
                                        shown->cards.push_back(std::move(*created));
                                        // The canvas has a card now: the legend that opened
                                        // by itself on the empty canvas is dismissed for good.
-                                       if (canvas.legend.state == controls::LegendState::NotDismissed || canvas.legend.open) {
+                                       if (canvas.state_->legend.state == controls::LegendState::NotDismissed || canvas.state_->legend.open) {
                                            canvas.dismiss_legend(cx);
                                        }
                                    }
@@ -56,7 +57,7 @@ void Canvas::add_card(api::canvas::CardKind kind, vorn::Context<Canvas>& cx)
             util::log::debug("workspace::canvas::tray", "the canvas closed as a card was made");
         }
     });
-    adding.emplace(n, std::pair{spot, std::move(task)});
+    state_->adding.emplace(n, std::pair{spot, std::move(task)});
 }
 
 }  // namespace workspace::canvas

@@ -10,6 +10,7 @@
 #include "workspace/canvas/canvas.h"
 #include "workspace/canvas/colours.h"
 #include "workspace/canvas/tray.h"
+#include "workspace/canvas/state.h"
 
 // The tray against the stage's right edge: one button per kind of card.
 namespace workspace::canvas {
@@ -55,7 +56,7 @@ vorn::AnyElement Canvas::render_tray(vorn::Window& window, vorn::Context<Canvas>
                      .bg(c.panel)
                      .shadow(theme.palette().shadow_popover)
                      .occlude()
-                     .child(anchors.probe(util::SharedString::from_static("canvas-tray")));
+                     .child(state_->anchors.probe(util::SharedString::from_static("canvas-tray")));
     for (auto const& item : tray::items) {
         std::string const lower = util::ascii::lowered(tray::label(item.kind));
         ui::icon_button::IconButton button(vorn::ElementId(util::SharedString(fmt::format("create-{}-card", lower))),

@@ -27,6 +27,7 @@
 #include "workspace/canvas/kept_grid.h"
 #include "workspace/canvas/kept_lines.h"
 #include "workspace/canvas/painted.h"
+#include "workspace/canvas/state.h"
 
 // The canvas view, rebuilt from the canvas every frame: the header over the stage, and on the
 // stage the dot grid, the relation lines, the cards, the selection frames, the floating pieces
@@ -174,7 +175,7 @@ vorn::AnyElement Canvas::render(vorn::Window& window, vorn::Context<Canvas>& cx)
     follow_selection(cx);
     show_vael_cards(cx);
     if (auto const* shown = std::as_const(*this).loaded()) {
-        card_focus.follow(shown->cards, [&] {
+        state_->card_focus.follow(shown->cards, [&] {
             auto handle = cx->focus_handle();
             handle.set_tab_stop(true);
             return handle;
@@ -184,11 +185,11 @@ vorn::AnyElement Canvas::render(vorn::Window& window, vorn::Context<Canvas>& cx)
     auto const c = colours::of(theme.palette());
     float const rem = window.rem_size().value;
     auto self = cx.weak_entity();
-    if (!kept_grid) {
-        kept_grid = std::make_shared<KeptGrid>();
+    if (!state_->kept_grid) {
+        state_->kept_grid = std::make_shared<KeptGrid>();
     }
 
-    float const t = ui::motion::transition::toggled("canvas-header-inset", sidebar_open,
+    float const t = ui::motion::transition::toggled("canvas-header-inset", state_->sidebar_open,
                                                    {{0.2f, 0.0f, 0.0f, 1.0f}, std::chrono::milliseconds(260)}, window, cx);
     float const hidden_inset = 12.5f * rem - 3;
     auto back = vorn::div()
@@ -228,7 +229,7 @@ vorn::AnyElement Canvas::render(vorn::Window& window, vorn::Context<Canvas>& cx)
 
     auto root = vorn::div()
                     .id("canvas")
-                    .track_focus(focus)
+                    .track_focus(state_->focus)
                     .key_context("Canvas")
                     .role(vorn::A11yRole::Group)
                     .aria_label(util::SharedString::from_static("Canvas workspace"))
@@ -266,11 +267,11 @@ vorn::AnyElement Canvas::render(vorn::Window& window, vorn::Context<Canvas>& cx)
                         [](Canvas& canvas, plot_act::ChooseAct const& action, vorn::Window&, vorn::Context<Canvas>& cx) {
                             canvas.choose_act(action, cx);
                         }))
-                    .child(grid(camera, c.grid_dot, rem, kept_grid))
+                    .child(grid(state_->camera, c.grid_dot, rem, state_->kept_grid))
                     .child(std::move(header))
                     .child(ui::vael_target::VaelTarget("canvas.surface", render_stage(window, cx))
                                .label(util::SharedString::from_static("The canvas and its cards")));
-    for (auto& element : act_menu.render(ui::menu_slot::host_priority, window, cx)) {
+    for (auto& element : state_->act_menu.render(ui::menu_slot::host_priority, window, cx)) {
         root = std::move(root).child(std::move(element));
     }
     return vorn::into_any_element(std::move(root));
@@ -321,7 +322,7 @@ painted::CardPaint paint_of(std::size_t slot, api::canvas::Card const& each, car
 std::vector<vorn::AnyElement> Canvas::render_cards(vorn::Window& window, vorn::Context<Canvas>& cx)
 {
     std::vector<vorn::AnyElement> out;
-    painted_cards.clear();
+    state_->painted_cards.clear();
     auto const* shown = std::as_const(*this).loaded();
     auto const bounds = stage();
     if (!shown || !bounds) {
@@ -329,23 +330,23 @@ std::vector<vorn::AnyElement> Canvas::render_cards(vorn::Window& window, vorn::C
     }
     float const rem = window.rem_size().value;
     camera::Extent const extent{bounds->size.width.value, bounds->size.height.value};
-    auto const area = camera::drawn_area(camera, extent);
-    auto const* move = gesture ? std::get_if<gesture::Move>(&*gesture) : nullptr;
+    auto const area = camera::drawn_area(state_->camera, extent);
+    auto const* move = state_->gesture ? std::get_if<gesture::Move>(&*state_->gesture) : nullptr;
 
     // Far out, the stage paints the cards it shows; the others need no drawing at all.
-    bool const paints = camera.zoom < painted::element_zoom;
-    auto const view = camera::view(camera, extent);
+    bool const paints = state_->camera.zoom < painted::element_zoom;
+    auto const view = camera::view(state_->camera, extent);
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
     auto const c = colours::of(theme.palette());
     std::vector<painted::CardPaint> paint;
     painted::Look shared;
     if (paints) {
         paint.reserve(shown->cards.size());
-        if (!kept_cards) {
-            kept_cards = std::make_shared<painted::KeptCards>();
+        if (!state_->kept_cards) {
+            state_->kept_cards = std::make_shared<painted::KeptCards>();
         }
         shared = {theme.font(card::title_style), theme.font(card::body_style), theme.font(card::act_style), c.card_text, c.muted_text,
-                  c.act_strip, c.selection_ring, c.writing_ring, theme.palette().shadow_card, rem, camera.zoom};
+                  c.act_strip, c.selection_ring, c.writing_ring, theme.palette().shadow_card, rem, state_->camera.zoom};
     }
 
     for (std::size_t slot = 0; slot < shown->cards.size(); ++slot) {
@@ -357,34 +358,34 @@ std::vector<vorn::AnyElement> Canvas::render_cards(vorn::Window& window, vorn::C
                 look.origin = *dragged;
             }
         }
-        look.editing = editing && editing->card == each.id ? &*editing : nullptr;
-        look.selected = selection.contains(each.id);
-        auto const written = written_in.find(each.id);
-        vorn::FocusHandle const* const handle = card_focus.at(slot);
+        look.editing = state_->editing && state_->editing->card == each.id ? &*state_->editing : nullptr;
+        look.selected = state_->selection.contains(each.id);
+        auto const written = state_->written_in.find(each.id);
+        vorn::FocusHandle const* const handle = state_->card_focus.at(slot);
         look.focused = handle && window.input()->is_focused(*handle);
-        if (written != written_in.end()) {
+        if (written != state_->written_in.end()) {
             look.written = written->second;
         }
-        look.menu_open = act_menu.open && act_menu.open->owner.card == each.id;
+        look.menu_open = state_->act_menu.open && state_->act_menu.open->owner.card == each.id;
         camera::Area const rect{look.origin.x, look.origin.y, each.width, each.height};
         if (paints && !look.editing && !look.focused && !look.menu_open) {
             if (camera::meets(rect, view)) {
-                paint.push_back(paint_of(slot, each, look, handle, shared, theme.palette(), c, camera, *kept_cards, cards_revision, window));
-                painted_cards.push_back({each.id, paint.back().parts});
+                paint.push_back(paint_of(slot, each, look, handle, shared, theme.palette(), c, state_->camera, *state_->kept_cards, state_->cards_revision, window));
+                state_->painted_cards.push_back({each.id, paint.back().parts});
             }
             continue;
         }
-        if (!look.editing && !look.selected && written == written_in.end() && !camera::meets(rect, area)) {
+        if (!look.editing && !look.selected && written == state_->written_in.end() && !camera::meets(rect, area)) {
             continue;
         }
         if (handle) {
             look.focus = *handle;
         }
-        look.anchors = anchors;
-        out.push_back(card::render_card(each, look, camera, rem, window, cx));
+        look.anchors = state_->anchors;
+        out.push_back(card::render_card(each, look, state_->camera, rem, window, cx));
     }
     if (!paint.empty()) {
-        out.insert(out.begin(), painted::layer(std::move(paint), std::move(shared), kept_cards));
+        out.insert(out.begin(), painted::layer(std::move(paint), std::move(shared), state_->kept_cards));
     }
     return out;
 }
@@ -395,9 +396,9 @@ vorn::AnyElement Canvas::render_stage(vorn::Window& window, vorn::Context<Canvas
     auto const c = colours::of(theme.palette());
     auto const bounds = stage();
 
-    if (!kept_lines) {
-        kept_lines = std::make_shared<relations::KeptLines>();
-        line_ends = std::make_shared<relations::LineEnds>();
+    if (!state_->kept_lines) {
+        state_->kept_lines = std::make_shared<relations::KeptLines>();
+        state_->line_ends = std::make_shared<relations::LineEnds>();
     }
     auto cards_layer = vorn::div().id("canvas-cards").role(vorn::A11yRole::Group).aria_label(util::SharedString::from_static("Canvas cards")).absolute().inset(px(0));
     for (auto& element : render_cards(window, cx)) {
@@ -406,23 +407,23 @@ vorn::AnyElement Canvas::render_stage(vorn::Window& window, vorn::Context<Canvas
 
     // The frames: the rectangle being drawn, else the one around two or more selected cards.
     std::optional<vorn::AnyElement> selection_frame;
-    auto const* marquee = gesture ? std::get_if<gesture::Marquee>(&*gesture) : nullptr;
+    auto const* marquee = state_->gesture ? std::get_if<gesture::Marquee>(&*state_->gesture) : nullptr;
     if (marquee && marquee->started) {
         selection_frame = frame(std::min(marquee->press.x, marquee->current.x), std::min(marquee->press.y, marquee->current.y),
                                 std::abs(marquee->press.x - marquee->current.x), std::abs(marquee->press.y - marquee->current.y),
                                 c.frame);
-    } else if (selection.ids.size() >= 2) {
+    } else if (state_->selection.ids.size() >= 2) {
         if (auto const around = selection_area()) {
-            selection_frame = frame(around->x * camera.zoom + camera::whole(camera.x), around->y * camera.zoom + camera::whole(camera.y),
-                                    around->width * camera.zoom, around->height * camera.zoom, c.frame);
+            selection_frame = frame(around->x * state_->camera.zoom + camera::whole(state_->camera.x), around->y * state_->camera.zoom + camera::whole(state_->camera.y),
+                                    around->width * state_->camera.zoom, around->height * state_->camera.zoom, c.frame);
         }
     }
     vorn::CursorStyle cursor = vorn::CursorStyle::Arrow;
     if (marquee && marquee->started) {
         cursor = vorn::CursorStyle::Crosshair;
-    } else if (gesture && std::holds_alternative<gesture::Pan>(*gesture)) {
+    } else if (state_->gesture && std::holds_alternative<gesture::Pan>(*state_->gesture)) {
         cursor = vorn::CursorStyle::ClosedHand;
-    } else if (space_held) {
+    } else if (state_->space_held) {
         cursor = vorn::CursorStyle::OpenHand;
     }
 
@@ -455,7 +456,7 @@ vorn::AnyElement Canvas::render_stage(vorn::Window& window, vorn::Context<Canvas
                                                                                vorn::Window& window, vorn::Context<Canvas>& cx) {
                                                                                 canvas.press_stage(event, window, cx);
                                                                             }))
-                             .child(anchors.probe(util::SharedString::from_static("canvas-stage")))
+                             .child(state_->anchors.probe(util::SharedString::from_static("canvas-stage")))
                              .child(render_relations(window, cx))
                              .child(std::move(cards_layer));
     if (selection_frame) {
@@ -474,14 +475,14 @@ vorn::AnyElement Canvas::render_stage(vorn::Window& window, vorn::Context<Canvas
                 .relative()
                 .w(px(std::max(width, 0.0f)))
                 .pb(rems(1.0f))
-                .child(anchors.probe(util::SharedString::from_static("canvas-chat")))
-                .child(vorn::AnyView(chat))));
+                .child(state_->anchors.probe(util::SharedString::from_static("canvas-chat")))
+                .child(vorn::AnyView(state_->chat))));
         stage_element = std::move(stage_element).child(std::move(composer)).child(render_tray(window, cx)).child(render_controls(window, cx));
     } else {
         auto message = floating_message(theme, c.panel, 0.75f).id("canvas-feedback");
-        if (reading.is_failed()) {
+        if (state_->reading.is_failed()) {
             ui::button::Button retry(vorn::ElementId("retry-canvas"), util::SharedString::from_static("Retry"));
-            retry.loading = read_task.has_value();
+            retry.loading = state_->read_task.has_value();
             retry.on_click = [self = cx.weak_entity()](vorn::ClickEvent const&, vorn::Window&, vorn::App& app) {
                 (void)self.update(app, [](Canvas& canvas, vorn::Context<Canvas>& cx) { canvas.read(cx); });
             };
@@ -503,7 +504,7 @@ vorn::AnyElement Canvas::render_stage(vorn::Window& window, vorn::Context<Canvas
         stage_element = std::move(stage_element).child(std::move(*rail_layer));
     }
 
-    if (save_failed) {
+    if (state_->save_failed) {
         ui::button::Button dismiss(vorn::ElementId("dismiss-canvas-save-failure"), util::SharedString::from_static("Dismiss"));
         dismiss.on_click = [self = cx.weak_entity()](vorn::ClickEvent const&, vorn::Window& window, vorn::App& app) {
             (void)self.update(app, [&](Canvas& canvas, vorn::Context<Canvas>& cx) { canvas.dismiss_save_failure(window, cx); });

@@ -2,6 +2,7 @@
 #include "vorn/input/events.h"
 #include "workspace/canvas/canvas.h"
 #include "workspace/connection/on_main.h"
+#include "workspace/canvas/state.h"
 
 // The camera: every change goes through `look`, which keeps the service's viewport current 250 ms
 // after the last change, so that the canvas reopens where the writer left it.
@@ -16,7 +17,7 @@ int direction(double delta) { return delta > 0 ? 1 : delta < 0 ? -1 : 0; }
 
 }  // namespace
 
-std::optional<vorn::Bounds<vorn::Pixels>> Canvas::stage() const { return anchors.get("canvas-stage"); }
+std::optional<vorn::Bounds<vorn::Pixels>> Canvas::stage() const { return state_->anchors.get("canvas-stage"); }
 
 std::optional<camera::Point> Canvas::stage_point(vorn::Point<vorn::Pixels> window_position) const
 {
@@ -30,16 +31,16 @@ std::optional<camera::Point> Canvas::stage_point(vorn::Point<vorn::Pixels> windo
 
 void Canvas::look(camera::Camera next, vorn::Context<Canvas>& cx)
 {
-    if (next == camera) {
+    if (next == state_->camera) {
         return;
     }
-    if (editing) {
-        editing->follow_zoom(next.zoom, cx);
+    if (state_->editing) {
+        state_->editing->follow_zoom(next.zoom, cx);
     }
-    camera = next;
-    auto const rounded = camera::rounded(camera);
-    if (saved_viewport == rounded) {
-        viewport_task.reset();
+    state_->camera = next;
+    auto const rounded = camera::rounded(state_->camera);
+    if (state_->saved_viewport == rounded) {
+        state_->viewport_task.reset();
     } else {
         save_viewport(rounded, cx);
     }
@@ -48,7 +49,7 @@ void Canvas::look(camera::Camera next, vorn::Context<Canvas>& cx)
 
 void Canvas::save_viewport(camera::Camera rounded, vorn::Context<Canvas>& cx)
 {
-    viewport_task = cx.spawn([rounded, connection = connection, project = project_id](vorn::WeakEntity<Canvas> self,
+    state_->viewport_task = cx.spawn([rounded, connection = state_->connection, project = state_->project_id](vorn::WeakEntity<Canvas> self,
                                                                                       vorn::AsyncApp cx) -> vorn::Task<void> {
         co_await cx.background_executor().timer(viewport_delay);
         auto started = cx.update([&](vorn::App& app) {
@@ -61,9 +62,9 @@ void Canvas::save_viewport(camera::Camera rounded, vorn::Context<Canvas>& cx)
         }
         auto saved = co_await std::move(*started);
         bool const alive = self.update(cx, [&](Canvas& canvas, vorn::Context<Canvas>& cx) {
-                                   canvas.viewport_task.reset();
+                                   canvas.state_->viewport_task.reset();
                                    if (saved) {
-                                       canvas.saved_viewport = rounded;
+                                       canvas.state_->saved_viewport = rounded;
                                    } else {
                                        canvas.failed_to_save(saved.error(), "the canvas viewport", cx);
                                    }
@@ -84,11 +85,11 @@ void Canvas::wheel(vorn::ScrollWheelEvent const& event, vorn::Window&, vorn::Con
     }
     // A plain wheel over a painted card's body stays with the card, as over a card element's.
     if (!event.modifiers.control && !event.modifiers.platform) {
-        if (auto const found = painted::hit(painted_cards, *p); found && found->hit == painted::Hit::Body) {
+        if (auto const found = painted::hit(state_->painted_cards, *p); found && found->hit == painted::Hit::Body) {
             return;
         }
     }
-    look(camera::zoom_at(camera, *p, step > 0 ? camera::zoom_in_step : camera::zoom_out_step), cx);
+    look(camera::zoom_at(state_->camera, *p, step > 0 ? camera::zoom_in_step : camera::zoom_out_step), cx);
 }
 
 void Canvas::pinch(vorn::PinchEvent const& event, vorn::Window&, vorn::Context<Canvas>& cx)
@@ -98,14 +99,14 @@ void Canvas::pinch(vorn::PinchEvent const& event, vorn::Window&, vorn::Context<C
     if (step == 0 || !p) {
         return;
     }
-    look(camera::zoom_at(camera, *p, step > 0 ? camera::zoom_in_step : camera::zoom_out_step), cx);
+    look(camera::zoom_at(state_->camera, *p, step > 0 ? camera::zoom_in_step : camera::zoom_out_step), cx);
 }
 
 void Canvas::zoom_in(vorn::Context<Canvas>& cx)
 {
     if (auto const bounds = stage()) {
         camera::Point const centre{bounds->size.width.value / 2.0, bounds->size.height.value / 2.0};
-        look(camera::zoom_at(camera, centre, camera::zoom_in_step), cx);
+        look(camera::zoom_at(state_->camera, centre, camera::zoom_in_step), cx);
     }
 }
 
@@ -113,7 +114,7 @@ void Canvas::zoom_out(vorn::Context<Canvas>& cx)
 {
     if (auto const bounds = stage()) {
         camera::Point const centre{bounds->size.width.value / 2.0, bounds->size.height.value / 2.0};
-        look(camera::zoom_at(camera, centre, camera::zoom_out_step), cx);
+        look(camera::zoom_at(state_->camera, centre, camera::zoom_out_step), cx);
     }
 }
 
@@ -127,7 +128,7 @@ void Canvas::reset_view(vorn::Context<Canvas>& cx)
     if (auto const* shown = loaded()) {
         cards = shown->cards;
     }
-    look(camera::fitted(camera, cards, {bounds->size.width.value, bounds->size.height.value}), cx);
+    look(camera::fitted(state_->camera, cards, {bounds->size.width.value, bounds->size.height.value}), cx);
 }
 
 }  // namespace workspace::canvas

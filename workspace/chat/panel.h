@@ -4,36 +4,22 @@
 #include <cstdint>
 #include <expected>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
-#include "api/chat_sessions.h"
+#include "api/voice.h"
 #include "assist/host/host_request.h"
-#include "assist/ratings/ratings.h"
 #include "realtime/chat/event.h"
-#include "realtime/realtime.h"
-#include "ui/anchors.h"
-#include "ui/menu_slot.h"
-#include "util/shared_string.h"
+#include "realtime/chat/lens.h"
+#include "realtime/error.h"
+#include "runtime/channel.h"
+#include "ui/menu_host.h"
 #include "vorn/app/app.h"
-#include "vorn/elements/measured_list.h"
-#include "vorn/elements/scroll_handle.h"
-#include "workspace/chat/answer_actions.h"
-#include "workspace/chat/composer/composer.h"
-#include "workspace/chat/files/files.h"
-#include "workspace/chat/markdown/images.h"
-#include "workspace/chat/markdown/kept.h"
-#include "workspace/chat/message.h"
-#include "workspace/chat/proposals/decision.h"
-#include "workspace/chat/proposals/view.h"
-#include "workspace/chat/reasoning/view.h"
-#include "workspace/chat/sessions/pending_prompt.h"
-#include "workspace/chat/target_preview/preview.h"
-#include "workspace/chat/turn/answering.h"
-#include "workspace/chat/turn/turn.h"
+#include "workspace/chat/target_preview/pointer.h"
 #include "workspace/connection/connection.h"
 
 namespace editor {
@@ -45,6 +31,39 @@ struct SelectionDrag;
 namespace workspace::writing_view {
 class WritingView;
 }
+namespace api::chat_sessions {
+struct ChatSession;
+struct ChatSessionWithMessages;
+}  // namespace api::chat_sessions
+namespace api::proposals {
+struct EditorProposal;
+struct ReplaceAccepted;
+}  // namespace api::proposals
+namespace realtime::chat::lens {
+struct EditorSnapshot;
+}  // namespace realtime::chat::lens
+namespace vorn {
+class AnyElement;
+class Div;
+}  // namespace vorn
+namespace workspace::chat {
+struct Message;
+struct Outgoing;
+struct PanelParts;
+}  // namespace workspace::chat
+namespace workspace::chat::composer {
+struct ComposerEvent;
+}  // namespace workspace::chat::composer
+namespace workspace::chat::proposals {
+struct Failure;
+struct Proposal;
+}  // namespace workspace::chat::proposals
+namespace workspace::chat::proposals::view {
+struct CardActions;
+}  // namespace workspace::chat::proposals::view
+namespace workspace::chat::reasoning::view {
+struct TraceActions;
+}  // namespace workspace::chat::reasoning::view
 
 // The project chat beside the open page: the open session and its transcript, the answer that
 // streams, the last failure, and the composer under them. It talks to the service through the
@@ -101,16 +120,6 @@ struct PageLink {
     vorn::WeakEntity<writing_view::WritingView> writing_view;
 };
 
-// What the workspace builds the panel from.
-struct PanelParts {
-    connection::Connection connection;
-    realtime::Realtime realtime;
-    std::string project_id;
-    PageLink page;
-    std::uint32_t page_number = 0;
-    vorn::Entity<assist::ratings::ResultRatings> ratings;
-};
-
 // The owner of the panel's one popup, the sessions menu under its title.
 struct TitleMenu {
     friend bool operator==(TitleMenu const&, TitleMenu const&) = default;
@@ -119,6 +128,9 @@ struct TitleMenu {
 class ChatPanel : public ui::menu_slot::MenuHost<ChatPanel, TitleMenu> {
 public:
     ChatPanel(PanelParts parts, vorn::Window& window, vorn::Context<ChatPanel>& cx);
+    ChatPanel(ChatPanel&&) noexcept;
+    ChatPanel& operator=(ChatPanel&&) noexcept;
+    ~ChatPanel();
 
     // ---- sending (turn/sending.cpp) ----
     void send_text(std::string text, std::optional<realtime::chat::lens::TurnMode> turn, vorn::Context<ChatPanel>& cx);
@@ -160,8 +172,10 @@ public:
     // ---- the sessions menu (sessions_menu/) ----
     // Opens the sessions menu under the title; a click right after a press outside closed it does not.
     void open_sessions(vorn::Window& window, vorn::Context<ChatPanel>& cx);
-    ui::menu_slot::MenuSlot<TitleMenu>& menu_slot() { return title_menu; }
-    vorn::FocusHandle menu_opener() const { return focus_handle; }
+    ui::menu_slot::MenuSlot<TitleMenu>& menu_slot();
+    vorn::FocusHandle menu_opener() const;
+    // The draft's focus, which the panel gives the writer who opens it to write.
+    vorn::FocusHandle draft_focus(vorn::App& app) const;
 
     // ---- chat files (files/) ----
     // Lists the open session's files.
@@ -183,7 +197,7 @@ public:
     void toggle_read_aloud(std::size_t index, vorn::Context<ChatPanel>& cx);
     void insert_passage(std::string const& passage, vorn::Window& window, vorn::Context<ChatPanel>& cx);
     void read_rating(std::string const& result_id, vorn::Context<ChatPanel>& cx);
-    void vote(std::size_t index, assist::ratings::Vote vote, vorn::Context<ChatPanel>& cx);
+    void vote(std::size_t index, api::result_ratings::Vote vote, vorn::Context<ChatPanel>& cx);
     // A page selection dropped on the chat becomes a quote.
     void quote(editor::selection_drag::SelectionDrag const& drag, vorn::Context<ChatPanel>& cx);
 
@@ -191,7 +205,9 @@ public:
     // A card's accept, dismiss or "Retry" control: ignored while the proposal's flow works.
     void decide(proposals::Proposal const& proposal, bool dismissing, vorn::Window& window, vorn::Context<ChatPanel>& cx);
     // Records a flow's end and redraws its card.
-    void settle(proposals::Proposal const& proposal, bool dismissing, proposals::Outcome const& outcome, vorn::Context<ChatPanel>& cx);
+    // `outcome` is a `proposals::Outcome`.
+    void settle(proposals::Proposal const& proposal, bool dismissing, std::expected<void, proposals::Failure> const& outcome,
+                vorn::Context<ChatPanel>& cx);
 
     // ---- pointers into the open page and its margin markers (pointing.cpp) ----
     // The editor of the page beside the chat, once that page is open in it.
@@ -216,46 +232,15 @@ public:
     std::optional<vorn::AnyElement> render_answer_actions(std::size_t index, Message const& message, vorn::Context<ChatPanel>& cx);
     // Whether the answer at `index` still streams.
     bool streaming(std::size_t index) const;
+    // Whether an answer is under way.
+    bool answering() const;
+    // The open session's id; none before a session opens.
+    std::optional<std::string> open_session_id() const;
     // The title the header shows.
     std::string title() const;
 
-    vorn::FocusHandle focus_handle;
-    connection::Connection connection;
-    realtime::Realtime realtime;
-    std::string project_id;
-    PageLink page;
-    std::vector<api::chat_sessions::ChatSession> sessions;
-    std::optional<api::chat_sessions::ChatSession> session;
-    std::vector<Message> messages;
-    std::optional<turn::answering::Answering> answering;
-    std::optional<util::SharedString> problem;
-    // The writer's question whose answer failed to come, which "Try again" under the problem sends
-    // once more; none for the other problems.
-    std::optional<std::string> failed_question;
-    vorn::Entity<composer::Composer> composer;
-    ui::anchors::Anchors anchors;
-    // The running request that lists, opens or creates a session; a new one drops the one before.
-    std::optional<vorn::Task<void>> session_task;
-    std::optional<vorn::Task<void>> rename_task;
-    // From the panel's making until its list of sessions returned.
-    bool loading_sessions = true;
-    // An open asked for while the list loaded: (session id, message id).
-    std::optional<std::pair<std::string, std::optional<std::string>>> open_after_load;
-    std::optional<sessions::PendingPrompt> pending_prompt;
-    files::ChatFiles files;
-    ui::menu_slot::MenuSlot<TitleMenu> title_menu;
-    answer_actions::AnswerActions answer_actions;
-    vorn::Entity<assist::ratings::ResultRatings> ratings;
-    vorn::ScrollHandle scroll;
-    // The drawn messages' heights, so that only those near the view are laid out.
-    vorn::MeasuredRows transcript_rows{vorn::px(120)};
-    markdown::KeptBlocks kept_blocks;
-    ScrollFollow follow;
-    proposals::Attempts attempts;
-    vorn::Entity<markdown::images::AnswerImages> images;
-    target_preview::TargetPreview preview;
-    std::vector<vorn::Subscription> subscriptions;
-    std::uint32_t page_number = 0;
+    // The panel's state (state.h), behind its operations.
+    struct State;
 
 private:
     // Brings the transcript to the stored message `message_id`, counting the drawn messages.
@@ -266,8 +251,6 @@ private:
     // is the line logged when the chat is gone by then.
     using MadeThen = std::move_only_function<void(ChatPanel&, api::chat_sessions::ChatSession const&, vorn::Context<ChatPanel>&)>;
     void create_session(MadeThen then, std::string_view closed, vorn::Context<ChatPanel>& cx);
-    // Set while an open runs that replaced the list of sessions: the list is made again after it.
-    bool list_replaced = false;
     void composer_event(composer::ComposerEvent const& event, vorn::Context<ChatPanel>& cx);
     // The lens turn's snapshot of the page beside the chat; none when it is not open for editing.
     std::optional<realtime::chat::lens::EditorSnapshot> page_snapshot(vorn::App& app) const;
@@ -282,8 +265,9 @@ private:
     std::optional<vorn::AnyElement> render_live(vorn::Window& window, vorn::Context<ChatPanel>& cx);
     std::optional<vorn::AnyElement> render_suggestions(vorn::Window& window, vorn::Context<ChatPanel>& cx);
     // What the reasoning traces' and proposal cards' controls call back into.
-    reasoning::view::Actions trace_actions(vorn::Context<ChatPanel>& cx);
-    proposals::view::Actions card_actions(vorn::Context<ChatPanel>& cx);
+    // A `reasoning::view::Actions` and a `proposals::view::Actions`.
+    std::shared_ptr<reasoning::view::TraceActions const> trace_actions(vorn::Context<ChatPanel>& cx);
+    std::shared_ptr<proposals::view::CardActions const> card_actions(vorn::Context<ChatPanel>& cx);
     vorn::Task<void> dismiss(proposals::Proposal const& proposal, vorn::Context<ChatPanel>& cx);
     vorn::Task<void> accept_card(proposals::Proposal const& proposal, vorn::Context<ChatPanel>& cx);
     // Applies the edit to the page at once; none when it was refused there (and settled).
@@ -294,6 +278,9 @@ private:
     // read again when it changed.
     void replaced(proposals::Proposal const& proposal, connection::RequestResult<api::proposals::ReplaceAccepted> replied,
                   vorn::Window& window, vorn::Context<ChatPanel>& cx);
+
+    friend struct ChatPanelTestView;
+    std::unique_ptr<State> state_;
 };
 
 }  // namespace workspace::chat

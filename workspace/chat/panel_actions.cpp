@@ -7,6 +7,7 @@
 #include "workspace/chat/panel.h"
 #include "workspace/chat/read_aloud.h"
 #include "workspace/writing_view/writing_view.h"
+#include "workspace/chat/state.h"
 
 // What the writer does with an answer: copy it, have it read aloud, rate it, insert one of its
 // passages into the page; and a page selection dropped on the chat.
@@ -14,32 +15,32 @@ namespace workspace::chat {
 
 void ChatPanel::copy_answer(std::size_t index, vorn::Context<ChatPanel>& cx)
 {
-    if (index >= messages.size()) {
+    if (index >= state_->messages.size()) {
         return;
     }
     cx->platform().write_to_clipboard(
-        vorn::ClipboardItem{{vorn::ClipboardString{answer_actions::copy_text(messages[index].text), std::nullopt}}});
+        vorn::ClipboardItem{{vorn::ClipboardString{answer_actions::copy_text(state_->messages[index].text), std::nullopt}}});
     auto reset = cx.spawn([](vorn::WeakEntity<ChatPanel> self, vorn::AsyncApp cx) -> vorn::Task<void> {
         co_await cx.background_executor().timer(std::chrono::seconds(2));
         bool const alive = self.update(cx, [](ChatPanel& panel, vorn::Context<ChatPanel>& cx) {
-                                   panel.answer_actions.copied.reset();
+                                   panel.state_->answer_actions.copied.reset();
                                    cx.notify();
                                }).has_value();
         if (!alive) {
             util::log::debug(answer_actions::log_target, "the chat closed while an answer showed it was copied");
         }
     });
-    answer_actions.copied = answer_actions::Copied{index, std::move(reset)};
+    state_->answer_actions.copied = answer_actions::Copied{index, std::move(reset)};
     cx.notify();
 }
 
 void ChatPanel::toggle_read_aloud(std::size_t index, vorn::Context<ChatPanel>& cx)
 {
     using read_aloud::ReadAloud;
-    if (index >= messages.size()) {
+    if (index >= state_->messages.size()) {
         return;
     }
-    read_aloud::Answer answer{messages[index].text, cx.entity_id(), index};
+    read_aloud::Answer answer{state_->messages[index].text, cx.entity_id(), index};
     ReadAloud::prepare(cx);
     ReadAloud& global = cx->global_mut<ReadAloud>();
     if (global.reading(answer)) {
@@ -66,7 +67,7 @@ void ChatPanel::toggle_read_aloud(std::size_t index, vorn::Context<ChatPanel>& c
 
 void ChatPanel::insert_passage(std::string const& passage, vorn::Window& window, vorn::Context<ChatPanel>& cx)
 {
-    auto view = page.writing_view.upgrade();
+    auto view = state_->page.writing_view.upgrade();
     if (!view) {
         return;
     }
@@ -88,24 +89,24 @@ void ChatPanel::insert_passage(std::string const& passage, vorn::Window& window,
     if (!done) {
         return;
     }
-    cx.emit(ChatPanelEvent{events::Applied{{project_id, cx.read_entity(*view).page().id, passage, std::move(*replaced), std::nullopt,
+    cx.emit(ChatPanelEvent{events::Applied{{state_->project_id, cx.read_entity(*view).page().id, passage, std::move(*replaced), std::nullopt,
                                             assist::host::AppliedKind::ChatSuggestion}}});
 }
 
 void ChatPanel::read_rating(std::string const& result_id, vorn::Context<ChatPanel>& cx)
 {
-    (void)ratings.update(cx, [&](assist::ratings::ResultRatings& r, vorn::Context<assist::ratings::ResultRatings>& c) {
+    (void)state_->ratings.update(cx, [&](assist::ratings::ResultRatings& r, vorn::Context<assist::ratings::ResultRatings>& c) {
         r.want(result_id, c);
     });
 }
 
 void ChatPanel::vote(std::size_t index, assist::ratings::Vote vote, vorn::Context<ChatPanel>& cx)
 {
-    if (index >= messages.size() || !messages[index].result_id) {
+    if (index >= state_->messages.size() || !state_->messages[index].result_id) {
         return;
     }
-    (void)ratings.update(cx, [&](assist::ratings::ResultRatings& r, vorn::Context<assist::ratings::ResultRatings>& c) {
-        r.vote(*messages[index].result_id, vote, c);
+    (void)state_->ratings.update(cx, [&](assist::ratings::ResultRatings& r, vorn::Context<assist::ratings::ResultRatings>& c) {
+        r.vote(*state_->messages[index].result_id, vote, c);
     });
 }
 
@@ -115,8 +116,8 @@ void ChatPanel::quote(editor::selection_drag::SelectionDrag const& drag, vorn::C
     if (!text) {
         return;
     }
-    std::uint32_t const number = drag.quoting.value_or(page_number);
-    (void)composer.update(cx, [&](composer::Composer& box, vorn::Context<composer::Composer>& c) { box.quote(*text, number, c); });
+    std::uint32_t const number = drag.quoting.value_or(state_->page_number);
+    (void)state_->composer.update(cx, [&](composer::Composer& box, vorn::Context<composer::Composer>& c) { box.quote(*text, number, c); });
 }
 
 }  // namespace workspace::chat

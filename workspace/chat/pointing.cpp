@@ -5,6 +5,7 @@
 #include "workspace/chat/reader_markers/markers.h"
 #include "workspace/chat/target_preview/page_text.h"
 #include "workspace/writing_view/writing_view.h"
+#include "workspace/chat/state.h"
 
 // Answers of a reader lens pointing into the open page: hovering or focusing one previews its
 // passage there, and the newest report about this page pins its markers in the margin.
@@ -14,7 +15,7 @@ using target_preview::Pointer;
 
 std::optional<vorn::Entity<editor::Editor>> ChatPanel::page_editor(vorn::App& app) const
 {
-    auto view = page.writing_view.upgrade();
+    auto view = state_->page.writing_view.upgrade();
     if (!view) {
         return std::nullopt;
     }
@@ -27,22 +28,22 @@ std::optional<vorn::Entity<editor::Editor>> ChatPanel::page_editor(vorn::App& ap
 
 void ChatPanel::follow_target_pointers(vorn::Window& window, vorn::Context<ChatPanel>& cx)
 {
-    for (Pointer const& pointer : target_preview::pointers_of(messages)) {
-        if (preview.handles.contains(pointer)) {
+    for (Pointer const& pointer : target_preview::pointers_of(state_->messages)) {
+        if (state_->preview.handles.contains(pointer)) {
             continue;
         }
         vorn::FocusHandle handle = cx.focus_handle();
         auto gained = ui::focus_events::after_focus(handle, window, cx, [pointer](ChatPanel& panel, vorn::Window&, vorn::Context<ChatPanel>& cx) {
-            panel.preview.focused = pointer;
+            panel.state_->preview.focused = pointer;
             panel.show_target(cx);
         });
         auto lost = ui::focus_events::after_blur(handle, window, cx, [pointer](ChatPanel& panel, vorn::Window&, vorn::Context<ChatPanel>& cx) {
-            if (panel.preview.focused == pointer) {
-                panel.preview.focused.reset();
+            if (panel.state_->preview.focused == pointer) {
+                panel.state_->preview.focused.reset();
                 panel.show_target(cx);
             }
         });
-        preview.handles.emplace(pointer, target_preview::Followed{std::move(handle), std::move(gained), std::move(lost)});
+        state_->preview.handles.emplace(pointer, target_preview::Followed{std::move(handle), std::move(gained), std::move(lost)});
     }
 }
 
@@ -50,7 +51,7 @@ vorn::Div ChatPanel::pointed(vorn::Div element, Pointer const& pointer, vorn::Co
 {
     // Only the transcript's pointers have a handle: an item without a usable span, or the answer
     // still streaming, points at nothing.
-    auto handle = preview.focus(pointer);
+    auto handle = state_->preview.focus(pointer);
     if (!handle) {
         return element;
     }
@@ -58,9 +59,9 @@ vorn::Div ChatPanel::pointed(vorn::Div element, Pointer const& pointer, vorn::Co
     return std::move(element).role(vorn::A11yRole::Button).track_focus(*handle).tab_stop().on_hover(
         cx.listener<bool>([pointer](ChatPanel& panel, bool const& over, vorn::Window&, vorn::Context<ChatPanel>& cx) {
             if (over) {
-                panel.preview.hovered = pointer;
-            } else if (panel.preview.hovered == pointer) {
-                panel.preview.hovered.reset();
+                panel.state_->preview.hovered = pointer;
+            } else if (panel.state_->preview.hovered == pointer) {
+                panel.state_->preview.hovered.reset();
             } else {
                 return;
             }
@@ -94,7 +95,7 @@ Message const* about_open_page(std::vector<Message> const& messages, Pointer con
 
 void ChatPanel::show_target(vorn::App& app)
 {
-    auto view = page.writing_view.upgrade();
+    auto view = state_->page.writing_view.upgrade();
     if (!view) {
         return;
     }
@@ -104,10 +105,10 @@ void ChatPanel::show_target(vorn::App& app)
         return;
     }
     std::optional<document::Range> range;
-    if (auto const pointer = preview.shown()) {
-        if (auto const* message = about_open_page(messages, *pointer, project_id, shown_view.page().id, page_number)) {
+    if (auto const pointer = state_->preview.shown()) {
+        if (auto const* message = about_open_page(state_->messages, *pointer, state_->project_id, shown_view.page().id, state_->page_number)) {
             auto const quoted = std::holds_alternative<target_preview::pointers::Whole>(*pointer)
-                                    ? target_preview::whole_quote(messages, *message, *message->lens->target)
+                                    ? target_preview::whole_quote(state_->messages, *message, *message->lens->target)
                                     : target_preview::quote(*message, *pointer);
             if (quoted) {
                 range = target_preview::find_once(app.read_entity(draft->editor).document.root(), *quoted);
@@ -119,9 +120,9 @@ void ChatPanel::show_target(vorn::App& app)
 
 void ChatPanel::forget_targets(vorn::App& app)
 {
-    preview.hovered.reset();
-    preview.focused.reset();
-    preview.handles.clear();
+    state_->preview.hovered.reset();
+    state_->preview.focused.reset();
+    state_->preview.handles.clear();
     show_target(app);
     if (auto editor = page_editor(app)) {
         editor->update(app, [](editor::Editor& e, vorn::Context<editor::Editor>& c) { e.set_margin_markers({}, c); });
@@ -135,7 +136,7 @@ void ChatPanel::show_markers(vorn::App& app)
         return;
     }
     std::vector<editor::margin_markers::MarginMarker> markers;
-    for (auto const& message : std::ranges::reverse_view(messages)) {
+    for (auto const& message : std::ranges::reverse_view(state_->messages)) {
         if (!message.lens || !message.lens->reader_reactions) {
             continue;
         }
@@ -143,7 +144,7 @@ void ChatPanel::show_markers(vorn::App& app)
         if (!target) {
             break;
         }
-        if (target->page_number && *target->page_number != page_number) {
+        if (target->page_number && *target->page_number != state_->page_number) {
             continue;
         }
         markers = reader_markers::page_markers(*target, *message.lens->reader_reactions, app.read_entity(*editor).document.root());

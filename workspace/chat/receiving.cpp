@@ -6,6 +6,7 @@
 #include "util/log.h"
 #include "util/utf8.h"
 #include "workspace/chat/panel.h"
+#include "workspace/chat/state.h"
 
 // Folding a turn's events into the answer in progress, and the answer's end.
 namespace workspace::chat {
@@ -64,17 +65,17 @@ std::optional<std::string> last_question(std::vector<Message> const& messages)
 void ChatPanel::received(std::expected<realtime::chat::ChatEvent, realtime::RealtimeError> delivery, vorn::Context<ChatPanel>& cx)
 {
     using namespace realtime::chat;
-    if (!answering) {
+    if (!state_->answering) {
         return;
     }
     if (!delivery) {
         util::log::warn(turn::log_target, "the chat turn failed: {}", delivery.error());
-        problem = util::SharedString::from_static("The answer was interrupted. Try again.");
-        failed_question = receiving::last_question(messages);
+        state_->problem = util::SharedString::from_static("The answer was interrupted. Try again.");
+        state_->failed_question = receiving::last_question(state_->messages);
         cx.notify();
         return;
     }
-    auto& turn = *answering;
+    auto& turn = *state_->answering;
     auto const now = cx->background_executor().now();
     std::visit(
         [&]<typename Kind>(Kind& event) {
@@ -84,12 +85,12 @@ void ChatPanel::received(std::expected<realtime::chat::ChatEvent, realtime::Real
                 }
                 if (event.stream_message_id) {
                     auto* known = turn.stream(*event.stream_message_id);
-                    if (known == nullptr || known->index >= messages.size()) {
+                    if (known == nullptr || known->index >= state_->messages.size()) {
                         if (known != nullptr) {
                             std::erase_if(turn.streams, [&](auto const& s) { return s.id == *event.stream_message_id; });
                         }
-                        turn.streams.push_back({*event.stream_message_id, messages.size(), true});
-                        messages.push_back(receiving::streamed_answer(turn, event.metadata));
+                        turn.streams.push_back({*event.stream_message_id, state_->messages.size(), true});
+                        state_->messages.push_back(receiving::streamed_answer(turn, event.metadata));
                     }
                 }
             } else if constexpr (std::is_same_v<Kind, ProviderStarted>) {
@@ -109,8 +110,8 @@ void ChatPanel::received(std::expected<realtime::chat::ChatEvent, realtime::Real
             } else if constexpr (std::is_same_v<Kind, AssistantDelta>) {
                 if (!event.stream_message_id) {
                     turn.write(event.content, event.provider_round, now);
-                } else if (auto* stream = turn.stream(*event.stream_message_id); stream != nullptr && stream->index < messages.size()) {
-                    messages[stream->index].text += event.content;
+                } else if (auto* stream = turn.stream(*event.stream_message_id); stream != nullptr && stream->index < state_->messages.size()) {
+                    state_->messages[stream->index].text += event.content;
                     turn.reasoning.answered(std::chrono::duration_cast<std::chrono::nanoseconds>(now - turn.started));
                 }
             } else if constexpr (std::is_same_v<Kind, AssistantRoundDiscarded>) {
@@ -118,7 +119,7 @@ void ChatPanel::received(std::expected<realtime::chat::ChatEvent, realtime::Real
             } else if constexpr (std::is_same_v<Kind, ReasoningSummaryDelta>) {
                 turn.reasoning.text += event.text;
             } else if constexpr (std::is_same_v<Kind, AgentActivity>) {
-                if (session && event.session_id == session->id) {
+                if (state_->session && event.session_id == state_->session->id) {
                     turn.reasoning.track_agent(event.agent);
                 }
             } else if constexpr (std::is_same_v<Kind, FileChanged>) {
@@ -132,11 +133,11 @@ void ChatPanel::received(std::expected<realtime::chat::ChatEvent, realtime::Real
                 }
             } else if constexpr (std::is_same_v<Kind, MessageError>) {
                 std::string text = turn::answering::failed_text(event.error);
-                if (auto* stream = turn.stream(event.stream_message_id); stream != nullptr && stream->index < messages.size()) {
+                if (auto* stream = turn.stream(event.stream_message_id); stream != nullptr && stream->index < state_->messages.size()) {
                     stream->live = false;
-                    messages[stream->index].text = std::move(text);
+                    state_->messages[stream->index].text = std::move(text);
                 } else if (event.metadata) {
-                    messages.push_back(Message{.text = std::move(text), .lens = event.metadata->lens});
+                    state_->messages.push_back(Message{.text = std::move(text), .lens = event.metadata->lens});
                 } else {
                     util::log::warn(turn::answering::log_target, "an answer the turn never started failed: {}", text);
                 }
@@ -147,9 +148,9 @@ void ChatPanel::received(std::expected<realtime::chat::ChatEvent, realtime::Real
                 turn.reasoning.agents.clear();
                 turn.reasoning.sources.clear();
                 turn.reasoning.elapsed.reset();
-                problem = event.user_facing ? util::SharedString(event.message)
+                state_->problem = event.user_facing ? util::SharedString(event.message)
                                             : util::SharedString::from_static("The answer could not be written. Try again.");
-                failed_question = receiving::last_question(messages);
+                state_->failed_question = receiving::last_question(state_->messages);
             }
         },
         *delivery);
@@ -158,7 +159,7 @@ void ChatPanel::received(std::expected<realtime::chat::ChatEvent, realtime::Real
 
 void ChatPanel::complete(realtime::chat::AssistantMessageCompleted event, vorn::Context<ChatPanel>& cx)
 {
-    auto& turn = *answering;
+    auto& turn = *state_->answering;
     bool const refusal = event.refusal || (event.metadata && event.metadata->refusal);
     std::optional<std::string> result_id;
     if (!refusal && !(event.metadata && event.metadata->cannot_apply)) {
@@ -171,9 +172,9 @@ void ChatPanel::complete(realtime::chat::AssistantMessageCompleted event, vorn::
         kept = proposals::Proposal::kept(*event.metadata);
     }
     if (event.stream_message_id) {
-        if (auto* stream = turn.stream(*event.stream_message_id); stream != nullptr && stream->index < messages.size()) {
+        if (auto* stream = turn.stream(*event.stream_message_id); stream != nullptr && stream->index < state_->messages.size()) {
             stream->live = false;
-            Message& message = messages[stream->index];
+            Message& message = state_->messages[stream->index];
             message.text = std::move(event.text);
             if (event.metadata) {
                 message.lens = event.metadata->lens;
@@ -206,7 +207,7 @@ void ChatPanel::complete(realtime::chat::AssistantMessageCompleted event, vorn::
             trace = turn.reasoning;
         }
     }
-    messages.push_back(Message{.id = std::move(event.message_id),
+    state_->messages.push_back(Message{.id = std::move(event.message_id),
                                .text = std::move(event.text),
                                .lens = event.metadata ? event.metadata->lens : std::nullopt,
                                .result_id = result_id,
@@ -221,12 +222,12 @@ void ChatPanel::complete(realtime::chat::AssistantMessageCompleted event, vorn::
 
 void ChatPanel::finish_answer(bool stopped, vorn::Context<ChatPanel>& cx)
 {
-    if (auto turn = std::exchange(answering, std::nullopt)) {
+    if (auto turn = std::exchange(state_->answering, std::nullopt)) {
         turn->reasoning.stop_agents();
         if (stopped) {
             for (auto const& stream : turn->streams) {
-                if (stream.live && stream.index < messages.size() && !api::proposals::blank(messages[stream.index].text)) {
-                    messages[stream.index].stopped = true;
+                if (stream.live && stream.index < state_->messages.size() && !api::proposals::blank(state_->messages[stream.index].text)) {
+                    state_->messages[stream.index].stopped = true;
                 }
             }
         }
@@ -236,14 +237,14 @@ void ChatPanel::finish_answer(bool stopped, vorn::Context<ChatPanel>& cx)
             if (turn->reasoning.holds_anything()) {
                 answer.reasoning = std::move(turn->reasoning);
             }
-            messages.push_back(std::move(answer));
+            state_->messages.push_back(std::move(answer));
         }
     }
     // The composer keeps the focus while the answer streams in; the finished answer describes it,
     // so that a screen reader speaks the answer once, whole, when it is complete.
-    if (!messages.empty() && !messages.back().from_writer) {
-        util::SharedString const answer(messages.back().text);
-        cx.read_entity(composer).draft.update(cx, [&](ui::text_area::TextArea& draft, vorn::Context<ui::text_area::TextArea>& dcx) {
+    if (!state_->messages.empty() && !state_->messages.back().from_writer) {
+        util::SharedString const answer(state_->messages.back().text);
+        cx.read_entity(state_->composer).draft.update(cx, [&](ui::text_area::TextArea& draft, vorn::Context<ui::text_area::TextArea>& dcx) {
             draft.set_description(answer, dcx);
         });
     }

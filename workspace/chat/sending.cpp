@@ -5,6 +5,7 @@
 #include "workspace/chat/editor_snapshot.h"
 #include "workspace/chat/panel.h"
 #include "workspace/writing_view/writing_view.h"
+#include "workspace/chat/state.h"
 
 // Sending a turn: the composer's readiness, the request with its history, the writer's message in
 // the transcript, and the run whose events the panel folds into the answer.
@@ -33,7 +34,7 @@ std::optional<realtime::chat::lens::EditorSnapshot> ChatPanel::page_snapshot(vor
     }
     editor::Editor const& editor = app.read_entity(*open);
     return editor_snapshot::snapshot(editor.document, editor.selection().anchor, editor.selection().head,
-                                     {project_id, page.page_id, page_number});
+                                     {state_->project_id, state_->page.page_id, state_->page_number});
 }
 
 void ChatPanel::send_text(std::string text, std::optional<realtime::chat::lens::TurnMode> turn, vorn::Context<ChatPanel>& cx)
@@ -41,43 +42,43 @@ void ChatPanel::send_text(std::string text, std::optional<realtime::chat::lens::
     if (text.empty()) {
         return;
     }
-    composer::Composer const& box = cx.read_entity(composer);
+    composer::Composer const& box = cx.read_entity(state_->composer);
     auto [model, effort] = box.turn_settings();
     if (!model || box.attachments.reading() || box.turn_phase != composer::TurnPhase::Idle) {
         return;
     }
     if (turn) {
         turn->editor_snapshot = page_snapshot(cx);
-        turn->previous_target = sending::previous_target(messages);
+        turn->previous_target = sending::previous_target(state_->messages);
     }
-    turn::Sender const sender{project_id, page_number, model, effort};
-    auto request = turn::chat_request(text, messages, std::nullopt, turn, sender);
+    turn::Sender const sender{state_->project_id, state_->page_number, model, effort};
+    auto request = turn::chat_request(text, state_->messages, std::nullopt, turn, sender);
     request.context_items = box.attachments.context_items();
-    auto taken = composer.update(cx, [&](composer::Composer& box, vorn::Context<composer::Composer>& c) {
+    auto taken = state_->composer.update(cx, [&](composer::Composer& box, vorn::Context<composer::Composer>& c) {
         return box.take_attachments(request, c);
     });
     if (!taken) {
         return;
     }
-    (void)composer.update(cx, [](composer::Composer& box, vorn::Context<composer::Composer>& c) { box.clear(c); });
-    problem.reset();
-    failed_question.reset();
+    (void)state_->composer.update(cx, [](composer::Composer& box, vorn::Context<composer::Composer>& c) { box.clear(c); });
+    state_->problem.reset();
+    state_->failed_question.reset();
     Outgoing outgoing{std::move(turn), std::move(text), std::move(taken->first), std::move(taken->second)};
-    messages.push_back(outgoing.writer_message());
-    follow = follow::Follow{};
-    if (!session) {
+    state_->messages.push_back(outgoing.writer_message());
+    state_->follow = follow::Follow{};
+    if (!state_->session) {
         start_session(std::move(outgoing), cx);
         follow_turn(cx);
         cx.notify();
         return;
     }
-    run(std::move(outgoing), session->id, cx);
+    run(std::move(outgoing), state_->session->id, cx);
 }
 
 void ChatPanel::try_again(vorn::Context<ChatPanel>& cx)
 {
-    if (auto question = failed_question; question && !answering) {
-        send_text(std::move(*question), cx.read_entity(composer).turn_mode(), cx);
+    if (auto question = state_->failed_question; question && !state_->answering) {
+        send_text(std::move(*question), cx.read_entity(state_->composer).turn_mode(), cx);
     }
 }
 
@@ -85,21 +86,21 @@ void ChatPanel::run(Outgoing outgoing, std::optional<std::string> session_id, vo
 {
     auto label = turn::lens_label(outgoing.turn);
     std::vector<api::lens::Persona> personas = outgoing.turn ? outgoing.turn->personas : std::vector<api::lens::Persona>{};
-    auto [model, effort] = cx.read_entity(composer).turn_settings();
-    std::span<Message const> const earlier(messages.data(), messages.empty() ? 0 : messages.size() - 1);
+    auto [model, effort] = cx.read_entity(state_->composer).turn_settings();
+    std::span<Message const> const earlier(state_->messages.data(), state_->messages.empty() ? 0 : state_->messages.size() - 1);
     auto request = turn::chat_request(outgoing.text, earlier, std::move(session_id), outgoing.turn,
-                                      {project_id, page_number, std::move(model), effort});
+                                      {state_->project_id, state_->page_number, std::move(model), effort});
     request.context_items = std::move(outgoing.context_items);
 
-    auto task = cx.spawn([channel = realtime, request = std::move(request), files = std::move(outgoing.files)](
+    auto task = cx.spawn([channel = state_->realtime, request = std::move(request), files = std::move(outgoing.files)](
                              vorn::WeakEntity<ChatPanel> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         if (!files.empty()) {
             request.files = co_await attachments::encoded(cx.background_executor(), std::move(files));
         }
         auto run = std::make_shared<realtime::chat::ChatRun>(channel.chat(request));
         bool const recorded = self.update(cx, [&](ChatPanel& panel, vorn::Context<ChatPanel>&) {
-                                      if (panel.answering) {
-                                          panel.answering->operation_id = run->operation().id();
+                                      if (panel.state_->answering) {
+                                          panel.state_->answering->operation_id = run->operation().id();
                                       }
                                   }).has_value();
         if (!recorded) {
@@ -125,7 +126,7 @@ void ChatPanel::run(Outgoing outgoing, std::optional<std::string> session_id, vo
             }
         }
     });
-    answering.emplace(turn::answering::Answering{std::move(label), {}, {}, {}, std::nullopt, {}, {}, std::move(task),
+    state_->answering.emplace(turn::answering::Answering{std::move(label), {}, {}, {}, std::nullopt, {}, {}, std::move(task),
                                                  cx->background_executor().now(), std::move(personas)});
     follow_turn(cx);
     cx.notify();

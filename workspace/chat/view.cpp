@@ -17,6 +17,7 @@
 #include "workspace/chat/lens/avatar.h"
 #include "workspace/chat/panel.h"
 #include "workspace/chat/suggestions.h"
+#include "workspace/chat/state.h"
 
 // The chat panel as drawn each frame: the header with the session's title and the close control,
 // the transcript with the answer in progress and the last problem, the prompts of an empty chat,
@@ -77,11 +78,11 @@ reasoning::view::Actions ChatPanel::trace_actions(vorn::Context<ChatPanel>& cx)
     actions->toggle = [self = cx.weak_entity()](std::optional<std::size_t> index, reasoning::TraceFold fold, vorn::Window&, vorn::App& app) {
         (void)self.update(app, [&](ChatPanel& panel, vorn::Context<ChatPanel>& cx) {
             if (!index) {
-                if (panel.answering) {
-                    panel.answering->reasoning.toggle(fold);
+                if (panel.state_->answering) {
+                    panel.state_->answering->reasoning.toggle(fold);
                 }
-            } else if (*index < panel.messages.size() && panel.messages[*index].reasoning) {
-                panel.messages[*index].reasoning->toggle(fold);
+            } else if (*index < panel.state_->messages.size() && panel.state_->messages[*index].reasoning) {
+                panel.state_->messages[*index].reasoning->toggle(fold);
             }
             cx.notify();
         });
@@ -102,14 +103,14 @@ proposals::view::Actions ChatPanel::card_actions(vorn::Context<ChatPanel>& cx)
 
 void ChatPanel::resolve_follow()
 {
-    if (std::holds_alternative<follow::Recheck>(follow)) {
-        float const distance = scroll.max_offset().height.value + scroll.offset().y.value;
-        follow = distance > follow_distance ? ScrollFollow(follow::Free{}) : ScrollFollow(follow::Follow{});
+    if (std::holds_alternative<follow::Recheck>(state_->follow)) {
+        float const distance = state_->scroll.max_offset().height.value + state_->scroll.offset().y.value;
+        state_->follow = distance > follow_distance ? ScrollFollow(follow::Free{}) : ScrollFollow(follow::Follow{});
     }
-    if (std::holds_alternative<follow::Follow>(follow)) {
-        scroll.scroll_to_bottom();
-    } else if (auto const* reveal = std::get_if<follow::Reveal>(&follow)) {
-        transcript_rows.reveal(reveal->index);
+    if (std::holds_alternative<follow::Follow>(state_->follow)) {
+        state_->scroll.scroll_to_bottom();
+    } else if (auto const* reveal = std::get_if<follow::Reveal>(&state_->follow)) {
+        state_->transcript_rows.reveal(reveal->index);
     }
 }
 
@@ -136,7 +137,7 @@ vorn::AnyElement ChatPanel::render_header(vorn::Window& window, vorn::Context<Ch
                                   })
                                   .child(util::SharedString(shown))
                                   .child(ui::icon::Icon{ui::icon::IconName::ChevronDown, 0.75f, p.icon})
-                                  .child(anchors.probe(util::SharedString::from_static("chat-title")));
+                                  .child(state_->anchors.probe(util::SharedString::from_static("chat-title")));
     // The sessions menu takes the focus itself; a click must not leave it on the panel as a whole.
     title_control = ui::keeps_focus_on_press(
                         ui::reachable(std::move(title_control).relative(), "chat-title", 0.375f * window.rem_size().value, window, cx))
@@ -160,19 +161,19 @@ vorn::AnyElement ChatPanel::render_header(vorn::Window& window, vorn::Context<Ch
                                       .flex_none()
                                       .child(ui::vael_target::VaelTarget("chat.sessions", std::move(title_control))
                                                  .label(util::SharedString::from_static("Choose or create a chat"))
-                                                 .on(title_menu.open.has_value()))
+                                                 .on(state_->title_menu.open.has_value()))
                                       .child(std::move(controls).child(std::move(close))));
 }
 
 std::optional<vorn::AnyElement> ChatPanel::render_live(vorn::Window& window, vorn::Context<ChatPanel>& cx)
 {
-    if (!answering || !answering->streams.empty()) {
+    if (!state_->answering || !state_->answering->streams.empty()) {
         return std::nullopt;
     }
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
-    std::size_t const index = messages.size();
-    if (std::holds_alternative<turn::answering::LensTurn>(answering->lens_label)) {
-        auto const [text, label] = view::thinking_words(answering->personas);
+    std::size_t const index = state_->messages.size();
+    if (std::holds_alternative<turn::answering::LensTurn>(state_->answering->lens_label)) {
+        auto const [text, label] = view::thinking_words(state_->answering->personas);
         vorn::Div row = ui::type_style(vorn::div(), theme::type_scale::body, theme)
                             .id("chat-lens-thinking")
                             .role(vorn::A11yRole::Label)
@@ -182,9 +183,9 @@ std::optional<vorn::AnyElement> ChatPanel::render_live(vorn::Window& window, vor
                             .items_center()
                             .gap(rems(0.5f))
                             .text_color(theme.palette().text_secondary);
-        if (!answering->personas.empty()) {
+        if (!state_->answering->personas.empty()) {
             vorn::Div avatars = vorn::div().flex().flex_row().gap(rems(0.25f));
-            for (api::lens::Persona persona : answering->personas) {
+            for (api::lens::Persona persona : state_->answering->personas) {
                 auto const id = vorn::ElementId(util::SharedString(fmt::format("chat-lens-thinking-{}", composer::lens::label(persona))));
                 if (cx->reduced_motion) {
                     avatars = std::move(avatars).child(vorn::div().id(id).child(lens::avatar(persona, 1.25f)));
@@ -198,17 +199,17 @@ std::optional<vorn::AnyElement> ChatPanel::render_live(vorn::Window& window, vor
         return vorn::into_any_element(std::move(row).child(util::SharedString(text)));
     }
     vorn::Div live = vorn::div().flex().flex_col().gap(rems(0.5f));
-    bool const begun = !answering->text.empty() || !answering->proposals.empty();
-    if (auto trace = reasoning::view::render_reasoning(std::nullopt, answering->reasoning, begun, true, trace_actions(cx), window, cx)) {
+    bool const begun = !state_->answering->text.empty() || !state_->answering->proposals.empty();
+    if (auto trace = reasoning::view::render_reasoning(std::nullopt, state_->answering->reasoning, begun, true, trace_actions(cx), window, cx)) {
         live = std::move(live).child(std::move(*trace));
     }
-    if (!answering->text.empty()) {
-        Message const transient{.text = answering->text};
+    if (!state_->answering->text.empty()) {
+        Message const transient{.text = state_->answering->text};
         live = std::move(live).child(render_message(index, transient, window, cx));
     }
-    if (!answering->proposals.empty()) {
-        proposals::view::Context const context{messages, attempts, std::optional<std::uint32_t>(page_number), card_actions(cx)};
-        if (auto cards = proposals::view::render_proposals(index, answering->proposals, context, window, cx)) {
+    if (!state_->answering->proposals.empty()) {
+        proposals::view::Context const context{state_->messages, state_->attempts, std::optional<std::uint32_t>(state_->page_number), card_actions(cx)};
+        if (auto cards = proposals::view::render_proposals(index, state_->answering->proposals, context, window, cx)) {
             live = std::move(live).child(std::move(*cards));
         }
     }
@@ -222,7 +223,7 @@ vorn::AnyElement ChatPanel::render_transcript(vorn::Window& window, vorn::Contex
                          .id("chat-transcript")
                          .role(vorn::A11yRole::Group)
                          .aria_label(util::SharedString::from_static("Chat messages"))
-                         .track_scroll(scroll)
+                         .track_scroll(state_->scroll)
                          .flex_1()
                          .min_h(px(0))
                          .overflow_y_scroll()
@@ -233,37 +234,37 @@ vorn::AnyElement ChatPanel::render_transcript(vorn::Window& window, vorn::Contex
                          .p_y(rems(0.75f))
                          .on_scroll_wheel(cx.listener<vorn::ScrollWheelEvent>(
                              [](ChatPanel& panel, vorn::ScrollWheelEvent const&, vorn::Window&, vorn::Context<ChatPanel>& cx) {
-                                 panel.follow = follow::Recheck{};
+                                 panel.state_->follow = follow::Recheck{};
                                  cx.notify();
                              }));
     // Client events are never drawn: the list's rows are the other messages.
     std::vector<std::size_t> shown;
     std::vector<std::uint64_t> keys;
-    shown.reserve(messages.size());
-    keys.reserve(messages.size());
-    for (std::size_t i = 0; i < messages.size(); ++i) {
-        if (!messages[i].client_event) {
+    shown.reserve(state_->messages.size());
+    keys.reserve(state_->messages.size());
+    for (std::size_t i = 0; i < state_->messages.size(); ++i) {
+        if (!state_->messages[i].client_event) {
             shown.push_back(i);
-            keys.push_back(view::row_key(messages[i], i, streaming(i)));
+            keys.push_back(view::row_key(state_->messages[i], i, streaming(i)));
         }
     }
-    kept_blocks.next_frame();
-    list = vorn::measured_list(std::move(list), transcript_rows, keys, rems(1.0f).to_pixels(window.rem_size()), scroll, window,
+    state_->kept_blocks.next_frame();
+    list = vorn::measured_list(std::move(list), state_->transcript_rows, keys, rems(1.0f).to_pixels(window.rem_size()), state_->scroll, window,
                                [&](std::size_t row) {
                                    std::size_t const index = shown[row];
-                                   return *render_column(index, messages[index], window, cx);
+                                   return *render_column(index, state_->messages[index], window, cx);
                                });
     if (auto live = render_live(window, cx)) {
         list = std::move(list).child(std::move(*live));
     }
-    if (problem) {
+    if (state_->problem) {
         list = std::move(list).child(ui::type_style(vorn::div(), theme::type_scale::body, theme)
                                          .id("chat-problem")
                                          .role(vorn::A11yRole::Label)
-                                         .aria_label(*problem)
+                                         .aria_label(*state_->problem)
                                          .text_color(theme.palette().danger_text)
-                                         .child(*problem));
-        if (failed_question && !answering) {
+                                         .child(*state_->problem));
+        if (state_->failed_question && !state_->answering) {
             ui::button::Button again{vorn::ElementId("chat-try-again"), util::SharedString::from_static("Try again")};
             again.on_click = view::on_panel(cx, [](ChatPanel& panel, vorn::Window&, view::Cx& cx) { panel.try_again(cx); });
             list = std::move(list).child(vorn::div().flex().flex_row().child(std::move(again).render(window, cx)));
@@ -274,15 +275,15 @@ vorn::AnyElement ChatPanel::render_transcript(vorn::Window& window, vorn::Contex
 
 std::optional<vorn::AnyElement> ChatPanel::render_suggestions(vorn::Window& window, vorn::Context<ChatPanel>& cx)
 {
-    composer::Composer const& box = cx.read_entity(composer);
-    if (!messages.empty() || answering || !box.trimmed_text(cx).empty()) {
+    composer::Composer const& box = cx.read_entity(state_->composer);
+    if (!state_->messages.empty() || state_->answering || !box.trimmed_text(cx).empty()) {
         return std::nullopt;
     }
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
     theme::Palette const& p = theme.palette();
     auto const turn = box.turn_mode();
     vorn::Div prompts = vorn::div().flex().flex_col().items_start().gap(rems(0.5f));
-    auto const offered = suggestions::suggestions(page.page_id, box.lens.personas);
+    auto const offered = suggestions::suggestions(state_->page.page_id, box.lens.personas);
     for (std::size_t i = 0; i < offered.size(); ++i) {
         suggestions::Suggestion const prompt = offered[i];
         std::optional<realtime::chat::lens::TurnMode> mode = prompt.lens ? turn : std::nullopt;
@@ -321,14 +322,14 @@ vorn::AnyElement ChatPanel::render(vorn::Window& window, vorn::Context<ChatPanel
     if (auto prompts = render_suggestions(window, cx)) {
         bottom = std::move(bottom).child(std::move(*prompts));
     }
-    bottom = std::move(bottom).child(ui::vael_target::VaelTarget("chat.message", vorn::AnyView(composer))
+    bottom = std::move(bottom).child(ui::vael_target::VaelTarget("chat.message", vorn::AnyView(state_->composer))
                                          .label(util::SharedString::from_static("Write a message to project chat")));
     vorn::Div panel =
         vorn::div()
             .id("chat-panel")
             .role(vorn::A11yRole::Group)
             .aria_label(util::SharedString::from_static("Chat"))
-            .track_focus(focus_handle)
+            .track_focus(state_->focus_handle)
             .relative()
             .size_full()
             .flex()
@@ -337,7 +338,7 @@ vorn::AnyElement ChatPanel::render(vorn::Window& window, vorn::Context<ChatPanel
             .on_drop<vorn::ExternalPaths>(cx.listener<vorn::ExternalPaths>(
                 [](ChatPanel& panel, vorn::ExternalPaths const& dropped, vorn::Window&, vorn::Context<ChatPanel>& cx) {
                     std::vector<std::filesystem::path> paths(dropped.paths.begin(), dropped.paths.end());
-                    (void)panel.composer.update(cx, [&](composer::Composer& box, vorn::Context<composer::Composer>& c) {
+                    (void)panel.state_->composer.update(cx, [&](composer::Composer& box, vorn::Context<composer::Composer>& c) {
                         box.attach_paths(std::move(paths), c);
                     });
                 }))
@@ -349,7 +350,7 @@ vorn::AnyElement ChatPanel::render(vorn::Window& window, vorn::Context<ChatPanel
             .child(render_transcript(window, cx))
             .child(std::move(bottom))
             .child(drop_overlay(cx));
-    for (auto& popup : title_menu.render(ui::menu_slot::host_priority, window, cx)) {
+    for (auto& popup : state_->title_menu.render(ui::menu_slot::host_priority, window, cx)) {
         panel = std::move(panel).child(std::move(popup));
     }
     if (auto dialog = render_files_dialog(window, cx)) {

@@ -5,6 +5,7 @@
 #include "workspace/connection/on_main.h"
 #include "workspace/outline/from_task.h"
 #include "workspace/outline/outline.h"
+#include "workspace/outline/state.h"
 
 // Continuing from a scene: the AI's new scenes placed right after it, the page's later scenes
 // moved down, and all of it saved, the moved scenes first.
@@ -74,17 +75,17 @@ vorn::Task<connection::RequestResult<std::vector<std::pair<scenes::SceneKey, api
 std::expected<vorn::Task<Continued>, std::string> Outline::continue_from(scenes::SceneKey const& anchor, std::string_view guidance,
                                                                          std::uint32_t count, vorn::Context<Outline>& cx)
 {
-    auto const index = scenes::index_of(scenes, anchor);
+    auto const index = scenes::index_of(state_->scenes, anchor);
     if (!index) {
         return std::unexpected(std::string(continuing::not_found));
     }
-    auto const& scene = scenes[*index];
+    auto const& scene = state_->scenes[*index];
     if (!scene.page_number) {
         return std::unexpected(std::string("Scene page number is missing."));
     }
     std::optional<realtime::tessaline::SceneBrief> next_scene;
-    if (*index + 1 < scenes.size() && scenes[*index + 1].page_number == scene.page_number) {
-        next_scene = rewriting::brief(scenes[*index + 1]);
+    if (*index + 1 < state_->scenes.size() && state_->scenes[*index + 1].page_number == scene.page_number) {
+        next_scene = rewriting::brief(state_->scenes[*index + 1]);
     }
     continuing::Placement const placement{anchor, *scene.page_number, scene.page_id};
     return run_continuation(realtime::tessaline::ContinueFromHere{*scene.page_number, rewriting::brief(scene), std::move(next_scene)},
@@ -94,19 +95,19 @@ std::expected<vorn::Task<Continued>, std::string> Outline::continue_from(scenes:
 std::expected<vorn::Task<Continued>, std::string> Outline::plan_page(api::pages::PageId const& page_id, std::uint32_t page_number,
                                                                      std::string_view guidance, vorn::Context<Outline>& cx)
 {
-    if (scenes.empty()) {
+    if (state_->scenes.empty()) {
         return std::unexpected(std::string(continuing::not_found));
     }
     // The story goes on from the last scene of the nearest earlier page, or from the last scene of
     // all when no earlier page has one.
     scenes::OutlineScene const* after = nullptr;
-    for (auto const& scene : scenes) {
+    for (auto const& scene : state_->scenes) {
         if (scene.page_number && *scene.page_number < page_number && (after == nullptr || *scene.page_number >= *after->page_number)) {
             after = &scene;
         }
     }
     if (after == nullptr) {
-        after = &scenes.back();
+        after = &state_->scenes.back();
     }
     continuing::Placement const placement{std::nullopt, page_number, page_id};
     return run_continuation(realtime::tessaline::ContinueFromHere{page_number, rewriting::brief(*after), std::nullopt}, placement,
@@ -117,15 +118,15 @@ std::expected<vorn::Task<Continued>, std::string> Outline::run_continuation(real
                                                                             continuing::Placement placement, std::string_view guidance,
                                                                             std::uint32_t count, vorn::Context<Outline>& cx)
 {
-    if (!realtime) {
+    if (!state_->realtime) {
         return vorn::Task<Continued>::ready(
             std::unexpected(std::string(realtime::RealtimeError(realtime::RealtimeError::Kind::Unreachable).text())));
     }
-    realtime::tessaline::SceneRequest request{.project_id = project_id,
+    realtime::tessaline::SceneRequest request{.project_id = state_->project_id,
                                               .page_context = std::move(context),
                                               .scenes_per_page = count,
                                               .custom_instructions = std::string(util::utf8::trim_white_space(guidance))};
-    auto run = std::make_shared<realtime::tessaline::SceneRun>(realtime->generate_scenes(std::move(request)));
+    auto run = std::make_shared<realtime::tessaline::SceneRun>(state_->realtime->generate_scenes(std::move(request)));
     return cx.spawn([run, placement](vorn::WeakEntity<Outline> self, vorn::AsyncApp cx) -> vorn::Task<Continued> {
         for (;;) {
             auto next = run->next();
@@ -160,11 +161,11 @@ std::expected<vorn::Task<Continued>, std::string> Outline::run_continuation(real
 vorn::Task<Continued> Outline::save_continued(continuing::Placement const& placement, std::vector<realtime::tessaline::PlannedScene> planned,
                                               vorn::Context<Outline>& cx)
 {
-    std::vector<scenes::OutlineScene> const before = scenes;
-    std::vector<scenes::OutlineScene> after = scenes;
+    std::vector<scenes::OutlineScene> const before = state_->scenes;
+    std::vector<scenes::OutlineScene> after = state_->scenes;
     std::vector<scenes::OutlineScene> added;
     for (auto const& each : planned) {
-        auto scene = scenes::OutlineScene::planned(each, next_key++);
+        auto scene = scenes::OutlineScene::planned(each, state_->next_key++);
         scene.page_id = placement.page_id;
         scene.page_number = placement.page_number;
         added.push_back(std::move(scene));
@@ -184,12 +185,12 @@ vorn::Task<Continued> Outline::save_continued(continuing::Placement const& place
     std::vector<scenes::OutlineScene> placed;
     for (auto const& scene : after) {
         if (scene.key.local() && !scenes::find(before, scene.key)) {
-            created.push_back({scene.key, api::scenes::NewScene{project_id, scene.page_id, scene.page_number, scene.sort_order, scene.title,
+            created.push_back({scene.key, api::scenes::NewScene{state_->project_id, scene.page_id, scene.page_number, scene.sort_order, scene.title,
                                                                 scene.summary}});
             placed.push_back(scene);
         }
     }
-    return cx.spawn([shifted = std::move(shifted), created = std::move(created), placed = std::move(placed), connection = connection,
+    return cx.spawn([shifted = std::move(shifted), created = std::move(created), placed = std::move(placed), connection = state_->connection,
                      placement, first_new](vorn::WeakEntity<Outline> self, vorn::AsyncApp cx) mutable -> vorn::Task<Continued> {
         auto saving = continuing::save(std::move(shifted), std::move(created), std::move(connection), cx);
         auto outcome = co_await std::move(saving);
@@ -205,7 +206,7 @@ vorn::Task<Continued> Outline::save_continued(continuing::Placement const& place
                     continue;
                 }
                 if (first_new && key == *first_new) {
-                    outline.selected = scenes::SceneKey(scenes::Saved{reply.id});
+                    outline.state_->selected = scenes::SceneKey(scenes::Saved{reply.id});
                 }
                 scene->key = scenes::Saved{reply.id};
                 scene->updated_at = reply.updated_at;
@@ -213,10 +214,10 @@ vorn::Task<Continued> Outline::save_continued(continuing::Placement const& place
             // The writer may have changed the list while the scenes were saved: the new scenes go
             // into the list as it is now.
             continuing::Placement now = placement;
-            if (now.anchor && !scenes::index_of(outline.scenes, *now.anchor)) {
+            if (now.anchor && !scenes::index_of(outline.state_->scenes, *now.anchor)) {
                 now.anchor.reset();
             }
-            continuing::place(outline.scenes, now, std::move(placed));
+            continuing::place(outline.state_->scenes, now, std::move(placed));
             cx.notify();
             return {};
         });

@@ -10,6 +10,7 @@
 #include "workspace/library/library.h"
 #include "workspace/outline/outline.h"
 #include "workspace/writing_settings/writing_settings.h"
+#include "workspace/outline/state.h"
 
 namespace workspace::outline {
 
@@ -94,24 +95,24 @@ void Drafting::fail(std::string text)
 
 void Outline::draft_pages(vorn::Context<Outline>& cx)
 {
-    auto const* voice = cx.read_entity(writing_settings).dari_vuzar().value();
+    auto const* voice = cx.read_entity(state_->writing_settings).dari_vuzar().value();
     if (voice == nullptr) {
-        drafting.fail(std::string(drafting::settings_unavailable));
+        state_->drafting.fail(std::string(drafting::settings_unavailable));
         follow_drafting(cx);
         cx.notify();
         return;
     }
-    auto request = drafting::draft_request(project_id, drafting::draft_settings(*voice, settings));
-    drafting.stop();
-    drafting.run = progress_card::RunState{.workflow_stage = "load_scenes", .stage_status = "active", .running = true};
-    drafting.message = "Starting page generation...";
-    if (!realtime) {
+    auto request = drafting::draft_request(state_->project_id, drafting::draft_settings(*voice, state_->settings));
+    state_->drafting.stop();
+    state_->drafting.run = progress_card::RunState{.workflow_stage = "load_scenes", .stage_status = "active", .running = true};
+    state_->drafting.message = "Starting page generation...";
+    if (!state_->realtime) {
         drafted(std::unexpected(realtime::RealtimeError(realtime::RealtimeError::Kind::Unreachable)), cx);
         return;
     }
-    auto operation = std::make_shared<realtime::operation::Operation>(realtime->draft_pages(std::move(request)));
-    std::uint64_t const number = ++drafting.number;
-    drafting.task = cx.spawn([operation, number](vorn::WeakEntity<Outline> self, vorn::AsyncApp cx) -> vorn::Task<void> {
+    auto operation = std::make_shared<realtime::operation::Operation>(state_->realtime->draft_pages(std::move(request)));
+    std::uint64_t const number = ++state_->drafting.number;
+    state_->drafting.task = cx.spawn([operation, number](vorn::WeakEntity<Outline> self, vorn::AsyncApp cx) -> vorn::Task<void> {
         for (;;) {
             auto next = realtime::operation::next_decoded<realtime::tessaline::DraftEvent>(
                 *operation, [](std::string_view text) -> std::expected<realtime::tessaline::DraftEvent, realtime::RealtimeError> {
@@ -126,11 +127,11 @@ void Outline::draft_pages(vorn::Context<Outline>& cx)
                 co_return;
             }
             auto going = self.update(cx, [&](Outline& outline, vorn::Context<Outline>& cx) {
-                if (!outline.drafting.task || outline.drafting.number != number) {
+                if (!outline.state_->drafting.task || outline.state_->drafting.number != number) {
                     return false;
                 }
                 outline.drafted(std::move(*item), cx);
-                return outline.drafting.task.has_value();
+                return outline.state_->drafting.task.has_value();
             });
             if (!going || !*going) {
                 co_return;
@@ -146,38 +147,38 @@ void Outline::drafted(std::expected<realtime::tessaline::DraftEvent, realtime::R
     using namespace realtime::tessaline;
     if (!item) {
         util::log::info(drafting::log_target, "drafting pages ended without its pages: {}", item.error());
-        drafting.fail(fmt::format("Generation failed: {}", item.error().text()));
+        state_->drafting.fail(fmt::format("Generation failed: {}", item.error().text()));
     } else if (auto* progress = std::get_if<Progress>(&*item)) {
         auto take = [](std::optional<std::string> const& from, std::string& into) {
             if (from) {
                 into = *from;
             }
         };
-        take(progress->step, drafting.run.step);
-        take(progress->workflow_stage, drafting.run.workflow_stage);
-        take(progress->stage_status, drafting.run.stage_status);
-        take(progress->task_type, drafting.run.task_type);
-        take(progress->message, drafting.message);
+        take(progress->step, state_->drafting.run.step);
+        take(progress->workflow_stage, state_->drafting.run.workflow_stage);
+        take(progress->stage_status, state_->drafting.run.stage_status);
+        take(progress->task_type, state_->drafting.run.task_type);
+        take(progress->message, state_->drafting.message);
         if (progress->progress) {
-            drafting.run.progress = *progress->progress;
+            state_->drafting.run.progress = *progress->progress;
         }
     } else if (auto* review = std::get_if<DraftReview>(&*item)) {
-        drafting.task.reset();
-        drafting.run = progress_card::RunState{.progress = 50.0f};
-        drafting.message = progress_card::with_warnings(review->message, review->warnings);
-        scenes = planned_scenes(review->scenes);
+        state_->drafting.task.reset();
+        state_->drafting.run = progress_card::RunState{.progress = 50.0f};
+        state_->drafting.message = progress_card::with_warnings(review->message, review->warnings);
+        state_->scenes = planned_scenes(review->scenes);
     } else if (auto* finished = std::get_if<DraftFinished>(&*item)) {
         if (finished->succeeded) {
-            drafting.task.reset();
-            drafting.message = progress_card::with_warnings(drafting::headline(*finished), finished->warnings);
-            drafting.run = progress_card::RunState{.step = "complete",
+            state_->drafting.task.reset();
+            state_->drafting.message = progress_card::with_warnings(drafting::headline(*finished), finished->warnings);
+            state_->drafting.run = progress_card::RunState{.step = "complete",
                                                    .workflow_stage = "save_page",
                                                    .stage_status = "completed",
                                                    .task_type = "composition",
                                                    .progress = 100.0f};
-            library.update(cx, [](library::Library& library, vorn::Context<library::Library>& cx) { library.refresh_pages(cx); });
+            state_->library.update(cx, [](library::Library& library, vorn::Context<library::Library>& cx) { library.refresh_pages(cx); });
         } else {
-            drafting.fail(finished->message.value_or(finished->error.value_or(std::string("Page generation failed"))));
+            state_->drafting.fail(finished->message.value_or(finished->error.value_or(std::string("Page generation failed"))));
         }
     } else {
         return;

@@ -8,6 +8,7 @@
 #include "workspace/connection/on_main.h"
 #include "workspace/outline/outline.h"
 #include "workspace/outline/view.h"
+#include "workspace/outline/state.h"
 
 // Editing a scene's title or description in place, saving each committed change, and deleting a
 // saved scene once the service confirmed it.
@@ -55,13 +56,13 @@ std::string initial_text(scenes::OutlineScene const& scene, SceneField field)
 template <typename T, typename F>
 void Outline::keep_saving(vorn::Task<connection::RequestResult<T>> request, F completion, vorn::Context<Outline>& cx)
 {
-    std::uint64_t const n = next_save++;
-    saves.emplace(n, cx.spawn([request = std::move(request), completion = std::move(completion), n](
+    std::uint64_t const n = state_->next_save++;
+    state_->saves.emplace(n, cx.spawn([request = std::move(request), completion = std::move(completion), n](
                                   vorn::WeakEntity<Outline> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         auto result = co_await std::move(request);
         bool const alive = self.update(cx, [&](Outline& outline, vorn::Context<Outline>& cx) {
                                    completion(outline, std::move(result), cx);
-                                   outline.saves.erase(n);
+                                   outline.state_->saves.erase(n);
                                }).has_value();
         if (!alive) {
             util::log::debug(log_target, "the outline closed as a scene change was saved");
@@ -71,8 +72,8 @@ void Outline::keep_saving(vorn::Task<connection::RequestResult<T>> request, F co
 
 void Outline::edit(scenes::SceneKey const& key, editing::SceneField field, vorn::Window& window, vorn::Context<Outline>& cx)
 {
-    auto const* scene = scenes::find(scenes, key);
-    if (scene == nullptr || rewrite.rewriting(key)) {
+    auto const* scene = scenes::find(state_->scenes, key);
+    if (scene == nullptr || state_->rewrite.rewriting(key)) {
         return;
     }
     std::string const initial = editing::initial_text(*scene, field);
@@ -97,21 +98,21 @@ void Outline::edit(scenes::SceneKey const& key, editing::SceneField field, vorn:
             return;
         }
         outline.finish_editing(cx);
-        window.input()->focus(outline.focus_handle, cx);
+        window.input()->focus(outline.state_->focus_handle, cx);
     });
     window.input()->focus(area_focus, cx);
-    editing = editing::Editing{key, field, std::move(area), std::move(blurred), std::move(events)};
+    state_->editing = editing::Editing{key, field, std::move(area), std::move(blurred), std::move(events)};
     cx.notify();
 }
 
 void Outline::finish_editing(vorn::Context<Outline>& cx)
 {
-    auto open = std::exchange(editing, std::nullopt);
+    auto open = std::exchange(state_->editing, std::nullopt);
     if (!open) {
         return;
     }
     std::string const typed = cx.read_entity(open->area).content.text.str();
-    auto* scene = scenes::find(scenes, open->key);
+    auto* scene = scenes::find(state_->scenes, open->key);
     if (scene == nullptr) {
         return;
     }
@@ -132,15 +133,15 @@ void Outline::finish_editing(vorn::Context<Outline>& cx)
 
 void Outline::save_field(api::scenes::SceneId const& id, editing::SceneField field, std::string value, vorn::Context<Outline>& cx)
 {
-    auto const waiting = std::ranges::find_if(field_saves, [&](editing::FieldSave const& s) { return s.id == id && s.field == field; });
-    if (waiting != field_saves.end()) {
+    auto const waiting = std::ranges::find_if(state_->field_saves, [&](editing::FieldSave const& s) { return s.id == id && s.field == field; });
+    if (waiting != state_->field_saves.end()) {
         waiting->next = std::move(value);
         return;
     }
-    field_saves.push_back(editing::FieldSave{id, field, std::nullopt});
+    state_->field_saves.push_back(editing::FieldSave{id, field, std::nullopt});
     api::scenes::SceneUpdate update;
     (field == editing::SceneField::Title ? update.title : update.summary) = std::move(value);
-    auto request = connection::run(cx, connection, [id, update = std::move(update)](api::Client const& client, std::string const& token) {
+    auto request = connection::run(cx, state_->connection, [id, update = std::move(update)](api::Client const& client, std::string const& token) {
         return client.update_scene(token, id, update);
     });
     keep_saving(std::move(request),
@@ -154,16 +155,16 @@ void Outline::field_saved(api::scenes::SceneId const& id, editing::SceneField fi
                           vorn::Context<Outline>& cx)
 {
     scenes::SceneKey const key = scenes::Saved{id};
-    std::erase_if(save_failures, [&](editing::SaveFailure const& f) { return f.key == key; });
+    std::erase_if(state_->save_failures, [&](editing::SaveFailure const& f) { return f.key == key; });
     if (!result) {
         failed("a scene change", result.error(), cx);
-        save_failures.push_back(editing::SaveFailure{key, result.error().message()});
+        state_->save_failures.push_back(editing::SaveFailure{key, result.error().message()});
     }
-    auto const entry = std::ranges::find_if(field_saves, [&](editing::FieldSave const& s) { return s.id == id && s.field == field; });
+    auto const entry = std::ranges::find_if(state_->field_saves, [&](editing::FieldSave const& s) { return s.id == id && s.field == field; });
     std::optional<std::string> next;
-    if (entry != field_saves.end()) {
+    if (entry != state_->field_saves.end()) {
         next = std::move(entry->next);
-        field_saves.erase(entry);
+        state_->field_saves.erase(entry);
     }
     if (next) {
         save_field(id, field, std::move(*next), cx);
@@ -173,19 +174,19 @@ void Outline::field_saved(api::scenes::SceneId const& id, editing::SceneField fi
 
 void Outline::keep_blank(std::uint64_t number, vorn::Context<Outline>& cx)
 {
-    auto const blank = std::ranges::find(blanks, number, &editing::Blank::number);
-    auto const* scene = scenes::find(scenes, scenes::Local{number});
-    if (blank == blanks.end() || blank->sending || scene == nullptr) {
+    auto const blank = std::ranges::find(state_->blanks, number, &editing::Blank::number);
+    auto const* scene = scenes::find(state_->scenes, scenes::Local{number});
+    if (blank == state_->blanks.end() || blank->sending || scene == nullptr) {
         return;
     }
     blank->sending = true;
-    api::scenes::NewScene made{project_id,
+    api::scenes::NewScene made{state_->project_id,
                                scene->page_id,
                                scene->page_number,
                                scene->sort_order,
                                editing::written(*scene, editing::SceneField::Title),
                                editing::written(*scene, editing::SceneField::Description)};
-    auto request = connection::run(cx, connection, [made](api::Client const& client, std::string const& token) {
+    auto request = connection::run(cx, state_->connection, [made](api::Client const& client, std::string const& token) {
         return client.create_scene(token, made);
     });
     keep_saving(std::move(request),
@@ -199,22 +200,22 @@ void Outline::blank_kept(std::uint64_t number, api::scenes::NewScene sent, conne
                          vorn::Context<Outline>& cx)
 {
     scenes::SceneKey const local = scenes::Local{number};
-    auto const blank = std::ranges::find(blanks, number, &editing::Blank::number);
-    std::erase_if(save_failures, [&](editing::SaveFailure const& f) { return f.key == local; });
+    auto const blank = std::ranges::find(state_->blanks, number, &editing::Blank::number);
+    std::erase_if(state_->save_failures, [&](editing::SaveFailure const& f) { return f.key == local; });
     if (!result) {
         // Still the writer's: the next commit of the scene sends it again.
-        if (blank != blanks.end()) {
+        if (blank != state_->blanks.end()) {
             blank->sending = false;
         }
         failed("a scene change", result.error(), cx);
-        save_failures.push_back(editing::SaveFailure{local, result.error().message()});
+        state_->save_failures.push_back(editing::SaveFailure{local, result.error().message()});
         cx.notify();
         return;
     }
-    if (blank != blanks.end()) {
-        blanks.erase(blank);
+    if (blank != state_->blanks.end()) {
+        state_->blanks.erase(blank);
     }
-    auto* scene = scenes::find(scenes, local);
+    auto* scene = scenes::find(state_->scenes, local);
     if (scene == nullptr) {
         // The list was read again meanwhile; it holds the scene as the service has it.
         return;
@@ -226,16 +227,16 @@ void Outline::blank_kept(std::uint64_t number, api::scenes::NewScene sent, conne
     scene->summary = editing::written(*scene, editing::SceneField::Description);
     scene->key = saved;
     scene->updated_at = result->updated_at;
-    for (auto* held : {&selected, &revealed}) {
+    for (auto* held : {&state_->selected, &state_->revealed}) {
         if (*held == local) {
             *held = saved;
         }
     }
-    if (editing && editing->key == local) {
-        editing->key = saved;
+    if (state_->editing && state_->editing->key == local) {
+        state_->editing->key = saved;
     }
-    if (insert && insert->at == local) {
-        insert->at = saved;
+    if (state_->insert && state_->insert->at == local) {
+        state_->insert->at = saved;
     }
     // What was committed while the scene was on its way.
     if (scene->title != sent.title) {
@@ -251,10 +252,10 @@ void Outline::blank_kept(std::uint64_t number, api::scenes::NewScene sent, conne
 void Outline::delete_scene(scenes::SceneKey const& key, vorn::Context<Outline>& cx)
 {
     auto const* saved = key.saved();
-    if (saved == nullptr || rewrite.rewriting(key) || scenes::find(scenes, key) == nullptr) {
+    if (saved == nullptr || state_->rewrite.rewriting(key) || scenes::find(state_->scenes, key) == nullptr) {
         return;
     }
-    auto request = connection::run(cx, connection, [id = saved->id](api::Client const& client, std::string const& token) {
+    auto request = connection::run(cx, state_->connection, [id = saved->id](api::Client const& client, std::string const& token) {
         return client.delete_scene(token, id);
     });
     keep_saving(std::move(request),
@@ -270,17 +271,17 @@ void Outline::delete_scene(scenes::SceneKey const& key, vorn::Context<Outline>& 
 
 void Outline::deleted(scenes::SceneKey const& key, vorn::Context<Outline>& cx)
 {
-    auto const index = scenes::index_of(scenes, key);
+    auto const index = scenes::index_of(state_->scenes, key);
     if (!index) {
         return;
     }
-    auto const page = scenes[*index].page_number;
-    scenes.erase(scenes.begin() + static_cast<std::ptrdiff_t>(*index));
-    scenes::renumber_page(scenes, page);
-    if (selected == key) {
-        selected.reset();
+    auto const page = state_->scenes[*index].page_number;
+    state_->scenes.erase(state_->scenes.begin() + static_cast<std::ptrdiff_t>(*index));
+    scenes::renumber_page(state_->scenes, page);
+    if (state_->selected == key) {
+        state_->selected.reset();
     }
-    std::erase_if(save_failures, [&](editing::SaveFailure const& f) { return f.key == key; });
+    std::erase_if(state_->save_failures, [&](editing::SaveFailure const& f) { return f.key == key; });
     save_page_orders(page, cx);
     cx.notify();
 }
@@ -288,7 +289,7 @@ void Outline::deleted(scenes::SceneKey const& key, vorn::Context<Outline>& cx)
 void Outline::save_page_orders(std::optional<std::uint32_t> page, vorn::Context<Outline>& cx)
 {
     std::vector<api::scenes::SceneChange> changes;
-    for (auto const& scene : scenes) {
+    for (auto const& scene : state_->scenes) {
         if (auto const* saved = scene.key.saved(); saved != nullptr && scene.page_number == page) {
             changes.push_back(api::scenes::SceneChange{saved->id, api::scenes::SceneUpdate{.sort_order = scene.sort_order}});
         }
@@ -300,7 +301,7 @@ void Outline::save_page_orders(std::optional<std::uint32_t> page, vorn::Context<
 
 void Outline::save_orders(std::vector<api::scenes::SceneChange> changes, vorn::Context<Outline>& cx)
 {
-    auto request = connection::run(cx, connection, [changes = std::move(changes)](api::Client const& client, std::string const& token) {
+    auto request = connection::run(cx, state_->connection, [changes = std::move(changes)](api::Client const& client, std::string const& token) {
         return client.update_scenes(token, changes);
     });
     keep_saving(std::move(request),

@@ -1,5 +1,6 @@
 #include "util/log.h"
 #include "workspace/outline/outline.h"
+#include "workspace/outline/state.h"
 
 // The ticking of the two progress cards: after every change of a run, its card says when it
 // next changes, and one timer task per card brings it there.
@@ -9,9 +10,9 @@ namespace following {
 
 // `Run` is the outline's planning or drafting record; both hold a card, its run and its tick.
 template <auto Run, void (Outline::*Again)(vorn::Context<Outline>&)>
-void follow(Outline& outline, vorn::Context<Outline>& cx)
+void follow(Outline::State& state, vorn::Context<Outline>& cx)
 {
-    auto& record = outline.*Run;
+    auto& record = state.*Run;
     auto const delay = progress_card::ProgressCard::follow(record.card, record.run, cx->background_executor().now());
     if (!delay) {
         record.follow.reset();
@@ -32,7 +33,7 @@ void follow(Outline& outline, vorn::Context<Outline>& cx)
 
 }  // namespace following
 
-void Outline::follow_planning(vorn::Context<Outline>& cx) { following::follow<&Outline::planning, &Outline::follow_planning>(*this, cx); }
-void Outline::follow_drafting(vorn::Context<Outline>& cx) { following::follow<&Outline::drafting, &Outline::follow_drafting>(*this, cx); }
+void Outline::follow_planning(vorn::Context<Outline>& cx) { following::follow<&Outline::State::planning, &Outline::follow_planning>(*state_, cx); }
+void Outline::follow_drafting(vorn::Context<Outline>& cx) { following::follow<&Outline::State::drafting, &Outline::follow_drafting>(*state_, cx); }
 
 }  // namespace workspace::outline

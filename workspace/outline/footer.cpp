@@ -14,6 +14,7 @@
 #include "vorn/elements/text.h"
 #include "workspace/outline/outline.h"
 #include "workspace/outline/view.h"
+#include "workspace/outline/state.h"
 
 namespace workspace::outline {
 
@@ -54,8 +55,8 @@ vorn::AnyElement Outline::render_footer(vorn::Window& window, vorn::Context<Outl
 {
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
     view::Colours const colours = view::colours(theme.palette());
-    auto const state = footer::footer_state(readiness(cx), planning.run.running, drafting.run.running, drafting.run.progress);
-    bool const settings_open = menu.open.has_value();
+    auto const state = footer::footer_state(readiness(cx), state_->planning.run.running, state_->drafting.run.running, state_->drafting.run.progress);
+    bool const settings_open = state_->menu.open.has_value();
 
     auto column = vorn::div().flex().flex_col().gap(rems(0.5f));
     if (state.context_line) {
@@ -86,7 +87,7 @@ vorn::AnyElement Outline::render_footer(vorn::Window& window, vorn::Context<Outl
                        .bg(theme.palette().surface_raised)
                        .shadow(theme.palette().shadow_card)
                        .child(footer::settings_control(settings_open)
-                                  .child(anchors.probe(util::SharedString::from_static("outline-generation-settings")))
+                                  .child(state_->anchors.probe(util::SharedString::from_static("outline-generation-settings")))
                                   .child(ui::vael_target::VaelTarget("editor.outline.settings", std::move(settings).render(window, cx))
                                              .label(util::SharedString::from_static("Dari Vuzar generation settings"))))
                        .child(vorn::div()

@@ -14,6 +14,7 @@
 #include "vorn/elements/text.h"
 #include "workspace/outline/outline.h"
 #include "workspace/outline/view.h"
+#include "workspace/outline/state.h"
 
 // The place after each scene: closed it is an "Add here" button; open it holds the insert menu,
 // the continue-from-here form or the card of the scenes being drafted there.
@@ -46,12 +47,12 @@ std::string drafting_number(Row const& row, std::uint32_t i)
 
 void Outline::open_insert(scenes::SceneKey at, vorn::Window& window, vorn::Context<Outline>& cx)
 {
-    if (insert && insert->drafting()) {
+    if (state_->insert && state_->insert->drafting()) {
         return;
     }
     auto focus = cx->focus_handle();
     auto focus_out = ui::focus_events::after_focus_out(focus, window, cx, [](Outline& outline, vorn::Window& window, vorn::Context<Outline>& cx) {
-        if (outline.insert && !outline.insert->drafting()) {
+        if (outline.state_->insert && !outline.state_->insert->drafting()) {
             outline.close_insert(window, cx);
         }
     });
@@ -62,15 +63,15 @@ void Outline::open_insert(scenes::SceneKey at, vorn::Window& window, vorn::Conte
     };
     insert_slot::menu::MenuFocus menu{entry(), entry(), entry()};
     window.input()->focus(menu.blank, cx);
-    insert.reset();
-    insert = insert_slot::InsertSlot{std::move(at), std::move(menu), std::move(focus), std::move(focus_out)};
+    state_->insert.reset();
+    state_->insert = insert_slot::InsertSlot{std::move(at), std::move(menu), std::move(focus), std::move(focus_out)};
     cx.notify();
 }
 
 void Outline::close_insert(vorn::Window& window, vorn::Context<Outline>& cx)
 {
-    if (std::exchange(insert, std::nullopt)) {
-        window.input()->focus(focus_handle, cx);
+    if (std::exchange(state_->insert, std::nullopt)) {
+        window.input()->focus(state_->focus_handle, cx);
         cx.notify();
     }
 }
@@ -83,7 +84,7 @@ vorn::AnyElement Outline::render_band(std::string_view label, std::vector<vorn::
                     .key_context("Dialog")
                     .id("insert-popup")
                     .aria_label(util::SharedString::from_static(label))
-                    .track_focus(insert->focus)
+                    .track_focus(state_->insert->focus)
                     .on_action<ui::dialog::DismissDialog>([self = cx.weak_entity()](ui::dialog::DismissDialog const&, vorn::Window& window, vorn::App& app) {
                         (void)self.update(app, [&](Outline& outline, vorn::Context<Outline>& cx) { outline.close_insert(window, cx); });
                     })
@@ -112,7 +113,7 @@ vorn::AnyElement Outline::render_insert_slot(scenes::SceneKey const& at, insert_
 {
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
     view::Colours const colours = view::colours(theme.palette());
-    if (!insert || !(insert->at == at)) {
+    if (!state_->insert || !(state_->insert->at == at)) {
         auto button = vorn::div()
                           .id(at.element_id("add-here"))
                           .role(vorn::A11yRole::Button)
@@ -147,10 +148,10 @@ vorn::AnyElement Outline::render_insert_slot(scenes::SceneKey const& at, insert_
                          .child(first_target(row.first, "editor.outline.add", "Add a scene here", vorn::into_any_element(std::move(button))));
         return vorn::into_any_element(std::move(place));
     }
-    if (auto const* menu = std::get_if<insert_slot::menu::MenuFocus>(&insert->view)) {
+    if (auto const* menu = std::get_if<insert_slot::menu::MenuFocus>(&state_->insert->view)) {
         return render_menu(*menu, row.first, window, cx);
     }
-    auto const& form = *insert->form();
+    auto const& form = *state_->insert->form();
     if (!form.drafting) {
         return render_continue(form, row.first, window, cx);
     }

@@ -2,35 +2,24 @@
 
 #include <cstdint>
 #include <expected>
-#include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "api/ids.h"
-#include "realtime/realtime.h"
-#include "runtime/instant.h"
-#include "ui/anchors.h"
-#include "ui/menu_slot.h"
-#include "util/shared_string.h"
+#include "api/scenes.h"
+#include "realtime/error.h"
+#include "realtime/tessaline/frame.h"
+#include "ui/menu_host.h"
 #include "vorn/app/app.h"
-#include "vorn/elements/measured_list.h"
-#include "vorn/elements/scroll_handle.h"
 #include "workspace/connection/connection.h"
-#include "workspace/local/local_store.h"
-#include "workspace/outline/drafting.h"
-#include "workspace/outline/editing.h"
 #include "workspace/outline/footer.h"
-#include "workspace/outline/insert_slot.h"
-#include "workspace/outline/planning.h"
-#include "workspace/outline/planning/recovery.h"
-#include "workspace/outline/rewriting.h"
-#include "workspace/outline/scene_row.h"
 #include "workspace/outline/scenes.h"
-#include "workspace/outline/settings.h"
 
 namespace workspace::library {
 class Library;
@@ -38,6 +27,37 @@ class Library;
 namespace workspace::writing_settings {
 class WritingSettings;
 }  // namespace workspace::writing_settings
+namespace realtime::tessaline {
+struct ContinueFromHere;
+}  // namespace realtime::tessaline
+namespace vorn {
+class AnyElement;
+class Div;
+}  // namespace vorn
+namespace workspace::outline {
+struct OutlineParts;
+}  // namespace workspace::outline
+namespace workspace::outline::editing {
+enum class SceneField : std::uint8_t;
+}  // namespace workspace::outline::editing
+namespace workspace::outline::insert_slot {
+struct Row;
+}  // namespace workspace::outline::insert_slot
+namespace workspace::outline::insert_slot::continue_form {
+struct Continue;
+}  // namespace workspace::outline::insert_slot::continue_form
+namespace workspace::outline::insert_slot::menu {
+struct MenuFocus;
+}  // namespace workspace::outline::insert_slot::menu
+namespace workspace::outline::planning::recovery {
+struct Resumable;
+}  // namespace workspace::outline::planning::recovery
+namespace workspace::outline::scene_row {
+struct SceneFocus;
+}  // namespace workspace::outline::scene_row
+namespace workspace::outline::settings {
+struct GenerationSettings;
+}  // namespace workspace::outline::settings
 
 // The page outline of one project, shown beside the open page: every scene of the project read
 // from the service, drawn page by page, edited, deleted and added in place, one rewritten or
@@ -68,21 +88,27 @@ struct Placement {
 };
 }  // namespace continuing
 
-struct OutlineParts {
-    connection::Connection connection;
-    std::optional<realtime::Realtime> realtime;
-    local::LocalStore store;
-    vorn::Entity<library::Library> library;
-    vorn::Entity<writing_settings::WritingSettings> writing_settings;
-    api::projects::ProjectId project_id;
-};
-
 class Outline : public ui::menu_slot::MenuHost<Outline, footer::SettingsMenu> {
 public:
     Outline(OutlineParts parts, vorn::Context<Outline>& cx);
 
-    ui::menu_slot::MenuSlot<footer::SettingsMenu>& menu_slot() { return menu; }
-    vorn::FocusHandle menu_opener() const { return focus_handle; }
+    Outline(Outline&&) noexcept;
+    Outline& operator=(Outline&&) noexcept;
+    ~Outline();
+
+    ui::menu_slot::MenuSlot<footer::SettingsMenu>& menu_slot();
+    vorn::FocusHandle menu_opener() const;
+
+    api::projects::ProjectId const& project_id() const;
+    vorn::Entity<library::Library> const& library() const;
+    // The scenes in list order, as the outline holds them.
+    std::vector<scenes::OutlineScene> const& scene_list() const;
+    // Whether the scenes were read and no read of them runs.
+    bool scenes_settled() const;
+    // Whether no planning run goes and the insert slot drafts nothing.
+    bool planning_over() const;
+    // What the insert slot's form or the last planning run says went wrong; empty when nothing did.
+    std::string run_failure() const;
 
     // ---- the panel shown and hidden, the open page (outline.cpp) ----
     void opened(vorn::Context<Outline>& cx);
@@ -101,7 +127,8 @@ public:
 
     // ---- the AI on existing scenes (rewriting.cpp, continuing.cpp) ----
     void rewrite_scene(scenes::SceneKey const& key, vorn::Context<Outline>& cx);
-    void finish_rewrite(scenes::SceneKey const& key, rewriting::Outcome outcome, vorn::Context<Outline>& cx);
+    // `outcome` is a `rewriting::Outcome`.
+    void finish_rewrite(scenes::SceneKey const& key, std::variant<api::scenes::Scene, std::string> outcome, vorn::Context<Outline>& cx);
     [[nodiscard]] std::expected<vorn::Task<Continued>, std::string> continue_from(scenes::SceneKey const& anchor, std::string_view guidance,
                                                                     std::uint32_t count, vorn::Context<Outline>& cx);
     // The companion's plan for a page without scenes: new scenes first on that page, continuing
@@ -168,44 +195,8 @@ public:
     // The failure line a row shows: its last rewrite's or its last save's.
     std::optional<std::string_view> failure_of(scenes::SceneKey const& key) const;
 
-    vorn::FocusHandle focus_handle;
-    connection::Connection connection;
-    std::optional<realtime::Realtime> realtime;
-    api::projects::ProjectId project_id;
-    vorn::Entity<library::Library> library;
-    vorn::Entity<writing_settings::WritingSettings> writing_settings;
-    local::LocalStore store;
-    std::optional<std::pair<std::string, std::uint64_t>> open_page;
-    std::vector<scenes::OutlineScene> scenes;
-    std::optional<vorn::Task<void>> reading;
-    std::optional<scenes::SceneKey> selected;
-    std::optional<editing::Editing> editing;
-    planning::Planning planning;
-    rewriting::Rewrite rewrite;
-    std::optional<insert_slot::InsertSlot> insert;
-    drafting::Drafting drafting;
-    std::optional<vorn::Task<void>> settings_task;
-    std::map<std::uint64_t, vorn::Task<void>> saves;
-    vorn::ScrollHandle scroll;
-    // The list lays out only the rows near the view; these are the heights of the others.
-    vorn::MeasuredRows list_rows{vorn::px(120.0f)};
-    // The scene whose row was last brought into view for holding the focus or the edit: only a
-    // move to another row scrolls, so the writer can still scroll away from the one they are in.
-    std::optional<scenes::SceneKey> revealed;
-    // A row is being brought into view: the scroll lands at a frame's prepaint, after the rows were
-    // chosen, so one more frame draws the rows it uncovered.
-    bool settling = false;
-    ui::menu_slot::MenuSlot<footer::SettingsMenu> menu;
-    ui::anchors::Anchors anchors;
-    std::pair<vorn::Subscription, vorn::Subscription> observers;
-    std::optional<runtime::Instant> read_at;
-    settings::GenerationSettings settings;
-    std::vector<editing::FieldSave> field_saves;
-    std::vector<editing::SaveFailure> save_failures;
-    std::vector<editing::Blank> blanks;
-    std::uint64_t next_key = 0;
-    std::uint64_t next_save = 0;
-    bool loading = true;
+    // The outline's state (state.h), behind its operations.
+    struct State;
 
 private:
     std::string kept_run_key() const;
@@ -232,6 +223,9 @@ private:
     [[nodiscard]] std::expected<vorn::Task<Continued>, std::string> run_continuation(realtime::tessaline::ContinueFromHere context,
                                                                        continuing::Placement placement, std::string_view guidance,
                                                                        std::uint32_t count, vorn::Context<Outline>& cx);
+
+    friend struct OutlineTestView;
+    std::unique_ptr<State> state_;
 };
 
 // `element` as the companion target `name` with `label` when `first`; unchanged otherwise.

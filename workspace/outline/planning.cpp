@@ -4,6 +4,7 @@
 
 #include "util/log.h"
 #include "workspace/outline/outline.h"
+#include "workspace/outline/state.h"
 
 namespace workspace::outline {
 
@@ -34,36 +35,36 @@ void Planning::fail(std::string text)
 
 void Outline::plan_scenes(bool force_regenerate, vorn::Context<Outline>& cx)
 {
-    if (planning.run.running) {
+    if (state_->planning.run.running) {
         return;
     }
     if (readiness(cx) < enough_story) {
-        planning.fail(std::string(needs_context));
+        state_->planning.fail(std::string(needs_context));
         cx.notify();
         return;
     }
-    if (!force_regenerate && !scenes.empty()) {
-        planning.message = fmt::format("Found {} existing scenes.", scenes.size());
-        planning.failed = false;
+    if (!force_regenerate && !state_->scenes.empty()) {
+        state_->planning.message = fmt::format("Found {} existing scenes.", state_->scenes.size());
+        state_->planning.failed = false;
         cx.notify();
         return;
     }
-    planning.run = progress_card::RunState{.running = true};
-    planning.message = "Setting up scene generation...";
-    planning.failed = false;
-    planning.delivered = false;
-    if (!realtime) {
+    state_->planning.run = progress_card::RunState{.running = true};
+    state_->planning.message = "Setting up scene generation...";
+    state_->planning.failed = false;
+    state_->planning.delivered = false;
+    if (!state_->realtime) {
         planned(std::unexpected(realtime::RealtimeError(realtime::RealtimeError::Kind::Unreachable)), cx);
         return;
     }
-    realtime::tessaline::SceneRequest request{.project_id = project_id,
+    realtime::tessaline::SceneRequest request{.project_id = state_->project_id,
                                               .enable_interactive = true,
                                               .enable_scene_editing = true,
                                               .force_regenerate = force_regenerate};
-    auto run = std::make_shared<realtime::tessaline::SceneRun>(realtime->generate_scenes(std::move(request)));
+    auto run = std::make_shared<realtime::tessaline::SceneRun>(state_->realtime->generate_scenes(std::move(request)));
     keep_planning_run(run->operation().id(), cx);
-    std::uint64_t const number = ++planning.number;
-    planning.task = cx.spawn([run, number](vorn::WeakEntity<Outline> self, vorn::AsyncApp cx) -> vorn::Task<void> {
+    std::uint64_t const number = ++state_->planning.number;
+    state_->planning.task = cx.spawn([run, number](vorn::WeakEntity<Outline> self, vorn::AsyncApp cx) -> vorn::Task<void> {
         for (;;) {
             auto next = run->next();
             auto item = co_await std::move(next);
@@ -71,11 +72,11 @@ void Outline::plan_scenes(bool force_regenerate, vorn::Context<Outline>& cx)
                 co_return;
             }
             auto going = self.update(cx, [&](Outline& outline, vorn::Context<Outline>& cx) {
-                if (!outline.planning.task || outline.planning.number != number) {
+                if (!outline.state_->planning.task || outline.state_->planning.number != number) {
                     return false;
                 }
                 outline.planned(std::move(*item), cx);
-                return outline.planning.task.has_value();
+                return outline.state_->planning.task.has_value();
             });
             if (!going || !*going) {
                 co_return;
@@ -94,34 +95,34 @@ void Outline::planned(std::expected<realtime::tessaline::SceneEvent, realtime::R
     if (!item) {
         util::log::info(planning::log_target, "scene generation ended without its scenes: {}", item.error());
         auto const* service = item.error().service_error();
-        planning.fail(service != nullptr && !service->message.empty() ? service->message : std::string(planning::failed_text));
+        state_->planning.fail(service != nullptr && !service->message.empty() ? service->message : std::string(planning::failed_text));
     } else if (auto* result = std::get_if<SceneResult>(&*item)) {
         if (result->succeeded && result->awaiting_user_input) {
             offer_for_editing(result->scenes, result->message.value_or(std::string(review_default_message)), result->warnings, cx);
-            planning.task.reset();
+            state_->planning.task.reset();
         } else if (result->succeeded && !result->scenes.empty()) {
-            if (!planning.delivered) {
-                planning.delivered = true;
-                scenes = planned_scenes(result->scenes);
+            if (!state_->planning.delivered) {
+                state_->planning.delivered = true;
+                state_->scenes = planned_scenes(result->scenes);
             }
-            planning.task.reset();
-            planning.run = progress_card::RunState{.step = "scenes_ready", .progress = 100.0f};
-            planning.message =
+            state_->planning.task.reset();
+            state_->planning.run = progress_card::RunState{.step = "scenes_ready", .progress = 100.0f};
+            state_->planning.message =
                 progress_card::with_warnings(fmt::format("Generated {} scenes successfully!", result->scenes.size()), result->warnings);
         } else {
-            planning.fail(std::string(planning::unsuccessful_text));
+            state_->planning.fail(std::string(planning::unsuccessful_text));
         }
     } else if (auto* review = std::get_if<SceneReview>(&*item)) {
         offer_for_editing(review->scenes, review->message, {}, cx);
     } else if (auto* progress = std::get_if<Progress>(&*item)) {
         if (progress->progress) {
-            planning.run.progress = *progress->progress;
+            state_->planning.run.progress = *progress->progress;
         }
         if (progress->step) {
-            planning.run.step = *progress->step;
+            state_->planning.run.step = *progress->step;
         }
         if (progress->message) {
-            planning.message = *progress->message;
+            state_->planning.message = *progress->message;
         }
     } else {
         return;
@@ -135,13 +136,13 @@ void Outline::offer_for_editing(std::span<realtime::tessaline::PlannedScene cons
 {
     // A review that hands back no scenes would empty the list the service still holds: it changes
     // nothing and leaves the run free to deliver later.
-    if (planning.delivered || planned.empty()) {
+    if (state_->planning.delivered || planned.empty()) {
         return;
     }
-    planning.delivered = true;
-    planning.run = progress_card::RunState{.step = "scene_editing_required", .progress = 95.0f};
-    planning.message = progress_card::with_warnings(message.value_or(std::string(planning::review_text)), warnings);
-    scenes = planned_scenes(planned);
+    state_->planning.delivered = true;
+    state_->planning.run = progress_card::RunState{.step = "scene_editing_required", .progress = 95.0f};
+    state_->planning.message = progress_card::with_warnings(message.value_or(std::string(planning::review_text)), warnings);
+    state_->scenes = planned_scenes(planned);
 }
 
 std::vector<scenes::OutlineScene> Outline::planned_scenes(std::span<realtime::tessaline::PlannedScene const> planned)
@@ -149,7 +150,7 @@ std::vector<scenes::OutlineScene> Outline::planned_scenes(std::span<realtime::te
     std::vector<scenes::OutlineScene> out;
     out.reserve(planned.size());
     for (auto const& scene : planned) {
-        out.push_back(scenes::OutlineScene::planned(scene, next_key++));
+        out.push_back(scenes::OutlineScene::planned(scene, state_->next_key++));
     }
     return out;
 }

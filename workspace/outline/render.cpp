@@ -17,6 +17,7 @@
 #include "vorn/elements/text.h"
 #include "workspace/outline/outline.h"
 #include "workspace/outline/view.h"
+#include "workspace/outline/state.h"
 
 // The panel as drawn each frame: its header, status lines, the scene list grouped by page with
 // the place after each scene, the empty state, and the footer.
@@ -134,7 +135,7 @@ vorn::AnyElement Outline::render_empty(vorn::Window& window, vorn::Context<Outli
                      .child(std::move(content));
     // Drawn while the scenes load too, but only once they are read does the companion call the
     // outline empty: before, it would tell the writer of a page with scenes that there are none.
-    if (loading) {
+    if (state_->loading) {
         return vorn::into_any_element(std::move(empty));
     }
     return vorn::into_any_element(
@@ -146,14 +147,14 @@ vorn::Div Outline::render_rows(vorn::Div list, vorn::Window& window, vorn::Conte
 {
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
     view::Colours const colours = view::colours(theme.palette());
-    auto const groups = scenes::page_groups(scenes);
+    auto const groups = scenes::page_groups(state_->scenes);
     // Per page, the scene the open slot drafts after (its place) and how many scenes it drafts:
     // the scenes below it show the numbers they will have.
     std::vector<std::optional<std::pair<std::size_t, std::uint32_t>>> drafting_anchors(groups.size());
     std::vector<drawing::ListRow> rows;
     std::vector<std::uint64_t> keys;
-    rows.reserve(scenes.size() + groups.size());
-    keys.reserve(scenes.size() + groups.size());
+    rows.reserve(state_->scenes.size() + groups.size());
+    keys.reserve(state_->scenes.size() + groups.size());
     std::optional<std::size_t> edited_row;
     for (std::size_t g = 0; g < groups.size(); ++g) {
         auto const& group = groups[g];
@@ -161,41 +162,41 @@ vorn::Div Outline::render_rows(vorn::Div list, vorn::Window& window, vorn::Conte
         keys.push_back(drawing::mix(drawing::mix(0x5041'4745ull, group.page_number.value_or(0xffff'ffffu)), g > 0 ? 1 : 0));
         for (std::size_t p = 0; p < group.indices.size(); ++p) {
             std::size_t const i = group.indices[p];
-            if (i >= scenes.size()) {
+            if (i >= state_->scenes.size()) {
                 continue;
             }
-            auto const& scene = scenes[i];
-            if (insert && insert->drafting() && scene.key == insert->at) {
-                drafting_anchors[g] = {p, insert->form()->count};
+            auto const& scene = state_->scenes[i];
+            if (state_->insert && state_->insert->drafting() && scene.key == state_->insert->at) {
+                drafting_anchors[g] = {p, state_->insert->form()->count};
             }
-            bool const edited = editing && editing->key == scene.key;
+            bool const edited = state_->editing && state_->editing->key == scene.key;
             if (edited) {
                 edited_row = rows.size();
             }
             // What sets the row's height besides its width: its texts, an edit, the open slot
             // and a failure line.
             std::uint64_t shown = drawing::mix(drawing::text_key(scene.title), drawing::text_key(scene.summary));
-            shown = drawing::mix(shown, edited ? 1 + static_cast<std::uint64_t>(editing->field) : 0);
-            shown = drawing::mix(shown, insert && insert->at == scene.key ? 1 + insert->view.index() + (insert->form() ? insert->form()->count : 0) : 0);
+            shown = drawing::mix(shown, edited ? 1 + static_cast<std::uint64_t>(state_->editing->field) : 0);
+            shown = drawing::mix(shown, state_->insert && state_->insert->at == scene.key ? 1 + state_->insert->view.index() + (state_->insert->form() ? state_->insert->form()->count : 0) : 0);
             shown = drawing::mix(shown, failure_of(scene.key) ? 1 : 0);
             rows.push_back({g, p});
             keys.push_back(drawing::mix(drawing::scene_identity(scene.key), shown));
         }
     }
-    if (std::exchange(settling, false)) {
+    if (std::exchange(state_->settling, false)) {
         window.request_animation_frame();
     }
     // An edit opened on a scene out of view, by the companion or a new scene, is scrolled to.
-    if (edited_row && !(revealed == editing->key)) {
-        list_rows.reveal(*edited_row);
-        revealed = editing->key;
-        settling = true;
+    if (edited_row && !(state_->revealed == state_->editing->key)) {
+        state_->list_rows.reveal(*edited_row);
+        state_->revealed = state_->editing->key;
+        state_->settling = true;
         window.request_animation_frame();
     }
 
     auto const focused = window.input()->focus();
     bool focus_drawn = false;
-    list = vorn::measured_list(std::move(list), list_rows, keys, px(0.0f), scroll, window, [&](std::size_t r) {
+    list = vorn::measured_list(std::move(list), state_->list_rows, keys, px(0.0f), state_->scroll, window, [&](std::size_t r) {
         auto const& group = groups[rows[r].group];
         std::size_t const g = rows[r].group;
         std::string const label = group.page_number ? fmt::format("Page {}", *group.page_number) : std::string("Unassigned scenes");
@@ -227,7 +228,7 @@ vorn::Div Outline::render_rows(vorn::Div list, vorn::Window& window, vorn::Conte
             return vorn::into_any_element(std::move(start));
         }
         std::size_t const p = *rows[r].place;
-        auto const& scene = scenes[group.indices[p]];
+        auto const& scene = state_->scenes[group.indices[p]];
         std::optional<std::string> shifted;
         if (auto const& anchor = drafting_anchors[g]; anchor && p > anchor->first) {
             std::uint64_t const n = p + 1 + anchor->second;
@@ -238,15 +239,15 @@ vorn::Div Outline::render_rows(vorn::Div list, vorn::Window& window, vorn::Conte
         scene_row::SceneFocus stops{stop("number"), stop("title"), stop("description"), stop("delete"), stop("rewrite"), stop("add-here"), false};
         bool const focus_here = focused && (*focused == stops.number.id() || *focused == stops.title.id() || *focused == stops.description.id() ||
                                             *focused == stops.delete_.id() || *focused == stops.rewrite.id() || *focused == stops.add_here.id());
-        stops.within = (editing && editing->key == scene.key) || focus_here;
+        stops.within = (state_->editing && state_->editing->key == scene.key) || focus_here;
         if (stops.within) {
             focus_drawn = true;
             // Tabbing onto the row drawn just past the view's edge brings it in, and the row
             // after it is drawn for the next Tab.
-            if (!(revealed == scene.key)) {
-                list_rows.reveal(r);
-                revealed = scene.key;
-                settling = true;
+            if (!(state_->revealed == scene.key)) {
+                state_->list_rows.reveal(r);
+                state_->revealed = scene.key;
+                state_->settling = true;
                 window.request_animation_frame();
             }
         }
@@ -261,8 +262,8 @@ vorn::Div Outline::render_rows(vorn::Div list, vorn::Window& window, vorn::Conte
                                           .child(std::move(row))
                                           .child(std::move(place)));
     });
-    if (!focus_drawn && !editing) {
-        revealed.reset();
+    if (!focus_drawn && !state_->editing) {
+        state_->revealed.reset();
     }
     return list;
 }
@@ -273,19 +274,19 @@ vorn::AnyElement Outline::render_list(vorn::Window& window, vorn::Context<Outlin
     view::Colours const colours = view::colours(theme.palette());
     auto list = vorn::div()
                     .id("outline-scenes")
-                    .track_scroll(scroll)
+                    .track_scroll(state_->scroll)
                     .overflow_y_scroll()
                     .flex()
                     .flex_col()
                     .size_full()
                     .pt(rems(1.25f));
-    if (scenes.empty()) {
+    if (state_->scenes.empty()) {
         list = std::move(list).child(render_empty(window, cx));
     } else {
         list = render_rows(std::move(list), window, cx);
     }
-    float const y = scroll.offset().y.value;
-    float const max = scroll.max_offset().height.value;
+    float const y = state_->scroll.offset().y.value;
+    float const max = state_->scroll.max_offset().height.value;
     auto holder = vorn::div().relative().flex().flex_col().flex_1().min_h(px(0.0f)).child(std::move(list));
     if (y < 0.0f) {
         holder = std::move(holder).child(view::fade(true, colours.panel_background));
@@ -302,7 +303,7 @@ vorn::AnyElement Outline::render(vorn::Window& window, vorn::Context<Outline>& c
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
     theme::Palette const& palette = theme.palette();
     view::Colours const colours = view::colours(palette);
-    float const y = scroll.offset().y.value;
+    float const y = state_->scroll.offset().y.value;
 
     ui::chrome_button::ChromeButton close(vorn::ElementId("close-outline"), util::SharedString::from_static("Close outline"),
                                           ui::icon::IconName::Close);
@@ -334,7 +335,7 @@ vorn::AnyElement Outline::render(vorn::Window& window, vorn::Context<Outline>& c
 
     auto root = vorn::div()
                     .id("outline-panel")
-                    .track_focus(focus_handle)
+                    .track_focus(state_->focus_handle)
                     .role(vorn::A11yRole::Group)
                     .aria_label(util::SharedString::from_static("Scenes"))
                     .flex()
@@ -346,38 +347,38 @@ vorn::AnyElement Outline::render(vorn::Window& window, vorn::Context<Outline>& c
                     .bg(colours.panel_background)
                     .text_color(colours.text)
                     .child(std::move(header));
-    if (!planning.run.running && !planning.failed && !planning.message.empty()) {
-        root = std::move(root).child(view::status_line("scene-generation", "Scene generation", planning.message));
+    if (!state_->planning.run.running && !state_->planning.failed && !state_->planning.message.empty()) {
+        root = std::move(root).child(view::status_line("scene-generation", "Scene generation", state_->planning.message));
     }
-    if (!drafting.run.running && !drafting.message.empty()) {
-        root = std::move(root).child(view::status_line("page-generation", "Page generation", drafting.message));
+    if (!state_->drafting.run.running && !state_->drafting.message.empty()) {
+        root = std::move(root).child(view::status_line("page-generation", "Page generation", state_->drafting.message));
     }
     auto body = vorn::div().relative().flex().flex_col().flex_1().flex_basis(px(0.0f)).min_h(px(0.0f)).child(render_list(window, cx));
-    if (loading) {
+    if (state_->loading) {
         ui::button::Button waiting(vorn::ElementId("loading-scenes"), util::SharedString::from_static("Loading scenes..."));
         body = std::move(body).child(drawing::padded_column().child(std::move(waiting).render(window, cx)));
-    } else if (!planning.run.running && planning.failed) {
+    } else if (!state_->planning.run.running && state_->planning.failed) {
         auto failure = drawing::padded_column().child(ui::type_style(vorn::div(), theme::type_scale::body, theme)
                                                           .id("scene-generation-error")
                                                           .role(vorn::A11yRole::Alert)
                                                           .w_full()
                                                           .text_color(colours.error_text)
-                                                          .child(util::SharedString(planning.message)));
-        if (!scenes.empty()) {
+                                                          .child(util::SharedString(state_->planning.message)));
+        if (!state_->scenes.empty()) {
             failure = std::move(failure).child(render_footer(window, cx));
         }
         body = std::move(body).child(std::move(failure));
-    } else if (!scenes.empty()) {
+    } else if (!state_->scenes.empty()) {
         body = std::move(body).child(drawing::padded_column().child(render_footer(window, cx)));
     }
-    if (auto card = planning.card.render("outline-planning", cx)) {
+    if (auto card = state_->planning.card.render("outline-planning", cx)) {
         body = std::move(body).child(std::move(*card));
     }
-    if (auto card = drafting.card.render("outline-drafting", cx)) {
+    if (auto card = state_->drafting.card.render("outline-drafting", cx)) {
         body = std::move(body).child(std::move(*card));
     }
     root = std::move(root).child(std::move(body));
-    for (auto& popup : menu.render(ui::menu_slot::host_priority, window, cx)) {
+    for (auto& popup : state_->menu.render(ui::menu_slot::host_priority, window, cx)) {
         root = std::move(root).child(std::move(popup));
     }
     return vorn::into_any_element(ui::vael_target::VaelTarget("editor.outline.panel", std::move(root))

@@ -7,6 +7,7 @@
 #include "workspace/connection/on_main.h"
 #include "workspace/outline/from_task.h"
 #include "workspace/outline/outline.h"
+#include "workspace/outline/state.h"
 
 namespace workspace::outline {
 
@@ -92,31 +93,31 @@ vorn::Task<Outcome> run_rewrite(std::shared_ptr<realtime::tessaline::SceneRun> r
 
 void Outline::rewrite_scene(scenes::SceneKey const& key, vorn::Context<Outline>& cx)
 {
-    if (rewrite.running) {
+    if (state_->rewrite.running) {
         return;
     }
-    auto const* scene = scenes::find(scenes, key);
+    auto const* scene = scenes::find(state_->scenes, key);
     if (scene == nullptr) {
         return;
     }
     if (key.local() || !scene->page_number) {
-        rewrite.failure = rewriting::Failure{key, util::SharedString::from_static(rewriting::missing_context)};
+        state_->rewrite.failure = rewriting::Failure{key, util::SharedString::from_static(rewriting::missing_context)};
         cx.notify();
         return;
     }
     realtime::tessaline::RewriteScene context{*scene->page_number, scene->position, rewriting::brief(*scene), {}};
-    for (auto const& other : scenes) {
+    for (auto const& other : state_->scenes) {
         if (other.page_number && other.page_number == scene->page_number) {
             context.page_scenes.push_back(rewriting::brief(other));
         }
     }
-    rewrite.failure.reset();
+    state_->rewrite.failure.reset();
     std::optional<std::shared_ptr<realtime::tessaline::SceneRun>> run;
-    if (realtime) {
-        run = std::make_shared<realtime::tessaline::SceneRun>(realtime->generate_scenes(realtime::tessaline::SceneRequest{
-            .project_id = project_id, .page_context = std::move(context), .scenes_per_page = 1}));
+    if (state_->realtime) {
+        run = std::make_shared<realtime::tessaline::SceneRun>(state_->realtime->generate_scenes(realtime::tessaline::SceneRequest{
+            .project_id = state_->project_id, .page_context = std::move(context), .scenes_per_page = 1}));
     }
-    auto task = cx.spawn([run = std::move(run), before = *scene, connection = connection, key](
+    auto task = cx.spawn([run = std::move(run), before = *scene, connection = state_->connection, key](
                              vorn::WeakEntity<Outline> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         rewriting::Outcome outcome = std::string(realtime::RealtimeError(realtime::RealtimeError::Kind::Unreachable).text());
         if (run) {
@@ -130,17 +131,17 @@ void Outline::rewrite_scene(scenes::SceneKey const& key, vorn::Context<Outline>&
             util::log::debug(rewriting::log_target, "the outline closed as a scene was rewritten");
         }
     });
-    rewrite.running = rewriting::Running{key, std::move(task)};
+    state_->rewrite.running = rewriting::Running{key, std::move(task)};
     cx.notify();
 }
 
 void Outline::finish_rewrite(scenes::SceneKey const& key, rewriting::Outcome outcome, vorn::Context<Outline>& cx)
 {
-    rewrite.running.reset();
+    state_->rewrite.running.reset();
     if (auto const* text = std::get_if<std::string>(&outcome)) {
         util::log::info(rewriting::log_target, "a scene could not be rewritten: {}", *text);
-        rewrite.failure = rewriting::Failure{key, util::SharedString(*text)};
-    } else if (auto* scene = scenes::find(scenes, key)) {
+        state_->rewrite.failure = rewriting::Failure{key, util::SharedString(*text)};
+    } else if (auto* scene = scenes::find(state_->scenes, key)) {
         auto const& saved = std::get<api::scenes::Scene>(outcome);
         scene->title = saved.title.value_or("");
         scene->summary = saved.summary.value_or("");

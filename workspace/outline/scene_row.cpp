@@ -16,6 +16,7 @@
 #include "vorn/elements/text.h"
 #include "workspace/outline/outline.h"
 #include "workspace/outline/view.h"
+#include "workspace/outline/state.h"
 
 // One scene's row: the number that selects it, its title and description (static or edited in
 // place), its failure line, and a saved scene's delete and rewrite actions.
@@ -82,11 +83,11 @@ vorn::AnyElement Outline::render_field(scenes::OutlineScene const& scene, editin
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
     view::Colours const colours = view::colours(theme.palette());
     bool const title = field == editing::SceneField::Title;
-    if (editing && editing->key == scene.key && editing->field == field) {
+    if (state_->editing && state_->editing->key == scene.key && state_->editing->field == field) {
         return vorn::into_any_element(vorn::div()
                                           .relative()
                                           .w_full()
-                                          .child(vorn::AnyView(editing->area))
+                                          .child(vorn::AnyView(state_->editing->area))
                                           .child(row_parts::ring(colours.focus_ring, 0.0f)));
     }
     std::string_view const text = title ? std::string_view() : std::string_view(scene.summary);
@@ -103,7 +104,7 @@ vorn::AnyElement Outline::render_field(scenes::OutlineScene const& scene, editin
     if (placeholder_look && !title) {
         static_text = std::move(static_text).italic();
     }
-    bool const can_edit = !insert && !rewrite.rewriting(scene.key);
+    bool const can_edit = !state_->insert && !state_->rewrite.rewriting(scene.key);
     if (can_edit) {
         static_text = std::move(static_text)
                           .role(vorn::A11yRole::TextInput)
@@ -126,10 +127,10 @@ vorn::AnyElement Outline::render_scene(scenes::OutlineScene const& scene, std::o
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
     view::Colours const colours = view::colours(theme.palette());
     std::string const number = shifted ? *shifted : scene.display_number();
-    bool const is_selected = selected && *selected == scene.key;
-    bool const rewriting = rewrite.rewriting(scene.key);
+    bool const is_selected = state_->selected && *state_->selected == scene.key;
+    bool const rewriting = state_->rewrite.rewriting(scene.key);
     bool const active = stops.within || is_selected || rewriting;
-    bool const slot_open = insert.has_value();
+    bool const slot_open = state_->insert.has_value();
     util::SharedString const hover_group = util::SharedString::from_static("outline-scene");
 
     auto number_element = ui::type_style(vorn::div(), view::scene_style, theme)
@@ -154,10 +155,10 @@ vorn::AnyElement Outline::render_scene(scenes::OutlineScene const& scene, std::o
                              .track_focus(stops.number)
                              .on_click(cx.listener<vorn::ClickEvent>([key = scene.key](Outline& outline, vorn::ClickEvent const&, vorn::Window&,
                                                                                       vorn::Context<Outline>& cx) {
-                                 if (outline.selected == key) {
-                                     outline.selected.reset();
+                                 if (outline.state_->selected == key) {
+                                     outline.state_->selected.reset();
                                  } else {
-                                     outline.selected = key;
+                                     outline.state_->selected = key;
                                  }
                                  cx.notify();
                              }));
@@ -200,7 +201,7 @@ vorn::AnyElement Outline::render_scene(scenes::OutlineScene const& scene, std::o
         util::SharedString const rewrite_name = util::SharedString::from_static(rewriting ? scene_row::rewriting_label : scene_row::rewrite_label);
         scene_row::Action again{rewrite_name, fmt::format("{} {}", row_parts::lower(rewrite_name.view()), number), scene.key.element_id("rewrite"),
                                 rewriting ? std::nullopt : std::optional(ui::icon::IconName::SceneRewrite),
-                                slot_open || rewrite.running.has_value() || readiness(cx) < enough_story, offered ? &stops.rewrite : nullptr};
+                                slot_open || state_->rewrite.running.has_value() || readiness(cx) < enough_story, offered ? &stops.rewrite : nullptr};
         auto actions = vorn::div()
                            .flex()
                            .flex_col()

@@ -19,6 +19,7 @@
 #include "vorn/elements/text.h"
 #include "workspace/outline/outline.h"
 #include "workspace/outline/view.h"
+#include "workspace/outline/state.h"
 
 namespace workspace::outline {
 
@@ -321,7 +322,7 @@ vorn::AnyElement SettingsPopover::render(vorn::Window& window, vorn::Context<Set
 
 void Outline::open_settings(vorn::Window& window, vorn::Context<Outline>& cx)
 {
-    auto const bounds = anchors.get("outline-generation-settings");
+    auto const bounds = state_->anchors.get("outline-generation-settings");
     if (!bounds) {
         return;
     }
@@ -330,7 +331,7 @@ void Outline::open_settings(vorn::Window& window, vorn::Context<Outline>& cx)
                [this](vorn::Window& window, vorn::Context<Outline>& cx) {
                    auto self = cx.weak_entity();
                    return cx.new_entity<settings_popover::SettingsPopover>([&](vorn::Context<settings_popover::SettingsPopover>& c) {
-                       return settings_popover::SettingsPopover(self, settings, focus_handle, window, c);
+                       return settings_popover::SettingsPopover(self, state_->settings, state_->focus_handle, window, c);
                    });
                },
                window, cx);
@@ -338,7 +339,7 @@ void Outline::open_settings(vorn::Window& window, vorn::Context<Outline>& cx)
 
 vorn::Task<std::expected<void, std::string>> Outline::save_settings(settings::GenerationSettings chosen, vorn::Context<Outline>& cx)
 {
-    auto keeping = settings::keep(cx->background_executor(), store, settings::GenerationSettings::key(connection.signed_in().user_id(), project_id),
+    auto keeping = settings::keep(cx->background_executor(), state_->store, settings::GenerationSettings::key(state_->connection.signed_in().user_id(), state_->project_id),
                                   chosen);
     return cx.spawn([keeping = std::move(keeping), chosen](vorn::WeakEntity<Outline> self,
                                                             vorn::AsyncApp cx) mutable -> vorn::Task<std::expected<void, std::string>> {
@@ -349,8 +350,8 @@ vorn::Task<std::expected<void, std::string>> Outline::save_settings(settings::Ge
         }
         bool const alive = self.update(cx, [&](Outline& outline, vorn::Context<Outline>& cx) {
                                    // A start-up read still under way would bring back the settings from before.
-                                   outline.settings_task.reset();
-                                   outline.settings = chosen;
+                                   outline.state_->settings_task.reset();
+                                   outline.state_->settings = chosen;
                                    cx.notify();
                                }).has_value();
         if (!alive) {

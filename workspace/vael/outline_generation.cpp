@@ -57,8 +57,8 @@ vorn::Task<std::optional<bool>> wait_for(vorn::Entity<outline::Outline> shown, v
     }
 }
 
-bool settled(outline::Outline const& o) { return !o.loading && !o.reading; }
-bool planning_over(outline::Outline const& o) { return !o.planning.run.running && !(o.insert && o.insert->drafting()); }
+bool settled(outline::Outline const& o) { return o.scenes_settled(); }
+bool planning_over(outline::Outline const& o) { return o.planning_over(); }
 
 // The outline read again and, within 10 s, its saved scene ids in list order.
 vorn::Task<std::optional<std::vector<std::string>>> saved_scenes(vorn::Entity<outline::Outline> shown, vorn::AsyncWindowContext cx)
@@ -75,7 +75,7 @@ vorn::Task<std::optional<std::vector<std::string>>> saved_scenes(vorn::Entity<ou
     }
     auto ids = cx.app().update([&](vorn::App& app) {
         std::vector<std::string> found;
-        for (auto const& scene : app.read_entity(shown).scenes) {
+        for (auto const& scene : app.read_entity(shown).scene_list()) {
             if (auto const* s = scene.key.saved()) {
                 found.push_back(s->id);
             }
@@ -123,7 +123,7 @@ vorn::Task<std::expected<api::vael::run::ActionResult, Refuse>> generate(vorn::W
             w.toggle_outline(window, c);
         }
         auto outline = w.shown_outline();
-        if (outline && (c.read_entity(*outline).project_id != asked.project_id || !opened(w, c))) {
+        if (outline && (c.read_entity(*outline).project_id() != asked.project_id || !opened(w, c))) {
             outline.reset();
         }
         return outline;
@@ -150,7 +150,7 @@ vorn::Task<std::expected<api::vael::run::ActionResult, Refuse>> generate(vorn::W
             if (!settled(o)) {
                 return Refuse{"This page's outline has no scene to continue from.", Outcome::failed, "page_without_scenes"};
             }
-            if (o.scenes.empty()) {
+            if (o.scene_list().empty()) {
                 if (o.readiness(oc) < outline::enough_story) {
                     return Refuse{std::string(outline::context_advice), Outcome::failed, "context_needed"};
                 }
@@ -160,9 +160,9 @@ vorn::Task<std::expected<api::vael::run::ActionResult, Refuse>> generate(vorn::W
                 o.plan_scenes(false, oc);
                 return std::nullopt;
             }
-            auto anchor = std::ranges::find_if(o.scenes.rbegin(), o.scenes.rend(),
+            auto anchor = std::ranges::find_if(o.scene_list().rbegin(), o.scene_list().rend(),
                                                [&](outline::scenes::OutlineScene const& s) { return s.page_id == asked.page_id; });
-            if (anchor != o.scenes.rend()) {
+            if (anchor != o.scene_list().rend()) {
                 if (!o.continue_after(anchor->key, asked.guidance, window, oc)) {
                     return Refuse{"The outline's Continue from here isn't available."};
                 }
@@ -174,7 +174,7 @@ vorn::Task<std::expected<api::vael::run::ActionResult, Refuse>> generate(vorn::W
             if (o.readiness(oc) < outline::enough_story) {
                 return Refuse{std::string(outline::needs_context)};
             }
-            auto plan = o.plan_page(asked.page_id, read_ahead::page_number(oc.read_entity(o.library), asked.page_id), asked.guidance, oc);
+            auto plan = o.plan_page(asked.page_id, read_ahead::page_number(oc.read_entity(o.library()), asked.page_id), asked.guidance, oc);
             if (!plan) {
                 return Refuse{std::move(plan.error())};
             }
@@ -212,13 +212,7 @@ vorn::Task<std::expected<api::vael::run::ActionResult, Refuse>> generate(vorn::W
         if (!page_plan_error.empty()) {
             return page_plan_error;
         }
-        std::string text;
-        if (auto const* form = o.insert ? o.insert->form() : nullptr; form != nullptr && form->error) {
-            text = form->error->str();
-        } else if (!o.planning.run.running && o.planning.failed) {
-            text = o.planning.message;
-        }
-        return text;
+        return o.run_failure();
     });
     auto reading_after = saved_scenes(outline, cx);
     auto after = co_await std::move(reading_after);

@@ -16,7 +16,7 @@ void Workspace::refresh_after_vael(api::vael::run::Receipt const& receipt, bool 
         shown.live_page_held = cx.read_entity(*view).held_live();
     }
     if (auto kept = kept_canvas()) {
-        shown.canvas = cx.read_entity(*kept).project_id;
+        shown.canvas = cx.read_entity(*kept).project_id();
     }
     auto const plan = vael::refresh::plan(receipt, service_side, shown);
     if (plan.read_settings && session_->writing_settings) {

@@ -15,6 +15,7 @@
 #include "testing/service/service.h"
 #include "vorn/input/events.h"
 #include "workspace/canvas/canvas.h"
+#include "workspace/canvas/tests/canvas_view.h"
 #include "workspace/init.h"
 #include "workspace/tests/live_fixture.h"
 
@@ -40,7 +41,7 @@ protected:
         });
         canvas = read([](Workspace const& w, vorn::App&) { return w.kept_canvas(); });
         ASSERT_TRUE(canvas);
-        ASSERT_TRUE(run_until([&] { return !state().reading.is_not_read(); }));
+        ASSERT_TRUE(run_until([&] { return !CanvasTestView::of(state()).reading.is_not_read(); }));
         frame();
         frame();
     }
@@ -96,8 +97,8 @@ protected:
         auto const now = [&] { return in_window([&](vorn::Window& window, vorn::App&) { return shown_of(window.rendered_scene()); }); };
         auto replayed = now();
         act([](Canvas& c, vorn::Window&, vorn::Context<Canvas>& ccx) {
-            c.kept_cards.reset();
-            c.kept_grid.reset();
+            CanvasTestView::of(c).kept_cards.reset();
+            CanvasTestView::of(c).kept_grid.reset();
             ccx.notify();
             return 0;
         });
@@ -117,7 +118,7 @@ protected:
     {
         auto const& card = shown(id);
         auto const stage = *state().stage();
-        auto const& camera = state().camera;
+        auto const& camera = CanvasTestView::of(state()).camera;
         return {stage.origin.x + vorn::px(static_cast<float>(camera.x + (card.position_x + 40) * camera.zoom)),
                 stage.origin.y + vorn::px(static_cast<float>(camera.y + (card.position_y + 12) * camera.zoom))};
     }
@@ -176,7 +177,7 @@ protected:
         return json();
     }
 
-    bool settled() { return state().save_tasks.empty() && state().adding.empty(); }
+    bool settled() { return CanvasTestView::of(state()).save_tasks.empty() && CanvasTestView::of(state()).adding.empty(); }
 
     // The labels of the window's accessibility nodes of one role, sorted; the tree is built once
     // `platform->simulate_a11y_activation()` ran.

@@ -12,18 +12,19 @@
 #include "workspace/canvas/kept_grid.h"
 #include "workspace/canvas/kept_lines.h"
 #include "workspace/canvas/tests/canvas_fixture.h"
+#include "workspace/canvas/writing.h"
 
 namespace workspace::canvas::tests {
 
 TEST_F(CanvasTest, OpeningTheCanvasReadsItAfterMakingSureItExists)
 {
-    ASSERT_TRUE(state().reading.is_read());
+    ASSERT_TRUE(CanvasTestView::of(state()).reading.is_read());
     EXPECT_EQ(state().loaded()->cards.size(), 6u);
     EXPECT_EQ(state().loaded()->relations.size(), 3u);
-    EXPECT_EQ(state().camera, (camera::Camera{-120.5, 40, 0.85}));
-    EXPECT_EQ(state().saved_viewport, (camera::Camera{-120.5, 40, 0.85}));
+    EXPECT_EQ(CanvasTestView::of(state()).camera, (camera::Camera{-120.5, 40, 0.85}));
+    EXPECT_EQ(CanvasTestView::of(state()).saved_viewport, (camera::Camera{-120.5, 40, 0.85}));
     EXPECT_TRUE(state().stage()) << "the stage recorded its bounds once drawn";
-    EXPECT_EQ(state().card_focus.size(), 6u);
+    EXPECT_EQ(CanvasTestView::of(state()).card_focus.size(), 6u);
 
     // Leaving for a page and coming back shows the same canvas without a new read; the library
     // drops it, so that coming back builds and reads a new one.
@@ -62,12 +63,12 @@ TEST_F(CanvasTest, AnyFailedRequestOfAReadShowsTheFailureAndRetryReadsAgain)
         bool loading = false;
         act([&](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
             canvas.read(ccx);
-            loading = canvas.reading.is_not_read();
+            loading = CanvasTestView::of(canvas).reading.is_not_read();
             return 0;
         });
         EXPECT_TRUE(loading) << c.name;
-        ASSERT_TRUE(run_until([&] { return !state().reading.is_not_read(); })) << c.name;
-        EXPECT_TRUE(state().reading.is_failed()) << c.name;
+        ASSERT_TRUE(run_until([&] { return !CanvasTestView::of(state()).reading.is_not_read(); })) << c.name;
+        EXPECT_TRUE(CanvasTestView::of(state()).reading.is_failed()) << c.name;
         EXPECT_EQ(state().loaded(), nullptr) << c.name;
         if (c.method == "POST") {
             EXPECT_TRUE(service->requests_to("GET", base + "/cards").empty()) << "nothing is read before the canvas exists";
@@ -79,7 +80,7 @@ TEST_F(CanvasTest, AnyFailedRequestOfAReadShowsTheFailureAndRetryReadsAgain)
         canvas.read(ccx);
         return 0;
     });
-    ASSERT_TRUE(run_until([&] { return state().reading.is_read(); }));
+    ASSERT_TRUE(run_until([&] { return CanvasTestView::of(state()).reading.is_read(); }));
     auto const cards = service->requests_to("GET", base + "/cards");
     ASSERT_FALSE(cards.empty());
     EXPECT_EQ(cards.back().query, "include_archived=false");
@@ -98,17 +99,17 @@ TEST_F(CanvasTest, WheelStepsSaveOneViewport250MsAfterTheLast)
         cx->advance_clock(100ms);
     }
     // A purely horizontal step changes nothing.
-    auto const zoomed = state().camera;
+    auto const zoomed = CanvasTestView::of(state()).camera;
     platform->simulate_input(vorn::ScrollWheelEvent{at, vorn::ScrollDelta::in_lines({3, 0}), {}, vorn::TouchPhase::Moved});
     cx->run_until_parked();
-    EXPECT_EQ(state().camera, zoomed);
+    EXPECT_EQ(CanvasTestView::of(state()).camera, zoomed);
     EXPECT_TRUE(service->requests_to("PUT", base + "/viewport").empty());
     cx->advance_clock(200ms);
-    ASSERT_TRUE(run_until([&] { return !state().viewport_task; }));
+    ASSERT_TRUE(run_until([&] { return !CanvasTestView::of(state()).viewport_task; }));
     auto const sent = bodies("PUT", base + "/viewport");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], (json{{"x", camera::thousandths(zoomed.x)}, {"y", camera::thousandths(zoomed.y)}, {"zoom", camera::thousandths(zoomed.zoom)}}));
-    EXPECT_EQ(state().saved_viewport, camera::rounded(zoomed));
+    EXPECT_EQ(CanvasTestView::of(state()).saved_viewport, camera::rounded(zoomed));
     EXPECT_NEAR(zoomed.zoom, 0.85 * std::pow(1.1, 10), 1e-9) << "each event is one step, whatever its size";
 }
 
@@ -118,20 +119,20 @@ TEST_F(CanvasTest, DraggingACardSavesItsWholeUnitPlaceAndUndoPutsItBack)
     auto const from = on_title("card-vell");
     drag(from, {from.x + vorn::px(85), from.y + vorn::px(42.5f)});
     ASSERT_TRUE(run_until([&] { return settled(); }));
-    EXPECT_EQ(state().selection.ids, (std::vector<std::string>{"card-vell"}));
+    EXPECT_EQ(CanvasTestView::of(state()).selection.ids, (std::vector<std::string>{"card-vell"}));
     auto const moved = bodies("POST", base + "/cards/positions");
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_EQ(moved[0], (json{{"updates", {{{"id", "card-vell"}, {"position_x", 520}, {"position_y", 110}}}}}));
     EXPECT_EQ(stored("card-vell")["position_x"], 520);
-    ASSERT_EQ(state().history.undo.size(), 1u);
+    ASSERT_EQ(CanvasTestView::of(state()).history.undo.size(), 1u);
 
     key("ctrl-z");
-    ASSERT_TRUE(run_until([&] { return settled() && !state().history.stepping; }));
+    ASSERT_TRUE(run_until([&] { return settled() && !CanvasTestView::of(state()).history.stepping; }));
     EXPECT_EQ(stored("card-vell")["position_x"], 420);
     EXPECT_EQ(shown("card-vell").position_x, 420);
-    EXPECT_EQ(state().history.redo.size(), 1u);
+    EXPECT_EQ(CanvasTestView::of(state()).history.redo.size(), 1u);
     key("ctrl-shift-z");
-    ASSERT_TRUE(run_until([&] { return settled() && !state().history.stepping; }));
+    ASSERT_TRUE(run_until([&] { return settled() && !CanvasTestView::of(state()).history.stepping; }));
     EXPECT_EQ(stored("card-vell")["position_y"], 110);
 }
 
@@ -145,7 +146,7 @@ TEST_F(CanvasTest, FarOutTheStagePaintsTheCardsWhichTakePressesAsTheirElementsDo
     frame();
     auto const painted = [&] {
         std::vector<std::string> ids;
-        for (auto const& each : state().painted_cards) {
+        for (auto const& each : CanvasTestView::of(state()).painted_cards) {
             ids.push_back(each.id);
         }
         std::ranges::sort(ids);
@@ -163,7 +164,7 @@ TEST_F(CanvasTest, FarOutTheStagePaintsTheCardsWhichTakePressesAsTheirElementsDo
     auto const from = on_title("card-vell");
     drag(from, {from.x + vorn::px(25), from.y + vorn::px(12.5f)});
     ASSERT_TRUE(run_until([&] { return settled(); }));
-    EXPECT_EQ(state().selection.ids, (std::vector<std::string>{"card-vell"}));
+    EXPECT_EQ(CanvasTestView::of(state()).selection.ids, (std::vector<std::string>{"card-vell"}));
     auto const moved = bodies("POST", base + "/cards/positions");
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_EQ(moved[0], (json{{"updates", {{{"id", "card-vell"}, {"position_x", 520}, {"position_y", 110}}}}}));
@@ -174,15 +175,15 @@ TEST_F(CanvasTest, FarOutTheStagePaintsTheCardsWhichTakePressesAsTheirElementsDo
     move_to(over_body);
     platform->simulate_input(vorn::ScrollWheelEvent{over_body, vorn::ScrollDelta::in_lines({0, 1}), {}, vorn::TouchPhase::Moved});
     cx->run_until_parked();
-    EXPECT_EQ(state().camera.zoom, 0.25);
+    EXPECT_EQ(CanvasTestView::of(state()).camera.zoom, 0.25);
     vorn::Modifiers control;
     control.control = true;
     platform->simulate_input(vorn::ScrollWheelEvent{over_body, vorn::ScrollDelta::in_lines({0, 1}), control, vorn::TouchPhase::Moved});
     cx->run_until_parked();
-    EXPECT_NEAR(state().camera.zoom, 0.275, 1e-9);
+    EXPECT_NEAR(CanvasTestView::of(state()).camera.zoom, 0.275, 1e-9);
     act([](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
         canvas.look({-30, 20, 0.25}, ccx);
-        canvas.written_in["card-ilse"] = "Apprentice";
+        CanvasTestView::of(canvas).written_in["card-ilse"] = "Apprentice";
         return 0;
     });
     frame();
@@ -194,9 +195,9 @@ TEST_F(CanvasTest, FarOutTheStagePaintsTheCardsWhichTakePressesAsTheirElementsDo
     platform->simulate_input(vorn::MouseUpEvent{vorn::MouseButton::left(), title, {}, 2});
     cx->run_until_parked();
     frame();
-    ASSERT_TRUE(state().editing);
-    EXPECT_EQ(state().editing->card, "card-vell");
-    EXPECT_EQ(state().editing->field, editing::Field::Title);
+    ASSERT_TRUE(CanvasTestView::of(state()).editing);
+    EXPECT_EQ(CanvasTestView::of(state()).editing->card, "card-vell");
+    EXPECT_EQ(CanvasTestView::of(state()).editing->field, editing::Field::Title);
     auto const still = painted();
     EXPECT_EQ(std::ranges::find(still, "card-vell"), still.end());
 }
@@ -233,7 +234,7 @@ TEST_F(CanvasTest, FarOutACardIsPaintedAgainOnlyWhenWhatItShowsChangedAndItsRepl
     };
     look_at({-30, 20, 0.25});
     frame();
-    auto const counts = [&] { return state().kept_cards->counts(); };
+    auto const counts = [&] { return CanvasTestView::of(state()).kept_cards->counts(); };
     ASSERT_EQ(counts().recorded, 6u);
 
     struct Step {
@@ -246,23 +247,23 @@ TEST_F(CanvasTest, FarOutACardIsPaintedAgainOnlyWhenWhatItShowsChangedAndItsRepl
         std::optional<KeptLinesWere> lines;
     };
     using enum KeptLinesWere;
-    auto const lines = [&] { return state().kept_lines->counts(); };
+    auto const lines = [&] { return CanvasTestView::of(state()).kept_lines->counts(); };
     std::size_t const line_count = lines().recorded + lines().replayed + lines().scaled;
     ASSERT_GT(line_count, 0u);
     Step const steps[] = {
         {"a pan by whole pixels moves every card's recording",
-         [](Canvas& c, vorn::Context<Canvas>& ccx) { c.look({c.camera.x + 3, c.camera.y - 2, c.camera.zoom}, ccx); }, 0, 6, 0, Replayed},
+         [](Canvas& c, vorn::Context<Canvas>& ccx) { c.look({CanvasTestView::of(c).camera.x + 3, CanvasTestView::of(c).camera.y - 2, CanvasTestView::of(c).camera.zoom}, ccx); }, 0, 6, 0, Replayed},
         {"a pan by half a pixel paints them afresh, their glyphs on other pixels",
-         [](Canvas& c, vorn::Context<Canvas>& ccx) { c.look({c.camera.x + 0.5, c.camera.y, c.camera.zoom}, ccx); }, 6, 0, 0, Replayed},
+         [](Canvas& c, vorn::Context<Canvas>& ccx) { c.look({CanvasTestView::of(c).camera.x + 0.5, CanvasTestView::of(c).camera.y, CanvasTestView::of(c).camera.zoom}, ccx); }, 6, 0, 0, Replayed},
         {"a selected card shows its ring",
          [](Canvas& c, vorn::Context<Canvas>& ccx) {
-             c.selection.ids = {"card-vell"};
+             CanvasTestView::of(c).selection.ids = {"card-vell"};
              ccx.notify();
          },
          1, 5, 0, std::nullopt},
         {"a card being written in shows its new text",
          [](Canvas& c, vorn::Context<Canvas>& ccx) {
-             c.written_in["card-ilse"] = "Apprentice";
+             CanvasTestView::of(c).written_in["card-ilse"] = "Apprentice";
              ccx.notify();
          },
          1, 5, 0, Replayed},
@@ -291,7 +292,7 @@ TEST_F(CanvasTest, FarOutACardIsPaintedAgainOnlyWhenWhatItShowsChangedAndItsRepl
          },
          2, 4, 0, std::nullopt},
         {"a wheel step scales every recording",
-         [](Canvas& c, vorn::Context<Canvas>& ccx) { c.look(camera::zoom_at(c.camera, {200, 200}, 1 / camera::zoom_in_step), ccx); }, 0, 0, 6, Scaled},
+         [](Canvas& c, vorn::Context<Canvas>& ccx) { c.look(camera::zoom_at(CanvasTestView::of(c).camera, {200, 200}, 1 / camera::zoom_in_step), ccx); }, 0, 0, 6, Scaled},
         {"once the zoom rests they are painted at their own size", [](Canvas&, vorn::Context<Canvas>& ccx) { ccx.notify(); }, 6, 0, 0, Recorded},
     };
     for (auto const& step : steps) {
@@ -301,9 +302,9 @@ TEST_F(CanvasTest, FarOutACardIsPaintedAgainOnlyWhenWhatItShowsChangedAndItsRepl
             return 0;
         });
         // Drawing the frame changes no card, so the next one compares no card's texts.
-        auto const revision = state().cards_revision;
+        auto const revision = CanvasTestView::of(state()).cards_revision;
         frame();
-        EXPECT_EQ(state().cards_revision, revision);
+        EXPECT_EQ(CanvasTestView::of(state()).cards_revision, revision);
         EXPECT_EQ(counts().recorded, step.recorded);
         EXPECT_EQ(counts().replayed, step.replayed);
         EXPECT_EQ(counts().scaled, step.scaled);
@@ -338,13 +339,13 @@ TEST_F(CanvasTest, FarOutACardIsPaintedAgainOnlyWhenWhatItShowsChangedAndItsRepl
         move.offset = {8, 4};
         auto const* vell = c.card("card-vell");
         move.starts.push_back({vell->id, vell->position_x, vell->position_y});
-        c.gesture = std::move(move);
+        CanvasTestView::of(c).gesture = std::move(move);
         ccx.notify();
         return 0;
     });
-    auto const revision = state().cards_revision;
+    auto const revision = CanvasTestView::of(state()).cards_revision;
     frame();
-    EXPECT_EQ(state().cards_revision, revision);
+    EXPECT_EQ(CanvasTestView::of(state()).cards_revision, revision);
     EXPECT_EQ(lines(), (relations::KeptLines::Counts{touching, line_count - touching, 0}));
 }
 
@@ -362,7 +363,7 @@ TEST_F(CanvasTest, TheGridOfACameraAtRestIsPushedAgainAsAFreshPaintWouldPushItAn
             return 0;
         });
     };
-    auto const grid = [&] { return state().kept_grid->counts(); };
+    auto const grid = [&] { return CanvasTestView::of(state()).kept_grid->counts(); };
     struct Step {
         char const* what;
         std::function<void()> change;
@@ -408,8 +409,8 @@ TEST_F(CanvasTest, FarOutTextUnderTwoDevicePixelsIsGreekedAWordABar)
         });
         frame();
         auto const stage = *state().stage();
-        auto const placed = std::ranges::find(state().painted_cards, std::string("card-vell"), &painted::Placed::id);
-        EXPECT_NE(placed, state().painted_cards.end());
+        auto const placed = std::ranges::find(CanvasTestView::of(state()).painted_cards, std::string("card-vell"), &painted::Placed::id);
+        EXPECT_NE(placed, CanvasTestView::of(state()).painted_cards.end());
         auto const& area = placed->parts.title;
         vorn::Bounds<vorn::ScaledPixels> const title{
             {vorn::ScaledPixels(stage.origin.x.value + static_cast<float>(area.x)), vorn::ScaledPixels(stage.origin.y.value + static_cast<float>(area.y))},
@@ -460,7 +461,7 @@ TEST_F(CanvasTest, FarOutTextUnderTwoDevicePixelsIsGreekedAWordABar)
         return 0;
     });
     frame();
-    ASSERT_EQ(state().kept_cards->counts().replayed, state().painted_cards.size());
+    ASSERT_EQ(CanvasTestView::of(state()).kept_cards->counts().replayed, CanvasTestView::of(state()).painted_cards.size());
     auto const [replayed, afresh] = replayed_and_afresh(kept_scene_shown);
     EXPECT_EQ(replayed, afresh);
 
@@ -482,7 +483,7 @@ TEST_F(CanvasTest, FarOutALongBodyShowsWhatItsStartShows)
     auto const shown = [&](double zoom, std::string const& text) {
         act([&](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
             canvas.look({-30, 20, zoom}, ccx);
-            canvas.written_in["card-ilse"] = text;
+            CanvasTestView::of(canvas).written_in["card-ilse"] = text;
             return 0;
         });
         frame();
@@ -512,57 +513,57 @@ TEST_F(CanvasTest, AFailedMoveGoesBackOnlyWhereNoLaterMoveReachedTheService)
     move(600);
     ASSERT_TRUE(run_until([&] { return settled(); }));
     EXPECT_EQ(shown("card-vell").position_x, 600) << "the later move's place stays";
-    EXPECT_TRUE(state().save_failed);
-    EXPECT_EQ(state().history.undo.size(), 1u) << "the failed move's entry is forgotten";
+    EXPECT_TRUE(CanvasTestView::of(state()).save_failed);
+    EXPECT_EQ(CanvasTestView::of(state()).history.undo.size(), 1u) << "the failed move's entry is forgotten";
 
     // A count the service did not match: the banner, and the canvas reads what the service holds.
     service->clear_records();
     service->script("POST", base + "/cards/positions", standin::Script::respond(standin::Reply::json(200, R"({"updated_count":0})")));
     move(700);
-    ASSERT_TRUE(run_until([&] { return settled() && !state().read_task; }));
+    ASSERT_TRUE(run_until([&] { return settled() && !CanvasTestView::of(state()).read_task; }));
     EXPECT_FALSE(service->requests_to("GET", base + "/cards").empty());
     EXPECT_EQ(shown("card-vell").position_x, 600) << "as the service holds it";
-    EXPECT_EQ(state().history.undo.size(), 1u);
+    EXPECT_EQ(CanvasTestView::of(state()).history.undo.size(), 1u);
 }
 
 TEST_F(CanvasTest, DeletingArchivesTheSelectionAndUndoRestoresItOnceTheArchiveIsAnswered)
 {
     act([](Canvas& canvas, vorn::Window& window, vorn::Context<Canvas>& ccx) {
-        window.input()->focus(canvas.focus, ccx);
-        canvas.selection.ids = {"card-compass", "card-ilse"};
+        window.input()->focus(CanvasTestView::of(canvas).focus, ccx);
+        CanvasTestView::of(canvas).selection.ids = {"card-compass", "card-ilse"};
         return 0;
     });
     frame();
     key("delete");
     EXPECT_EQ(state().card("card-ilse"), nullptr) << "off the stage at once";
-    EXPECT_TRUE(state().selection.empty());
+    EXPECT_TRUE(CanvasTestView::of(state()).selection.empty());
     ASSERT_TRUE(run_until([&] { return settled(); }));
     EXPECT_EQ(bodies("PATCH", base + "/cards/card-ilse").back(), (json{{"is_archived", true}}));
     EXPECT_EQ(stored("card-compass")["is_archived"], true);
 
     key("ctrl-z");
-    ASSERT_TRUE(run_until([&] { return settled() && !state().history.stepping; }));
-    EXPECT_EQ(state().selection.ids, (std::vector<std::string>{"card-compass", "card-ilse"}));
+    ASSERT_TRUE(run_until([&] { return settled() && !CanvasTestView::of(state()).history.stepping; }));
+    EXPECT_EQ(CanvasTestView::of(state()).selection.ids, (std::vector<std::string>{"card-compass", "card-ilse"}));
     EXPECT_EQ(stored("card-ilse")["is_archived"], false);
-    EXPECT_EQ(state().history.redo.size(), 1u);
+    EXPECT_EQ(CanvasTestView::of(state()).history.redo.size(), 1u);
 
     // While a deletion's archive is not answered, Undo waits rather than race it.
     service->script("PATCH", base + "/cards/card-vell", standin::Script::respond(standin::Reply::json(200, "{}"), 300ms));
     act([](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
-        canvas.selection.ids = {"card-vell"};
+        CanvasTestView::of(canvas).selection.ids = {"card-vell"};
         return canvas.delete_selection(ccx);
     });
     act([](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
         canvas.step_history(false, ccx);
         return 0;
     });
-    EXPECT_FALSE(state().history.stepping);
+    EXPECT_FALSE(CanvasTestView::of(state()).history.stepping);
     EXPECT_EQ(state().card("card-vell"), nullptr);
     ASSERT_TRUE(run_until([&] { return settled(); }));
     EXPECT_NE(state().card("card-vell"), nullptr) << "the garbled answer counts as failed: the card is back";
-    EXPECT_TRUE(state().save_failed);
-    EXPECT_EQ(state().selection.ids, (std::vector<std::string>{"card-vell"}));
-    EXPECT_FALSE(state().history.held) << "the failed deletion takes the waiting Undo with it";
+    EXPECT_TRUE(CanvasTestView::of(state()).save_failed);
+    EXPECT_EQ(CanvasTestView::of(state()).selection.ids, (std::vector<std::string>{"card-vell"}));
+    EXPECT_FALSE(CanvasTestView::of(state()).history.held) << "the failed deletion takes the waiting Undo with it";
 
     // Answered, the archive lets the Undo pressed meanwhile run: a quick Ctrl+Z after Delete is kept.
     service->script("PATCH", base + "/cards/card-vell", standin::Script::hold());
@@ -572,14 +573,14 @@ TEST_F(CanvasTest, DeletingArchivesTheSelectionAndUndoRestoresItOnceTheArchiveIs
         canvas.step_history(false, ccx);
         return 0;
     });
-    EXPECT_EQ(state().history.held, std::optional(false));
+    EXPECT_EQ(CanvasTestView::of(state()).history.held, std::optional(false));
     ASSERT_TRUE(run_until([&] { return bodies("PATCH", base + "/cards/card-vell").size() == sent + 1; }));
     service->release_held();
-    ASSERT_TRUE(run_until([&] { return settled() && !state().history.stepping && state().card("card-vell") != nullptr; }));
+    ASSERT_TRUE(run_until([&] { return settled() && !CanvasTestView::of(state()).history.stepping && state().card("card-vell") != nullptr; }));
     EXPECT_EQ(stored("card-vell")["is_archived"], false);
     EXPECT_EQ(bodies("PATCH", base + "/cards/card-vell").back(), (json{{"is_archived", false}}));
-    EXPECT_FALSE(state().history.held);
-    EXPECT_EQ(state().history.redo.size(), 1u);
+    EXPECT_FALSE(CanvasTestView::of(state()).history.held);
+    EXPECT_EQ(CanvasTestView::of(state()).history.redo.size(), 1u);
 }
 
 TEST_F(CanvasTest, NewCardsTypedTextAndActsReachTheService)
@@ -590,7 +591,7 @@ TEST_F(CanvasTest, NewCardsTypedTextAndActsReachTheService)
     act([&](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
         canvas.add_card(api::canvas::CardKind::Lore, ccx);
         canvas.add_card(api::canvas::CardKind::Character, ccx);
-        adding = canvas.adding.size();
+        adding = CanvasTestView::of(canvas).adding.size();
         return 0;
     });
     EXPECT_EQ(adding, 2u);
@@ -610,11 +611,11 @@ TEST_F(CanvasTest, NewCardsTypedTextAndActsReachTheService)
         canvas.edit(note.id, editing::Field::Title, window, ccx);
         return 0;
     });
-    ASSERT_TRUE(state().editing);
+    ASSERT_TRUE(CanvasTestView::of(state()).editing);
     auto const id = note.id;
     for (std::string_view typed : {"  T", "  Th", "  The tide  "}) {
         act([&](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
-            canvas.editing->text_area.update(ccx, [&](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>&) {
+            CanvasTestView::of(canvas).editing->text_area.update(ccx, [&](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>&) {
                 area.content.replace(0, area.content.text.size(), typed);
             });
             canvas.typed(ccx);
@@ -624,7 +625,7 @@ TEST_F(CanvasTest, NewCardsTypedTextAndActsReachTheService)
     }
     EXPECT_EQ(shown(id).title, "The tide");
     cx->advance_clock(400ms);
-    ASSERT_TRUE(run_until([&] { return settled() && state().typed_saves.empty(); }));
+    ASSERT_TRUE(run_until([&] { return settled() && CanvasTestView::of(state()).typed_saves.empty(); }));
     auto const titles = bodies("PATCH", base + "/cards/" + id);
     ASSERT_EQ(titles.size(), 1u);
     EXPECT_EQ(titles[0], (json{{"title", "The tide"}}));
@@ -644,7 +645,7 @@ TEST_F(CanvasTest, NewCardsTypedTextAndActsReachTheService)
     });
     ASSERT_TRUE(run_until([&] { return settled(); }));
     EXPECT_EQ(shown("card-map-lies").act_number, 4u);
-    EXPECT_TRUE(state().save_failed);
+    EXPECT_TRUE(CanvasTestView::of(state()).save_failed);
 }
 
 TEST_F(CanvasTest, SavesOfOneFieldGoOneAtATimeSoTheNewestTextArrivesLast)
@@ -656,7 +657,7 @@ TEST_F(CanvasTest, SavesOfOneFieldGoOneAtATimeSoTheNewestTextArrivesLast)
     auto type = [&](std::string_view text) {
         act([&](Canvas& canvas, vorn::Window& window, vorn::Context<Canvas>& ccx) {
             canvas.edit("card-compass", editing::Field::Title, window, ccx);
-            canvas.editing->text_area.update(ccx, [&](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>&) {
+            CanvasTestView::of(canvas).editing->text_area.update(ccx, [&](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>&) {
                 area.content.replace(0, area.content.text.size(), text);
             });
             canvas.typed(ccx);
@@ -669,12 +670,12 @@ TEST_F(CanvasTest, SavesOfOneFieldGoOneAtATimeSoTheNewestTextArrivesLast)
     ASSERT_TRUE(run_until([&] { return service->requests_to("PATCH", base + "/cards/card-compass").size() == 1; }));
     type("Brass compass, older");
     EXPECT_EQ(service->requests_to("PATCH", base + "/cards/card-compass").size(), 1u) << "one in flight per card field";
-    ASSERT_TRUE(run_until([&] { return settled() && state().typed_saves.empty(); }));
+    ASSERT_TRUE(run_until([&] { return settled() && CanvasTestView::of(state()).typed_saves.empty(); }));
     auto const sent = bodies("PATCH", base + "/cards/card-compass");
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[1], (json{{"title", "Brass compass, older"}}));
     EXPECT_EQ(stored("card-compass")["title"], "Brass compass, older");
-    EXPECT_TRUE(state().save_failed) << "the unreadable first answer still counts as a failure";
+    EXPECT_TRUE(CanvasTestView::of(state()).save_failed) << "the unreadable first answer still counts as a failure";
 }
 
 TEST_F(CanvasTest, ARefusedSessionEndsItOncePerFailure)
@@ -694,13 +695,13 @@ TEST_F(CanvasTest, ARefusedSessionEndsItOncePerFailure)
     });
     service->clear_records();
     act([&](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
-        canvas.connection = ended;
+        CanvasTestView::of(canvas).connection = ended;
         canvas.move_cards({{"card-vell", 500, 60}}, ccx);
         return 0;
     });
     ASSERT_TRUE(run_until([&] { return settled(); }));
     EXPECT_EQ(heard, (std::vector<CanvasEvent>{CanvasEvent::SessionEnded}));
-    EXPECT_TRUE(state().save_failed);
+    EXPECT_TRUE(CanvasTestView::of(state()).save_failed);
     EXPECT_EQ(shown("card-vell").position_x, 420) << "the move that did not reach the service is put back";
     EXPECT_TRUE(service->requests_to("POST", base + "/cards/positions").empty());
     EXPECT_EQ(read([](Workspace const& w, vorn::App&) { return w.session_ending(); }), true) << "the workspace ends the session";
@@ -710,7 +711,7 @@ TEST_F(CanvasTest, TheLegendOpensByItselfOnAnEmptyCanvasUntilDismissedOnThisComp
 {
     auto const local = local::LocalStore::open(*store);
     auto kept = [&] { return local.setting(controls::dismissed_key).value(); };
-    ASSERT_TRUE(run_until([&] { return !state().legend.dismiss_task || kept(); }));
+    ASSERT_TRUE(run_until([&] { return !CanvasTestView::of(state()).legend.dismiss_task || kept(); }));
     EXPECT_EQ(kept(), "1") << "a canvas with cards keeps the dismissal, though the legend never showed";
     {
         auto lock = service->lock();
@@ -726,7 +727,7 @@ TEST_F(CanvasTest, TheLegendOpensByItselfOnAnEmptyCanvasUntilDismissedOnThisComp
             w.navigate(Place::Canvas{std::string(project)}, window, c);
         });
         canvas = read([](Workspace const& w, vorn::App&) { return w.kept_canvas(); });
-        ASSERT_TRUE(run_until([&] { return state().reading.is_read() && !state().legend.read_task; }));
+        ASSERT_TRUE(run_until([&] { return CanvasTestView::of(state()).reading.is_read() && !CanvasTestView::of(state()).legend.read_task; }));
         frame();
     };
     reopen("1");
@@ -741,14 +742,14 @@ TEST_F(CanvasTest, TheLegendOpensByItselfOnAnEmptyCanvasUntilDismissedOnThisComp
     });
     ASSERT_TRUE(run_until([&] { return settled() && kept() == "1"; }));
     EXPECT_FALSE(state().legend_shows());
-    EXPECT_EQ(state().legend.state, controls::LegendState::Dismissed);
+    EXPECT_EQ(CanvasTestView::of(state()).legend.state, controls::LegendState::Dismissed);
 }
 
 TEST_F(CanvasTest, TypedTextWaitingItsDelayIsSentWhenTheCanvasIsDropped)
 {
     act([](Canvas& canvas, vorn::Window& window, vorn::Context<Canvas>& ccx) {
         canvas.edit("card-compact", editing::Field::Body, window, ccx);
-        canvas.editing->text_area.update(ccx, [&](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>&) {
+        CanvasTestView::of(canvas).editing->text_area.update(ccx, [&](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>&) {
             area.content.replace(0, area.content.text.size(), "Salt & silence");
         });
         canvas.typed(ccx);
@@ -769,7 +770,7 @@ TEST_F(CanvasTest, TheApplicationMayEndWhileTypedTextSentAtTheDropWaitsForItsRep
                     standin::Script::respond(standin::Reply::json(200, stored("card-compact").dump()), 300ms));
     act([](Canvas& canvas, vorn::Window& window, vorn::Context<Canvas>& ccx) {
         canvas.edit("card-compact", editing::Field::Title, window, ccx);
-        canvas.editing->text_area.update(ccx, [&](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>&) {
+        CanvasTestView::of(canvas).editing->text_area.update(ccx, [&](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>&) {
             area.content.replace(0, area.content.text.size(), "Compact of Ash");
         });
         canvas.typed(ccx);
@@ -791,32 +792,32 @@ TEST_F(CanvasTest, MadeCardsAreFramedAndWrittenInOneAfterAnother)
         canvas.hand_over({"card-vell", "card-later", "card-tide-guild"}, ccx);
         return 0;
     });
-    EXPECT_EQ(state().written_in.at("card-later"), "");
-    EXPECT_EQ(state().vael_cards.pending.size(), 1u);
+    EXPECT_EQ(CanvasTestView::of(state()).written_in.at("card-later"), "");
+    EXPECT_EQ(CanvasTestView::of(state()).vael_cards.pending.size(), 1u);
     // Framed at once, the stage being laid out: Vell (420, 60) and the Tide Guild (560, 420).
     auto const& vell = shown("card-vell");
     auto const& guild = shown("card-tide-guild");
     auto const stage = *state().stage();
     auto const expected = *vael_cards::framing(std::vector{vell, guild}, {stage.size.width.value, stage.size.height.value});
-    EXPECT_EQ(state().camera, expected);
-    EXPECT_TRUE(state().vael_cards.to_show.empty());
+    EXPECT_EQ(CanvasTestView::of(state()).camera, expected);
+    EXPECT_TRUE(CanvasTestView::of(state()).vael_cards.to_show.empty());
 
     // Vell starts at once, 3 characters every 30 ms; the Guild, third in the list, 700 ms later.
-    EXPECT_EQ(state().written_in.at("card-vell"), "Tar");
+    EXPECT_EQ(CanvasTestView::of(state()).written_in.at("card-vell"), "Tar");
     cx->advance_clock(30ms);
     cx->run_until_parked();
-    EXPECT_EQ(state().written_in.at("card-vell"), "Tar, h");
-    EXPECT_EQ(state().written_in.at("card-tide-guild"), "");
+    EXPECT_EQ(CanvasTestView::of(state()).written_in.at("card-vell"), "Tar, h");
+    EXPECT_EQ(CanvasTestView::of(state()).written_in.at("card-tide-guild"), "");
     cx->advance_clock(670ms);
     cx->run_until_parked();
-    EXPECT_EQ(state().written_in.at("card-tide-guild"), "Own");
+    EXPECT_EQ(CanvasTestView::of(state()).written_in.at("card-tide-guild"), "Own");
     // "Tar, herring and salt memory." is 29 characters: done after ten steps.
     cx->advance_clock(1s);
     cx->run_until_parked();
-    EXPECT_FALSE(state().written_in.contains("card-vell"));
-    EXPECT_FALSE(state().written_in.contains("card-tide-guild"));
-    EXPECT_TRUE(state().vael_cards.write_tasks.empty());
-    EXPECT_EQ(state().written_in.at("card-later"), "") << "not loaded: it keeps its empty text";
+    EXPECT_FALSE(CanvasTestView::of(state()).written_in.contains("card-vell"));
+    EXPECT_FALSE(CanvasTestView::of(state()).written_in.contains("card-tide-guild"));
+    EXPECT_TRUE(CanvasTestView::of(state()).vael_cards.write_tasks.empty());
+    EXPECT_EQ(CanvasTestView::of(state()).written_in.at("card-later"), "") << "not loaded: it keeps its empty text";
 
     // A read brings it: second in its list, it starts 350 ms later.
     {
@@ -831,36 +832,36 @@ TEST_F(CanvasTest, MadeCardsAreFramedAndWrittenInOneAfterAnother)
         canvas.refresh_cards(ccx);
         return 0;
     });
-    ASSERT_TRUE(run_until([&] { return !state().read_task; }));
-    EXPECT_TRUE(state().vael_cards.pending.empty());
-    EXPECT_EQ(state().written_in.at("card-later"), "");
+    ASSERT_TRUE(run_until([&] { return !CanvasTestView::of(state()).read_task; }));
+    EXPECT_TRUE(CanvasTestView::of(state()).vael_cards.pending.empty());
+    EXPECT_EQ(CanvasTestView::of(state()).written_in.at("card-later"), "");
     cx->advance_clock(350ms);
     cx->run_until_parked();
-    EXPECT_EQ(state().written_in.at("card-later"), "Mar");
+    EXPECT_EQ(CanvasTestView::of(state()).written_in.at("card-later"), "Mar");
 }
 
 TEST_F(CanvasTest, MadeCardsAreDroppedWhileAnimationsAreOff)
 {
     cx->update([](vorn::App& app) { app.reduced_motion = true; });
-    auto const before = state().camera;
+    auto const before = CanvasTestView::of(state()).camera;
     act([](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
         canvas.hand_over({"card-vell"}, ccx);
         return 0;
     });
     frame();
-    EXPECT_TRUE(state().written_in.empty());
-    EXPECT_TRUE(state().vael_cards.pending.empty());
-    EXPECT_EQ(state().camera, before);
+    EXPECT_TRUE(CanvasTestView::of(state()).written_in.empty());
+    EXPECT_TRUE(CanvasTestView::of(state()).vael_cards.pending.empty());
+    EXPECT_EQ(CanvasTestView::of(state()).camera, before);
 }
 
 TEST_F(CanvasTest, DuplicatesAreMadeByTheServiceAndSelectedOnceAllAreMade)
 {
     act([](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
-        canvas.selection.ids = {"card-ilse", "card-vell"};
+        CanvasTestView::of(canvas).selection.ids = {"card-ilse", "card-vell"};
         canvas.duplicate_selection(ccx);
         return 0;
     });
-    ASSERT_TRUE(run_until([&] { return settled() && state().selection.ids.size() == 2 && state().selection.ids[0] != "card-ilse"; }));
+    ASSERT_TRUE(run_until([&] { return settled() && CanvasTestView::of(state()).selection.ids.size() == 2 && CanvasTestView::of(state()).selection.ids[0] != "card-ilse"; }));
     auto const sent = bodies("POST", base + "/cards");
     ASSERT_EQ(sent.size(), 2u);
     // The two requests go out together, and the stand-in may take them in either order.
@@ -875,17 +876,17 @@ TEST_F(CanvasTest, DuplicatesAreMadeByTheServiceAndSelectedOnceAllAreMade)
     EXPECT_EQ(ilse["position_y"], 108);
     EXPECT_EQ(vell["position_x"], 476);
     EXPECT_EQ(vell["position_y"], 116);
-    auto const first_copy = state().selection.ids[0];
-    EXPECT_EQ(state().loaded()->cards.back().id, state().selection.ids[1]) << "copies are drawn on top, the later above";
-    EXPECT_TRUE(state().history.undo.empty()) << "not an undoable step";
+    auto const first_copy = CanvasTestView::of(state()).selection.ids[0];
+    EXPECT_EQ(state().loaded()->cards.back().id, CanvasTestView::of(state()).selection.ids[1]) << "copies are drawn on top, the later above";
+    EXPECT_TRUE(CanvasTestView::of(state()).history.undo.empty()) << "not an undoable step";
 
     // Again: the one copy of Ilse, now alone selected, is copied 28 further on.
     act([&](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
-        canvas.selection.ids = {first_copy};
+        CanvasTestView::of(canvas).selection.ids = {first_copy};
         canvas.duplicate_selection(ccx);
         return 0;
     });
-    ASSERT_TRUE(run_until([&] { return settled() && state().selection.ids.size() == 1 && state().selection.ids[0] != first_copy; }));
+    ASSERT_TRUE(run_until([&] { return settled() && CanvasTestView::of(state()).selection.ids.size() == 1 && CanvasTestView::of(state()).selection.ids[0] != first_copy; }));
     EXPECT_EQ(bodies("POST", base + "/cards").back()["position_x"], 176);
 }
 
@@ -895,14 +896,14 @@ TEST_F(CanvasTest, DuplicatesThatFailLeaveTheSelectionAndRaiseTheBanner)
     service->script("POST", base + "/cards", standin::Script::drop());
     auto const count = state().loaded()->cards.size();
     act([](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
-        canvas.selection.ids = {"card-ilse", "card-vell", "card-compact"};
+        CanvasTestView::of(canvas).selection.ids = {"card-ilse", "card-vell", "card-compact"};
         canvas.duplicate_selection(ccx);
         return 0;
     });
-    ASSERT_TRUE(run_until([&] { return settled() && state().save_failed; }));
+    ASSERT_TRUE(run_until([&] { return settled() && CanvasTestView::of(state()).save_failed; }));
     EXPECT_EQ(state().loaded()->cards.size(), count + 1) << "the one copy made is shown";
     // The three requests start together: which of them the scripts answer is not known.
-    EXPECT_EQ(state().selection.ids, (std::vector<api::canvas::CardId>{"card-ilse", "card-vell", "card-compact"}));
+    EXPECT_EQ(CanvasTestView::of(state()).selection.ids, (std::vector<api::canvas::CardId>{"card-ilse", "card-vell", "card-compact"}));
 
     // Nothing selected: no request.
     service->clear_records();

@@ -1,4 +1,5 @@
 #include "workspace/canvas/tests/canvas_fixture.h"
+#include "workspace/canvas/writing.h"
 
 #include "testing/service/realtime_area.h"
 
@@ -25,20 +26,20 @@ protected:
 
     bool ready()
     {
-        auto const entity = state().chat;
+        auto const entity = CanvasTestView::of(state()).chat;
         return cx->update([&](vorn::App& app) { return app.read_entity(entity).ready(app); });
     }
 
     chat::CanvasChat const& talk()
     {
-        auto const entity = state().chat;
+        auto const entity = CanvasTestView::of(state()).chat;
         return cx->update([&](vorn::App& app) -> chat::CanvasChat const& { return app.read_entity(entity); });
     }
 
     template <typename F>
     void in_chat(F&& f)
     {
-        auto const entity = state().chat;
+        auto const entity = CanvasTestView::of(state()).chat;
         in_window([&](vorn::Window& window, vorn::App& app) {
             app.update_entity(entity, [&](chat::CanvasChat& c, vorn::Context<chat::CanvasChat>& ccx) { f(c, window, ccx); });
         });
@@ -48,7 +49,7 @@ protected:
     void select(std::vector<api::canvas::CardId> ids)
     {
         act([&](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
-            canvas.selection.ids = ids;
+            CanvasTestView::of(canvas).selection.ids = ids;
             ccx.notify();
             return 0;
         });
@@ -155,7 +156,7 @@ TEST_F(CanvasChatTest, AQuestionAboutOneCardIsSentWithTheCanvasAndItsProposalIsW
     std::string const body = stored("card-ilse")["body"];
     EXPECT_TRUE(body.starts_with("Apprentice cartographer, eleven & stubborn.")) << body;
     EXPECT_EQ(shown("card-ilse").body, body) << "the stage shows the card as the service now holds it";
-    EXPECT_TRUE(state().written_in.empty());
+    EXPECT_TRUE(CanvasTestView::of(state()).written_in.empty());
     EXPECT_FALSE(talk().answer) << "a card taken is no answer";
     auto const composer = talk().composer;
     EXPECT_EQ(cx->update([&](vorn::App& app) { return app.read_entity(composer).turn_phase; }),
@@ -173,14 +174,14 @@ TEST_F(CanvasChatTest, ARailPromptBesideTheSelectionMakesACardThereSelectedAlone
     EXPECT_FALSE(sent()["canvas_context"].contains("target")) << "a card beside has no focus";
     EXPECT_EQ(sent()["canvas_context"]["references"][0]["card_id"], "card-ilse");
     ASSERT_TRUE(finished());
-    ASSERT_EQ(state().selection.ids.size(), 1u);
-    auto const& made = shown(state().selection.ids.front());
+    ASSERT_EQ(CanvasTestView::of(state()).selection.ids.size(), 1u);
+    auto const& made = shown(CanvasTestView::of(state()).selection.ids.front());
     EXPECT_EQ(made.title, "New Location: Ilse Marrow");
     EXPECT_EQ(made.position_x, std::floor(area.x + area.width + 48 + 0.5));
     EXPECT_EQ(made.position_y, std::floor(area.y + 0.5));
     ASSERT_TRUE(run_until([&] { return settled(); }));
     EXPECT_EQ(stored(made.id)["position_x"], made.position_x) << "the move is saved";
-    EXPECT_EQ(state().history.undo.size(), 1u) << "as one undoable step";
+    EXPECT_EQ(CanvasTestView::of(state()).history.undo.size(), 1u) << "as one undoable step";
 }
 
 TEST_F(CanvasChatTest, WithNothingSelectedAQuestionGetsItsAnswerUntilDismissed)
@@ -205,7 +206,7 @@ TEST_F(CanvasChatTest, EachFailureShowsItsSentenceAndLeavesTheCardAsStored)
     ask("Tighten this card");
     ASSERT_TRUE(finished());
     EXPECT_EQ(outcome(), chat::not_saved);
-    EXPECT_TRUE(state().written_in.empty());
+    EXPECT_TRUE(CanvasTestView::of(state()).written_in.empty());
     EXPECT_EQ(bodies("POST", std::string(accept_path)).size(), 1u);
     EXPECT_EQ(std::string(stored("card-vell")["body"]), before);
     EXPECT_EQ(shown("card-vell").body, before);
@@ -229,7 +230,7 @@ TEST_F(CanvasChatTest, EachFailureShowsItsSentenceAndLeavesTheCardAsStored)
         ASSERT_TRUE(finished()) << c.shown;
         EXPECT_EQ(outcome(), c.shown);
         EXPECT_FALSE(talk().answer) << c.shown;
-        EXPECT_TRUE(state().written_in.empty()) << c.shown;
+        EXPECT_TRUE(CanvasTestView::of(state()).written_in.empty()) << c.shown;
     }
 
     // The unsuccessful run's acceptance, sent before the run ended, may have been taken by the
@@ -338,16 +339,16 @@ TEST_F(HeldChatTest, AProposedBodyIsWrittenIn32CharactersATickAndTheRequestEndsO
     event(proposal("p-second", api::proposals::CardAction::update, "card-ilse", api::canvas::CardKind::Character, "Other."));
     event(rc::AssistantDelta{" late"});
     EXPECT_EQ(talk().execution->reply, "") << "a delta after the proposal is not the answer";
-    EXPECT_EQ(state().written_in.at("card-ilse"), "");
+    EXPECT_EQ(CanvasTestView::of(state()).written_in.at("card-ilse"), "");
 
     std::vector<std::size_t> sizes;
     for (int tick = 0; tick < 3; ++tick) {
         cx->advance_clock(chat::reveal_delay);
         cx->run_until_parked();
-        sizes.push_back(writing::characters(state().written_in.at("card-ilse")));
+        sizes.push_back(writing::characters(CanvasTestView::of(state()).written_in.at("card-ilse")));
     }
     EXPECT_EQ(sizes, (std::vector<std::size_t>{32, 64, 70}));
-    EXPECT_EQ(state().written_in.at("card-ilse"), body);
+    EXPECT_EQ(CanvasTestView::of(state()).written_in.at("card-ilse"), body);
 
     // Written and accepted, the request still waits for the end of its run, and ends once.
     ASSERT_TRUE(run_until([&] { return !talk().execution->accepting; }));
@@ -356,7 +357,7 @@ TEST_F(HeldChatTest, AProposedBodyIsWrittenIn32CharactersATickAndTheRequestEndsO
     ASSERT_TRUE(talk().execution);
     event(rc::RunCompleted{true});
     EXPECT_FALSE(talk().execution);
-    EXPECT_FALSE(state().written_in.contains("card-ilse"));
+    EXPECT_FALSE(CanvasTestView::of(state()).written_in.contains("card-ilse"));
     EXPECT_EQ(shown("card-ilse").body, body);
     in_chat([](chat::CanvasChat& c, vorn::Window&, vorn::Context<chat::CanvasChat>& ccx) { c.end(true, ccx); });
     EXPECT_EQ(outcome(), "") << "the stream's later close ends nothing twice";
@@ -396,9 +397,9 @@ TEST_F(HeldChatTest, StopWhileWritingPutsTheStoredCardBackAndAChangedAimClearsTh
     event(proposal("p-stop", api::proposals::CardAction::update, "card-ilse", api::canvas::CardKind::Character, "New text."));
     cx->advance_clock(chat::reveal_delay);
     cx->run_until_parked();
-    EXPECT_EQ(state().written_in.at("card-ilse"), "New text.");
+    EXPECT_EQ(CanvasTestView::of(state()).written_in.at("card-ilse"), "New text.");
     in_chat([](chat::CanvasChat& c, vorn::Window&, vorn::Context<chat::CanvasChat>& ccx) { c.cancel(ccx); });
-    EXPECT_FALSE(state().written_in.contains("card-ilse")) << "the card shows its stored text again";
+    EXPECT_FALSE(CanvasTestView::of(state()).written_in.contains("card-ilse")) << "the card shows its stored text again";
     EXPECT_FALSE(talk().execution);
     EXPECT_EQ(outcome(), "") << "a new request cleared the sentence, and stop shows none";
 

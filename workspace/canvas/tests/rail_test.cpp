@@ -17,7 +17,7 @@ protected:
     void select(std::vector<api::canvas::CardId> ids)
     {
         act([&](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
-            canvas.selection.ids = std::move(ids);
+            CanvasTestView::of(canvas).selection.ids = std::move(ids);
             ccx.notify();
             return 0;
         });
@@ -36,7 +36,7 @@ protected:
     void type_query(std::string_view text)
     {
         act([&](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
-            canvas.rail.connect_query.update(ccx, [&](ui::text_field::TextField& field, vorn::Context<ui::text_field::TextField>& c) {
+            CanvasTestView::of(canvas).rail.connect_query.update(ccx, [&](ui::text_field::TextField& field, vorn::Context<ui::text_field::TextField>& c) {
                 field.set_text(text, c);
             });
             return 0;
@@ -46,13 +46,13 @@ protected:
 
     std::string query()
     {
-        return cx->read_entity(state().rail.connect_query,
+        return cx->read_entity(CanvasTestView::of(state()).rail.connect_query,
                                [](ui::text_field::TextField const& field, vorn::App&) { return std::string(field.content.text.view()); });
     }
 
     vorn::FocusHandle query_focus()
     {
-        return cx->read_entity(state().rail.connect_query, [](ui::text_field::TextField const& field, vorn::App&) { return field.focus_handle; });
+        return cx->read_entity(CanvasTestView::of(state()).rail.connect_query, [](ui::text_field::TextField const& field, vorn::App&) { return field.focus_handle; });
     }
 
     bool focused_on(vorn::FocusHandle const& handle)
@@ -77,14 +77,14 @@ protected:
 TEST_F(RailTest, StandsBesideTheSelectionOnlyWhileThereIsOne)
 {
     select({"card-ilse"});
-    ASSERT_TRUE(state().anchors.get("canvas-card-action-rail")) << "one selected card shows the rail";
+    ASSERT_TRUE(CanvasTestView::of(state()).anchors.get("canvas-card-action-rail")) << "one selected card shows the rail";
     // Once it has come in: it enters 2 px low.
     cx->advance_clock(std::chrono::milliseconds(300));
     frame();
-    auto const rail = state().anchors.get("canvas-card-action-rail");
+    auto const rail = CanvasTestView::of(state()).anchors.get("canvas-card-action-rail");
     auto const stage = *state().stage();
     auto const& card = shown("card-ilse");
-    auto const& camera = state().camera;
+    auto const& camera = CanvasTestView::of(state()).camera;
     // 16 right of the card's right edge, level with its top, in stage pixels.
     EXPECT_EQ(rail->origin.x.value - stage.origin.x.value, std::floor(camera.x + (card.position_x + card.width) * camera.zoom + 16 + 0.5));
     EXPECT_EQ(rail->origin.y.value - stage.origin.y.value, std::floor(camera.y + card.position_y * camera.zoom + 0.5));
@@ -97,9 +97,9 @@ TEST_F(RailTest, StandsBesideTheSelectionOnlyWhileThereIsOne)
     platform->simulate_input(vorn::MouseDownEvent{vorn::MouseButton::left(), on_rail, {}, 1});
     platform->simulate_input(vorn::MouseUpEvent{vorn::MouseButton::left(), on_rail, {}, 1});
     cx->run_until_parked();
-    EXPECT_EQ(state().rail.open_panel, RailPanel::More);
-    EXPECT_EQ(state().selection.ids, std::vector<api::canvas::CardId>{"card-ilse"});
-    EXPECT_TRUE(state().anchors.get("canvas-card-action-panel")) << "the open panel is drawn";
+    EXPECT_EQ(CanvasTestView::of(state()).rail.open_panel, RailPanel::More);
+    EXPECT_EQ(CanvasTestView::of(state()).selection.ids, std::vector<api::canvas::CardId>{"card-ilse"});
+    EXPECT_TRUE(CanvasTestView::of(state()).anchors.get("canvas-card-action-panel")) << "the open panel is drawn";
 
     // A press elsewhere closes the panel; the stage then takes the press as ever.
     vorn::Point<vorn::Pixels> const away{stage.origin.x + vorn::px(20), stage.origin.y + stage.size.height - vorn::px(20)};
@@ -107,49 +107,49 @@ TEST_F(RailTest, StandsBesideTheSelectionOnlyWhileThereIsOne)
     platform->simulate_input(vorn::MouseUpEvent{vorn::MouseButton::left(), away, {}, 1});
     cx->run_until_parked();
     frame();
-    EXPECT_EQ(state().rail.open_panel, std::nullopt);
-    EXPECT_TRUE(state().selection.ids.empty());
+    EXPECT_EQ(CanvasTestView::of(state()).rail.open_panel, std::nullopt);
+    EXPECT_TRUE(CanvasTestView::of(state()).selection.ids.empty());
 }
 
 TEST_F(RailTest, PanelsToggleAndEscapeClosesThePanelBeforeClearingTheSelection)
 {
     select({"card-ilse", "card-vell"});
     press(RailPanel::Develop);
-    EXPECT_EQ(state().rail.open_panel, RailPanel::Develop);
-    EXPECT_TRUE(focused_on(state().rail.panel_focus));
+    EXPECT_EQ(CanvasTestView::of(state()).rail.open_panel, RailPanel::Develop);
+    EXPECT_TRUE(focused_on(CanvasTestView::of(state()).rail.panel_focus));
     press(RailPanel::Branch);
-    EXPECT_EQ(state().rail.open_panel, RailPanel::Branch) << "another button switches panels";
+    EXPECT_EQ(CanvasTestView::of(state()).rail.open_panel, RailPanel::Branch) << "another button switches panels";
     press(RailPanel::Branch);
-    EXPECT_EQ(state().rail.open_panel, std::nullopt) << "the open panel's button closes it";
+    EXPECT_EQ(CanvasTestView::of(state()).rail.open_panel, std::nullopt) << "the open panel's button closes it";
 
     press(RailPanel::More);
     key("escape");
-    EXPECT_EQ(state().rail.open_panel, std::nullopt);
-    EXPECT_EQ(state().selection.ids.size(), 2u) << "the first Escape only closes the panel";
-    EXPECT_TRUE(focused_on(state().focus));
+    EXPECT_EQ(CanvasTestView::of(state()).rail.open_panel, std::nullopt);
+    EXPECT_EQ(CanvasTestView::of(state()).selection.ids.size(), 2u) << "the first Escape only closes the panel";
+    EXPECT_TRUE(focused_on(CanvasTestView::of(state()).focus));
     key("escape");
-    EXPECT_TRUE(state().selection.ids.empty());
+    EXPECT_TRUE(CanvasTestView::of(state()).selection.ids.empty());
 
     // An emptied selection closes the panel by itself.
     select({"card-ilse"});
     press(RailPanel::Develop);
     select({});
-    EXPECT_EQ(state().rail.open_panel, std::nullopt);
+    EXPECT_EQ(CanvasTestView::of(state()).rail.open_panel, std::nullopt);
 }
 
 TEST_F(RailTest, TheConnectPanelStartsAfreshAndLinksTheOneCardToThePickedOne)
 {
     select({"card-ilse"});
     act([](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>&) {
-        canvas.rail.connect_to = "card-vell";
-        canvas.rail.connect_kind = RelationKind::Opposes;
+        CanvasTestView::of(canvas).rail.connect_to = "card-vell";
+        CanvasTestView::of(canvas).rail.connect_kind = RelationKind::Opposes;
         return 0;
     });
     type_query("left over");
     press(RailPanel::Connect);
     EXPECT_EQ(query(), "");
-    EXPECT_EQ(state().rail.connect_to, std::nullopt);
-    EXPECT_EQ(state().rail.connect_kind, RelationKind::BelongsTo);
+    EXPECT_EQ(CanvasTestView::of(state()).rail.connect_to, std::nullopt);
+    EXPECT_EQ(CanvasTestView::of(state()).rail.connect_kind, RelationKind::BelongsTo);
     EXPECT_TRUE(focused_on(query_focus()));
 
     // The query narrows the targets; a picked target hidden by it cannot be linked.
@@ -164,8 +164,8 @@ TEST_F(RailTest, TheConnectPanelStartsAfreshAndLinksTheOneCardToThePickedOne)
     };
     EXPECT_EQ(targets().size(), 5u) << "every card but the selected one";
     act([](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>&) {
-        canvas.rail.connect_to = "card-vell";
-        canvas.rail.connect_kind = RelationKind::Opposes;
+        CanvasTestView::of(canvas).rail.connect_to = "card-vell";
+        CanvasTestView::of(canvas).rail.connect_kind = RelationKind::Opposes;
         return 0;
     });
     type_query("  GUILD ");
@@ -175,7 +175,7 @@ TEST_F(RailTest, TheConnectPanelStartsAfreshAndLinksTheOneCardToThePickedOne)
         return 0;
     });
     EXPECT_TRUE(relation_bodies().empty()) << "Connect does nothing while the pick is hidden";
-    EXPECT_EQ(state().rail.open_panel, RailPanel::Connect);
+    EXPECT_EQ(CanvasTestView::of(state()).rail.open_panel, RailPanel::Connect);
 
     type_query("harb");
     auto const before = state().loaded()->relations.size();
@@ -183,8 +183,8 @@ TEST_F(RailTest, TheConnectPanelStartsAfreshAndLinksTheOneCardToThePickedOne)
         canvas.connect_picked(window, ccx);
         return 0;
     });
-    EXPECT_EQ(state().rail.open_panel, std::nullopt);
-    EXPECT_TRUE(focused_on(state().focus));
+    EXPECT_EQ(CanvasTestView::of(state()).rail.open_panel, std::nullopt);
+    EXPECT_TRUE(focused_on(CanvasTestView::of(state()).focus));
     ASSERT_TRUE(run_until([&] { return settled() && state().loaded()->relations.size() == before + 1; }));
     EXPECT_EQ(relation_bodies(), std::vector<std::string>{R"({"source_card_id":"card-ilse","target_card_id":"card-vell","relation_type":"opposes"})"});
     auto const& made = state().loaded()->relations.back();
@@ -224,7 +224,7 @@ TEST_F(RailTest, TheConnectListBuildsOnlyTheRowsInViewAndScrollsToTheRest)
     EXPECT_LT(first.size(), 10u) << "about what 158 pixels show";
 
     act([](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
-        canvas.rail.connect_scroll.set_offset({vorn::px(0), vorn::px(-100000)});
+        CanvasTestView::of(canvas).rail.connect_scroll.set_offset({vorn::px(0), vorn::px(-100000)});
         ccx.notify();
         return 0;
     });
@@ -244,18 +244,18 @@ TEST_F(RailTest, ASelectionIsLinkedPairByPairAndAFailureRaisesTheBanner)
     });
     select({"card-ilse", "card-compact", "card-vell"});
     press(RailPanel::Connect);
-    EXPECT_TRUE(focused_on(state().rail.panel_focus)) << "several cards show the rows, not the search";
+    EXPECT_TRUE(focused_on(CanvasTestView::of(state()).rail.panel_focus)) << "several cards show the rows, not the search";
     auto const before = state().loaded()->relations.size();
     act([](Canvas& canvas, vorn::Window& window, vorn::Context<Canvas>& ccx) {
         canvas.run_row(action_rail::Relate{RelationKind::Follows}, window, ccx);
         return 0;
     });
-    EXPECT_EQ(state().rail.open_panel, std::nullopt);
+    EXPECT_EQ(CanvasTestView::of(state()).rail.open_panel, std::nullopt);
     ASSERT_TRUE(run_until([&] { return settled(); }));
     EXPECT_EQ(relation_bodies(), std::vector<std::string>{R"({"source_card_id":"card-ilse","target_card_id":"card-compact","relation_type":"follows"})"})
         << "the pair already linked that way is not sent";
     EXPECT_EQ(state().loaded()->relations.size(), before + 1);
-    EXPECT_FALSE(state().save_failed);
+    EXPECT_FALSE(CanvasTestView::of(state()).save_failed);
 
     service->clear_records();
     service->script("POST", base + "/relations", standin::Script::respond(standin::Reply::refusal(500, "boom", "Down.")));
@@ -265,7 +265,7 @@ TEST_F(RailTest, ASelectionIsLinkedPairByPairAndAFailureRaisesTheBanner)
         canvas.run_row(action_rail::Relate{RelationKind::RelatedTo}, window, ccx);
         return 0;
     });
-    ASSERT_TRUE(run_until([&] { return settled() && state().save_failed; }));
+    ASSERT_TRUE(run_until([&] { return settled() && CanvasTestView::of(state()).save_failed; }));
     EXPECT_EQ(relation_bodies().size(), 2u);
     EXPECT_EQ(state().loaded()->relations.size(), before + 1) << "a refused or unreadable reply adds nothing";
 }
@@ -278,8 +278,8 @@ TEST_F(RailTest, TheRowsDuplicateAndDeleteTheSelection)
         canvas.run_row(action_rail::Duplicate{}, window, ccx);
         return 0;
     });
-    ASSERT_TRUE(run_until([&] { return settled() && state().selection.ids.size() == 1 && state().selection.ids[0] != "card-vell"; }));
-    auto const copy = state().selection.ids[0];
+    ASSERT_TRUE(run_until([&] { return settled() && CanvasTestView::of(state()).selection.ids.size() == 1 && CanvasTestView::of(state()).selection.ids[0] != "card-vell"; }));
+    auto const copy = CanvasTestView::of(state()).selection.ids[0];
     EXPECT_EQ(stored(copy)["title"], "Harbour of Vell");
     EXPECT_EQ(stored(copy)["position_x"], 448);
 
@@ -290,7 +290,7 @@ TEST_F(RailTest, TheRowsDuplicateAndDeleteTheSelection)
     });
     ASSERT_TRUE(run_until([&] { return settled(); }));
     EXPECT_EQ(stored(copy)["is_archived"], true);
-    EXPECT_EQ(state().rail.open_panel, std::nullopt);
+    EXPECT_EQ(CanvasTestView::of(state()).rail.open_panel, std::nullopt);
 }
 
 }  // namespace workspace::canvas::tests

@@ -2,6 +2,7 @@
 
 #include "util/log.h"
 #include "workspace/chat/panel.h"
+#include "workspace/chat/state.h"
 
 // A session opened in the panel as if its conversation had just happened there, and a prompt
 // parked until its session is shown.
@@ -52,13 +53,13 @@ void PendingPrompt::answer(PendingPrompt prompt, bool taken)
 void ChatPanel::shown_opened(api::chat_sessions::ChatSessionWithMessages opened, vorn::Context<ChatPanel>& cx)
 {
     auto const& id = opened.session.id;
-    if (std::ranges::none_of(sessions, [&](api::chat_sessions::ChatSession const& known) { return known.id == id; })) {
-        sessions.insert(sessions.begin(), opened.session);
+    if (std::ranges::none_of(state_->sessions, [&](api::chat_sessions::ChatSession const& known) { return known.id == id; })) {
+        state_->sessions.insert(state_->sessions.begin(), opened.session);
     }
-    if (!session || session->id != id) {
-        files.reset();
+    if (!state_->session || state_->session->id != id) {
+        state_->files.reset();
     }
-    session = std::move(opened.session);
+    state_->session = std::move(opened.session);
     list_files(cx);
     std::vector<Message> transcript;
     transcript.reserve(opened.messages.size());
@@ -67,16 +68,16 @@ void ChatPanel::shown_opened(api::chat_sessions::ChatSessionWithMessages opened,
             transcript.push_back(std::move(*message));
         }
     }
-    messages = std::move(transcript);
+    state_->messages = std::move(transcript);
     forget_targets(cx);
     show_markers(cx);
-    follow = follow::Follow{};
-    for (Message const& message : messages) {
+    state_->follow = follow::Follow{};
+    for (Message const& message : state_->messages) {
         if (message.result_id) {
             read_rating(*message.result_id, cx);
         }
     }
-    problem.reset();
+    state_->problem.reset();
     send_pending(cx);
 }
 
@@ -86,7 +87,7 @@ runtime::OneshotReceiver<bool> ChatPanel::send_on_open(std::string session_id, s
     auto timeout = cx.spawn([](vorn::WeakEntity<ChatPanel> self, vorn::AsyncApp cx) -> vorn::Task<void> {
         co_await cx.background_executor().timer(sessions::prompt_wait);
         bool const alive = self.update(cx, [](ChatPanel& panel, vorn::Context<ChatPanel>&) {
-                                   if (auto prompt = std::exchange(panel.pending_prompt, std::nullopt)) {
+                                   if (auto prompt = std::exchange(panel.state_->pending_prompt, std::nullopt)) {
                                        sessions::PendingPrompt::answer(std::move(*prompt), false);
                                    }
                                }).has_value();
@@ -94,22 +95,22 @@ runtime::OneshotReceiver<bool> ChatPanel::send_on_open(std::string session_id, s
             util::log::debug(sessions::log_target, "the chat closed before its request was sent");
         }
     });
-    pending_prompt.reset();
-    pending_prompt.emplace(sessions::PendingPrompt{std::move(session_id), std::move(text), std::move(timeout), std::move(sender)});
+    state_->pending_prompt.reset();
+    state_->pending_prompt.emplace(sessions::PendingPrompt{std::move(session_id), std::move(text), std::move(timeout), std::move(sender)});
     send_pending(cx);
     return std::move(receiver);
 }
 
 void ChatPanel::send_pending(vorn::Context<ChatPanel>& cx)
 {
-    if (session_task || !pending_prompt || !session || session->id != pending_prompt->session_id) {
+    if (state_->session_task || !state_->pending_prompt || !state_->session || state_->session->id != state_->pending_prompt->session_id) {
         return;
     }
-    sessions::PendingPrompt prompt = std::move(*std::exchange(pending_prompt, std::nullopt));
-    if (messages.empty()) {
+    sessions::PendingPrompt prompt = std::move(*std::exchange(state_->pending_prompt, std::nullopt));
+    if (state_->messages.empty()) {
         send_text(prompt.text, std::nullopt, cx);
     }
-    sessions::PendingPrompt::answer(std::move(prompt), !messages.empty());
+    sessions::PendingPrompt::answer(std::move(prompt), !state_->messages.empty());
 }
 
 }  // namespace workspace::chat

@@ -2,6 +2,7 @@
 #include "util/utf8.h"
 #include "workspace/chat/panel.h"
 #include "workspace/connection/on_main.h"
+#include "workspace/chat/state.h"
 
 // The panel's session operations: the project's list, opening one with its stored messages, a
 // session for the first message of a new conversation, a new empty chat, and renames. One slot
@@ -11,22 +12,22 @@ namespace workspace::chat {
 
 void ChatPanel::load(vorn::Context<ChatPanel>& cx)
 {
-    loading_sessions = true;
-    list_replaced = false;
-    auto call = connection::run(cx, connection, [project = project_id](api::Client const& client, std::string const& token) {
+    state_->loading_sessions = true;
+    state_->list_replaced = false;
+    auto call = connection::run(cx, state_->connection, [project = state_->project_id](api::Client const& client, std::string const& token) {
         return client.chat_sessions(token, project);
     });
-    session_task = cx.spawn([call = std::move(call)](vorn::WeakEntity<ChatPanel> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
+    state_->session_task = cx.spawn([call = std::move(call)](vorn::WeakEntity<ChatPanel> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         auto listed = co_await std::move(call);
         bool const alive = self.update(cx, [&](ChatPanel& panel, vorn::Context<ChatPanel>& cx) {
-                                   panel.session_task.reset();
+                                   panel.state_->session_task.reset();
                                    if (!listed) {
                                        panel.refused("the chats could not be listed", listed.error(), cx);
                                    } else {
-                                       panel.sessions = std::move(*listed);
+                                       panel.state_->sessions = std::move(*listed);
                                    }
-                                   panel.loading_sessions = false;
-                                   if (auto parked = std::exchange(panel.open_after_load, std::nullopt)) {
+                                   panel.state_->loading_sessions = false;
+                                   if (auto parked = std::exchange(panel.state_->open_after_load, std::nullopt)) {
                                        panel.open_session(std::move(parked->first), std::move(parked->second), cx);
                                    }
                                    panel.follow_turn(cx);
@@ -41,8 +42,8 @@ void ChatPanel::load(vorn::Context<ChatPanel>& cx)
 
 void ChatPanel::open_when_listed(std::string session_id, std::optional<std::string> message_id, vorn::Context<ChatPanel>& cx)
 {
-    if (loading_sessions) {
-        open_after_load = std::pair(std::move(session_id), std::move(message_id));
+    if (state_->loading_sessions) {
+        state_->open_after_load = std::pair(std::move(session_id), std::move(message_id));
         return;
     }
     open_session(std::move(session_id), std::move(message_id), cx);
@@ -50,26 +51,26 @@ void ChatPanel::open_when_listed(std::string session_id, std::optional<std::stri
 
 void ChatPanel::open_session(std::string session_id, std::optional<std::string> message_id, vorn::Context<ChatPanel>& cx)
 {
-    if (answering) {
+    if (state_->answering) {
         return;
     }
     // An open replaces a list still under way, which would then never clear the loading state:
     // the list is made again once the open that replaced it (or the one that replaced that) is
     // applied, so that opens parked meanwhile still run.
-    list_replaced = list_replaced || loading_sessions;
-    loading_sessions = false;
-    auto call = connection::run(cx, connection, [session_id, message_id](api::Client const& client, std::string const& token) {
+    state_->list_replaced = state_->list_replaced || state_->loading_sessions;
+    state_->loading_sessions = false;
+    auto call = connection::run(cx, state_->connection, [session_id, message_id](api::Client const& client, std::string const& token) {
         std::optional<std::string_view> message;
         if (message_id) {
             message = *message_id;
         }
         return client.chat_session(token, session_id, message);
     });
-    session_task = cx.spawn([call = std::move(call), message_id = std::move(message_id)](
+    state_->session_task = cx.spawn([call = std::move(call), message_id = std::move(message_id)](
                                 vorn::WeakEntity<ChatPanel> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         auto opened = co_await std::move(call);
         bool const alive = self.update(cx, [&](ChatPanel& panel, vorn::Context<ChatPanel>& cx) {
-                                   panel.session_task.reset();
+                                   panel.state_->session_task.reset();
                                    // The composer is ready again before a prompt waiting for this
                                    // session is sent through it.
                                    panel.follow_turn(cx);
@@ -81,7 +82,7 @@ void ChatPanel::open_session(std::string session_id, std::optional<std::string> 
                                            panel.reveal(*message_id);
                                        }
                                    }
-                                   if (panel.list_replaced && !panel.session_task) {
+                                   if (panel.state_->list_replaced && !panel.state_->session_task) {
                                        panel.load(cx);
                                    }
                                    panel.follow_turn(cx);
@@ -98,12 +99,12 @@ void ChatPanel::open_session(std::string session_id, std::optional<std::string> 
 void ChatPanel::reveal(std::string_view message_id)
 {
     std::size_t counted = 0;
-    for (Message const& message : messages) {
+    for (Message const& message : state_->messages) {
         if (message.client_event) {
             continue;
         }
         if (message.id == message_id) {
-            follow = follow::Reveal{counted};
+            state_->follow = follow::Reveal{counted};
             return;
         }
         ++counted;
@@ -112,14 +113,14 @@ void ChatPanel::reveal(std::string_view message_id)
 
 void ChatPanel::create_session(MadeThen then, std::string_view closed, vorn::Context<ChatPanel>& cx)
 {
-    auto call = connection::run(cx, connection, [project = project_id](api::Client const& client, std::string const& token) {
+    auto call = connection::run(cx, state_->connection, [project = state_->project_id](api::Client const& client, std::string const& token) {
         return client.create_chat_session(token, project, {}, std::nullopt);
     });
-    session_task = cx.spawn([call = std::move(call), then = std::move(then), closed = std::string(closed)](
+    state_->session_task = cx.spawn([call = std::move(call), then = std::move(then), closed = std::string(closed)](
                                 vorn::WeakEntity<ChatPanel> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         auto created = co_await std::move(call);
         bool const alive = self.update(cx, [&](ChatPanel& panel, vorn::Context<ChatPanel>& cx) {
-                                   panel.session_task.reset();
+                                   panel.state_->session_task.reset();
                                    if (!created) {
                                        panel.refused("the chat could not be started", created.error(), cx);
                                    } else {
@@ -147,20 +148,20 @@ void ChatPanel::start_session(Outgoing outgoing, vorn::Context<ChatPanel>& cx)
 
 void ChatPanel::new_chat(vorn::Context<ChatPanel>& cx)
 {
-    if (answering || session_task) {
+    if (state_->answering || state_->session_task) {
         return;
     }
     create_session(
-        [typed = cx.read_entity(composer).trimmed_text(cx)](ChatPanel& panel, api::chat_sessions::ChatSession const&,
+        [typed = cx.read_entity(state_->composer).trimmed_text(cx)](ChatPanel& panel, api::chat_sessions::ChatSession const&,
                                                             vorn::Context<ChatPanel>& cx) {
-            panel.messages.clear();
+            panel.state_->messages.clear();
             panel.forget_targets(cx);
             panel.show_markers(cx);
-            panel.follow = follow::Follow{};
-            panel.problem.reset();
+            panel.state_->follow = follow::Follow{};
+            panel.state_->problem.reset();
             // Text the writer typed while the chat was being made stays.
-            if (cx.read_entity(panel.composer).trimmed_text(cx) == typed) {
-                (void)panel.composer.update(cx, [](composer::Composer& box, vorn::Context<composer::Composer>& c) { box.clear(c); });
+            if (cx.read_entity(panel.state_->composer).trimmed_text(cx) == typed) {
+                (void)panel.state_->composer.update(cx, [](composer::Composer& box, vorn::Context<composer::Composer>& c) { box.clear(c); });
             }
         },
         "the chat closed while a session was made", cx);
@@ -168,30 +169,30 @@ void ChatPanel::new_chat(vorn::Context<ChatPanel>& cx)
 
 void ChatPanel::made(api::chat_sessions::ChatSession const& created, vorn::Context<ChatPanel>& cx)
 {
-    sessions.insert(sessions.begin(), created);
-    session = created;
-    files.reset();
+    state_->sessions.insert(state_->sessions.begin(), created);
+    state_->session = created;
+    state_->files.reset();
     list_files(cx);
 }
 
 void ChatPanel::rename_session(std::string session_id, std::string title, vorn::Context<ChatPanel>& cx)
 {
-    auto call = connection::run(cx, connection, [session_id = std::move(session_id), title = std::move(title)](
+    auto call = connection::run(cx, state_->connection, [session_id = std::move(session_id), title = std::move(title)](
                                                     api::Client const& client, std::string const& token) {
         return client.rename_chat_session(token, session_id, std::string_view(title), std::nullopt);
     });
-    rename_task = cx.spawn([call = std::move(call)](vorn::WeakEntity<ChatPanel> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
+    state_->rename_task = cx.spawn([call = std::move(call)](vorn::WeakEntity<ChatPanel> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         auto renamed = co_await std::move(call);
         bool const alive = self.update(cx, [&](ChatPanel& panel, vorn::Context<ChatPanel>& cx) {
-                                   panel.rename_task.reset();
+                                   panel.state_->rename_task.reset();
                                    if (renamed) {
-                                       for (auto& known : panel.sessions) {
+                                       for (auto& known : panel.state_->sessions) {
                                            if (known.id == renamed->id) {
                                                known = *renamed;
                                            }
                                        }
-                                       if (panel.session && panel.session->id == renamed->id) {
-                                           panel.session = *renamed;
+                                       if (panel.state_->session && panel.state_->session->id == renamed->id) {
+                                           panel.state_->session = *renamed;
                                        }
                                    } else {
                                        util::log::warn(sessions::log_target, "a chat could not be renamed: {}", renamed.error().display());
@@ -210,7 +211,7 @@ void ChatPanel::rename_session(std::string session_id, std::string title, vorn::
 std::vector<api::chat_sessions::ChatSession> ChatPanel::listed_sessions() const
 {
     std::vector<api::chat_sessions::ChatSession> listed;
-    for (auto const& known : sessions) {
+    for (auto const& known : state_->sessions) {
         if (!known.archived) {
             listed.push_back(known);
         }

@@ -15,6 +15,7 @@
 #include "vorn/elements/text.h"
 #include "vorn/input/action_registry.h"
 #include "workspace/chat/panel.h"
+#include "workspace/chat/state.h"
 
 namespace workspace::chat {
 
@@ -57,7 +58,7 @@ std::pair<std::vector<api::chat_sessions::ChatSession>, std::optional<std::strin
         return {};
     }
     ChatPanel const& shown = app.read_entity(*panel);
-    return {shown.listed_sessions(), shown.session ? std::optional(shown.session->id) : std::nullopt};
+    return {shown.listed_sessions(), shown.open_session_id()};
 }
 
 void SessionsMenu::close(vorn::Window& window, Cx& cx)
@@ -65,7 +66,7 @@ void SessionsMenu::close(vorn::Window& window, Cx& cx)
     cx.emit(vorn::DismissEvent{});
     if (auto panel = panel_.upgrade()) {
         if (vorn::WindowInput* input = window.input()) {
-            input->focus(cx.read_entity(*panel).focus_handle, cx);
+            input->focus(cx.read_entity(*panel).menu_opener(), cx);
         }
     }
 }
@@ -341,7 +342,7 @@ vorn::AnyElement SessionsMenu::render(vorn::Window& window, Cx& cx)
 
 void ChatPanel::open_sessions(vorn::Window& window, vorn::Context<ChatPanel>& cx)
 {
-    auto const title = anchors.get("chat-title");
+    auto const title = state_->anchors.get("chat-title");
     if (!title) {
         return;
     }

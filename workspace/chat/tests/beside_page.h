@@ -8,6 +8,7 @@
 #include "realtime/tests/fake_link.h"
 #include "runtime/clock.h"
 #include "workspace/chat/panel.h"
+#include "workspace/chat/tests/panel_view.h"
 #include "workspace/writing_view/tests/view_fixture.h"
 
 namespace workspace::chat::beside_page {

@@ -62,7 +62,7 @@ protected:
     {
         on_panel([&](ChatPanel& p, vorn::Window& w, vorn::Context<ChatPanel>& c) { p.decide(proposal, dismissing, w, c); });
     }
-    proposals::Decision decision(std::string const& id) { return proposals::decision(chat().messages, chat().attempts, id); }
+    proposals::Decision decision(std::string const& id) { return proposals::decision(ChatPanelTestView::of(chat()).messages, ChatPanelTestView::of(chat()).attempts, id); }
     // Lets the page's save run, clock and all, until the flow has settled.
     bool settled(std::string const& id)
     {
@@ -104,8 +104,8 @@ TEST_F(FlowsTest, AnAcceptedEditChangesThePageAndItsSaveCarriesTheProof)
     ASSERT_EQ(saves.size(), 1u);
     auto const proof = Json::parse(saves[0].body)["proposal"];
     EXPECT_EQ(proof["idempotency_key"], "proposal:edit-1:accept");
-    ASSERT_FALSE(chat().messages.empty());
-    EXPECT_EQ(chat().messages.back().role(), "event") << "the note goes back as a client event";
+    ASSERT_FALSE(ChatPanelTestView::of(chat()).messages.empty());
+    EXPECT_EQ(ChatPanelTestView::of(chat()).messages.back().role(), "event") << "the note goes back as a client event";
     std::vector<assist::host::Applied> const recorded{
         {record.project_id, record.id, "the lantern", "the lamp", std::nullopt, assist::host::AppliedKind::ChatSuggestion}};
     EXPECT_EQ(applied_records, recorded) << "the applied edit goes to the writing record once";
@@ -163,8 +163,8 @@ TEST_F(FlowsTest, AnEditWhoseSaveFailsStaysInThePageAndIsRecordedAsApplied)
     EXPECT_EQ(decision("edit-1"),
               proposals::Decision(proposals::Failed{false, false, true, "The edit is in the page, but its acceptance could not be saved."}));
     EXPECT_EQ(page_text(), "Mara lit the lantern. The harbour slept.");
-    ASSERT_FALSE(chat().messages.empty());
-    EXPECT_TRUE(chat().messages.back().client_event) << "the transcript says the edit was applied";
+    ASSERT_FALSE(ChatPanelTestView::of(chat()).messages.empty());
+    EXPECT_TRUE(ChatPanelTestView::of(chat()).messages.back().client_event) << "the transcript says the edit was applied";
 }
 
 TEST_F(FlowsTest, ADoubleClickDismissesOnceAndARetryRepeatsTheKey)

@@ -12,6 +12,7 @@
 #include "workspace/chat/tests/idle_clock.h"
 #include "testing/service/library.h"
 #include "workspace/chat/panel.h"
+#include "workspace/chat/tests/panel_view.h"
 #include "workspace/chat/read_aloud.h"
 #include "workspace/library/tests/windowed.h"
 
@@ -77,7 +78,7 @@ protected:
     {
         build_panel(connect());
         ASSERT_TRUE(run_until([&] {
-            return !read().session_task && !cx->update([&](vorn::App& app) { return app.read_entity(app.read_entity(*panel).composer).reading_catalog(); });
+            return !ChatPanelTestView::of(read()).session_task && !cx->update([&](vorn::App& app) { return app.read_entity(ChatPanelTestView::of(app.read_entity(*panel)).composer).reading_catalog(); });
         }));
         draw();
     }
@@ -120,11 +121,11 @@ protected:
     void turn_in_session()
     {
         update([](ChatPanel& p, vorn::Window&, vorn::Context<ChatPanel>&) {
-            p.session = p.sessions.front();
+            ChatPanelTestView::of(p).session = ChatPanelTestView::of(p).sessions.front();
             return 0;
         });
         send("How many words?");
-        ASSERT_TRUE(read().answering);
+        ASSERT_TRUE(ChatPanelTestView::of(read()).answering);
     }
     void event(realtime::chat::ChatEvent e)
     {
@@ -142,7 +143,7 @@ protected:
     }
     composer::TurnPhase phase()
     {
-        return cx->update([&](vorn::App& app) { return app.read_entity(app.read_entity(*panel).composer).turn_phase; });
+        return cx->update([&](vorn::App& app) { return app.read_entity(ChatPanelTestView::of(app.read_entity(*panel)).composer).turn_phase; });
     }
 
     realtime::Realtime::Started channel =

@@ -26,92 +26,92 @@ namespace trace = reasoning::trace;
 TEST_F(ChatPanelTest, AFirstMessageShowsAtOnceAndRunsOnceItsSessionExists)
 {
     EXPECT_EQ(read().title(), "New chat");
-    EXPECT_FALSE(read().sessions.empty()) << "the project's sessions are listed";
+    EXPECT_FALSE(ChatPanelTestView::of(read()).sessions.empty()) << "the project's sessions are listed";
     service->clear_records();
     nlohmann::json const made{{"id", "chat-new"}, {"project_id", "project-salt-road"}, {"title", ""}, {"archived", false},
                               {"created_at", "2025-03-14T10:00:00Z"}, {"updated_at", "2025-03-14T10:00:00Z"}};
     service->script("POST", std::string(sessions_path), standin::Script::respond(standin::Reply::json(200, made.dump()), 400ms));
     send("How many words are on this page?");
-    ASSERT_EQ(read().messages.size(), 1u);
-    EXPECT_TRUE(read().messages[0].from_writer);
+    ASSERT_EQ(ChatPanelTestView::of(read()).messages.size(), 1u);
+    EXPECT_TRUE(ChatPanelTestView::of(read()).messages[0].from_writer);
     EXPECT_EQ(phase(), composer::TurnPhase::Preparing);
-    ASSERT_TRUE(run_until([&] { return read().answering.has_value(); }));
+    ASSERT_TRUE(run_until([&] { return ChatPanelTestView::of(read()).answering.has_value(); }));
     auto const created = service->requests_to("POST", std::string(sessions_path));
     ASSERT_EQ(created.size(), 1u);
     EXPECT_EQ(nlohmann::json::parse(created[0].body), (nlohmann::json{{"project_id", "project-salt-road"}}));
-    ASSERT_TRUE(read().session);
-    EXPECT_EQ(read().session->id, "chat-new");
+    ASSERT_TRUE(ChatPanelTestView::of(read()).session);
+    EXPECT_EQ(ChatPanelTestView::of(read()).session->id, "chat-new");
     EXPECT_EQ(phase(), composer::TurnPhase::Streaming);
-    ASSERT_TRUE(run_until([&] { return read().answering->operation_id.has_value(); }));
-    EXPECT_TRUE(read().answering->operation_id->starts_with("chat_"));
+    ASSERT_TRUE(run_until([&] { return ChatPanelTestView::of(read()).answering->operation_id.has_value(); }));
+    EXPECT_TRUE(ChatPanelTestView::of(read()).answering->operation_id->starts_with("chat_"));
 
     // Sending while the answer streams does nothing.
     send("Another");
-    EXPECT_EQ(read().messages.size(), 1u);
+    EXPECT_EQ(ChatPanelTestView::of(read()).messages.size(), 1u);
 }
 
 TEST_F(ChatPanelTest, RefusalsToSendAreSilent)
 {
     send("");
-    EXPECT_TRUE(read().messages.empty());
+    EXPECT_TRUE(ChatPanelTestView::of(read()).messages.empty());
     update([](ChatPanel& p, vorn::Window&, vorn::Context<ChatPanel>& c) {
-        (void)p.composer.update(c, [](composer::Composer& box, auto&) { box.chosen_model = "gone-model"; });
+        (void)ChatPanelTestView::of(p).composer.update(c, [](composer::Composer& box, auto&) { box.chosen_model = "gone-model"; });
         return 0;
     });
     send("Hello");
-    EXPECT_TRUE(read().messages.empty()) << "a model no longer in the catalog";
+    EXPECT_TRUE(ChatPanelTestView::of(read()).messages.empty()) << "a model no longer in the catalog";
 }
 
 TEST_F(ChatPanelTest, AFailedStartShowsTheProblemAndKeepsTheMessage)
 {
     service->script("POST", std::string(sessions_path), standin::Script::respond(standin::Reply::refusal(503, "unavailable", "Later.")));
     send("Hello");
-    ASSERT_TRUE(run_until([&] { return !read().session_task; }));
-    EXPECT_EQ(read().messages.size(), 1u);
-    EXPECT_FALSE(read().answering);
-    EXPECT_TRUE(read().problem);
+    ASSERT_TRUE(run_until([&] { return !ChatPanelTestView::of(read()).session_task; }));
+    EXPECT_EQ(ChatPanelTestView::of(read()).messages.size(), 1u);
+    EXPECT_FALSE(ChatPanelTestView::of(read()).answering);
+    EXPECT_TRUE(ChatPanelTestView::of(read()).problem);
     EXPECT_EQ(phase(), composer::TurnPhase::Idle);
 }
 
 TEST_F(ChatPanelTest, EventsFoldIntoTheAnswerAndItsEnd)
 {
     turn_in_session();
-    std::size_t const writer = read().messages.size();
+    std::size_t const writer = ChatPanelTestView::of(read()).messages.size();
     event(ProviderStarted{});
-    EXPECT_EQ(read().answering->reasoning.phase, "Thinking");
+    EXPECT_EQ(ChatPanelTestView::of(read()).answering->reasoning.phase, "Thinking");
     for (int i = 0; i < 3; ++i) {
         event(ToolCallFinished{{"get_page_text", "completed", std::nullopt, false}});
     }
-    ASSERT_EQ(read().answering->reasoning.activity.size(), 1u);
-    EXPECT_EQ(read().answering->reasoning.activity[0].count, 3u);
+    ASSERT_EQ(ChatPanelTestView::of(read()).answering->reasoning.activity.size(), 1u);
+    EXPECT_EQ(ChatPanelTestView::of(read()).answering->reasoning.activity[0].count, 3u);
     for (int i = 0; i < 14; ++i) {
         event(ToolCallFinished{{fmt::format("tool_{}", i), "completed", std::nullopt, false}});
     }
-    EXPECT_EQ(read().answering->reasoning.activity.size(), 12u);
-    EXPECT_EQ(read().answering->reasoning.activity.back().key, "tool_13");
+    EXPECT_EQ(ChatPanelTestView::of(read()).answering->reasoning.activity.size(), 12u);
+    EXPECT_EQ(ChatPanelTestView::of(read()).answering->reasoning.activity.back().key, "tool_13");
     event(AssistantDelta{"Page 1 ", std::nullopt, 1});
     event(AssistantDelta{"drop me", std::nullopt, 2});
     event(AssistantRoundDiscarded{2});
-    EXPECT_EQ(read().answering->text, "Page 1 ");
+    EXPECT_EQ(ChatPanelTestView::of(read()).answering->text, "Page 1 ");
     event(AgentActivity{"another-session", {}});
-    EXPECT_TRUE(read().answering->reasoning.agents.empty());
+    EXPECT_TRUE(ChatPanelTestView::of(read()).answering->reasoning.agents.empty());
     event(AssistantMessageCompleted{std::nullopt, "message-1", "Page 1 has 80 words.", false, std::nullopt});
     finish(false);
-    ASSERT_EQ(read().messages.size(), writer + 1) << "the completion is not added twice";
-    Message const& answer = read().messages.back();
+    ASSERT_EQ(ChatPanelTestView::of(read()).messages.size(), writer + 1) << "the completion is not added twice";
+    Message const& answer = ChatPanelTestView::of(read()).messages.back();
     EXPECT_EQ(answer.text, "Page 1 has 80 words.");
     EXPECT_EQ(answer.id, "message-1");
     EXPECT_TRUE(answer.result_id);
     EXPECT_TRUE(cx->update([&](vorn::App& app) { return app.read_entity(*ratings).get(*answer.result_id) != nullptr; })) << "registered for rating";
-    EXPECT_FALSE(read().answering);
+    EXPECT_FALSE(ChatPanelTestView::of(read()).answering);
     EXPECT_EQ(phase(), composer::TurnPhase::Idle);
 }
 
 TEST_F(ChatPanelTest, AStreamedAnswerKeepsTheTraceGatheredWhileItStreamed)
 {
     turn_in_session();
-    std::string const session = read().session->id;
-    std::size_t const writer = read().messages.size();
+    std::string const session = ChatPanelTestView::of(read()).session->id;
+    std::size_t const writer = ChatPanelTestView::of(read()).messages.size();
     // The message starts before anything was gathered, as the service's research answers do.
     event(AssistantMessageStarted{"s1", std::nullopt, "thinking"});
     event(ReasoningSummaryDelta{"Read the page twice."});
@@ -131,8 +131,8 @@ TEST_F(ChatPanelTest, AStreamedAnswerKeepsTheTraceGatheredWhileItStreamed)
     event(AssistantMessageCompleted{"s1", "message-1", "Two agents read page 1.", false, meta});
     finish(false);
 
-    ASSERT_EQ(read().messages.size(), writer + 1) << "the streamed message is the only answer";
-    Message const& answer = read().messages.back();
+    ASSERT_EQ(ChatPanelTestView::of(read()).messages.size(), writer + 1) << "the streamed message is the only answer";
+    Message const& answer = ChatPanelTestView::of(read()).messages.back();
     ASSERT_TRUE(answer.reasoning) << "the trace is handed to the message it was gathered for";
     EXPECT_EQ(answer.reasoning->text, "Read the page twice.");
     EXPECT_EQ(answer.reasoning->agents.size(), 2u) << "the finished agents replace the tracked one";
@@ -150,7 +150,7 @@ TEST_F(ChatPanelTest, AStreamedAnswerKeepsTheTraceGatheredWhileItStreamed)
 TEST_F(ChatPanelTest, AStreamedAnswerThatTookATraceAtItsStartJoinsWhatWasGatheredAfter)
 {
     turn_in_session();
-    std::string const session = read().session->id;
+    std::string const session = ChatPanelTestView::of(read()).session->id;
     // The page was read before the message started, so the message takes that trace.
     event(ReasoningSummaryDelta{"Read the page."});
     event(ToolCallFinished{{"get_page_text", "completed", std::nullopt, false}});
@@ -163,7 +163,7 @@ TEST_F(ChatPanelTest, AStreamedAnswerThatTookATraceAtItsStartJoinsWhatWasGathere
     event(AssistantMessageCompleted{"s1", "message-1", "Two agents read page 1.", false, std::nullopt});
     finish(false);
 
-    Message const& answer = read().messages.back();
+    Message const& answer = ChatPanelTestView::of(read()).messages.back();
     ASSERT_TRUE(answer.reasoning);
     EXPECT_EQ(answer.reasoning->text, "Read the page.\n\nThen asked two readers.") << "neither summary is lost";
     ASSERT_EQ(answer.reasoning->activity.size(), 2u) << "the page read before and the agents after";
@@ -191,23 +191,23 @@ TEST_F(ChatPanelTest, StoppingKeepsWhatArrivedAndMarksTheStreamsWithText)
     };
     for (auto const& c : cases) {
         update([](ChatPanel& p, vorn::Window&, vorn::Context<ChatPanel>&) {
-            p.messages.clear();
+            ChatPanelTestView::of(p).messages.clear();
             return 0;
         });
         turn_in_session();
         for (auto const& e : c.arrived) {
             event(e);
         }
-        std::size_t const before = read().messages.size();
+        std::size_t const before = ChatPanelTestView::of(read()).messages.size();
         finish(true);
-        EXPECT_EQ(read().messages.size(), before + (c.added == 1 ? 1 : 0)) << c.what;
+        EXPECT_EQ(ChatPanelTestView::of(read()).messages.size(), before + (c.added == 1 ? 1 : 0)) << c.what;
         EXPECT_EQ(phase(), composer::TurnPhase::Idle) << c.what;
         if (c.added == 1) {
-            EXPECT_EQ(read().messages.back().stopped, c.stopped) << c.what;
+            EXPECT_EQ(ChatPanelTestView::of(read()).messages.back().stopped, c.stopped) << c.what;
         }
         if (c.added == 2) {
-            EXPECT_TRUE(read().messages[1].stopped) << c.what;
-            EXPECT_FALSE(read().messages[2].stopped) << c.what;
+            EXPECT_TRUE(ChatPanelTestView::of(read()).messages[1].stopped) << c.what;
+            EXPECT_FALSE(ChatPanelTestView::of(read()).messages[2].stopped) << c.what;
         }
     }
 }
@@ -218,42 +218,42 @@ TEST_F(ChatPanelTest, FailuresTheWriterSees)
     event(MessageError{"", {"timeout", "Took too long.", false}, std::nullopt});
     EXPECT_TRUE(logged(turn::answering::log_target, util::log::Level::warn, "an answer the turn never started failed: Sorry, something went wrong."));
     event(RunFailed{"x", "The model is busy.", true});
-    EXPECT_EQ(read().problem->view(), "The model is busy.");
+    EXPECT_EQ(ChatPanelTestView::of(read()).problem->view(), "The model is busy.");
     event(RunFailed{"x", "internal", false});
-    EXPECT_EQ(read().problem->view(), "The answer could not be written. Try again.");
+    EXPECT_EQ(ChatPanelTestView::of(read()).problem->view(), "The answer could not be written. Try again.");
     update([](ChatPanel& p, vorn::Window&, vorn::Context<ChatPanel>& c) {
         p.received(std::unexpected(realtime::RealtimeError(realtime::RealtimeError::Kind::Closed)), c);
         return 0;
     });
-    EXPECT_EQ(read().problem->view(), "The answer was interrupted. Try again.");
-    EXPECT_EQ(read().failed_question, std::optional<std::string>("How many words?")) << "Try again asks it once more";
+    EXPECT_EQ(ChatPanelTestView::of(read()).problem->view(), "The answer was interrupted. Try again.");
+    EXPECT_EQ(ChatPanelTestView::of(read()).failed_question, std::optional<std::string>("How many words?")) << "Try again asks it once more";
     finish(false);
     // A late event of an ended turn is dropped.
-    std::size_t const before = read().messages.size();
+    std::size_t const before = ChatPanelTestView::of(read()).messages.size();
     event(AssistantDelta{"late", std::nullopt, std::nullopt});
-    EXPECT_EQ(read().messages.size(), before);
+    EXPECT_EQ(ChatPanelTestView::of(read()).messages.size(), before);
 }
 
 TEST_F(ChatPanelTest, TheTranscriptFollowsUntilTheWriterScrollsAway)
 {
     update([](ChatPanel& p, vorn::Window&, vorn::Context<ChatPanel>&) {
         for (int i = 0; i < 40; ++i) {
-            p.messages.push_back(Message{.text = fmt::format("Answer {} with some words to fill a line or two.", i)});
+            ChatPanelTestView::of(p).messages.push_back(Message{.text = fmt::format("Answer {} with some words to fill a line or two.", i)});
         }
         return 0;
     });
     draw();
     draw();
-    auto const handle = read().scroll;
+    auto const handle = ChatPanelTestView::of(read()).scroll;
     ASSERT_GT(handle.max_offset().height.value, 100.0f);
     EXPECT_NEAR(handle.offset().y.value, -handle.max_offset().height.value, 1.0f) << "at the bottom";
 
     platform->simulate_input(vorn::ScrollWheelEvent{{vorn::px(300), vorn::px(200)}, vorn::ScrollDelta::in_pixels({vorn::px(0), vorn::px(120)})});
     draw();
-    EXPECT_TRUE(std::holds_alternative<follow::Free>(read().follow)) << "more than 48 px from the bottom";
+    EXPECT_TRUE(std::holds_alternative<follow::Free>(ChatPanelTestView::of(read()).follow)) << "more than 48 px from the bottom";
     platform->simulate_input(vorn::ScrollWheelEvent{{vorn::px(300), vorn::px(200)}, vorn::ScrollDelta::in_pixels({vorn::px(0), vorn::px(-100)})});
     draw();
-    EXPECT_TRUE(std::holds_alternative<follow::Follow>(read().follow)) << "back within 48 px";
+    EXPECT_TRUE(std::holds_alternative<follow::Follow>(ChatPanelTestView::of(read()).follow)) << "back within 48 px";
 }
 
 TEST_F(ChatPanelTest, AMessageStreamingOnItsOwnAsksForNoFrameAsItsTextGrows)
@@ -269,8 +269,8 @@ TEST_F(ChatPanelTest, AMessageStreamingOnItsOwnAsksForNoFrameAsItsTextGrows)
         });
     };
     update([](ChatPanel& p, vorn::Window&, vorn::Context<ChatPanel>&) {
-        p.messages.push_back(Message{.id = "streamed", .text = "The first words"});
-        p.answering->streams.push_back(turn::answering::Stream{"streamed", p.messages.size() - 1, true});
+        ChatPanelTestView::of(p).messages.push_back(Message{.id = "streamed", .text = "The first words"});
+        ChatPanelTestView::of(p).answering->streams.push_back(turn::answering::Stream{"streamed", ChatPanelTestView::of(p).messages.size() - 1, true});
         return 0;
     });
     (void)asks_for_a_frame();
@@ -280,7 +280,7 @@ TEST_F(ChatPanelTest, AMessageStreamingOnItsOwnAsksForNoFrameAsItsTextGrows)
     for (int chunk = 0; chunk < 4; ++chunk) {
         text += fmt::format(" and line {} of the answer,", chunk);
         update([&](ChatPanel& p, vorn::Window&, vorn::Context<ChatPanel>&) {
-            p.messages.back().text = text;
+            ChatPanelTestView::of(p).messages.back().text = text;
             return 0;
         });
         EXPECT_FALSE(asks_for_a_frame()) << "chunk " << chunk << ": the growing row keeps its place in the list";
@@ -290,8 +290,8 @@ TEST_F(ChatPanelTest, AMessageStreamingOnItsOwnAsksForNoFrameAsItsTextGrows)
 TEST_F(ChatPanelTest, CopyMarksTheLastAnswerForTwoSeconds)
 {
     update([](ChatPanel& p, vorn::Window&, vorn::Context<ChatPanel>&) {
-        p.messages.push_back(Message{.text = "First\n```passage\nProse.\n```"});
-        p.messages.push_back(Message{.text = "Second"});
+        ChatPanelTestView::of(p).messages.push_back(Message{.text = "First\n```passage\nProse.\n```"});
+        ChatPanelTestView::of(p).messages.push_back(Message{.text = "Second"});
         return 0;
     });
     update([](ChatPanel& p, vorn::Window&, vorn::Context<ChatPanel>& c) {
@@ -301,27 +301,27 @@ TEST_F(ChatPanelTest, CopyMarksTheLastAnswerForTwoSeconds)
         return 0;
     });
     EXPECT_EQ(cx->platform().read_from_clipboard()->text(), "Second");
-    ASSERT_TRUE(read().answer_actions.copied);
-    EXPECT_EQ(read().answer_actions.copied->index, 1u);
+    ASSERT_TRUE(ChatPanelTestView::of(read()).answer_actions.copied);
+    EXPECT_EQ(ChatPanelTestView::of(read()).answer_actions.copied->index, 1u);
     cx->advance_clock(1900ms);
     cx->run_until_parked();
-    EXPECT_TRUE(read().answer_actions.copied);
+    EXPECT_TRUE(ChatPanelTestView::of(read()).answer_actions.copied);
     cx->advance_clock(200ms);
     cx->run_until_parked();
-    EXPECT_FALSE(read().answer_actions.copied);
+    EXPECT_FALSE(ChatPanelTestView::of(read()).answer_actions.copied);
 }
 
 TEST_F(ChatPanelTest, ReadAloudOneAnswerAtATime)
 {
     update([](ChatPanel& p, vorn::Window&, vorn::Context<ChatPanel>&) {
-        p.messages.push_back(Message{.text = "Answer A."});
-        p.messages.push_back(Message{.text = "Answer B."});
-        p.messages.push_back(Message{.text = "---"});
+        ChatPanelTestView::of(p).messages.push_back(Message{.text = "Answer A."});
+        ChatPanelTestView::of(p).messages.push_back(Message{.text = "Answer B."});
+        ChatPanelTestView::of(p).messages.push_back(Message{.text = "---"});
         return 0;
     });
     auto reading = [&](std::size_t index) {
         auto const& global = cx->update([](vorn::App& app) -> read_aloud::ReadAloud const& { return app.global<read_aloud::ReadAloud>(); });
-        return global.reading({read().messages[index].text, panel->entity_id(), index});
+        return global.reading({ChatPanelTestView::of(read()).messages[index].text, panel->entity_id(), index});
     };
     auto toggle = [&](std::size_t index) {
         update([&](ChatPanel& p, vorn::Window&, vorn::Context<ChatPanel>& c) {
@@ -349,7 +349,7 @@ TEST_F(ChatPanelTest, TwoRefusalsLeaveTheSecondMessage)
         p.refused("the chat could not be started", connection::RequestError::api(api::ApiError::transport(api::HttpError{api::HttpError::Kind::Connect, "down"})), c);
         return 0;
     });
-    EXPECT_EQ(read().problem->view(), connection::RequestError::api(api::ApiError::transport(api::HttpError{api::HttpError::Kind::Connect, "down"})).message());
+    EXPECT_EQ(ChatPanelTestView::of(read()).problem->view(), connection::RequestError::api(api::ApiError::transport(api::HttpError{api::HttpError::Kind::Connect, "down"})).message());
     EXPECT_TRUE(events.empty());
 }
 

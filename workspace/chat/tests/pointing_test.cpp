@@ -61,28 +61,28 @@ protected:
 TEST_F(PointingTest, TheHoveredPointerPreviewsBeforeTheFocusedOneAndLeavingClearsIt)
 {
     on_panel([](ChatPanel& p, vorn::Window& w, vorn::Context<ChatPanel>& c) {
-        p.messages = {report(page_target(1))};
+        ChatPanelTestView::of(p).messages = {report(page_target(1))};
         p.follow_target_pointers(w, c);
-        p.preview.focused = target_preview::Pointer{Remembered{0, 0}};
+        ChatPanelTestView::of(p).preview.focused = target_preview::Pointer{Remembered{0, 0}};
         p.show_target(c);
     });
     EXPECT_EQ(previewed(), (std::pair<std::size_t, std::size_t>{10, 18})) << "the lamp";
     on_panel([](ChatPanel& p, vorn::Window&, vorn::Context<ChatPanel>& c) {
-        p.preview.hovered = target_preview::Pointer{Question{0, 0}};
+        ChatPanelTestView::of(p).preview.hovered = target_preview::Pointer{Question{0, 0}};
         p.show_target(c);
     });
     EXPECT_EQ(previewed(), (std::pair<std::size_t, std::size_t>{24, 31})) << "harbour";
     on_panel([](ChatPanel& p, vorn::Window&, vorn::Context<ChatPanel>& c) {
-        p.preview.hovered.reset();
+        ChatPanelTestView::of(p).preview.hovered.reset();
         p.show_target(c);
     });
     EXPECT_EQ(previewed(), (std::pair<std::size_t, std::size_t>{10, 18}));
     on_panel([](ChatPanel& p, vorn::Window&, vorn::Context<ChatPanel>& c) {
-        p.preview.hovered = target_preview::Pointer{Whole{0}};
+        ChatPanelTestView::of(p).preview.hovered = target_preview::Pointer{Whole{0}};
         p.show_target(c);
     });
     EXPECT_EQ(previewed(), (std::pair<std::size_t, std::size_t>{1, 38})) << "the whole target";
-    EXPECT_EQ(chat().preview.handles.size(), 3u);
+    EXPECT_EQ(ChatPanelTestView::of(chat()).preview.handles.size(), 3u);
 }
 
 TEST_F(PointingTest, APersonasHeaderPointsAtTheAnalysedTextAndTheAnswerStaysText)
@@ -93,7 +93,7 @@ TEST_F(PointingTest, APersonasHeaderPointsAtTheAnalysedTextAndTheAnswerStaysText
         message.lens = api::lens::LensMeta{};
         message.lens->persona = api::lens::Persona::critic;
         message.lens->target = page_target(1);
-        p.messages = {std::move(message)};
+        ChatPanelTestView::of(p).messages = {std::move(message)};
         p.follow_target_pointers(w, c);
     });
     platform->simulate_a11y_activation();
@@ -114,7 +114,7 @@ TEST_F(PointingTest, APersonasHeaderPointsAtTheAnalysedTextAndTheAnswerStaysText
     EXPECT_FALSE(roles.contains("Critic Lens response") && roles["Critic Lens response"] == vorn::A11yRole::Button)
         << "the answer itself is no pointer";
     on_panel([](ChatPanel& p, vorn::Window&, vorn::Context<ChatPanel>& c) {
-        p.preview.hovered = target_preview::Pointer{Whole{0}};
+        ChatPanelTestView::of(p).preview.hovered = target_preview::Pointer{Whole{0}};
         p.show_target(c);
     });
     EXPECT_EQ(previewed(), (std::pair<std::size_t, std::size_t>{1, 38})) << "the analysed text";
@@ -123,8 +123,8 @@ TEST_F(PointingTest, APersonasHeaderPointsAtTheAnalysedTextAndTheAnswerStaysText
 TEST_F(PointingTest, AnAnswerAboutAnotherPagePreviewsNothing)
 {
     on_panel([](ChatPanel& p, vorn::Window&, vorn::Context<ChatPanel>& c) {
-        p.messages = {report(page_target(2))};
-        p.preview.hovered = target_preview::Pointer{Remembered{0, 0}};
+        ChatPanelTestView::of(p).messages = {report(page_target(2))};
+        ChatPanelTestView::of(p).preview.hovered = target_preview::Pointer{Remembered{0, 0}};
         p.show_target(c);
     });
     EXPECT_EQ(previewed(), std::nullopt);
@@ -133,7 +133,7 @@ TEST_F(PointingTest, AnAnswerAboutAnotherPagePreviewsNothing)
 TEST_F(PointingTest, TheNewestReportAboutThisPageMarksTheMarginAndForgettingClearsIt)
 {
     on_panel([](ChatPanel& p, vorn::Window&, vorn::Context<ChatPanel>& c) {
-        p.messages = {report(page_target(1)), report(page_target(2))};
+        ChatPanelTestView::of(p).messages = {report(page_target(1)), report(page_target(2))};
         p.show_markers(c);
     });
     EXPECT_EQ(margin(), (std::vector<std::string>{"the lamp", "place"})) << "the report about page 2 is passed over";
@@ -141,16 +141,16 @@ TEST_F(PointingTest, TheNewestReportAboutThisPageMarksTheMarginAndForgettingClea
     on_panel([](ChatPanel& p, vorn::Window&, vorn::Context<ChatPanel>& c) {
         Message untargeted = report(page_target(1));
         untargeted.lens->target.reset();
-        p.messages.push_back(std::move(untargeted));
+        ChatPanelTestView::of(p).messages.push_back(std::move(untargeted));
         p.show_markers(c);
     });
     EXPECT_EQ(margin(), std::vector<std::string>{}) << "a newer report without a target clears the margin";
 
     on_panel([](ChatPanel& p, vorn::Window& w, vorn::Context<ChatPanel>& c) {
-        p.messages = {report(page_target(1))};
+        ChatPanelTestView::of(p).messages = {report(page_target(1))};
         p.show_markers(c);
         p.follow_target_pointers(w, c);
-        p.preview.hovered = target_preview::Pointer{Remembered{0, 0}};
+        ChatPanelTestView::of(p).preview.hovered = target_preview::Pointer{Remembered{0, 0}};
         p.show_target(c);
     });
     ASSERT_EQ(margin().size(), 2u);
@@ -158,7 +158,7 @@ TEST_F(PointingTest, TheNewestReportAboutThisPageMarksTheMarginAndForgettingClea
     on_panel([](ChatPanel& p, vorn::Window&, vorn::Context<ChatPanel>& c) { p.forget_targets(c); });
     EXPECT_EQ(margin(), std::vector<std::string>{});
     EXPECT_EQ(previewed(), std::nullopt);
-    EXPECT_TRUE(chat().preview.handles.empty());
+    EXPECT_TRUE(ChatPanelTestView::of(chat()).preview.handles.empty());
 }
 
 }  // namespace

@@ -22,8 +22,8 @@ protected:
         ChatPanelTest::SetUp();
         // An untitled session of the project, first in the list.
         update([](ChatPanel& p, vorn::Window&, vorn::Context<ChatPanel>&) {
-            p.sessions.insert(p.sessions.begin(), api::chat_sessions::ChatSession{"chat-untitled", "project-salt-road", "", false, {}, {}});
-            p.session = *std::ranges::find(p.sessions, std::string("chat-salt-road-1"), &api::chat_sessions::ChatSession::id);
+            ChatPanelTestView::of(p).sessions.insert(ChatPanelTestView::of(p).sessions.begin(), api::chat_sessions::ChatSession{"chat-untitled", "project-salt-road", "", false, {}, {}});
+            ChatPanelTestView::of(p).session = *std::ranges::find(ChatPanelTestView::of(p).sessions, std::string("chat-salt-road-1"), &api::chat_sessions::ChatSession::id);
             return 0;
         });
         menu = with_window([&](vorn::Window&, vorn::App& app) {
@@ -54,7 +54,7 @@ protected:
     }
     void settle()
     {
-        ASSERT_TRUE(run_until([&] { return !read().session_task && !read().rename_task; }));
+        ASSERT_TRUE(run_until([&] { return !ChatPanelTestView::of(read()).session_task && !ChatPanelTestView::of(read()).rename_task; }));
         draw();
     }
     std::vector<standin::RecordedRequest> renames(std::string_view id)
@@ -106,7 +106,7 @@ TEST_F(SessionsMenuTest, EnterOnTheNewChatRowMakesOneChatAndCloses)
     settle();
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(service->requests_to("POST", std::string(sessions_path)).size(), 1u);
-    EXPECT_EQ(focused(), read().focus_handle.id()) << "focus goes back to the panel";
+    EXPECT_EQ(focused(), ChatPanelTestView::of(read()).focus_handle.id()) << "focus goes back to the panel";
 }
 
 TEST_F(SessionsMenuTest, F2RenamesTheSelectedSessionWithItsTitleTrimmed)
@@ -168,7 +168,7 @@ TEST_F(SessionsMenuTest, ARenameIsCommittedWhenFocusLeavesAndDroppedWithTheMenu)
     build = [this](vorn::Window&, vorn::App&) { return vorn::into_any_element(vorn::div().size_full().child(vorn::AnyView(*panel))); };
     dismissed.reset();
     menu.reset();
-    focus(read().focus_handle);
+    focus(ChatPanelTestView::of(read()).focus_handle);
     settle();
     EXPECT_TRUE(renames("chat-salt-road-2").empty()) << "the menu went before the field's blur was told";
 }

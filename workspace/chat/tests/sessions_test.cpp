@@ -36,8 +36,8 @@ protected:
     {
         ASSERT_TRUE(run_until([&] {
             ChatPanel const& p = read();
-            bool const reading = p.files.dialog && p.files.dialog->selected && p.files.dialog->selected->read_task;
-            return !p.session_task && !p.rename_task && !p.files.listing_task && !reading;
+            bool const reading = ChatPanelTestView::of(p).files.dialog && ChatPanelTestView::of(p).files.dialog->selected && ChatPanelTestView::of(p).files.dialog->selected->read_task;
+            return !ChatPanelTestView::of(p).session_task && !ChatPanelTestView::of(p).rename_task && !ChatPanelTestView::of(p).files.listing_task && !reading;
         }));
         draw();
     }
@@ -63,11 +63,11 @@ protected:
     }
     std::string composer_text()
     {
-        return cx->update([&](vorn::App& app) { return app.read_entity(app.read_entity(*panel).composer).trimmed_text(app); });
+        return cx->update([&](vorn::App& app) { return app.read_entity(ChatPanelTestView::of(app.read_entity(*panel)).composer).trimmed_text(app); });
     }
     void type_in_composer(std::string_view text)
     {
-        auto draft = cx->update([&](vorn::App& app) { return app.read_entity(app.read_entity(*panel).composer).draft; });
+        auto draft = cx->update([&](vorn::App& app) { return app.read_entity(ChatPanelTestView::of(app.read_entity(*panel)).composer).draft; });
         focus(cx->update([&](vorn::App& app) { return app.read_entity(draft).focus_handle; }));
         type(text);
     }
@@ -78,42 +78,42 @@ TEST_F(SessionsTest, TheListIsAskedForInOrderAndItsSessionsOpenWithTheirStoredAn
     auto const listed = service->requests_to("GET", std::string(sessions_path));
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0].query, "project_id=project-salt-road&limit=50");
-    EXPECT_FALSE(read().loading_sessions);
-    EXPECT_EQ(read().sessions.front().id, "chat-salt-road-2") << "the service's order, newest change first";
+    EXPECT_FALSE(ChatPanelTestView::of(read()).loading_sessions);
+    EXPECT_EQ(ChatPanelTestView::of(read()).sessions.front().id, "chat-salt-road-2") << "the service's order, newest change first";
 
     open_session("chat-salt-road-2", "message-8");
     settle();
     EXPECT_EQ(service->requests_to("GET", path_of("chat-salt-road-2")).back().query, "limit=200&message_id=message-8");
     ChatPanel const& p = read();
-    ASSERT_TRUE(p.session);
+    ASSERT_TRUE(ChatPanelTestView::of(p).session);
     EXPECT_EQ(p.title(), "Tightening the harbour");
     std::vector<std::optional<std::string>> ids;
-    for (Message const& message : p.messages) {
+    for (Message const& message : ChatPanelTestView::of(p).messages) {
         ids.push_back(message.id);
     }
     EXPECT_EQ(ids.front(), "message-5") << "the system message is left out";
-    auto const& event = *std::ranges::find(p.messages, std::optional<std::string>("message-7"), &Message::id);
+    auto const& event = *std::ranges::find(ChatPanelTestView::of(p).messages, std::optional<std::string>("message-7"), &Message::id);
     EXPECT_TRUE(event.from_writer);
     EXPECT_TRUE(event.client_event) << "a writer's message keeps its client event";
     // message-8 is the third drawn message: the client event's record is not counted.
-    EXPECT_EQ(p.follow, ScrollFollow(follow::Reveal{2}));
-    EXPECT_TRUE(std::holds_alternative<files::listing::Unavailable>(p.files.listing)) << "this chat saved no files";
+    EXPECT_EQ(ChatPanelTestView::of(p).follow, ScrollFollow(follow::Reveal{2}));
+    EXPECT_TRUE(std::holds_alternative<files::listing::Unavailable>(ChatPanelTestView::of(p).files.listing)) << "this chat saved no files";
 
     open_session("chat-salt-road-2", "message-7");
     settle();
-    EXPECT_EQ(read().follow, ScrollFollow(follow::Follow{})) << "a client event's record is never brought into view";
+    EXPECT_EQ(ChatPanelTestView::of(read()).follow, ScrollFollow(follow::Follow{})) << "a client event's record is never brought into view";
 }
 
 TEST_F(SessionsTest, TheTitleOpensTheSessionsMenuAndAChoiceClosesIt)
 {
     act([](ChatPanel& p, vorn::Window& w, vorn::Context<ChatPanel>& c) { p.open_sessions(w, c); });
-    ASSERT_TRUE(read().title_menu.open);
+    ASSERT_TRUE(ChatPanelTestView::of(read()).title_menu.open);
     key("up");
     key("enter");
     settle();
-    EXPECT_FALSE(read().title_menu.open) << "choosing a session closes the menu";
-    EXPECT_EQ(read().session->id, read().listed_sessions().back().id) << "Up from nothing chose the last session";
-    EXPECT_EQ(focused(), read().focus_handle.id());
+    EXPECT_FALSE(ChatPanelTestView::of(read()).title_menu.open) << "choosing a session closes the menu";
+    EXPECT_EQ(ChatPanelTestView::of(read()).session->id, read().listed_sessions().back().id) << "Up from nothing chose the last session";
+    EXPECT_EQ(focused(), ChatPanelTestView::of(read()).focus_handle.id());
 }
 
 TEST(RebuiltMessages, RatingKeysRefusalsAndRoles)
@@ -168,12 +168,12 @@ TEST_F(SessionsTest, OpensParkedWhileTheListLoadsRunWhenItReturnsEvenFailed)
             p.open_when_listed("chat-salt-road-1", std::nullopt, c);
             p.open_when_listed("chat-salt-road-2", std::nullopt, c);
         });
-        EXPECT_TRUE(read().loading_sessions);
+        EXPECT_TRUE(ChatPanelTestView::of(read()).loading_sessions);
         settle();
         EXPECT_EQ(opened_ids(), std::vector<std::string>{"chat-salt-road-2"}) << "only the last parked open, list failed: " << fails;
-        ASSERT_TRUE(read().session);
-        EXPECT_EQ(read().session->id, "chat-salt-road-2");
-        EXPECT_EQ(read().problem.has_value(), false) << "the open's success clears the list's problem";
+        ASSERT_TRUE(ChatPanelTestView::of(read()).session);
+        EXPECT_EQ(ChatPanelTestView::of(read()).session->id, "chat-salt-road-2");
+        EXPECT_EQ(ChatPanelTestView::of(read()).problem.has_value(), false) << "the open's success clears the list's problem";
     }
 }
 
@@ -187,15 +187,15 @@ TEST_F(SessionsTest, AnOpenThatReplacesTheListListsAgainAfterwards)
     ASSERT_TRUE(run_until([&] { return !service->requests_to("GET", sessions_path).empty(); }));
     service->script("GET", path_of("chat-salt-road-1"), standin::Script::respond(standin::Reply::json(200, R"({"session":{"id":"chat-salt-road-1","project_id":"project-salt-road","title":"Lantern magic","archived":false,"created_at":"2025-03-12T19:00:00Z","updated_at":"2025-03-12T19:00:00Z"},"messages":[]})"), 300ms));
     open_session("chat-salt-road-1");
-    EXPECT_FALSE(read().loading_sessions) << "the open replaced the list";
+    EXPECT_FALSE(ChatPanelTestView::of(read()).loading_sessions) << "the open replaced the list";
     settle();
     // The list the open replaced would have answered none; the project has two.
-    EXPECT_EQ(read().sessions.size(), 2u) << "listed again once the open was applied";
-    EXPECT_FALSE(read().loading_sessions);
-    EXPECT_EQ(read().session->id, "chat-salt-road-1");
+    EXPECT_EQ(ChatPanelTestView::of(read()).sessions.size(), 2u) << "listed again once the open was applied";
+    EXPECT_FALSE(ChatPanelTestView::of(read()).loading_sessions);
+    EXPECT_EQ(ChatPanelTestView::of(read()).session->id, "chat-salt-road-1");
     act([](ChatPanel& p, vorn::Context<ChatPanel>& c) { p.open_when_listed("chat-salt-road-2", std::nullopt, c); });
     settle();
-    EXPECT_EQ(read().session->id, "chat-salt-road-2") << "a later open from outside runs at once";
+    EXPECT_EQ(ChatPanelTestView::of(read()).session->id, "chat-salt-road-2") << "a later open from outside runs at once";
 }
 
 TEST_F(SessionsTest, AnOpenCancelsTheOneBeforeAndIsRefusedWhileAnAnswerStreams)
@@ -205,8 +205,8 @@ TEST_F(SessionsTest, AnOpenCancelsTheOneBeforeAndIsRefusedWhileAnAnswerStreams)
     EXPECT_EQ(phase(), composer::TurnPhase::Preparing);
     open_session("chat-salt-road-2");
     settle();
-    EXPECT_EQ(read().session->id, "chat-salt-road-2");
-    EXPECT_FALSE(read().problem) << "the first open's unreadable reply was never applied";
+    EXPECT_EQ(ChatPanelTestView::of(read()).session->id, "chat-salt-road-2");
+    EXPECT_FALSE(ChatPanelTestView::of(read()).problem) << "the first open's unreadable reply was never applied";
     EXPECT_EQ(phase(), composer::TurnPhase::Idle);
 
     turn_in_session();
@@ -244,12 +244,12 @@ TEST_F(SessionsTest, ANewChatKeepsTextTypedMeanwhileAndRefusesWhileAListRuns)
         settle();
         EXPECT_EQ(composer_text(), c.kept);
         ChatPanel const& p = read();
-        EXPECT_EQ(p.session->id, "chat-made");
-        EXPECT_EQ(p.sessions.front().id, "chat-made");
-        EXPECT_TRUE(p.messages.empty());
+        EXPECT_EQ(ChatPanelTestView::of(p).session->id, "chat-made");
+        EXPECT_EQ(ChatPanelTestView::of(p).sessions.front().id, "chat-made");
+        EXPECT_TRUE(ChatPanelTestView::of(p).messages.empty());
         EXPECT_EQ(nlohmann::json::parse(service->requests_to("POST", std::string(sessions_path)).back().body),
                   (Json{{"project_id", "project-salt-road"}}));
-        act([](ChatPanel& p, vorn::Context<ChatPanel>& c) { (void)p.composer.update(c, [](composer::Composer& box, auto& bc) { box.clear(bc); }); });
+        act([](ChatPanel& p, vorn::Context<ChatPanel>& c) { (void)ChatPanelTestView::of(p).composer.update(c, [](composer::Composer& box, auto& bc) { box.clear(bc); }); });
     }
 }
 
@@ -263,9 +263,9 @@ TEST_F(SessionsTest, RenamesReplaceTheRecordsAndAFailureChangesNothing)
     ASSERT_EQ(patched.size(), 1u);
     EXPECT_EQ(nlohmann::json::parse(patched[0].body), (Json{{"title", "Harbour notes"}}));
     EXPECT_EQ(read().title(), "Harbour notes");
-    auto const renamed = std::ranges::find(read().sessions, std::string("chat-salt-road-1"), &api::chat_sessions::ChatSession::id);
+    auto const renamed = std::ranges::find(ChatPanelTestView::of(read()).sessions, std::string("chat-salt-road-1"), &api::chat_sessions::ChatSession::id);
     EXPECT_EQ(renamed->title, "Harbour notes");
-    EXPECT_EQ(read().sessions.size(), 2u);
+    EXPECT_EQ(ChatPanelTestView::of(read()).sessions.size(), 2u);
 
     for (auto failure : {standin::Script::respond(standin::Reply::refusal(503, "unavailable", "Later.")), standin::Script::drop(),
                          standin::Script::raw_bytes("HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\n{x]")}) {
@@ -273,7 +273,7 @@ TEST_F(SessionsTest, RenamesReplaceTheRecordsAndAFailureChangesNothing)
         act([](ChatPanel& p, vorn::Context<ChatPanel>& c) { p.rename_session("chat-salt-road-1", "Lost", c); });
         settle();
         EXPECT_EQ(read().title(), "Harbour notes");
-        EXPECT_FALSE(read().problem) << "a failed rename is only logged";
+        EXPECT_FALSE(ChatPanelTestView::of(read()).problem) << "a failed rename is only logged";
     }
 }
 
@@ -284,8 +284,8 @@ TEST_F(SessionsTest, FailedRequestsGiveTheProblemLineAndAnEndedSignInEndsTheSess
         service->script("GET", path_of("chat-salt-road-1"), std::move(failure));
         open_session("chat-salt-road-1");
         settle();
-        EXPECT_TRUE(read().problem);
-        EXPECT_FALSE(read().session) << "the transcript and session stay as they were";
+        EXPECT_TRUE(ChatPanelTestView::of(read()).problem);
+        EXPECT_FALSE(ChatPanelTestView::of(read()).session) << "the transcript and session stay as they were";
     }
     build_panel(ended_connection());
     settle();
@@ -308,9 +308,9 @@ TEST_F(SessionsTest, PendingPrompts)
     EXPECT_FALSE(first.try_take());
     shown_empty("chat-empty");
     EXPECT_EQ(first.try_take(), true);
-    ASSERT_EQ(read().messages.size(), 1u);
-    EXPECT_EQ(read().messages[0].text, "Plan page one");
-    EXPECT_EQ(read().sessions.front().id, "chat-empty") << "a session the panel did not list comes first";
+    ASSERT_EQ(ChatPanelTestView::of(read()).messages.size(), 1u);
+    EXPECT_EQ(ChatPanelTestView::of(read()).messages[0].text, "Plan page one");
+    EXPECT_EQ(ChatPanelTestView::of(read()).sessions.front().id, "chat-empty") << "a session the panel did not list comes first";
 
     // Parked for a session the menu then opens: sent once the open is applied.
     finish(false);
@@ -323,10 +323,10 @@ TEST_F(SessionsTest, PendingPrompts)
     open_session("chat-opened");
     settle();
     EXPECT_EQ(opened.try_take(), true);
-    ASSERT_EQ(read().messages.size(), 1u) << "sent through the composer, ready again once the open was applied";
+    ASSERT_EQ(ChatPanelTestView::of(read()).messages.size(), 1u) << "sent through the composer, ready again once the open was applied";
     finish(false);
     act([](ChatPanel& p, vorn::Context<ChatPanel>&) {
-        p.session = *std::ranges::find(p.sessions, std::string("chat-empty"), &api::chat_sessions::ChatSession::id);
+        ChatPanelTestView::of(p).session = *std::ranges::find(ChatPanelTestView::of(p).sessions, std::string("chat-empty"), &api::chat_sessions::ChatSession::id);
     });
 
     // A session with messages takes it without sending.
@@ -335,7 +335,7 @@ TEST_F(SessionsTest, PendingPrompts)
         return app.update_entity(*panel, [](ChatPanel& p, vorn::Context<ChatPanel>& c) { return p.send_on_open("chat-empty", "Again", c); });
     });
     EXPECT_EQ(second.try_take(), true);
-    EXPECT_EQ(read().messages.size(), 1u);
+    EXPECT_EQ(ChatPanelTestView::of(read()).messages.size(), 1u);
 
     // Replaced: the first waiter hears nothing; the second, never shown, hears false after 20 s.
     auto replaced = cx->update([&](vorn::App& app) {
@@ -351,14 +351,14 @@ TEST_F(SessionsTest, PendingPrompts)
     cx->run_until_parked();
     EXPECT_FALSE(replaced.try_take());
     EXPECT_EQ(waiting.try_take(), false);
-    EXPECT_FALSE(read().pending_prompt);
+    EXPECT_FALSE(ChatPanelTestView::of(read()).pending_prompt);
 }
 
 TEST_F(SessionsTest, FilesAreListedWithTheSessionAndKeptThroughAFailedRefresh)
 {
     open_session("chat-salt-road-1");
     settle();
-    auto const* listed = std::get_if<files::listing::Listed>(&read().files.listing);
+    auto const* listed = std::get_if<files::listing::Listed>(&ChatPanelTestView::of(read()).files.listing);
     ASSERT_TRUE(listed);
     ASSERT_EQ(listed->entries.size(), 1u);
     EXPECT_EQ(listed->entries[0].path, "research/salt-and-fire.md");
@@ -366,10 +366,10 @@ TEST_F(SessionsTest, FilesAreListedWithTheSessionAndKeptThroughAFailedRefresh)
     service->script("GET", path_of("chat-salt-road-1") + "/files", standin::Script::respond(standin::Reply::refusal(503, "unavailable", "Later.")));
     act([](ChatPanel& p, vorn::Context<ChatPanel>& c) { p.list_files(c); });
     settle();
-    auto const* failed = std::get_if<files::listing::Failed>(&read().files.listing);
+    auto const* failed = std::get_if<files::listing::Failed>(&ChatPanelTestView::of(read()).files.listing);
     ASSERT_TRUE(failed);
     EXPECT_TRUE(failed->entries) << "the entries on show stay";
-    EXPECT_TRUE(files::on_show(read().files.listing));
+    EXPECT_TRUE(files::on_show(ChatPanelTestView::of(read()).files.listing));
 
     // A session id with "/" is one path segment.
     act([](ChatPanel& p, vorn::Context<ChatPanel>& c) {
@@ -377,13 +377,13 @@ TEST_F(SessionsTest, FilesAreListedWithTheSessionAndKeptThroughAFailedRefresh)
     });
     settle();
     EXPECT_EQ(service->requests_to("GET", path_of("chat%2Fslash") + "/files").size(), 1u);
-    EXPECT_TRUE(std::holds_alternative<files::listing::Unavailable>(read().files.listing)) << "a 404 on the list";
+    EXPECT_TRUE(std::holds_alternative<files::listing::Unavailable>(ChatPanelTestView::of(read()).files.listing)) << "a 404 on the list";
 
     act([](ChatPanel& p, vorn::Context<ChatPanel>& c) {
-        p.session.reset();
+        ChatPanelTestView::of(p).session.reset();
         p.list_files(c);
     });
-    EXPECT_TRUE(std::holds_alternative<files::listing::NotLoaded>(read().files.listing));
+    EXPECT_TRUE(std::holds_alternative<files::listing::NotLoaded>(ChatPanelTestView::of(read()).files.listing));
 }
 
 TEST_F(SessionsTest, TheDialogReadsTheChosenFileAndFileChangesRefreshIt)
@@ -392,8 +392,8 @@ TEST_F(SessionsTest, TheDialogReadsTheChosenFileAndFileChangesRefreshIt)
     settle();
     act([](ChatPanel& p, vorn::Window& w, vorn::Context<ChatPanel>& c) { p.open_files("file-seed-report", w, c); });
     settle();
-    ASSERT_TRUE(read().files.dialog);
-    auto const* file = files::shown(read().files.dialog->selected->state);
+    ASSERT_TRUE(ChatPanelTestView::of(read()).files.dialog);
+    auto const* file = files::shown(ChatPanelTestView::of(read()).files.dialog->selected->state);
     ASSERT_TRUE(file);
     EXPECT_EQ(file->path, "research/salt-and-fire.md");
 
@@ -405,12 +405,12 @@ TEST_F(SessionsTest, TheDialogReadsTheChosenFileAndFileChangesRefreshIt)
     // A 404 on a read is a failure like any other.
     act([](ChatPanel& p, vorn::Context<ChatPanel>& c) { p.choose_file("no-such", c); });
     settle();
-    EXPECT_TRUE(std::holds_alternative<files::file_state::Failed>(read().files.dialog->selected->state));
+    EXPECT_TRUE(std::holds_alternative<files::file_state::Failed>(ChatPanelTestView::of(read()).files.dialog->selected->state));
 
     act([](ChatPanel& p, vorn::Context<ChatPanel>& c) { p.choose_file("file-seed-report", c); });
     settle();
     send("Make a plan");
-    ASSERT_TRUE(read().answering);
+    ASSERT_TRUE(ChatPanelTestView::of(read()).answering);
     struct Case {
         realtime::chat::FileChange change;
         std::size_t lists;
@@ -426,7 +426,7 @@ TEST_F(SessionsTest, TheDialogReadsTheChosenFileAndFileChangesRefreshIt)
         auto const& change = c.change;
         event(realtime::chat::FileChanged{change});
         if (c.reads) {
-            EXPECT_TRUE(files::shown(read().files.dialog->selected->state)) << "the file stays on show while it is read again";
+            EXPECT_TRUE(files::shown(ChatPanelTestView::of(read()).files.dialog->selected->state)) << "the file stays on show while it is read again";
         }
         settle();
         EXPECT_EQ(service->requests_to("GET", path_of("chat-salt-road-1") + "/files").size(), c.lists) << change.file_id;
@@ -438,16 +438,16 @@ TEST_F(SessionsTest, ClosingTheDialogCancelsItsReadAndGivesFocusBack)
 {
     open_session("chat-salt-road-1");
     settle();
-    focus(read().focus_handle);
+    focus(ChatPanelTestView::of(read()).focus_handle);
     service->script("GET", path_of("chat-salt-road-1") + "/files/file-seed-report",
                     standin::Script::respond(standin::Reply::json(200, R"({"id":"x","path":"late.md","content":"late"})"), 300ms));
     act([](ChatPanel& p, vorn::Window& w, vorn::Context<ChatPanel>& c) { p.open_files("file-seed-report", w, c); });
-    EXPECT_NE(focused(), read().focus_handle.id()) << "focus moves into the dialog";
+    EXPECT_NE(focused(), ChatPanelTestView::of(read()).focus_handle.id()) << "focus moves into the dialog";
     act([](ChatPanel& p, vorn::Window& w, vorn::Context<ChatPanel>& c) { p.close_files(w, c); });
     settle();
-    EXPECT_FALSE(read().files.dialog);
-    EXPECT_EQ(focused(), read().focus_handle.id());
-    EXPECT_TRUE(std::holds_alternative<files::listing::Listed>(read().files.listing)) << "the listing it started is kept";
+    EXPECT_FALSE(ChatPanelTestView::of(read()).files.dialog);
+    EXPECT_EQ(focused(), ChatPanelTestView::of(read()).focus_handle.id());
+    EXPECT_TRUE(std::holds_alternative<files::listing::Listed>(ChatPanelTestView::of(read()).files.listing)) << "the listing it started is kept";
 }
 
 // The files dialog holds the focus as a modal does, inside a window whose Tab walks its whole tab

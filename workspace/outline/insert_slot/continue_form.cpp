@@ -11,6 +11,7 @@
 #include "vorn/elements/text.h"
 #include "workspace/outline/outline.h"
 #include "workspace/outline/view.h"
+#include "workspace/outline/state.h"
 
 // The continue-from-here form: its guidance and stepper, its submission, and what the
 // continuation's end does to the slot.
@@ -20,7 +21,7 @@ using vorn::rems;
 
 void Outline::open_continue(vorn::Window& window, vorn::Context<Outline>& cx)
 {
-    if (readiness(cx) < enough_story || !insert) {
+    if (readiness(cx) < enough_story || !state_->insert) {
         return;
     }
     auto area = cx.new_entity<ui::text_area::TextArea>([&](vorn::Context<ui::text_area::TextArea>& c) {
@@ -34,7 +35,7 @@ void Outline::open_continue(vorn::Window& window, vorn::Context<Outline>& cx)
                                                    ui::text_area::TextAreaEvent const& event, vorn::Window& window,
                                                    vorn::Context<Outline>& cx) {
         if (event == ui::text_area::TextAreaEvent::Changed) {
-            if (auto* form = outline.insert ? outline.insert->form() : nullptr) {
+            if (auto* form = outline.state_->insert ? outline.state_->insert->form() : nullptr) {
                 form->error.reset();
                 cx.notify();
             }
@@ -43,17 +44,17 @@ void Outline::open_continue(vorn::Window& window, vorn::Context<Outline>& cx)
         }
     });
     window.input()->focus(cx.read_entity(area).focus_handle, cx);
-    insert->view = insert_slot::continue_form::Continue{std::nullopt, std::nullopt, std::move(area), std::move(events), 1};
+    state_->insert->view = insert_slot::continue_form::Continue{std::nullopt, std::nullopt, std::move(area), std::move(events), 1};
     cx.notify();
 }
 
 void Outline::submit_continue(vorn::Window& window, vorn::Context<Outline>& cx)
 {
-    auto* form = insert ? insert->form() : nullptr;
+    auto* form = state_->insert ? state_->insert->form() : nullptr;
     if (form == nullptr || form->drafting) {
         return;
     }
-    scenes::SceneKey const anchor = insert->at;
+    scenes::SceneKey const anchor = state_->insert->at;
     std::uint32_t const count = form->count;
     std::string const guidance = cx.read_entity(form->guidance).content.text.str();
     if (readiness(cx) < enough_story) {
@@ -62,7 +63,7 @@ void Outline::submit_continue(vorn::Window& window, vorn::Context<Outline>& cx)
         return;
     }
     auto started = continue_from(anchor, guidance, count, cx);
-    form = insert ? insert->form() : nullptr;
+    form = state_->insert ? state_->insert->form() : nullptr;
     if (form == nullptr) {
         return;
     }
@@ -94,24 +95,24 @@ void Outline::continued(Continued outcome, vorn::Window& window, vorn::Context<O
         return;
     }
     util::log::info(insert_slot::continue_form::log_target, "scenes could not be continued: {}", outcome.error());
-    if (auto* form = insert ? insert->form() : nullptr) {
+    if (auto* form = state_->insert ? state_->insert->form() : nullptr) {
         form->drafting.reset();
         form->error = util::SharedString(outcome.error());
         cx.notify();
     }
-    if (insert) {
-        window.input()->focus(insert->focus, cx);
+    if (state_->insert) {
+        window.input()->focus(state_->insert->focus, cx);
     }
 }
 
 bool Outline::continue_after(scenes::SceneKey const& anchor, std::string_view guidance, vorn::Window& window, vorn::Context<Outline>& cx)
 {
-    if (planning.run.running || (insert && insert->drafting())) {
+    if (state_->planning.run.running || (state_->insert && state_->insert->drafting())) {
         return true;
     }
     open_insert(anchor, window, cx);
     open_continue(window, cx);
-    auto* form = insert ? insert->form() : nullptr;
+    auto* form = state_->insert ? state_->insert->form() : nullptr;
     if (form == nullptr) {
         return false;
     }
@@ -135,7 +136,7 @@ vorn::AnyElement Outline::render_continue(insert_slot::continue_form::Continue c
         ui::icon_button::IconButton button(vorn::ElementId(util::SharedString::from_static(id)), util::SharedString::from_static(label), icon);
         button.disabled = disabled;
         button.on_click = cx.listener<vorn::ClickEvent>([up](Outline& outline, vorn::ClickEvent const&, vorn::Window&, vorn::Context<Outline>& cx) {
-            if (auto* form = outline.insert ? outline.insert->form() : nullptr) {
+            if (auto* form = outline.state_->insert ? outline.state_->insert->form() : nullptr) {
                 form->count = up ? cf::more(form->count) : cf::fewer(form->count);
                 form->error.reset();
                 cx.notify();

@@ -5,6 +5,7 @@
 #include "vorn/elements/text.h"
 #include "workspace/outline/outline.h"
 #include "workspace/outline/view.h"
+#include "workspace/outline/state.h"
 
 // The insert menu: "Write blank", the continue entry and "Cancel", and what "Write blank" does.
 namespace workspace::outline {
@@ -90,15 +91,15 @@ vorn::AnyElement Outline::render_menu(insert_slot::menu::MenuFocus const& focus,
 
 void Outline::write_blank(vorn::Window& window, vorn::Context<Outline>& cx)
 {
-    if (!insert) {
+    if (!state_->insert) {
         return;
     }
-    if (auto const index = scenes::index_of(scenes, insert->at)) {
-        auto const& anchor = scenes[*index];
+    if (auto const index = scenes::index_of(state_->scenes, state_->insert->at)) {
+        auto const& anchor = state_->scenes[*index];
         scenes::OutlineScene blank{.title = std::string(scenes::title_placeholder),
                                    .summary = std::string(scenes::description_placeholder),
                                    .characters = {},
-                                   .key = scenes::Local{next_key++},
+                                   .key = scenes::Local{state_->next_key++},
                                    .page_id = anchor.page_id,
                                    .label = std::nullopt,
                                    .page_number = anchor.page_number,
@@ -106,15 +107,15 @@ void Outline::write_blank(vorn::Window& window, vorn::Context<Outline>& cx)
                                    .updated_at = std::nullopt,
                                    .sort_order = 0};
         scenes::SceneKey const key = blank.key;
-        std::uint64_t const number = next_key - 1;
-        if (scenes::insert_after(scenes, *index, {std::move(blank)})) {
-            selected = key;
-            blanks.push_back(editing::Blank{number});
+        std::uint64_t const number = state_->next_key - 1;
+        if (scenes::insert_after(state_->scenes, *index, {std::move(blank)})) {
+            state_->selected = key;
+            state_->blanks.push_back(editing::Blank{number});
         }
-        insert.reset();
+        state_->insert.reset();
         cx.notify();
     }
-    window.input()->focus(focus_handle, cx);
+    window.input()->focus(state_->focus_handle, cx);
 }
 
 }  // namespace workspace::outline

@@ -4,6 +4,7 @@
 #include "util/log.h"
 #include "workspace/outline/outline.h"
 #include "workspace/outline/planning/recovery.h"
+#include "workspace/outline/state.h"
 
 // The outline's side of a kept planning run: writing and removing the record in call order, and
 // following a kept run again when the outline is built.
@@ -31,13 +32,13 @@ std::uint64_t wall_ms(vorn::AsyncApp const& cx) { return planning::recovery::now
 
 }  // namespace resuming
 
-std::string Outline::kept_run_key() const { return planning::recovery::key(connection.signed_in().user_id(), project_id); }
+std::string Outline::kept_run_key() const { return planning::recovery::key(state_->connection.signed_in().user_id(), state_->project_id); }
 
 void Outline::keep_planning_run(std::optional<std::string> id, vorn::Context<Outline>& cx)
 {
-    auto previous = std::exchange(planning.keep, std::nullopt);
+    auto previous = std::exchange(state_->planning.keep, std::nullopt);
     auto const& background = cx->background_executor();
-    planning.keep = background.spawn([previous = std::move(previous), id = std::move(id), key = kept_run_key(), store = store,
+    state_->planning.keep = background.spawn([previous = std::move(previous), id = std::move(id), key = kept_run_key(), store = state_->store,
                                       clock = background.scheduler()->clock()]() mutable -> vorn::Task<void> {
         // Writes and removals reach the store in the order they were asked for.
         if (previous) {
@@ -59,7 +60,7 @@ void Outline::keep_planning_run(std::optional<std::string> id, vorn::Context<Out
 vorn::Task<void> Outline::resume_kept_planning(vorn::Context<Outline>& cx)
 {
     auto reading = cx->background_executor().spawn(
-        [store = store, key = kept_run_key(), now = planning::recovery::now_ms(cx->background_executor().scheduler()->clock()->utc_now())]()
+        [store = state_->store, key = kept_run_key(), now = planning::recovery::now_ms(cx->background_executor().scheduler()->clock()->utc_now())]()
             -> vorn::Task<std::optional<planning::recovery::Resumable>> { co_return planning::recovery::read(store, key, now); });
     return cx.spawn([reading = std::move(reading)](vorn::WeakEntity<Outline> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         auto kept = co_await std::move(reading);
@@ -67,7 +68,7 @@ vorn::Task<void> Outline::resume_kept_planning(vorn::Context<Outline>& cx)
             co_return;
         }
         bool const alive = self.update(cx, [&](Outline& outline, vorn::Context<Outline>& cx) {
-                                   auto& planning = outline.planning;
+                                   auto& planning = outline.state_->planning;
                                    planning.run = progress_card::RunState{.step = "reconnecting", .running = true};
                                    planning.message = "Reconnecting to scene generation...";
                                    planning.failed = false;
@@ -84,7 +85,7 @@ vorn::Task<void> Outline::resume_kept_planning(vorn::Context<Outline>& cx)
 
 vorn::Task<void> Outline::resume_planning(planning::recovery::Resumable kept, std::uint64_t number, vorn::Context<Outline>& cx)
 {
-    return cx.spawn([kept = std::move(kept), number, realtime = realtime](vorn::WeakEntity<Outline> self, vorn::AsyncApp cx) -> vorn::Task<void> {
+    return cx.spawn([kept = std::move(kept), number, realtime = state_->realtime](vorn::WeakEntity<Outline> self, vorn::AsyncApp cx) -> vorn::Task<void> {
         for (;;) {
             std::optional<realtime::RealtimeError> retry;
             if (realtime) {
@@ -100,16 +101,16 @@ vorn::Task<void> Outline::resume_planning(planning::recovery::Resumable kept, st
                         retry = item->error();
                     }
                     auto going = self.update(cx, [&](Outline& outline, vorn::Context<Outline>& cx) {
-                        if (!outline.planning.task || outline.planning.number != number) {
+                        if (!outline.state_->planning.task || outline.state_->planning.number != number) {
                             return false;
                         }
                         if (retry) {
-                            outline.planning.message = std::string(resuming::retrying);
+                            outline.state_->planning.message = std::string(resuming::retrying);
                             cx.notify();
                         } else {
                             outline.planned(std::move(*item), cx);
                         }
-                        return outline.planning.task.has_value();
+                        return outline.state_->planning.task.has_value();
                     });
                     if (!going || !*going) {
                         co_return;

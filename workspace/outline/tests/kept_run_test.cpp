@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "workspace/outline/outline.h"
+#include "workspace/outline/progress_card.h"
+#include "workspace/outline/tests/outline_view.h"
 #include "workspace/outline/planning/recovery.h"
 #include "workspace/tests/workspace_fixture.h"
 
@@ -47,7 +49,7 @@ protected:
         update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { w.toggle_outline(window, c); });
         outline = read([](Workspace const& w, vorn::App&) { return w.shown_outline(); });
         ASSERT_TRUE(outline);
-        ASSERT_TRUE(run_until([&] { return !state().loading; }));
+        ASSERT_TRUE(run_until([&] { return !OutlineTestView::of(state()).loading; }));
     }
 
     Outline const& state() { return cx->read_entity(*outline, [](Outline const& o, vorn::App&) -> Outline const& { return o; }); }
@@ -99,14 +101,14 @@ TEST_F(OutlineKeptRunTest, AKeptRunThatCannotBeReachedRetriesEveryTwoSecondsWhil
 {
     ASSERT_TRUE(local::LocalStore::open(*store).keep_setting(key, planning::recovery::KeptRun{run_id, wall_ms() - 60'000}.json()));
     show_outline();
-    ASSERT_TRUE(run_until([&] { return state().planning.run.running; }));
-    EXPECT_EQ(state().planning.message, "Reconnecting to scene generation...");
+    ASSERT_TRUE(run_until([&] { return OutlineTestView::of(state()).planning.run.running; }));
+    EXPECT_EQ(OutlineTestView::of(state()).planning.message, "Reconnecting to scene generation...");
     for (int attempt = 0; attempt < 5; ++attempt) {
         cx->advance_clock(2s);
         cx->run_until_parked();
-        EXPECT_TRUE(state().planning.run.running) << "attempt " << attempt;
-        EXPECT_TRUE(state().planning.task.has_value()) << "attempt " << attempt;
-        EXPECT_FALSE(state().planning.failed) << "attempt " << attempt;
+        EXPECT_TRUE(OutlineTestView::of(state()).planning.run.running) << "attempt " << attempt;
+        EXPECT_TRUE(OutlineTestView::of(state()).planning.task.has_value()) << "attempt " << attempt;
+        EXPECT_FALSE(OutlineTestView::of(state()).planning.failed) << "attempt " << attempt;
     }
     EXPECT_TRUE(kept().has_value()) << "the run is kept while it is followed";
 }
@@ -119,15 +121,15 @@ TEST_F(OutlineKeptRunTest, AKeptRunPastItsAgeLimitWhileRetryingFailsAndIsRemoved
     show_outline();
     // The age is the wall clock's: the retries go on, each two seconds later on the fake clock,
     // until that much real time has passed.
-    for (int turn = 0; turn < 300 && !state().planning.failed; ++turn) {
+    for (int turn = 0; turn < 300 && !OutlineTestView::of(state()).planning.failed; ++turn) {
         cx->advance_clock(2s);
         cx->run_until_parked();
         run_for(50ms);
     }
-    ASSERT_TRUE(state().planning.failed) << "past its limit the retries end";
-    EXPECT_FALSE(state().planning.run.running);
-    EXPECT_FALSE(state().planning.task.has_value());
-    EXPECT_EQ(state().planning.message, planning::failed_text) << "the last error, unreachable, says the plan failed";
+    ASSERT_TRUE(OutlineTestView::of(state()).planning.failed) << "past its limit the retries end";
+    EXPECT_FALSE(OutlineTestView::of(state()).planning.run.running);
+    EXPECT_FALSE(OutlineTestView::of(state()).planning.task.has_value());
+    EXPECT_EQ(OutlineTestView::of(state()).planning.message, planning::failed_text) << "the last error, unreachable, says the plan failed";
     EXPECT_FALSE(kept().has_value()) << "the record is removed";
 }
 

@@ -17,6 +17,8 @@
 #include "api/vael/command.h"
 #include "api/vael/run.h"
 #include "workspace/outline/outline.h"
+#include "workspace/outline/progress_card.h"
+#include "workspace/outline/tests/outline_view.h"
 #include "workspace/outline/planning/recovery.h"
 #include "workspace/outline/settings_popover.h"
 #include "workspace/writing_settings/writing_settings.h"
@@ -81,7 +83,7 @@ protected:
         update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { w.toggle_outline(window, c); });
         outline = read([](Workspace const& w, vorn::App&) { return w.shown_outline(); });
         ASSERT_TRUE(outline);
-        ASSERT_TRUE(run_until([&] { return !state().loading; }));
+        ASSERT_TRUE(run_until([&] { return !OutlineTestView::of(state()).loading; }));
         service->clear_records();
     }
 
@@ -108,8 +110,8 @@ protected:
     {
         act([&](Outline& o, vorn::Window& window, vorn::Context<Outline>& c) {
             o.edit(key, field, window, c);
-            if (o.editing) {
-                o.editing->area.update(c, [&](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>&) {
+            if (OutlineTestView::of(o).editing) {
+                OutlineTestView::of(o).editing->area.update(c, [&](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>&) {
                     area.content.replace(0, area.content.text.size(), text);
                 });
             }
@@ -121,7 +123,7 @@ protected:
     std::vector<std::string> ids()
     {
         std::vector<std::string> out;
-        for (auto const& s : state().scenes) {
+        for (auto const& s : OutlineTestView::of(state()).scenes) {
             out.push_back(s.key.saved() ? s.key.saved()->id : "local");
         }
         return out;
@@ -191,10 +193,10 @@ protected:
 TEST_F(OutlineTest, TheProjectsScenesAreReadPageByPageAndAReReadKeepsUnsavedScenes)
 {
     EXPECT_EQ(ids(), (std::vector<std::string>{"scene-harbour-arrival", "scene-three-coastlines", "scene-lanterns", "scene-unplaced"}));
-    auto const groups = scenes::page_groups(state().scenes);
+    auto const groups = scenes::page_groups(OutlineTestView::of(state()).scenes);
     ASSERT_EQ(groups.size(), 3u);
     EXPECT_EQ(groups[2].page_number, std::nullopt);
-    EXPECT_EQ(state().scenes[3].display_title(), "Somewhere: the guild learns the map is missing.");
+    EXPECT_EQ(OutlineTestView::of(state()).scenes[3].display_title(), "Somewhere: the guild learns the map is missing.");
 
     // "Write blank" after the first scene adds a local scene and sends nothing.
     act([](Outline& o, vorn::Window& window, vorn::Context<Outline>& c) {
@@ -203,9 +205,9 @@ TEST_F(OutlineTest, TheProjectsScenesAreReadPageByPageAndAReReadKeepsUnsavedScen
         return 0;
     });
     EXPECT_EQ(ids()[1], "local");
-    EXPECT_EQ(state().scenes[1].display_number(), "1.2");
-    EXPECT_EQ(state().selected, state().scenes[1].key);
-    EXPECT_FALSE(state().insert);
+    EXPECT_EQ(OutlineTestView::of(state()).scenes[1].display_number(), "1.2");
+    EXPECT_EQ(OutlineTestView::of(state()).selected, OutlineTestView::of(state()).scenes[1].key);
+    EXPECT_FALSE(OutlineTestView::of(state()).insert);
     EXPECT_TRUE(service->requests().empty()) << "a blank scene stays on this computer";
 
     // A fresh read keeps it where it stood.
@@ -213,7 +215,7 @@ TEST_F(OutlineTest, TheProjectsScenesAreReadPageByPageAndAReReadKeepsUnsavedScen
         o.read_scenes(c);
         return 0;
     });
-    ASSERT_TRUE(run_until([&] { return !state().reading; }));
+    ASSERT_TRUE(run_until([&] { return !OutlineTestView::of(state()).reading; }));
     EXPECT_EQ(ids(), (std::vector<std::string>{"scene-harbour-arrival", "local", "scene-three-coastlines", "scene-lanterns", "scene-unplaced"}));
     ASSERT_EQ(service->requests_to("GET", scenes_path).size(), 1u);
     EXPECT_EQ(service->requests_to("GET", scenes_path)[0].query, "project_id=project-salt-road");
@@ -221,28 +223,28 @@ TEST_F(OutlineTest, TheProjectsScenesAreReadPageByPageAndAReReadKeepsUnsavedScen
     // Reopening within 30 seconds reads nothing; the panel's close commits an open edit.
     act([](Outline& o, vorn::Window& window, vorn::Context<Outline>& c) {
         o.opened(c);
-        o.edit(o.scenes[1].key, editing::SceneField::Title, window, c);
-        o.editing->area.update(c, [](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>&) { area.content.replace(0, 0, "Kept"); });
+        o.edit(OutlineTestView::of(o).scenes[1].key, editing::SceneField::Title, window, c);
+        OutlineTestView::of(o).editing->area.update(c, [](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>&) { area.content.replace(0, 0, "Kept"); });
         o.closed(window, c);
         return 0;
     });
     EXPECT_EQ(service->requests_to("GET", scenes_path).size(), 1u);
-    EXPECT_EQ(state().scenes[1].title, "Kept") << "hiding the panel does not lose what was typed";
+    EXPECT_EQ(OutlineTestView::of(state()).scenes[1].title, "Kept") << "hiding the panel does not lose what was typed";
 }
 
 TEST_F(OutlineTest, OnlyTheRowsNearTheViewAreDrawnAndTheRowOfAnEditOrTheFocusIsScrolledTo)
 {
     // 300 scenes on the first page.
     act([](Outline& o, vorn::Window&, vorn::Context<Outline>& c) {
-        auto const model = o.scenes[0];
-        o.scenes.clear();
+        auto const model = OutlineTestView::of(o).scenes[0];
+        OutlineTestView::of(o).scenes.clear();
         for (std::uint32_t i = 0; i < 300; ++i) {
             auto scene = model;
             scene.key = Saved{fmt::format("scene-many-{}", i)};
             scene.title = fmt::format("The harbour at dusk, part {}", i + 1);
             scene.position = i + 1;
             scene.sort_order = i;
-            o.scenes.push_back(std::move(scene));
+            OutlineTestView::of(o).scenes.push_back(std::move(scene));
         }
         c.notify();
         return 0;
@@ -256,11 +258,11 @@ TEST_F(OutlineTest, OnlyTheRowsNearTheViewAreDrawnAndTheRowOfAnEditOrTheFocusIsS
     EXPECT_LT(drawn.size(), 40u) << "the rows far below the view are not laid out";
     EXPECT_FALSE(shown(drawn, "Scene 1.300"));
     // The list still scrolls as far as if every row were there.
-    EXPECT_GT(state().scroll.max_offset().height.value, 250.0f * 100.0f);
+    EXPECT_GT(OutlineTestView::of(state()).scroll.max_offset().height.value, 250.0f * 100.0f);
 
     // Scrolled to the end, the last rows are drawn and the first are not.
     act([](Outline& o, vorn::Window&, vorn::Context<Outline>& c) {
-        o.scroll.set_offset({vorn::px(0.0f), vorn::px(-1.0e6f)});
+        OutlineTestView::of(o).scroll.set_offset({vorn::px(0.0f), vorn::px(-1.0e6f)});
         c.notify();
         return 0;
     });
@@ -271,14 +273,14 @@ TEST_F(OutlineTest, OnlyTheRowsNearTheViewAreDrawnAndTheRowOfAnEditOrTheFocusIsS
 
     // An edit opened on a scene out of view (as the companion opens one) brings its row in.
     act([](Outline& o, vorn::Window& window, vorn::Context<Outline>& c) {
-        o.edit(o.scenes[150].key, editing::SceneField::Title, window, c);
+        o.edit(OutlineTestView::of(o).scenes[150].key, editing::SceneField::Title, window, c);
         return 0;
     });
     (void)drawn_scenes();
     drawn = drawn_scenes();
     EXPECT_TRUE(shown(drawn, "Scene 1.151"));
     EXPECT_FALSE(shown(drawn, "Scene 1.300"));
-    ASSERT_TRUE(state().editing);
+    ASSERT_TRUE(OutlineTestView::of(state()).editing);
     act([](Outline& o, vorn::Window&, vorn::Context<Outline>& c) {
         o.finish_editing(c);
         return 0;
@@ -303,7 +305,7 @@ TEST_F(OutlineTest, ACommittedEditSendsItsOneFieldAndTheNewestValueArrivesLast)
 {
     SceneKey const arrival = Saved{"scene-harbour-arrival"};
     commit(arrival, editing::SceneField::Title, " Dawn at Vell ");
-    ASSERT_TRUE(run_until([&] { return state().saves.empty(); }));
+    ASSERT_TRUE(run_until([&] { return OutlineTestView::of(state()).saves.empty(); }));
     EXPECT_EQ(bodies("PATCH", "/api/v1/scenes/scene-harbour-arrival"), (std::vector<json>{{{"title", " Dawn at Vell "}}}));
     EXPECT_EQ(stored("scene-harbour-arrival")["title"], " Dawn at Vell ");
     commit(arrival, editing::SceneField::Title, " Dawn at Vell ");
@@ -317,7 +319,7 @@ TEST_F(OutlineTest, ACommittedEditSendsItsOneFieldAndTheNewestValueArrivesLast)
     commit(arrival, editing::SceneField::Description, "two");
     commit(arrival, editing::SceneField::Description, "three");
     commit(arrival, editing::SceneField::Title, "Title meanwhile");
-    ASSERT_TRUE(run_until([&] { return state().saves.empty() && state().field_saves.empty(); }, 100000));
+    ASSERT_TRUE(run_until([&] { return OutlineTestView::of(state()).saves.empty() && OutlineTestView::of(state()).field_saves.empty(); }, 100000));
     EXPECT_EQ(bodies("PATCH", "/api/v1/scenes/scene-harbour-arrival"),
               (std::vector<json>{{{"summary", "one"}}, {{"title", "Title meanwhile"}}, {{"summary", "three"}}}));
     EXPECT_EQ(stored("scene-harbour-arrival")["summary"], "three");
@@ -331,7 +333,7 @@ TEST_F(OutlineTest, AWrittenBlankSceneIsKeptOnTheServiceAndItsPageRenumbered)
             o.write_blank(window, c);
             return 0;
         });
-        return state().scenes[1].key;
+        return OutlineTestView::of(state()).scenes[1].key;
     };
     SceneKey const blank = blank_after_first();
     commit(blank, editing::SceneField::Title, "");
@@ -343,26 +345,26 @@ TEST_F(OutlineTest, AWrittenBlankSceneIsKeptOnTheServiceAndItsPageRenumbered)
     ASSERT_TRUE(run_until([&] { return !service->requests_to("POST", scenes_path).empty(); }, 100000));
     commit(blank, editing::SceneField::Description, "The lamps go out.");
     service->release_held();
-    ASSERT_TRUE(run_until([&] { return state().saves.empty() && !state().scenes[1].key.local(); }, 100000));
+    ASSERT_TRUE(run_until([&] { return OutlineTestView::of(state()).saves.empty() && !OutlineTestView::of(state()).scenes[1].key.local(); }, 100000));
     EXPECT_EQ(bodies("POST", scenes_path), (std::vector<json>{{{"project_id", "project-salt-road"}, {"page_id", "page-salt-road-1"},
                                                                {"page_number", 1}, {"sort_order", 1}, {"title", "At dusk"}, {"summary", ""}}}));
-    std::string const id = state().scenes[1].key.saved()->id;
-    EXPECT_EQ(state().selected, state().scenes[1].key) << "the selection follows the scene to its id";
+    std::string const id = OutlineTestView::of(state()).scenes[1].key.saved()->id;
+    EXPECT_EQ(OutlineTestView::of(state()).selected, OutlineTestView::of(state()).scenes[1].key) << "the selection follows the scene to its id";
     EXPECT_EQ(stored(id)["summary"], "The lamps go out.");
     EXPECT_EQ(service->requests_to("POST", scenes_path).size(), 1u) << "one scene, made once";
     EXPECT_EQ(stored("scene-three-coastlines")["sort_order"], 2) << "the scene after it moves down on the service";
 
     // Read again as after a restart: the page's numbers are those the writer saw.
     act([](Outline& o, vorn::Window&, vorn::Context<Outline>& c) {
-        o.scenes.clear();
+        OutlineTestView::of(o).scenes.clear();
         o.read_scenes(c);
         return 0;
     });
-    ASSERT_TRUE(run_until([&] { return !state().reading; }));
+    ASSERT_TRUE(run_until([&] { return !OutlineTestView::of(state()).reading; }));
     ASSERT_EQ(ids().size(), 5u);
     EXPECT_EQ(ids()[1], id);
     for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(state().scenes[i].display_number(), fmt::format("1.{}", i + 1)) << ids()[i];
+        EXPECT_EQ(OutlineTestView::of(state()).scenes[i].display_number(), fmt::format("1.{}", i + 1)) << ids()[i];
     }
 
     // A refused creation keeps the writer's text, shows why in the row and is sent again.
@@ -370,14 +372,14 @@ TEST_F(OutlineTest, AWrittenBlankSceneIsKeptOnTheServiceAndItsPageRenumbered)
     service->script("POST", std::string(scenes_path), standin::Script::respond(standin::Reply::refusal(503, "unavailable", "Scenes are resting.")));
     SceneKey const second = blank_after_first();
     commit(second, editing::SceneField::Title, "Gulls");
-    ASSERT_TRUE(run_until([&] { return state().saves.empty(); }, 100000));
-    EXPECT_EQ(state().scenes[1].title, "Gulls");
+    ASSERT_TRUE(run_until([&] { return OutlineTestView::of(state()).saves.empty(); }, 100000));
+    EXPECT_EQ(OutlineTestView::of(state()).scenes[1].title, "Gulls");
     ASSERT_TRUE(state().failure_of(second));
     EXPECT_EQ(*state().failure_of(second), "Scenes are resting.");
     commit(second, editing::SceneField::Title, "Gulls at dawn");
-    ASSERT_TRUE(run_until([&] { return state().saves.empty() && !state().scenes[1].key.local(); }, 100000));
-    EXPECT_EQ(stored(state().scenes[1].key.saved()->id)["title"], "Gulls at dawn");
-    EXPECT_FALSE(state().failure_of(state().scenes[1].key));
+    ASSERT_TRUE(run_until([&] { return OutlineTestView::of(state()).saves.empty() && !OutlineTestView::of(state()).scenes[1].key.local(); }, 100000));
+    EXPECT_EQ(stored(OutlineTestView::of(state()).scenes[1].key.saved()->id)["title"], "Gulls at dawn");
+    EXPECT_FALSE(state().failure_of(OutlineTestView::of(state()).scenes[1].key));
 }
 
 TEST_F(OutlineTest, AFailedSaveShowsInItsRowUntilALaterSaveSucceeds)
@@ -385,13 +387,13 @@ TEST_F(OutlineTest, AFailedSaveShowsInItsRowUntilALaterSaveSucceeds)
     SceneKey const arrival = Saved{"scene-harbour-arrival"};
     service->script("PATCH", "/api/v1/scenes/scene-harbour-arrival", standin::Script::respond(standin::Reply::refusal(503, "unavailable", "Scenes are resting.")));
     commit(arrival, editing::SceneField::Title, "Lost?");
-    ASSERT_TRUE(run_until([&] { return state().saves.empty(); }));
-    EXPECT_EQ(state().scenes[0].title, "Lost?") << "the outline keeps what was typed";
+    ASSERT_TRUE(run_until([&] { return OutlineTestView::of(state()).saves.empty(); }));
+    EXPECT_EQ(OutlineTestView::of(state()).scenes[0].title, "Lost?") << "the outline keeps what was typed";
     ASSERT_TRUE(state().failure_of(arrival));
     EXPECT_EQ(*state().failure_of(arrival), "Scenes are resting.");
     EXPECT_TRUE(sent().empty()) << "a refusal does not end the session";
     commit(arrival, editing::SceneField::Title, "Found");
-    ASSERT_TRUE(run_until([&] { return state().saves.empty(); }));
+    ASSERT_TRUE(run_until([&] { return OutlineTestView::of(state()).saves.empty(); }));
     EXPECT_FALSE(state().failure_of(arrival));
 }
 
@@ -399,16 +401,16 @@ TEST_F(OutlineTest, ADeletionRemovesTheSceneOnceConfirmedAndSendsThePagesNewOrde
 {
     // Read at once: the stand-in on loopback may answer before the test looks again.
     auto const rows_while_sent = act([](Outline& o, vorn::Window&, vorn::Context<Outline>& c) {
-        o.selected = SceneKey(Saved{"scene-harbour-arrival"});
+        OutlineTestView::of(o).selected = SceneKey(Saved{"scene-harbour-arrival"});
         o.delete_scene(Saved{"scene-harbour-arrival"}, c);
         o.delete_scene(scenes::Local{99}, c);
-        return o.scenes.size();
+        return OutlineTestView::of(o).scenes.size();
     });
     EXPECT_EQ(rows_while_sent, 4u) << "the row stays while the request runs";
-    ASSERT_TRUE(run_until([&] { return state().saves.empty() && ids().size() == 3; }));
+    ASSERT_TRUE(run_until([&] { return OutlineTestView::of(state()).saves.empty() && ids().size() == 3; }));
     EXPECT_EQ(ids(), (std::vector<std::string>{"scene-three-coastlines", "scene-lanterns", "scene-unplaced"}));
-    EXPECT_FALSE(state().selected);
-    EXPECT_EQ(state().scenes[0].display_number(), "1.1");
+    EXPECT_FALSE(OutlineTestView::of(state()).selected);
+    EXPECT_EQ(OutlineTestView::of(state()).scenes[0].display_number(), "1.1");
     EXPECT_EQ(bodies("PATCH", "/api/v1/scenes/batch/update"),
               (std::vector<json>{{{"items", {{{"id", "scene-three-coastlines"}, {"updates", {{"sort_order", 0}}}}}}}}));
     EXPECT_TRUE(stored("scene-harbour-arrival").is_null());
@@ -421,7 +423,7 @@ TEST_F(OutlineTest, ADeletionRemovesTheSceneOnceConfirmedAndSendsThePagesNewOrde
         o.delete_scene(Saved{"scene-unplaced"}, c);
         return 0;
     });
-    ASSERT_TRUE(run_until([&] { return state().saves.empty(); }));
+    ASSERT_TRUE(run_until([&] { return OutlineTestView::of(state()).saves.empty(); }));
     EXPECT_EQ(ids(), (std::vector<std::string>{"scene-three-coastlines", "scene-unplaced"}));
     EXPECT_TRUE(service->requests_to("PATCH", "/api/v1/scenes/batch/update").empty());
 }
@@ -434,7 +436,7 @@ TEST_F(OutlineTest, ARewriteSendsThePageAndStoresTheRulesText)
         o.delete_scene(Saved{"scene-harbour-arrival"}, c);
         return 0;
     });
-    ASSERT_TRUE(run_until([&] { return !state().rewrite.running; }, 100000));
+    ASSERT_TRUE(run_until([&] { return !OutlineTestView::of(state()).rewrite.running; }, 100000));
     ASSERT_EQ(frames().size(), 1u) << "one rewrite at a time";
     json const frame = frames().at(0);
     EXPECT_EQ(frame["scenes_per_page"], 1);
@@ -445,9 +447,9 @@ TEST_F(OutlineTest, ARewriteSendsThePageAndStoresTheRulesText)
                     {"description", "Ilse sees the sea for the first time and decides she hates it."}}));
     EXPECT_EQ(frame["page_context"]["page_scenes"].size(), 2u);
     EXPECT_TRUE(service->requests_to("DELETE", "/api/v1/scenes/scene-harbour-arrival").empty()) << "no delete while rewriting";
-    EXPECT_FALSE(state().rewrite.failure);
+    EXPECT_FALSE(OutlineTestView::of(state()).rewrite.failure);
     EXPECT_EQ(bodies("PATCH", "/api/v1/scenes/scene-harbour-arrival").size(), 1u);
-    EXPECT_EQ(state().scenes[0].summary, stored("scene-harbour-arrival")["summary"].get<std::string>());
+    EXPECT_EQ(OutlineTestView::of(state()).scenes[0].summary, stored("scene-harbour-arrival")["summary"].get<std::string>());
 
     // A scene without a page cannot be rewritten; the family's error and an unreadable frame
     // show their texts in the row.
@@ -468,7 +470,7 @@ TEST_F(OutlineTest, ARewriteSendsThePageAndStoresTheRulesText)
             o.rewrite_scene(Saved{"scene-lanterns"}, cx);
             return 0;
         });
-        ASSERT_TRUE(run_until([&] { return !state().rewrite.running; }, 100000));
+        ASSERT_TRUE(run_until([&] { return !OutlineTestView::of(state()).rewrite.running; }, 100000));
         ASSERT_TRUE(state().failure_of(Saved{"scene-lanterns"}));
         if (!c.text.empty()) {
             EXPECT_EQ(*state().failure_of(Saved{"scene-lanterns"}), c.text);
@@ -482,19 +484,19 @@ TEST_F(OutlineTest, PlanningAgainPutsTheStandInsPlanInTheListOnce)
 {
     auto plan = [&](bool force) {
         act([&](Outline& o, vorn::Window&, vorn::Context<Outline>& c) {
-            o.open_page = std::pair{std::string("page-salt-road-1"), std::uint64_t{500}};
+            OutlineTestView::of(o).open_page = std::pair{std::string("page-salt-road-1"), std::uint64_t{500}};
             o.plan_scenes(force, c);
             return 0;
         });
     };
     plan(false);
-    EXPECT_EQ(state().planning.message, "Found 4 existing scenes.");
-    EXPECT_FALSE(state().planning.failed);
+    EXPECT_EQ(OutlineTestView::of(state()).planning.message, "Found 4 existing scenes.");
+    EXPECT_FALSE(OutlineTestView::of(state()).planning.failed);
     EXPECT_TRUE(frames().empty()) << "an outline with scenes is planned again only when forced";
 
     plan(true);
-    EXPECT_TRUE(state().planning.run.running);
-    ASSERT_TRUE(run_until([&] { return !state().planning.run.running && !state().planning.task; }, 100000));
+    EXPECT_TRUE(OutlineTestView::of(state()).planning.run.running);
+    ASSERT_TRUE(run_until([&] { return !OutlineTestView::of(state()).planning.run.running && !OutlineTestView::of(state()).planning.task; }, 100000));
     auto const sent = frames();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0]["enable_interactive"], true);
@@ -515,8 +517,8 @@ TEST_F(OutlineTest, PlanningAgainPutsTheStandInsPlanInTheListOnce)
         }
     }
     EXPECT_EQ(ids(), held);
-    EXPECT_EQ(state().planning.message, fmt::format("Generated {} scenes successfully!", held.size()));
-    EXPECT_FALSE(state().planning.card.current()) << "the review hid the card";
+    EXPECT_EQ(OutlineTestView::of(state()).planning.message, fmt::format("Generated {} scenes successfully!", held.size()));
+    EXPECT_FALSE(OutlineTestView::of(state()).planning.card.current()) << "the review hid the card";
 
     // The family's error shows the service's message; an unreadable frame, the plain failure.
     struct Case {
@@ -528,9 +530,9 @@ TEST_F(OutlineTest, PlanningAgainPutsTheStandInsPlanInTheListOnce)
                           Case{standin::RealtimeFeatures::Failure::Unreadable, planning::failed_text}}) {
         features->script("intelligent_scene_generation", c.failure);
         plan(true);
-        ASSERT_TRUE(run_until([&] { return !state().planning.run.running && !state().planning.task; }, 100000));
-        EXPECT_TRUE(state().planning.failed) << c.text;
-        EXPECT_EQ(state().planning.message, c.text);
+        ASSERT_TRUE(run_until([&] { return !OutlineTestView::of(state()).planning.run.running && !OutlineTestView::of(state()).planning.task; }, 100000));
+        EXPECT_TRUE(OutlineTestView::of(state()).planning.failed) << c.text;
+        EXPECT_EQ(OutlineTestView::of(state()).planning.message, c.text);
     }
 }
 
@@ -540,13 +542,13 @@ TEST_F(OutlineTest, AKeptRunIsFollowedAgainByTheProjectsNextOutlineThroughAPendi
     // "result_pending" once before it sends the rest.
     features->script("intelligent_scene_generation", standin::RealtimeFeatures::Failure::Pending);
     act([](Outline& o, vorn::Window&, vorn::Context<Outline>& c) {
-        o.open_page = std::pair{std::string("page-salt-road-1"), std::uint64_t{500}};
+        OutlineTestView::of(o).open_page = std::pair{std::string("page-salt-road-1"), std::uint64_t{500}};
         o.plan_scenes(true, c);
         return 0;
     });
     ASSERT_TRUE(run_until([&] { return frames().size() == 1; }));
     std::string const id = frames()[0]["operation_id"];
-    std::string const key = planning::recovery::key(state().connection.signed_in().user_id(), "project-salt-road");
+    std::string const key = planning::recovery::key(OutlineTestView::of(state()).connection.signed_in().user_id(), "project-salt-road");
     auto kept = [&] { return local::LocalStore::open(*store).setting(key).value(); };
     ASSERT_TRUE(run_until([&] { return kept().has_value(); }));
     EXPECT_NE(kept()->find(id), std::string::npos);
@@ -572,11 +574,11 @@ TEST_F(OutlineTest, AKeptRunIsFollowedAgainByTheProjectsNextOutlineThroughAPendi
     outline = read([](Workspace const& w, vorn::App&) { return w.shown_outline(); });
     ASSERT_TRUE(outline);
     // The "result_pending" answer keeps the run; it is re-attached 2 s later on the application's clock.
-    auto const ended = [&] { return !state().loading && !state().planning.task && !state().planning.run.running; };
+    auto const ended = [&] { return !OutlineTestView::of(state()).loading && !OutlineTestView::of(state()).planning.task && !OutlineTestView::of(state()).planning.run.running; };
     bool retrying_seen = false;
     for (int step = 0; step < 400 && !ended(); ++step) {
         cx->run_until_parked();
-        retrying_seen = retrying_seen || state().planning.message.starts_with("Scene generation could not be confirmed.");
+        retrying_seen = retrying_seen || OutlineTestView::of(state()).planning.message.starts_with("Scene generation could not be confirmed.");
         if (!ended()) {
             cx->advance_clock(100ms);
             std::this_thread::sleep_for(2ms);
@@ -584,7 +586,7 @@ TEST_F(OutlineTest, AKeptRunIsFollowedAgainByTheProjectsNextOutlineThroughAPendi
     }
     ASSERT_TRUE(ended());
     EXPECT_TRUE(retrying_seen) << "the pending result showed the reconnecting line";
-    EXPECT_FALSE(state().planning.failed) << state().planning.message;
+    EXPECT_FALSE(OutlineTestView::of(state()).planning.failed) << OutlineTestView::of(state()).planning.message;
     std::vector<std::string> held;
     {
         auto lock = service->lock();
@@ -594,7 +596,7 @@ TEST_F(OutlineTest, AKeptRunIsFollowedAgainByTheProjectsNextOutlineThroughAPendi
             }
         }
     }
-    EXPECT_EQ(state().planning.message, fmt::format("Generated {} scenes successfully!", held.size()));
+    EXPECT_EQ(OutlineTestView::of(state()).planning.message, fmt::format("Generated {} scenes successfully!", held.size()));
     auto listed = ids();
     std::ranges::sort(listed);
     std::ranges::sort(held);
@@ -620,43 +622,43 @@ TEST_F(OutlineTest, AReviewWithoutScenesKeepsTheListAndClosingKeepsDrafting)
 {
     auto const before = ids();
     act([](Outline& o, vorn::Window&, vorn::Context<Outline>& c) {
-        o.planning.run.running = true;
+        OutlineTestView::of(o).planning.run.running = true;
         o.planned(realtime::tessaline::SceneEvent(realtime::tessaline::SceneReview{}), c);
         return 0;
     });
     EXPECT_EQ(ids(), before) << "an empty review would empty the list the service still holds";
-    EXPECT_FALSE(state().planning.delivered);
+    EXPECT_FALSE(OutlineTestView::of(state()).planning.delivered);
 
     act([](Outline& o, vorn::Window& window, vorn::Context<Outline>& c) {
-        o.drafting.run.running = true;
-        o.drafting.message = "Drafting: write_page";
+        OutlineTestView::of(o).drafting.run.running = true;
+        OutlineTestView::of(o).drafting.message = "Drafting: write_page";
         o.closed(window, c);
         return 0;
     });
-    EXPECT_TRUE(state().drafting.run.running) << "hiding the panel leaves the drafting run to end and refresh the library";
-    EXPECT_EQ(state().drafting.message, "Drafting: write_page");
+    EXPECT_TRUE(OutlineTestView::of(state()).drafting.run.running) << "hiding the panel leaves the drafting run to end and refresh the library";
+    EXPECT_EQ(OutlineTestView::of(state()).drafting.message, "Drafting: write_page");
 }
 
 TEST_F(OutlineTest, AContinuationPlacesItsScenesAfterTheAnchorAndSavesTheMovedOnesFirst)
 {
     act([](Outline& o, vorn::Window& window, vorn::Context<Outline>& c) {
-        o.open_page = std::pair{std::string("page-salt-road-1"), std::uint64_t{500}};
+        OutlineTestView::of(o).open_page = std::pair{std::string("page-salt-road-1"), std::uint64_t{500}};
         o.open_insert(Saved{"scene-harbour-arrival"}, window, c);
         o.open_continue(window, c);
-        o.insert->form()->count = 2;
-        o.insert->form()->guidance.update(c, [](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>&) {
+        OutlineTestView::of(o).insert->form()->count = 2;
+        OutlineTestView::of(o).insert->form()->guidance.update(c, [](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>&) {
             area.content.replace(0, 0, "  A storm  ");
         });
         o.submit_continue(window, c);
         return 0;
     });
-    EXPECT_TRUE(state().insert && state().insert->drafting());
+    EXPECT_TRUE(OutlineTestView::of(state()).insert && OutlineTestView::of(state()).insert->drafting());
     // Meanwhile the writer adds a blank scene on page 2: the continuation keeps it.
     act([](Outline& o, vorn::Window& window, vorn::Context<Outline>& c) {
         EXPECT_TRUE(o.continue_after(Saved{"scene-lanterns"}, "x", window, c)) << "busy counts as started";
         return 0;
     });
-    ASSERT_TRUE(run_until([&] { return !state().insert; }, 200000));
+    ASSERT_TRUE(run_until([&] { return !OutlineTestView::of(state()).insert; }, 200000));
     json const frame = frames().at(0);
     EXPECT_EQ(frame["custom_instructions"], "A storm");
     EXPECT_EQ(frame["scenes_per_page"], 2);
@@ -676,14 +678,14 @@ TEST_F(OutlineTest, AContinuationPlacesItsScenesAfterTheAnchorAndSavesTheMovedOn
     EXPECT_EQ(list[0], "scene-harbour-arrival");
     EXPECT_TRUE(list[1].starts_with("scene-") && list[1] != "scene-three-coastlines") << "saved under the service's id";
     EXPECT_EQ(list[3], "scene-three-coastlines");
-    EXPECT_EQ(state().scenes[3].display_number(), "1.4");
-    EXPECT_EQ(state().selected, state().scenes[1].key);
+    EXPECT_EQ(OutlineTestView::of(state()).scenes[3].display_number(), "1.4");
+    EXPECT_EQ(OutlineTestView::of(state()).selected, OutlineTestView::of(state()).scenes[1].key);
 }
 
 TEST_F(OutlineTest, AContinuationKeepsEditsMadeWhileItWasSavedAndShowsItsFailures)
 {
     act([](Outline& o, vorn::Window&, vorn::Context<Outline>&) {
-        o.open_page = std::pair{std::string("page-salt-road-1"), std::uint64_t{500}};
+        OutlineTestView::of(o).open_page = std::pair{std::string("page-salt-road-1"), std::uint64_t{500}};
         return 0;
     });
     service->script("POST", std::string(scenes_path),
@@ -693,11 +695,11 @@ TEST_F(OutlineTest, AContinuationKeepsEditsMadeWhileItWasSavedAndShowsItsFailure
     });
     ASSERT_TRUE(run_until([&] { return !service->requests_to("POST", std::string(scenes_path)).empty(); }, 100000));
     act([](Outline& o, vorn::Window&, vorn::Context<Outline>&) {
-        o.scenes[0].title = "Renamed meanwhile";
+        OutlineTestView::of(o).scenes[0].title = "Renamed meanwhile";
         return 0;
     });
-    ASSERT_TRUE(run_until([&] { return !state().insert; }, 200000));
-    EXPECT_EQ(state().scenes[0].title, "Renamed meanwhile") << "the continuation does not restore its old copy";
+    ASSERT_TRUE(run_until([&] { return !OutlineTestView::of(state()).insert; }, 200000));
+    EXPECT_EQ(OutlineTestView::of(state()).scenes[0].title, "Renamed meanwhile") << "the continuation does not restore its old copy";
     EXPECT_EQ(ids()[3], "scene-late");
     EXPECT_EQ(frames().at(0)["custom_instructions"], "") << "no guidance is an empty string, never left out";
     EXPECT_TRUE(frames().at(0)["page_context"]["next_scene"].is_null()) << "after the last scene of its page";
@@ -705,9 +707,9 @@ TEST_F(OutlineTest, AContinuationKeepsEditsMadeWhileItWasSavedAndShowsItsFailure
     // A page without story gives no scene; a refused creation reloads the list.
     service->script("POST", std::string(scenes_path), standin::Script::respond(standin::Reply::refusal(500, "oops", "The scenes could not be kept.")));
     act([](Outline& o, vorn::Window& window, vorn::Context<Outline>& c) { return o.continue_after(Saved{"scene-harbour-arrival"}, "", window, c); });
-    ASSERT_TRUE(run_until([&] { return state().insert && !state().insert->drafting(); }, 200000));
-    EXPECT_EQ(state().insert->form()->error, util::SharedString("The scenes could not be kept."));
-    ASSERT_TRUE(run_until([&] { return !state().reading; }));
+    ASSERT_TRUE(run_until([&] { return OutlineTestView::of(state()).insert && !OutlineTestView::of(state()).insert->drafting(); }, 200000));
+    EXPECT_EQ(OutlineTestView::of(state()).insert->form()->error, util::SharedString("The scenes could not be kept."));
+    ASSERT_TRUE(run_until([&] { return !OutlineTestView::of(state()).reading; }));
 }
 
 TEST_F(OutlineTest, TooLittleStoryRefusesTheContinuation)
@@ -715,8 +717,8 @@ TEST_F(OutlineTest, TooLittleStoryRefusesTheContinuation)
     // Pages not known for the outline's project: the open page's live count is all the story.
     auto words = [&](std::uint64_t live) {
         act([&](Outline& o, vorn::Window&, vorn::Context<Outline>&) {
-            o.project_id = "project-unlisted";
-            o.open_page = std::pair{std::string("page-salt-road-1"), live};
+            OutlineTestView::of(o).project_id = "project-unlisted";
+            OutlineTestView::of(o).open_page = std::pair{std::string("page-salt-road-1"), live};
             return 0;
         });
         return cx->read_entity(*outline, [](Outline const& o, vorn::App& app) { return o.readiness(app); });
@@ -726,20 +728,20 @@ TEST_F(OutlineTest, TooLittleStoryRefusesTheContinuation)
         return o.continue_after(Saved{"scene-harbour-arrival"}, "", window, c);
     });
     EXPECT_FALSE(opened);
-    EXPECT_TRUE(state().insert && !state().insert->form()) << "the menu stays open at the anchor";
+    EXPECT_TRUE(OutlineTestView::of(state()).insert && !OutlineTestView::of(state()).insert->form()) << "the menu stays open at the anchor";
     EXPECT_TRUE(frames().empty());
     EXPECT_EQ(words(100), 100u);
     act([](Outline& o, vorn::Window& window, vorn::Context<Outline>& c) {
         o.open_continue(window, c);
         return 0;
     });
-    EXPECT_TRUE(state().insert->form()) << "100 words are enough";
+    EXPECT_TRUE(OutlineTestView::of(state()).insert->form()) << "100 words are enough";
 }
 
 TEST_F(OutlineTest, DraftingSendsItsSettingsAndEndsAsTheStandInAnswers)
 {
     ASSERT_TRUE(run_until([&] {
-        return cx->read_entity(state().writing_settings, [](writing_settings::WritingSettings const& w, vorn::App&) {
+        return cx->read_entity(OutlineTestView::of(state()).writing_settings, [](writing_settings::WritingSettings const& w, vorn::App&) {
             return w.dari_vuzar().value() != nullptr;
         });
     }));
@@ -751,18 +753,18 @@ TEST_F(OutlineTest, DraftingSendsItsSettingsAndEndsAsTheStandInAnswers)
         // Whether the run started is read as it starts: on a loaded machine the stand-in's whole
         // answer can come in before `act` has waited out the tasks it left.
         bool const started = act([](Outline& o, vorn::Window&, vorn::Context<Outline>& c) {
-            o.settings = settings::GenerationSettings{2, settings::WordTarget{120, 100, 200, false}, false};
+            OutlineTestView::of(o).settings = settings::GenerationSettings{2, settings::WordTarget{120, 100, 200, false}, false};
             o.draft_pages(c);
-            return o.drafting.run.running;
+            return OutlineTestView::of(o).drafting.run.running;
         });
         EXPECT_TRUE(started);
-        EXPECT_TRUE(run_until([&] { return !state().drafting.run.running && !state().drafting.task; }, 100000));
+        EXPECT_TRUE(run_until([&] { return !OutlineTestView::of(state()).drafting.run.running && !OutlineTestView::of(state()).drafting.task; }, 100000));
     };
 
     auto const before = pages();
     draft();
     EXPECT_EQ(pages(), before + 2);
-    EXPECT_TRUE(state().drafting.message.starts_with("Complete! Generated 2 pages (")) << state().drafting.message;
+    EXPECT_TRUE(OutlineTestView::of(state()).drafting.message.starts_with("Complete! Generated 2 pages (")) << OutlineTestView::of(state()).drafting.message;
     // The request as sent: its keys in their order, the word target as set.
     std::string sent;
     for (auto const& frame : service->area<standin::RealtimeArea>().endpoint().received()) {
@@ -802,12 +804,12 @@ TEST_F(OutlineTest, DraftingSendsItsSettingsAndEndsAsTheStandInAnswers)
         auto const had = pages();
         features->script("tessaline_generate", c.script);
         draft();
-        EXPECT_EQ(state().drafting.message, c.message) << c.what;
+        EXPECT_EQ(OutlineTestView::of(state()).drafting.message, c.message) << c.what;
         if (c.new_pages) {
             EXPECT_EQ(pages(), had + *c.new_pages) << c.what;
         }
         if (c.new_pages.value_or(0) == 0) {
-            EXPECT_FALSE(state().drafting.card.current()) << c.what << ": a run that ended short hides its card";
+            EXPECT_FALSE(OutlineTestView::of(state()).drafting.card.current()) << c.what << ": a run that ended short hides its card";
         }
     }
     // The review handed back the project's scenes, with their ids, in the stand-in's order.
@@ -825,8 +827,8 @@ TEST_F(OutlineTest, DraftingSendsItsSettingsAndEndsAsTheStandInAnswers)
 
 TEST_F(OutlineTest, TheGenerationSettingsPopoverKeepsOnlyATargetItAccepts)
 {
-    auto const current = state().settings;
-    auto const return_focus = state().focus_handle;
+    auto const current = OutlineTestView::of(state()).settings;
+    auto const return_focus = OutlineTestView::of(state()).focus_handle;
     auto const popover = in_window([&](vorn::Window& window, vorn::App& app) {
         return app.new_entity<settings_popover::SettingsPopover>([&](vorn::Context<settings_popover::SettingsPopover>& c) {
             return settings_popover::SettingsPopover(outline->downgrade(), current, return_focus, window, c);
@@ -850,8 +852,8 @@ TEST_F(OutlineTest, TheGenerationSettingsPopoverKeepsOnlyATargetItAccepts)
         cx->update_entity(field, [&](ui::text_field::TextField& f, vorn::Context<ui::text_field::TextField>& c) { f.set_text(text, c); });
         cx->run_until_parked();
     };
-    std::string const key = settings::GenerationSettings::key(state().connection.signed_in().user_id(), "project-salt-road");
-    auto kept = [&] { return state().store.setting(key).value(); };
+    std::string const key = settings::GenerationSettings::key(OutlineTestView::of(state()).connection.signed_in().user_id(), "project-salt-road");
+    auto kept = [&] { return OutlineTestView::of(state()).store.setting(key).value(); };
 
     // The stepper stays within 1 and 10 pages.
     for (int i = 0; i < 12; ++i) {
@@ -885,9 +887,9 @@ TEST_F(OutlineTest, TheGenerationSettingsPopoverKeepsOnlyATargetItAccepts)
     with([](auto& p, auto& c) { p.save(c); });
     ASSERT_TRUE(run_until([&] { return dismissed == 1; }));
     EXPECT_EQ(kept(), R"({"pageCount":3,"wordCount":{"target":1200,"minWords":500,"maxWords":5000,"useDynamic":false},"forceRegenerate":false})");
-    EXPECT_EQ(state().settings, (settings::GenerationSettings{3, settings::WordTarget{1200, 500, 5000, false}, false}))
+    EXPECT_EQ(OutlineTestView::of(state()).settings, (settings::GenerationSettings{3, settings::WordTarget{1200, 500, 5000, false}, false}))
         << "once kept, the settings are the outline's";
-    EXPECT_FALSE(state().settings_task.has_value());
+    EXPECT_FALSE(OutlineTestView::of(state()).settings_task.has_value());
 }
 
 TEST_F(OutlineTest, EachRequestRefusedForAnEndedSessionEndsItOnce)
@@ -905,7 +907,7 @@ TEST_F(OutlineTest, EachRequestRefusedForAnEndedSessionEndsItOnce)
         return app.subscribe<OutlineEvent>(*outline, [&](vorn::Entity<Outline> const&, OutlineEvent const& e, vorn::App&) { heard.push_back(e); });
     });
     act([&](Outline& o, vorn::Window&, vorn::Context<Outline>&) {
-        o.connection = ended;
+        OutlineTestView::of(o).connection = ended;
         return 0;
     });
     commit(Saved{"scene-harbour-arrival"}, editing::SceneField::Title, "Never sent");
@@ -913,7 +915,7 @@ TEST_F(OutlineTest, EachRequestRefusedForAnEndedSessionEndsItOnce)
         o.delete_scene(Saved{"scene-lanterns"}, c);
         return 0;
     });
-    ASSERT_TRUE(run_until([&] { return state().saves.empty(); }));
+    ASSERT_TRUE(run_until([&] { return OutlineTestView::of(state()).saves.empty(); }));
     EXPECT_EQ(heard, (std::vector<OutlineEvent>{OutlineEvent::SessionEnded, OutlineEvent::SessionEnded}));
     EXPECT_TRUE(service->requests_to("PATCH", "/api/v1/scenes/scene-harbour-arrival").empty());
     EXPECT_EQ(ids().size(), 4u) << "the refused deletion keeps its scene";
@@ -923,7 +925,7 @@ TEST_F(OutlineTest, TheCompanionsGenerationContinuesAfterThePagesLastSceneAndNam
 {
     cx->update([](vorn::App& app) { vael::outline_generation::install(app); });
     act([](Outline& o, vorn::Window&, vorn::Context<Outline>&) {
-        o.open_page = std::pair{std::string("page-salt-road-1"), std::uint64_t{500}};
+        OutlineTestView::of(o).open_page = std::pair{std::string("page-salt-road-1"), std::uint64_t{500}};
         return 0;
     });
     auto const done = carry({"project-salt-road", "page-salt-road-1", "Lanterns go dark"});
@@ -939,7 +941,7 @@ TEST_F(OutlineTest, TheCompanionsGenerationContinuesAfterThePagesLastSceneAndNam
 
     // A page without scenes of its own gets them as its first, after the story of the page before.
     act([](Outline& o, vorn::Window&, vorn::Context<Outline>&) {
-        o.open_page = std::pair{std::string("page-salt-road-3"), std::uint64_t{500}};
+        OutlineTestView::of(o).open_page = std::pair{std::string("page-salt-road-3"), std::uint64_t{500}};
         return 0;
     });
     update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) {
@@ -955,8 +957,8 @@ TEST_F(OutlineTest, TheCompanionsGenerationContinuesAfterThePagesLastSceneAndNam
     EXPECT_EQ(made["page_id"], "page-salt-road-3");
     EXPECT_EQ(made["page_number"], 3);
     EXPECT_EQ(made["sort_order"], 0);
-    auto const placed = std::ranges::find(state().scenes, SceneKey(Saved{(**first).scene_ids[0]}), &scenes::OutlineScene::key);
-    ASSERT_NE(placed, state().scenes.end());
+    auto const placed = std::ranges::find(OutlineTestView::of(state()).scenes, SceneKey(Saved{(**first).scene_ids[0]}), &scenes::OutlineScene::key);
+    ASSERT_NE(placed, OutlineTestView::of(state()).scenes.end());
     EXPECT_EQ(placed->display_number(), "3.1");
 
     auto const elsewhere = carry({"project-other", "page-salt-road-1", ""});

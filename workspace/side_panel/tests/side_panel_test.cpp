@@ -9,6 +9,8 @@
 #include "assist/host/host_request.h"
 #include "util/log_capture.h"
 #include "workspace/chat/panel.h"
+#include "workspace/chat/tests/panel_view.h"
+#include "workspace/outline/tests/outline_view.h"
 #include "workspace/side_panel/beside.h"
 #include "workspace/side_panel/side_panel.h"
 #include "workspace/tests/live_fixture.h"
@@ -19,6 +21,7 @@ namespace workspace::testing {
 namespace {
 
 using namespace std::chrono_literals;
+using chat::ChatPanelTestView;
 using navigation::Place;
 using writing_view::SidePanel;
 
@@ -233,7 +236,7 @@ TEST_F(SidePanelTest, SessionsAskedOfTheChatWhileItListsOpenTheLastOnceTheListAr
     EXPECT_EQ(kind(), SidePanel::Chat) << "the chat opened for the session";
     auto const panel = chat();
     ASSERT_TRUE(panel);
-    auto const parked = cx->read_entity(*panel, [](chat::ChatPanel const& p, vorn::App&) { return p.open_after_load; });
+    auto const parked = cx->read_entity(*panel, [](chat::ChatPanel const& p, vorn::App&) { return ChatPanelTestView::of(p).open_after_load; });
     ASSERT_TRUE(parked);
     EXPECT_EQ(parked->first, "chat-second") << "the second replaces the first";
 }
@@ -255,7 +258,7 @@ TEST_F(SidePanelTest, AShownOpenedChatLeavesAnAnswerThatStreamsInPlace)
 {
     go_to("project-salt-road", "page-salt-road-1");
     act(&Workspace::toggle_chat);
-    ASSERT_TRUE(run_until([&] { return !cx->read_entity(*chat(), [](chat::ChatPanel const& p, vorn::App&) { return p.loading_sessions; }); }));
+    ASSERT_TRUE(run_until([&] { return !cx->read_entity(*chat(), [](chat::ChatPanel const& p, vorn::App&) { return ChatPanelTestView::of(p).loading_sessions; }); }));
     auto opened = [](std::string id) {
         api::chat_sessions::ChatSessionWithMessages record;
         record.session.id = std::move(id);
@@ -264,14 +267,14 @@ TEST_F(SidePanelTest, AShownOpenedChatLeavesAnAnswerThatStreamsInPlace)
     };
     update([&](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { w.show_opened_chat(opened("chat-shown"), window, c); });
     auto const session = [&] {
-        return cx->read_entity(*chat(), [](chat::ChatPanel const& p, vorn::App&) { return p.session ? p.session->id : std::string(); });
+        return cx->read_entity(*chat(), [](chat::ChatPanel const& p, vorn::App&) { return ChatPanelTestView::of(p).session ? ChatPanelTestView::of(p).session->id : std::string(); });
     };
     EXPECT_EQ(session(), "chat-shown");
     // An answer under way keeps the panel as it is.
-    cx->update_entity(*chat(), [](chat::ChatPanel& p, vorn::Context<chat::ChatPanel>&) { p.answering.emplace(); });
+    cx->update_entity(*chat(), [](chat::ChatPanel& p, vorn::Context<chat::ChatPanel>&) { ChatPanelTestView::of(p).answering.emplace(); });
     update([&](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { w.show_opened_chat(opened("chat-later"), window, c); });
     EXPECT_EQ(session(), "chat-shown");
-    cx->update_entity(*chat(), [](chat::ChatPanel& p, vorn::Context<chat::ChatPanel>&) { p.answering.reset(); });
+    cx->update_entity(*chat(), [](chat::ChatPanel& p, vorn::Context<chat::ChatPanel>&) { ChatPanelTestView::of(p).answering.reset(); });
 }
 
 TEST_F(SidePanelTest, TheOutlineStaysWithItsProjectAndFollowsTheOpenPage)
@@ -280,7 +283,7 @@ TEST_F(SidePanelTest, TheOutlineStaysWithItsProjectAndFollowsTheOpenPage)
     act(&Workspace::toggle_outline);
     auto const outline = kept();
     ASSERT_TRUE(outline);
-    auto const followed = [&] { return cx->read_entity(*outline, [](outline::Outline const& o, vorn::App&) { return o.open_page; }); };
+    auto const followed = [&] { return cx->read_entity(*outline, [](outline::Outline const& o, vorn::App&) { return outline::OutlineTestView::of(o).open_page; }); };
     ASSERT_TRUE(followed());
     EXPECT_EQ(followed()->first, "page-salt-road-1");
     ASSERT_TRUE(run_until([&] { return !caret_scenes().empty(); })) << "the scenes read reach the continuation";

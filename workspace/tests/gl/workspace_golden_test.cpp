@@ -32,9 +32,13 @@
 #include "testing/service/demo.h"
 #include "testing/service/library.h"
 #include "workspace/canvas/canvas.h"
+#include "workspace/canvas/tests/canvas_view.h"
 #include "workspace/page_options/page_options.h"
 #include "workspace/chat/panel.h"
+#include "workspace/chat/tests/panel_view.h"
 #include "workspace/outline/outline.h"
+#include "workspace/outline/progress_card.h"
+#include "workspace/outline/tests/outline_view.h"
 #include "workspace/side_panel/side_panel.h"
 #include "workspace/tests/live_fixture.h"
 #include "workspace/tests/workspace_fixture.h"
@@ -59,6 +63,8 @@
 namespace workspace::workspace_golden {
 namespace {
 
+using canvas::CanvasTestView;
+using chat::ChatPanelTestView;
 using navigation::Place;
 
 constexpr int width = 1000;
@@ -326,10 +332,10 @@ Shot beside_page(bool chat)
     how.until = [chat](Workspace const& w, vorn::Window&, vorn::App& app) {
         if (chat) {
             auto panel = w.side_panel().chat();
-            return panel && !app.read_entity(*panel).loading_sessions;
+            return panel && !ChatPanelTestView::of(app.read_entity(*panel)).loading_sessions;
         }
         auto outline = w.shown_outline();
-        return outline && !app.read_entity(*outline).loading;
+        return outline && !outline::OutlineTestView::of(app.read_entity(*outline)).loading;
     };
     return how;
 }
@@ -485,7 +491,7 @@ Shot canvas_shot(std::function<void(canvas::Canvas&, vorn::Window&, vorn::Contex
     // Once read and drawn, so that what `change` opens beside a card finds the card's place.
     how.until = [change](Workspace const& w, vorn::Window& window, vorn::App& app) {
         auto kept = w.kept_canvas();
-        if (!kept || app.read_entity(*kept).reading.is_not_read() || app.read_entity(*kept).legend.read_task) {
+        if (!kept || CanvasTestView::of(app.read_entity(*kept)).reading.is_not_read() || CanvasTestView::of(app.read_entity(*kept)).legend.read_task) {
             return false;
         }
         window.draw_and_present(app);
@@ -499,7 +505,7 @@ TEST_F(CanvasGolden, TheSeedCardsWithASelection)
 {
     // Two selected cards: their frame, their rings and the labels of the lines that touch them.
     expect_both("canvas_seed", canvas_shot([](canvas::Canvas& canvas, vorn::Window&, vorn::Context<canvas::Canvas>& c) {
-                    canvas.selection.ids = {"card-ilse", "card-tide-guild"};
+                    CanvasTestView::of(canvas).selection.ids = {"card-ilse", "card-tide-guild"};
                     c.notify();
                 }));
 }
@@ -522,7 +528,7 @@ TEST_F(CanvasGolden, TheActionRailWithItsPanels)
     // One card: its rows name its kind and title; Connect searches the other cards.
     auto opened = [](std::vector<api::canvas::CardId> ids, canvas::action_rail::RailPanel panel) {
         return canvas_shot([ids = std::move(ids), panel](canvas::Canvas& canvas, vorn::Window& window, vorn::Context<canvas::Canvas>& c) {
-            canvas.selection.ids = ids;
+            CanvasTestView::of(canvas).selection.ids = ids;
             canvas.press_rail(panel, window, c);
         });
     };
@@ -537,8 +543,8 @@ TEST_F(CanvasGolden, ACardBeingWrittenInUnderTheChatsFailureSentence)
 {
     // The card shows "Writing..." over the text written so far; the sentence stands above the composer.
     expect_both("canvas_chat_writing", canvas_shot([](canvas::Canvas& canvas, vorn::Window&, vorn::Context<canvas::Canvas>& c) {
-                    canvas.written_in["card-ilse"] = "Apprentice cartographer, eleven";
-                    c.update_entity(canvas.chat, [](canvas::chat::CanvasChat& chat, vorn::Context<canvas::chat::CanvasChat>& cc) {
+                    CanvasTestView::of(canvas).written_in["card-ilse"] = "Apprentice cartographer, eleven";
+                    c.update_entity(CanvasTestView::of(canvas).chat, [](canvas::chat::CanvasChat& chat, vorn::Context<canvas::chat::CanvasChat>& cc) {
                         chat.outcome = util::SharedString::from_static(canvas::chat::not_saved);
                         cc.notify();
                     });
@@ -561,7 +567,7 @@ TEST_F(CanvasGolden, AnEmptyCanvasWithItsLegend)
 TEST_F(CanvasGolden, ACanvasThatCouldNotBeReadUnderTheSaveBanner)
 {
     Shot how = canvas_shot([](canvas::Canvas& canvas, vorn::Window&, vorn::Context<canvas::Canvas>& c) {
-        canvas.save_failed = true;
+        CanvasTestView::of(canvas).save_failed = true;
         c.notify();
     });
     how.arrange = [](standin::Service& service) {
@@ -574,8 +580,8 @@ TEST_F(CanvasGolden, ACanvasThatCouldNotBeReadUnderTheSaveBanner)
 TEST_F(CanvasGolden, AMarqueeAnEditAndTheActMenu)
 {
     expect_both("canvas_marquee", canvas_shot([](canvas::Canvas& canvas, vorn::Window&, vorn::Context<canvas::Canvas>& c) {
-                    canvas.gesture = canvas::gesture::Marquee{{}, {40, 260}, {}, true, {420, 520}};
-                    canvas.selection.ids = {"card-compass", "card-map-lies"};
+                    CanvasTestView::of(canvas).gesture = canvas::gesture::Marquee{{}, {40, 260}, {}, true, {420, 520}};
+                    CanvasTestView::of(canvas).selection.ids = {"card-compass", "card-map-lies"};
                     c.notify();
                 }));
     expect_both("canvas_edit", canvas_shot([](canvas::Canvas& canvas, vorn::Window& window, vorn::Context<canvas::Canvas>& c) {

@@ -19,6 +19,7 @@
 #include "vorn_linux/gpu/tests/gl/gl_fixture.h"
 #include "vorn_linux/text/tests/text_fixture.h"
 #include "workspace/chat/panel.h"
+#include "workspace/chat/tests/panel_view.h"
 #include "workspace/chat/tests/idle_clock.h"
 #include "workspace/tests/gl/offline_connection.h"
 
@@ -79,7 +80,7 @@ protected:
         // The made-up session refuses every request: the states come by hand once they have.
         (void)cx.run_until([&] {
             return cx.read_entity(*panel, [](ChatPanel const& p, vorn::App& app) {
-                return !p.session_task && !app.read_entity(p.composer).reading_catalog();
+                return !ChatPanelTestView::of(p).session_task && !app.read_entity(ChatPanelTestView::of(p).composer).reading_catalog();
             });
         });
         auto act = [&](std::function<void(ChatPanel&, Window&, Cx&)> const& f) {

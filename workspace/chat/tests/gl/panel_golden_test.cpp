@@ -21,7 +21,7 @@ api::lens::LensMeta lens(std::string const& json)
     return *api::lens::LensMeta::read(document.root()).value();
 }
 
-void quiet(ChatPanel& panel) { panel.problem.reset(); }
+void quiet(ChatPanel& panel) { ChatPanelTestView::of(panel).problem.reset(); }
 
 class PanelGoldenTest : public testing::PanelGolden {};
 
@@ -36,12 +36,12 @@ TEST_F(PanelGoldenTest, AnAnswerStreams)
 {
     auto setup = [](ChatPanel& p, Window&, Cx& cx) {
         quiet(p);
-        p.messages = {writer("How does the harbour scene read?")};
+        ChatPanelTestView::of(p).messages = {writer("How does the harbour scene read?")};
         auto task = cx.spawn([](vorn::WeakEntity<ChatPanel>, vorn::AsyncApp) -> vorn::Task<void> { co_return; });
-        p.answering.emplace(turn::answering::Answering{turn::answering::PlainTurn{}, {}, {}, {}, std::nullopt, {}, {}, std::move(task),
+        ChatPanelTestView::of(p).answering.emplace(turn::answering::Answering{turn::answering::PlainTurn{}, {}, {}, {}, std::nullopt, {}, {}, std::move(task),
                                                        cx->background_executor().now(), {}});
-        p.answering->text = "The harbour scene opens on the smell of tar and herring, and the boats";
-        p.answering->reasoning.elapsed = std::chrono::seconds(4);
+        ChatPanelTestView::of(p).answering->text = "The harbour scene opens on the smell of tar and herring, and the boats";
+        ChatPanelTestView::of(p).answering->reasoning.elapsed = std::chrono::seconds(4);
         p.follow_turn(cx);
     };
     expect_golden("chat_streaming_light", draw(false, 420, 520, setup), 6);
@@ -61,7 +61,7 @@ TEST_F(PanelGoldenTest, ATranscript)
                               R"("questions":[{"category":"Motive","question":"Why does he work so late?"}]}})");
         Message persona{.text = "The close is too tidy: let the harbour stay awake."};
         persona.lens = lens(R"({"persona":"poet"})");
-        p.messages = {writer("How does the harbour scene read?"), answer, writer("Review the last paragraph."), review, reactions, persona};
+        ChatPanelTestView::of(p).messages = {writer("How does the harbour scene read?"), answer, writer("Review the last paragraph."), review, reactions, persona};
     };
     expect_golden("chat_transcript_light", draw(false, 440, 1100, setup), 6);
     expect_golden("chat_transcript_dark", draw(true, 440, 1100, setup), 6);
@@ -70,8 +70,8 @@ TEST_F(PanelGoldenTest, ATranscript)
 TEST_F(PanelGoldenTest, TheProblemLine)
 {
     auto setup = [](ChatPanel& p, Window&, Cx&) {
-        p.messages = {writer("How many words are on this page?")};
-        p.problem = util::SharedString::from_static("The answer was interrupted. Try again.");
+        ChatPanelTestView::of(p).messages = {writer("How many words are on this page?")};
+        ChatPanelTestView::of(p).problem = util::SharedString::from_static("The answer was interrupted. Try again.");
     };
     expect_golden("chat_problem_light", draw(false, 420, 360, setup), 6);
     expect_golden("chat_problem_dark", draw(true, 420, 360, setup), 6);

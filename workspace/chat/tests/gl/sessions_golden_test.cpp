@@ -22,9 +22,9 @@ api::chat_sessions::ChatSession session(std::string id, std::string title)
 // The panel with three sessions, the second one open, as the list left them.
 void three_sessions(ChatPanel& panel)
 {
-    panel.sessions = {session("chat-a", "Harbour notes"), session("chat-b", "Lantern magic"), session("chat-c", "")};
-    panel.session = panel.sessions[1];
-    panel.problem.reset();
+    ChatPanelTestView::of(panel).sessions = {session("chat-a", "Harbour notes"), session("chat-b", "Lantern magic"), session("chat-c", "")};
+    ChatPanelTestView::of(panel).session = ChatPanelTestView::of(panel).sessions[1];
+    ChatPanelTestView::of(panel).problem.reset();
 }
 
 api::chat_files::ChatFileEntry entry(std::string id, std::string path) { return {std::move(id), std::move(path)}; }
@@ -35,7 +35,7 @@ protected:
     static std::function<void(ChatPanel&, Window&, Cx&)> menu(std::function<void(sessions_menu::SessionsMenu&, Window&, vorn::Context<sessions_menu::SessionsMenu>&)> with)
     {
         return [with](ChatPanel& panel, Window& window, Cx& cx) {
-            auto const title = panel.anchors.get("chat-title");
+            auto const title = ChatPanelTestView::of(panel).anchors.get("chat-title");
             ASSERT_TRUE(title);
             std::optional<vorn::Entity<sessions_menu::SessionsMenu>> made;
             panel.open_popup(TitleMenu{}, ui::menu_slot::Placement::below(*title), std::nullopt,
@@ -84,10 +84,10 @@ std::function<void(ChatPanel&, Window&, Cx&)> dialog(files::Listing listing, std
 {
     return [listing, file](ChatPanel& p, Window& window, Cx& cx) {
         three_sessions(p);
-        p.files.dialog = files::FilesDialog{std::nullopt, cx->focus_handle(), std::nullopt, vorn::ScrollHandle()};
-        p.files.listing = listing;
+        ChatPanelTestView::of(p).files.dialog = files::FilesDialog{std::nullopt, cx->focus_handle(), std::nullopt, vorn::ScrollHandle()};
+        ChatPanelTestView::of(p).files.listing = listing;
         if (file) {
-            p.files.dialog->selected = files::SelectedFile{*file, "file-plan", std::nullopt};
+            ChatPanelTestView::of(p).files.dialog->selected = files::SelectedFile{*file, "file-plan", std::nullopt};
         }
         (void)window;
     };

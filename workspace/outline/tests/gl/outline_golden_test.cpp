@@ -8,6 +8,8 @@
 
 #include "theme/theme.h"
 #include "workspace/outline/outline.h"
+#include "workspace/outline/progress_card.h"
+#include "workspace/outline/tests/outline_view.h"
 #include "workspace/outline/settings_popover.h"
 #include "workspace/shell/root.h"
 #include "workspace/sidebars/tests/golden_pane.h"
@@ -40,7 +42,7 @@ protected:
         update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { w.toggle_outline(window, c); });
         outline = read([](Workspace const& w, vorn::App&) { return w.shown_outline(); });
         ASSERT_TRUE(outline);
-        ASSERT_TRUE(run_until([&] { return !state().loading; }));
+        ASSERT_TRUE(run_until([&] { return !OutlineTestView::of(state()).loading; }));
         frame();
     }
 
@@ -79,7 +81,7 @@ protected:
 TEST_F(OutlineGolden, TheEmptyOutlineOfAProjectWithTooLittleStory)
 {
     show_outline("project-untitled", "page-untitled-1");
-    ASSERT_TRUE(state().scenes.empty());
+    ASSERT_TRUE(OutlineTestView::of(state()).scenes.empty());
     expect_both("context_needed");
 }
 
@@ -87,20 +89,20 @@ TEST_F(OutlineGolden, ThePlanningCardOnItsThirdStepAndAPlansFailureLine)
 {
     show_outline("project-long-winter", "page-long-winter-draft");
     act([](Outline& o, vorn::Context<Outline>& c) {
-        o.planning.run = RunState{.step = "scene_concepts", .running = true};
-        o.planning.message = "Planning scenes: concepts";
+        OutlineTestView::of(o).planning.run = RunState{.step = "scene_concepts", .running = true};
+        OutlineTestView::of(o).planning.message = "Planning scenes: concepts";
         o.follow_planning(c);
     });
     // Step 1 for 700 ms and step 2 for 900 ms, then step 3, where the run is.
     wait(1700ms);
-    ASSERT_EQ(state().planning.card.current(), 3);
+    ASSERT_EQ(OutlineTestView::of(state()).planning.card.current(), 3);
     expect_both("planning_card");
 
     act([](Outline& o, vorn::Context<Outline>& c) {
-        o.planning.fail(std::string(planning::failed_text));
+        OutlineTestView::of(o).planning.fail(std::string(planning::failed_text));
         o.follow_planning(c);
     });
-    ASSERT_FALSE(state().planning.card.current()) << "a run that stopped short hides its card at once";
+    ASSERT_FALSE(OutlineTestView::of(state()).planning.card.current()) << "a run that stopped short hides its card at once";
     expect_both("planning_failed");
 }
 
@@ -108,8 +110,8 @@ TEST_F(OutlineGolden, TheDraftingCardWithEveryStepDoneThenItsOutcomeLine)
 {
     show_outline("project-salt-road", "page-salt-road-1");
     act([](Outline& o, vorn::Context<Outline>& c) {
-        o.drafting.run = RunState{.workflow_stage = "load_scenes", .stage_status = "active", .running = true};
-        o.drafting.message = "Starting page generation...";
+        OutlineTestView::of(o).drafting.run = RunState{.workflow_stage = "load_scenes", .stage_status = "active", .running = true};
+        OutlineTestView::of(o).drafting.message = "Starting page generation...";
         o.follow_drafting(c);
         o.drafted(realtime::tessaline::DraftEvent(realtime::tessaline::Progress{
                       .progress = 100.0f, .workflow_stage = std::string("save_page"), .stage_status = std::string("completed")}),
@@ -118,9 +120,9 @@ TEST_F(OutlineGolden, TheDraftingCardWithEveryStepDoneThenItsOutcomeLine)
     // The steps caught up at their minimums (5 s, 5 s, 10 s, then none): the saved page is the
     // last step, done while the run still streams.
     wait(20100ms);
-    ASSERT_EQ(state().drafting.card.current(), 5);
-    ASSERT_EQ(state().drafting.card.rows(), (std::array<Row, 5>{Row::Done, Row::Done, Row::Done, Row::Done, Row::Done}));
-    ASSERT_FALSE(state().drafting.card.finishing());
+    ASSERT_EQ(OutlineTestView::of(state()).drafting.card.current(), 5);
+    ASSERT_EQ(OutlineTestView::of(state()).drafting.card.rows(), (std::array<Row, 5>{Row::Done, Row::Done, Row::Done, Row::Done, Row::Done}));
+    ASSERT_FALSE(OutlineTestView::of(state()).drafting.card.finishing());
     expect_both("drafting_done");
 
     act([](Outline& o, vorn::Context<Outline>& c) {
@@ -128,10 +130,10 @@ TEST_F(OutlineGolden, TheDraftingCardWithEveryStepDoneThenItsOutcomeLine)
                       .succeeded = true, .summary = realtime::tessaline::DraftSummary{3, 3600}}),
                   c);
     });
-    ASSERT_TRUE(state().drafting.card.finishing()) << "the finished card is drawn transparent for its hold";
+    ASSERT_TRUE(OutlineTestView::of(state()).drafting.card.finishing()) << "the finished card is drawn transparent for its hold";
     wait(1000ms);
-    ASSERT_FALSE(state().drafting.card.current()) << "and then goes";
-    ASSERT_EQ(state().drafting.message, "Complete! Generated 3 pages (3600 words)");
+    ASSERT_FALSE(OutlineTestView::of(state()).drafting.card.current()) << "and then goes";
+    ASSERT_EQ(OutlineTestView::of(state()).drafting.message, "Complete! Generated 3 pages (3600 words)");
     expect_both("drafted");
 }
 
@@ -142,7 +144,7 @@ TEST_F(OutlineGolden, ThePopoverSayingItsSettingsCouldNotBeKept)
         app.update_entity(*outline, [&](Outline& o, vorn::Context<Outline>& c) { o.open_settings(window, c); });
     });
     cx->run_until_parked();
-    auto const popover = cx->read_entity(*outline, [](Outline const& o, vorn::App&) { return o.menu.open->view; });
+    auto const popover = cx->read_entity(*outline, [](Outline const& o, vorn::App&) { return OutlineTestView::of(o).menu.open->view; });
     cx->update_entity(vorn::Entity<settings_popover::SettingsPopover>(popover.entity()),
                       [](settings_popover::SettingsPopover& p, vorn::Context<settings_popover::SettingsPopover>& c) {
                           p.auto_words = false;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "workspace/canvas/canvas.h"
+#include "workspace/canvas/tests/canvas_view.h"
 #include "workspace/vael/guidance/tests/recipe_play_fixture.h"
 
 namespace workspace::vael::guidance::demonstration {
@@ -12,6 +13,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using api::vael::context::Capability;
+using canvas::CanvasTestView;
 using api::vael::context::Guidance;
 using fixture::RecipePlayTest;
 using fixture::Targets;
@@ -126,8 +128,8 @@ TEST_F(WorkspaceRecipeTest, ACardSelectedByAClickIsLinkedThroughTheConnectAction
         auto const& card = c.loaded()->cards.front();
         auto const stage = *c.stage();
         return vorn::Point<vorn::Pixels>{
-            stage.origin.x + vorn::px(static_cast<float>(c.camera.x + (card.position_x + 40) * c.camera.zoom)),
-            stage.origin.y + vorn::px(static_cast<float>(c.camera.y + (card.position_y + 12) * c.camera.zoom))};
+            stage.origin.x + vorn::px(static_cast<float>(CanvasTestView::of(c).camera.x + (card.position_x + 40) * CanvasTestView::of(c).camera.zoom)),
+            stage.origin.y + vorn::px(static_cast<float>(CanvasTestView::of(c).camera.y + (card.position_y + 12) * CanvasTestView::of(c).camera.zoom))};
     });
     platform->simulate_input(vorn::MouseMoveEvent{title, std::nullopt, {}});
     platform->simulate_input(vorn::MouseDownEvent{vorn::MouseButton::left(), title, {}, 1});

@@ -1,0 +1,129 @@
+"""The entities checker against small trees made for each case."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+CHECKER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "check-entities")
+
+LAYERS = """
+| entity | header | project headers reached at most |
+|---|---|---|
+| `Panel` | `app/panel.h` | 1 |
+| `Board` | `app/board.h` | 2 |
+| `Companion` | `app/companion.h` | not yet shaped |
+
+| entity | member | why it is public |
+|---|---|---|
+| `Board` | `Board::open` | the frame reads it each frame |
+"""
+
+SHAPED = """#pragma once
+#include "app/small.h"
+#include <functional>
+
+namespace app {
+struct Outside {
+    int not_the_entity = 0;
+};
+
+class Panel : public Base<Panel, Menu> {
+public:
+    Panel(int a, int b) : a_(a), b_{b} {}
+    ~Panel();
+    int size() const { return a_; }
+    [[nodiscard]] std::expected<int, std::string> parse(std::string_view text);
+    bool operator==(Panel const&) const = default;
+    std::function<void(int)> make() const;
+    static constexpr int limit = 4;
+    using Id = int;
+    enum class Kind : int { A, B };
+    struct State;
+    friend struct PanelTestView;
+    template <typename T>
+    void keep(T value);
+
+private:
+    int a_;
+    int b_{0};
+    std::unique_ptr<State> state_;
+};
+}  // namespace app
+"""
+
+
+class CheckEntities(unittest.TestCase):
+    def run_checker(self, files, layers=LAYERS):
+        with tempfile.TemporaryDirectory() as root:
+            tree = {"docs/layers.md": layers, "app/small.h": "", "app/companion.h": "class Companion {\npublic:\n int x;\n};\n",
+                    "app/board.h": "class Board {\npublic:\n    bool open = false;\n};\n", "app/panel.h": SHAPED}
+            tree.update(files)
+            for path, text in tree.items():
+                os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
+                with open(os.path.join(root, path), "w") as file:
+                    file.write(text)
+            result = subprocess.run([sys.executable, CHECKER, "--root", root], capture_output=True, text=True)
+            return result.returncode, result.stdout + result.stderr
+
+    def test_shaped_entities_pass(self):
+        # Functions of every form, constants, nested types and private state are no public data;
+        # a listed exception and an entity not yet shaped pass as they are.
+        code, output = self.run_checker({})
+        self.assertEqual(code, 0, output)
+
+    def test_public_data_members_fail_and_are_named(self):
+        cases = {
+            "a field after the functions": (
+                SHAPED.replace("    template <typename T>", "    int count = 0;\n    template <typename T>"),
+                "app/panel.h:23: Panel has the public data member `count`"),
+            "a brace-initialised field": (
+                SHAPED.replace("    struct State;", "    Rows rows{px(120)};\n    struct State;"),
+                "Panel has the public data member `rows`"),
+            "a function object": (
+                SHAPED.replace("    struct State;", "    std::function<void(int)> on_change;\n    struct State;"),
+                "Panel has the public data member `on_change`"),
+            "a public section after the private one": (
+                SHAPED.replace("    std::unique_ptr<State> state_;", "    std::unique_ptr<State> state_;\n\npublic:\n    bool sidebar_open = true;"),
+                "Panel has the public data member `sidebar_open`"),
+            "a struct's members are public at first": (
+                SHAPED.replace("class Panel : public Base<Panel, Menu> {\npublic:", "struct Panel : Base<Panel, Menu> {\n    int first;"),
+                "Panel has the public data member `first`"),
+        }
+        for name, (header, message) in cases.items():
+            with self.subTest(name):
+                code, output = self.run_checker({"app/panel.h": header})
+                self.assertEqual(code, 1, output)
+                self.assertIn(message, output)
+
+    def test_a_header_over_its_budget_fails(self):
+        header = SHAPED.replace('#include "app/small.h"', '#include "app/small.h"\n#include "app/other.h"')
+        code, output = self.run_checker({"app/panel.h": header, "app/other.h": ""})
+        self.assertEqual(code, 1, output)
+        self.assertIn("app/panel.h: reaches 2 project headers, over its budget of 1", output)
+
+    def test_the_table_must_name_what_exists(self):
+        cases = {
+            "a header gone": ({"docs/layers.md": LAYERS.replace("`app/board.h`", "`app/gone.h`")},
+                              "app/gone.h: no such header, for the entity Board"),
+            "a class renamed": ({"app/companion.h": "class Helper {};\n"}, "app/companion.h: declares no class Companion"),
+            "an exception kept after its member went private": (
+                {"app/board.h": "class Board {\n    bool open = false;\n};\n"},
+                "the exception Board::open names no public data member"),
+        }
+        for name, (files, message) in cases.items():
+            with self.subTest(name):
+                code, output = self.run_checker(files)
+                self.assertEqual(code, 1, output)
+                self.assertIn(message, output)
+
+    def test_an_exception_without_a_reason_is_refused(self):
+        layers = LAYERS.replace("| the frame reads it each frame |", "| |")
+        code, output = self.run_checker({}, layers)
+        self.assertEqual(code, 2, output)
+        self.assertIn("the exception Board::open gives no reason", output)
+
+
+if __name__ == "__main__":
+    unittest.main()
