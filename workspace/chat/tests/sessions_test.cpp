@@ -460,23 +460,23 @@ TEST_F(SessionsTest, TheFilesDialogHoldsTabAndEscapeGivesTheFocusBack)
     };
     open_session("chat-salt-road-1");
     settle();
-    auto const draft = cx->update([&](vorn::App& app) { return app.read_entity(app.read_entity(*panel).composer).menu_opener(); });
+    auto const draft = cx->update([&](vorn::App& app) { return app.read_entity(*panel).draft_focus(app); });
     focus(draft);
     act([](ChatPanel& p, vorn::Window& w, vorn::Context<ChatPanel>& c) { p.open_files(std::nullopt, w, c); });
     settle();
     draw();
-    ASSERT_TRUE(read().files.dialog);
+    ASSERT_TRUE(ChatPanelTestView::of(read()).files.dialog);
     // The session has one file: its row is the dialog's one tab stop, which Tab keeps.
     std::optional<vorn::FocusId> const row = focused();
     ASSERT_TRUE(row);
     EXPECT_NE(row, draft.id()) << "the dialog took the focus";
-    EXPECT_NE(row, read().files.dialog->focus.id()) << "on its first tab stop, not on its body";
+    EXPECT_NE(row, ChatPanelTestView::of(read()).files.dialog->focus.id()) << "on its first tab stop, not on its body";
     for (char const* press : {"tab", "tab", "shift-tab", "shift-tab"}) {
         key(press);
         EXPECT_EQ(focused(), row) << press << " stays in the dialog";
     }
     key("escape");
-    EXPECT_FALSE(read().files.dialog) << "Escape closes the dialog";
+    EXPECT_FALSE(ChatPanelTestView::of(read()).files.dialog) << "Escape closes the dialog";
     EXPECT_EQ(focused(), draft.id()) << "the focus goes back to the draft";
 }
 

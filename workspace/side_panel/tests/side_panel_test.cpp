@@ -172,7 +172,7 @@ TEST_F(SidePanelTest, APanelOpenedFromItsButtonTakesTheFocusAndGivesItBackWhenIt
         cx->update_entity(view, [&](writing_view::WritingView&, vorn::Context<writing_view::WritingView>& c) { c.emit(event); });
         cx->run_until_parked();
     };
-    auto draft = [&] { return cx->read_entity(*chat(), [](chat::ChatPanel const& p, vorn::App& app) { return app.read_entity(p.composer).menu_opener(); }); };
+    auto draft = [&] { return cx->read_entity(*chat(), [](chat::ChatPanel const& p, vorn::App& app) { return p.draft_focus(app); }); };
 
     focus_on(button);
     press(writing_view::WritingEvent{writing_view::events::ToggleChat{}});
