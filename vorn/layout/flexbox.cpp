@@ -234,8 +234,16 @@ float FlexAlgorithm::measure_main(FlexItem const& item, Space main_space, std::o
 {
     KnownSize known = axes_.size<std::optional<float>>(std::nullopt, cross_known);
     Size<Space> room = axes_.size(main_space, axes_.cross(room_));
+    // A column measures an item's height as if its own height were not known yet: the item's
+    // percentages of it (its height and limits) do not bound the content measured, so a wrapping
+    // column item puts every item on one line, and only its hypothetical size is clamped to them
+    // (as the browser has it).
+    KnownSize basis = percent_basis_;
+    if (!axes_.row) {
+        basis.height.reset();
+    }
     return axes_.main(cx_.compute(
-        item.node, {RunMode::ComputeSize, SizingMode::ContentSize, known, percent_basis_, room, {}, std::nullopt, axes_.row}));
+        item.node, {RunMode::ComputeSize, SizingMode::ContentSize, known, basis, room, {}, std::nullopt, axes_.row}));
 }
 
 std::optional<float> FlexAlgorithm::stretched_cross_known(FlexItem const& item) const

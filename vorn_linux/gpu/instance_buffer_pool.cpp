@@ -3,6 +3,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "util/log.h"
 
 namespace vorn_linux {
@@ -19,6 +23,36 @@ private:
     std::unique_ptr<std::byte[]> bytes_;
     std::size_t size_;
 };
+
+// A frame's instance arrays are written once and read next by the GPU, not by this core: a large
+// array goes out with streaming stores, which do not first read each line into the cache the way
+// an ordinary copy of this size does, nor push the frame's other data out of it. Starts are
+// aligned to `InstanceBufferPool::alignment`, so the destination suits the 16-byte stores.
+void copy_instances(std::byte* to, std::span<std::byte const> bytes)
+{
+#if defined(__SSE2__)
+    constexpr std::size_t streamed_from = 256 * 1024;
+    if (bytes.size() >= streamed_from) {
+        std::size_t const whole = bytes.size() / 64 * 64;
+        std::byte const* from = bytes.data();
+        for (std::size_t at = 0; at < whole; at += 64) {
+            __m128i const a = _mm_loadu_si128(reinterpret_cast<__m128i const*>(from + at));
+            __m128i const b = _mm_loadu_si128(reinterpret_cast<__m128i const*>(from + at + 16));
+            __m128i const c = _mm_loadu_si128(reinterpret_cast<__m128i const*>(from + at + 32));
+            __m128i const d = _mm_loadu_si128(reinterpret_cast<__m128i const*>(from + at + 48));
+            _mm_stream_si128(reinterpret_cast<__m128i*>(to + at), a);
+            _mm_stream_si128(reinterpret_cast<__m128i*>(to + at + 16), b);
+            _mm_stream_si128(reinterpret_cast<__m128i*>(to + at + 32), c);
+            _mm_stream_si128(reinterpret_cast<__m128i*>(to + at + 48), d);
+        }
+        std::memcpy(to + whole, from + whole, bytes.size() - whole);
+        // The GPU is told to read only after this, so the stores must be visible by then.
+        _mm_sfence();
+        return;
+    }
+#endif
+    std::memcpy(to, bytes.data(), bytes.size());
+}
 
 }  // namespace
 
@@ -109,7 +143,7 @@ util::Result<InstanceBinding> InstanceBufferWriter::write(std::span<std::byte co
         start = 0;
     }
     if (!bytes.empty()) {
-        std::memcpy(current_->contents() + start, bytes.data(), bytes.size());
+        copy_instances(current_->contents() + start, bytes);
     }
     used_ = start + bytes.size();
     return InstanceBinding{current_.get(), start, bytes.size()};

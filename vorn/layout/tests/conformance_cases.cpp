@@ -565,10 +565,11 @@ namespace {
 // still differ marked in the data as open divergences.
 std::vector<LayoutCase> surveyed_cases()
 {
-    static std::uint64_t const generated_seeds[] = {500263, 601086};
+    static std::uint64_t const generated_seeds[] = {500263, 601086, 700456, 701500, 701614, 702142};
     static std::uint64_t const widened_seeds[] = {600052, 600076, 600481, 600495, 600637, 600694, 600769, 600890,
                                                   600933, 601189, 601284, 601371, 601842, 601844, 601963, 601994,
-                                                  602076, 602366, 602927, 602962};
+                                                  602076, 602366, 602927, 602962, 701153, 701185, 701914, 702200,
+                                                  702444, 702518, 702597, 702942};
     std::vector<LayoutCase> cases;
     for (std::uint64_t seed : generated_seeds) {
         cases.push_back(generated_case(seed));
@@ -603,6 +604,9 @@ std::vector<LayoutCase> kept_cases()
         cases.push_back(std::move(c));
     }
     for (LayoutCase& c : surveyed_cases()) {
+        cases.push_back(std::move(c));
+    }
+    for (LayoutCase& c : measured_column_wrap_cases()) {
         cases.push_back(std::move(c));
     }
     return cases;

@@ -315,4 +315,34 @@ std::vector<LayoutCase> static_position_and_column_wrap_cases()
     return cases;
 }
 
+std::vector<LayoutCase> measured_column_wrap_cases()
+{
+    std::vector<LayoutCase> cases;
+    auto wrapping_column = [](auto edit) {
+        CaseNode n = flex({box(50, 40), box(50, 40), box(50, 40)}, FlexDirection::Column);
+        n.style.flex_wrap = FlexWrap::Wrap;
+        edit(n.style);
+        return n;
+    };
+    auto tall = [](CaseNode n) {
+        n.style.size.height = px(400);
+        return n;
+    };
+    // A column measures a wrapping column item's height with every item on one line whatever
+    // percentage of the column's height limits it, then clamps the sum to that limit: the item is
+    // as tall as its limit, not as its longest line. A limit in pixels breaks the lines while the
+    // item is measured, and a block measures a percentage limit like one in pixels.
+    cases.push_back(make("column-wrap-measured-past-percentage-max-height",
+                         block({tall(flex({wrapping_column([](Style& s) { s.max_size.height = relative(0.25f); }),
+                                           wrapping_column([](Style& s) {
+                                               s.max_size.height = relative(0.25f);
+                                               s.flex_basis = px(20);
+                                           }),
+                                           wrapping_column([](Style& s) { s.max_size.height = px(100); })},
+                                          FlexDirection::Column)),
+                                tall(block({wrapping_column([](Style& s) { s.max_size.height = relative(0.25f); })}))}),
+                         {400, 900}));
+    return cases;
+}
+
 }  // namespace vorn::layout::conformance

@@ -1,5 +1,7 @@
 #include "vorn_linux/gpu/instance_buffer_pool.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace vorn_linux {
@@ -84,6 +86,29 @@ TEST(InstanceBufferPool, TheTwoLimits)
     auto more = frame.write(bytes(100'000'000));
     ASSERT_FALSE(more);
     EXPECT_EQ(more.error().message(), "frame instance data exceeds the 268435456-byte maximum");
+}
+
+// Small arrays and large ones (which are streamed in blocks of 64 bytes) land byte for byte, their
+// tails past the last whole block too, beside the array before them.
+TEST(InstanceBufferPool, ArraysOfEverySizeLandWhole)
+{
+    Counting c;
+    auto p = pool(c);
+    InstanceBufferWriter frame(p);
+    for (std::size_t size : {std::size_t{1}, std::size_t{100}, std::size_t{262'143}, std::size_t{262'144},
+                             std::size_t{262'144 + 37}, std::size_t{1'000'003}}) {
+        std::vector<std::byte> array(size);
+        for (std::size_t i = 0; i < size; ++i) {
+            array[i] = static_cast<std::byte>((i * 131 + size) % 251);
+        }
+        auto before = frame.write(bytes(3));
+        auto written = frame.write(array);
+        ASSERT_TRUE(before && written);
+        ASSERT_EQ(written->length, size);
+        std::byte const* landed = written->buffer->contents() + written->offset;
+        EXPECT_TRUE(std::equal(array.begin(), array.end(), landed)) << size << " bytes";
+        EXPECT_EQ(before->buffer->contents()[before->offset + 2], std::byte{1}) << size << " bytes";
+    }
 }
 
 }  // namespace
