@@ -455,9 +455,6 @@ TEST_F(SessionsTest, ClosingTheDialogCancelsItsReadAndGivesFocusBack)
 // back to the draft it was opened from.
 TEST_F(SessionsTest, TheFilesDialogHoldsTabAndEscapeGivesTheFocusBack)
 {
-    // Open: since the panel's state went private the dialog keeps the focus on its body when it
-    // opens, not on its one row, and the cause is not found yet.
-    GTEST_SKIP() << "the files dialog opens with the focus on its body, not its first row";
     build = [this](vorn::Window&, vorn::App&) {
         return vorn::into_any_element(ui::focus_navigation(vorn::div().size_full().child(vorn::AnyView(*panel))));
     };
@@ -467,7 +464,10 @@ TEST_F(SessionsTest, TheFilesDialogHoldsTabAndEscapeGivesTheFocusBack)
     focus(draft);
     act([](ChatPanel& p, vorn::Window& w, vorn::Context<ChatPanel>& c) { p.open_files(std::nullopt, w, c); });
     settle();
-    draw();
+    // The dialog moves the focus from its body to its first tab stop in the frame after the one
+    // that first drew it, so this one comes as the platform asks for it, its callbacks first.
+    platform->simulate_request_frame();
+    cx->run_until_parked();
     ASSERT_TRUE(ChatPanelTestView::of(read()).files.dialog);
     // The session has one file: its row is the dialog's one tab stop, which Tab keeps.
     std::optional<vorn::FocusId> const row = focused();
