@@ -15,6 +15,12 @@ struct Hovered {
     std::optional<std::size_t> link;
 };
 
+// The stand-in of the link numbered `number` among the links with actions.
+vorn::ElementId stand_in_id(std::size_t number)
+{
+    return vorn::ElementId::named_integer(util::SharedString::from_static("link"), number);
+}
+
 }  // namespace
 
 Built build(std::vector<Segment> const& segments, theme::Palette const& palette, std::optional<std::size_t> hovered,
@@ -75,6 +81,20 @@ std::optional<std::size_t> link_at(std::vector<vorn::TextRange> const& clickable
     return std::nullopt;
 }
 
+std::vector<vorn::FocusHandle> LinkText::tab_stops(vorn::Window& window, vorn::App& app) const
+{
+    std::vector<vorn::FocusHandle> handles;
+    // Kept under the text's id, so that two texts of one view keep stops of their own.
+    window.element_id_stack.push(id);
+    for (Segment const& segment : segments) {
+        if (Link const* link = std::get_if<Link>(&segment); link != nullptr && link->action) {
+            handles.push_back(tab_stop(stand_in_id(handles.size()), window, app));
+        }
+    }
+    window.element_id_stack.pop();
+    return handles;
+}
+
 vorn::AnyElement LinkText::render(vorn::Window& window, vorn::App& app) &&
 {
     vorn::Entity<Hovered> const state = window.use_keyed_state<Hovered>(id, app, [](vorn::Window&, vorn::Context<Hovered>&) { return Hovered{}; });
@@ -83,16 +103,16 @@ vorn::AnyElement LinkText::render(vorn::Window& window, vorn::App& app) &&
 
     // One stand-in per link with an action: no size, so the pointer always meets the text, but
     // a tab stop, a named link for a reader, and a click when Return or Space is pressed on it.
+    std::vector<vorn::FocusHandle> const handles = tab_stops(window, app);
     std::vector<vorn::AnyElement> stand_ins;
     std::optional<std::size_t> focused;
-    window.element_id_stack.push(id);
     for (Segment const& segment : segments) {
         Link const* link = std::get_if<Link>(&segment);
         if (link == nullptr || !link->action) {
             continue;
         }
-        vorn::ElementId const link_id = vorn::ElementId::named_integer(util::SharedString::from_static("link"), stand_ins.size());
-        vorn::FocusHandle const handle = tab_stop(link_id, window, app);
+        vorn::ElementId const link_id = stand_in_id(stand_ins.size());
+        vorn::FocusHandle const& handle = handles[stand_ins.size()];
         if (shows_focus_ring(handle, window)) {
             focused = stand_ins.size();
         }
@@ -106,7 +126,6 @@ vorn::AnyElement LinkText::render(vorn::Window& window, vorn::App& app) &&
                 .track_focus(handle)
                 .on_click([action = link->action](vorn::ClickEvent const&, vorn::Window& window, vorn::App& app) { (*action)(window, app); })));
     }
-    window.element_id_stack.pop();
     Built built = build(segments, palette, state.read(app).link, focused);
 
     auto clickable = built.clickable;

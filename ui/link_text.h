@@ -14,6 +14,7 @@
 
 #include "theme/palette.h"
 #include "util/shared_string.h"
+#include "vorn/base/focus.h"
 #include "vorn/element/element_id.h"
 #include "vorn/elements/text_runs.h"
 
@@ -71,6 +72,10 @@ struct LinkText {
         segments.emplace_back(Link{std::move(text), std::move(action)});
         return std::move(*this);
     }
+
+    // The tab stops of the links with actions, in their order: the handles `render` tracks when
+    // called at the same place, for a view that lists the stops it draws.
+    std::vector<vorn::FocusHandle> tab_stops(vorn::Window& window, vorn::App& app) const;
 
     vorn::AnyElement render(vorn::Window& window, vorn::App& app) &&;
 };
