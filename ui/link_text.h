@@ -14,7 +14,9 @@
 
 #include "theme/palette.h"
 #include "util/shared_string.h"
+#include "vorn/base/focus.h"
 #include "vorn/element/element_id.h"
+#include "vorn/elements/text_layout.h"
 #include "vorn/elements/text_runs.h"
 
 namespace vorn {
@@ -54,11 +56,18 @@ Built build(std::vector<Segment> const& segments, theme::Palette const& palette,
 // The number of the clickable range holding `index`, if any.
 std::optional<std::size_t> link_at(std::vector<vorn::TextRange> const& clickable, std::optional<std::size_t> index);
 
+// Where the bytes of `range` are drawn by a text laid out as `layout` and aligned by `align`,
+// relative to the text's top left: on the drawn line where the range starts, to its end or to
+// that line's end. None before the text is laid out.
+std::optional<vorn::Bounds<vorn::Pixels>> drawn_box(vorn::TextLayout const& layout, vorn::TextRange range, vorn::TextAlign align);
+
 struct LinkText {
     std::vector<Segment> segments;
     vorn::ElementId id;
     // The palette: dark when true, light when false, the theme's when absent.
     std::optional<bool> dark;
+    // How its lines are aligned; the reader's boxes of the links follow it.
+    vorn::TextAlign align = vorn::TextAlign::Left;
 
     explicit LinkText(vorn::ElementId id) : id(std::move(id)) {}
     LinkText text(util::SharedString text) &&
@@ -71,6 +80,10 @@ struct LinkText {
         segments.emplace_back(Link{std::move(text), std::move(action)});
         return std::move(*this);
     }
+
+    // The tab stops of the links with actions, in their order: the handles `render` tracks when
+    // called at the same place, for a view that lists the stops it draws.
+    std::vector<vorn::FocusHandle> tab_stops(vorn::Window& window, vorn::App& app) const;
 
     vorn::AnyElement render(vorn::Window& window, vorn::App& app) &&;
 };

@@ -278,6 +278,11 @@ vorn::Div ControlsSection::render(vorn::Window& window, vorn::Context<ControlsSe
                                         .text(" and to the ")
                                         .link("Privacy Policy", nullptr)
                                         .text(", which takes no clicks here.");
+    // Its followable link is a stop of its own, between the check marks and the disclosure.
+    for (vorn::FocusHandle const& handle : links.tab_stops(window, app)) {
+        tab_order_.push_back({vorn::ElementId("link-terms"), handle});
+    }
+    vorn::AnyElement link_text = std::move(links).render(window, app);
 
     ui::disclosure::Disclosure details("details", text(details_open_ ? "Hide details" : "Show details"));
     details.open = details_open_;
@@ -357,7 +362,7 @@ vorn::Div ControlsSection::render(vorn::Window& window, vorn::Context<ControlsSe
                                app, 420))
                    .child(card("Switches", vorn::into_any_element(std::move(switches)), app, 200))
                    .child(card("Check marks", vorn::into_any_element(std::move(checks)), app, 200))
-                   .child(card("Link text", vorn::into_any_element(std::move(links)), app, 240))
+                   .child(card("Link text", std::move(link_text), app, 240))
                    .child(card("Disclosure", std::move(disclosure), app, 240))
                    .child(card("Selects", vorn::into_any_element(std::move(selects)), app, 240))
                    .child(card("Tooltip", vorn::into_any_element(std::move(tooltip)), app, 200))

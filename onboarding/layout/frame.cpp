@@ -64,6 +64,7 @@ vorn::Div terms(vorn::App& app)
     };
     ui::link_text::LinkText link("terms");
     link.dark = false;
+    link.align = vorn::TextAlign::Center;
     link = std::move(link)
                .text(util::SharedString::from_static("By continuing, you acknowledge that you understand and agree to the "))
                .link(util::SharedString::from_static("Terms & Conditions"), open("/terms"))

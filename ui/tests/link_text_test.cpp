@@ -118,5 +118,57 @@ TEST(LinkText, TabReachesEachLinkWithAnActionAndReturnFollowsIt)
     f.cx.run_until_parked();
 }
 
+// A reader places each link by its node's box: the box of the link's drawn words, which the link's
+// underline spans, on the line it is drawn on and as the lines are aligned; a link wrapped to a
+// second line is placed there.
+TEST(LinkText, EachLinksNodeHasTheBoxOfItsDrawnWords)
+{
+    struct Case {
+        char const* what;
+        vorn::TextAlign align;
+        float width;
+    };
+    Case const cases[] = {
+        {"on one line", vorn::TextAlign::Left, 600.0f},
+        {"the second link wrapped to the next line", vorn::TextAlign::Left, 150.0f},
+        {"centred lines", vorn::TextAlign::Center, 150.0f},
+    };
+    for (Case const& c : cases) {
+        testing::KitFixture f([&](vorn::Window& window, vorn::App& app) {
+            LinkText text = LinkText("terms").text("Agree to the ").link("Terms", action()).text(" and the ").link("Privacy Policy", action());
+            text.align = c.align;
+            return vorn::into_any_element(testing::page().child(vorn::div().w(vorn::px(c.width)).child(std::move(text).render(window, app))));
+        });
+        f.cx.update([](vorn::App& app) { init(app); });
+        (void)f.platform->simulate_a11y_activation();
+        f.draw();
+        f.draw();
+
+        std::vector<vorn::A11yRect> boxes;
+        for (auto const& [id, node] : f.platform->a11y_updates.back().nodes) {
+            if (node.role == vorn::A11yRole::Link) {
+                boxes.push_back(node.bounds);
+            }
+        }
+        std::vector<vorn::Underline> underlines = f.scene().underlines();
+        ASSERT_EQ(boxes.size(), 2u) << c.what;
+        ASSERT_EQ(underlines.size(), 2u) << c.what;
+        std::ranges::sort(boxes, {}, [](vorn::A11yRect const& r) { return std::pair(r.y0, r.x0); });
+        std::ranges::sort(underlines, {}, [](vorn::Underline const& u) { return std::pair(u.bounds.origin.y.value, u.bounds.origin.x.value); });
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            vorn::Bounds<vorn::ScaledPixels> const& under = underlines[i].bounds;
+            EXPECT_NEAR(boxes[i].x0, under.origin.x.value, 0.5) << c.what << ", link " << i;
+            EXPECT_NEAR(boxes[i].x1, (under.origin.x + under.size.width).value, 0.5) << c.what << ", link " << i;
+            EXPECT_LT(boxes[i].y0, under.origin.y.value) << c.what << ", link " << i << " stands above its underline";
+            EXPECT_GE(boxes[i].y1, under.origin.y.value) << c.what << ", link " << i;
+            EXPECT_NEAR(boxes[i].y1 - boxes[i].y0, 20.0, 0.5) << c.what << ", a line high";
+        }
+        bool const wrapped = c.width < 200.0f;
+        EXPECT_EQ(boxes[1].y0 > boxes[0].y0, wrapped) << c.what;
+        f.platform->simulate_a11y_deactivation();
+        f.cx.run_until_parked();
+    }
+}
+
 }  // namespace
 }  // namespace ui::link_text

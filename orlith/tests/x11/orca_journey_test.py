@@ -14,7 +14,9 @@ close on Escape and give the focus back; the outline opens from its toggle with 
 gives it back when it closes; the chat opens from its toggle with the focus on its draft, Tab
 reaches its session picker, model picker and suggestions, the answer to a message is spoken once it
 is complete, and closing the chat gives the focus back to its button. Before signing in, Tab reaches
-the Terms and Privacy links, which Orca calls links.
+the Terms and Privacy links, which Orca calls links. In the Export dialog, Tab reaches the page
+check boxes of Selected pages and Space ticks one; the session picker's menu gives the focus back
+to the picker.
 """
 
 import os
@@ -212,6 +214,51 @@ def export_and_delete(heard, screen, reader, xtest):
     check(screen.named("Manuscript", seconds=5) is not None, "the page is still there")
 
 
+def export_chosen_pages(heard, screen, reader, xtest):
+    """The Export dialog opened again by keys, its page check boxes ticked by keys, and closed."""
+    if tab_to(reader, xtest, lambda n: n.name == "Page options", "the page options button", 80) is None:
+        return
+    xtest.key("Return")
+    if not choose_in_menu(screen, reader, xtest, "Export"):
+        return
+    if not check(focused_on(screen, reader, "Close") is not None, "the Export dialog opens with the focus on Close"):
+        return
+    ticked_by_keys(heard, screen, reader, xtest)
+    # Closed whatever the steps found, so that the journey goes on in the window behind.
+    for _ in range(3):
+        if screen.named("Export manuscript", seconds=0) is None:
+            break
+        xtest.key("Escape")
+        screen.pump(lambda: screen.named("Export manuscript", seconds=0) is None, 10)
+    check(screen.named("Export manuscript", seconds=0) is None, "Escape closes the Export dialog")
+
+
+def ticked_by_keys(heard, screen, reader, xtest):
+    """In the open Export dialog, Selected pages lists the pages as check boxes that Tab reaches
+    and Space ticks; Orca says the new state, and the focus stays on the box."""
+    S = reader.pyatspi
+    pages = tab_to(reader, xtest, lambda n: (n.name or "").startswith("Pages") and n.getRoleName() != "label",
+                   "the dialog's Pages select", 10)
+    if pages is None:
+        return
+    xtest.key("Return")
+    if not choose_in_menu(screen, reader, xtest, "Selected pages"):
+        return
+    box = tab_to(reader, xtest, lambda n: (n.name or "").startswith("Page 1: ") and n.getRoleName() == "check box",
+                 "the first page's check box", 10)
+    if box is None:
+        return
+    name = box.name
+    was = reader.has(box, S.STATE_CHECKED)
+    heard.step()
+    xtest.key("space")
+    now = screen.pump(lambda: (lambda n: n if n is not None and reader.has(n, S.STATE_CHECKED) != was else None)(
+        screen.find(lambda n: n.name == name and n.getRoleName() == "check box", 0)), 10)
+    check(now is not None, f"Space {'clears' if was else 'ticks'} {name!r}")
+    heard.said(lambda s: ("not checked" in s) == was and "checked" in s, f"the new state of {name!r}")
+    check(focused_on(screen, reader, name, 5) is not None, "the focus stays on the check box it ticked")
+
+
 def focused_on(screen, reader, name, seconds=20):
     """The focused node once it is `name`; none when the focus is not put there in time."""
     return screen.pump(lambda: (lambda f: f if f is not None and f.name == name else None)(reader.focused()), seconds)
@@ -255,8 +302,23 @@ def chat_and_hear(heard, screen, reader, xtest):
              f"Shift-Tab from the draft reaches a suggestion: {suggestion and (suggestion.name, suggestion.getRoleName())!r}"):
         heard.said(lambda s: suggestion.name in s, "the suggestion")
     heard.step()
-    if tab_to(reader, xtest, lambda n: n.name.startswith("Chat session:"), "the session picker", 20, backwards=True) is not None:
+    picker = tab_to(reader, xtest, lambda n: n.name.startswith("Chat session:"), "the session picker", 20, backwards=True)
+    if picker is not None:
         heard.said(lambda s: "Chat session: New chat" in s, "the session picker")
+        # Its menu opens on Return and gives the focus back to the picker on Escape, as every
+        # menu gives it back to its button.
+        xtest.key("Return")
+        check(screen.pump(lambda: (lambda f: f is not None and not f.name.startswith("Chat session:"))(reader.focused()), 10),
+              "Return on the picker opens its menu")
+        heard.step()
+        xtest.key("Escape")
+        back = focused_on(screen, reader, picker.name)
+        check(back is not None, f"Escape gives the focus back to the picker: {reader.focused() and reader.focused().name!r}")
+        heard.said(lambda s: "Chat session: New chat" in s, "the session picker the menu gave the focus back to")
+        # The panels Orca names on the way (the menu hangs from the window, not from the picker)
+        # come before it: the picker is the last it says, where the writer is.
+        said = [s for s in heard.log.said_since(heard.at) if s.strip() and not s.strip().islower()]
+        check(bool(said) and said[-1].startswith("Chat session: New chat"), f"Orca ends on the picker: {said}")
     if tab_to(reader, xtest, lambda n: n.name == "Chat message", "the chat's draft again", 40) is None:
         return
     heard.step()
@@ -312,6 +374,7 @@ def orca_journey(session):
         tab_back(heard, screen, reader, xtest)
         find_and_hear(heard, screen, reader, xtest)
         export_and_delete(heard, screen, reader, xtest)
+        export_chosen_pages(heard, screen, reader, xtest)
         outline_and_back(heard, screen, reader, xtest)
         chat_and_hear(heard, screen, reader, xtest)
     finally:

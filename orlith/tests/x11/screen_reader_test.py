@@ -264,12 +264,14 @@ def choose_in_menu(screen, reader, xtest, name):
     menu gives its first row the focus a moment after it opens; Return pressed before the focus is
     on the row would choose another, or close the menu."""
     S = reader.pyatspi
-    if not check(screen.find(lambda n: n.name == name and n.getRoleName() == "menu item", 20) is not None,
+    # A select's menu marks its chosen row as a radio item.
+    rows = ("menu item", "radio menu item")
+    if not check(screen.find(lambda n: n.name == name and n.getRoleName() in rows, 20) is not None,
                  f"the menu offers {name!r}"):
         return False
 
     def focused():
-        return screen.find(lambda n: n.name == name and n.getRoleName() == "menu item"
+        return screen.find(lambda n: n.name == name and n.getRoleName() in rows
                            and n.getState().contains(S.STATE_FOCUSED), 0) is not None
     for _ in range(12):
         if screen.pump(focused, 1):

@@ -64,10 +64,16 @@ std::pair<std::vector<api::chat_sessions::ChatSession>, std::optional<std::strin
 void SessionsMenu::close(vorn::Window& window, Cx& cx)
 {
     cx.emit(vorn::DismissEvent{});
-    if (auto panel = panel_.upgrade()) {
-        if (vorn::WindowInput* input = window.input()) {
-            input->focus(cx.read_entity(*panel).menu_opener(), cx);
-        }
+    vorn::WindowInput* input = window.input();
+    if (!input) {
+        return;
+    }
+    // Back where the writer was, as every menu does; the panel as a whole only when that control
+    // is no longer drawn, so that a reader never hears the panel in between.
+    if (returns_to_ && input->rendered_frame().dispatch_tree.focusable_node_id(returns_to_->id())) {
+        input->focus(*returns_to_, cx);
+    } else if (auto panel = panel_.upgrade()) {
+        input->focus(cx.read_entity(*panel).menu_opener(), cx);
     }
 }
 
@@ -347,9 +353,15 @@ void ChatPanel::open_sessions(vorn::Window& window, vorn::Context<ChatPanel>& cx
         return;
     }
     open_popup(TitleMenu{}, ui::menu_slot::Placement::below(*title), std::nullopt,
-               [](vorn::Window&, vorn::Context<ChatPanel>& cx) {
+               [](vorn::Window& window, vorn::Context<ChatPanel>& cx) {
                    return cx.new_entity<sessions_menu::SessionsMenu>([&](vorn::Context<sessions_menu::SessionsMenu>& c) {
-                       return sessions_menu::SessionsMenu(cx.weak_entity(), c);
+                       sessions_menu::SessionsMenu menu(cx.weak_entity(), c);
+                       if (vorn::WindowInput* input = window.input()) {
+                           if (auto focused = input->focused(cx)) {
+                               menu.return_focus_to(std::move(*focused));
+                           }
+                       }
+                       return menu;
                    });
                },
                window, cx);

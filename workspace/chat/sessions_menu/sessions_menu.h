@@ -78,6 +78,8 @@ public:
     vorn::AnyElement render(vorn::Window& window, vorn::Context<SessionsMenu>& cx);
 
     vorn::FocusHandle const& focus_handle() const { return focus_handle_; }
+    // What had the focus when the menu opened (the picker), given the focus back when it closes.
+    void return_focus_to(vorn::FocusHandle handle) { returns_to_ = std::move(handle); }
     ui::anchors::Anchors const& anchors() const { return anchors_; }
 
     std::optional<std::size_t> selected;
@@ -92,6 +94,7 @@ private:
     std::optional<vorn::AnyElement> render_actions() const;
 
     vorn::FocusHandle focus_handle_;
+    std::optional<vorn::FocusHandle> returns_to_;
     vorn::WeakEntity<ChatPanel> panel_;
     ui::anchors::Anchors anchors_;
 };

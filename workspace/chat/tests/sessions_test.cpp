@@ -116,6 +116,34 @@ TEST_F(SessionsTest, TheTitleOpensTheSessionsMenuAndAChoiceClosesIt)
     EXPECT_EQ(focused(), ChatPanelTestView::of(read()).focus_handle.id());
 }
 
+// The picker is reached and pressed by keys; whether the menu is left by Escape or by a choice, the
+// focus is back on the picker, where a reader was, not on the panel as a whole.
+TEST_F(SessionsTest, TheSessionsMenuGivesTheFocusBackToThePickerItWasOpenedFrom)
+{
+    build = [this](vorn::Window&, vorn::App&) {
+        return vorn::into_any_element(ui::focus_navigation(vorn::div().size_full().child(vorn::AnyView(*panel))));
+    };
+    draw();
+    vorn::FocusId const whole = ChatPanelTestView::of(read()).focus_handle.id();
+    focus(ChatPanelTestView::of(read()).focus_handle);
+    // The panel's first tab stop is the picker at the head of its header.
+    key("tab");
+    std::optional<vorn::FocusId> const picker = focused();
+    ASSERT_TRUE(picker);
+    ASSERT_NE(picker, whole);
+    for (std::vector<char const*> const& presses : {std::vector{"escape"}, std::vector{"down", "enter"}}) {
+        key("enter");
+        ASSERT_TRUE(ChatPanelTestView::of(read()).title_menu.open) << "Return on the picker opens the menu";
+        EXPECT_NE(focused(), picker) << "the menu takes the focus";
+        for (char const* press : presses) {
+            key(press);
+        }
+        settle();
+        EXPECT_FALSE(ChatPanelTestView::of(read()).title_menu.open) << presses.back() << " closes the menu";
+        EXPECT_EQ(focused(), picker) << "after " << presses.back() << " the focus is back on the picker";
+    }
+}
+
 TEST(RebuiltMessages, RatingKeysRefusalsAndRoles)
 {
     using api::chat_sessions::ChatRole;
@@ -455,9 +483,6 @@ TEST_F(SessionsTest, ClosingTheDialogCancelsItsReadAndGivesFocusBack)
 // back to the draft it was opened from.
 TEST_F(SessionsTest, TheFilesDialogHoldsTabAndEscapeGivesTheFocusBack)
 {
-    // Open: since the panel's state went private the dialog keeps the focus on its body when it
-    // opens, not on its one row, and the cause is not found yet.
-    GTEST_SKIP() << "the files dialog opens with the focus on its body, not its first row";
     build = [this](vorn::Window&, vorn::App&) {
         return vorn::into_any_element(ui::focus_navigation(vorn::div().size_full().child(vorn::AnyView(*panel))));
     };
@@ -467,7 +492,10 @@ TEST_F(SessionsTest, TheFilesDialogHoldsTabAndEscapeGivesTheFocusBack)
     focus(draft);
     act([](ChatPanel& p, vorn::Window& w, vorn::Context<ChatPanel>& c) { p.open_files(std::nullopt, w, c); });
     settle();
-    draw();
+    // The dialog moves the focus from its body to its first tab stop in the frame after the one
+    // that first drew it, so this one comes as the platform asks for it, its callbacks first.
+    platform->simulate_request_frame();
+    cx->run_until_parked();
     ASSERT_TRUE(ChatPanelTestView::of(read()).files.dialog);
     // The session has one file: its row is the dialog's one tab stop, which Tab keeps.
     std::optional<vorn::FocusId> const row = focused();

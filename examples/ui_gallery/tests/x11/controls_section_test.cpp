@@ -236,9 +236,6 @@ vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, XTestInput input, Windo
 
 TEST(GalleryControls, TabWalksTheControlsKeysPressThemAndTheTitleStripAsksTheWindowManager)
 {
-    // Open: the link text's followable link is a tab stop now, which the section's list of stops
-    // does not record yet.
-    GTEST_SKIP() << "the section's recorded stops leave out the link text's tab stop";
     vorn_linux::testing::PrivateXServer server("1100x820x24");
     ASSERT_NE(server.connection(), nullptr) << "Xvfb did not start";
     WindowManagerStandIn wm(server.display());
