@@ -2,6 +2,7 @@
 
 #include <openssl/err.h>
 #include <openssl/ssl.h>
+#include <openssl/x509_vfy.h>
 
 #include <fmt/format.h>
 
@@ -21,6 +22,42 @@ std::string openssl_reason(std::string_view fallback)
     return fmt::format("{}: {}", fallback, buffer);
 }
 
+// The system's roots, read once a process. Read from one bundle file, as Debian ships them, they
+// are all decoded at once, and the program's clients each made a context at start-up: reading them
+// for every one was a third of the CPU before the first frame.
+std::expected<X509_STORE*, TlsError> const& system_roots()
+{
+    static std::expected<X509_STORE*, TlsError> const roots = []() -> std::expected<X509_STORE*, TlsError> {
+        X509_STORE* store = X509_STORE_new();
+        if (store == nullptr || X509_STORE_set_default_paths(store) != 1) {
+            X509_STORE_free(store);
+            return std::unexpected(TlsError{openssl_reason("the system trust store could not be read")});
+        }
+        return store;
+    }();
+    return roots;
+}
+
+// A context of our own starts with an empty store and shares the process's roots. One that comes
+// with roots in it (the transfer library puts its own there, with its own flags) keeps its store,
+// and the default paths are added to it as before.
+std::expected<void, TlsError> trust_system_roots(SSL_CTX* context)
+{
+    X509_STORE* own = SSL_CTX_get_cert_store(context);
+    if (own != nullptr && sk_X509_OBJECT_num(X509_STORE_get0_objects(own)) > 0) {
+        if (SSL_CTX_set_default_verify_paths(context) != 1) {
+            return std::unexpected(TlsError{openssl_reason("the system trust store could not be read")});
+        }
+        return {};
+    }
+    auto const& roots = system_roots();
+    if (!roots) {
+        return std::unexpected(roots.error());
+    }
+    SSL_CTX_set1_cert_store(context, *roots);
+    return {};
+}
+
 }  // namespace
 
 std::expected<void, TlsError> TlsConfig::apply(ssl_ctx_st* context) const
@@ -37,8 +74,8 @@ std::expected<void, TlsError> TlsConfig::apply(ssl_ctx_st* context) const
         return std::unexpected(TlsError{openssl_reason("no kx groups configured")});
     }
     SSL_CTX_set_options(context, SSL_OP_NO_COMPRESSION | SSL_OP_NO_RENEGOTIATION);
-    if (SSL_CTX_set_default_verify_paths(context) != 1) {
-        return std::unexpected(TlsError{openssl_reason("the system trust store could not be read")});
+    if (auto trusted = trust_system_roots(context); !trusted) {
+        return trusted;
     }
     SSL_CTX_set_verify(context, SSL_VERIFY_PEER, nullptr);
     if (!alpn_.empty()) {

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include <openssl/evp.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
 #include "api/client.h"
 #include "api/tests/support.h"
 
@@ -72,6 +78,36 @@ TEST(Tls, BuildsTheFixedConfiguration)
     auto builder = api::http_client_builder();
     ASSERT_TRUE(builder);
     EXPECT_EQ(builder->tls_config().alpn(), (std::vector<std::string>{"h2", "http/1.1"}));
+}
+
+// The system's roots are read once a process: every context of our own shares that one store. A
+// context the transfer library made already holds roots of its own, with its own flags, and keeps
+// its store, as before.
+TEST(Tls, OurContextsShareOneStoreOfRootsAndAContextWithRootsKeepsItsOwn)
+{
+    auto config = api::tls({"http/1.1"});
+    ASSERT_TRUE(config);
+    using Context = std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)>;
+    Context first(SSL_CTX_new(TLS_client_method()), &SSL_CTX_free);
+    Context second(SSL_CTX_new(TLS_client_method()), &SSL_CTX_free);
+    ASSERT_TRUE(config->apply(first.get()));
+    ASSERT_TRUE(config->apply(second.get()));
+    EXPECT_EQ(SSL_CTX_get_cert_store(first.get()), SSL_CTX_get_cert_store(second.get()));
+
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256"), &EVP_PKEY_free);
+    std::unique_ptr<X509, decltype(&X509_free)> root(X509_new(), &X509_free);
+    ASSERT_TRUE(key && root);
+    X509_NAME_add_entry_by_txt(X509_get_subject_name(root.get()), "CN", MBSTRING_ASC,
+                               reinterpret_cast<unsigned char const*>("A root of its own"), -1, -1, 0);
+    X509_set_issuer_name(root.get(), X509_get_subject_name(root.get()));
+    X509_set_pubkey(root.get(), key.get());
+    ASSERT_GT(X509_sign(root.get(), key.get(), EVP_sha256()), 0);
+    Context library(SSL_CTX_new(TLS_client_method()), &SSL_CTX_free);
+    X509_STORE* own = SSL_CTX_get_cert_store(library.get());
+    ASSERT_EQ(X509_STORE_add_cert(own, root.get()), 1);
+    ASSERT_TRUE(config->apply(library.get()));
+    EXPECT_EQ(SSL_CTX_get_cert_store(library.get()), own);
+    EXPECT_NE(own, SSL_CTX_get_cert_store(first.get()));
 }
 
 TEST(Request, HidesSensitiveValuesFromItsDebugForm)
