@@ -100,7 +100,7 @@ public:
     // ---- the pointer ----
     void follow(PointerChange const& change, vorn::Context<VevuzUvorad>& cx);
     void follow_pointer(vorn::Context<VevuzUvorad>& cx);
-    void tick_blink(vorn::Context<VevuzUvorad>& cx);
+    void tick_blink(std::chrono::milliseconds wait, vorn::Context<VevuzUvorad>& cx);
 
     // ---- the overlay and the menu ----
     vorn::AnyElement render_at(editor::caret_tools::CaretSpot spot, vorn::Window& window, vorn::Context<VevuzUvorad>& cx);
@@ -134,7 +134,9 @@ private:
     void editor_event(editor::EditorEvent event, vorn::Context<VevuzUvorad>& cx);
     void stream_failed(realtime::RealtimeError const& error, vorn::Context<VevuzUvorad>& cx);
     void complete(vorn::Context<VevuzUvorad>& cx);
-    vorn::AnyElement render_look(std::uint8_t level, float height, vorn::Window& window, vorn::App& app) const;
+    // `pulse_seconds` gets the pulse's phase when the look pulses.
+    vorn::AnyElement render_look(std::uint8_t level, float height, std::optional<double>& pulse_seconds, vorn::Window& window,
+                                 vorn::App& app) const;
 
     Assistant assistant_;
     std::optional<generation::Generation> generation_;

@@ -115,6 +115,20 @@ float pulse(double seconds)
     return std::clamp(opacity, 0.0f, 1.0f);
 }
 
+std::chrono::milliseconds pulse_wait(double seconds)
+{
+    // A thirty-second of the bar's strength; the fades' steep middles move further each tick.
+    constexpr float visible_step = 1.0f / 32.0f;
+    float const drawn = pulse(seconds);
+    std::chrono::milliseconds wait = proximity::blink_tick;
+    // Within a period the pulse passes through every strength, so the search ends by then.
+    while (wait < std::chrono::seconds(1) &&
+           std::abs(pulse(seconds + std::chrono::duration<double>(wait).count()) - drawn) < visible_step) {
+        wait += proximity::blink_tick;
+    }
+    return wait;
+}
+
 Progress progress(LookChange const& change, vorn::Instant now, bool instant)
 {
     if (instant) {
@@ -212,10 +226,10 @@ void VevuzUvorad::follow_pointer(vorn::Context<VevuzUvorad>& cx)
     cx.notify();
 }
 
-void VevuzUvorad::tick_blink(vorn::Context<VevuzUvorad>& cx)
+void VevuzUvorad::tick_blink(std::chrono::milliseconds wait, vorn::Context<VevuzUvorad>& cx)
 {
-    blink_task_ = cx.spawn([](vorn::WeakEntity<VevuzUvorad> self, vorn::AsyncApp cx) -> vorn::Task<void> {
-        co_await cx.background_executor().timer(proximity::blink_tick);
+    blink_task_ = cx.spawn([wait](vorn::WeakEntity<VevuzUvorad> self, vorn::AsyncApp cx) -> vorn::Task<void> {
+        co_await cx.background_executor().timer(wait);
         if (!self.update(cx, [](VevuzUvorad& c, vorn::Context<VevuzUvorad>& cx) {
                 c.blink_task_.reset();
                 cx.notify();
@@ -225,7 +239,8 @@ void VevuzUvorad::tick_blink(vorn::Context<VevuzUvorad>& cx)
     });
 }
 
-vorn::AnyElement VevuzUvorad::render_look(std::uint8_t level, float height, vorn::Window& window, vorn::App& app) const
+vorn::AnyElement VevuzUvorad::render_look(std::uint8_t level, float height, std::optional<double>& pulse_seconds,
+                                          vorn::Window& window, vorn::App& app) const
 {
     vorn::Instant const now = app.background_executor().now();
     auto state = window.use_keyed_state<view::LookChange>(vorn::ElementId("vevuz-uvorad-look"), app,
@@ -255,6 +270,7 @@ vorn::AnyElement VevuzUvorad::render_look(std::uint8_t level, float height, vorn
     if (level == 0 && !instant) {
         double const seconds = now < change.at ? 0.0 : std::chrono::duration<double>(now - change.at).count();
         bar = std::move(bar).opacity(view::pulse(seconds));
+        pulse_seconds = seconds;
     }
     if (look.glow_opacity > 0.0f) {
         vorn::Hsla glow = view::look_colour;
@@ -283,8 +299,9 @@ vorn::AnyElement VevuzUvorad::render_at(editor::caret_tools::CaretSpot spot, vor
     bool const stream_open = streaming();
 
     auto caret_box = vorn::div().absolute().left(px(x - spot.bounds.left().value)).top(px(y - spot.bounds.top().value)).h(px(height));
+    std::optional<double> pulse_seconds;
     if (!stream_open) {
-        caret_box = std::move(caret_box).child(render_look(level, height, window, cx));
+        caret_box = std::move(caret_box).child(render_look(level, height, pulse_seconds, window, cx));
     }
     if (level >= 2 && !menu_open) {
         caret_box = std::move(caret_box).child(
@@ -376,7 +393,7 @@ vorn::AnyElement VevuzUvorad::render_at(editor::caret_tools::CaretSpot spot, vor
     }
     bool const busy = level >= 1 || menu_open || stream_open;
     if (!busy && !blink_task_ && !cx->reduced_motion) {
-        tick_blink(cx);
+        tick_blink(pulse_seconds ? view::pulse_wait(*pulse_seconds) : proximity::blink_tick, cx);
     }
     return vorn::into_any_element(std::move(root));
 }

@@ -59,6 +59,11 @@ float curve(float progress);
 // The resting bar's opacity `seconds` after its last change: out over half a second, back in over
 // the next.
 float pulse(double seconds);
+// How long after a frame drawn `seconds` after the last change the bar's next frame is due: the
+// first multiple of the redraw tick by which the pulse has moved a step the eye can tell. The
+// fades' slow ends then draw a frame now and then rather than one each tick, and an idle page
+// costs the frames its caret needs.
+std::chrono::milliseconds pulse_wait(double seconds);
 
 // The caret look's transition state, kept by the window under the overlay.
 struct LookChange {

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "assist/caret/plan.h"
@@ -180,6 +181,31 @@ TEST(CaretLook, TransitionsLast180MsAndTheRestingBarPulsesOnceASecond)
     EXPECT_NEAR(view::pulse(1.0), 1.0f, 1e-5f);
     EXPECT_NEAR(view::pulse(2.25), view::pulse(0.25), 1e-5f);
     EXPECT_LT(view::pulse(0.25), 1.0f);
+}
+
+// The resting bar draws a frame each tick through a fade's steep middle and waits longer at its
+// slow ends, where a tick would change nothing the writer sees; every wait reaches a visible change.
+TEST(CaretLook, PulseFramesFollowHowFastTheBarFades)
+{
+    using namespace std::chrono_literals;
+    struct Case {
+        double seconds;
+        bool one_tick;
+    };
+    for (auto const& [seconds, one_tick] : {
+             Case{0.05, true},   // fading out fast
+             Case{0.55, true},   // coming back in fast
+             Case{0.42, false},  // all but gone
+             Case{0.92, false},  // all but whole
+         }) {
+        SCOPED_TRACE(seconds);
+        std::chrono::milliseconds const wait = view::pulse_wait(seconds);
+        EXPECT_EQ(wait == proximity::blink_tick, one_tick);
+        EXPECT_EQ(wait.count() % proximity::blink_tick.count(), 0);
+        EXPECT_LE(wait, 1s);
+        double const next = seconds + std::chrono::duration<double>(wait).count();
+        EXPECT_GE(std::abs(view::pulse(next) - view::pulse(seconds)), 1.0f / 32.0f);
+    }
 }
 
 }  // namespace
