@@ -121,24 +121,27 @@ void* Nodes::allocate(std::size_t bytes)
     return at;
 }
 
-std::span<Value const> Nodes::items(std::span<Value const> from)
+namespace {
+
+// `from` copied to `into`, room for it in a tree's blocks.
+template <typename T>
+std::span<T const> copied(std::span<T const> from, void* into)
 {
     if (from.empty()) {
         return {};
     }
-    auto* const into = static_cast<Value*>(allocate(from.size_bytes()));
-    std::uninitialized_copy(from.begin(), from.end(), into);
-    return {into, from.size()};
+    T* const first = static_cast<T*>(into);
+    std::uninitialized_copy(from.begin(), from.end(), first);
+    return {first, from.size()};
 }
+
+}  // namespace
+
+std::span<Value const> Nodes::items(std::span<Value const> from) { return copied(from, allocate(from.size_bytes())); }
 
 std::span<Member const> Nodes::members(std::span<Member const> from)
 {
-    if (from.empty()) {
-        return {};
-    }
-    auto* const into = static_cast<Member*>(allocate(from.size_bytes()));
-    std::uninitialized_copy(from.begin(), from.end(), into);
-    return {into, from.size()};
+    return copied(from, allocate(from.size_bytes()));
 }
 
 namespace {
