@@ -159,7 +159,8 @@ std::expected<MessageMeta, DecodeError> MessageMeta::read(Node const& value)
 {
     // The carrier took the metadata as a value first, in which a repeated key holds its last value.
     if (json::has_repeated_keys(value)) {
-        return json::read_buffered<MessageMeta>(json::last_values(value));
+        util::json::Nodes nodes;
+        return json::read_buffered<MessageMeta>(json::last_values(value, nodes));
     }
     return json::read_buffered<MessageMeta>(value);
 }

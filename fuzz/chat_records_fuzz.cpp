@@ -79,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     if (meta) {
         check(*meta);
     }
-    auto const again = api::chat_meta::MessageMeta::read(api::json::last_values(root));
+    util::json::Nodes nodes;
+    auto const again = api::chat_meta::MessageMeta::read(api::json::last_values(root, nodes));
     require(meta.has_value() == again.has_value() && (!meta || *meta == *again));
 
     (void)api::json::read_buffered<api::proposals::EditorProposal>(root);

@@ -2,12 +2,16 @@
 #include "util/json_reader.h"
 #include "util/json_walk.h"
 
+#include <algorithm>
 #include <charconv>
 #include <deque>
-#include <iterator>
+#include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
+#include <sanitizer/asan_interface.h>
 
 #include "util/try.h"
 
@@ -42,6 +46,104 @@ std::optional<std::uint64_t> Value::as_unsigned() const { return integer<std::ui
 
 std::optional<std::int64_t> Value::as_signed() const { return integer<std::int64_t>(*this); }
 
+// The blocks hold values as plain bytes and never run their destructors.
+static_assert(std::is_trivially_copyable_v<Value> && std::is_trivially_destructible_v<Value>);
+static_assert(std::is_trivially_copyable_v<Member> && std::is_trivially_destructible_v<Member>);
+static_assert(alignof(Value) <= alignof(std::max_align_t) && alignof(Member) <= alignof(std::max_align_t));
+
+namespace {
+
+// Blocks grow from a few kilobytes for a small reply to 64 KiB for a large frame. Those of 64 KiB
+// that a tree leaves are kept for the next tree read on the same thread: a frame's tree is
+// megabytes, and memory handed back to the system costs a fault a page to touch again.
+constexpr std::size_t first_block = 4096;
+constexpr std::size_t kept_block = std::size_t{64} << 10;
+constexpr std::size_t most_blocks_kept = 64;
+
+// Set once this thread's kept blocks are freed, for a tree that outlives them (a static one).
+thread_local constinit bool kept_blocks_gone = false;
+
+struct KeptBlocks {
+    std::vector<std::unique_ptr<std::byte[]>> blocks;
+    ~KeptBlocks() { kept_blocks_gone = true; }
+};
+thread_local KeptBlocks kept_blocks;
+
+}  // namespace
+
+Nodes::~Nodes() { keep_blocks(); }
+
+Nodes& Nodes::operator=(Nodes&& other) noexcept
+{
+    if (this != &other) {
+        keep_blocks();
+        blocks_ = std::move(other.blocks_);
+        other.blocks_.clear();
+        free_ = std::exchange(other.free_, nullptr);
+        left_ = std::exchange(other.left_, 0);
+        next_block_ = std::exchange(other.next_block_, 0);
+    }
+    return *this;
+}
+
+void Nodes::keep_blocks()
+{
+    for (Block& block : blocks_) {
+        if (block.size == kept_block && !kept_blocks_gone && kept_blocks.blocks.size() < most_blocks_kept) {
+            // A node read from a tree after it was freed is still caught where the sanitizer runs.
+            ASAN_POISON_MEMORY_REGION(block.bytes.get(), block.size);
+            kept_blocks.blocks.push_back(std::move(block.bytes));
+        }
+    }
+    blocks_.clear();
+}
+
+void* Nodes::allocate(std::size_t bytes)
+{
+    constexpr std::size_t align = std::max(alignof(Value), alignof(Member));
+    bytes = (bytes + align - 1) / align * align;
+    if (bytes > left_) {
+        next_block_ = std::clamp(next_block_ * 2, first_block, kept_block);
+        if (bytes <= kept_block && !kept_blocks_gone && !kept_blocks.blocks.empty()) {
+            blocks_.push_back({std::move(kept_blocks.blocks.back()), kept_block});
+            kept_blocks.blocks.pop_back();
+            ASAN_UNPOISON_MEMORY_REGION(blocks_.back().bytes.get(), kept_block);
+        } else {
+            std::size_t const size = std::max(bytes, next_block_);
+            blocks_.push_back({std::make_unique_for_overwrite<std::byte[]>(size), size});
+        }
+        free_ = blocks_.back().bytes.get();
+        left_ = blocks_.back().size;
+    }
+    void* const at = free_;
+    free_ += bytes;
+    left_ -= bytes;
+    return at;
+}
+
+namespace {
+
+// `from` copied to `into`, room for it in a tree's blocks.
+template <typename T>
+std::span<T const> copied(std::span<T const> from, void* into)
+{
+    if (from.empty()) {
+        return {};
+    }
+    T* const first = static_cast<T*>(into);
+    std::uninitialized_copy(from.begin(), from.end(), first);
+    return {first, from.size()};
+}
+
+}  // namespace
+
+std::span<Value const> Nodes::items(std::span<Value const> from) { return copied(from, allocate(from.size_bytes())); }
+
+std::span<Member const> Nodes::members(std::span<Member const> from)
+{
+    return copied(from, allocate(from.size_bytes()));
+}
+
 namespace {
 
 using Kind = Error::Kind;
@@ -50,7 +152,7 @@ using Kind = Error::Kind;
 class Builder {
 public:
     Builder(Reader& reader, Options const& options, Visitor* visitor)
-        : reader_(reader), tree_depth_(options.tree_depth), visitor_(visitor)
+        : reader_(reader), nodes_(reader.nodes()), tree_depth_(options.tree_depth), visitor_(visitor)
     {
     }
 
@@ -95,9 +197,8 @@ public:
         if (visitor_ != nullptr) {
             visitor_->opened(type, value.begin);
         }
-        // The members or items are gathered in a list kept for this depth, and moved into one
-        // allocation of their size at the end: a frame of thousands of small records then takes
-        // one allocation each, none grown.
+        // The members or items are gathered in a list kept for this depth, and copied into the
+        // tree's blocks at the end, where they stand together.
         if (type == Value::Type::Object) {
             std::vector<Member>& gathered = at(members_, depth);
             std::string_view key;
@@ -112,7 +213,7 @@ public:
                     return false;
                 }
             }
-            value.members.assign(std::make_move_iterator(gathered.begin()), std::make_move_iterator(gathered.end()));
+            value.members = nodes_.members(gathered);
             gathered.clear();
         } else {
             std::vector<Value>& gathered = at(items_, depth);
@@ -122,7 +223,7 @@ public:
                     return false;
                 }
             }
-            value.items.assign(std::make_move_iterator(gathered.begin()), std::make_move_iterator(gathered.end()));
+            value.items = nodes_.items(gathered);
             gathered.clear();
         }
         if (reader_.failed()) {
@@ -147,6 +248,7 @@ private:
     }
 
     Reader& reader_;
+    Nodes& nodes_;
     int const tree_depth_;
     Visitor* const visitor_;
     std::deque<std::vector<Member>> members_;
@@ -162,7 +264,8 @@ std::expected<Document, Error> parse(std::string_view text, Options options)
     auto root = Builder(reader, options, nullptr).document();
     ORLITH_TRY(root);
     Document document;
-    document.root_ = std::move(*root);
+    document.root_ = *root;
+    document.nodes_ = std::move(reader.nodes());
     document.strings_ = std::move(reader.strings());
     return document;
 }

@@ -5,7 +5,9 @@
 #include <deque>
 #include <expected>
 #include <limits>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,10 +33,11 @@ struct Value {
     // Numbers: the value as a double (an infinity or a zero for a token beyond a double's range,
     // when the options keep such numbers).
     double number = 0;
-    std::vector<Value> items;
+    // An array's items and an object's members, kept by the tree's `Nodes`.
+    std::span<Value const> items;
     // A named pair type rather than std::pair: the pair's constructor traits ask whether Value is
     // complete while it is still being declared, which some compilers refuse.
-    std::vector<Member> members;
+    std::span<Member const> members;
     // The offsets of the value's first byte and of the byte after it.
     std::size_t begin = 0;
     std::size_t end = 0;
@@ -51,6 +54,37 @@ struct Value {
 struct Member {
     std::string_view key;
     Value value;
+};
+
+// Where a tree's arrays and objects keep their items and members: blocks that live as long as the
+// tree and never move. A value owns nothing, so a frame of thousands of small records is built in a
+// few allocations and freed at once, not record by record; the largest blocks are kept by the
+// thread that frees them for the next tree it reads (a few megabytes at most).
+class Nodes {
+public:
+    Nodes() = default;
+    Nodes(Nodes&&) noexcept = default;
+    Nodes& operator=(Nodes&& other) noexcept;
+    ~Nodes();
+
+    // Copies of `from`, kept here.
+    std::span<Value const> items(std::span<Value const> from);
+    std::span<Member const> members(std::span<Member const> from);
+
+private:
+    struct Block {
+        std::unique_ptr<std::byte[]> bytes;
+        std::size_t size;
+    };
+
+    void* allocate(std::size_t bytes);
+    // Hands the blocks on to the thread's next tree, or frees them.
+    void keep_blocks();
+
+    std::vector<Block> blocks_;
+    std::byte* free_ = nullptr;
+    std::size_t left_ = 0;
+    std::size_t next_block_ = 0;
 };
 
 struct Options {
@@ -104,8 +138,8 @@ struct Error {
     bool in_low_surrogate = false;
 };
 
-// The parsed text with the storage its decoded strings live in. The values view the text, which
-// must outlive the document.
+// The parsed text with the storage its nodes and decoded strings live in. The values view the text,
+// which must outlive the document.
 class Document {
 public:
     Document() = default;
@@ -117,6 +151,7 @@ public:
 private:
     friend std::expected<Document, Error> parse(std::string_view text, Options options);
     Value root_;
+    Nodes nodes_;
     std::deque<std::string> strings_;
 };
 

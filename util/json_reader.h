@@ -65,6 +65,8 @@ public:
 
     // The decoded strings that views handed out point into, for a caller that keeps them.
     std::deque<std::string>& strings() { return strings_; }
+    // The items and members of the values `read_value` built.
+    Nodes& nodes() { return nodes_; }
 
     // The options for reading `text` whole: a text well-formed as a whole has well-formed strings
     // (each ends at a quote, never inside a character), and one pass over it is cheaper than a pass
@@ -90,6 +92,7 @@ private:
     std::string_view text_;
     Options options_;
     std::deque<std::string> strings_;
+    Nodes nodes_;
     std::size_t at_ = 0;
     int depth_ = 0;
     // Whether the innermost open array or object has given nothing yet.
@@ -97,8 +100,8 @@ private:
     std::optional<Error> error_;
 };
 
-// The value at the cursor as `parse` builds it, its decoded strings kept by the reader: for a
-// caller that pulls most of a text but reads one value by the tree.
+// The value at the cursor as `parse` builds it, its nodes and decoded strings kept by the reader:
+// for a caller that pulls most of a text but reads one value by the tree.
 [[nodiscard]] bool read_value(Reader& reader, Value& value);
 
 // The steps taken for every value, here so that a reader's loop over its records compiles into

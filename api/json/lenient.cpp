@@ -1,5 +1,6 @@
 #include "api/json/lenient.h"
 
+#include <span>
 #include <unordered_map>
 
 namespace api::json {
@@ -9,7 +10,7 @@ namespace {
 // Past this many members a map finds the repeats; below it a scan is cheaper.
 constexpr std::size_t scan_limit = 16;
 
-bool repeats_among(std::vector<util::json::Member> const& members)
+bool repeats_among(std::span<util::json::Member const> members)
 {
     if (members.size() <= scan_limit) {
         for (std::size_t i = 0; i < members.size(); ++i) {
@@ -32,7 +33,7 @@ bool repeats_among(std::vector<util::json::Member> const& members)
 }
 
 // Whether a member is followed by another of the same key.
-std::vector<bool> superseded(std::vector<util::json::Member> const& members)
+std::vector<bool> superseded(std::span<util::json::Member const> members)
 {
     std::vector<bool> later(members.size(), false);
     std::unordered_map<std::string_view, std::size_t> last;
@@ -73,21 +74,25 @@ bool has_repeated_keys(Node const& node)
     return false;
 }
 
-Node last_values(Node const& node)
+Node last_values(Node const& node, util::json::Nodes& nodes)
 {
     Node copy = node;
     if (node.type == Node::Type::Array) {
-        for (auto& item : copy.items) {
-            item = last_values(item);
+        std::vector<Node> items;
+        items.reserve(node.items.size());
+        for (auto const& item : node.items) {
+            items.push_back(last_values(item, nodes));
         }
+        copy.items = nodes.items(items);
     } else if (node.type == Node::Type::Object) {
         auto const later = superseded(node.members);
-        copy.members.clear();
+        std::vector<util::json::Member> members;
         for (std::size_t i = 0; i < node.members.size(); ++i) {
             if (!later[i]) {
-                copy.members.push_back({node.members[i].key, last_values(node.members[i].value)});
+                members.push_back({node.members[i].key, last_values(node.members[i].value, nodes)});
             }
         }
+        copy.members = nodes.members(members);
     }
     return copy;
 }

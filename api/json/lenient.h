@@ -15,8 +15,8 @@ namespace api::json {
 [[nodiscard]] bool has_repeated_keys(Node const& node);
 
 // `node` as a parsed value holds it: in every object a repeated key keeps only its last member.
-// The copy views the same text as `node`.
-[[nodiscard]] Node last_values(Node const& node);
+// The copy views the same text as `node`, its arrays and objects kept in `nodes`.
+[[nodiscard]] Node last_values(Node const& node, util::json::Nodes& nodes);
 
 // The entries of an array that read as T and pass `keep`, in order. Null, any value that is not
 // an array, an entry that does not read and one that fails `keep` are dropped without a word.

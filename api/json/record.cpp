@@ -1,5 +1,6 @@
 #include "api/json/record.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <unordered_set>
@@ -456,9 +457,13 @@ std::optional<DecodeError> refused_anywhere(Node const& node, std::string_view t
 {
     switch (node.type) {
     case Node::Type::Number: {
+        // A double too small is zero, one too large no number at all; a whole number that fits 64
+        // bits is kept as it is, however large.
+        if (!std::isinf(node.number)) {
+            return std::nullopt;
+        }
         bool const whole = node.text.starts_with('-') ? node.as_signed().has_value() : node.as_unsigned().has_value();
-        // A double too small is zero, one too large no number at all.
-        if (!(node.is_integer_token() && whole) && std::isinf(node.number)) {
+        if (!(node.is_integer_token() && whole)) {
             util::json::Error const overflow{util::json::Error::Kind::NumberOutOfRange, node.end};
             return DecodeError{util::json::message(overflow, text)};
         }
@@ -472,10 +477,17 @@ std::optional<DecodeError> refused_anywhere(Node const& node, std::string_view t
         }
         return std::nullopt;
     case Node::Type::Object: {
-        // Linear lookup would be too slow for a reply with many members.
+        // Most objects have a few members, where comparing each key with those before it is
+        // cheaper than a set; a reply with many members would make that too slow.
+        constexpr std::size_t scan_limit = 16;
         std::unordered_set<std::string_view> keys;
-        for (auto const& member : node.members) {
-            if (!keys.insert(member.key).second) {
+        bool const scans = node.members.size() <= scan_limit;
+        for (std::size_t i = 0; i < node.members.size(); ++i) {
+            auto const& member = node.members[i];
+            bool const repeated = scans ? std::ranges::any_of(node.members.first(i),
+                                                              [&](auto const& before) { return before.key == member.key; })
+                                        : !keys.insert(member.key).second;
+            if (repeated) {
                 return DecodeError{fmt::format("duplicate field `{}`", member.key)};
             }
             if (auto refused = refused_anywhere(member.value, text)) {

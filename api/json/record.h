@@ -661,11 +661,13 @@ template <Described R>
     R record{};
     if (node.type == Node::Type::Object) {
         std::array<bool, count> seen{};
+        std::size_t next = 0;
         for (auto const& member : node.members) {
-            std::size_t const index = detail::field_index<R>(member.key);
+            std::size_t const index = detail::field_index<R>(member.key, next);
             if (index == count) {
                 continue;
             }
+            next = index + 1;
             if (seen[index]) {
                 return std::unexpected(duplicate_field(member, source));
             }

@@ -216,6 +216,56 @@ TEST(JsonReader, ValuesBelowTheTreeDepthAreCheckedButOnlyPlaced)
 
 // The walk tells every value in the order written, each scalar as it was read (it builds no
 // tree: one value is reused for all of them), and where each array and object stands.
+// A tree's nodes live in blocks its document owns, and the blocks a freed tree leaves are handed to
+// the next tree read on the thread: a tree still held must keep every value while others are read,
+// freed and moved over it.
+TEST(JsonReader, TreesKeepTheirValuesWhileOthersAreReadAndFreed)
+{
+    // Large enough that its nodes fill many blocks of the size that is handed on.
+    auto frame = [](int tag) {
+        std::string text = "[";
+        for (int i = 0; i < 3000; ++i) {
+            text += (i > 0 ? "," : "") + std::string(R"({"tag":)") + std::to_string(tag) + R"(,"i":)" + std::to_string(i) +
+                    R"(,"list":[1,2,3]})";
+        }
+        return text + "]";
+    };
+    auto holds = [](util::json::Document const& document, int tag) {
+        auto const& items = document.root().items;
+        if (items.size() != 3000) {
+            return false;
+        }
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            auto const& members = items[i].members;
+            if (members.size() != 3 || members[0].value.as_signed() != tag ||
+                members[1].value.as_unsigned() != i || members[2].value.items.size() != 3 ||
+                members[2].value.items[2].text != "3") {
+                return false;
+            }
+        }
+        return true;
+    };
+    std::string const one = frame(1);
+    std::string const two = frame(2);
+    std::string const three = frame(3);
+    auto held = util::json::parse(one);
+    ASSERT_TRUE(held);
+    {
+        auto const freed = util::json::parse(two);
+        ASSERT_TRUE(freed && holds(*freed, 2));
+    }
+    auto next = util::json::parse(three);
+    ASSERT_TRUE(next);
+    EXPECT_TRUE(holds(*held, 1));
+    EXPECT_TRUE(holds(*next, 3));
+    // A document moved over another gives up its old tree and keeps the one it takes.
+    *held = std::move(*next);
+    auto const after = util::json::parse(two);
+    ASSERT_TRUE(after);
+    EXPECT_TRUE(holds(*held, 3));
+    EXPECT_TRUE(holds(*after, 2));
+}
+
 TEST(JsonWalk, TellsEveryValueInOrderAndWhereEachContainerStands)
 {
     struct Heard final : util::json::Visitor {
