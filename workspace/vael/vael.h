@@ -79,35 +79,22 @@ enum class Shown : std::uint8_t {
 // The dock while it is not the message field.
 enum class LauncherState : std::uint8_t { Resting, Hovered, Left };
 
-// A line the companion says of its own for a few seconds; dropping it cancels its clearing.
-struct Said {
-    util::SharedString text;
-    std::optional<vorn::Task<void>> clearing;
-    bool celebrates = false;
-};
-
-// The answer's hand-over to the chat panel.
-struct Continuing {
-    enum class State : std::uint8_t { Idle, Opening, Failed };
-    State state = State::Idle;
-    // The run whose hand-over failed.
-    std::string run_id;
-    // The hand-over under way while opening.
-    std::optional<vorn::Task<void>> task;
-};
-
-// The paragraph a message named, tied to the request that answers it.
-struct AskedParagraph {
-    named_paragraph::Named named;
-    std::string request_id;
-};
-
 class Vael {
 public:
     Vael(connection::Connection connection, local::LocalStore store, std::optional<realtime::Realtime> realtime,
          vorn::WeakEntity<Workspace> workspace, vorn::Window& window, vorn::Context<Vael>& cx);
 
     Shown shows() const;
+    vorn::WeakEntity<Workspace> const& workspace() const;
+    // The main window the companion was made in, for its whole life.
+    vorn::AnyWindowHandle const& app_window() const;
+    // Whether the companion has its floating window now.
+    bool is_afloat() const;
+    // The writer's "Stay on top" choice.
+    bool stays_on_top() const;
+    // The walkthrough started or paused; none. A demonstration keeps its progress in it.
+    guidance::Walkthrough* walkthrough();
+    guidance::Walkthrough const* walkthrough() const;
     // A followed turn not dismissed that runs, or ended with something to show.
     bool has_something_to_say() const;
     // The turn's own text the dock shows: the answer, the text streamed so far, or the sentence
@@ -372,73 +359,15 @@ public:
     template <typename F>
     ui::press::ClickHandler listener(F handler, vorn::Context<Vael>& cx) const;
 
-    // Services and handles.
-    local::LocalStore store;
-    connection::Connection connection;
-    std::optional<realtime::Realtime> realtime;
-    vorn::WeakEntity<Workspace> workspace;
-    vorn::Entity<ui::text_area::TextArea> message_field;
+    // The companion's state (state.h), behind its operations.
+    struct State;
 
-    // Conversation and turn.
-    KeptConversation kept_conversation;
-    std::optional<turn::Turn> turn;
-    // The followed run's control, with its id, so that a new message can cancel it.
-    std::optional<std::pair<realtime::vael::VaelControl, std::string>> run_control;
-    contract::Contract contract;
-    std::optional<vorn::Task<void>> follow_task;
-    std::optional<vorn::Task<void>> carry_out_task;
-    std::optional<vorn::Task<void>> submission_task;
-    std::optional<AskedParagraph> asked_paragraph;
-    std::optional<util::SharedString> send_failure;
-    dictation::State dictation;
-    // The transcript of the last voice message: sent unchanged, it goes as spoken.
-    std::optional<std::string> last_transcript;
-    // The requests telling the service a transcript was taken up, by utterance. Held here, not
-    // detached, so that one still waiting when the companion goes ends on the main thread with it;
-    // a detached one whose reply came after the application had gone waited forever.
-    std::map<std::string, vorn::Task<void>> dismissals;
-    std::optional<std::string> dismissed_turn;
-
-    // Dock and figure.
-    bool follow_up_open = false;
-    // Absent: the dock is the message field.
-    std::optional<LauncherState> launcher = LauncherState::Resting;
-    bool hidden = false;
-    bool stays_on_top = true;
-    std::optional<Spotlight> spotlight;
-    std::optional<guidance::Walkthrough> walkthrough;
-    std::optional<Said> saying;
-    offer::StuckOffer stuck_offer;
-    // The keys of notices the writer asked not to hear again, oldest first.
-    std::vector<std::string> quiet;
-    // Reading along, on this computer's choice.
-    bool follows = false;
-    bool watches_voice = false;
-    follow::Follow following;
-    margin::Margin margin;
-    milestones::Milestones milestones;
-    recap::WhereWasI where_was_i;
-    // The page-reading exchange in flight, and the walk down the margin after it.
-    std::optional<vorn::Task<void>> reading;
-    std::optional<read_page::Walk> walk;
-    Continuing continuing;
-    // The run whose answer was copied in the last 2 s, and the task that forgets it.
-    std::optional<std::string> copied;
-    std::optional<vorn::Task<void>> copied_clearing;
-    carry::Carry carry;
-    std::optional<carry::Carrying> carrying;
-    // The figure's last computed rest point.
-    std::optional<vorn::Point<vorn::Pixels>> home;
-    // The target the figure reached, published by the figure each frame it is not on its way.
-    std::shared_ptr<std::optional<vorn::Bounds<vorn::Pixels>>> aimed = std::make_shared<std::optional<vorn::Bounds<vorn::Pixels>>>();
-    std::shared_ptr<bool> window_moved = std::make_shared<bool>(false);
-    std::shared_ptr<kept_settings::Writes> setting_writes;
-    // The main window the companion was made in, for its whole life.
-    vorn::AnyWindowHandle app_window;
-    // Present exactly while the companion has its floating window.
-    std::optional<afloat::Afloat> afloat;
+    Vael(Vael&&) noexcept;
+    Vael& operator=(Vael&&) noexcept;
+    ~Vael();
 
 private:
+    friend struct VaelTestView;
     // The comment leaves the page's listing and the open card, which closes with its last one.
     void take_out_of_view(std::string const& page_id, std::string const& comment_id);
     using Opened = std::expected<std::pair<audio::Audio, audio::Events>, audio::AudioError>;
@@ -455,6 +384,7 @@ private:
     void written_down(connection::RequestResult<api::vael::Utterance> written, bool send_it, vorn::Window& window,
                       vorn::Context<Vael>& cx);
 
+    std::unique_ptr<State> state_;
     std::vector<vorn::Subscription> subscriptions_;
 };
 

@@ -6,13 +6,14 @@
 #include "util/log.h"
 #include "vorn/window/window.h"
 #include "workspace/vael/vael.h"
+#include "workspace/vael/state.h"
 
 namespace workspace::vael {
 
 template <typename F>
 ui::press::ClickHandler Vael::listener(F handler, vorn::Context<Vael>& cx) const
 {
-    return [home = app_window, self = cx.weak_entity(), handler = std::move(handler)](vorn::ClickEvent const& event,
+    return [home = state_->app_window, self = cx.weak_entity(), handler = std::move(handler)](vorn::ClickEvent const& event,
                                                                                        vorn::Window& window, vorn::App& app) {
         util::Result<void> done;
         if (window.handle() == home) {

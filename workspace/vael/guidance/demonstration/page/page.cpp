@@ -64,8 +64,8 @@ Acted selecting(Flow flow, std::uint32_t from, std::uint32_t to, bool animated)
             }
             // The companion's pointer follows the head of the drag.
             (void)flow.vael().update(app, [&](Vael& v, vorn::Context<Vael>& cx) {
-                if (v.walkthrough && v.walkthrough->demonstration) {
-                    v.walkthrough->drag_point = dragged->pointer;
+                if (v.walkthrough() && v.walkthrough()->demonstration) {
+                    v.walkthrough()->drag_point = dragged->pointer;
                 }
                 cx.notify();
             });
