@@ -7,6 +7,28 @@
 #include <utility>
 #include <vector>
 
+#include "realtime/realtime.h"
+#include "ui/text_area/text_area.h"
+#include "vorn/base/focus.h"
+#include "workspace/connection/connection.h"
+#include "workspace/local/local_store.h"
+#include "workspace/vael/afloat.h"
+#include "workspace/vael/carry.h"
+#include "workspace/vael/contract.h"
+#include "workspace/vael/conversation.h"
+#include "workspace/vael/dictation.h"
+#include "workspace/vael/follow/follow.h"
+#include "workspace/vael/guidance/walkthrough.h"
+#include "workspace/vael/kept_settings.h"
+#include "workspace/vael/margin/margin.h"
+#include "workspace/vael/milestones.h"
+#include "workspace/vael/named_paragraph.h"
+#include "workspace/vael/offer.h"
+#include "workspace/vael/presence/presence.h"
+#include "workspace/vael/read_page/read_page.h"
+#include "workspace/vael/recap/recap.h"
+#include "workspace/vael/spotlight.h"
+#include "workspace/vael/turn.h"
 #include "workspace/vael/vael.h"
 
 // The companion's state, for the files that define its members; every other file includes vael.h

@@ -2,50 +2,91 @@
 
 #include <chrono>
 #include <cstdint>
-#include <memory>
 #include <expected>
-#include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "api/vael/ids.h"
+#include "audio/audio.h"
+#include "document/position.h"
 #include "presence/rig.h"
-#include "realtime/realtime.h"
-#include "ui/press.h"
-#include "ui/text_area/text_area.h"
+#include "realtime/vael/reading/answers.h"
+#include "realtime/vael/route.h"
 #include "util/shared_string.h"
 #include "vorn/app/app.h"
-#include "workspace/connection/connection.h"
-#include "workspace/local/local_store.h"
-#include "workspace/vael/afloat.h"
-#include "workspace/vael/carry.h"
-#include "workspace/vael/contract.h"
-#include "workspace/vael/dictation.h"
-#include "workspace/vael/kept_settings.h"
-#include "workspace/vael/conversation.h"
-#include "workspace/vael/follow/follow.h"
-#include "workspace/vael/margin/margin.h"
-#include "workspace/vael/milestones.h"
-#include "workspace/vael/named_paragraph.h"
-#include "workspace/vael/offer.h"
-#include "workspace/vael/presence/presence.h"
-#include "workspace/vael/read_page/read_page.h"
-#include "workspace/vael/recap/recap.h"
-#include "api/vael/replies.h"
-#include "workspace/vael/turn.h"
-#include "workspace/vael/spotlight.h"
-#include "workspace/vael/guidance/walkthrough.h"
-#include "ui/vael_target.h"
 #include "vorn/base/focus.h"
 
+namespace api::vael {
+struct Claim;
+struct SavedReceipt;
+struct Utterance;
+}  // namespace api::vael
+namespace api::vael::context {
+struct Guidance;
+}  // namespace api::vael::context
+namespace api::vael::run {
+struct Action;
+struct Receipt;
+}  // namespace api::vael::run
+namespace editor {
+class Editor;
+}  // namespace editor
+namespace realtime {
+class Realtime;
+}  // namespace realtime
+namespace realtime::vael {
+class VaelRun;
+}  // namespace realtime::vael
+namespace ui::vael_target {
+struct Drawn;
+}  // namespace ui::vael_target
+namespace vorn {
+class AnyElement;
+}  // namespace vorn
 namespace workspace {
 class Workspace;
 }  // namespace workspace
+namespace workspace::connection {
+class Connection;
+class RequestError;
+}  // namespace workspace::connection
+namespace workspace::local {
+class LocalStore;
+}  // namespace workspace::local
+namespace workspace::vael {
+struct Spotlight;
+}  // namespace workspace::vael
+namespace workspace::vael::afloat {
+struct Afloat;
+}  // namespace workspace::vael::afloat
+namespace workspace::vael::follow {
+struct OpenPage;
+}  // namespace workspace::vael::follow
+namespace workspace::vael::follow::watcher {
+struct FinishedParagraph;
+struct WriterBlock;
+}  // namespace workspace::vael::follow::watcher
+namespace workspace::vael::guidance {
+struct Walkthrough;
+}  // namespace workspace::vael::guidance
 namespace workspace::vael::guidance::demonstration {
 struct Scene;
 }  // namespace workspace::vael::guidance::demonstration
+namespace workspace::vael::margin {
+struct Mark;
+}  // namespace workspace::vael::margin
+namespace workspace::vael::presence {
+struct Aim;
+}  // namespace workspace::vael::presence
+namespace workspace::vael::turn {
+struct PageText;
+struct Turn;
+}  // namespace workspace::vael::turn
 
 // The companion of one workspace window: the message field, the kept conversation, the followed
 // turn and what the dock shows. Made by the workspace only when the deployment offers the
@@ -357,7 +398,7 @@ public:
     // The handler of a dock button: run on this companion in its home window, wherever the click
     // came from; a companion or window gone by then is logged.
     template <typename F>
-    ui::press::ClickHandler listener(F handler, vorn::Context<Vael>& cx) const;
+    auto listener(F handler, vorn::Context<Vael>& cx) const;
 
     // The companion's state (state.h), behind its operations.
     struct State;
@@ -374,14 +415,14 @@ private:
     // The steps of a voice message, each back on the main thread.
     void dictation_connected(std::expected<api::vael::ConversationId, util::SharedString> conversation, Opened microphone,
                              api::vael::VoiceId voice, vorn::Window& window, vorn::Context<Vael>& cx);
-    vorn::Task<void> dictation_opened(dictation::SharedEvents events, vorn::Window& window, vorn::Context<Vael>& cx);
+    vorn::Task<void> dictation_opened(std::shared_ptr<audio::Events> events, vorn::Window& window, vorn::Context<Vael>& cx);
     void heard(audio::AudioEvent const& event, vorn::Window& window, vorn::Context<Vael>& cx);
     // What finishing the microphone left: the request that writes the recording down, or none
     // when the voice message failed or went meanwhile.
-    std::optional<vorn::Task<connection::RequestResult<api::vael::Utterance>>> recorded(
+    std::optional<vorn::Task<std::expected<api::vael::Utterance, connection::RequestError>>> recorded(
         std::expected<void, audio::AudioError> const& finished, audio::Events& events, api::vael::VoiceId const& voice,
         api::vael::ConversationId const& conversation, vorn::Context<Vael>& cx);
-    void written_down(connection::RequestResult<api::vael::Utterance> written, bool send_it, vorn::Window& window,
+    void written_down(std::expected<api::vael::Utterance, connection::RequestError> written, bool send_it, vorn::Window& window,
                       vorn::Context<Vael>& cx);
 
     std::unique_ptr<State> state_;

@@ -6,6 +6,7 @@
 #include "workspace/vael/actions/refused.h"
 #include "workspace/vael/guidance/demonstration/fence.h"
 #include "workspace/vael/guidance/demonstration/flow.h"
+#include "workspace/vael/guidance/walkthrough.h"
 #include "workspace/vael/vael.h"
 #include "workspace/workspace.h"
 

@@ -5,6 +5,7 @@
 
 #include "util/log.h"
 #include "workspace/vael/guidance/demonstration/fence.h"
+#include "workspace/vael/guidance/walkthrough.h"
 #include "workspace/vael/vael.h"
 #include "workspace/workspace.h"
 

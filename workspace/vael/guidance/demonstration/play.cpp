@@ -1,4 +1,5 @@
 #include "workspace/vael/guidance/demonstration/step.h"
+#include "workspace/vael/guidance/walkthrough.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael::guidance::demonstration {

@@ -5,6 +5,7 @@
 #include "editor/editor.h"
 #include "vorn/window/window.h"
 #include "workspace/vael/guidance/demonstration/flow.h"
+#include "workspace/vael/guidance/walkthrough.h"
 #include "workspace/vael/vael.h"
 #include "workspace/workspace.h"
 

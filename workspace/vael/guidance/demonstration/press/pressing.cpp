@@ -1,6 +1,7 @@
 #include "workspace/vael/guidance/demonstration/press/pressing.h"
 
 #include "util/log.h"
+#include "workspace/vael/guidance/walkthrough.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael::guidance::demonstration::press {
