@@ -15,11 +15,13 @@
 #include "workspace/navigation/place.h"
 #include "workspace/vael/globals.h"
 #include "workspace/vael/vael.h"
+#include "workspace/vael/tests/vael_view.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using workspace::vael::Vael;
+using workspace::vael::VaelTestView;
 
 // The workspace drawn in its window, gone to `place`: the companion offered beside that page.
 vorn::Entity<Vael> open_beside(bench::SignedWorkspace& s, workspace::navigation::Place::Page place)
@@ -46,7 +48,7 @@ struct Companion : bench::SignedWorkspace {
             workspace::vael::turn::Turn answered("turn-bench", api::vael::SubmissionMode::act);
             answered.answer = "This page has **15** words in **2** paragraphs. The second one opens on the harbour at night.";
             answered.state = api::vael::run::RunState::succeeded;
-            v.turn = std::move(answered);
+            VaelTestView::of(v).turn = std::move(answered);
             c.notify();
         });
         // The figure pops in 2 s after it is first drawn, and the card enters.
@@ -75,7 +77,7 @@ struct Companion : bench::SignedWorkspace {
         platform->simulate_active_status_change(false);
         cx.platform().simulate_active_change(false);
         cx.run_until_parked();
-        auto floating = cx.read_entity(*vael, [](Vael const& v, vorn::App&) { return v.afloat; });
+        auto floating = cx.read_entity(*vael, [](Vael const& v, vorn::App&) { return VaelTestView::of(v).afloat; });
         if (!floating) {
             return std::nullopt;
         }
@@ -109,10 +111,10 @@ struct ReadingAlong : bench::SignedWorkspace {
         draw();
         cx.update_entity(*vael, [&](Vael& v, vorn::Context<Vael>& c) {
             namespace reading = realtime::vael::reading;
-            if (!v.following.page) {
+            if (!VaelTestView::of(v).following.page) {
                 return;
             }
-            auto const& blocks = v.following.page->blocks;
+            auto const& blocks = VaelTestView::of(v).following.page->blocks;
             std::vector<reading::Comment> comments;
             for (std::size_t i = 0; i < 200; ++i) {
                 auto const& block = blocks[i * blocks.size() / 200];
@@ -120,9 +122,9 @@ struct ReadingAlong : bench::SignedWorkspace {
                 comments.push_back({"c" + std::to_string(i), i % 3 == 0 ? reading::CommentKind::Note : reading::CommentKind::Reaction, block.text,
                                     std::move(quote), "The snow came early in the first chapter too.", std::nullopt});
             }
-            v.margin.listed[v.following.page->page_id] = workspace::vael::margin::Listed{std::move(comments), c.background_executor().now()};
+            VaelTestView::of(v).margin.listed[VaelTestView::of(v).following.page->page_id] = workspace::vael::margin::Listed{std::move(comments), c.background_executor().now()};
             v.prune_lost_comments(c);
-            v.margin.card = workspace::vael::margin::OpenCard{{"c0"}, {}};
+            VaelTestView::of(v).margin.card = workspace::vael::margin::OpenCard{{"c0"}, {}};
             c.notify();
         });
         draw();
@@ -133,13 +135,13 @@ struct ReadingAlong : bench::SignedWorkspace {
     std::size_t marks()
     {
         return cx.read_entity(*vael, [](Vael const& v, vorn::App& app) {
-            auto editor = v.following.page ? v.following.page->editor.upgrade() : std::nullopt;
+            auto editor = VaelTestView::of(v).following.page ? VaelTestView::of(v).following.page->editor.upgrade() : std::nullopt;
             return editor ? v.marks(editor->read(app)).size() : 0;
         });
     }
     bool card_open()
     {
-        return cx.read_entity(*vael, [](Vael const& v, vorn::App&) { return v.margin.card && v.opened_comments().size() == 1; });
+        return cx.read_entity(*vael, [](Vael const& v, vorn::App&) { return VaelTestView::of(v).margin.card && v.opened_comments().size() == 1; });
     }
     // The page's frame: the workspace drawn again, and the companion's layer with it.
     void draw()

@@ -29,6 +29,7 @@
 #include "workspace/vael/guidance/demonstration/flow.h"
 #include "workspace/vael/guidance/walkthrough.h"
 #include "workspace/vael/vael.h"
+#include "workspace/vael/tests/vael_view.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ using namespace std::chrono_literals;
 using api::vael::context::Capability;
 using api::vael::context::Guidance;
 using workspace::vael::Vael;
+using workspace::vael::VaelTestView;
 namespace demonstration = workspace::vael::guidance::demonstration;
 
 constexpr char const* many_pages_project = "project-salt-road";
@@ -139,7 +141,7 @@ struct Guided : Walkthroughs {
     }
     bool pointing()
     {
-        return with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.spotlight && v.spotlight->target == "editor.options"; });
+        return with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return VaelTestView::of(v).spotlight && VaelTestView::of(v).spotlight->target == "editor.options"; });
     }
 };
 
@@ -197,7 +199,7 @@ struct Demonstrating : Walkthroughs {
     {
         with_vael([&](Vael& v, vorn::Window& window, vorn::Context<Vael>& c) {
             auto const fence = demonstration::Fence::of(entity->read(c), window, c);
-            v.walkthrough = workspace::vael::guidance::begin(Guidance{.capability = Capability::rewrite}, true, fence, "project-long-winter");
+            VaelTestView::of(v).walkthrough = workspace::vael::guidance::begin(Guidance{.capability = Capability::rewrite}, true, fence, "project-long-winter");
         });
     }
     std::optional<vorn::Entity<editor::Editor>> editor()
@@ -244,8 +246,8 @@ void BM_DragStepOnTheLongPage(benchmark::State& state)
             auto dragged = editor->update(app, [&](editor::Editor& e, vorn::Context<editor::Editor>& c) { return e.drag_on(*drag, elapsed, false, c); });
             lost += dragged ? 0 : 1;
             (void)screen.vael->update(app, [&](Vael& v, vorn::Context<Vael>& c) {
-                if (dragged && v.walkthrough) {
-                    v.walkthrough->drag_point = dragged->pointer;
+                if (dragged && v.walkthrough()) {
+                    v.walkthrough()->drag_point = dragged->pointer;
                 }
                 c.notify();
             });

@@ -152,7 +152,7 @@ vorn::AnyElement Workspace::render(vorn::Window& window, vorn::Context<Workspace
     shell::Overlays overlays;
     // The companion stays beside every place but the writing record, unless it floats above
     // other applications.
-    if (auto companion = vael(); companion && !place.is<Place::WritingRecord>() && !companion->read(cx).afloat) {
+    if (auto companion = vael(); companion && !place.is<Place::WritingRecord>() && !companion->read(cx).is_afloat()) {
         overlays.companion = vorn::into_any_element(vorn::AnyView(*companion));
     }
     overlays.menus = panels_->menu_slot.render(ui::menu_slot::host_priority, window, cx);

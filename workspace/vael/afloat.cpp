@@ -3,6 +3,7 @@
 // is kept only when no other opening overtook it.
 
 #include "workspace/vael/afloat.h"
+#include "workspace/vael/state.h"
 
 #include <algorithm>
 
@@ -127,11 +128,11 @@ void open_step(Opening const& opening, vorn::App& app)
 
 void Vael::go_afloat(vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    auto owner = workspace.upgrade();
+    auto owner = state_->workspace.upgrade();
     if (!owner) {
         return;
     }
-    if (!stays_on_top || afloat || hidden || owner->read(cx).history().current.is<navigation::Place::WritingRecord>()) {
+    if (!state_->stays_on_top || state_->afloat || state_->hidden || owner->read(cx).history().current.is<navigation::Place::WritingRecord>()) {
         return;
     }
     auto const hit = ui::vael_target::VaelTargets::all_on_screen("vael.pointer", window, cx);
@@ -143,24 +144,24 @@ void Vael::go_afloat(vorn::Window& window, vorn::Context<Vael>& cx)
     vorn::Point<vorn::Pixels> const origin = platform->bounds().origin;
     vorn::Point<vorn::Pixels> const screen_point{origin.x + hit.front().origin.x + afloat::to_anchor.x,
                                                  origin.y + hit.front().origin.y + afloat::to_anchor.y};
-    afloat::Opening opening{afloat::floating_options(*display), app_window, cx.weak_entity(), screen_point, window.rem_size()};
+    afloat::Opening opening{afloat::floating_options(*display), state_->app_window, cx.weak_entity(), screen_point, window.rem_size()};
     cx->defer([opening = std::move(opening)](vorn::App& app) { afloat::open_step(opening, app); });
 }
 
 void Vael::record_afloat(afloat::Afloat floating, vorn::Context<Vael>& cx)
 {
     // A second opening overtook this one, or the writer hid the companion meanwhile.
-    if (afloat || hidden) {
+    if (state_->afloat || state_->hidden) {
         land(floating.window, cx);
         return;
     }
-    afloat = std::move(floating);
-    if (!launcher) {
+    state_->afloat = std::move(floating);
+    if (!state_->launcher) {
         // A draft moves into the follow-up field under the caption; an empty field just closes.
-        follow_up_open = !util::utf8::trim_white_space(std::string_view(message_field.read(cx).content.text)).empty();
-        launcher = LauncherState::Resting;
+        state_->follow_up_open = !util::utf8::trim_white_space(std::string_view(state_->message_field.read(cx).content.text)).empty();
+        state_->launcher = LauncherState::Resting;
     }
-    carrying.reset();
+    state_->carrying.reset();
     moved_between_windows(cx);
 }
 
@@ -171,11 +172,11 @@ void Vael::land(vorn::AnyWindowHandle floating, vorn::Context<Vael>& cx)
 
 void Vael::come_back(vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    auto floating = std::exchange(afloat, std::nullopt);
+    auto floating = std::exchange(state_->afloat, std::nullopt);
     if (!floating) {
         return;
     }
-    auto const field = message_field.read(cx).focus_handle;
+    auto const field = state_->message_field.read(cx).focus_handle;
     auto focused = cx->update_window_id<vorn::Window>(floating->window.window_id(), [&](vorn::Window& w, vorn::App&) {
         bool const in_field = w.input() && w.input()->is_focused(field);
         w.remove();
@@ -190,10 +191,10 @@ void Vael::come_back(vorn::Window& window, vorn::Context<Vael>& cx)
                                             floating->origin.y + floating->perch.y - window_origin.y};
     auto const viewport = window.viewport_size();
     if (landing.x.value >= 0 && landing.y.value >= 0 && landing.x < viewport.width && landing.y < viewport.height) {
-        carry.put_down = carry::PutDown{visit(), landing, home};
-        carrying.reset();
+        state_->carry.put_down = carry::PutDown{visit(), landing, state_->home};
+        state_->carrying.reset();
     }
-    if (focused.value_or(false) && follow_up_open && window.input()) {
+    if (focused.value_or(false) && state_->follow_up_open && window.input()) {
         window.input()->focus(field, cx);
     }
     moved_between_windows(cx);
@@ -201,7 +202,7 @@ void Vael::come_back(vorn::Window& window, vorn::Context<Vael>& cx)
 
 void Vael::come_back_from_the_screen(vorn::Context<Vael>& cx)
 {
-    cx->defer([home_window = app_window, self = cx.weak_entity()](vorn::App& app) {
+    cx->defer([home_window = state_->app_window, self = cx.weak_entity()](vorn::App& app) {
         auto back = app.update_window_id<vorn::Window>(home_window.window_id(), [&](vorn::Window& window, vorn::App& app) {
             return self.update(app, [&](Vael& v, vorn::Context<Vael>& c) { v.come_back(window, c); });
         });
@@ -214,8 +215,8 @@ void Vael::come_back_from_the_screen(vorn::Context<Vael>& cx)
 
 void Vael::moved_between_windows(vorn::Context<Vael>& cx)
 {
-    *window_moved = true;
-    if (auto owner = workspace.upgrade()) {
+    *state_->window_moved = true;
+    if (auto owner = state_->workspace.upgrade()) {
         owner->update(cx, [](Workspace&, vorn::Context<Workspace>& c) { c.notify(); });
     }
     cx.notify();
@@ -223,7 +224,7 @@ void Vael::moved_between_windows(vorn::Context<Vael>& cx)
 
 void Vael::leave_screen(Vael& companion, vorn::App& app)
 {
-    auto floating = std::exchange(companion.afloat, std::nullopt);
+    auto floating = std::exchange(companion.state_->afloat, std::nullopt);
     if (!floating) {
         return;
     }

@@ -8,6 +8,7 @@
 #include "vorn/window/window.h"
 #include "workspace/vael/afloat.h"
 #include "workspace/vael/menu.h"
+#include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael::afloat {
@@ -64,7 +65,7 @@ vorn::AnyElement Overlay::render(vorn::Window& window, vorn::Context<Overlay>& c
                          })
                          .on_action<menu::StayOnTop>([companion](menu::StayOnTop const&, vorn::Window& window, vorn::App& app) {
                              on_companion(companion, window, app, [](Vael& v, vorn::Window&, vorn::Context<Vael>& c) {
-                                 v.stay_on_top(!v.stays_on_top, c);
+                                 v.stay_on_top(!v.stays_on_top(), c);
                              });
                          })
                          .on_action<menu::HideVael>([companion](menu::HideVael const&, vorn::Window& window, vorn::App& app) {
@@ -73,7 +74,7 @@ vorn::AnyElement Overlay::render(vorn::Window& window, vorn::Context<Overlay>& c
                          .on_action<OpenOrlith>([self](OpenOrlith const&, vorn::Window& window, vorn::App& app) {
                              (void)self.update(app, [&](Overlay& o, vorn::Context<Overlay>& c) { o.open_orlith(window, c); });
                          });
-    if (auto alive = companion_.upgrade(); alive && alive->read(cx).afloat) {
+    if (auto alive = companion_.upgrade(); alive && alive->read(cx).is_afloat()) {
         root = std::move(root).child(vorn::AnyView(*alive));
     }
     for (auto& menu : menu_.render(ui::menu_slot::host_priority, window, cx)) {
@@ -114,7 +115,7 @@ void Overlay::open_orlith(vorn::Window&, vorn::Context<Overlay>& cx)
     if (!companion) {
         return;
     }
-    auto const home = companion->read(cx).app_window;
+    auto const home = companion->read(cx).app_window();
     auto activated = cx->update_window_id<vorn::Window>(home.window_id(), [](vorn::Window& window, vorn::App& app) {
         bring_forward(window, app);
     });

@@ -8,6 +8,7 @@
 #include "vorn/elements/div.h"
 #include "vorn/window/window.h"
 #include "workspace/vael/afloat.h"
+#include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {
@@ -53,11 +54,11 @@ vorn::AnyElement Vael::render_afloat(vorn::Window& window, vorn::Context<Vael>& 
 {
     auto const look_now = look(cx);
     rest_by_look(look_now, cx);
-    float const growth = transition::toggled(vorn::ElementId("vael-follow-up-grown"), follow_up_open, grown_timing, window, cx);
+    float const growth = transition::toggled(vorn::ElementId("vael-follow-up-grown"), state_->follow_up_open, grown_timing, window, cx);
     std::optional<vorn::AnyElement> caption = render_caption(nullptr, window, cx, growth);
-    float const shown = transition::toggled(vorn::ElementId("vael-presence-shown"), !hidden, shown_timing, window, cx);
+    float const shown = transition::toggled(vorn::ElementId("vael-presence-shown"), !state_->hidden, shown_timing, window, cx);
     auto self = cx.weak_entity();
-    presence::PointerBuild pointer = [self, hidden = hidden] {
+    presence::PointerBuild pointer = [self, hidden = state_->hidden] {
         return hidden ? vorn::into_any_element(vorn::div()) : render_pointer(self, true);
     };
     presence::Presence figure = presence::Presence([self](vorn::Window&, vorn::App& app) {
@@ -66,16 +67,16 @@ vorn::AnyElement Vael::render_afloat(vorn::Window& window, vorn::Context<Vael>& 
                                         return presence::Aim{};
                                     }
                                     Vael const& v = alive->read(app);
-                                    auto const spot = v.carrying ? v.carrying->position
-                                                      : v.afloat ? v.afloat->perch
+                                    auto const spot = v.state_->carrying ? v.state_->carrying->position
+                                                      : v.state_->afloat ? v.state_->afloat->perch
                                                                  : vorn::Point<vorn::Pixels>{};
                                     return presence::Aim{std::nullopt, spot, false};
                                 })
                                     .pointer(std::move(pointer))
-                                    .moved_flag(window_moved)
+                                    .moved_flag(state_->window_moved)
                                     .light(!theme::ActiveTheme::theme(cx).is_dark)
-                                    .held(carrying.has_value())
-                                    .visible(!hidden || shown >= barely)
+                                    .held(state_->carrying.has_value())
+                                    .visible(!state_->hidden || shown >= barely)
                                     .look(look_now)
                                     .layer(0, shown);
     if (caption) {
@@ -88,7 +89,7 @@ vorn::AnyElement Vael::render_afloat(vorn::Window& window, vorn::Context<Vael>& 
                          .inset(vorn::px(0))
                          .child(press_listener(self))
                          .child(vorn::AnyElement::make(std::move(figure)));
-    if (auto carried = render_carrying(carrying.has_value(), cx)) {
+    if (auto carried = render_carrying(state_->carrying.has_value(), cx)) {
         root = std::move(root).child(std::move(*carried));
     }
     return vorn::into_any_element(std::move(root));

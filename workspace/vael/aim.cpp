@@ -5,6 +5,7 @@
 #include "editor/editor.h"
 #include "workspace/vael/vael.h"
 #include "workspace/workspace.h"
+#include "workspace/vael/state.h"
 
 namespace workspace::vael {
 
@@ -65,10 +66,10 @@ std::optional<vorn::Point<vorn::Pixels>> caret_spot(editor::Editor const& e)
 
 Look Vael::idle_look(vorn::App const& app) const
 {
-    if (!follows || !following.page) {
+    if (!state_->follows || !state_->following.page) {
         return Look::Idle;
     }
-    auto editor = following.page->editor.upgrade();
+    auto editor = state_->following.page->editor.upgrade();
     if (!editor) {
         return Look::Idle;
     }
@@ -78,13 +79,13 @@ Look Vael::idle_look(vorn::App const& app) const
 
 Look Vael::turn_look(vorn::App const& app) const
 {
-    if (send_failure) {
+    if (state_->send_failure) {
         return Look::Declined;
     }
-    if (turn && turn->failure && dismissed_turn != turn->id) {
+    if (state_->turn && state_->turn->failure && state_->dismissed_turn != state_->turn->id) {
         return Look::Declined;
     }
-    if (auto owner = workspace.upgrade()) {
+    if (auto owner = state_->workspace.upgrade()) {
         if (auto editor = owner->read(app).vael_editor(app)) {
             if (auto head = editor->read(app).draft_head()) {
                 return head->typing ? Look::Writing : Look::Thinking;
@@ -95,14 +96,14 @@ Look Vael::turn_look(vorn::App const& app) const
     if (pointing_at()) {
         return Look::Guiding;
     }
-    if (turn) {
-        if (!turn->ends()) {
+    if (state_->turn) {
+        if (!state_->turn->ends()) {
             return Look::Thinking;
         }
-        if (!turn->actions.empty() || turn->artifact) {
+        if (!state_->turn->actions.empty() || state_->turn->artifact) {
             return Look::Done;
         }
-        if (turn->answer || !turn->streamed.empty()) {
+        if (state_->turn->answer || !state_->turn->streamed.empty()) {
             return Look::Breathing;
         }
     }
@@ -111,19 +112,19 @@ Look Vael::turn_look(vorn::App const& app) const
 
 Look Vael::look(vorn::App const& app) const
 {
-    if (submission_task) {
+    if (state_->submission_task) {
         return Look::Thinking;
     }
     switch (shows()) {
     case Shown::Saying:
-        return saying && saying->celebrates ? Look::Done : Look::Breathing;
+        return state_->saying && state_->saying->celebrates ? Look::Done : Look::Breathing;
     case Shown::PageBeingRead:
     case Shown::Remembering:
         return Look::Thinking;
     case Shown::ReadingWalk:
         return Look::Guiding;
     case Shown::NoticeShown:
-        return following.notice && std::holds_alternative<follow::Failed>(*following.notice) ? Look::Declined : Look::Guiding;
+        return state_->following.notice && std::holds_alternative<follow::Failed>(*state_->following.notice) ? Look::Declined : Look::Guiding;
     case Shown::Talking:
         return turn_look(app);
     case Shown::RecapShown:
@@ -150,12 +151,12 @@ presence::Aim Vael::docked_aim(std::optional<presence::Aim> const& fixed, vorn::
     std::optional<vorn::Point<vorn::Pixels>> page_spot;
     std::optional<editor::agent::draft::Head> draft_head;
     std::optional<std::pair<std::vector<vorn::Bounds<vorn::Pixels>>, vorn::Bounds<vorn::Pixels>>> lit;
-    if (auto owner = workspace.upgrade()) {
+    if (auto owner = state_->workspace.upgrade()) {
         if (auto editor = owner->read(app).vael_editor(app)) {
             editor::Editor const& e = editor->read(app);
             draft_head = e.draft_head();
             lit = pointed_words(e);
-            if (follows && e.caret.active) {
+            if (state_->follows && e.caret.active) {
                 rest = caret_spot(e);
             }
             if (auto const& frame = e.frame()) {
@@ -167,26 +168,26 @@ presence::Aim Vael::docked_aim(std::optional<presence::Aim> const& fixed, vorn::
             }
         }
     }
-    if (!rest && follow_up_open && *carry.resting) {
-        rest = *carry.resting;
+    if (!rest && state_->follow_up_open && *state_->carry.resting) {
+        rest = *state_->carry.resting;
     }
     if (!rest) {
         rest = page_spot;
     }
-    if (!rest && home && home->x.value >= 0 && home->x.value <= vw && home->y.value >= 0 && home->y.value <= vh) {
-        rest = home;
+    if (!rest && state_->home && state_->home->x.value >= 0 && state_->home->x.value <= vw && state_->home->y.value >= 0 && state_->home->y.value <= vh) {
+        rest = state_->home;
     }
     if (!rest) {
         rest = vorn::Point<vorn::Pixels>{vorn::px(vw - 112.0f), vorn::px(vh / 2.0f)};
     }
-    home = rest;
+    state_->home = rest;
 
-    if (carrying) {
-        return {std::nullopt, carrying->position, false};
+    if (state_->carrying) {
+        return {std::nullopt, state_->carrying->position, false};
     }
     // A demonstration's selection drag carries the pointer along with its head.
-    if (walkthrough && walkthrough->demonstration && walkthrough->drag_point) {
-        return {std::nullopt, *walkthrough->drag_point, true};
+    if (state_->walkthrough && state_->walkthrough->demonstration && state_->walkthrough->drag_point) {
+        return {std::nullopt, *state_->walkthrough->drag_point, true};
     }
     if (draft_head) {
         if (fixed) {
@@ -201,8 +202,8 @@ presence::Aim Vael::docked_aim(std::optional<presence::Aim> const& fixed, vorn::
                 : vorn::Point<vorn::Pixels>{line.origin.x, vorn::px(line.origin.y.value - 20.0f)};
         return {std::nullopt, spot, true};
     }
-    if (carry.put_down && carry::holds(*carry.put_down, visit(), *carry.resting)) {
-        return {std::nullopt, carry.put_down->at, false};
+    if (state_->carry.put_down && carry::holds(*state_->carry.put_down, visit(), *state_->carry.resting)) {
+        return {std::nullopt, state_->carry.put_down->at, false};
     }
     if (fixed) {
         return *fixed;

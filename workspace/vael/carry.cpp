@@ -1,4 +1,5 @@
 #include "workspace/vael/carry.h"
+#include "workspace/vael/state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -101,7 +102,7 @@ bool Vael::start_carrying(vorn::Point<vorn::Pixels> mouse, vorn::Window& window,
 {
     // Docked, a figure sent to point at something stays on its errand. It sits on the control it
     // points at, so the press is the writer's, meant for that control: it is left to go through.
-    if (spotlight) {
+    if (state_->spotlight) {
         return false;
     }
     auto const hit = only("vael.pointer", window, cx);
@@ -109,9 +110,9 @@ bool Vael::start_carrying(vorn::Point<vorn::Pixels> mouse, vorn::Window& window,
         return true;
     }
     vorn::Point<vorn::Pixels> const anchor{hit->origin.x + to_anchor.x, hit->origin.y + to_anchor.y};
-    carrying = carry::Carrying{anchor, {anchor.x - mouse.x, anchor.y - mouse.y}, anchor};
-    carry.put_down.reset();
-    carry.rest_timer.reset();
+    state_->carrying = carry::Carrying{anchor, {anchor.x - mouse.x, anchor.y - mouse.y}, anchor};
+    state_->carry.put_down.reset();
+    state_->carry.rest_timer.reset();
     cx.notify();
     return true;
 }
@@ -140,8 +141,8 @@ std::optional<vorn::AnyElement> Vael::render_carrying(bool is_carrying, vorn::Co
                                          v.put_down(window, c);
                                          return;
                                      }
-                                     if (v.carrying) {
-                                         v.carrying->position = carry::carried_to(event.position, v.carrying->grab, window.viewport_size());
+                                     if (v.state_->carrying) {
+                                         v.state_->carrying->position = carry::carried_to(event.position, v.state_->carrying->grab, window.viewport_size());
                                          c.notify();
                                      }
                                  });
@@ -165,11 +166,11 @@ std::optional<vorn::AnyElement> Vael::render_carrying(bool is_carrying, vorn::Co
 
 void Vael::put_down(vorn::Window&, vorn::Context<Vael>& cx)
 {
-    auto const held = std::exchange(carrying, std::nullopt);
+    auto const held = std::exchange(state_->carrying, std::nullopt);
     if (!held) {
         return;
     }
-    carry.put_down = carry::PutDown{visit(), held->position, home};
+    state_->carry.put_down = carry::PutDown{visit(), held->position, state_->home};
     cx.notify();
 }
 
@@ -180,8 +181,8 @@ std::string Vael::visit() const
     case Shown::Saying:
     case Shown::Talking:
     case Shown::Nothing:
-        if (turn) {
-            first = fmt::format("turn: {}", turn->id);
+        if (state_->turn) {
+            first = fmt::format("turn: {}", state_->turn->id);
         }
         break;
     case Shown::PageBeingRead:
@@ -198,41 +199,41 @@ std::string Vael::visit() const
         break;
     case Shown::ReadingWalk:
         // Each reaction of the walk is a visit of its own, so the figure moves on.
-        if (walk && walk->index < walk->comments.size()) {
-            first = fmt::format("walk: {}", walk->comments[walk->index].id);
+        if (state_->walk && state_->walk->index < state_->walk->comments.size()) {
+            first = fmt::format("walk: {}", state_->walk->comments[state_->walk->index].id);
         }
         break;
     case Shown::NoticeShown:
-        if (following.notice) {
-            auto const* noticed = std::get_if<follow::Noticed>(&*following.notice);
+        if (state_->following.notice) {
+            auto const* noticed = std::get_if<follow::Noticed>(&*state_->following.notice);
             first = fmt::format("notice: {}", noticed ? std::string_view(noticed->notice.note)
-                                                      : std::get<follow::Failed>(*following.notice).message.view());
+                                                      : std::get<follow::Failed>(*state_->following.notice).message.view());
         }
         break;
     case Shown::Purr:
-        if (following.struck) {
-            first = fmt::format("purr: {}", following.struck->striking);
+        if (state_->following.struck) {
+            first = fmt::format("purr: {}", state_->following.struck->striking);
         }
         break;
     }
-    return fmt::format("{} @ {}", first, spotlight ? spotlight->target : std::string());
+    return fmt::format("{} @ {}", first, state_->spotlight ? state_->spotlight->target : std::string());
 }
 
 void Vael::rest_by_look(::presence::rig::Look look, vorn::Context<Vael>& cx)
 {
     bool const idle = look == ::presence::rig::Look::Idle || look == ::presence::rig::Look::AtCaret;
-    if (!idle || !carry.put_down) {
-        carry.rest_timer.reset();
+    if (!idle || !state_->carry.put_down) {
+        state_->carry.rest_timer.reset();
         return;
     }
-    if (carry.rest_timer) {
+    if (state_->carry.rest_timer) {
         return;
     }
-    carry.rest_timer = cx.spawn([](vorn::WeakEntity<Vael> self, vorn::AsyncApp app) -> vorn::Task<void> {
+    state_->carry.rest_timer = cx.spawn([](vorn::WeakEntity<Vael> self, vorn::AsyncApp app) -> vorn::Task<void> {
         co_await app.background_executor().timer(carry::rest);
         auto alive = self.update(app, [](Vael& v, vorn::Context<Vael>& c) {
-            v.carry.put_down.reset();
-            v.carry.rest_timer.reset();
+            v.state_->carry.put_down.reset();
+            v.state_->carry.rest_timer.reset();
             c.notify();
         });
         if (!alive) {

@@ -2,6 +2,7 @@
 #include "util/log.h"
 #include "workspace/vael/chats.h"
 #include "workspace/vael/start_in.h"
+#include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
 #include "workspace/workspace.h"
 
@@ -11,16 +12,16 @@ namespace workspace::vael {
 
 void Vael::continue_in_chat(vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    auto home = workspace.upgrade();
-    if (!home || !turn) {
+    auto home = state_->workspace.upgrade();
+    if (!home || !state_->turn) {
         return;
     }
     // The chat opens beside the page in the main window: a floating companion brings it forward.
-    if (afloat) {
+    if (state_->afloat) {
         afloat::bring_forward(window, cx);
     }
     auto project = cx.read_entity(*home).vael_context(window, cx).project_id;
-    auto task = cx.spawn_in(window, [run = turn->id, connection = connection, project = std::move(project), home = workspace](
+    auto task = cx.spawn_in(window, [run = state_->turn->id, connection = state_->connection, project = std::move(project), home = state_->workspace](
                                         vorn::WeakEntity<Vael> self, vorn::AsyncWindowContext cx) -> vorn::Task<void> {
         auto call = start_in(cx.app(), cx.window(), connection, [run, project](api::Client const& client, std::string const& token) {
             return client.continue_vael_in_chat(token, api::vael::RunId{run}, project.value_or(""));
@@ -48,11 +49,11 @@ void Vael::continue_in_chat(vorn::Window& window, vorn::Context<Vael>& cx)
         auto const alive = cx.app().update([&](vorn::App& app) {
             return self.update(app, [&](Vael& v, vorn::Context<Vael>& c) {
                 if (opened) {
-                    v.continuing = Continuing{};
-                    v.follow_up_open = false;
+                    v.state_->continuing = Continuing{};
+                    v.state_->follow_up_open = false;
                     v.dismiss(c);
                 } else {
-                    v.continuing = Continuing{Continuing::State::Failed, run};
+                    v.state_->continuing = Continuing{Continuing::State::Failed, run};
                 }
                 c.notify();
             }).has_value();
@@ -61,7 +62,7 @@ void Vael::continue_in_chat(vorn::Window& window, vorn::Context<Vael>& cx)
             util::log::debug("workspace::vael::answer", "Vael went as its turn went on into Chat");
         }
     });
-    continuing = Continuing{Continuing::State::Opening, {}, std::move(task)};
+    state_->continuing = Continuing{Continuing::State::Opening, {}, std::move(task)};
     cx.notify();
 }
 

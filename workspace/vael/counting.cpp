@@ -2,6 +2,7 @@
 
 #include "util/log.h"
 #include "workspace/vael/vael.h"
+#include "workspace/vael/state.h"
 
 namespace workspace::vael {
 
@@ -16,20 +17,20 @@ std::uint64_t page_words(follow::FollowedPage const& page) { return milestones::
 
 void Vael::start_counting(vorn::Context<Vael>&)
 {
-    milestones = {};
-    if (following.page && follows) {
-        milestones.page_id = following.page->page_id;
-        milestones.base = page_words(*following.page);
+    state_->milestones = {};
+    if (state_->following.page && state_->follows) {
+        state_->milestones.page_id = state_->following.page->page_id;
+        state_->milestones.base = page_words(*state_->following.page);
     }
 }
 
 void Vael::count_soon(vorn::Context<Vael>& cx)
 {
-    if (!milestones.page_id || milestones.counting) {
+    if (!state_->milestones.page_id || state_->milestones.counting) {
         return;
     }
-    auto const wait = milestones::delay(milestones.counted_at, cx.background_executor().now());
-    milestones.counting = cx.spawn([wait](vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) -> vorn::Task<void> {
+    auto const wait = milestones::delay(state_->milestones.counted_at, cx.background_executor().now());
+    state_->milestones.counting = cx.spawn([wait](vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) -> vorn::Task<void> {
         co_await cx.background_executor().timer(wait);
         if (!self.update(cx, [](Vael& v, vorn::Context<Vael>& c) { v.count_words(c); })) {
             util::log::debug(milestones_target, "Vael went as it counted the writer's words");
@@ -40,18 +41,18 @@ void Vael::count_soon(vorn::Context<Vael>& cx)
 void Vael::count_words(vorn::Context<Vael>& cx)
 {
     // The count's own task: taken out without cancelling it while it runs.
-    milestones.counting.reset();
-    milestones.counted_at = cx.background_executor().now();
-    if (!milestones.page_id || !following.page || following.page->page_id != *milestones.page_id) {
+    state_->milestones.counting.reset();
+    state_->milestones.counted_at = cx.background_executor().now();
+    if (!state_->milestones.page_id || !state_->following.page || state_->following.page->page_id != *state_->milestones.page_id) {
         return;
     }
-    auto const now = page_words(*following.page);
-    auto const added = now > milestones.base ? now - milestones.base : 0;
-    auto const highest = milestones::reached(milestones.next, added);
+    auto const now = page_words(*state_->following.page);
+    auto const added = now > state_->milestones.base ? now - state_->milestones.base : 0;
+    auto const highest = milestones::reached(state_->milestones.next, added);
     if (!highest) {
         return;
     }
-    milestones.next = *highest + 1;
+    state_->milestones.next = *highest + 1;
     speak(util::SharedString(milestones::remark(milestones::table[*highest])), remark_length, true, cx);
 }
 

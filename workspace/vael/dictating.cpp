@@ -8,6 +8,7 @@
 #include "vorn/window/window.h"
 #include "workspace/connection/on_main.h"
 #include "workspace/vael/vael.h"
+#include "workspace/vael/state.h"
 
 namespace workspace::vael {
 
@@ -19,17 +20,17 @@ using Ensured = std::expected<api::vael::ConversationId, util::SharedString>;
 
 void Vael::dictate(vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    if (dictation::under_way(dictation)) {
+    if (dictation::under_way(state_->dictation)) {
         return;
     }
     pause_walkthrough(cx);
-    hidden = false;
-    if (realtime) {
+    state_->hidden = false;
+    if (state_->realtime) {
         // Opened now, the channel is ready by the time the transcript comes back.
-        realtime->prewarm();
+        state_->realtime->prewarm();
     }
     auto opening = cx.background_executor().spawn([]() -> vorn::Task<Opened> { co_return audio::Audio::open(); });
-    auto task = cx.spawn_in(window, [opening = std::move(opening), kept = kept_conversation, connection = connection,
+    auto task = cx.spawn_in(window, [opening = std::move(opening), kept = state_->kept_conversation, connection = state_->connection,
                                      voice = api::vael::VoiceId{api::vael::VoiceId::create()}](
                                         vorn::WeakEntity<Vael> self, vorn::AsyncWindowContext cx) mutable -> vorn::Task<void> {
         auto conversation = co_await ensure_conversation(kept, std::string(dictation::conversation_title), connection, cx.app(), cx.window());
@@ -43,7 +44,7 @@ void Vael::dictate(vorn::Window& window, vorn::Context<Vael>& cx)
             util::log::debug(dictation::target, "Vael went as its microphone opened");
         }
     });
-    dictation = dictation::Connecting{std::move(task)};
+    state_->dictation = dictation::Connecting{std::move(task)};
     cx.notify();
 }
 
@@ -51,7 +52,7 @@ void Vael::dictation_connected(Ensured conversation, Opened microphone, api::vae
                                vorn::Context<Vael>& cx)
 {
     // The task that calls this is the state's own; replacing the state below ends it here.
-    if (!std::holds_alternative<dictation::Connecting>(dictation)) {
+    if (!std::holds_alternative<dictation::Connecting>(state_->dictation)) {
         return;
     }
     if (!conversation) {
@@ -66,8 +67,8 @@ void Vael::dictation_connected(Ensured conversation, Opened microphone, api::vae
     auto [audio, events] = std::move(*microphone);
     audio.order(audio::Order::Record);
     auto shared = std::make_shared<audio::Events>(std::move(events));
-    dictation = dictation::Listening{std::move(audio), shared, std::move(*conversation), std::move(voice), {}, std::nullopt};
-    std::get<dictation::Listening>(dictation).listening = dictation_opened(std::move(shared), window, cx);
+    state_->dictation = dictation::Listening{std::move(audio), shared, std::move(*conversation), std::move(voice), {}, std::nullopt};
+    std::get<dictation::Listening>(state_->dictation).listening = dictation_opened(std::move(shared), window, cx);
     cx.notify();
 }
 
@@ -91,7 +92,7 @@ void Vael::heard(audio::AudioEvent const& event, vorn::Window& window, vorn::Con
         dictation_failed(util::SharedString(error->message()), cx);
         return;
     }
-    auto* listening = std::get_if<dictation::Listening>(&dictation);
+    auto* listening = std::get_if<dictation::Listening>(&state_->dictation);
     if (listening == nullptr || !listening->recording.append(std::get<audio::Frame>(event))) {
         return;
     }
@@ -103,14 +104,14 @@ void Vael::heard(audio::AudioEvent const& event, vorn::Window& window, vorn::Con
 
 void Vael::finish_dictation(bool send_it, vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    auto* listening = std::get_if<dictation::Listening>(&dictation);
+    auto* listening = std::get_if<dictation::Listening>(&state_->dictation);
     if (listening == nullptr) {
         return;
     }
     listening->listening.reset();
     auto task = cx.spawn_in(window, [microphone = std::move(listening->microphone), events = std::move(listening->events),
                                      conversation = std::move(listening->conversation), voice = std::move(listening->voice),
-                                     connection = connection, send_it](vorn::WeakEntity<Vael> self,
+                                     connection = state_->connection, send_it](vorn::WeakEntity<Vael> self,
                                                                        vorn::AsyncWindowContext cx) mutable -> vorn::Task<void> {
         // Finishing waits for the capture thread, so it waits on the background executor.
         auto finished = co_await cx.app().background_executor().spawn(
@@ -135,7 +136,7 @@ void Vael::finish_dictation(bool send_it, vorn::Window& window, vorn::Context<Va
             util::log::debug(dictation::target, "Vael went as a dictation was written down");
         }
     });
-    dictation = dictation::WritingDown{std::move(listening->recording), std::move(task)};
+    state_->dictation = dictation::WritingDown{std::move(listening->recording), std::move(task)};
     cx.notify();
 }
 
@@ -147,7 +148,7 @@ std::optional<vorn::Task<connection::RequestResult<api::vael::Utterance>>> Vael:
         dictation_failed(util::SharedString(finished.error().message()), cx);
         return std::nullopt;
     }
-    auto* writing = std::get_if<dictation::WritingDown>(&dictation);
+    auto* writing = std::get_if<dictation::WritingDown>(&state_->dictation);
     if (writing == nullptr) {
         return std::nullopt;
     }
@@ -163,7 +164,7 @@ std::optional<vorn::Task<connection::RequestResult<api::vael::Utterance>>> Vael:
         dictation_failed(util::SharedString(dictation::too_short), cx);
         return std::nullopt;
     }
-    return dictation::transcribe_dictation(connection, writing->recording.bytes, voice, conversation, cx);
+    return dictation::transcribe_dictation(state_->connection, writing->recording.bytes, voice, conversation, cx);
 }
 
 void Vael::written_down(connection::RequestResult<api::vael::Utterance> written, bool send_it, vorn::Window& window,
@@ -171,22 +172,22 @@ void Vael::written_down(connection::RequestResult<api::vael::Utterance> written,
 {
     if (!written) {
         util::log::info(dictation::target, "Vael's dictation could not be written down: {}", written.error());
-        kept_conversation.confirmed = false;
+        state_->kept_conversation.confirmed = false;
         dictation_failed(dictation::not_written_down(written.error()), cx);
         return;
     }
-    dictation = dictation::Idle{};
+    state_->dictation = dictation::Idle{};
     dismiss_utterance(written->id, cx);
-    message_field.update(cx, [&](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>& c) {
+    state_->message_field.update(cx, [&](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>& c) {
         area.content.replace(0, area.content.text.size(), written->text);
         c.notify();
     });
-    last_transcript = written->text;
+    state_->last_transcript = written->text;
     if (send_it) {
         send(window, cx);
-    } else if (follow_up_open || !launcher) {
+    } else if (state_->follow_up_open || !state_->launcher) {
         if (auto* input = window.input()) {
-            input->focus(message_field.read(cx).focus_handle, cx);
+            input->focus(state_->message_field.read(cx).focus_handle, cx);
         }
     } else {
         open_field(window, cx);
@@ -197,23 +198,23 @@ void Vael::written_down(connection::RequestResult<api::vael::Utterance> written,
 void Vael::dictation_failed(util::SharedString sentence, vorn::Context<Vael>& cx)
 {
     util::log::info(dictation::target, "Vael's dictation stopped: {}", sentence);
-    dictation = dictation::Failed{std::move(sentence)};
+    state_->dictation = dictation::Failed{std::move(sentence)};
     cx.notify();
 }
 
 void Vael::end_dictation(vorn::Context<Vael>& cx)
 {
-    if (std::holds_alternative<dictation::Idle>(dictation)) {
+    if (std::holds_alternative<dictation::Idle>(state_->dictation)) {
         return;
     }
     // Dropping the state drops its task and its microphone, which stops recording.
-    dictation = dictation::Idle{};
+    state_->dictation = dictation::Idle{};
     cx.notify();
 }
 
 void Vael::dismiss_utterance(std::string id, vorn::Context<Vael>& cx)
 {
-    auto request = connection::run(cx, connection, [id](api::Client const& client, std::string const& token) {
+    auto request = connection::run(cx, state_->connection, [id](api::Client const& client, std::string const& token) {
         return client.dismiss_vael_utterance(token, id);
     });
     auto task = cx.spawn([request = std::move(request), id](vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
@@ -222,9 +223,9 @@ void Vael::dismiss_utterance(std::string id, vorn::Context<Vael>& cx)
             util::log::info(dictation::target, "a dictation handed over stays offered: {}", dismissed.error());
         }
         // Dropping its own handle ends this task here, as it was about to.
-        (void)self.update(cx, [&](Vael& v, vorn::Context<Vael>&) { v.dismissals.erase(id); });
+        (void)self.update(cx, [&](Vael& v, vorn::Context<Vael>&) { v.state_->dismissals.erase(id); });
     });
-    dismissals.insert_or_assign(std::move(id), std::move(task));
+    state_->dismissals.insert_or_assign(std::move(id), std::move(task));
 }
 
 }  // namespace workspace::vael

@@ -10,6 +10,7 @@
 #include "vorn/elements/text.h"
 #include "workspace/vael/dock/frames.h"
 #include "workspace/vael/dock/listener.h"
+#include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {
@@ -37,17 +38,17 @@ vorn::Div level_meter(dictation::Recording const& recording, vorn::Hsla colour)
 
 std::optional<vorn::AnyElement> Vael::render_dictation_controls(vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    if (!dictation::under_way(dictation)) {
+    if (!dictation::under_way(state_->dictation)) {
         return std::nullopt;
     }
     auto const& theme = theme::ActiveTheme::theme(cx);
     dock::Colours const colours = dock::colours(theme.palette());
     dictation::Recording const* recording = nullptr;
     char const* status = bar_connecting;
-    if (auto const* heard = std::get_if<dictation::Listening>(&dictation)) {
+    if (auto const* heard = std::get_if<dictation::Listening>(&state_->dictation)) {
         recording = &heard->recording;
         status = bar_listening;
-    } else if (auto const* writing = std::get_if<dictation::WritingDown>(&dictation)) {
+    } else if (auto const* writing = std::get_if<dictation::WritingDown>(&state_->dictation)) {
         recording = &writing->recording;
         status = bar_writing_down;
     }
@@ -60,7 +61,7 @@ std::optional<vorn::AnyElement> Vael::render_dictation_controls(vorn::Window& wi
         button.emplace(vorn::ElementId("vael-dictation-send"), util::SharedString::from_static("Send to Vael"), ui::icon::IconName::ArrowUp);
         button->primary = true;
         // Writing down has begun: a second press must not start a second transcription.
-        button->disabled = std::holds_alternative<dictation::WritingDown>(dictation);
+        button->disabled = std::holds_alternative<dictation::WritingDown>(state_->dictation);
         button->on_click =
             listener([](Vael& v, vorn::ClickEvent const&, vorn::Window& w, vorn::Context<Vael>& c) { v.finish_dictation(true, w, c); }, cx);
     }

@@ -10,6 +10,7 @@
 #include "util/overloaded.h"
 #include "util/utf8.h"
 #include "workspace/vael/delivery.h"
+#include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
 #include "workspace/workspace.h"
 #include "workspace/writing_view/writing_view.h"
@@ -42,10 +43,10 @@ std::optional<std::pair<run::Action, std::optional<api::vael::Claim>>> take(turn
 
 void Vael::follow(realtime::vael::VaelRun run, vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    if (realtime) {
-        run_control.emplace(realtime::vael::VaelControl(realtime->commands()), run.run_id());
+    if (state_->realtime) {
+        state_->run_control.emplace(realtime::vael::VaelControl(state_->realtime->commands()), run.run_id());
     }
-    follow_task = cx.spawn_in(window, [run = std::move(run)](vorn::WeakEntity<Vael> self,
+    state_->follow_task = cx.spawn_in(window, [run = std::move(run)](vorn::WeakEntity<Vael> self,
                                                             vorn::AsyncWindowContext async) mutable -> vorn::Task<void> {
         while (auto delivery = co_await run.next()) {
             bool followed = false;
@@ -62,17 +63,17 @@ void Vael::follow(realtime::vael::VaelRun run, vorn::Window& window, vorn::Conte
 
 void Vael::apply_delivery(realtime::vael::VaelDelivery const& incoming, vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    if (!turn) {
+    if (!state_->turn) {
         return;
     }
-    if (contract.judge(incoming, turn->id) == contract::Contract::Verdict::retry) {
-        auto request = contract.step_down();
-        if (asked_paragraph && asked_paragraph->request_id == turn->id) {
-            asked_paragraph->request_id = request.id;
+    if (state_->contract.judge(incoming, state_->turn->id) == contract::Contract::Verdict::retry) {
+        auto request = state_->contract.step_down();
+        if (state_->asked_paragraph && state_->asked_paragraph->request_id == state_->turn->id) {
+            state_->asked_paragraph->request_id = request.id;
         }
-        turn.emplace(request.id, request.mode).sent = std::string(util::utf8::trim_white_space(request.text));
-        if (realtime) {
-            auto again = realtime->start_vael_run(std::move(request));
+        state_->turn.emplace(request.id, request.mode).sent = std::string(util::utf8::trim_white_space(request.text));
+        if (state_->realtime) {
+            auto again = state_->realtime->start_vael_run(std::move(request));
             follow(std::move(again), window, cx);
         }
         cx.notify();
@@ -82,41 +83,41 @@ void Vael::apply_delivery(realtime::vael::VaelDelivery const& incoming, vorn::Wi
     std::optional<std::pair<run::Action, std::optional<api::vael::Claim>>> next;
     auto read = delivery::read(incoming);
     std::visit(util::Overloaded{
-                   [&](delivery::Progress& progress) { next = take(*turn, std::move(progress)); },
+                   [&](delivery::Progress& progress) { next = take(*state_->turn, std::move(progress)); },
                    [](delivery::CancelRequested&) {},
                    [&](delivery::Failed& failed) {
-                       turn->failure = std::move(failed.message);
-                       give_back_message(*turn, cx);
+                       state_->turn->failure = std::move(failed.message);
+                       give_back_message(*state_->turn, cx);
                    },
                },
                read);
 
-    auto page_texts = std::exchange(turn->page_texts, {});
-    auto receipts = std::exchange(turn->receipts, {});
-    bool const ends = turn->ends();
-    if (turn->state == run::RunState::succeeded && !turn->guided) {
-        turn->guided = true;
-        if (turn->guidance) {
-            take_guidance(*turn->guidance, window, cx);
+    auto page_texts = std::exchange(state_->turn->page_texts, {});
+    auto receipts = std::exchange(state_->turn->receipts, {});
+    bool const ends = state_->turn->ends();
+    if (state_->turn->state == run::RunState::succeeded && !state_->turn->guided) {
+        state_->turn->guided = true;
+        if (state_->turn->guidance) {
+            take_guidance(*state_->turn->guidance, window, cx);
         }
     }
-    if (turn->failure) {
-        kept_conversation.confirmed = false;
+    if (state_->turn->failure) {
+        state_->kept_conversation.confirmed = false;
     }
     if (!page_texts.empty()) {
-        asked_paragraph.reset();
-        show_drafts(std::move(page_texts), turn->id, cx);
+        state_->asked_paragraph.reset();
+        show_drafts(std::move(page_texts), state_->turn->id, cx);
     }
     refresh_for(std::move(receipts), cx);
     if (next) {
         bool const edits = turn::edits_page(next->first.command.kind);
-        turn->phase = edits ? turn::Phase::editing : turn::Phase::acting;
-        turn->edited = turn->edited || edits;
-        turn->failure.reset();
+        state_->turn->phase = edits ? turn::Phase::editing : turn::Phase::acting;
+        state_->turn->edited = state_->turn->edited || edits;
+        state_->turn->failure.reset();
         carry_out(std::move(next->first), std::move(next->second), window, cx);
     }
     if (ends) {
-        run_control.reset();
+        state_->run_control.reset();
         clear_drafts(cx);
     }
     cx.notify();
@@ -130,7 +131,7 @@ void Vael::give_back_message(turn::Turn const& failed, vorn::Context<Vael>& cx)
     if (failed.sent.empty() || !failed.streamed.empty() || !failed.actions.empty() || failed.answer) {
         return;
     }
-    message_field.update(cx, [&](ui::text_area::TextArea& field, vorn::Context<ui::text_area::TextArea>& fc) {
+    state_->message_field.update(cx, [&](ui::text_area::TextArea& field, vorn::Context<ui::text_area::TextArea>& fc) {
         if (!util::utf8::trim_white_space(std::string_view(field.content.text)).empty()) {
             return;
         }
@@ -141,7 +142,7 @@ void Vael::give_back_message(turn::Turn const& failed, vorn::Context<Vael>& cx)
 
 void Vael::show_drafts(std::vector<turn::PageText> texts, std::string_view turn_id, vorn::Context<Vael>& cx)
 {
-    auto owner = workspace.upgrade();
+    auto owner = state_->workspace.upgrade();
     if (!owner) {
         return;
     }
@@ -161,7 +162,7 @@ void Vael::show_drafts(std::vector<turn::PageText> texts, std::string_view turn_
 
 void Vael::clear_drafts(vorn::Context<Vael>& cx)
 {
-    auto owner = workspace.upgrade();
+    auto owner = state_->workspace.upgrade();
     if (!owner) {
         return;
     }
@@ -173,17 +174,17 @@ void Vael::clear_drafts(vorn::Context<Vael>& cx)
 void Vael::go_to_press(std::string target_id, std::optional<util::SharedString> label, vorn::Context<Vael>& cx)
 {
     util::SharedString caption("Opening it for you");
-    if (turn && turn->answer) {
-        caption = util::SharedString(*turn->answer);
-    } else if (turn && !turn->streamed.empty()) {
-        caption = util::SharedString(turn->streamed);
+    if (state_->turn && state_->turn->answer) {
+        caption = util::SharedString(*state_->turn->answer);
+    } else if (state_->turn && !state_->turn->streamed.empty()) {
+        caption = util::SharedString(state_->turn->streamed);
     }
-    spotlight = Spotlight{std::move(target_id), std::move(caption), std::move(label)};
+    state_->spotlight = Spotlight{std::move(target_id), std::move(caption), std::move(label)};
     // The figure's arrival at this control is awaited anew.
-    if (aimed) {
-        *aimed = std::nullopt;
+    if (state_->aimed) {
+        *state_->aimed = std::nullopt;
     }
-    hidden = false;
+    state_->hidden = false;
     cx.notify();
 }
 

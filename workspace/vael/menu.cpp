@@ -5,6 +5,7 @@
 #include "vorn/input/action_registry.h"
 #include "workspace/menus/menus.h"
 #include "workspace/vael/afloat.h"
+#include "workspace/vael/state.h"
 #include "workspace/settings/nav/actions.h"
 #include "workspace/vael/vael.h"
 #include "workspace/workspace.h"
@@ -55,7 +56,7 @@ vorn::Div handle_actions(vorn::Div root, vorn::WeakEntity<Workspace> workspace)
         })
         .on_action<StayOnTop>([workspace](StayOnTop const&, vorn::Window& window, vorn::App& app) {
             on_companion(workspace, window, app,
-                         [](Vael& v, vorn::Window&, vorn::Context<Vael>& c) { v.stay_on_top(!v.stays_on_top, c); });
+                         [](Vael& v, vorn::Window&, vorn::Context<Vael>& c) { v.stay_on_top(!v.stays_on_top(), c); });
         })
         .on_action<FollowMe>([workspace](FollowMe const&, vorn::Window& window, vorn::App& app) {
             on_companion(workspace, window, app, [](Vael& v, vorn::Window& w, vorn::Context<Vael>& c) { v.follow_me(w, c); });
@@ -79,14 +80,14 @@ vorn::Div handle_actions(vorn::Div root, vorn::WeakEntity<Workspace> workspace)
 void Vael::open_menu(vorn::Window& window, vorn::Context<Vael>& cx)
 {
     auto const all = ui::vael_target::VaelTargets::all_on_screen("vael.pointer", window, cx);
-    auto owner = workspace.upgrade();
+    auto owner = state_->workspace.upgrade();
     if (all.size() != 1 || !owner) {
         return;
     }
-    menu::Flags const flags{follows, watches_voice, following.page.has_value(), stays_on_top};
+    menu::Flags const flags{state_->follows, state_->watches_voice, state_->following.page.has_value(), state_->stays_on_top};
     // Afloat, the menu opens in the floating window, which the press came from.
-    if (afloat) {
-        if (auto overlay = afloat->overlay.upgrade()) {
+    if (state_->afloat) {
+        if (auto overlay = state_->afloat->overlay.upgrade()) {
             overlay->update(cx, [&](afloat::Overlay& o, vorn::Context<afloat::Overlay>& c) {
                 o.open_vael_menu(flags.stays_on_top, all.front(), window, c);
             });

@@ -4,6 +4,7 @@
 #include "util/log.h"
 #include "vorn/window/window.h"
 #include "workspace/vael/vael.h"
+#include "workspace/vael/state.h"
 
 namespace workspace::vael {
 
@@ -16,7 +17,7 @@ constexpr std::string_view offer_target = "workspace::vael::offer";
 void Vael::wait_to_offer(runtime::Duration delay, vorn::Window& window, vorn::Context<Vael>& cx)
 {
     // Replacing the task cancels the countdown before it, so only the last edit's wait counts.
-    stuck_offer.waiting = cx.spawn_in(window, [delay](vorn::WeakEntity<Vael> self, vorn::AsyncWindowContext cx) -> vorn::Task<void> {
+    state_->stuck_offer.waiting = cx.spawn_in(window, [delay](vorn::WeakEntity<Vael> self, vorn::AsyncWindowContext cx) -> vorn::Task<void> {
         co_await cx.app().background_executor().timer(delay);
         // A companion that went has dropped its countdown, which is cancelled, not lost: the task
         // only wakes up once more to find it gone.
@@ -34,9 +35,9 @@ void Vael::wait_to_offer(runtime::Duration delay, vorn::Window& window, vorn::Co
 
 void Vael::offer(vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    stuck_offer.waiting.reset();
+    state_->stuck_offer.waiting.reset();
     auto const now = cx.background_executor().now();
-    auto const decision = offer::decide(stuck_offer, window.active, now);
+    auto const decision = offer::decide(state_->stuck_offer, window.active, now);
     if (auto const* wait = std::get_if<offer::Wait>(&decision)) {
         wait_to_offer(wait->left, window, cx);
         return;
@@ -44,15 +45,15 @@ void Vael::offer(vorn::Window& window, vorn::Context<Vael>& cx)
     if (!std::holds_alternative<offer::Show>(decision)) {
         return;
     }
-    offer::show(stuck_offer, now);
-    hidden = false;
+    offer::show(state_->stuck_offer, now);
+    state_->hidden = false;
     cx.notify();
 }
 
 void Vael::edited_followed_page(vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    stuck_offer.armed = true;
-    if (std::exchange(stuck_offer.shown, false)) {
+    state_->stuck_offer.armed = true;
+    if (std::exchange(state_->stuck_offer.shown, false)) {
         cx.notify();
     }
     wait_to_offer(offer::quiet, window, cx);

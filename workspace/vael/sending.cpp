@@ -13,6 +13,7 @@
 #include "workspace/local/background.h"
 #include "workspace/vael/computer/open_on_computer.h"
 #include "workspace/vael/globals.h"
+#include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
 #include "workspace/workspace.h"
 
@@ -57,76 +58,76 @@ void show_paragraph(vorn::Entity<editor::Editor> const& editor, named_paragraph:
 
 void Vael::send(vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    std::string text(util::utf8::trim_white_space(std::string_view(message_field.read(cx).content.text)));
-    bool const spoken = last_transcript == text;
+    std::string text(util::utf8::trim_white_space(std::string_view(state_->message_field.read(cx).content.text)));
+    bool const spoken = state_->last_transcript == text;
     submit(std::move(text), spoken, window, cx);
 }
 
 void Vael::submit(std::string text, bool spoken, vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    if (text.empty() || submission_task) {
+    if (text.empty() || state_->submission_task) {
         return;
     }
     end_dictation(cx);
     // A message sent while the dock shows a notice answers it: the companion hears what it had
     // said. The notice goes away with any message.
     bool const notice_shown = shows() == Shown::NoticeShown;
-    auto const notice = std::exchange(following.notice, std::nullopt);
+    auto const notice = std::exchange(state_->following.notice, std::nullopt);
     auto const* noticed = notice && notice_shown ? std::get_if<follow::Noticed>(&*notice) : nullptr;
     std::string message = noticed ? follow::answering(noticed->notice, text) : text;
     pause_walkthrough(cx);
-    bool const was_asking = follow_up_open;
-    hidden = false;
-    if (auto control = std::exchange(run_control, std::nullopt)) {
+    bool const was_asking = state_->follow_up_open;
+    state_->hidden = false;
+    if (auto control = std::exchange(state_->run_control, std::nullopt)) {
         control->first.cancel(control->second);
         clear_drafts(cx);
     }
-    follow_task.reset();
-    carry_out_task.reset();
-    auto owner = workspace.upgrade();
+    state_->follow_task.reset();
+    state_->carry_out_task.reset();
+    auto owner = state_->workspace.upgrade();
     if (!owner) {
         return;
     }
     auto context = owner->read(cx).vael_context(window, cx);
     // The service hears where the walkthrough stands, so that it can resume it.
-    if (walkthrough) {
-        context.guidance = walkthrough->guidance;
-        context.guidance->status = walkthrough->status;
+    if (state_->walkthrough) {
+        context.guidance = state_->walkthrough->guidance;
+        context.guidance->status = state_->walkthrough->status;
     }
     std::string const id = api::vael::RunId::create().text;
 
     auto editor = owner->read(cx).vael_editor(cx);
     auto named = resolve(message, editor, cx);
-    if (!named && was_asking && asked_paragraph) {
-        named = asked_paragraph->named;
+    if (!named && was_asking && state_->asked_paragraph) {
+        named = state_->asked_paragraph->named;
     }
     if (named) {
-        asked_paragraph = AskedParagraph{*named, id};
+        state_->asked_paragraph = AskedParagraph{*named, id};
         if (editor) {
             show_paragraph(*editor, *named, cx);
         }
     } else {
-        asked_paragraph.reset();
+        state_->asked_paragraph.reset();
     }
 
-    turn.emplace(id, api::vael::SubmissionMode::act);
-    turn->sent = text;
-    send_failure.reset();
-    dismissed_turn.reset();
-    spotlight.reset();
-    launcher = LauncherState::Resting;
-    follow_up_open = true;
+    state_->turn.emplace(id, api::vael::SubmissionMode::act);
+    state_->turn->sent = text;
+    state_->send_failure.reset();
+    state_->dismissed_turn.reset();
+    state_->spotlight.reset();
+    state_->launcher = LauncherState::Resting;
+    state_->follow_up_open = true;
 
     // What is open on this computer goes only with the newest contract: a service that stepped the
     // contract down is never sent the list.
     std::function<std::vector<::computer::open::OpenApp>()> listing;
-    if (auto const* open = cx->try_global<computer::OpenApps>(); open != nullptr && contract.steps() == 0) {
+    if (auto const* open = cx->try_global<computer::OpenApps>(); open != nullptr && state_->contract.steps() == 0) {
         listing = open->list;
     }
-    submission_task = cx.spawn_in(
-        window, [kept = kept_conversation, connection = connection, message, text = std::move(text), spoken, id,
+    state_->submission_task = cx.spawn_in(
+        window, [kept = state_->kept_conversation, connection = state_->connection, message, text = std::move(text), spoken, id,
                  context = std::move(context), listing = std::move(listing),
-                 local = store](vorn::WeakEntity<Vael> self, vorn::AsyncWindowContext async) mutable -> vorn::Task<void> {
+                 local = state_->store](vorn::WeakEntity<Vael> self, vorn::AsyncWindowContext async) mutable -> vorn::Task<void> {
             Outcome outcome = co_await ensure_conversation(kept, message, connection, async.app(), async.window());
             std::vector<api::vael::OpenApp> open_apps;
             if (outcome && listing) {
@@ -139,11 +140,11 @@ void Vael::submit(std::string text, bool spoken, vorn::Window& window, vorn::Con
             bool applied = false;
             (void)async.update([&](vorn::Window& window, vorn::App& app) {
                 applied = self.update(app, [&](Vael& vael, vorn::Context<Vael>& c) {
-                    vael.submission_task.reset();
+                    vael.state_->submission_task.reset();
                     if (!outcome) {
-                        vael.turn.reset();
-                        vael.send_failure = std::move(outcome.error());
-                        vael.launcher.reset();
+                        vael.state_->turn.reset();
+                        vael.state_->send_failure = std::move(outcome.error());
+                        vael.state_->launcher.reset();
                         c.notify();
                         return;
                     }
@@ -155,19 +156,19 @@ void Vael::submit(std::string text, bool spoken, vorn::Window& window, vorn::Con
                         .mode = api::vael::SubmissionMode::act,
                         .channel = spoken ? api::vael::SubmissionChannel::voice : api::vael::SubmissionChannel::text,
                         .context = std::move(context),
-                        .client_protocol = vael.contract.offered(),
+                        .client_protocol = vael.state_->contract.offered(),
                         .computer = std::move(open_apps),
                     };
-                    vael.contract.tries(request);
-                    if (!vael.realtime) {
-                        vael.turn->failure =
+                    vael.state_->contract.tries(request);
+                    if (!vael.state_->realtime) {
+                        vael.state_->turn->failure =
                             util::SharedString(std::string(realtime::RealtimeError(realtime::RealtimeError::Kind::Unreachable).text()));
                         c.notify();
                         return;
                     }
-                    auto run = vael.realtime->start_vael_run(std::move(request));
+                    auto run = vael.state_->realtime->start_vael_run(std::move(request));
                     // The writer may have typed on while the message went: that text stays.
-                    vael.message_field.update(c, [&](ui::text_area::TextArea& field, vorn::Context<ui::text_area::TextArea>& fc) {
+                    vael.state_->message_field.update(c, [&](ui::text_area::TextArea& field, vorn::Context<ui::text_area::TextArea>& fc) {
                         if (util::utf8::trim_white_space(std::string_view(field.content.text)) != text) {
                             return;
                         }
@@ -176,8 +177,8 @@ void Vael::submit(std::string text, bool spoken, vorn::Window& window, vorn::Con
                         field.scroll_offset = 0.0f;
                         fc.notify();
                     });
-                    if (vael.last_transcript == text) {
-                        vael.last_transcript.reset();
+                    if (vael.state_->last_transcript == text) {
+                        vael.state_->last_transcript.reset();
                     }
                     vael.follow(std::move(run), window, c);
                 }).has_value();

@@ -3,6 +3,7 @@
 
 #include "vorn/platform/platform.h"
 #include "workspace/vael/vael.h"
+#include "workspace/vael/state.h"
 
 namespace workspace::vael {
 
@@ -17,26 +18,26 @@ void Vael::speak(util::SharedString text, std::chrono::seconds seconds, bool cel
     auto clearing = cx.spawn([seconds](vorn::WeakEntity<Vael> self, vorn::AsyncApp app) -> vorn::Task<void> {
         co_await app.background_executor().timer(seconds);
         (void)self.update(app, [](Vael& v, vorn::Context<Vael>& c) {
-            v.saying.reset();
+            v.state_->saying.reset();
             c.notify();
         });
     });
-    saying = Said{std::move(text), std::move(clearing), celebrates};
-    hidden = false;
+    state_->saying = Said{std::move(text), std::move(clearing), celebrates};
+    state_->hidden = false;
     cx.notify();
 }
 
 void Vael::copy_answer(std::string text, vorn::Context<Vael>& cx)
 {
     cx->platform().write_to_clipboard(vorn::ClipboardItem{{vorn::ClipboardString{std::move(text), std::nullopt}}});
-    if (!turn) {
+    if (!state_->turn) {
         return;
     }
-    copied = turn->id;
-    copied_clearing = cx.spawn([](vorn::WeakEntity<Vael> self, vorn::AsyncApp app) -> vorn::Task<void> {
+    state_->copied = state_->turn->id;
+    state_->copied_clearing = cx.spawn([](vorn::WeakEntity<Vael> self, vorn::AsyncApp app) -> vorn::Task<void> {
         co_await app.background_executor().timer(copied_for);
         (void)self.update(app, [](Vael& v, vorn::Context<Vael>& c) {
-            v.copied.reset();
+            v.state_->copied.reset();
             c.notify();
         });
     });

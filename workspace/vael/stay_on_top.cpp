@@ -1,13 +1,14 @@
 #include "workspace/vael/vael.h"
+#include "workspace/vael/state.h"
 
 namespace workspace::vael {
 
 void Vael::stay_on_top(bool on, vorn::Context<Vael>& cx)
 {
-    stays_on_top = on;
-    setting_writes->keep(std::string(keys::stays_on_top), on ? "on" : "off", "workspace::vael::afloat",
+    state_->stays_on_top = on;
+    state_->setting_writes->keep(std::string(keys::stays_on_top), on ? "on" : "off", "workspace::vael::afloat",
                          "Stay on top could not be kept on this computer: {}", cx);
-    if (afloat) {
+    if (state_->afloat) {
         // Afloat, the choice shows by itself: switched off, the companion comes back at once.
         if (!on) {
             come_back_from_the_screen(cx);

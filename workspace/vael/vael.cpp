@@ -7,6 +7,7 @@
 #include "util/log.h"
 #include "util/utf8.h"
 #include "workspace/vael/guidance/protection.h"
+#include "workspace/vael/state.h"
 #include "workspace/workspace.h"
 
 namespace workspace::vael {
@@ -64,18 +65,26 @@ bool read_stays_on_top(local::LocalStore const& store)
 
 }  // namespace
 
-Vael::Vael(connection::Connection connection_, local::LocalStore store_, std::optional<realtime::Realtime> realtime_,
-           vorn::WeakEntity<Workspace> workspace_, vorn::Window& window, vorn::Context<Vael>& cx)
+Vael::State::State(connection::Connection connection_, local::LocalStore store_, std::optional<realtime::Realtime> realtime_,
+                   vorn::WeakEntity<Workspace> workspace_, vorn::Entity<ui::text_area::TextArea> message_field_,
+                   vorn::AnyWindowHandle app_window_)
     : store(std::move(store_)),
       connection(std::move(connection_)),
       realtime(std::move(realtime_)),
       workspace(std::move(workspace_)),
-      message_field(make_message_field(cx)),
+      message_field(std::move(message_field_)),
       setting_writes(kept_settings::make(store)),
-      app_window(window.handle())
+      app_window(std::move(app_window_))
+{
+}
+
+Vael::Vael(connection::Connection connection, local::LocalStore store, std::optional<realtime::Realtime> realtime,
+           vorn::WeakEntity<Workspace> workspace, vorn::Window& window, vorn::Context<Vael>& cx)
+    : state_(std::make_unique<State>(std::move(connection), std::move(store), std::move(realtime), std::move(workspace),
+                                     make_message_field(cx), window.handle()))
 {
     subscriptions_.push_back(cx.subscribe_in(
-        message_field, window,
+        state_->message_field, window,
         [](Vael& self, vorn::Entity<ui::text_area::TextArea> const&, ui::text_area::TextAreaEvent const& event,
            vorn::Window& window, vorn::Context<Vael>& cx) {
             switch (event) {
@@ -96,47 +105,64 @@ Vael::Vael(connection::Connection connection_, local::LocalStore store_, std::op
     }
     subscriptions_.push_back(cx.on_release([](Vael& v, vorn::App& app) { leave_screen(v, app); }));
     subscriptions_.push_back(guidance::protection::hold_keys(window, cx.weak_entity(), cx));
-    kept_conversation.id = read_conversation(store, connection.signed_in().user_id());
-    quiet = follow::kept_quiet(store, keys::quiet);
-    follows = follow::kept_flag(store, follow::keys::follows);
-    watches_voice = follow::kept_flag(store, follow::keys::watches_voice);
-    if (follows) {
-        following.watcher.emplace();
+    auto& s = *state_;
+    s.kept_conversation.id = read_conversation(s.store, s.connection.signed_in().user_id());
+    s.quiet = follow::kept_quiet(s.store, keys::quiet);
+    s.follows = follow::kept_flag(s.store, follow::keys::follows);
+    s.watches_voice = follow::kept_flag(s.store, follow::keys::watches_voice);
+    if (s.follows) {
+        s.following.watcher.emplace();
     }
-    stays_on_top = read_stays_on_top(store);
+    s.stays_on_top = read_stays_on_top(s.store);
 }
+
+Vael::Vael(Vael&&) noexcept = default;
+Vael& Vael::operator=(Vael&&) noexcept = default;
+Vael::~Vael() = default;
+
+vorn::WeakEntity<Workspace> const& Vael::workspace() const { return state_->workspace; }
+
+vorn::AnyWindowHandle const& Vael::app_window() const { return state_->app_window; }
+
+bool Vael::is_afloat() const { return state_->afloat.has_value(); }
+
+bool Vael::stays_on_top() const { return state_->stays_on_top; }
+
+guidance::Walkthrough* Vael::walkthrough() { return state_->walkthrough ? &*state_->walkthrough : nullptr; }
+
+guidance::Walkthrough const* Vael::walkthrough() const { return state_->walkthrough ? &*state_->walkthrough : nullptr; }
 
 std::optional<std::string> Vael::said() const
 {
     std::optional<std::string> line;
-    if (turn && turn->answer) {
-        line = turn->answer;
-    } else if (turn && !turn->streamed.empty()) {
-        line = turn->streamed;
+    if (state_->turn && state_->turn->answer) {
+        line = state_->turn->answer;
+    } else if (state_->turn && !state_->turn->streamed.empty()) {
+        line = state_->turn->streamed;
     }
-    if (turn && !turn->failure && !turn->ends()) {
+    if (state_->turn && !state_->turn->failure && !state_->turn->ends()) {
         return line;
     }
-    bool const running = walkthrough && walkthrough->status == guidance::Status::running;
-    if (turn && turn->artifact && !running) {
-        return fmt::format("\u201c{}\u201d is ready. Continue with the full result in Chat.", *turn->artifact);
+    bool const running = state_->walkthrough && state_->walkthrough->status == guidance::Status::running;
+    if (state_->turn && state_->turn->artifact && !running) {
+        return fmt::format("\u201c{}\u201d is ready. Continue with the full result in Chat.", *state_->turn->artifact);
     }
     // A walkthrough's instruction or the sentence it stopped with, unless the writer has a newer
     // answer of a turn that guides nothing.
-    bool const guided = turn && turn->guidance;
-    if (walkthrough && !walkthrough->text.empty()) {
-        return running || !line || guided ? std::optional<std::string>(walkthrough->text) : line;
+    bool const guided = state_->turn && state_->turn->guidance;
+    if (state_->walkthrough && !state_->walkthrough->text.empty()) {
+        return running || !line || guided ? std::optional<std::string>(state_->walkthrough->text) : line;
     }
     return guided ? std::nullopt : line;
 }
 
 bool Vael::has_something_to_say() const
 {
-    if (!turn || dismissed_turn == turn->id) {
+    if (!state_->turn || state_->dismissed_turn == state_->turn->id) {
         return false;
     }
     // A turn still running without a line to show has something coming.
-    if (!turn->failure && !turn->ends()) {
+    if (!state_->turn->failure && !state_->turn->ends()) {
         return true;
     }
     return said().has_value();
@@ -144,52 +170,52 @@ bool Vael::has_something_to_say() const
 
 Shown Vael::shows() const
 {
-    if (submission_task || send_failure) {
+    if (state_->submission_task || state_->send_failure) {
         return Shown::Talking;
     }
-    if (turn) {
-        bool const live = turn->failure ? dismissed_turn != turn->id : !turn->ends();
+    if (state_->turn) {
+        bool const live = state_->turn->failure ? state_->dismissed_turn != state_->turn->id : !state_->turn->ends();
         if (live) {
             return Shown::Talking;
         }
     }
-    if (saying) {
+    if (state_->saying) {
         return Shown::Saying;
     }
-    if (reading) {
+    if (state_->reading) {
         return Shown::PageBeingRead;
     }
-    if (walk) {
+    if (state_->walk) {
         return Shown::ReadingWalk;
     }
-    if (where_was_i.request && where_was_i.request->asked) {
+    if (state_->where_was_i.request && state_->where_was_i.request->asked) {
         return Shown::Remembering;
     }
-    if (following.notice) {
+    if (state_->following.notice) {
         return Shown::NoticeShown;
     }
-    if (spotlight || has_something_to_say()) {
+    if (state_->spotlight || has_something_to_say()) {
         return Shown::Talking;
     }
-    if (where_was_i.for_visit()) {
+    if (state_->where_was_i.for_visit()) {
         return Shown::RecapShown;
     }
-    if (stuck_offer.shown && launcher) {
+    if (state_->stuck_offer.shown && state_->launcher) {
         return Shown::Offer;
     }
-    return launcher && following.struck ? Shown::Purr : Shown::Nothing;
+    return state_->launcher && state_->following.struck ? Shown::Purr : Shown::Nothing;
 }
 
 void Vael::keep_conversation(api::vael::ConversationId id, vorn::Context<Vael>&)
 {
-    bool const already = kept_conversation.id == id;
-    kept_conversation.id = id;
-    kept_conversation.confirmed = true;
-    auto const& user_id = connection.signed_in().user_id();
+    bool const already = state_->kept_conversation.id == id;
+    state_->kept_conversation.id = id;
+    state_->kept_conversation.confirmed = true;
+    auto const& user_id = state_->connection.signed_in().user_id();
     if (already || user_id.empty()) {
         return;
     }
-    auto kept = store.keep_setting(conversation_key(user_id), id.text);
+    auto kept = state_->store.keep_setting(conversation_key(user_id), id.text);
     if (!kept) {
         util::log::warn(target, "Vael's conversation could not be kept on this computer: {}", kept.error().message());
     }
@@ -197,24 +223,24 @@ void Vael::keep_conversation(api::vael::ConversationId id, vorn::Context<Vael>&)
 
 void Vael::refresh_for(std::vector<api::vael::run::Receipt> receipts, vorn::Context<Vael>& cx)
 {
-    auto owner = workspace.upgrade();
-    if (!owner || !turn) {
+    auto owner = state_->workspace.upgrade();
+    if (!owner || !state_->turn) {
         return;
     }
     for (auto const& receipt : receipts) {
-        auto const action = std::ranges::find(turn->actions, receipt.action_id, &api::vael::run::Action::id);
+        auto const action = std::ranges::find(state_->turn->actions, receipt.action_id, &api::vael::run::Action::id);
         bool const service_side =
-            action != turn->actions.end() && action->executor == api::vael::run::Executor::application;
+            action != state_->turn->actions.end() && action->executor == api::vael::run::Executor::application;
         owner->update(cx, [&](Workspace& w, vorn::Context<Workspace>& c) { w.refresh_after_vael(receipt, service_side, c); });
     }
 }
 
 void Vael::dismiss(vorn::Context<Vael>& cx)
 {
-    if (turn) {
-        dismissed_turn = turn->id;
+    if (state_->turn) {
+        state_->dismissed_turn = state_->turn->id;
     }
-    spotlight.reset();
+    state_->spotlight.reset();
     cx.notify();
 }
 
@@ -227,39 +253,39 @@ void Vael::put_away(vorn::Context<Vael>& cx)
     } else if (shown == Shown::RecapShown) {
         dismiss_recap(cx);
     } else if (shown == Shown::NoticeShown) {
-        following.notice.reset();
+        state_->following.notice.reset();
         cx.notify();
-    } else if (shown == Shown::Offer && std::exchange(stuck_offer.shown, false)) {
+    } else if (shown == Shown::Offer && std::exchange(state_->stuck_offer.shown, false)) {
         cx.notify();
     }
 }
 
 void Vael::hide(vorn::Context<Vael>& cx)
 {
-    hidden = true;
+    state_->hidden = true;
     end_dictation(cx);
-    saying.reset();
-    walk.reset();
-    where_was_i.visit.reset();
-    where_was_i.recap.reset();
-    where_was_i.noted_at.reset();
-    where_was_i.request.reset();
-    follow_up_open = false;
-    launcher = LauncherState::Resting;
+    state_->saying.reset();
+    state_->walk.reset();
+    state_->where_was_i.visit.reset();
+    state_->where_was_i.recap.reset();
+    state_->where_was_i.noted_at.reset();
+    state_->where_was_i.request.reset();
+    state_->follow_up_open = false;
+    state_->launcher = LauncherState::Resting;
     dismiss(cx);
 }
 
 void Vael::stop_pointing(vorn::Context<Vael>& cx)
 {
-    if (std::exchange(spotlight, std::nullopt)) {
+    if (std::exchange(state_->spotlight, std::nullopt)) {
         cx.notify();
     }
 }
 
 void Vael::point_at(std::string target_id, util::SharedString caption, vorn::Context<Vael>& cx)
 {
-    spotlight = Spotlight{std::move(target_id), std::move(caption), std::nullopt};
-    hidden = false;
+    state_->spotlight = Spotlight{std::move(target_id), std::move(caption), std::nullopt};
+    state_->hidden = false;
     cx.notify();
 }
 
@@ -267,23 +293,23 @@ void Vael::open_field(vorn::Window& window, vorn::Context<Vael>& cx)
 {
     pause_walkthrough(cx);
     end_dictation(cx);
-    launcher.reset();
+    state_->launcher.reset();
     if (auto* input = window.input()) {
-        input->focus(message_field.read(cx).focus_handle, cx);
+        input->focus(state_->message_field.read(cx).focus_handle, cx);
     }
     cx.notify();
 }
 
 void Vael::ask(vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    saying.reset();
-    walk.reset();
+    state_->saying.reset();
+    state_->walk.reset();
     cx.notify();
-    launcher = LauncherState::Resting;
-    follow_up_open = true;
-    hidden = false;
+    state_->launcher = LauncherState::Resting;
+    state_->follow_up_open = true;
+    state_->hidden = false;
     if (auto* input = window.input()) {
-        input->focus(message_field.read(cx).focus_handle, cx);
+        input->focus(state_->message_field.read(cx).focus_handle, cx);
     }
     cx.notify();
 }
@@ -291,12 +317,12 @@ void Vael::ask(vorn::Window& window, vorn::Context<Vael>& cx)
 void Vael::escape(vorn::Context<Vael>& cx)
 {
     // A voice message takes the key first, whether it runs or only shows why it failed.
-    if (!std::holds_alternative<dictation::Idle>(dictation)) {
+    if (!std::holds_alternative<dictation::Idle>(state_->dictation)) {
         end_dictation(cx);
         return;
     }
-    if (margin.card) {
-        margin.card.reset();
+    if (state_->margin.card) {
+        state_->margin.card.reset();
         cx.notify();
         return;
     }
@@ -304,13 +330,13 @@ void Vael::escape(vorn::Context<Vael>& cx)
         put_away(cx);
         return;
     }
-    saying.reset();
+    state_->saying.reset();
     cx.notify();
 }
 
 void Vael::field_cancelled(vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    if (follow_up_open) {
+    if (state_->follow_up_open) {
         switch (shows()) {
         case Shown::Talking:
             end_dictation(cx);
@@ -323,11 +349,11 @@ void Vael::field_cancelled(vorn::Window& window, vorn::Context<Vael>& cx)
             return;
         }
     }
-    follow_up_open = false;
-    launcher = LauncherState::Resting;
-    send_failure.reset();
+    state_->follow_up_open = false;
+    state_->launcher = LauncherState::Resting;
+    state_->send_failure.reset();
     dismiss(cx);
-    auto owner = workspace.upgrade();
+    auto owner = state_->workspace.upgrade();
     if (auto* input = window.input(); owner && input) {
         input->focus(owner->read(cx).focus_handle(), cx);
     }

@@ -2,50 +2,91 @@
 
 #include <chrono>
 #include <cstdint>
-#include <memory>
 #include <expected>
-#include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "api/vael/ids.h"
+#include "audio/audio.h"
+#include "document/position.h"
 #include "presence/rig.h"
-#include "realtime/realtime.h"
-#include "ui/press.h"
-#include "ui/text_area/text_area.h"
+#include "realtime/vael/reading/answers.h"
+#include "realtime/vael/route.h"
 #include "util/shared_string.h"
 #include "vorn/app/app.h"
-#include "workspace/connection/connection.h"
-#include "workspace/local/local_store.h"
-#include "workspace/vael/afloat.h"
-#include "workspace/vael/carry.h"
-#include "workspace/vael/contract.h"
-#include "workspace/vael/dictation.h"
-#include "workspace/vael/kept_settings.h"
-#include "workspace/vael/conversation.h"
-#include "workspace/vael/follow/follow.h"
-#include "workspace/vael/margin/margin.h"
-#include "workspace/vael/milestones.h"
-#include "workspace/vael/named_paragraph.h"
-#include "workspace/vael/offer.h"
-#include "workspace/vael/presence/presence.h"
-#include "workspace/vael/read_page/read_page.h"
-#include "workspace/vael/recap/recap.h"
-#include "api/vael/replies.h"
-#include "workspace/vael/turn.h"
-#include "workspace/vael/spotlight.h"
-#include "workspace/vael/guidance/walkthrough.h"
-#include "ui/vael_target.h"
 #include "vorn/base/focus.h"
 
+namespace api::vael {
+struct Claim;
+struct SavedReceipt;
+struct Utterance;
+}  // namespace api::vael
+namespace api::vael::context {
+struct Guidance;
+}  // namespace api::vael::context
+namespace api::vael::run {
+struct Action;
+struct Receipt;
+}  // namespace api::vael::run
+namespace editor {
+class Editor;
+}  // namespace editor
+namespace realtime {
+class Realtime;
+}  // namespace realtime
+namespace realtime::vael {
+class VaelRun;
+}  // namespace realtime::vael
+namespace ui::vael_target {
+struct Drawn;
+}  // namespace ui::vael_target
+namespace vorn {
+class AnyElement;
+}  // namespace vorn
 namespace workspace {
 class Workspace;
 }  // namespace workspace
+namespace workspace::connection {
+class Connection;
+class RequestError;
+}  // namespace workspace::connection
+namespace workspace::local {
+class LocalStore;
+}  // namespace workspace::local
+namespace workspace::vael {
+struct Spotlight;
+}  // namespace workspace::vael
+namespace workspace::vael::afloat {
+struct Afloat;
+}  // namespace workspace::vael::afloat
+namespace workspace::vael::follow {
+struct OpenPage;
+}  // namespace workspace::vael::follow
+namespace workspace::vael::follow::watcher {
+struct FinishedParagraph;
+struct WriterBlock;
+}  // namespace workspace::vael::follow::watcher
+namespace workspace::vael::guidance {
+struct Walkthrough;
+}  // namespace workspace::vael::guidance
 namespace workspace::vael::guidance::demonstration {
 struct Scene;
 }  // namespace workspace::vael::guidance::demonstration
+namespace workspace::vael::margin {
+struct Mark;
+}  // namespace workspace::vael::margin
+namespace workspace::vael::presence {
+struct Aim;
+}  // namespace workspace::vael::presence
+namespace workspace::vael::turn {
+struct PageText;
+struct Turn;
+}  // namespace workspace::vael::turn
 
 // The companion of one workspace window: the message field, the kept conversation, the followed
 // turn and what the dock shows. Made by the workspace only when the deployment offers the
@@ -79,35 +120,22 @@ enum class Shown : std::uint8_t {
 // The dock while it is not the message field.
 enum class LauncherState : std::uint8_t { Resting, Hovered, Left };
 
-// A line the companion says of its own for a few seconds; dropping it cancels its clearing.
-struct Said {
-    util::SharedString text;
-    std::optional<vorn::Task<void>> clearing;
-    bool celebrates = false;
-};
-
-// The answer's hand-over to the chat panel.
-struct Continuing {
-    enum class State : std::uint8_t { Idle, Opening, Failed };
-    State state = State::Idle;
-    // The run whose hand-over failed.
-    std::string run_id;
-    // The hand-over under way while opening.
-    std::optional<vorn::Task<void>> task;
-};
-
-// The paragraph a message named, tied to the request that answers it.
-struct AskedParagraph {
-    named_paragraph::Named named;
-    std::string request_id;
-};
-
 class Vael {
 public:
     Vael(connection::Connection connection, local::LocalStore store, std::optional<realtime::Realtime> realtime,
          vorn::WeakEntity<Workspace> workspace, vorn::Window& window, vorn::Context<Vael>& cx);
 
     Shown shows() const;
+    vorn::WeakEntity<Workspace> const& workspace() const;
+    // The main window the companion was made in, for its whole life.
+    vorn::AnyWindowHandle const& app_window() const;
+    // Whether the companion has its floating window now.
+    bool is_afloat() const;
+    // The writer's "Stay on top" choice.
+    bool stays_on_top() const;
+    // The walkthrough started or paused; none. A demonstration keeps its progress in it.
+    guidance::Walkthrough* walkthrough();
+    guidance::Walkthrough const* walkthrough() const;
     // A followed turn not dismissed that runs, or ended with something to show.
     bool has_something_to_say() const;
     // The turn's own text the dock shows: the answer, the text streamed so far, or the sentence
@@ -370,91 +398,34 @@ public:
     // The handler of a dock button: run on this companion in its home window, wherever the click
     // came from; a companion or window gone by then is logged.
     template <typename F>
-    ui::press::ClickHandler listener(F handler, vorn::Context<Vael>& cx) const;
+    auto listener(F handler, vorn::Context<Vael>& cx) const;
 
-    // Services and handles.
-    local::LocalStore store;
-    connection::Connection connection;
-    std::optional<realtime::Realtime> realtime;
-    vorn::WeakEntity<Workspace> workspace;
-    vorn::Entity<ui::text_area::TextArea> message_field;
+    // The companion's state (state.h), behind its operations.
+    struct State;
 
-    // Conversation and turn.
-    KeptConversation kept_conversation;
-    std::optional<turn::Turn> turn;
-    // The followed run's control, with its id, so that a new message can cancel it.
-    std::optional<std::pair<realtime::vael::VaelControl, std::string>> run_control;
-    contract::Contract contract;
-    std::optional<vorn::Task<void>> follow_task;
-    std::optional<vorn::Task<void>> carry_out_task;
-    std::optional<vorn::Task<void>> submission_task;
-    std::optional<AskedParagraph> asked_paragraph;
-    std::optional<util::SharedString> send_failure;
-    dictation::State dictation;
-    // The transcript of the last voice message: sent unchanged, it goes as spoken.
-    std::optional<std::string> last_transcript;
-    // The requests telling the service a transcript was taken up, by utterance. Held here, not
-    // detached, so that one still waiting when the companion goes ends on the main thread with it;
-    // a detached one whose reply came after the application had gone waited forever.
-    std::map<std::string, vorn::Task<void>> dismissals;
-    std::optional<std::string> dismissed_turn;
-
-    // Dock and figure.
-    bool follow_up_open = false;
-    // Absent: the dock is the message field.
-    std::optional<LauncherState> launcher = LauncherState::Resting;
-    bool hidden = false;
-    bool stays_on_top = true;
-    std::optional<Spotlight> spotlight;
-    std::optional<guidance::Walkthrough> walkthrough;
-    std::optional<Said> saying;
-    offer::StuckOffer stuck_offer;
-    // The keys of notices the writer asked not to hear again, oldest first.
-    std::vector<std::string> quiet;
-    // Reading along, on this computer's choice.
-    bool follows = false;
-    bool watches_voice = false;
-    follow::Follow following;
-    margin::Margin margin;
-    milestones::Milestones milestones;
-    recap::WhereWasI where_was_i;
-    // The page-reading exchange in flight, and the walk down the margin after it.
-    std::optional<vorn::Task<void>> reading;
-    std::optional<read_page::Walk> walk;
-    Continuing continuing;
-    // The run whose answer was copied in the last 2 s, and the task that forgets it.
-    std::optional<std::string> copied;
-    std::optional<vorn::Task<void>> copied_clearing;
-    carry::Carry carry;
-    std::optional<carry::Carrying> carrying;
-    // The figure's last computed rest point.
-    std::optional<vorn::Point<vorn::Pixels>> home;
-    // The target the figure reached, published by the figure each frame it is not on its way.
-    std::shared_ptr<std::optional<vorn::Bounds<vorn::Pixels>>> aimed = std::make_shared<std::optional<vorn::Bounds<vorn::Pixels>>>();
-    std::shared_ptr<bool> window_moved = std::make_shared<bool>(false);
-    std::shared_ptr<kept_settings::Writes> setting_writes;
-    // The main window the companion was made in, for its whole life.
-    vorn::AnyWindowHandle app_window;
-    // Present exactly while the companion has its floating window.
-    std::optional<afloat::Afloat> afloat;
+    Vael(Vael&&) noexcept;
+    Vael& operator=(Vael&&) noexcept;
+    ~Vael();
 
 private:
+    friend struct VaelTestView;
     // The comment leaves the page's listing and the open card, which closes with its last one.
     void take_out_of_view(std::string const& page_id, std::string const& comment_id);
     using Opened = std::expected<std::pair<audio::Audio, audio::Events>, audio::AudioError>;
     // The steps of a voice message, each back on the main thread.
     void dictation_connected(std::expected<api::vael::ConversationId, util::SharedString> conversation, Opened microphone,
                              api::vael::VoiceId voice, vorn::Window& window, vorn::Context<Vael>& cx);
-    vorn::Task<void> dictation_opened(dictation::SharedEvents events, vorn::Window& window, vorn::Context<Vael>& cx);
+    vorn::Task<void> dictation_opened(std::shared_ptr<audio::Events> events, vorn::Window& window, vorn::Context<Vael>& cx);
     void heard(audio::AudioEvent const& event, vorn::Window& window, vorn::Context<Vael>& cx);
     // What finishing the microphone left: the request that writes the recording down, or none
     // when the voice message failed or went meanwhile.
-    std::optional<vorn::Task<connection::RequestResult<api::vael::Utterance>>> recorded(
+    std::optional<vorn::Task<std::expected<api::vael::Utterance, connection::RequestError>>> recorded(
         std::expected<void, audio::AudioError> const& finished, audio::Events& events, api::vael::VoiceId const& voice,
         api::vael::ConversationId const& conversation, vorn::Context<Vael>& cx);
-    void written_down(connection::RequestResult<api::vael::Utterance> written, bool send_it, vorn::Window& window,
+    void written_down(std::expected<api::vael::Utterance, connection::RequestError> written, bool send_it, vorn::Window& window,
                       vorn::Context<Vael>& cx);
 
+    std::unique_ptr<State> state_;
     std::vector<vorn::Subscription> subscriptions_;
 };
 

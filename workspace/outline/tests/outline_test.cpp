@@ -26,6 +26,7 @@
 #include "workspace/vael/outline_generation.h"
 #include "workspace/vael/tests/companion_fixture.h"
 #include "workspace/tests/live_fixture.h"
+#include "workspace/vael/tests/vael_view.h"
 
 namespace workspace::outline::tests {
 
@@ -979,7 +980,7 @@ TEST_F(CompanionOutlineTest, TheCompanionPointsAtGenerateScenesWhileAnEmptyOutli
     std::vector<std::string> pointed;
     auto watching = cx->update([&](vorn::App& app) {
         return app.observe(*companion, [&](vorn::Entity<vael::Vael> const& v, vorn::App& app) {
-            auto const& spotlight = v.read(app).spotlight;
+            auto const& spotlight = vael::VaelTestView::of(v.read(app)).spotlight;
             std::string const seen = spotlight ? fmt::format("{}: {}", spotlight->target, spotlight->caption.view()) : "nothing";
             if (pointed.empty() || pointed.back() != seen) {
                 pointed.push_back(seen);

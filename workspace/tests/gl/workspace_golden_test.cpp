@@ -59,6 +59,7 @@
 #include "testing/service/story_notes.h"
 #include "ui/text_area/text_area.h"
 #include "util/date_time.h"
+#include "workspace/vael/tests/vael_view.h"
 
 namespace workspace::workspace_golden {
 namespace {
@@ -615,7 +616,7 @@ Shot dictation_shot(std::function<vael::dictation::State(vorn::Context<vael::Vae
         auto companion = w.vael();
         ASSERT_TRUE(companion);
         companion->update(c, [&](vael::Vael& v, vorn::Context<vael::Vael>& vc) {
-            v.dictation = state(vc);
+            vael::VaelTestView::of(v).dictation = state(vc);
             vc.notify();
         });
     };
@@ -651,7 +652,7 @@ TEST_F(CompanionGolden, TheDictationBarListening)
         companion->update(c, [&](vael::Vael& v, vorn::Context<vael::Vael>& vc) { v.dictate(window, vc); });
     };
     how.until = [](Workspace const& w, vorn::Window&, vorn::App& app) {
-        return std::holds_alternative<vael::dictation::Listening>(w.vael()->read(app).dictation);
+        return std::holds_alternative<vael::dictation::Listening>(vael::VaelTestView::of(w.vael()->read(app)).dictation);
     };
     expect_both("vael_dictation_listening", how);
 }
@@ -665,12 +666,12 @@ TEST_F(CompanionGolden, AnAnswerWithItsRow)
         ASSERT_TRUE(companion);
         companion->update(c, [](vael::Vael& v, vorn::Context<vael::Vael>& vc) {
             // A run that changed the page and ended: its answer can be undone, continued and copied.
-            v.turn.emplace("run-1", api::vael::SubmissionMode::act);
-            v.turn->answer = "I tightened the second paragraph. This page has **64** words.";
-            v.turn->edited = true;
-            v.turn->state = api::vael::run::RunState::succeeded;
-            v.continuing = vael::Continuing{vael::Continuing::State::Failed, "run-1"};
-            v.copied = "run-1";
+            vael::VaelTestView::of(v).turn.emplace("run-1", api::vael::SubmissionMode::act);
+            vael::VaelTestView::of(v).turn->answer = "I tightened the second paragraph. This page has **64** words.";
+            vael::VaelTestView::of(v).turn->edited = true;
+            vael::VaelTestView::of(v).turn->state = api::vael::run::RunState::succeeded;
+            vael::VaelTestView::of(v).continuing = vael::Continuing{vael::Continuing::State::Failed, "run-1"};
+            vael::VaelTestView::of(v).copied = "run-1";
             vc.notify();
         });
     };
@@ -717,7 +718,7 @@ TEST_F(CompanionGolden, ALineMidReveal)
         ASSERT_TRUE(companion);
         c->reduced_motion = false;
         companion->update(c, [](vael::Vael& v, vorn::Context<vael::Vael>& vc) {
-            v.saying = vael::Said{util::SharedString::from_static("Your second paragraph runs long; I can tighten it."), std::nullopt};
+            vael::VaelTestView::of(v).saying = vael::Said{util::SharedString::from_static("Your second paragraph runs long; I can tighten it."), std::nullopt};
             vc.notify();
         });
     };
@@ -746,11 +747,11 @@ Shot margin_shot(std::vector<realtime::vael::reading::Comment> comments, std::ve
         auto companion = w.vael();
         ASSERT_TRUE(companion);
         companion->update(c, [&](vael::Vael& v, vorn::Context<vael::Vael>& vc) {
-            ASSERT_TRUE(v.following.page);
-            v.margin.listed[v.following.page->page_id] = vael::margin::Listed{comments, vc.background_executor().now()};
+            ASSERT_TRUE(vael::VaelTestView::of(v).following.page);
+            vael::VaelTestView::of(v).margin.listed[vael::VaelTestView::of(v).following.page->page_id] = vael::margin::Listed{comments, vc.background_executor().now()};
             v.prune_lost_comments(vc);
             if (!opened.empty()) {
-                v.margin.card = vael::margin::OpenCard{opened, messages};
+                vael::VaelTestView::of(v).margin.card = vael::margin::OpenCard{opened, messages};
             }
             vc.notify();
         });
@@ -820,14 +821,14 @@ TEST_F(CompanionGolden, APassageBeingDraggedOver)
         ASSERT_TRUE(dragged);
         auto const fence = guidance::demonstration::Fence::of(w, window, c);
         companion->update(c, [&](vael::Vael& v, vorn::Context<vael::Vael>& vc) {
-            v.walkthrough = guidance::begin(api::vael::context::Guidance{.capability = api::vael::context::Capability::rewrite}, true, fence,
+            vael::VaelTestView::of(v).walkthrough = guidance::begin(api::vael::context::Guidance{.capability = api::vael::context::Capability::rewrite}, true, fence,
                                             "project-salt-road");
             v.present({1, 6, util::SharedString::from_static("editor.document"),
                        util::SharedString::from_static("Rewrite starts with a selection. I\u2019ll select a short passage so we can try it "
                                                        "together. Your original will stay unchanged."),
                        util::SharedString::from_static("Choose a passage"), std::nullopt},
                       vc);
-            v.walkthrough->drag_point = dragged->pointer;
+            vael::VaelTestView::of(v).walkthrough->drag_point = dragged->pointer;
             vc.notify();
         });
     };
@@ -847,18 +848,18 @@ TEST_F(CompanionGolden, AWalkthroughPausedOnItsSentence)
         companion->update(c, [&](vael::Vael& v, vorn::Context<vael::Vael>& vc) {
             // The run that asked for it ended with its guidance and its one sentence.
             api::vael::context::Guidance const minimal{.capability = api::vael::context::Capability::minimal_mode};
-            v.turn.emplace("run-1", api::vael::SubmissionMode::act);
-            v.turn->answer = "I\u2019ll show you Minimal Mode.";
-            v.turn->guidance = minimal;
-            v.turn->state = api::vael::run::RunState::succeeded;
-            v.walkthrough = guidance::begin(minimal, true, guidance::demonstration::Fence{.route = "/projects"}, "project-salt-road");
-            v.spotlight = vael::Spotlight{"editor.options", util::SharedString::from_static("The Options menu holds your writing view."),
+            vael::VaelTestView::of(v).turn.emplace("run-1", api::vael::SubmissionMode::act);
+            vael::VaelTestView::of(v).turn->answer = "I\u2019ll show you Minimal Mode.";
+            vael::VaelTestView::of(v).turn->guidance = minimal;
+            vael::VaelTestView::of(v).turn->state = api::vael::run::RunState::succeeded;
+            vael::VaelTestView::of(v).walkthrough = guidance::begin(minimal, true, guidance::demonstration::Fence{.route = "/projects"}, "project-salt-road");
+            vael::VaelTestView::of(v).spotlight = vael::Spotlight{"editor.options", util::SharedString::from_static("The Options menu holds your writing view."),
                                           std::nullopt};
             v.play_demonstration(window, vc);
         });
     };
     how.until = [](Workspace const& w, vorn::Window&, vorn::App& app) {
-        auto const& walkthrough = w.vael()->read(app).walkthrough;
+        auto const& walkthrough = vael::VaelTestView::of(w.vael()->read(app)).walkthrough;
         return walkthrough && walkthrough->status == guidance::Status::paused;
     };
     how.until_step = std::chrono::milliseconds(50);
@@ -875,8 +876,8 @@ TEST_F(CompanionGolden, APurrAtAStrikingSentence)
         auto companion = w.vael();
         ASSERT_TRUE(companion);
         companion->update(c, [](vael::Vael& v, vorn::Context<vael::Vael>& vc) {
-            v.following.struck = vael::follow::Struck{std::string(lanterns_paid), "Ilse carried them wrapped in oilcloth.", std::nullopt};
-            v.hidden = false;
+            vael::VaelTestView::of(v).following.struck = vael::follow::Struck{std::string(lanterns_paid), "Ilse carried them wrapped in oilcloth.", std::nullopt};
+            vael::VaelTestView::of(v).hidden = false;
             vc.notify();
         });
     };

@@ -10,6 +10,7 @@
 #include "util/log.h"
 #include "workspace/vael/actions/refused.h"
 #include "workspace/vael/start_in.h"
+#include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
 #include "workspace/workspace.h"
 
@@ -155,9 +156,9 @@ vorn::Task<Ended> receipt_for(vorn::WeakEntity<Workspace> workspace, run::Action
 
 void Vael::carry_out(run::Action action, std::optional<api::vael::Claim> claim, vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    auto const mode = turn ? turn->mode : api::vael::SubmissionMode::act;
-    carry_out_task = cx.spawn_in(window, [workspace = workspace, action = std::move(action), claim = std::move(claim), mode,
-                                          connection = connection](vorn::WeakEntity<Vael> self,
+    auto const mode = state_->turn ? state_->turn->mode : api::vael::SubmissionMode::act;
+    state_->carry_out_task = cx.spawn_in(window, [workspace = state_->workspace, action = std::move(action), claim = std::move(claim), mode,
+                                          connection = state_->connection](vorn::WeakEntity<Vael> self,
                                                                    vorn::AsyncWindowContext async) mutable -> vorn::Task<void> {
         auto ended = co_await receipt_for(std::move(workspace), std::move(action), std::move(claim), mode, std::move(connection), async);
         bool applied = false;
@@ -173,30 +174,30 @@ void Vael::carry_out(run::Action action, std::optional<api::vael::Claim> claim, 
 
 void Vael::action_ended(std::expected<api::vael::SavedReceipt, util::SharedString> ended, vorn::Context<Vael>& cx)
 {
-    carry_out_task.reset();
-    if (!turn) {
+    state_->carry_out_task.reset();
+    if (!state_->turn) {
         return;
     }
     if (!ended) {
-        turn->failure = std::move(ended.error());
-        turn->phase = turn::Phase::idle;
+        state_->turn->failure = std::move(ended.error());
+        state_->turn->phase = turn::Phase::idle;
     } else {
         auto const outcome = ended->receipt.outcome;
         if (outcome == run::Outcome::unknown) {
-            turn->failure = util::SharedString(ended->receipt.result.summary);
+            state_->turn->failure = util::SharedString(ended->receipt.result.summary);
         }
-        turn->note_receipt(std::move(ended->receipt));
+        state_->turn->note_receipt(std::move(ended->receipt));
         if (ended->run) {
-            turn->take(ended->run->state, ended->events);
+            state_->turn->take(ended->run->state, ended->events);
         }
-        bool const run_over = turn->state && (*turn->state == run::RunState::succeeded || *turn->state == run::RunState::failed ||
-                                              *turn->state == run::RunState::cancelled);
-        turn->phase = outcome != run::Outcome::succeeded || run_over ? turn::Phase::idle : turn::Phase::after_action;
-        if (run_control) {
-            run_control->first.follow(run_control->second);
+        bool const run_over = state_->turn->state && (*state_->turn->state == run::RunState::succeeded || *state_->turn->state == run::RunState::failed ||
+                                              *state_->turn->state == run::RunState::cancelled);
+        state_->turn->phase = outcome != run::Outcome::succeeded || run_over ? turn::Phase::idle : turn::Phase::after_action;
+        if (state_->run_control) {
+            state_->run_control->first.follow(state_->run_control->second);
         }
     }
-    refresh_for(std::exchange(turn->receipts, {}), cx);
+    refresh_for(std::exchange(state_->turn->receipts, {}), cx);
     cx.notify();
 }
 

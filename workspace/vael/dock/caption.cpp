@@ -18,6 +18,7 @@
 #include "workspace/vael/dock/frames.h"
 #include "workspace/vael/dock/listener.h"
 #include "workspace/vael/saying.h"
+#include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {
@@ -93,19 +94,19 @@ std::optional<vorn::AnyElement> Vael::render_caption(Spotlight const* pointed, v
     dock::Colours const colours = dock::colours(theme::ActiveTheme::theme(cx).palette());
 
     std::optional<vorn::AnyElement> problem;
-    auto const* failed_dictation = std::get_if<dictation::Failed>(&dictation);
-    if (send_failure) {
-        problem = entering(fmt::format("problem: {}", send_failure->view()),
-                           vorn::into_any_element(dock::speech(cx).text_color(colours.text).child(*send_failure)), window, cx);
+    auto const* failed_dictation = std::get_if<dictation::Failed>(&state_->dictation);
+    if (state_->send_failure) {
+        problem = entering(fmt::format("problem: {}", state_->send_failure->view()),
+                           vorn::into_any_element(dock::speech(cx).text_color(colours.text).child(*state_->send_failure)), window, cx);
     } else if (failed_dictation && !card) {
         problem = entering(fmt::format("problem: {}", failed_dictation->sentence.view()),
                            vorn::into_any_element(dock::speech(cx).text_color(colours.text).child(failed_dictation->sentence)), window, cx);
     }
 
     std::optional<vorn::AnyElement> field;
-    if (follow_up_open && dictation::under_way(dictation)) {
+    if (state_->follow_up_open && dictation::under_way(state_->dictation)) {
         field = render_dictation_controls(window, cx);
-    } else if (follow_up_open) {
+    } else if (state_->follow_up_open) {
         bool const follows = shown == Shown::NoticeShown || ((shown == Shown::Talking || shown == Shown::Nothing) && card);
         render_follow_up(util::SharedString::from_static(follows ? "Follow up" : "Ask Vael anything"), cx);
         float const rem = window.rem_size().value;
@@ -148,12 +149,12 @@ std::pair<std::optional<vorn::AnyElement>, std::optional<vorn::AnyElement>> Vael
 
     switch (shown) {
     case Shown::Saying:
-        if (!saying) {
+        if (!state_->saying) {
             return {};
         }
         // Read out whole as it comes, while its words appear one by one.
-        return Out{card(fmt::format("saying: {}", saying->text.view()),
-                        dock::brief(saying->text, window, cx).id("vael-said").role(vorn::A11yRole::Status).aria_label(saying->text)),
+        return Out{card(fmt::format("saying: {}", state_->saying->text.view()),
+                        dock::brief(state_->saying->text, window, cx).id("vael-said").role(vorn::A11yRole::Status).aria_label(state_->saying->text)),
                    std::nullopt};
     // Each caption is a status with its whole text, so that a reader finds it in the tree while its
     // words appear one by one.
@@ -164,15 +165,15 @@ std::pair<std::optional<vorn::AnyElement>, std::optional<vorn::AnyElement>> Vael
                    render_offer_actions(window, cx)};
     }
     case Shown::NoticeShown:
-        if (!following.notice) {
+        if (!state_->following.notice) {
             return {};
         }
-        if (auto const* failed = std::get_if<follow::Failed>(&*following.notice)) {
+        if (auto const* failed = std::get_if<follow::Failed>(&*state_->following.notice)) {
             return Out{card(fmt::format("notice: {}", failed->message.view()),
                             dock::brief(failed->message, window, cx).id("vael-notice").role(vorn::A11yRole::Status).aria_label(failed->message)),
                        std::nullopt};
         } else {
-            auto const& noticed = std::get<follow::Noticed>(*following.notice);
+            auto const& noticed = std::get<follow::Noticed>(*state_->following.notice);
             util::SharedString const note(noticed.notice.note);
             return Out{card(fmt::format("notice: {}", noticed.notice.note),
                             dock::answer_panel(cx).id("vael-notice").role(vorn::A11yRole::Status).aria_label(note).child(
@@ -180,10 +181,10 @@ std::pair<std::optional<vorn::AnyElement>, std::optional<vorn::AnyElement>> Vael
                        render_notice_actions(window, cx)};
         }
     case Shown::Purr:
-        if (!following.struck) {
+        if (!state_->following.struck) {
             return {};
         }
-        return Out{card(fmt::format("purr: {}", following.struck->striking),
+        return Out{card(fmt::format("purr: {}", state_->following.struck->striking),
                         dock::brief(util::SharedString::from_static("I love that line."), window, cx)
                             .id("vael-purr")
                             .role(vorn::A11yRole::Status)
@@ -195,7 +196,7 @@ std::pair<std::optional<vorn::AnyElement>, std::optional<vorn::AnyElement>> Vael
     case Shown::Remembering:
         return Out{card("plain", dock::status(util::SharedString::from_static("Remembering where you were"), window, cx)), std::nullopt};
     case Shown::RecapShown:
-        if (auto const* recap = where_was_i.for_visit()) {
+        if (auto const* recap = state_->where_was_i.for_visit()) {
             return Out{card("recap", dock::answer_panel(cx)
                                          .id("vael-recap")
                                          .role(vorn::A11yRole::Status)
@@ -212,13 +213,13 @@ std::pair<std::optional<vorn::AnyElement>, std::optional<vorn::AnyElement>> Vael
     // During a demonstration the turn's card is one named group for assistive technology, which
     // says where in the feature it stands.
     auto scene = [&](vorn::Div element) {
-        if (!walkthrough || !walkthrough->demonstration || !walkthrough->presented) {
+        if (!state_->walkthrough || !state_->walkthrough->demonstration || !state_->walkthrough->presented) {
             return element;
         }
         return vorn::div()
             .id("vael-scene")
             .role(vorn::A11yRole::Group)
-            .aria_label(util::SharedString(walkthrough->presented->label()))
+            .aria_label(util::SharedString(state_->walkthrough->presented->label()))
             .child(std::move(element));
     };
     auto turn_card = [&](std::string key, vorn::Div element) { return card(std::move(key), scene(std::move(element))); };
@@ -231,13 +232,13 @@ std::pair<std::optional<vorn::AnyElement>, std::optional<vorn::AnyElement>> Vael
                                .aria_label(pointed->caption)
                                .text_color(colours.text);
         // A demonstration's caption says where in the feature it is.
-        if (walkthrough && walkthrough->demonstration && walkthrough->presented) {
+        if (state_->walkthrough && state_->walkthrough->demonstration && state_->walkthrough->presented) {
             bubble = std::move(bubble).flex().flex_col().gap(vorn::rems(0.25f)).child(
-                vorn::div().text_color(colours.secondary).child(util::SharedString(walkthrough->presented->label())));
+                vorn::div().text_color(colours.secondary).child(util::SharedString(state_->walkthrough->presented->label())));
         }
         // A demonstration holds the writer's input back; its caption keeps the way out.
         std::optional<vorn::AnyElement> stop;
-        if (walkthrough && walkthrough->holds()) {
+        if (state_->walkthrough && state_->walkthrough->holds()) {
             auto button = dock::row_button(vorn::ElementId("vael-stop-demonstration"), util::SharedString::from_static("Stop"),
                                      ui::icon::IconName::Stop, theme::ActiveTheme::theme(cx).is_dark);
             button.on_click = listener(
@@ -246,17 +247,17 @@ std::pair<std::optional<vorn::AnyElement>, std::optional<vorn::AnyElement>> Vael
         }
         return Out{turn_card("plain", std::move(bubble).child(pointed->caption)), std::move(stop)};
     }
-    if (!turn || dismissed_turn == turn->id) {
+    if (!state_->turn || state_->dismissed_turn == state_->turn->id) {
         return {};
     }
-    std::string const key = fmt::format("turn: {}", turn->id);
-    if (turn->failure) {
-        return Out{turn_card(key, dock::speech(cx).flex().flex_col().gap(vorn::rems(0.5f)).text_color(colours.text).child(*turn->failure)),
+    std::string const key = fmt::format("turn: {}", state_->turn->id);
+    if (state_->turn->failure) {
+        return Out{turn_card(key, dock::speech(cx).flex().flex_col().gap(vorn::rems(0.5f)).text_color(colours.text).child(*state_->turn->failure)),
                    render_answer_actions(window, cx)};
     }
     if (auto const text = said()) {
         workspace::chat::markdown::view::Markdown answer{vorn::ElementId("vael-answer-text"), util::SharedString(*text), {}, {},
-                                                         dock::type, !turn->answer && !run_ended(*turn)};
+                                                         dock::type, !state_->turn->answer && !run_ended(*state_->turn)};
         return Out{turn_card(key, dock::answer_panel(cx)
                                  .id("vael-answer")
                                  .max_h(vorn::px(480))
@@ -264,14 +265,14 @@ std::pair<std::optional<vorn::AnyElement>, std::optional<vorn::AnyElement>> Vael
                                  .child(std::move(answer).render(window, cx))),
                    render_answer_actions(window, cx)};
     }
-    if (turn->state == api::vael::run::RunState::cancelled) {
+    if (state_->turn->state == api::vael::run::RunState::cancelled) {
         return Out{turn_card(key, dock::speech(cx).child(util::SharedString::from_static("Stopped."))), std::nullopt};
     }
-    if (run_ended(*turn)) {
+    if (run_ended(*state_->turn)) {
         return {};
     }
     return Out{turn_card(key, dock::speech(cx).child(ui::shimmer::Shimmer(vorn::ElementId("vael-activity"),
-                                                                      util::SharedString(dock::activity_line(*turn)),
+                                                                      util::SharedString(dock::activity_line(*state_->turn)),
                                                                       colours.secondary, dock::type)
                                                      .render(window, cx))),
                std::nullopt};
@@ -299,34 +300,34 @@ using dock::row_button;
 
 std::optional<vorn::AnyElement> Vael::render_answer_actions(vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    if (!turn || dismissed_turn == turn->id) {
+    if (!state_->turn || state_->dismissed_turn == state_->turn->id) {
         return std::nullopt;
     }
     auto const text = said();
-    if (!text || !(turn->answer || turn->failure || run_ended(*turn))) {
+    if (!text || !(state_->turn->answer || state_->turn->failure || run_ended(*state_->turn))) {
         return std::nullopt;
     }
     bool const dark = theme::ActiveTheme::theme(cx).is_dark;
     vorn::Div buttons = row();
-    if (turn->edited && turn->state == api::vael::run::RunState::succeeded) {
+    if (state_->turn->edited && state_->turn->state == api::vael::run::RunState::succeeded) {
         auto undo = row_button(vorn::ElementId("vael-undo"), util::SharedString::from_static("Undo"), ui::icon::IconName::Undo, dark);
         undo.on_click = listener(
             [](Vael& v, vorn::ClickEvent const&, vorn::Window& w, vorn::Context<Vael>& c) { v.submit("undo", false, w, c); }, cx);
         buttons = std::move(buttons).child(std::move(undo).render(window, cx));
     }
-    bool const failed = continuing.state == Continuing::State::Failed && continuing.run_id == turn->id;
+    bool const failed = state_->continuing.state == Continuing::State::Failed && state_->continuing.run_id == state_->turn->id;
     auto chat = row_button(vorn::ElementId("vael-continue-in-chat"),
                            util::SharedString::from_static(failed ? "Couldn\u2019t open the chat. Try again" : "Continue in chat"),
                            ui::icon::IconName::ContinueInChat, dark);
-    chat.disabled = continuing.state == Continuing::State::Opening;
-    if (continuing.state != Continuing::State::Opening) {
+    chat.disabled = state_->continuing.state == Continuing::State::Opening;
+    if (state_->continuing.state != Continuing::State::Opening) {
         chat.on_click = listener(
             [](Vael& v, vorn::ClickEvent const&, vorn::Window& w, vorn::Context<Vael>& c) { v.continue_in_chat(w, c); }, cx);
     }
     buttons = std::move(buttons).child(std::move(chat).render(window, cx));
-    bool const own = turn->answer || !turn->streamed.empty();
+    bool const own = state_->turn->answer || !state_->turn->streamed.empty();
     if (own) {
-        bool const copied_now = copied == turn->id;
+        bool const copied_now = state_->copied == state_->turn->id;
         auto copy = row_button(vorn::ElementId("vael-copy"), util::SharedString::from_static(copied_now ? "Copied" : "Copy answer"),
                                copied_now ? ui::icon::IconName::Check : ui::icon::IconName::Copy, dark);
         copy.on_click = listener([carried = dock::without_bold(*text)](Vael& v, vorn::ClickEvent const&, vorn::Window&,
@@ -343,7 +344,7 @@ std::optional<vorn::AnyElement> Vael::render_offer_actions(vorn::Window& window,
     auto ideas = row_button(vorn::ElementId("vael-ideas"), util::SharedString::from_static("Show me ideas"), ui::icon::IconName::Compose, dark);
     ideas.on_click = listener(
         [](Vael& v, vorn::ClickEvent const&, vorn::Window& w, vorn::Context<Vael>& c) {
-            if (std::exchange(v.stuck_offer.shown, false)) {
+            if (std::exchange(v.state_->stuck_offer.shown, false)) {
                 c.notify();
             }
             v.submit("I'm stuck on what happens next. Suggest three short, different directions the story could take, one sentence "
@@ -354,7 +355,7 @@ std::optional<vorn::AnyElement> Vael::render_offer_actions(vorn::Window& window,
     auto not_now = row_button(vorn::ElementId("vael-not-now"), util::SharedString::from_static("Not now"), ui::icon::IconName::Close, dark);
     not_now.on_click = listener(
         [](Vael& v, vorn::ClickEvent const&, vorn::Window&, vorn::Context<Vael>& c) {
-            if (std::exchange(v.stuck_offer.shown, false)) {
+            if (std::exchange(v.state_->stuck_offer.shown, false)) {
                 c.notify();
             }
         },

@@ -3,16 +3,18 @@
 // How every button of the dock and the caption reaches the companion: in its home window, also
 // when the click came from another of the application's windows.
 
+#include "ui/press.h"
 #include "util/log.h"
 #include "vorn/window/window.h"
+#include "workspace/vael/conversation.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {
 
 template <typename F>
-ui::press::ClickHandler Vael::listener(F handler, vorn::Context<Vael>& cx) const
+auto Vael::listener(F handler, vorn::Context<Vael>& cx) const
 {
-    return [home = app_window, self = cx.weak_entity(), handler = std::move(handler)](vorn::ClickEvent const& event,
+    return ui::press::ClickHandler([home = app_window(), self = cx.weak_entity(), handler = std::move(handler)](vorn::ClickEvent const& event,
                                                                                        vorn::Window& window, vorn::App& app) {
         util::Result<void> done;
         if (window.handle() == home) {
@@ -26,7 +28,7 @@ ui::press::ClickHandler Vael::listener(F handler, vorn::Context<Vael>& cx) const
         if (!done) {
             util::log::debug(target, "Vael or its window went as the writer acted: {:#}", done.error());
         }
-    };
+    });
 }
 
 }  // namespace workspace::vael

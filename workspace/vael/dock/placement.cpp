@@ -1,4 +1,5 @@
 #include "workspace/vael/dock/placement.h"
+#include "workspace/vael/state.h"
 
 #include "workspace/side_panel/beside.h"
 #include "ui/vael_target.h"
@@ -35,7 +36,7 @@ vorn::AnyElement Vael::place_dock(vorn::AnyElement content, vorn::Window& window
     float const rem = window.rem_size().value;
     dock::Beside beside;
     bool canvas = false;
-    if (auto owner = workspace.upgrade()) {
+    if (auto owner = state_->workspace.upgrade()) {
         Workspace const& w = owner->read(app);
         auto const& place = w.history().current;
         canvas = place.is<navigation::Place::Canvas>();

@@ -17,6 +17,7 @@
 #include "workspace/vael/dock/frames.h"
 #include "workspace/vael/dock/listener.h"
 #include "workspace/vael/dock/placement.h"
+#include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
 #include "workspace/workspace.h"
 
@@ -86,28 +87,28 @@ std::optional<presence::Aim> pointed(Spotlight const& spotlight, vorn::Window co
 bool Vael::takes_escape(vorn::Window& window, vorn::App const& app) const
 {
     vorn::WindowInput const* input = window.input();
-    return follow_up_open && std::holds_alternative<dictation::Idle>(dictation) && input &&
-           input->is_focused(message_field.read(app).focus_handle);
+    return state_->follow_up_open && std::holds_alternative<dictation::Idle>(state_->dictation) && input &&
+           input->is_focused(state_->message_field.read(app).focus_handle);
 }
 
 bool Vael::has_arrived(vorn::Window const& window, vorn::App const& app) const
 {
     auto const in_force = pointing_at();
-    if (!in_force || !aimed || !*aimed) {
+    if (!in_force || !state_->aimed || !*state_->aimed) {
         return false;
     }
     auto const target = pointed_bounds(*in_force, window, app);
-    return target && *target == **aimed;
+    return target && *target == **state_->aimed;
 }
 
 bool Vael::menu_open(vorn::App const& app) const
 {
     // Afloat, the menu is the floating window's own.
-    if (afloat) {
-        auto overlay = afloat->overlay.upgrade();
+    if (state_->afloat) {
+        auto overlay = state_->afloat->overlay.upgrade();
         return overlay && overlay->read(app).menu_is_open();
     }
-    auto owner = workspace.upgrade();
+    auto owner = state_->workspace.upgrade();
     if (!owner) {
         return false;
     }
@@ -117,7 +118,7 @@ bool Vael::menu_open(vorn::App const& app) const
 
 vorn::AnyElement Vael::render(vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    if (afloat) {
+    if (state_->afloat) {
         return render_afloat(window, cx);
     }
     auto const look_now = look(cx);
@@ -129,18 +130,18 @@ vorn::AnyElement Vael::render(vorn::Window& window, vorn::Context<Vael>& cx)
     if (pointing) {
         fixed = pointed(*pointing, window, cx);
     }
-    float const growth = transition::toggled(vorn::ElementId("vael-follow-up-grown"), follow_up_open, grown_timing, window, cx);
+    float const growth = transition::toggled(vorn::ElementId("vael-follow-up-grown"), state_->follow_up_open, grown_timing, window, cx);
     std::optional<vorn::AnyElement> caption = render_caption(fixed ? &*pointing : nullptr, window, cx, growth);
 
     std::optional<vorn::AnyElement> placed;
-    if (!follow_up_open) {
+    if (!state_->follow_up_open) {
         float const rem = window.rem_size().value;
-        float const grown = transition::toggled(vorn::ElementId("vael-dock-grown"), !launcher, grown_timing, window, cx);
-        float const field = transition::toggled(vorn::ElementId("vael-dock-field"), !launcher, launcher ? field_out : field_in, window, cx);
+        float const grown = transition::toggled(vorn::ElementId("vael-dock-grown"), !state_->launcher, grown_timing, window, cx);
+        float const field = transition::toggled(vorn::ElementId("vael-dock-field"), !state_->launcher, state_->launcher ? field_out : field_in, window, cx);
         float const wide = dock::width(rem, grown);
         auto bar = render_dictation_controls(window, cx);
         vorn::AnyElement content = bar        ? std::move(*bar)
-                                   : launcher ? render_launcher(window, cx, wide, field)
+                                   : state_->launcher ? render_launcher(window, cx, wide, field)
                                               : vorn::into_any_element(ui::vael_target::VaelTarget("vael.message", render_field(false, window, cx, wide, field)));
         placed = place_dock(std::move(content), window, cx);
     }
@@ -167,9 +168,9 @@ vorn::AnyElement Vael::render(vorn::Window& window, vorn::Context<Vael>& cx)
                                            .with_priority(priority));
     }
 
-    float const shown = transition::toggled(vorn::ElementId("vael-presence-shown"), !hidden, shown_timing, window, cx);
+    float const shown = transition::toggled(vorn::ElementId("vael-presence-shown"), !state_->hidden, shown_timing, window, cx);
     auto self = cx.weak_entity();
-    presence::PointerBuild pointer = [self, hidden = hidden] {
+    presence::PointerBuild pointer = [self, hidden = state_->hidden] {
         return hidden ? vorn::into_any_element(vorn::div()) : render_pointer(self, false);
     };
     presence::Presence figure = presence::Presence([self, fixed](vorn::Window& window, vorn::App& app) {
@@ -177,13 +178,13 @@ vorn::AnyElement Vael::render(vorn::Window& window, vorn::Context<Vael>& cx)
                                     return aim ? *aim : presence::Aim{};
                                 })
                                     .pointer(std::move(pointer))
-                                    .aimed(aimed)
-                                    .resting(carry.resting)
-                                    .moved_flag(window_moved)
+                                    .aimed(state_->aimed)
+                                    .resting(state_->carry.resting)
+                                    .moved_flag(state_->window_moved)
                                     .dock(only("vael.dock", drawn))
                                     .light(!theme::ActiveTheme::theme(cx).is_dark)
-                                    .held(carrying.has_value())
-                                    .visible(!hidden || shown >= barely)
+                                    .held(state_->carrying.has_value())
+                                    .visible(!state_->hidden || shown >= barely)
                                     .look(look_now)
                                     .layer(priority, shown);
     if (caption) {
@@ -199,7 +200,7 @@ vorn::AnyElement Vael::render(vorn::Window& window, vorn::Context<Vael>& cx)
                                  return;
                              }
                              (void)self.update(app, [&](Vael& v, vorn::Context<Vael>& c) {
-                                 if (!window.input() || !window.input()->is_focused(v.message_field.read(c).focus_handle)) {
+                                 if (!window.input() || !window.input()->is_focused(v.state_->message_field.read(c).focus_handle)) {
                                      v.end_dictation(c);
                                      v.dismiss(c);
                                  }
@@ -209,7 +210,7 @@ vorn::AnyElement Vael::render(vorn::Window& window, vorn::Context<Vael>& cx)
                              (void)self.update(app, [&](Vael& v, vorn::Context<Vael>& c) { v.pressed(event.position, window, c); });
                          });
     // The margin comes first, under everything else of the layer.
-    if (auto editor = following.page ? following.page->editor.upgrade() : std::nullopt) {
+    if (auto editor = state_->following.page ? state_->following.page->editor.upgrade() : std::nullopt) {
         editor::Editor const& e = editor->read(cx);
         auto lit = opened_words(e);
         if (auto pointed = pointed_words(e)) {
@@ -233,7 +234,7 @@ vorn::AnyElement Vael::render(vorn::Window& window, vorn::Context<Vael>& cx)
     }
     // The figure defers its own layer and caption at the priority it is given.
     root = std::move(root).child(vorn::AnyElement::make(std::move(figure)));
-    if (auto carried = render_carrying(carrying.has_value(), cx)) {
+    if (auto carried = render_carrying(state_->carrying.has_value(), cx)) {
         root = std::move(root).child(std::move(*carried));
     }
     if (placed) {
@@ -245,12 +246,12 @@ vorn::AnyElement Vael::render(vorn::Window& window, vorn::Context<Vael>& cx)
 void Vael::pressed(vorn::Point<vorn::Pixels> at, vorn::Window& window, vorn::Context<Vael>& cx)
 {
     auto const drawn = ui::vael_target::VaelTargets::on_screen(window, cx);
-    if (!afloat && margin.card) {
+    if (!state_->afloat && state_->margin.card) {
         bool const on_card = inside(at, only("vael.card", drawn)) || std::ranges::any_of(drawn, [&](ui::vael_target::Drawn const& t) {
                                  return t.id == "vael.mark" && inside(at, t.bounds);
                              });
         if (!on_card) {
-            margin.card.reset();
+            state_->margin.card.reset();
             cx.notify();
         }
     }
@@ -258,15 +259,15 @@ void Vael::pressed(vorn::Point<vorn::Pixels> at, vorn::Window& window, vorn::Con
         return;
     }
     bool const open_menu = menu_open(cx);
-    bool const live = turn && (turn->failure ? dismissed_turn != turn->id : !turn->ends());
-    if (!open_menu && shows() == Shown::Talking && !submission_task && !send_failure && turn && !turn->failure && turn->ends() &&
+    bool const live = state_->turn && (state_->turn->failure ? state_->dismissed_turn != state_->turn->id : !state_->turn->ends());
+    if (!open_menu && shows() == Shown::Talking && !state_->submission_task && !state_->send_failure && state_->turn && !state_->turn->failure && state_->turn->ends() &&
         has_something_to_say()) {
         dismiss(cx);
     }
-    if (!open_menu && follow_up_open && !submission_task && !send_failure && !live &&
-        util::utf8::trim_white_space(std::string_view(message_field.read(cx).content.text)).empty()) {
-        follow_up_open = false;
-        launcher = LauncherState::Resting;
+    if (!open_menu && state_->follow_up_open && !state_->submission_task && !state_->send_failure && !live &&
+        util::utf8::trim_white_space(std::string_view(state_->message_field.read(cx).content.text)).empty()) {
+        state_->follow_up_open = false;
+        state_->launcher = LauncherState::Resting;
         cx.notify();
     }
     put_away(cx);
@@ -276,8 +277,8 @@ vorn::AnyElement Vael::render_launcher(vorn::Window& window, vorn::Context<Vael>
 {
     bool const dark = theme::ActiveTheme::theme(cx).is_dark;
     auto const& palette = theme::ActiveTheme::theme(cx).palette();
-    float const divider = transition::toggled(vorn::ElementId("vael-dock-divider"), launcher != LauncherState::Hovered, divider_timing, window, cx);
-    bool const toned = launcher && *launcher != LauncherState::Resting;
+    float const divider = transition::toggled(vorn::ElementId("vael-dock-divider"), state_->launcher != LauncherState::Hovered, divider_timing, window, cx);
+    bool const toned = state_->launcher && *state_->launcher != LauncherState::Resting;
     auto button = [&](vorn::ElementId id, char const* label, ui::icon::IconName icon, std::optional<char const*> tooltip, auto handler) {
         ui::icon_button::IconButton b(std::move(id), util::SharedString::from_static(label), icon);
         b.size = ui::ControlSize::Small;
@@ -312,8 +313,8 @@ vorn::AnyElement Vael::render_launcher(vorn::Window& window, vorn::Context<Vael>
                          .w(vorn::px(width))
                          .on_hover([self](bool over, vorn::Window&, vorn::App& app) {
                              (void)self.update(app, [&](Vael& v, vorn::Context<Vael>& c) {
-                                 if (v.launcher) {
-                                     v.launcher = over ? LauncherState::Hovered : LauncherState::Left;
+                                 if (v.state_->launcher) {
+                                     v.state_->launcher = over ? LauncherState::Hovered : LauncherState::Left;
                                      c.notify();
                                  }
                              });
@@ -348,10 +349,10 @@ vorn::AnyElement Vael::render_field(bool follow_up, vorn::Window& window, vorn::
 
 void Vael::render_follow_up(util::SharedString placeholder, vorn::Context<Vael>& cx)
 {
-    if (message_field.read(cx).placeholder == placeholder) {
+    if (state_->message_field.read(cx).placeholder == placeholder) {
         return;
     }
-    message_field.update(cx, [&](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>& c) {
+    state_->message_field.update(cx, [&](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>& c) {
         area.set_placeholder(std::move(placeholder), c);
     });
 }
@@ -359,7 +360,7 @@ void Vael::render_follow_up(util::SharedString placeholder, vorn::Context<Vael>&
 vorn::AnyElement Vael::render_message(bool follow_up, vorn::Window& window, vorn::Context<Vael>& cx)
 {
     float const rem = window.rem_size().value;
-    bool const written = !util::utf8::trim_white_space(std::string_view(message_field.read(cx).content.text)).empty();
+    bool const written = !util::utf8::trim_white_space(std::string_view(state_->message_field.read(cx).content.text)).empty();
     bool const dark = theme::ActiveTheme::theme(cx).is_dark;
     float const box = 256.0f - 0.75f * rem - 0.25f * rem - 1.0f - 1.75f * rem;
     vorn::Div row = vorn::div()
@@ -376,13 +377,13 @@ vorn::AnyElement Vael::render_message(bool follow_up, vorn::Window& window, vorn
                                    .min_w(vorn::px(0))
                                    .items_center()
                                    .overflow_hidden()
-                                   .child(vorn::div().flex_none().w(vorn::px(box)).child(vorn::AnyView(message_field))));
+                                   .child(vorn::div().flex_none().w(vorn::px(box)).child(vorn::AnyView(state_->message_field))));
     std::optional<ui::icon_button::IconButton> button;
     if (!follow_up || written) {
         button.emplace(vorn::ElementId("vael-send"), util::SharedString::from_static("Send"), ui::icon::IconName::ArrowUp);
         button->icon_size = 0.75f;
         button->primary = true;
-        button->disabled = !written || submission_task.has_value();
+        button->disabled = !written || state_->submission_task.has_value();
         button->on_click = listener([](Vael& v, vorn::ClickEvent const&, vorn::Window& w, vorn::Context<Vael>& c) { v.send(w, c); }, cx);
     } else {
         button.emplace(vorn::ElementId("vael-follow-up-dictate"), util::SharedString::from_static("Dictate to Vael"),

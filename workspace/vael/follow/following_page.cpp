@@ -10,6 +10,7 @@
 #include "util/utf8.h"
 #include "vorn/window/window.h"
 #include "workspace/vael/vael.h"
+#include "workspace/vael/state.h"
 
 namespace workspace::vael {
 
@@ -40,11 +41,11 @@ bool keeps_writing(std::optional<WriterBlock>& held, std::optional<WriterBlock> 
 
 void Vael::follow_page(std::optional<follow::OpenPage> open, vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    auto& followed = following.page;
+    auto& followed = state_->following.page;
     if (!open) {
         if (followed) {
             followed.reset();
-            margin.card.reset();
+            state_->margin.card.reset();
             cx.notify();
         }
         return;
@@ -57,7 +58,7 @@ void Vael::follow_page(std::optional<follow::OpenPage> open, vorn::Window& windo
                                                                 vorn::Context<Vael>& cx) { self.page_changed(window, cx); });
     followed = follow::FollowedPage{std::nullopt, std::move(open->project_id), std::move(open->page_id), {}, open->editor.downgrade(),
                                     std::move(observation)};
-    margin.card.reset();
+    state_->margin.card.reset();
     cx.notify();
     list_comments(cx);
     begin_visit(cx);
@@ -67,7 +68,7 @@ void Vael::follow_page(std::optional<follow::OpenPage> open, vorn::Window& windo
 
 std::optional<WriterBlock> Vael::writer_block(vorn::App const& app) const
 {
-    auto const& followed = following.page;
+    auto const& followed = state_->following.page;
     if (!followed) {
         return std::nullopt;
     }
@@ -86,7 +87,7 @@ std::optional<WriterBlock> Vael::writer_block(vorn::App const& app) const
 
 void Vael::page_changed(vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    auto& followed = following.page;
+    auto& followed = state_->following.page;
     auto editor = followed ? followed->editor.upgrade() : std::nullopt;
     if (editor) {
         auto const& shown = editor->read(cx);
@@ -112,26 +113,26 @@ void Vael::page_changed(vorn::Window& window, vorn::Context<Vael>& cx)
     }
 
     auto const block = writer_block(cx);
-    if (follows && keeps_writing(stuck_offer.subject, block)) {
+    if (state_->follows && keeps_writing(state_->stuck_offer.subject, block)) {
         edited_followed_page(window, cx);
     }
-    if (!following.watcher) {
+    if (!state_->following.watcher) {
         return;
     }
-    auto& watcher = *following.watcher;
+    auto& watcher = *state_->following.watcher;
     auto const page = follow::document(followed, cx);
     if (!page) {
         watcher.last.reset();
         watcher.pending.reset();
         watcher.typed = false;
-        following.pause.reset();
+        state_->following.pause.reset();
         return;
     }
     auto const last = std::exchange(watcher.last, block);
     if (!block || !last || !same_page(*block, *last)) {
         watcher.typed = false;
         watcher.pending.reset();
-        following.pause.reset();
+        state_->following.pause.reset();
         return;
     }
     if (block->index != last->index || block->count != last->count) {
@@ -147,7 +148,7 @@ void Vael::page_changed(vorn::Window& window, vorn::Context<Vael>& cx)
             hand = block->count == last->count && typed;
         }
         watcher.pending.reset();
-        following.pause.reset();
+        state_->following.pause.reset();
         if (hand) {
             if (auto finished = watcher.hand_on(*last, last->index, *page)) {
                 read_paragraph(std::move(*finished), cx);
@@ -161,11 +162,11 @@ void Vael::page_changed(vorn::Window& window, vorn::Context<Vael>& cx)
     watcher.typed = true;
     if (!block->is_paragraph || !follow::watcher::ends_sentence(block->text)) {
         watcher.pending.reset();
-        following.pause.reset();
+        state_->following.pause.reset();
         return;
     }
     watcher.pending = block;
-    following.pause = cx.spawn_in(window, [](vorn::WeakEntity<Vael> self, vorn::AsyncWindowContext cx) -> vorn::Task<void> {
+    state_->following.pause = cx.spawn_in(window, [](vorn::WeakEntity<Vael> self, vorn::AsyncWindowContext cx) -> vorn::Task<void> {
         co_await cx.app().background_executor().timer(pause_length);
         auto ended = cx.update([&](vorn::Window& window, vorn::App& app) {
             return self.update(app, [&](Vael& v, vorn::Context<Vael>& c) { v.pause_ended(window, c); }).has_value();
@@ -179,13 +180,13 @@ void Vael::page_changed(vorn::Window& window, vorn::Context<Vael>& cx)
 void Vael::pause_ended(vorn::Window&, vorn::Context<Vael>& cx)
 {
     // The timer's own task: taken out without cancelling it while it runs.
-    following.pause.reset();
+    state_->following.pause.reset();
     auto const block = writer_block(cx);
-    auto const page = follow::document(following.page, cx);
-    if (!page || !following.watcher) {
+    auto const page = follow::document(state_->following.page, cx);
+    if (!page || !state_->following.watcher) {
         return;
     }
-    auto& watcher = *following.watcher;
+    auto& watcher = *state_->following.watcher;
     auto const pending = std::exchange(watcher.pending, std::nullopt);
     if (!pending || !block || !same_page(*pending, *block) || pending->index != block->index || pending->text != block->text) {
         return;
@@ -199,38 +200,38 @@ void Vael::pause_ended(vorn::Window&, vorn::Context<Vael>& cx)
 void Vael::restart_following(vorn::Window&, vorn::Context<Vael>& cx)
 {
     auto const block = writer_block(cx);
-    stuck_offer.subject = block;
-    stuck_offer.offered_at.reset();
-    stuck_offer.waiting.reset();
-    stuck_offer.armed = false;
-    stuck_offer.shown = false;
+    state_->stuck_offer.subject = block;
+    state_->stuck_offer.offered_at.reset();
+    state_->stuck_offer.waiting.reset();
+    state_->stuck_offer.armed = false;
+    state_->stuck_offer.shown = false;
     start_counting(cx);
-    following.watcher.reset();
-    if (follows) {
-        following.watcher = follow::watcher::ParagraphWatcher{{}, block, std::nullopt, false};
+    state_->following.watcher.reset();
+    if (state_->follows) {
+        state_->following.watcher = follow::watcher::ParagraphWatcher{{}, block, std::nullopt, false};
     }
-    following.pause.reset();
-    following.reading.reset();
-    following.notice.reset();
-    following.struck.reset();
+    state_->following.pause.reset();
+    state_->following.reading.reset();
+    state_->following.notice.reset();
+    state_->following.struck.reset();
     cx.notify();
 }
 
 void Vael::put_away_lost_notice(vorn::Context<Vael>& cx)
 {
-    auto const* shown = following.notice ? std::get_if<follow::Noticed>(&*following.notice) : nullptr;
+    auto const* shown = state_->following.notice ? std::get_if<follow::Noticed>(&*state_->following.notice) : nullptr;
     if (!shown || shown->notice.quote.empty()) {
         return;
     }
-    if (following.page) {
+    if (state_->following.page) {
         auto const paragraph = util::utf8::trim_white_space(shown->paragraph);
-        for (auto const& block : following.page->blocks) {
+        for (auto const& block : state_->following.page->blocks) {
             if (util::utf8::trim_white_space(block.text) == paragraph && follow::page::quoted_in(block, shown->notice.quote)) {
                 return;
             }
         }
     }
-    following.notice.reset();
+    state_->following.notice.reset();
     cx.notify();
 }
 

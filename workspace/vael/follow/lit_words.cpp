@@ -4,6 +4,7 @@
 #include "editor/editor.h"
 #include "util/utf8.h"
 #include "workspace/vael/vael.h"
+#include "workspace/vael/state.h"
 
 namespace workspace::vael {
 
@@ -60,13 +61,13 @@ std::optional<Lit> Vael::pointed_words(editor::Editor const& editor) const
 
 std::optional<Lit> Vael::lit_words(editor::Editor const& editor) const
 {
-    auto const passage = reacted_to(following);
-    if (!passage || !following.page || following.page->blocks.empty()) {
+    auto const passage = reacted_to(state_->following);
+    if (!passage || !state_->following.page || state_->following.page->blocks.empty()) {
         return std::nullopt;
     }
     std::string_view const paragraph = util::utf8::trim_white_space(passage->paragraph);
     std::optional<follow::page::QuotedPassage> found;
-    for (auto const& block : following.page->blocks) {
+    for (auto const& block : state_->following.page->blocks) {
         if (util::utf8::trim_white_space(block.text) != paragraph) {
             continue;
         }

@@ -8,6 +8,7 @@
 #include "util/log.h"
 #include "util/utf8.h"
 #include "workspace/vael/vael.h"
+#include "workspace/vael/state.h"
 
 namespace workspace::vael {
 
@@ -22,11 +23,11 @@ using ParagraphRead = std::expected<reading::ParagraphReading, realtime::Realtim
 
 void Vael::read_paragraph(follow::watcher::FinishedParagraph paragraph, vorn::Context<Vael>& cx)
 {
-    reading::NoticeRequest request{{paragraph.project_id, paragraph.page_id}, paragraph.text, paragraph.before, watches_voice};
+    reading::NoticeRequest request{{paragraph.project_id, paragraph.page_id}, paragraph.text, paragraph.before, state_->watches_voice};
     // Replacing the task cancels the request before it: only the newest paragraph is read.
-    auto read = realtime::ask_vael_if_linked<reading::NoticeAnswer>(realtime, realtime::operation::Kind::VaelNotice, std::move(request),
+    auto read = realtime::ask_vael_if_linked<reading::NoticeAnswer>(state_->realtime, realtime::operation::Kind::VaelNotice, std::move(request),
                                                                     reading::reading);
-    following.reading = cx.spawn([read = std::move(read), paragraph = std::move(paragraph)](
+    state_->following.reading = cx.spawn([read = std::move(read), paragraph = std::move(paragraph)](
                                      vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         auto result = co_await std::move(read);
         auto applied = self.update(cx, [&](Vael& v, vorn::Context<Vael>& c) { v.paragraph_read(std::move(result), paragraph, c); });
@@ -38,26 +39,26 @@ void Vael::read_paragraph(follow::watcher::FinishedParagraph paragraph, vorn::Co
 
 void Vael::paragraph_read(ParagraphRead result, follow::watcher::FinishedParagraph const& paragraph, vorn::Context<Vael>& cx)
 {
-    following.reading.reset();
+    state_->following.reading.reset();
     if (!result) {
-        following.notice = follow::NoticeView{follow::Failed{util::SharedString(std::string(result.error().text()))}};
-        hidden = false;
+        state_->following.notice = follow::NoticeView{follow::Failed{util::SharedString(std::string(result.error().text()))}};
+        state_->hidden = false;
         cx.notify();
         return;
     }
     if (auto* struck = std::get_if<reading::Striking>(&*result)) {
-        following.struck = follow::Struck{paragraph.text, std::move(struck->remark), std::nullopt};
-        following.struck->timer = cx.spawn([](vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) -> vorn::Task<void> {
+        state_->following.struck = follow::Struck{paragraph.text, std::move(struck->remark), std::nullopt};
+        state_->following.struck->timer = cx.spawn([](vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) -> vorn::Task<void> {
             co_await cx.background_executor().timer(purr_length);
             auto ended = self.update(cx, [](Vael& v, vorn::Context<Vael>& c) {
-                v.following.struck.reset();
+                v.state_->following.struck.reset();
                 c.notify();
             });
             if (!ended) {
                 util::log::debug(follow::log_target, "Vael went as it purred");
             }
         });
-        hidden = false;
+        state_->hidden = false;
         cx.notify();
         return;
     }
@@ -65,11 +66,11 @@ void Vael::paragraph_read(ParagraphRead result, follow::watcher::FinishedParagra
     if (!notice) {
         return;
     }
-    if (std::ranges::find(quiet, follow::quiet_key(paragraph.project_id, *notice)) != quiet.end()) {
+    if (std::ranges::find(state_->quiet, follow::quiet_key(paragraph.project_id, *notice)) != state_->quiet.end()) {
         return;
     }
-    following.notice = follow::NoticeView{follow::Noticed{std::move(*notice), paragraph.text, paragraph.project_id}};
-    hidden = false;
+    state_->following.notice = follow::NoticeView{follow::Noticed{std::move(*notice), paragraph.text, paragraph.project_id}};
+    state_->hidden = false;
     cx.notify();
 }
 

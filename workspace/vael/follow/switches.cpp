@@ -2,14 +2,15 @@
 // what it means and starts reading along afresh.
 
 #include "workspace/vael/vael.h"
+#include "workspace/vael/state.h"
 
 namespace workspace::vael {
 
 void Vael::follow_me(vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    follows = !follows;
-    follow::keep_setting(*setting_writes, follow::keys::follows, follows, cx);
-    if (follows) {
+    state_->follows = !state_->follows;
+    follow::keep_setting(*state_->setting_writes, follow::keys::follows, state_->follows, cx);
+    if (state_->follows) {
         speak(util::SharedString::from_static(
                   "I'll read along and keep notes on your story. If a detail clashes with an earlier page, someone turns up who "
                   "left, the timeline slips or a thread gets dropped, I'll let you know."),
@@ -25,9 +26,9 @@ void Vael::follow_me(vorn::Window& window, vorn::Context<Vael>& cx)
 
 void Vael::watch_my_voice(vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    watches_voice = !watches_voice;
-    follow::keep_setting(*setting_writes, follow::keys::watches_voice, watches_voice, cx);
-    if (watches_voice) {
+    state_->watches_voice = !state_->watches_voice;
+    follow::keep_setting(*state_->setting_writes, follow::keys::watches_voice, state_->watches_voice, cx);
+    if (state_->watches_voice) {
         speak(util::SharedString::from_static(
                   "I'll also tell you when a paragraph drifts far from the writing voice you set for Caret and Dari Vuzar."),
               std::chrono::seconds(6), false, cx);

@@ -8,6 +8,7 @@
 #include "vorn/window/window.h"
 #include "workspace/vael/guidance/demonstration/recipes/recipes.h"
 #include "workspace/vael/guidance/instructions.h"
+#include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
 #include "workspace/workspace.h"
 
@@ -15,28 +16,28 @@ namespace workspace::vael {
 
 void Vael::follow_walkthrough(vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    auto owner = workspace.upgrade();
-    if (!owner || !walkthrough || walkthrough->status != guidance::Status::running || walkthrough->demonstration) {
+    auto owner = state_->workspace.upgrade();
+    if (!owner || !state_->walkthrough || state_->walkthrough->status != guidance::Status::running || state_->walkthrough->demonstration) {
         return;
     }
-    auto pointer = guidance::instructions::choose(walkthrough->guidance, owner->read(cx).vael_glance(window, cx));
+    auto pointer = guidance::instructions::choose(state_->walkthrough->guidance, owner->read(cx).vael_glance(window, cx));
     // An unchanged pointer redraws nothing: the look runs after every frame.
-    if (pointer.instruction == walkthrough->text && pointer.target == walkthrough->target) {
+    if (pointer.instruction == state_->walkthrough->text && pointer.target == state_->walkthrough->target) {
         return;
     }
-    spotlight.reset();
+    state_->spotlight.reset();
     if (pointer.target) {
-        spotlight = Spotlight{*pointer.target, util::SharedString(pointer.instruction), std::nullopt};
+        state_->spotlight = Spotlight{*pointer.target, util::SharedString(pointer.instruction), std::nullopt};
     }
-    walkthrough->text = std::move(pointer.instruction);
-    walkthrough->target = std::move(pointer.target);
-    hidden = false;
+    state_->walkthrough->text = std::move(pointer.instruction);
+    state_->walkthrough->target = std::move(pointer.target);
+    state_->hidden = false;
     cx.notify();
 }
 
 void Vael::watch_walkthrough(vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    if (!walkthrough || walkthrough->status != guidance::Status::running || walkthrough->demonstration || afloat) {
+    if (!state_->walkthrough || state_->walkthrough->status != guidance::Status::running || state_->walkthrough->demonstration || state_->afloat) {
         return;
     }
     window.on_next_frame([self = cx.weak_entity()](vorn::Window& window, vorn::App& app) {
@@ -49,18 +50,18 @@ void Vael::watch_walkthrough(vorn::Window& window, vorn::Context<Vael>& cx)
 
 void Vael::take_guidance(api::vael::context::Guidance guidance, vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    if (walkthrough && walkthrough->status == guidance::Status::paused && walkthrough->guidance.capability == guidance.capability) {
-        walkthrough->status = guidance::Status::running;
-        walkthrough->kept_spotlight.reset();
-        if (!walkthrough->demonstration) {
+    if (state_->walkthrough && state_->walkthrough->status == guidance::Status::paused && state_->walkthrough->guidance.capability == guidance.capability) {
+        state_->walkthrough->status = guidance::Status::running;
+        state_->walkthrough->kept_spotlight.reset();
+        if (!state_->walkthrough->demonstration) {
             // The next look presents the instruction afresh.
-            walkthrough->text.clear();
-            walkthrough->target.reset();
-        } else if (walkthrough->target) {
-            spotlight = Spotlight{*walkthrough->target, util::SharedString(walkthrough->text), std::nullopt};
+            state_->walkthrough->text.clear();
+            state_->walkthrough->target.reset();
+        } else if (state_->walkthrough->target) {
+            state_->spotlight = Spotlight{*state_->walkthrough->target, util::SharedString(state_->walkthrough->text), std::nullopt};
         }
     } else {
-        auto owner = workspace.upgrade();
+        auto owner = state_->workspace.upgrade();
         api::vael::context::Context context;
         if (owner) {
             context = owner->read(cx).vael_context(window, cx);
@@ -68,9 +69,9 @@ void Vael::take_guidance(api::vael::context::Guidance guidance, vorn::Window& wi
         bool const compact = std::ranges::any_of(context.targets, [](auto const& t) { return t.id == "editor.compact" && t.ready; });
         // Demonstrations are played from their recipes; a capability without one is guided.
         bool const plays = guidance::demonstrates(guidance, compact) && guidance::demonstration::playable(guidance);
-        walkthrough = guidance::begin(std::move(guidance), plays, guidance::demonstration::Fence::of(context), context.project_id);
+        state_->walkthrough = guidance::begin(std::move(guidance), plays, guidance::demonstration::Fence::of(context), context.project_id);
     }
-    if (walkthrough->demonstration) {
+    if (state_->walkthrough->demonstration) {
         play_demonstration(window, cx);
     } else {
         follow_walkthrough(window, cx);

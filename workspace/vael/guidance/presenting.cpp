@@ -2,6 +2,7 @@
 // stopping, and what the companion points at meanwhile.
 
 #include "workspace/vael/guidance/demonstration/scene.h"
+#include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {
@@ -11,52 +12,52 @@ using guidance::Status;
 void Vael::present(guidance::demonstration::Scene scene, vorn::Context<Vael>& cx)
 {
     // A caption of a player that was paused or replaced meanwhile says nothing any more.
-    if (!walkthrough || walkthrough->status != Status::running) {
+    if (!state_->walkthrough || state_->walkthrough->status != Status::running) {
         return;
     }
-    walkthrough->text = scene.caption.str();
-    walkthrough->target = scene.target.str();
-    walkthrough->presented = guidance::Presented{scene.title, scene.step, scene.steps};
-    if (walkthrough->demonstration) {
-        walkthrough->drag_point.reset();
+    state_->walkthrough->text = scene.caption.str();
+    state_->walkthrough->target = scene.target.str();
+    state_->walkthrough->presented = guidance::Presented{scene.title, scene.step, scene.steps};
+    if (state_->walkthrough->demonstration) {
+        state_->walkthrough->drag_point.reset();
     }
-    spotlight = Spotlight{scene.target.str(), scene.caption, std::nullopt};
-    hidden = false;
+    state_->spotlight = Spotlight{scene.target.str(), scene.caption, std::nullopt};
+    state_->hidden = false;
     cx.notify();
 }
 
 void Vael::pause_walkthrough(vorn::Context<Vael>& cx)
 {
-    if (!walkthrough || walkthrough->status != Status::running) {
+    if (!state_->walkthrough || state_->walkthrough->status != Status::running) {
         return;
     }
-    walkthrough->status = Status::paused;
-    walkthrough->task.reset();
-    walkthrough->kept_spotlight = std::exchange(spotlight, std::nullopt);
+    state_->walkthrough->status = Status::paused;
+    state_->walkthrough->task.reset();
+    state_->walkthrough->kept_spotlight = std::exchange(state_->spotlight, std::nullopt);
     cx.notify();
 }
 
 void Vael::stop_walkthrough(vorn::Context<Vael>& cx)
 {
-    if (!walkthrough) {
+    if (!state_->walkthrough) {
         return;
     }
     // Dropping the walkthrough drops its player, which stops at its next wait.
-    walkthrough.reset();
-    spotlight.reset();
+    state_->walkthrough.reset();
+    state_->spotlight.reset();
     cx.notify();
 }
 
 std::optional<Spotlight> Vael::pointing_at() const
 {
-    if (spotlight) {
-        return spotlight;
+    if (state_->spotlight) {
+        return state_->spotlight;
     }
-    if (!walkthrough || walkthrough->status != Status::paused || !walkthrough->kept_spotlight) {
+    if (!state_->walkthrough || state_->walkthrough->status != Status::paused || !state_->walkthrough->kept_spotlight) {
         return std::nullopt;
     }
     // A paused walkthrough's control is pointed at again only while no turn is talking.
-    return !turn || turn->ends() ? walkthrough->kept_spotlight : std::nullopt;
+    return !state_->turn || state_->turn->ends() ? state_->walkthrough->kept_spotlight : std::nullopt;
 }
 
 }  // namespace workspace::vael

@@ -1,4 +1,5 @@
 #include "workspace/vael/guidance/protection.h"
+#include "workspace/vael/state.h"
 
 #include <algorithm>
 
@@ -47,24 +48,24 @@ bool on_bare_title_bar(vorn::Window& window)
 
 bool Vael::holds_key(std::string_view key, std::optional<vorn::FocusId> focused, vorn::App const& app) const
 {
-    if (!walkthrough || !walkthrough->holds()) {
+    if (!state_->walkthrough || !state_->walkthrough->holds()) {
         return false;
     }
     // Tab and Escape would leave the message field, the writer's way to the companion.
     if (key == "tab" || key == "escape") {
         return true;
     }
-    return focused != message_field.read(app).focus_handle.id();
+    return focused != state_->message_field.read(app).focus_handle.id();
 }
 
 bool Vael::ends_walkthrough(std::string_view key) const
 {
-    return key == "escape" && walkthrough && walkthrough->status == guidance::Status::running;
+    return key == "escape" && state_->walkthrough && state_->walkthrough->status == guidance::Status::running;
 }
 
 bool Vael::holds_press(vorn::Point<vorn::Pixels> at, std::span<ui::vael_target::Drawn const> drawn) const
 {
-    if (!walkthrough || !walkthrough->holds() || walkthrough->pressing) {
+    if (!state_->walkthrough || !state_->walkthrough->holds() || state_->walkthrough->pressing) {
         return false;
     }
     return !inside_only("vael.dock", at, drawn) && !inside_only("vael.caption", at, drawn);

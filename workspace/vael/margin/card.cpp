@@ -5,6 +5,7 @@
 
 #include "util/utf8.h"
 #include "workspace/vael/vael.h"
+#include "workspace/vael/state.h"
 
 namespace workspace::vael {
 
@@ -12,12 +13,12 @@ namespace reading = realtime::vael::reading;
 
 std::vector<reading::Comment> Vael::opened_comments() const
 {
-    if (!following.page || !margin.card) {
+    if (!state_->following.page || !state_->margin.card) {
         return {};
     }
     std::vector<reading::Comment> shown;
-    for (auto const& comment : margin.comments(following.page->page_id)) {
-        if (std::ranges::find(margin.card->ids, comment.id) != margin.card->ids.end()) {
+    for (auto const& comment : state_->margin.comments(state_->following.page->page_id)) {
+        if (std::ranges::find(state_->margin.card->ids, comment.id) != state_->margin.card->ids.end()) {
             shown.push_back(comment);
         }
     }
@@ -29,11 +30,11 @@ std::vector<reading::Comment> Vael::fixable_comments() const
 {
     std::vector<reading::Comment> fixable;
     for (auto& comment : opened_comments()) {
-        if (!comment.fix || !following.page) {
+        if (!comment.fix || !state_->following.page) {
             continue;
         }
         std::string_view const paragraph = util::utf8::trim_white_space(comment.paragraph);
-        bool const stands = std::ranges::any_of(following.page->blocks, [&](follow::page::TextBlock const& block) {
+        bool const stands = std::ranges::any_of(state_->following.page->blocks, [&](follow::page::TextBlock const& block) {
             return util::utf8::trim_white_space(block.text) == paragraph && follow::page::quoted_in(block, comment.quote);
         });
         if (stands) {
@@ -45,17 +46,17 @@ std::vector<reading::Comment> Vael::fixable_comments() const
 
 void Vael::fix_opened_comments(vorn::Context<Vael>& cx)
 {
-    if (!following.page) {
+    if (!state_->following.page) {
         return;
     }
-    reading::ReadingPage const page{following.page->project_id, following.page->page_id};
+    reading::ReadingPage const page{state_->following.page->project_id, state_->following.page->page_id};
     std::vector<std::string> fixed;
     for (auto const& comment : fixable_comments()) {
         // Each fix reads the page afresh, so a fix that changed a paragraph leaves later ones on
         // it with the "changed" sentence.
-        if (auto message = following.put_fix_in(comment.paragraph, comment.quote, *comment.fix, cx)) {
-            if (margin.card) {
-                margin.card->messages.insert_or_assign(comment.id, std::move(*message));
+        if (auto message = state_->following.put_fix_in(comment.paragraph, comment.quote, *comment.fix, cx)) {
+            if (state_->margin.card) {
+                state_->margin.card->messages.insert_or_assign(comment.id, std::move(*message));
             }
         } else {
             fixed.push_back(comment.id);
@@ -69,10 +70,10 @@ void Vael::fix_opened_comments(vorn::Context<Vael>& cx)
 
 void Vael::remove_opened_comments(vorn::Context<Vael>& cx)
 {
-    if (!following.page) {
+    if (!state_->following.page) {
         return;
     }
-    reading::ReadingPage const page{following.page->project_id, following.page->page_id};
+    reading::ReadingPage const page{state_->following.page->project_id, state_->following.page->page_id};
     for (auto& comment : opened_comments()) {
         remove_comment(page, std::move(comment.id), cx);
     }
@@ -80,13 +81,13 @@ void Vael::remove_opened_comments(vorn::Context<Vael>& cx)
 
 void Vael::toggle_card(std::vector<std::string> ids, vorn::Context<Vael>& cx)
 {
-    bool const same = margin.card && std::ranges::any_of(margin.card->ids, [&](std::string const& open) {
+    bool const same = state_->margin.card && std::ranges::any_of(state_->margin.card->ids, [&](std::string const& open) {
                           return std::ranges::find(ids, open) != ids.end();
                       });
     if (same) {
-        margin.card.reset();
+        state_->margin.card.reset();
     } else {
-        margin.card = margin::OpenCard{std::move(ids), {}};
+        state_->margin.card = margin::OpenCard{std::move(ids), {}};
     }
     cx.notify();
 }

@@ -8,6 +8,7 @@
 #include "util/log.h"
 #include "util/utf8.h"
 #include "workspace/vael/vael.h"
+#include "workspace/vael/state.h"
 
 namespace workspace::vael {
 
@@ -25,29 +26,29 @@ std::vector<reading::Comment> Margin::comments(std::string const& page_id) const
 
 void Vael::list_comments(vorn::Context<Vael>& cx)
 {
-    if (!following.page) {
+    if (!state_->following.page) {
         return;
     }
-    std::string const page_id = following.page->page_id;
+    std::string const page_id = state_->following.page->page_id;
     auto const now = cx.background_executor().now();
-    if (auto kept = margin.listed.find(page_id); kept != margin.listed.end()) {
+    if (auto kept = state_->margin.listed.find(page_id); kept != state_->margin.listed.end()) {
         // A clock read before the listing counts as no time passed.
         if (now < kept->second.at || now - kept->second.at < margin::relist_after) {
             return;
         }
     }
-    reading::CommentsRequest request{reading::ListComments{}, {following.page->project_id, page_id}};
+    reading::CommentsRequest request{reading::ListComments{}, {state_->following.page->project_id, page_id}};
     // Replacing the task cancels a listing still in flight, whatever page it was for.
-    auto ask = realtime::ask_vael_if_linked<reading::CommentsAnswer>(realtime, realtime::operation::Kind::VaelComments, std::move(request));
-    margin.listing = cx.spawn([ask = std::move(ask), page_id](vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
+    auto ask = realtime::ask_vael_if_linked<reading::CommentsAnswer>(state_->realtime, realtime::operation::Kind::VaelComments, std::move(request));
+    state_->margin.listing = cx.spawn([ask = std::move(ask), page_id](vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         auto answer = co_await std::move(ask);
         auto applied = self.update(cx, [&](Vael& v, vorn::Context<Vael>& c) {
-            v.margin.listing.reset();
+            v.state_->margin.listing.reset();
             if (!answer) {
                 util::log::warn(margin::log_target, "Vael's notes on the page could not be listed: {}", answer.error().text());
                 return;
             }
-            v.margin.listed[page_id] = margin::Listed{std::move(answer->comments), c.background_executor().now()};
+            v.state_->margin.listed[page_id] = margin::Listed{std::move(answer->comments), c.background_executor().now()};
             v.prune_lost_comments(c);
             c.notify();
         });
@@ -59,23 +60,23 @@ void Vael::list_comments(vorn::Context<Vael>& cx)
 
 void Vael::keep_notice_for_later(vorn::Context<Vael>& cx)
 {
-    auto const* noticed = following.notice ? std::get_if<follow::Noticed>(&*following.notice) : nullptr;
-    if (!noticed || !following.page) {
+    auto const* noticed = state_->following.notice ? std::get_if<follow::Noticed>(&*state_->following.notice) : nullptr;
+    if (!noticed || !state_->following.page) {
         return;
     }
     reading::NoteDraft note{reading::CommentKind::Note, noticed->paragraph, noticed->notice.quote, noticed->notice.note,
                             noticed->notice.fix};
-    reading::ReadingPage page{following.page->project_id, following.page->page_id};
-    following.notice.reset();
+    reading::ReadingPage page{state_->following.page->project_id, state_->following.page->page_id};
+    state_->following.notice.reset();
     cx.notify();
-    auto ask = realtime::ask_vael_if_linked<reading::CommentsAnswer>(realtime, realtime::operation::Kind::VaelComments,
+    auto ask = realtime::ask_vael_if_linked<reading::CommentsAnswer>(state_->realtime, realtime::operation::Kind::VaelComments,
                                                                      reading::CommentsRequest{reading::AddComment{std::move(note)}, page});
     cx.spawn([ask = std::move(ask), page_id = page.page_id](vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
           auto answer = co_await std::move(ask);
           auto applied = self.update(cx, [&](Vael& v, vorn::Context<Vael>& c) {
               if (!answer) {
-                  v.following.notice = follow::NoticeView{follow::Failed{util::SharedString(std::string(answer.error().text()))}};
-                  v.hidden = false;
+                  v.state_->following.notice = follow::NoticeView{follow::Failed{util::SharedString(std::string(answer.error().text()))}};
+                  v.state_->hidden = false;
                   c.notify();
                   return;
               }
@@ -83,7 +84,7 @@ void Vael::keep_notice_for_later(vorn::Context<Vael>& cx)
                   return;
               }
               // The note goes to the page it was made on, even when the writer moved on since.
-              if (auto kept = v.margin.listed.find(page_id); kept != v.margin.listed.end()) {
+              if (auto kept = v.state_->margin.listed.find(page_id); kept != v.state_->margin.listed.end()) {
                   kept->second.comments.push_back(std::move(answer->comments.front()));
               }
               c.notify();
@@ -96,8 +97,8 @@ void Vael::keep_notice_for_later(vorn::Context<Vael>& cx)
 
 void Vael::keep_reactions(std::string const& page_id, std::vector<reading::Comment> reactions)
 {
-    auto kept = margin.listed.find(page_id);
-    if (kept == margin.listed.end()) {
+    auto kept = state_->margin.listed.find(page_id);
+    if (kept == state_->margin.listed.end()) {
         return;
     }
     std::erase_if(kept->second.comments, [](reading::Comment const& c) { return c.kind == reading::CommentKind::Reaction; });
@@ -106,19 +107,19 @@ void Vael::keep_reactions(std::string const& page_id, std::vector<reading::Comme
 
 void Vael::take_out_of_view(std::string const& page_id, std::string const& comment_id)
 {
-    if (auto kept = margin.listed.find(page_id); kept != margin.listed.end()) {
+    if (auto kept = state_->margin.listed.find(page_id); kept != state_->margin.listed.end()) {
         std::erase_if(kept->second.comments, [&](reading::Comment const& c) { return c.id == comment_id; });
     }
-    if (!margin.card) {
+    if (!state_->margin.card) {
         return;
     }
-    auto& ids = margin.card->ids;
+    auto& ids = state_->margin.card->ids;
     if (ids.empty()) {
-        margin.card.reset();
+        state_->margin.card.reset();
         return;
     }
     if (std::erase(ids, comment_id) > 0 && ids.empty()) {
-        margin.card.reset();
+        state_->margin.card.reset();
     }
 }
 
@@ -126,7 +127,7 @@ void Vael::remove_comment(reading::ReadingPage page, std::string comment_id, vor
 {
     take_out_of_view(page.page_id, comment_id);
     std::string page_id = page.page_id;
-    auto ask = realtime::ask_vael_if_linked<reading::Removed>(realtime, realtime::operation::Kind::VaelComments,
+    auto ask = realtime::ask_vael_if_linked<reading::Removed>(state_->realtime, realtime::operation::Kind::VaelComments,
                                                               reading::CommentsRequest{reading::DeleteComment{std::move(comment_id)}, std::move(page)});
     cx.spawn([ask = std::move(ask), page_id = std::move(page_id)](vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
           auto answer = co_await std::move(ask);
@@ -136,7 +137,7 @@ void Vael::remove_comment(reading::ReadingPage page, std::string comment_id, vor
           util::log::warn(margin::log_target, "Vael's note could not be taken out of the margin: {}", answer.error().text());
           // Listed afresh, the comment comes back when the service still holds it.
           auto applied = self.update(cx, [&](Vael& v, vorn::Context<Vael>& c) {
-              v.margin.listed.erase(page_id);
+              v.state_->margin.listed.erase(page_id);
               v.list_comments(c);
           });
           if (!applied) {
@@ -148,18 +149,18 @@ void Vael::remove_comment(reading::ReadingPage page, std::string comment_id, vor
 
 void Vael::prune_lost_comments(vorn::Context<Vael>& cx)
 {
-    if (!following.page) {
+    if (!state_->following.page) {
         return;
     }
-    auto const& page = *following.page;
-    if (!margin.found || margin.found->first != page.page_id) {
-        margin.found = std::pair{page.page_id, std::set<std::string>{}};
+    auto const& page = *state_->following.page;
+    if (!state_->margin.found || state_->margin.found->first != page.page_id) {
+        state_->margin.found = std::pair{page.page_id, std::set<std::string>{}};
     }
-    auto kept = margin.listed.find(page.page_id);
-    if (kept == margin.listed.end()) {
+    auto kept = state_->margin.listed.find(page.page_id);
+    if (kept == state_->margin.listed.end()) {
         return;
     }
-    auto& found = margin.found->second;
+    auto& found = state_->margin.found->second;
     std::vector<std::string> lost;
     bool const blank = follow::page::page_text(page.blocks).empty();
     for (auto const& comment : kept->second.comments) {

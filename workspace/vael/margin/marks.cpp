@@ -3,6 +3,7 @@
 
 #include "editor/editor.h"
 #include "workspace/vael/vael.h"
+#include "workspace/vael/state.h"
 
 namespace workspace::vael {
 
@@ -29,12 +30,12 @@ std::vector<follow::page::Range> passage(std::span<follow::page::TextBlock const
 std::vector<margin::Mark> Vael::marks(editor::Editor const& editor) const
 {
     auto const& frame = editor.frame();
-    if (!following.page || !frame) {
+    if (!state_->following.page || !frame) {
         return {};
     }
-    auto const& blocks = following.page->blocks;
+    auto const& blocks = state_->following.page->blocks;
     return margin::place_marks(
-        margin.comments(following.page->page_id),
+        state_->margin.comments(state_->following.page->page_id),
         [&](reading::Comment const& comment) -> std::optional<vorn::Bounds<vorn::Pixels>> {
             auto const ranges = passage(blocks, comment);
             if (ranges.empty()) {
@@ -49,11 +50,11 @@ std::vector<margin::Mark> Vael::marks(editor::Editor const& editor) const
 std::vector<vorn::Bounds<vorn::Pixels>> Vael::opened_words(editor::Editor const& editor) const
 {
     std::vector<vorn::Bounds<vorn::Pixels>> rects;
-    if (!following.page) {
+    if (!state_->following.page) {
         return rects;
     }
     for (auto const& comment : opened_comments()) {
-        for (auto const& range : passage(following.page->blocks, comment)) {
+        for (auto const& range : passage(state_->following.page->blocks, comment)) {
             auto laid = editor.text_rects(range.from, range.to);
             rects.insert(rects.end(), laid.begin(), laid.end());
         }
@@ -64,11 +65,11 @@ std::vector<vorn::Bounds<vorn::Pixels>> Vael::opened_words(editor::Editor const&
 std::optional<std::pair<std::vector<vorn::Bounds<vorn::Pixels>>, vorn::Bounds<vorn::Pixels>>> Vael::walked_words(
     editor::Editor const& editor) const
 {
-    if (!walk || walk->index >= walk->comments.size() || !following.page) {
+    if (!state_->walk || state_->walk->index >= state_->walk->comments.size() || !state_->following.page) {
         return std::nullopt;
     }
     std::vector<vorn::Bounds<vorn::Pixels>> rects;
-    for (auto const& range : passage(following.page->blocks, walk->comments[walk->index])) {
+    for (auto const& range : passage(state_->following.page->blocks, state_->walk->comments[state_->walk->index])) {
         auto laid = editor.text_rects(range.from, range.to);
         rects.insert(rects.end(), laid.begin(), laid.end());
     }

@@ -18,6 +18,7 @@
 #include "workspace/vael/dock/caption.h"
 #include "workspace/vael/dock/frames.h"
 #include "workspace/vael/dock/listener.h"
+#include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {
@@ -101,10 +102,10 @@ std::vector<vorn::AnyElement> Vael::render_margin(std::vector<margin::Mark> cons
 
 std::optional<vorn::AnyElement> Vael::render_card(std::vector<margin::Mark> const& marks, vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    if (!margin.card) {
+    if (!state_->margin.card) {
         return std::nullopt;
     }
-    auto const& open = margin.card->ids;
+    auto const& open = state_->margin.card->ids;
     auto const mark = std::ranges::find_if(marks, [&](margin::Mark const& m) {
         return std::ranges::any_of(m.comments, [&](reading::Comment const& c) { return std::ranges::find(open, c.id) != open.end(); });
     });
@@ -124,7 +125,7 @@ std::optional<vorn::AnyElement> Vael::render_card(std::vector<margin::Mark> cons
         }
         previous = comment.kind;
         row = std::move(row).child(util::SharedString(comment.content));
-        if (auto message = margin.card->messages.find(comment.id); message != margin.card->messages.end()) {
+        if (auto message = state_->margin.card->messages.find(comment.id); message != state_->margin.card->messages.end()) {
             row = std::move(row).child(vorn::div().text_color(palette.danger).child(message->second));
         }
         rows = std::move(rows).child(std::move(row));

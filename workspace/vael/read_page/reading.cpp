@@ -7,6 +7,7 @@
 #include "realtime/vael/reading/linked.h"
 #include "util/log.h"
 #include "workspace/vael/vael.h"
+#include "workspace/vael/state.h"
 
 namespace workspace::vael {
 
@@ -30,15 +31,15 @@ namespace reading = realtime::vael::reading;
 
 void Vael::read_this_page(vorn::Context<Vael>& cx)
 {
-    if (saying) {
-        saying.reset();
+    if (state_->saying) {
+        state_->saying.reset();
         cx.notify();
     }
-    if (!following.page) {
+    if (!state_->following.page) {
         return;
     }
-    std::string project = following.page->project_id;
-    std::string page_id = following.page->page_id;
+    std::string project = state_->following.page->project_id;
+    std::string page_id = state_->following.page->page_id;
     std::string text = followed_text(cx);
     if (text.empty()) {
         speak(util::SharedString::from_static("Write something on the page first, then I'll read it."), std::chrono::seconds(6), false, cx);
@@ -46,9 +47,9 @@ void Vael::read_this_page(vorn::Context<Vael>& cx)
     }
     reading::ReadRequest request{{std::move(project), page_id}, std::move(text)};
     // Replacing the task cancels a reading still in flight.
-    auto ask = realtime::ask_vael_if_linked<reading::CommentsAnswer>(realtime, realtime::operation::Kind::VaelRead, std::move(request),
+    auto ask = realtime::ask_vael_if_linked<reading::CommentsAnswer>(state_->realtime, realtime::operation::Kind::VaelRead, std::move(request),
                                                                      reading::comments);
-    reading = cx.spawn([ask = std::move(ask), page_id = std::move(page_id)](
+    state_->reading = cx.spawn([ask = std::move(ask), page_id = std::move(page_id)](
                                 vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         auto answer = co_await std::move(ask);
         auto applied = self.update(cx, [&](Vael& v, vorn::Context<Vael>& c) { v.page_read(std::move(answer), page_id, c); });
@@ -56,8 +57,8 @@ void Vael::read_this_page(vorn::Context<Vael>& cx)
             util::log::debug(read_page::log_target, "Vael went as it read the page");
         }
     });
-    walk.reset();
-    hidden = false;
+    state_->walk.reset();
+    state_->hidden = false;
     cx.notify();
 }
 
@@ -65,7 +66,7 @@ void Vael::page_read(std::expected<std::vector<realtime::vael::reading::Comment>
                      std::string const& page_id, vorn::Context<Vael>& cx)
 {
     // The exchange's own task: taken out without cancelling it while it runs.
-    reading.reset();
+    state_->reading.reset();
     if (!answer) {
         speak(util::SharedString(std::string(answer.error().text())), std::chrono::seconds(6), false, cx);
         return;
@@ -89,13 +90,13 @@ void Vael::walk_to(std::vector<realtime::vael::reading::Comment> reactions, std:
             util::log::debug(read_page::log_target, "Vael went as it walked down the margin");
         }
     });
-    walk = read_page::Walk{std::move(reactions), std::move(timer), index};
+    state_->walk = read_page::Walk{std::move(reactions), std::move(timer), index};
     cx.notify();
 }
 
 void Vael::walk_on(vorn::Context<Vael>& cx)
 {
-    auto taken = std::exchange(walk, std::nullopt);
+    auto taken = std::exchange(state_->walk, std::nullopt);
     if (!taken) {
         return;
     }
@@ -103,13 +104,13 @@ void Vael::walk_on(vorn::Context<Vael>& cx)
         walk_to(std::move(taken->comments), taken->index + 1, cx);
         return;
     }
-    walk = std::move(taken);
+    state_->walk = std::move(taken);
     end_walk(cx);
 }
 
 void Vael::end_walk(vorn::Context<Vael>& cx)
 {
-    auto taken = std::exchange(walk, std::nullopt);
+    auto taken = std::exchange(state_->walk, std::nullopt);
     if (!taken) {
         return;
     }

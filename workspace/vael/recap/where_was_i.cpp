@@ -6,6 +6,7 @@
 #include "realtime/vael/reading/linked.h"
 #include "util/log.h"
 #include "workspace/vael/afloat.h"
+#include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {
@@ -49,28 +50,28 @@ std::map<std::string, std::uint64_t> last_seen(local::LocalStore const& store)
 
 std::string Vael::followed_text(vorn::App const& app) const
 {
-    if (!following.page) {
+    if (!state_->following.page) {
         return {};
     }
     // The editor's own document: a page hooked a moment ago has no blocks of its own yet.
-    if (auto page = follow::document(following.page, app)) {
+    if (auto page = follow::document(state_->following.page, app)) {
         return follow::page::page_text(follow::page::collect_textblocks(page->root()));
     }
-    return follow::page::page_text(following.page->blocks);
+    return follow::page::page_text(state_->following.page->blocks);
 }
 
 void Vael::begin_visit(vorn::Context<Vael>& cx)
 {
-    if (!following.page) {
+    if (!state_->following.page) {
         return;
     }
-    std::string const& project = following.page->project_id;
-    if (!where_was_i.visit || where_was_i.visit->project != project) {
-        auto const kept = recap::last_seen(store);
+    std::string const& project = state_->following.page->project_id;
+    if (!state_->where_was_i.visit || state_->where_was_i.visit->project != project) {
+        auto const kept = recap::last_seen(state_->store);
         auto const found = kept.find(project);
-        where_was_i.visit = recap::Visit{found == kept.end() ? std::nullopt : std::optional(found->second), project};
-        where_was_i.offered = false;
-        where_was_i.noted_at.reset();
+        state_->where_was_i.visit = recap::Visit{found == kept.end() ? std::nullopt : std::optional(found->second), project};
+        state_->where_was_i.offered = false;
+        state_->where_was_i.noted_at.reset();
     }
     note_seen(cx);
     offer_recap(cx);
@@ -78,11 +79,11 @@ void Vael::begin_visit(vorn::Context<Vael>& cx)
 
 void Vael::offer_recap(vorn::Context<Vael>& cx)
 {
-    if (!follows || !where_was_i.visit || where_was_i.offered) {
+    if (!state_->follows || !state_->where_was_i.visit || state_->where_was_i.offered) {
         return;
     }
-    where_was_i.offered = true;
-    auto const kept = where_was_i.visit->kept_time;
+    state_->where_was_i.offered = true;
+    auto const kept = state_->where_was_i.visit->kept_time;
     if (kept && recap::away(*kept, wall_now())) {
         ask_where_was_i(false, cx);
     }
@@ -90,7 +91,7 @@ void Vael::offer_recap(vorn::Context<Vael>& cx)
 
 void Vael::note_seen(vorn::Context<Vael>& cx)
 {
-    auto& w = where_was_i;
+    auto& w = state_->where_was_i;
     if (!w.visit) {
         return;
     }
@@ -100,23 +101,23 @@ void Vael::note_seen(vorn::Context<Vael>& cx)
         return;
     }
     w.noted_at = now;
-    auto const json = recap::seen_at(recap::last_seen(store), w.visit->project, wall_now());
-    if (auto kept = store.keep_setting(std::string(recap::last_seen_key), json); !kept) {
+    auto const json = recap::seen_at(recap::last_seen(state_->store), w.visit->project, wall_now());
+    if (auto kept = state_->store.keep_setting(std::string(recap::last_seen_key), json); !kept) {
         util::log::warn(recap::log_target, "When the writer was last at a project could not be kept: {}", kept.error().message());
     }
 }
 
 void Vael::ask_where_was_i(bool asked, vorn::Context<Vael>& cx)
 {
-    if (asked && saying) {
-        saying.reset();
+    if (asked && state_->saying) {
+        state_->saying.reset();
         cx.notify();
     }
-    if (!following.page) {
+    if (!state_->following.page) {
         return;
     }
-    std::string project = following.page->project_id;
-    std::string page_id = following.page->page_id;
+    std::string project = state_->following.page->project_id;
+    std::string page_id = state_->following.page->page_id;
     std::string const text = followed_text(cx);
     if (text.empty()) {
         if (asked) {
@@ -126,10 +127,10 @@ void Vael::ask_where_was_i(bool asked, vorn::Context<Vael>& cx)
         return;
     }
     reading::RecapRequest request{{project, page_id}, recap::tail(text)};
-    auto ask = realtime::ask_vael_if_linked<reading::RecapAnswer>(realtime, realtime::operation::Kind::VaelRecap, std::move(request),
+    auto ask = realtime::ask_vael_if_linked<reading::RecapAnswer>(state_->realtime, realtime::operation::Kind::VaelRecap, std::move(request),
                                                                   reading::recap);
     // Replacing the request drops, and so cancels, the one before it.
-    where_was_i.request = recap::Request{
+    state_->where_was_i.request = recap::Request{
         asked, cx.spawn([ask = std::move(ask), asked, project = std::move(project)](
                             vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
             auto answer = co_await std::move(ask);
@@ -138,7 +139,7 @@ void Vael::ask_where_was_i(bool asked, vorn::Context<Vael>& cx)
                 util::log::debug(recap::log_target, "Vael went as it remembered");
             }
         })};
-    hidden = false;
+    state_->hidden = false;
     cx.notify();
 }
 
@@ -146,10 +147,10 @@ void Vael::recap_arrived(std::expected<std::string, realtime::RealtimeError> ans
                          vorn::Context<Vael>& cx)
 {
     // The exchange's own task: taken out without cancelling it while it runs.
-    where_was_i.request.reset();
+    state_->where_was_i.request.reset();
     if (answer) {
-        where_was_i.recap = recap::Recap{project, util::SharedString(std::move(*answer))};
-        hidden = false;
+        state_->where_was_i.recap = recap::Recap{project, util::SharedString(std::move(*answer))};
+        state_->hidden = false;
     } else if (asked) {
         speak(util::SharedString(std::string(answer.error().text())), std::chrono::seconds(6), false, cx);
     } else {
@@ -160,8 +161,8 @@ void Vael::recap_arrived(std::expected<std::string, realtime::RealtimeError> ans
 
 void Vael::dismiss_recap(vorn::Context<Vael>& cx)
 {
-    where_was_i.recap.reset();
-    where_was_i.request.reset();
+    state_->where_was_i.recap.reset();
+    state_->where_was_i.request.reset();
     cx.notify();
 }
 
@@ -173,16 +174,16 @@ void Vael::keep_writing(vorn::Entity<editor::Editor> const& editor, document::Po
 void Vael::back_to_writing(vorn::Window& window, vorn::Context<Vael>& cx)
 {
     dismiss_recap(cx);
-    auto editor = following.page ? following.page->editor.upgrade() : std::nullopt;
+    auto editor = state_->following.page ? state_->following.page->editor.upgrade() : std::nullopt;
     if (!editor) {
         return;
     }
-    auto const& blocks = following.page->blocks;
+    auto const& blocks = state_->following.page->blocks;
     keep_writing(*editor, blocks.empty() ? document::Position{0} : blocks.back().to, cx);
     if (auto* input = window.input()) {
         input->focus(editor->read(cx).focus_handle, cx);
     }
-    if (afloat) {
+    if (state_->afloat) {
         afloat::bring_forward(window, cx);
     }
 }

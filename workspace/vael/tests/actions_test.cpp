@@ -14,6 +14,7 @@
 #include "workspace/vael/opening.h"
 #include "workspace/vael/transfers.h"
 #include "workspace/vael/tests/companion_fixture.h"
+#include "workspace/vael/tests/vael_view.h"
 
 namespace workspace::vael::actions_tests {
 
@@ -68,7 +69,7 @@ protected:
     // The target the companion points at, or nothing.
     std::string read_vael_spotlight()
     {
-        return cx->read_entity(*companion, [](Vael const& v, vorn::App&) { return v.spotlight ? v.spotlight->target : std::string(); });
+        return cx->read_entity(*companion, [](Vael const& v, vorn::App&) { return VaelTestView::of(v).spotlight ? VaelTestView::of(v).spotlight->target : std::string(); });
     }
 
     std::string page_text()

@@ -11,6 +11,7 @@
 #include "workspace/vael/afloat.h"
 #include "workspace/vael/menu.h"
 #include "workspace/vael/tests/dock_fixture.h"
+#include "workspace/vael/tests/vael_view.h"
 
 namespace workspace::vael {
 namespace {
@@ -69,7 +70,7 @@ protected:
 
     std::optional<afloat::Afloat> afloat()
     {
-        return with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.afloat; });
+        return with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return VaelTestView::of(v).afloat; });
     }
 
     // The overlay windows opened so far that are still open.
@@ -154,14 +155,14 @@ TEST_F(AfloatTest, TheCompanionStaysInTheWindowWhenItMayNotFloat)
         std::function<void(Vael&, vorn::Window&, vorn::Context<Vael>&)> before;
     };
     Case const cases[] = {
-        {"with Stay on top off", [](Vael& v, vorn::Window&, vorn::Context<Vael>&) { v.stays_on_top = false; }},
+        {"with Stay on top off", [](Vael& v, vorn::Window&, vorn::Context<Vael>&) { VaelTestView::of(v).stays_on_top = false; }},
         {"hidden", [](Vael& v, vorn::Window&, vorn::Context<Vael>& c) { v.hide(c); }},
     };
     writing();
     for (auto const& c : cases) {
         with_vael([&](Vael& v, vorn::Window& w, vorn::Context<Vael>& cx) {
-            v.stays_on_top = true;
-            v.hidden = false;
+            VaelTestView::of(v).stays_on_top = true;
+            VaelTestView::of(v).hidden = false;
             c.before(v, w, cx);
         });
         frame();
@@ -196,10 +197,10 @@ TEST_F(AfloatTest, TheOpeningLooksAgainWhetherTheWriterIsAway)
 TEST_F(AfloatTest, OfTwoOpeningsOnlyOneWindowStays)
 {
     writing();
-    with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { v.stays_on_top = false; });
+    with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { VaelTestView::of(v).stays_on_top = false; });
     leave();
     with_vael([](Vael& v, vorn::Window& w, vorn::Context<Vael>& c) {
-        v.stays_on_top = true;
+        VaelTestView::of(v).stays_on_top = true;
         v.go_afloat(w, c);
         v.go_afloat(w, c);
     });
@@ -223,7 +224,7 @@ TEST_F(AfloatTest, ComingBackLandsTheFigureWhereItFloatedOrSendsItHome)
 {
     writing();
     Point const anchor = figure_anchor();
-    auto const put_down = [&] { return with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.carry.put_down; }); };
+    auto const put_down = [&] { return with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return VaelTestView::of(v).carry.put_down; }); };
 
     leave();
     come_back();
@@ -258,12 +259,12 @@ TEST_F(AfloatTest, ADraftMovesIntoTheFollowUpFieldAndAnEmptyFieldCloses)
         frame();
         leave();
         auto const state = with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) {
-            return std::pair(v.follow_up_open, v.launcher);
+            return std::pair(VaelTestView::of(v).follow_up_open, VaelTestView::of(v).launcher);
         });
         EXPECT_EQ(state.first, c.follow_up) << c.draft;
         EXPECT_EQ(state.second, LauncherState::Resting) << c.draft;
         come_back();
-        with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { v.follow_up_open = false; });
+        with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { VaelTestView::of(v).follow_up_open = false; });
     }
 }
 
@@ -272,7 +273,7 @@ TEST_F(AfloatTest, StayOnTopSwitchedWhileAfloat)
     writing();
     leave();
     ASSERT_TRUE(afloat());
-    auto const saying = [&] { return with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.saying.has_value(); }); };
+    auto const saying = [&] { return with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return VaelTestView::of(v).saying.has_value(); }); };
 
     with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>& c) { v.stay_on_top(true, c); });
     cx->run_until_parked();
@@ -338,7 +339,7 @@ TEST_F(AfloatTest, APressAwayFromTheOpenFloatingMenuKeepsTheAnswerAndTheNextPuts
         turn::Turn answered("turn-afloat", api::vael::SubmissionMode::act);
         answered.answer = "This page has **15** words.";
         answered.state = api::vael::run::RunState::succeeded;
-        v.turn = std::move(answered);
+        VaelTestView::of(v).turn = std::move(answered);
         c.notify();
     });
     leave();
@@ -357,7 +358,7 @@ TEST_F(AfloatTest, APressAwayFromTheOpenFloatingMenuKeepsTheAnswerAndTheNextPuts
         floating_frame();
     };
     auto const dismissed = [&] {
-        return with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.dismissed_turn == std::optional<std::string>("turn-afloat"); });
+        return with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return VaelTestView::of(v).dismissed_turn == std::optional<std::string>("turn-afloat"); });
     };
     Point const away{px(40), px(60)};
     press(vorn::MouseButton::right(), Point{floating->perch.x, floating->perch.y});
@@ -378,7 +379,7 @@ TEST_F(AfloatTest, ContinuingInChatFromTheFloatingCompanionBringsOrlithForward)
             turn::Turn answered("turn-afloat", api::vael::SubmissionMode::act);
             answered.answer = "This page has **15** words.";
             answered.state = api::vael::run::RunState::succeeded;
-            v.turn = std::move(answered);
+            VaelTestView::of(v).turn = std::move(answered);
             v.continue_in_chat(w, c);
         });
         cx->run_until_parked();

@@ -6,6 +6,7 @@
 
 #include "editor/editor.h"
 #include "workspace/vael/tests/dock_fixture.h"
+#include "workspace/vael/tests/vael_view.h"
 
 // GCC 12 loses track of a place request's empty anchor once its building is inlined, and warns of
 // a read of the unset string; an empty optional is never read.
@@ -58,7 +59,7 @@ TEST_F(VaelAimTest, TheFigureRestsBesideTheColumnAndKeepsThatAsItsHome)
     EXPECT_EQ(a.spot, page_spot());
     EXPECT_FALSE(a.target);
     EXPECT_FALSE(a.spring);
-    EXPECT_EQ(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.home; }), page_spot());
+    EXPECT_EQ(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return VaelTestView::of(v).home; }), page_spot());
 }
 
 TEST_F(VaelAimTest, WithoutAPageTheFigureStaysHomeWhileHomeIsInsideTheWindow)
@@ -80,9 +81,9 @@ TEST_F(VaelAimTest, WithoutAPageTheFigureStaysHomeWhileHomeIsInsideTheWindow)
         {"a home above the window", P{px(100), px(-1)}, {px(688), px(300)}},
     };
     for (auto const& c : cases) {
-        with_vael([&](Vael& v, vorn::Window&, vorn::Context<Vael>&) { v.home = c.home; });
+        with_vael([&](Vael& v, vorn::Window&, vorn::Context<Vael>&) { VaelTestView::of(v).home = c.home; });
         EXPECT_EQ(aim().spot, c.spot) << c.what;
-        EXPECT_EQ(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.home; }), c.spot) << c.what;
+        EXPECT_EQ(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return VaelTestView::of(v).home; }), c.spot) << c.what;
     }
 }
 
@@ -110,8 +111,8 @@ TEST_F(VaelAimTest, CarryingThenAPutDownThenTheDockViewsTargetOverrideTheRestPoi
     };
     for (auto const& c : cases) {
         with_vael([&](Vael& v, vorn::Window&, vorn::Context<Vael>&) {
-            v.carrying = c.carrying ? std::optional(carry::Carrying{carried, {}, carried}) : std::nullopt;
-            v.carry.put_down = c.put_down_visit ? std::optional(carry::PutDown{*c.put_down_visit, put, std::nullopt})
+            VaelTestView::of(v).carrying = c.carrying ? std::optional(carry::Carrying{carried, {}, carried}) : std::nullopt;
+            VaelTestView::of(v).carry.put_down = c.put_down_visit ? std::optional(carry::PutDown{*c.put_down_visit, put, std::nullopt})
                                                 : std::nullopt;
         });
         Aim const a = aim(c.fixed ? std::optional(fixed) : std::nullopt);
@@ -125,7 +126,7 @@ TEST_F(VaelAimTest, ReadingAlongTheFigureRestsLevelWithTheCaretsParagraph)
 {
     open_on_page();
     auto editor = page_editor();
-    with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { v.follows = true; });
+    with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { VaelTestView::of(v).follows = true; });
     in_window([&](vorn::Window& window, vorn::App& app) { window.input()->focus(editor.read(app).focus_handle, app); });
     auto const blocks = with_editor([](editor::Editor const& e) { return follow::page::collect_textblocks(e.document.root()); });
     ASSERT_GE(blocks.size(), 4U);
@@ -154,12 +155,12 @@ TEST_F(VaelAimTest, ReadingAlongTheFigureRestsLevelWithTheCaretsParagraph)
     EXPECT_LT(a.spot.y, level_with(blocks[3]));
 
     // Not following, the figure rests beside the page's middle, idle.
-    with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { v.follows = false; });
+    with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { VaelTestView::of(v).follows = false; });
     EXPECT_EQ(aim().spot, page_spot());
     EXPECT_EQ(look(), Look::Idle);
 
     // A caret below the frame of a window made low: the page spot and the idle look again.
-    with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { v.follows = true; });
+    with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { VaelTestView::of(v).follows = true; });
     caret_in(blocks.back(), 1);
     platform->simulate_resize({px(800), px(160)}, 1.0f);
     frame();
@@ -178,7 +179,7 @@ TEST_F(VaelAimTest, ReadingAlongTheFigureRestsLevelWithTheCaretsParagraph)
 TEST_F(VaelAimTest, ADraftBeingTypedHasTheFigureRideAboveItThenAlongItsLine)
 {
     open_on_page();
-    with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { v.turn.emplace("run-1", api::vael::SubmissionMode::act); });
+    with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { VaelTestView::of(v).turn.emplace("run-1", api::vael::SubmissionMode::act); });
     auto const look = [&] { return with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>& c) { return v.look(c); }); };
     EXPECT_EQ(look(), Look::Thinking) << "a turn at work, nothing written yet";
 
@@ -255,44 +256,44 @@ TEST_F(VaelAimTest, TheTurnsLookByItsFailureItsRunAndWhatItBrings)
     };
     using State = api::vael::run::RunState;
     Case const cases[] = {
-        {"the message failed to start", [](Vael& v) { v.send_failure = util::SharedString("Vael couldn't start."); }, Look::Declined},
-        {"following the run failed", [](Vael& v) { v.turn->failure = util::SharedString("lost"); v.turn->state = State::failed; }, Look::Declined},
+        {"the message failed to start", [](Vael& v) { VaelTestView::of(v).send_failure = util::SharedString("Vael couldn't start."); }, Look::Declined},
+        {"following the run failed", [](Vael& v) { VaelTestView::of(v).turn->failure = util::SharedString("lost"); VaelTestView::of(v).turn->state = State::failed; }, Look::Declined},
         {"a failed run the writer dismissed",
          [](Vael& v) {
-             v.turn->failure = util::SharedString("lost");
-             v.turn->state = State::failed;
-             v.dismissed_turn = v.turn->id;
+             VaelTestView::of(v).turn->failure = util::SharedString("lost");
+             VaelTestView::of(v).turn->state = State::failed;
+             VaelTestView::of(v).dismissed_turn = VaelTestView::of(v).turn->id;
          },
          Look::Idle},
-        {"pointing", [](Vael& v) { v.spotlight = Spotlight{"vael.dock", util::SharedString("Here"), std::nullopt}; }, Look::Guiding},
+        {"pointing", [](Vael& v) { VaelTestView::of(v).spotlight = Spotlight{"vael.dock", util::SharedString("Here"), std::nullopt}; }, Look::Guiding},
         {"at work, a paused walkthrough's spotlight set aside",
          [](Vael& v) {
-             v.walkthrough.emplace();
-             v.walkthrough->status = guidance::Status::paused;
-             v.walkthrough->kept_spotlight = Spotlight{"vael.dock", util::SharedString("Here"), std::nullopt};
+             VaelTestView::of(v).walkthrough.emplace();
+             VaelTestView::of(v).walkthrough->status = guidance::Status::paused;
+             VaelTestView::of(v).walkthrough->kept_spotlight = Spotlight{"vael.dock", util::SharedString("Here"), std::nullopt};
          },
          Look::Thinking},
         {"ended, a paused walkthrough's spotlight set aside",
          [](Vael& v) {
-             v.turn->state = State::succeeded;
-             v.turn->answer = "Fine.";
-             v.walkthrough.emplace();
-             v.walkthrough->status = guidance::Status::paused;
-             v.walkthrough->kept_spotlight = Spotlight{"vael.dock", util::SharedString("Here"), std::nullopt};
+             VaelTestView::of(v).turn->state = State::succeeded;
+             VaelTestView::of(v).turn->answer = "Fine.";
+             VaelTestView::of(v).walkthrough.emplace();
+             VaelTestView::of(v).walkthrough->status = guidance::Status::paused;
+             VaelTestView::of(v).walkthrough->kept_spotlight = Spotlight{"vael.dock", util::SharedString("Here"), std::nullopt};
          },
          Look::Guiding},
         {"at work", [](Vael&) {}, Look::Thinking},
-        {"ended with an answer", [](Vael& v) { v.turn->state = State::succeeded; v.turn->answer = "Fine."; }, Look::Breathing},
-        {"ended with a result", [](Vael& v) { v.turn->state = State::succeeded; v.turn->artifact = "Scenes"; }, Look::Done},
-        {"ended with nothing", [](Vael& v) { v.turn->state = State::succeeded; }, Look::Idle},
+        {"ended with an answer", [](Vael& v) { VaelTestView::of(v).turn->state = State::succeeded; VaelTestView::of(v).turn->answer = "Fine."; }, Look::Breathing},
+        {"ended with a result", [](Vael& v) { VaelTestView::of(v).turn->state = State::succeeded; VaelTestView::of(v).turn->artifact = "Scenes"; }, Look::Done},
+        {"ended with nothing", [](Vael& v) { VaelTestView::of(v).turn->state = State::succeeded; }, Look::Idle},
     };
     for (auto const& c : cases) {
         Look const got = with_vael([&](Vael& v, vorn::Window&, vorn::Context<Vael>& cx) {
-            v.send_failure.reset();
-            v.dismissed_turn.reset();
-            v.spotlight.reset();
-            v.walkthrough.reset();
-            v.turn.emplace("run-1", api::vael::SubmissionMode::act);
+            VaelTestView::of(v).send_failure.reset();
+            VaelTestView::of(v).dismissed_turn.reset();
+            VaelTestView::of(v).spotlight.reset();
+            VaelTestView::of(v).walkthrough.reset();
+            VaelTestView::of(v).turn.emplace("run-1", api::vael::SubmissionMode::act);
             c.set(v);
             return v.turn_look(cx);
         });

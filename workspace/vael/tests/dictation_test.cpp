@@ -11,6 +11,7 @@
 #include "testing/service/realtime_area.h"
 #include "workspace/vael/dictation.h"
 #include "workspace/vael/tests/companion_fixture.h"
+#include "workspace/vael/tests/vael_view.h"
 
 namespace workspace::vael::dictation {
 namespace {
@@ -114,21 +115,21 @@ protected:
     std::size_t recorded()
     {
         return read_vael([](Vael const& v) {
-            auto const* listening = std::get_if<Listening>(&v.dictation);
+            auto const* listening = std::get_if<Listening>(&VaelTestView::of(v).dictation);
             return listening ? listening->recording.bytes.size() : 0;
         });
     }
-    bool listening() { return read_vael([](Vael const& v) { return std::holds_alternative<Listening>(v.dictation); }); }
+    bool listening() { return read_vael([](Vael const& v) { return std::holds_alternative<Listening>(VaelTestView::of(v).dictation); }); }
     std::optional<std::string> failure()
     {
         return read_vael([](Vael const& v) -> std::optional<std::string> {
-            auto const* failed = std::get_if<Failed>(&v.dictation);
+            auto const* failed = std::get_if<Failed>(&VaelTestView::of(v).dictation);
             return failed ? std::optional(std::string(failed->sentence.view())) : std::nullopt;
         });
     }
     std::string field_text()
     {
-        auto field = read_vael([](Vael const& v) { return v.message_field; });
+        auto field = read_vael([](Vael const& v) { return VaelTestView::of(v).message_field; });
         return cx->read_entity(field, [](ui::text_area::TextArea const& area, vorn::App&) { return std::string(area.content.text); });
     }
     std::vector<standin::RecordedRequest> speech_turns()
@@ -154,12 +155,12 @@ TEST_F(VaelDictationTest, ASpokenMessageIsWrittenDownAndSentAsVoice)
 {
     open_on_page();
     dictate_for(6'400, true);
-    EXPECT_TRUE(read_vael([](Vael const& v) { return std::holds_alternative<WritingDown>(v.dictation); }));
+    EXPECT_TRUE(read_vael([](Vael const& v) { return std::holds_alternative<WritingDown>(VaelTestView::of(v).dictation); }));
     ASSERT_TRUE(run_until([&] { return starts().size() == 1; }, 100000));
 
     auto const sent = speech_turns();
     ASSERT_EQ(sent.size(), 1u);
-    auto const conversation = read_vael([](Vael const& v) { return v.kept_conversation.id->text; });
+    auto const conversation = read_vael([](Vael const& v) { return VaelTestView::of(v).kept_conversation.id->text; });
     auto const query = sent[0].query.value_or("");
     EXPECT_EQ(standin::form_value(query, "conversation_id"), conversation);
     auto const voice = standin::form_value(query, "voice_id");
@@ -183,7 +184,7 @@ TEST_F(VaelDictationTest, ASpokenMessageIsWrittenDownAndSentAsVoice)
     EXPECT_EQ(request["conversation_id"], conversation);
     EXPECT_TRUE(request["text"].get<std::string>().starts_with("I spoke for 0.")) << request["text"];
     EXPECT_TRUE(run_until([&] { return service->requests_to("DELETE", "/api/v1/vael/utterances/utterance-1").size() == 1; }));
-    EXPECT_TRUE(read_vael([](Vael const& v) { return std::holds_alternative<Idle>(v.dictation); }));
+    EXPECT_TRUE(read_vael([](Vael const& v) { return std::holds_alternative<Idle>(VaelTestView::of(v).dictation); }));
 }
 
 TEST_F(VaelDictationTest, WithoutSendTheTranscriptWaitsInTheFieldAndEditedGoesAsText)
@@ -192,10 +193,10 @@ TEST_F(VaelDictationTest, WithoutSendTheTranscriptWaitsInTheFieldAndEditedGoesAs
     dictate_for(3'200, false);
     ASSERT_TRUE(run_until([&] { return !field_text().empty(); }, 100000));
     EXPECT_TRUE(field_text().starts_with("I spoke for "));
-    EXPECT_FALSE(read_vael([](Vael const& v) { return v.launcher.has_value(); })) << "the field opened for a review";
+    EXPECT_FALSE(read_vael([](Vael const& v) { return VaelTestView::of(v).launcher.has_value(); })) << "the field opened for a review";
     EXPECT_TRUE(starts().empty());
 
-    auto field = read_vael([](Vael const& v) { return v.message_field; });
+    auto field = read_vael([](Vael const& v) { return VaelTestView::of(v).message_field; });
     cx->update_entity(field, [](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>& c) {
         area.content.replace(area.content.text.size(), area.content.text.size(), " Really?");
         c.notify();
@@ -213,7 +214,7 @@ TEST_F(VaelDictationTest, ThirtySecondsEndTheRecordingByItselfWithoutSending)
     ASSERT_EQ(failure(), std::nullopt);
     // Twenty-nine and more seconds already heard: the microphone's next frame fills the recording.
     act([](Vael& v, vorn::Window&, vorn::Context<Vael>&) {
-        std::get<Listening>(v.dictation).recording.bytes.assign(longest - audio::frame_bytes, std::uint8_t{0});
+        std::get<Listening>(VaelTestView::of(v).dictation).recording.bytes.assign(longest - audio::frame_bytes, std::uint8_t{0});
     });
     ASSERT_TRUE(run_until([&] { return !listening(); }, 100000)) << "a full recording kept listening";
     ASSERT_TRUE(run_until([&] { return !field_text().empty(); }, 100000));
@@ -226,7 +227,7 @@ TEST_F(VaelDictationTest, ThirtySecondsEndTheRecordingByItselfWithoutSending)
     EXPECT_EQ(data, longest) << "the frames the capture flushed after the limit are dropped";
     EXPECT_TRUE(field_text().starts_with("I spoke for 30")) << field_text();
     EXPECT_TRUE(starts().empty()) << "the limit writes the message down and leaves sending to the writer";
-    EXPECT_TRUE(read_vael([](Vael const& v) { return std::holds_alternative<Idle>(v.dictation); }));
+    EXPECT_TRUE(read_vael([](Vael const& v) { return std::holds_alternative<Idle>(VaelTestView::of(v).dictation); }));
 }
 
 TEST_F(VaelDictationTest, FailuresEndInASentenceAndNothingIsSent)
@@ -251,7 +252,7 @@ TEST_F(VaelDictationTest, FailuresEndInASentenceAndNothingIsSent)
     dictate_for(3'200, true);
     ASSERT_TRUE(run_until([&] { return failure().has_value(); }, 100000));
     EXPECT_EQ(failure(), "Speech is resting.");
-    EXPECT_FALSE(read_vael([](Vael const& v) { return v.kept_conversation.confirmed; }));
+    EXPECT_FALSE(read_vael([](Vael const& v) { return VaelTestView::of(v).kept_conversation.confirmed; }));
     EXPECT_TRUE(starts().empty());
 
     // Escape while connecting drops the microphone and the conversation check.
@@ -259,9 +260,9 @@ TEST_F(VaelDictationTest, FailuresEndInASentenceAndNothingIsSent)
         v.dictate(w, c);
         v.escape(c);
     });
-    EXPECT_TRUE(read_vael([](Vael const& v) { return std::holds_alternative<Idle>(v.dictation); }));
+    EXPECT_TRUE(read_vael([](Vael const& v) { return std::holds_alternative<Idle>(VaelTestView::of(v).dictation); }));
     run_for(300ms);
-    EXPECT_TRUE(read_vael([](Vael const& v) { return std::holds_alternative<Idle>(v.dictation); }));
+    EXPECT_TRUE(read_vael([](Vael const& v) { return std::holds_alternative<Idle>(VaelTestView::of(v).dictation); }));
 }
 
 TEST_F(VaelDictationTest, NoSoundServerIsTheMicrophonesOwnSentence)

@@ -11,6 +11,7 @@
 #include "workspace/init.h"
 #include "workspace/vael/tests/companion_fixture.h"
 #include "workspace/vael/vael.h"
+#include "workspace/vael/tests/vael_view.h"
 
 namespace workspace::vael::fixture {
 
@@ -65,7 +66,7 @@ protected:
 
     void type(std::string_view text)
     {
-        auto field = with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.message_field; });
+        auto field = with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return VaelTestView::of(v).message_field; });
         cx->update_entity(field, [&](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>& c) {
             area.content.replace(0, area.content.text.size(), text);
             c.notify();

@@ -22,6 +22,7 @@
 #include "workspace/vael/dock/caption.h"
 #include "workspace/vael/dock/placement.h"
 #include "workspace/vael/vael.h"
+#include "workspace/vael/tests/vael_view.h"
 
 namespace workspace::vael::dock_tests {
 
@@ -164,18 +165,18 @@ TEST_F(VaelDockTest, TheDockOpensIntoTheFieldAndAnAnsweredMessageGoesWithEscape)
     type("how many words?");
     with_vael([](Vael& v, vorn::Window& window, vorn::Context<Vael>& c) { v.send(window, c); });
     ASSERT_TRUE(run_until([&] {
-        return with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.turn && v.turn->ends(); });
+        return with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return VaelTestView::of(v).turn && VaelTestView::of(v).turn->ends(); });
     }));
     frame();
     cx->advance_clock(300ms);
     frame();
     frame();
-    EXPECT_TRUE(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.follow_up_open; }));
+    EXPECT_TRUE(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return VaelTestView::of(v).follow_up_open; }));
     EXPECT_EQ(targets("vael.dock").size(), 0u) << "the follow-up field under the caption replaces the dock";
     EXPECT_EQ(targets("vael.caption").size(), 1u);
 
     auto const dismissed = [&] {
-        return with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.dismissed_turn == v.turn->id; });
+        return with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return VaelTestView::of(v).dismissed_turn == VaelTestView::of(v).turn->id; });
     };
     // Escape in the page puts away only what reading along shows; the answer stays.
     update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { window.input()->focus(w.focus_handle(), c); });
@@ -185,7 +186,7 @@ TEST_F(VaelDockTest, TheDockOpensIntoTheFieldAndAnAnsweredMessageGoesWithEscape)
     EXPECT_EQ(targets("vael.caption").size(), 1u);
 
     // In the follow-up field it dismisses the answer; the empty field stays for the next message.
-    with_vael([](Vael& v, vorn::Window& window, vorn::Context<Vael>& c) { window.input()->focus(v.message_field.read(c).focus_handle, c); });
+    with_vael([](Vael& v, vorn::Window& window, vorn::Context<Vael>& c) { window.input()->focus(VaelTestView::of(v).message_field.read(c).focus_handle, c); });
     frame();
     key("escape");
     EXPECT_TRUE(dismissed());
@@ -201,7 +202,7 @@ TEST_F(VaelDockTest, APutDownFigureGoesHomeAfterFifteenSecondsOfIdleLooks)
     // A press without a move picks the figure up and puts it down where it was.
     platform->simulate_input(vorn::MouseDownEvent{vorn::MouseButton::left(), grip, {}, 1, false});
     cx->run_until_parked();
-    EXPECT_TRUE(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.carrying.has_value(); }));
+    EXPECT_TRUE(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return VaelTestView::of(v).carrying.has_value(); }));
     frame();
     platform->simulate_input(vorn::MouseMoveEvent{{grip.x - px(200), grip.y - px(100)}, vorn::MouseButton::left(), {}});
     cx->run_until_parked();
@@ -210,11 +211,11 @@ TEST_F(VaelDockTest, APutDownFigureGoesHomeAfterFifteenSecondsOfIdleLooks)
     cx->run_until_parked();
     frame();
     auto const put_down = [&] {
-        return with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.carry.put_down; });
+        return with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return VaelTestView::of(v).carry.put_down; });
     };
     ASSERT_TRUE(put_down());
     EXPECT_EQ(put_down()->at, (vorn::Point<vorn::Pixels>{pointer[0].origin.x + px(9 - 200), pointer[0].origin.y + px(15 - 100)}));
-    EXPECT_TRUE(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.carry.rest_timer.has_value(); }))
+    EXPECT_TRUE(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return VaelTestView::of(v).carry.rest_timer.has_value(); }))
         << "an idle figure starts its wait";
     cx->advance_clock(14s);
     frame();
@@ -238,7 +239,7 @@ TEST_F(VaelDockTest, AFigurePointingAtAControlLeavesTheWritersPressToTheControl)
         return 0;
     });
     auto const arrived = [&] {
-        return with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.aimed->has_value(); });
+        return with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return VaelTestView::of(v).aimed->has_value(); });
     };
     for (int step = 0; step < 400 && !arrived(); ++step) {
         cx->advance_clock(20ms);
@@ -258,7 +259,7 @@ TEST_F(VaelDockTest, AFigurePointingAtAControlLeavesTheWritersPressToTheControl)
         frame();
     }
     EXPECT_TRUE(*ended) << "the deletion is answered";
-    EXPECT_FALSE(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.carrying.has_value(); })) << "the figure is not picked up";
+    EXPECT_FALSE(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return VaelTestView::of(v).carrying.has_value(); })) << "the figure is not picked up";
     EXPECT_FALSE(service->requests_to("DELETE", "/api/v1/pages/page-salt-road-3").empty()) << "the writer's click deletes the page";
 }
 
@@ -304,11 +305,11 @@ TEST_F(VaelDockTest, QuickStayOnTopChangesAreKeptInTheOrderMade)
     }
     cx->run_until_parked();
     EXPECT_EQ(local::LocalStore::open(*store).setting(keys::stays_on_top).value(), std::optional<std::string>("off"));
-    EXPECT_EQ(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return std::string(v.saying->text.view()); }),
+    EXPECT_EQ(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return std::string(VaelTestView::of(v).saying->text.view()); }),
               "Okay, I'll stay in Orlith's window.");
     cx->advance_clock(4s);
     cx->run_until_parked();
-    EXPECT_FALSE(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.saying.has_value(); })) << "said for 4 s";
+    EXPECT_FALSE(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return VaelTestView::of(v).saying.has_value(); })) << "said for 4 s";
 }
 
 // The answer row's buttons as assistive technology reads them from the frame, for turns that
@@ -338,39 +339,39 @@ TEST_F(VaelDockTest, TheAnswerRowOffersWhatTheTurnAllows)
     std::string const failed_chat = "Couldn\u2019t open the chat. Try again";
     std::vector<Case> const cases = {
         {"an answer that changed nothing",
-         [](Vael& v) { v.turn->answer = "This page has **64** words."; },
+         [](Vael& v) { VaelTestView::of(v).turn->answer = "This page has **64** words."; },
          {"Continue in chat", "Copy answer"}, {"Undo", "Copied"}},
         {"an edit that succeeded, its hand-over failed, copied",
          [](Vael& v) {
-             v.turn->answer = "I tightened it.";
-             v.turn->edited = true;
-             v.continuing = Continuing{Continuing::State::Failed, v.turn->id};
-             v.copied = v.turn->id;
+             VaelTestView::of(v).turn->answer = "I tightened it.";
+             VaelTestView::of(v).turn->edited = true;
+             VaelTestView::of(v).continuing = Continuing{Continuing::State::Failed, VaelTestView::of(v).turn->id};
+             VaelTestView::of(v).copied = VaelTestView::of(v).turn->id;
          },
          {"Undo", failed_chat, "Copied"}, {"Continue in chat", "Copy answer"}},
         {"an edit in a run that then failed",
          [](Vael& v) {
-             v.turn->answer = "I tightened it.";
-             v.turn->edited = true;
-             v.turn->state = api::vael::run::RunState::failed;
+             VaelTestView::of(v).turn->answer = "I tightened it.";
+             VaelTestView::of(v).turn->edited = true;
+             VaelTestView::of(v).turn->state = api::vael::run::RunState::failed;
          },
          {"Continue in chat", "Copy answer"}, {"Undo"}},
         {"a hand-over failed for an earlier turn",
          [](Vael& v) {
-             v.turn->answer = "Done.";
-             v.continuing = Continuing{Continuing::State::Failed, "run-earlier"};
+             VaelTestView::of(v).turn->answer = "Done.";
+             VaelTestView::of(v).continuing = Continuing{Continuing::State::Failed, "run-earlier"};
          },
          {"Continue in chat"}, {failed_chat}},
         {"a run still going with nothing to say yet",
-         [](Vael& v) { v.turn->state = api::vael::run::RunState::running; },
+         [](Vael& v) { VaelTestView::of(v).turn->state = api::vael::run::RunState::running; },
          {}, {"Continue in chat", "Copy answer", "Undo"}},
     };
     for (auto const& c : cases) {
         with_vael([&](Vael& v, vorn::Window&, vorn::Context<Vael>& vc) {
-            v.turn.emplace("run-1", api::vael::SubmissionMode::act);
-            v.turn->state = api::vael::run::RunState::succeeded;
-            v.continuing = {};
-            v.copied.reset();
+            VaelTestView::of(v).turn.emplace("run-1", api::vael::SubmissionMode::act);
+            VaelTestView::of(v).turn->state = api::vael::run::RunState::succeeded;
+            VaelTestView::of(v).continuing = {};
+            VaelTestView::of(v).copied.reset();
             c.ends(v);
             vc.notify();
         });
@@ -416,16 +417,16 @@ TEST_F(VaelDockTest, ADemonstrationsCardIsAGroupNamedWithItsStepAndTitle)
     };
     for (auto const& c : cases) {
         with_vael([&](Vael& v, vorn::Window&, vorn::Context<Vael>& vc) {
-            v.turn.emplace("run-1", api::vael::SubmissionMode::act);
-            v.turn->answer = "This is Minimal Mode.";
-            v.turn->state = api::vael::run::RunState::succeeded;
+            VaelTestView::of(v).turn.emplace("run-1", api::vael::SubmissionMode::act);
+            VaelTestView::of(v).turn->answer = "This is Minimal Mode.";
+            VaelTestView::of(v).turn->state = api::vael::run::RunState::succeeded;
             guidance::Walkthrough walkthrough;
             walkthrough.status = guidance::Status::paused;
             if (c.demonstrates) {
                 walkthrough.demonstration = guidance::demonstration::Demonstration{};
             }
             walkthrough.presented = c.presented;
-            v.walkthrough = std::move(walkthrough);
+            VaelTestView::of(v).walkthrough = std::move(walkthrough);
             vc.notify();
         });
         EXPECT_EQ(groups(), c.groups) << c.what;

@@ -12,6 +12,7 @@
 #include "theme/theme.h"
 #include "util/utf8.h"
 #include "workspace/vael/tests/vael_fixture.h"
+#include "workspace/vael/tests/vael_view.h"
 
 namespace workspace::vael::fixture {
 
@@ -68,8 +69,8 @@ protected:
         cx->run_until_parked();
     }
 
-    std::size_t handed() { return read([](Vael const& v) { return v.following.watcher ? v.following.watcher->handed.size() : 0; }); }
-    bool pending() { return read([](Vael const& v) { return v.following.watcher && v.following.watcher->pending; }); }
+    std::size_t handed() { return read([](Vael const& v) { return VaelTestView::of(v).following.watcher ? VaelTestView::of(v).following.watcher->handed.size() : 0; }); }
+    bool pending() { return read([](Vael const& v) { return VaelTestView::of(v).following.watcher && VaelTestView::of(v).following.watcher->pending; }); }
 
     std::optional<vorn::Entity<editor::Editor>> editor;
 };

@@ -14,6 +14,7 @@
 #include "util/log_capture.h"
 #include "util/utf8.h"
 #include "workspace/vael/tests/follow_fixture.h"
+#include "workspace/vael/tests/vael_view.h"
 
 namespace workspace::vael {
 namespace {
@@ -41,7 +42,7 @@ TEST_F(FollowTest, APauseAfterASentenceHandsTheParagraphOnOnce)
     EXPECT_EQ(handed(), 1u);
     EXPECT_FALSE(pending());
     // Without a realtime channel the reading fails, and says so where the notice would be.
-    EXPECT_TRUE(read([](Vael const& v) { return v.following.notice && std::holds_alternative<follow::Failed>(*v.following.notice); }));
+    EXPECT_TRUE(read([](Vael const& v) { return VaelTestView::of(v).following.notice && std::holds_alternative<follow::Failed>(*VaelTestView::of(v).following.notice); }));
 
     // Typed again within the pause: a text that still ends a sentence waits afresh; one that no
     // longer does waits for nothing.
@@ -109,15 +110,15 @@ TEST_F(FollowTest, UnchangedNotificationsDoNothingAndTheCaretAloneKeepsTheBlocks
 {
     follow(doc(p(said), p(other)));
     edit(std::nullopt, 2);
-    auto const seen = read([](Vael const& v) { return v.following.page->seen; });
+    auto const seen = read([](Vael const& v) { return VaelTestView::of(v).following.page->seen; });
     edit(std::nullopt, 2);
-    EXPECT_EQ(read([](Vael const& v) { return v.following.page->seen; }), seen);
+    EXPECT_EQ(read([](Vael const& v) { return VaelTestView::of(v).following.page->seen; }), seen);
     edit(std::nullopt, 4);
-    auto const moved = read([](Vael const& v) { return v.following.page->seen; });
+    auto const moved = read([](Vael const& v) { return VaelTestView::of(v).following.page->seen; });
     ASSERT_TRUE(moved && seen);
     EXPECT_EQ(moved->revision, seen->revision);
     EXPECT_EQ(moved->head, 4u);
-    EXPECT_EQ(read([](Vael const& v) { return v.following.page->blocks.size(); }), 2u);
+    EXPECT_EQ(read([](Vael const& v) { return VaelTestView::of(v).following.page->blocks.size(); }), 2u);
 }
 
 TEST_F(FollowTest, TypingKeepsTheOfferWaitingOnlyWhileReadingAlong)
@@ -126,8 +127,8 @@ TEST_F(FollowTest, TypingKeepsTheOfferWaitingOnlyWhileReadingAlong)
         follow(doc(p(said), p(other)), follows);
         edit(std::nullopt, end_of(said));
         edit(doc(p(finished), p(other)), end_of(finished));
-        EXPECT_EQ(read([](Vael const& v) { return v.stuck_offer.waiting.has_value() && v.stuck_offer.armed; }), follows) << follows;
-        EXPECT_EQ(read([](Vael const& v) { return v.following.watcher.has_value(); }), follows);
+        EXPECT_EQ(read([](Vael const& v) { return VaelTestView::of(v).stuck_offer.waiting.has_value() && VaelTestView::of(v).stuck_offer.armed; }), follows) << follows;
+        EXPECT_EQ(read([](Vael const& v) { return VaelTestView::of(v).following.watcher.has_value(); }), follows);
     }
 }
 
@@ -135,7 +136,7 @@ TEST_F(FollowTest, AFlagThatIsNoBooleanReadsAsOff)
 {
     ASSERT_TRUE(local().keep_setting(std::string(follow::keys::watches_voice), "\"yes\""));
     follow(doc(p(said)));
-    EXPECT_FALSE(read([](Vael const& v) { return v.watches_voice; }));
+    EXPECT_FALSE(read([](Vael const& v) { return VaelTestView::of(v).watches_voice; }));
     EXPECT_TRUE(std::ranges::any_of(util::log::capture::records(), [](auto const& r) {
         return r.target == "workspace::vael::follow" && r.message.starts_with("Vael's kept orlith.vael-watches-voice is not one: ");
     }));
@@ -153,7 +154,7 @@ std::string many(std::size_t n)
 
 TEST_F(FollowTest, MilestonesCountNewWordsOnce)
 {
-    auto const said_now = [&] { return read([](Vael const& v) { return v.saying ? std::string(v.saying->text.view()) : std::string(); }); };
+    auto const said_now = [&] { return read([](Vael const& v) { return VaelTestView::of(v).saying ? std::string(VaelTestView::of(v).saying->text.view()) : std::string(); }); };
     follow(doc(p(many(1000))));
     edit(doc(p(many(1000)), p(many(249))), 3);
     wait(2s);
@@ -169,7 +170,7 @@ TEST_F(FollowTest, MilestonesCountNewWordsOnce)
     edit(doc(p(many(1000)), p(many(2340))), 3);
     wait(2s);
     EXPECT_EQ(said_now(), "2,000 new words. You're on a roll.");
-    EXPECT_EQ(read([](Vael const& v) { return v.milestones.next; }), 5u);
+    EXPECT_EQ(read([](Vael const& v) { return VaelTestView::of(v).milestones.next; }), 5u);
 }
 
 TEST_F(FollowTest, WhatAReadingLeavesForTheDock)
@@ -185,26 +186,26 @@ TEST_F(FollowTest, WhatAReadingLeavesForTheDock)
     EXPECT_EQ(follow::quiet_key("pr", tense), "pr:tense:the sea");
 
     apply(reading::NothingToSay{});
-    EXPECT_FALSE(read([](Vael const& v) { return v.following.notice || v.following.struck; }));
+    EXPECT_FALSE(read([](Vael const& v) { return VaelTestView::of(v).following.notice || VaelTestView::of(v).following.struck; }));
 
     apply(reading::Striking{"the sea was loud"});
-    EXPECT_EQ(read([](Vael const& v) { return v.following.struck ? v.following.struck->striking : ""; }), "the sea was loud");
+    EXPECT_EQ(read([](Vael const& v) { return VaelTestView::of(v).following.struck ? VaelTestView::of(v).following.struck->striking : ""; }), "the sea was loud");
     wait(4s);
-    EXPECT_FALSE(read([](Vael const& v) { return v.following.struck.has_value(); })) << "the purr lasts 4 s";
+    EXPECT_FALSE(read([](Vael const& v) { return VaelTestView::of(v).following.struck.has_value(); })) << "the purr lasts 4 s";
 
     // A quieted remark about the same passage, whatever its case, leaves no trace.
-    update([&](Vael& v, vorn::Window&, vorn::Context<Vael>&) { v.quiet.push_back("pr:tense:the sea"); });
+    update([&](Vael& v, vorn::Window&, vorn::Context<Vael>&) { VaelTestView::of(v).quiet.push_back("pr:tense:the sea"); });
     apply(reading::Notice{reading::NoticeKind::Tense, "the sea", "Present here.", std::nullopt});
-    EXPECT_FALSE(read([](Vael const& v) { return v.following.notice.has_value(); }));
+    EXPECT_FALSE(read([](Vael const& v) { return VaelTestView::of(v).following.notice.has_value(); }));
     apply(reading::Notice{reading::NoticeKind::Voice, "the sea", "Twice.", std::nullopt});
     EXPECT_TRUE(read([](Vael const& v) {
-        auto const* shown = v.following.notice ? std::get_if<follow::Noticed>(&*v.following.notice) : nullptr;
+        auto const* shown = VaelTestView::of(v).following.notice ? std::get_if<follow::Noticed>(&*VaelTestView::of(v).following.notice) : nullptr;
         return shown && shown->paragraph == said && shown->project_id == "pr";
     })) << "another kind still shows";
 
     apply(std::unexpected(realtime::RealtimeError(realtime::RealtimeError::Kind::Closed)));
     EXPECT_TRUE(read([](Vael const& v) {
-        auto const* failed = v.following.notice ? std::get_if<follow::Failed>(&*v.following.notice) : nullptr;
+        auto const* failed = VaelTestView::of(v).following.notice ? std::get_if<follow::Failed>(&*VaelTestView::of(v).following.notice) : nullptr;
         return failed && failed->message.view() == "The connection to Orlith was closed.";
     }));
 }

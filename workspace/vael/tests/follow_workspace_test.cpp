@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "workspace/vael/tests/companion_fixture.h"
+#include "workspace/vael/tests/vael_view.h"
 
 namespace workspace::vael::follow_workspace_tests {
 
@@ -11,10 +12,10 @@ protected:
     std::optional<std::pair<std::string, std::string>> followed()
     {
         return cx->read_entity(*companion, [](Vael const& v, vorn::App&) -> std::optional<std::pair<std::string, std::string>> {
-            if (!v.following.page) {
+            if (!VaelTestView::of(v).following.page) {
                 return std::nullopt;
             }
-            return std::pair{v.following.page->project_id, v.following.page->page_id};
+            return std::pair{VaelTestView::of(v).following.page->project_id, VaelTestView::of(v).following.page->page_id};
         });
     }
 };
@@ -25,7 +26,7 @@ TEST_F(FollowWorkspaceTest, TheShownPageIsFollowedUntilTheWriterLeavesIt)
     ASSERT_TRUE(run_until([&] { return followed().has_value(); }));
     EXPECT_EQ(followed(), (std::pair<std::string, std::string>{"project-salt-road", "page-salt-road-1"}));
     EXPECT_TRUE(cx->read_entity(*companion, [](Vael const& v, vorn::App&) {
-        return v.following.page->seen.has_value() && !v.following.page->blocks.empty();
+        return VaelTestView::of(v).following.page->seen.has_value() && !VaelTestView::of(v).following.page->blocks.empty();
     })) << "the first look takes the page's blocks";
 
     update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { w.navigate(navigation::Place::Library{}, window, c); });

@@ -10,6 +10,7 @@
 
 #include "util/log_capture.h"
 #include "workspace/vael/tests/follow_fixture.h"
+#include "workspace/vael/tests/vael_view.h"
 
 namespace workspace::vael {
 namespace {
@@ -37,7 +38,7 @@ protected:
     void list(std::vector<reading::Comment> comments)
     {
         update([&](Vael& v, vorn::Window&, vorn::Context<Vael>& c) {
-            v.margin.listed["p1"] = margin::Listed{std::move(comments), c.background_executor().now()};
+            VaelTestView::of(v).margin.listed["p1"] = margin::Listed{std::move(comments), c.background_executor().now()};
             v.prune_lost_comments(c);
         });
     }
@@ -45,7 +46,7 @@ protected:
     {
         return read([](Vael const& v) {
             std::vector<std::string> ids;
-            for (auto const& c : v.margin.comments("p1")) {
+            for (auto const& c : VaelTestView::of(v).margin.comments("p1")) {
                 ids.push_back(c.id);
             }
             return ids;
@@ -106,7 +107,7 @@ TEST_F(MarginTest, APassageLeavingThePageTakesItsCommentOutOfViewButNeverOffTheS
     follow(doc(p(door), p(gate)));
     list({comment("c1", door, "the blue door"), comment("c2", "A paragraph never written.", "lamps"),
           comment("c3", "Elsewhere.", "nowhere at all")});
-    EXPECT_EQ(read([](Vael const& v) { return v.margin.found->second; }), (std::set<std::string>{"c1", "c2"}))
+    EXPECT_EQ(read([](Vael const& v) { return VaelTestView::of(v).margin.found->second; }), (std::set<std::string>{"c1", "c2"}))
         << "a quote is found in its paragraph, else anywhere on the page";
 
     // A cut of the paragraph: the note leaves the margin, and nothing is deleted on the service.
@@ -125,17 +126,17 @@ TEST_F(MarginTest, RemovingOptimisticallyAndListingAgainWhenTheDeleteFails)
     list({comment("c1", door, "the blue door"), comment("c2", door, "house")});
     update([](Vael& v, vorn::Window&, vorn::Context<Vael>& c) { v.toggle_card({"c1", "c2"}, c); });
     update([](Vael& v, vorn::Window&, vorn::Context<Vael>& c) { v.remove_comment({"pr", "p1"}, "c9", c); });
-    EXPECT_TRUE(read([](Vael const& v) { return v.margin.card.has_value(); })) << "an id the card does not hold leaves it open";
+    EXPECT_TRUE(read([](Vael const& v) { return VaelTestView::of(v).margin.card.has_value(); })) << "an id the card does not hold leaves it open";
     update([](Vael& v, vorn::Window&, vorn::Context<Vael>& c) {
         v.remove_comment({"pr", "p1"}, "c1", c);
         v.remove_comment({"pr", "p1"}, "c2", c);
     });
-    EXPECT_FALSE(read([](Vael const& v) { return v.margin.card.has_value(); })) << "the card closes with its last comment";
+    EXPECT_FALSE(read([](Vael const& v) { return VaelTestView::of(v).margin.card.has_value(); })) << "the card closes with its last comment";
     EXPECT_TRUE(listed_ids().empty());
     cx->run_until_parked();
     EXPECT_TRUE(warned("Vael's note could not be taken out of the margin: "));
     EXPECT_TRUE(warned("Vael's notes on the page could not be listed: ")) << "a failed delete lists the page again at once";
-    EXPECT_FALSE(read([](Vael const& v) { return v.margin.listed.contains("p1"); }));
+    EXPECT_FALSE(read([](Vael const& v) { return VaelTestView::of(v).margin.listed.contains("p1"); }));
 }
 
 TEST_F(MarginTest, APageIsListedAtMostOnceAMinute)
@@ -145,7 +146,7 @@ TEST_F(MarginTest, APageIsListedAtMostOnceAMinute)
     auto const listing = [&] {
         return update([](Vael& v, vorn::Window&, vorn::Context<Vael>& c) {
             v.list_comments(c);
-            return v.margin.listing.has_value();
+            return VaelTestView::of(v).margin.listing.has_value();
         });
     };
     wait(59s);
@@ -176,7 +177,7 @@ TEST_F(MarginTest, FixesGoInWhereTheParagraphStillStands)
         follow(doc(p(door), p(twice)));
         auto const message = update([&](Vael& v, vorn::Window&, vorn::Context<Vael>& cx) {
             auto replacement = c.quote == "blue door" ? "red door" : "the red door";
-            return v.following.put_fix_in(c.paragraph, c.quote, replacement, cx);
+            return VaelTestView::of(v).following.put_fix_in(c.paragraph, c.quote, replacement, cx);
         });
         EXPECT_EQ(message ? std::optional<std::string>(std::string(message->view())) : std::nullopt, c.message) << c.paragraph;
         EXPECT_EQ(page_text(), c.after) << c.paragraph;
@@ -206,13 +207,13 @@ TEST_F(MarginTest, TheCardFixesWhatItCanAndKeepsTheRestWithTheirMessage)
     update([](Vael& v, vorn::Window&, vorn::Context<Vael>& c) { v.fix_opened_comments(c); });
     EXPECT_EQ(page_text(), "The house at the end of the lane had the red door.\n\n" + std::string(gate));
     EXPECT_EQ(listed_ids(), (std::vector<std::string>{"r1", "c2", "c3"}));
-    EXPECT_EQ(read([](Vael const& v) { return std::string(v.margin.card->messages.at("c2").view()); }),
+    EXPECT_EQ(read([](Vael const& v) { return std::string(VaelTestView::of(v).margin.card->messages.at("c2").view()); }),
               "That paragraph has changed since I read it, so I left it as it is.");
 
     // Done takes every shown comment away and closes the card.
     update([](Vael& v, vorn::Window&, vorn::Context<Vael>& c) { v.remove_opened_comments(c); });
     EXPECT_TRUE(listed_ids().empty());
-    EXPECT_FALSE(read([](Vael const& v) { return v.margin.card.has_value(); }));
+    EXPECT_FALSE(read([](Vael const& v) { return VaelTestView::of(v).margin.card.has_value(); }));
 }
 
 TEST_F(MarginTest, TheNoticesAnswers)
@@ -220,7 +221,7 @@ TEST_F(MarginTest, TheNoticesAnswers)
     follow(doc(p(door)));
     auto const show = [&](reading::Notice notice) {
         update([&](Vael& v, vorn::Window&, vorn::Context<Vael>& c) {
-            v.following.notice = follow::NoticeView{follow::Noticed{std::move(notice), std::string(door), "pr"}};
+            VaelTestView::of(v).following.notice = follow::NoticeView{follow::Noticed{std::move(notice), std::string(door), "pr"}};
             c.notify();
         });
     };
@@ -230,26 +231,26 @@ TEST_F(MarginTest, TheNoticesAnswers)
     show({reading::NoticeKind::Continuity, "the blue door", "Earlier the door was red.", "the red door"});
     EXPECT_EQ(read([](Vael const& v) { return v.shows(); }), Shown::NoticeShown);
     update([](Vael& v, vorn::Window&, vorn::Context<Vael>& c) {
-        v.hidden = true;
+        VaelTestView::of(v).hidden = true;
         v.keep_notice_for_later(c);
     });
-    EXPECT_FALSE(read([](Vael const& v) { return v.following.notice.has_value(); })) << "the notice goes at once";
+    EXPECT_FALSE(read([](Vael const& v) { return VaelTestView::of(v).following.notice.has_value(); })) << "the notice goes at once";
     cx->run_until_parked();
     EXPECT_TRUE(read([](Vael const& v) {
-        return !v.hidden && v.following.notice && std::holds_alternative<follow::Failed>(*v.following.notice);
+        return !VaelTestView::of(v).hidden && VaelTestView::of(v).following.notice && std::holds_alternative<follow::Failed>(*VaelTestView::of(v).following.notice);
     }));
 
     // Never again: the key joins the list, which keeps its newest 200 on this computer.
     update([](Vael& v, vorn::Window&, vorn::Context<Vael>&) {
-        v.quiet.clear();
+        VaelTestView::of(v).quiet.clear();
         for (int i = 0; i < 200; ++i) {
-            v.quiet.push_back("pr:tense:" + std::to_string(i));
+            VaelTestView::of(v).quiet.push_back("pr:tense:" + std::to_string(i));
         }
     });
     show({reading::NoticeKind::Continuity, " The Blue Door", "Earlier the door was red.", std::nullopt});
     update([](Vael& v, vorn::Window&, vorn::Context<Vael>& c) { v.never_mention_again(c); });
     cx->run_until_parked();
-    auto const quiet = read([](Vael const& v) { return v.quiet; });
+    auto const quiet = read([](Vael const& v) { return VaelTestView::of(v).quiet; });
     ASSERT_EQ(quiet.size(), 200u);
     EXPECT_EQ(quiet.front(), "pr:tense:1");
     EXPECT_EQ(quiet.back(), "pr:continuity:the blue door");
@@ -258,9 +259,9 @@ TEST_F(MarginTest, TheNoticesAnswers)
     EXPECT_EQ(follow::kept_quiet(local(), "orlith.vael-quiet"), quiet);
 
     // A purr shows only while the dock is the launcher.
-    update([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { v.following.struck = follow::Struck{std::string(door), "the lane", {}}; });
+    update([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { VaelTestView::of(v).following.struck = follow::Struck{std::string(door), "the lane", {}}; });
     EXPECT_EQ(read([](Vael const& v) { return v.shows(); }), Shown::Purr);
-    update([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { v.launcher.reset(); });
+    update([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { VaelTestView::of(v).launcher.reset(); });
     EXPECT_EQ(read([](Vael const& v) { return v.shows(); }), Shown::Nothing);
 }
 
@@ -270,24 +271,24 @@ TEST_F(MarginTest, EscapeClosesTheCardFirstThenPutsTheNoticeAway)
     list({comment("c1", door, "the blue door")});
     update([](Vael& v, vorn::Window&, vorn::Context<Vael>& c) {
         v.toggle_card({"c1"}, c);
-        v.following.notice = follow::NoticeView{follow::Failed{util::SharedString::from_static("The connection to Orlith was closed.")}};
+        VaelTestView::of(v).following.notice = follow::NoticeView{follow::Failed{util::SharedString::from_static("The connection to Orlith was closed.")}};
     });
     update([](Vael& v, vorn::Window&, vorn::Context<Vael>& c) { v.escape(c); });
-    EXPECT_TRUE(read([](Vael const& v) { return !v.margin.card && v.following.notice; }));
+    EXPECT_TRUE(read([](Vael const& v) { return !VaelTestView::of(v).margin.card && VaelTestView::of(v).following.notice; }));
     update([](Vael& v, vorn::Window&, vorn::Context<Vael>& c) { v.escape(c); });
-    EXPECT_FALSE(read([](Vael const& v) { return v.following.notice.has_value(); }));
+    EXPECT_FALSE(read([](Vael const& v) { return VaelTestView::of(v).following.notice.has_value(); }));
     EXPECT_EQ(listed_ids(), std::vector<std::string>{"c1"}) << "closing the card takes nothing away";
 }
 
 TEST_F(MarginTest, TheMenuSwitchesAreKeptAndStartReadingAlongAfresh)
 {
     follow(doc(p(door)), false);
-    auto const said_now = [&] { return read([](Vael const& v) { return v.saying ? std::string(v.saying->text.view()) : std::string(); }); };
+    auto const said_now = [&] { return read([](Vael const& v) { return VaelTestView::of(v).saying ? std::string(VaelTestView::of(v).saying->text.view()) : std::string(); }); };
     auto const kept = [&](std::string_view key) { return local().setting(key).value_or(std::nullopt).value_or(""); };
 
     update([](Vael& v, vorn::Window& w, vorn::Context<Vael>& c) { v.follow_me(w, c); });
     cx->run_until_parked();
-    EXPECT_TRUE(read([](Vael const& v) { return v.follows && v.following.watcher.has_value(); }));
+    EXPECT_TRUE(read([](Vael const& v) { return VaelTestView::of(v).follows && VaelTestView::of(v).following.watcher.has_value(); }));
     EXPECT_EQ(kept("orlith.vael-follows"), "true");
     EXPECT_TRUE(said_now().starts_with("I'll read along and keep notes on your story."));
 
@@ -298,7 +299,7 @@ TEST_F(MarginTest, TheMenuSwitchesAreKeptAndStartReadingAlongAfresh)
 
     update([](Vael& v, vorn::Window& w, vorn::Context<Vael>& c) { v.follow_me(w, c); });
     cx->run_until_parked();
-    EXPECT_FALSE(read([](Vael const& v) { return v.follows || v.following.watcher.has_value(); }));
+    EXPECT_FALSE(read([](Vael const& v) { return VaelTestView::of(v).follows || VaelTestView::of(v).following.watcher.has_value(); }));
     EXPECT_EQ(kept("orlith.vael-follows"), "false");
     EXPECT_EQ(said_now(), "Okay, I'll stop reading along. Turn Follow me back on whenever you like.");
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "workspace/vael/tests/follow_fixture.h"
+#include "workspace/vael/tests/vael_view.h"
 
 namespace workspace::vael {
 namespace {
@@ -41,7 +42,7 @@ protected:
     }
     std::string said_now()
     {
-        return read([](Vael const& v) { return v.saying ? std::string(v.saying->text.view()) : std::string(); });
+        return read([](Vael const& v) { return VaelTestView::of(v).saying ? std::string(VaelTestView::of(v).saying->text.view()) : std::string(); });
     }
     std::string at() { return read([](Vael const& v) { return v.visit(); }); }
 };
@@ -60,7 +61,7 @@ TEST_F(ReadPageTest, TheWalkStaysAtEachReactionForAPauseThenSaysTheCount)
     EXPECT_EQ(said_now(), "");
     wait(1600ms);
     EXPECT_EQ(said_now(), "I left you 3 reactions in the margin. Press one to see what I felt.");
-    EXPECT_FALSE(read([](Vael const& v) { return v.walk.has_value(); }));
+    EXPECT_FALSE(read([](Vael const& v) { return VaelTestView::of(v).walk.has_value(); }));
 }
 
 TEST_F(ReadPageTest, OneReactionAndReducedMotion)
@@ -70,7 +71,7 @@ TEST_F(ReadPageTest, OneReactionAndReducedMotion)
     EXPECT_EQ(said_now(), "I left you a reaction in the margin. Press it to see what I felt.");
 
     cx->update([](vorn::App& app) { app.reduced_motion = true; });
-    update([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { v.saying.reset(); });
+    update([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { VaelTestView::of(v).saying.reset(); });
     answer(three());
     wait(1600ms);
     EXPECT_EQ(said_now(), "I left you 3 reactions in the margin. Press one to see what I felt.") << "three short pauses";
@@ -79,13 +80,13 @@ TEST_F(ReadPageTest, OneReactionAndReducedMotion)
 TEST_F(ReadPageTest, NoReactionsLeaveTheMarginCleanOfEarlierOnes)
 {
     update([](Vael& v, vorn::Window&, vorn::Context<Vael>& c) {
-        v.margin.listed["p1"] = margin::Listed{{reaction("reaction-9", second, "Nobody came out."),
+        VaelTestView::of(v).margin.listed["p1"] = margin::Listed{{reaction("reaction-9", second, "Nobody came out."),
                                                {"note-1", reading::CommentKind::Note, std::string(first), "red door", "Red?", std::nullopt}},
                                               c.background_executor().now()};
     });
     answer({});
     EXPECT_EQ(said_now(), "I read it through and nothing made me stop, so I left the margin clean.");
-    auto const kept = read([](Vael const& v) { return v.margin.comments("p1"); });
+    auto const kept = read([](Vael const& v) { return VaelTestView::of(v).margin.comments("p1"); });
     ASSERT_EQ(kept.size(), 1U);
     EXPECT_EQ(kept.front().id, "note-1") << "the notes stay";
     wait(5s);
@@ -101,7 +102,7 @@ TEST_F(ReadPageTest, ReadingAgainOrPuttingAwayEndsTheWalk)
     EXPECT_FALSE(said_now().empty()) << "the failed reading is spoken";
     EXPECT_FALSE(said_now().starts_with("I left you"));
 
-    update([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { v.saying.reset(); });
+    update([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { VaelTestView::of(v).saying.reset(); });
     answer(three());
     update([](Vael& v, vorn::Window&, vorn::Context<Vael>& c) { v.put_away(c); });
     EXPECT_EQ(said_now(), "I left you 3 reactions in the margin. Press one to see what I felt.") << "put away, the count comes at once";
@@ -111,7 +112,7 @@ TEST_F(ReadPageTest, AnEmptyPageIsNotSent)
 {
     edit(doc(p("")), 1);
     update([](Vael& v, vorn::Window&, vorn::Context<Vael>& c) { v.read_this_page(c); });
-    EXPECT_FALSE(read([](Vael const& v) { return v.reading.has_value(); }));
+    EXPECT_FALSE(read([](Vael const& v) { return VaelTestView::of(v).reading.has_value(); }));
     EXPECT_EQ(said_now(), "Write something on the page first, then I'll read it.");
 }
 

@@ -10,6 +10,7 @@
 
 #include "util/log_capture.h"
 #include "workspace/vael/tests/follow_fixture.h"
+#include "workspace/vael/tests/vael_view.h"
 
 namespace workspace::vael {
 namespace {
@@ -59,7 +60,7 @@ protected:
     std::string kept_last_seen() { return local().setting(recap::last_seen_key).value().value_or(""); }
     std::string said_now()
     {
-        return read([](Vael const& v) { return v.saying ? std::string(v.saying->text.view()) : std::string(); });
+        return read([](Vael const& v) { return VaelTestView::of(v).saying ? std::string(VaelTestView::of(v).saying->text.view()) : std::string(); });
     }
     void arrive(std::string text, std::string project = "pr")
     {
@@ -110,7 +111,7 @@ TEST_F(RecapTest, ANewProjectIsNotRecappedAndAnUnreadableValueIsNoVisit)
     cx->run_until_parked();
     EXPECT_EQ(recap_logged("The kept last visits are not ones"), 2U) << "read for the visit and again to keep it";
     EXPECT_EQ(recap_logged("Vael could not say where the writer was"), 0U);
-    EXPECT_TRUE(read([](Vael const& v) { return v.where_was_i.visit && !v.where_was_i.visit->kept_time; }));
+    EXPECT_TRUE(read([](Vael const& v) { return VaelTestView::of(v).where_was_i.visit && !VaelTestView::of(v).where_was_i.visit->kept_time; }));
     EXPECT_TRUE(kept_last_seen().starts_with(R"({"pr":)")) << kept_last_seen();
 }
 
@@ -134,7 +135,7 @@ TEST_F(RecapTest, TheRecapShowsOnlyAtItsProjectAndItsActionsTakeItAway)
     EXPECT_EQ(read([](Vael const& v) { return v.visit(); }), "recap @ ");
 
     update([](Vael& v, vorn::Window& w, vorn::Context<Vael>& c) {
-        v.follow_page(follow::OpenPage{"elsewhere", "q1", *v.following.page->editor.upgrade()}, w, c);
+        v.follow_page(follow::OpenPage{"elsewhere", "q1", *VaelTestView::of(v).following.page->editor.upgrade()}, w, c);
     });
     EXPECT_EQ(read([](Vael const& v) { return v.shows(); }), Shown::Nothing) << "another project's visit";
     open("p1");
@@ -144,7 +145,7 @@ TEST_F(RecapTest, TheRecapShowsOnlyAtItsProjectAndItsActionsTakeItAway)
     update([](Vael& v, vorn::Window& w, vorn::Context<Vael>& c) { v.back_to_writing(w, c); });
     EXPECT_EQ(read([](Vael const& v) { return v.shows(); }), Shown::Nothing);
     auto const caret = cx->read_entity(*editor, [](editor::Editor const& e, vorn::App&) { return e.selection().head; });
-    auto const end = read([](Vael const& v) { return v.following.page->blocks.back().to; });
+    auto const end = read([](Vael const& v) { return VaelTestView::of(v).following.page->blocks.back().to; });
     EXPECT_EQ(caret, end);
 
     arrive("You left off.");
@@ -152,7 +153,7 @@ TEST_F(RecapTest, TheRecapShowsOnlyAtItsProjectAndItsActionsTakeItAway)
     EXPECT_EQ(read([](Vael const& v) { return v.shows(); }), Shown::Nothing) << "put away";
     arrive("You left off.");
     update([](Vael& v, vorn::Window&, vorn::Context<Vael>& c) { v.hide(c); });
-    EXPECT_FALSE(read([](Vael const& v) { return v.where_was_i.recap || v.where_was_i.visit; })) << "hidden";
+    EXPECT_FALSE(read([](Vael const& v) { return VaelTestView::of(v).where_was_i.recap || VaelTestView::of(v).where_was_i.visit; })) << "hidden";
 }
 
 TEST_F(RecapTest, WhatTheWriterAskedForIsAnsweredEvenWhenNothingCameOfIt)
@@ -170,7 +171,7 @@ TEST_F(RecapTest, WhatTheWriterAskedForIsAnsweredEvenWhenNothingCameOfIt)
     EXPECT_EQ(read([](Vael const& v) { return v.shows(); }), Shown::Remembering);
     cx->run_until_parked();
     EXPECT_FALSE(said_now().empty()) << "the failure's sentence is spoken";
-    EXPECT_FALSE(read([](Vael const& v) { return v.where_was_i.request.has_value(); }));
+    EXPECT_FALSE(read([](Vael const& v) { return VaelTestView::of(v).where_was_i.request.has_value(); }));
     wait(6s);
     EXPECT_EQ(said_now(), "");
 }

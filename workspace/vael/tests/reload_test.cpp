@@ -9,6 +9,7 @@
 #include "testing/service/pages_area.h"
 #include "workspace/vael/tests/companion_fixture.h"
 #include "workspace/writing_view/writing_view.h"
+#include "workspace/vael/tests/vael_view.h"
 
 namespace workspace::vael::reload_tests {
 
@@ -35,12 +36,12 @@ protected:
     void receipt_for(run::Executor executor)
     {
         cx->update_entity(*companion, [&](Vael& v, vorn::Context<Vael>& c) {
-            v.turn.emplace("t1", api::vael::SubmissionMode::act);
+            VaelTestView::of(v).turn.emplace("t1", api::vael::SubmissionMode::act);
             run::Action action;
             action.id = api::vael::ActionId{"a1"};
             action.executor = executor;
             action.command = api::vael::command::Command::bare(api::vael::command::Kind::observe);
-            v.turn->actions.push_back(std::move(action));
+            VaelTestView::of(v).turn->actions.push_back(std::move(action));
             run::Receipt receipt{api::vael::ActionId{"a1"}, run::Outcome::succeeded, run::ActionResult::nothing("Done.")};
             receipt.result.stage = run::Stage::applied;
             receipt.result.page_id = page_id;

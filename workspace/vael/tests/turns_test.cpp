@@ -17,6 +17,7 @@
 #include "workspace/vael/tests/companion_fixture.h"
 #include "workspace/vael/globals.h"
 #include "workspace/vael/vael.h"
+#include "workspace/vael/tests/vael_view.h"
 
 namespace workspace::vael::turns_tests {
 
@@ -35,7 +36,7 @@ protected:
 
     void type(std::string_view text)
     {
-        auto field = read_vael([](Vael const& v) { return v.message_field; });
+        auto field = read_vael([](Vael const& v) { return VaelTestView::of(v).message_field; });
         cx->update_entity(field, [&](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>& c) {
             area.content.replace(0, area.content.text.size(), text);
             c.notify();
@@ -51,7 +52,7 @@ protected:
 
     std::string field_text()
     {
-        auto field = read_vael([](Vael const& v) { return v.message_field; });
+        auto field = read_vael([](Vael const& v) { return VaelTestView::of(v).message_field; });
         return cx->read_entity(field, [](ui::text_area::TextArea const& area, vorn::App&) { return std::string(area.content.text); });
     }
 
@@ -71,7 +72,7 @@ protected:
 
     bool turn_ended()
     {
-        return read_vael([](Vael const& v) { return v.turn && v.turn->ends() && !v.carry_out_task; });
+        return read_vael([](Vael const& v) { return VaelTestView::of(v).turn && VaelTestView::of(v).turn->ends() && !VaelTestView::of(v).carry_out_task; });
     }
 
     std::vector<nlohmann::json> frames(std::string_view type)
@@ -87,7 +88,7 @@ TEST_F(VaelTurnsTest, AQuestionAboutThePageIsSentWithItAndAnswered)
     type("  how many words?  ");
     send();
     // The turn shows before the service has heard of it.
-    EXPECT_TRUE(read_vael([](Vael const& v) { return v.turn.has_value(); }));
+    EXPECT_TRUE(read_vael([](Vael const& v) { return VaelTestView::of(v).turn.has_value(); }));
     EXPECT_EQ(read_vael([](Vael const& v) { return v.shows(); }), Shown::Talking);
 
     ASSERT_TRUE(run_until([&] { return turn_ended(); }));
@@ -108,7 +109,7 @@ TEST_F(VaelTurnsTest, AQuestionAboutThePageIsSentWithItAndAnswered)
     EXPECT_NE(answer->find(" words**"), std::string::npos) << *answer;
     // The field is emptied once the run started, and the conversation is kept for the next turn.
     EXPECT_EQ(field_text(), "");
-    EXPECT_TRUE(read_vael([](Vael const& v) { return v.kept_conversation.confirmed; }));
+    EXPECT_TRUE(read_vael([](Vael const& v) { return VaelTestView::of(v).kept_conversation.confirmed; }));
 
     type("and the longest sentence?");
     send();
@@ -138,14 +139,14 @@ TEST_F(VaelTurnsTest, AMessageSentWhileTheDockShowsANoticeAnswersItAndTakesItAwa
         auto const before = frames("vael2_start").size();
         in_window([&](vorn::Window&, vorn::App& app) {
             app.update_entity(*companion, [&](Vael& v, vorn::Context<Vael>&) {
-                v.turn.reset();
-                v.following.notice = follow::NoticeView{follow::Noticed{c.notice, "The sea was loud.", "project-salt-road"}};
+                VaelTestView::of(v).turn.reset();
+                VaelTestView::of(v).following.notice = follow::NoticeView{follow::Noticed{c.notice, "The sea was loud.", "project-salt-road"}};
             });
         });
         ASSERT_EQ(read_vael([](Vael const& v) { return v.shows(); }), Shown::NoticeShown) << c.what;
         type("which tense then?");
         send();
-        EXPECT_FALSE(read_vael([](Vael const& v) { return v.following.notice.has_value(); })) << c.what;
+        EXPECT_FALSE(read_vael([](Vael const& v) { return VaelTestView::of(v).following.notice.has_value(); })) << c.what;
         ASSERT_TRUE(run_until([&] { return frames("vael2_start").size() == before + 1 && turn_ended(); })) << c.what;
         EXPECT_EQ(frames("vael2_start").back()["request"]["text"], c.sent) << c.what;
     }
@@ -165,11 +166,11 @@ TEST_F(VaelTurnsTest, AFailedConversationKeepsTheMessageForARetry)
     send();
     // A second message while the first is on its way is ignored.
     send();
-    ASSERT_TRUE(run_until([&] { return read_vael([](Vael const& v) { return v.send_failure.has_value(); }); }));
-    EXPECT_EQ(read_vael([](Vael const& v) { return std::string(v.send_failure->view()); }),
+    ASSERT_TRUE(run_until([&] { return read_vael([](Vael const& v) { return VaelTestView::of(v).send_failure.has_value(); }); }));
+    EXPECT_EQ(read_vael([](Vael const& v) { return std::string(VaelTestView::of(v).send_failure->view()); }),
               "Vael is resting.  Your message is ready to retry.");
-    EXPECT_FALSE(read_vael([](Vael const& v) { return v.turn.has_value(); }));
-    EXPECT_FALSE(read_vael([](Vael const& v) { return v.launcher.has_value(); }));
+    EXPECT_FALSE(read_vael([](Vael const& v) { return VaelTestView::of(v).turn.has_value(); }));
+    EXPECT_FALSE(read_vael([](Vael const& v) { return VaelTestView::of(v).launcher.has_value(); }));
     EXPECT_EQ(field_text(),
               "how many words?");
     EXPECT_TRUE(frames("vael2_start").empty());
@@ -178,7 +179,7 @@ TEST_F(VaelTurnsTest, AFailedConversationKeepsTheMessageForARetry)
     // Blank text starts nothing.
     type("   ");
     send();
-    EXPECT_FALSE(read_vael([](Vael const& v) { return v.submission_task.has_value(); }));
+    EXPECT_FALSE(read_vael([](Vael const& v) { return VaelTestView::of(v).submission_task.has_value(); }));
 }
 
 TEST_F(VaelTurnsTest, AnActionThisVersionDoesNotCarryOutIsReceiptedAsRefused)
@@ -203,7 +204,7 @@ TEST_F(VaelTurnsTest, AnActionThisVersionDoesNotCarryOutIsReceiptedAsRefused)
               (nlohmann::json{{"stage", "none"},
                               {"summary", "This version of Orlith can't do that yet. Nothing was changed."},
                               {"error_code", "unsupported_action"}}));
-    EXPECT_EQ(read_vael([](Vael const& v) { return v.turn->phase; }), turn::Phase::idle);
+    EXPECT_EQ(read_vael([](Vael const& v) { return VaelTestView::of(v).turn->phase; }), turn::Phase::idle);
 }
 
 TEST_F(VaelTurnsTest, ARefusedContractIsOfferedOlderDownToEightThenFails)
@@ -245,10 +246,10 @@ TEST_F(VaelTurnsTest, ARefusedContractIsOfferedOlderDownToEightThenFails)
             infos += record.target == "workspace::vael::computer" && record.level == util::log::Level::info;
         }
         EXPECT_EQ(infos, c.offered.size() - 1) << c.highest;
-        auto const failure = read_vael([](Vael const& v) { return v.turn->failure; });
+        auto const failure = read_vael([](Vael const& v) { return VaelTestView::of(v).turn->failure; });
         EXPECT_EQ(failure.has_value(), !c.answered) << c.highest;
         // The turn follows the newest attempt.
-        EXPECT_EQ(read_vael([](Vael const& v) { return v.turn->id; }), starts.back()["request"]["id"].get<std::string>());
+        EXPECT_EQ(read_vael([](Vael const& v) { return VaelTestView::of(v).turn->id; }), starts.back()["request"]["id"].get<std::string>());
     }
 }
 
@@ -278,7 +279,7 @@ TEST_F(VaelTurnsTest, TextTheCompanionAddsIsSavedAndCanBeUndone)
     EXPECT_EQ(results[0]["page_id"], "page-salt-road-1");
     EXPECT_EQ(results[0]["project_id"], "project-salt-road");
     EXPECT_EQ(results[0]["revision"], results[0]["context"]["document"]["revision"]);
-    EXPECT_TRUE(read_vael([](Vael const& v) { return v.turn->edited; }));
+    EXPECT_TRUE(read_vael([](Vael const& v) { return VaelTestView::of(v).turn->edited; }));
 
     type("undo");
     send();
@@ -365,11 +366,11 @@ TEST_F(VaelTurnsTest, TheActionLoopClaimsCarriesOutAndReceiptsOrStopsAsTheServic
         }
         in_window([&](vorn::Window& window, vorn::App& app) {
             app.update_entity(*companion, [&](Vael& v, vorn::Context<Vael>& vc) {
-                v.turn.emplace("r1", c.mode);
+                VaelTestView::of(v).turn.emplace("r1", c.mode);
                 v.carry_out(action, std::nullopt, window, vc);
             });
         });
-        ASSERT_TRUE(run_until([&] { return read_vael([](Vael const& v) { return !v.carry_out_task; }); })) << c.name;
+        ASSERT_TRUE(run_until([&] { return read_vael([](Vael const& v) { return !VaelTestView::of(v).carry_out_task; }); })) << c.name;
         std::vector<std::string> made;
         for (auto const& request : service->requests()) {
             if (request.path.starts_with("/api/v1/vael/actions/")) {
@@ -384,14 +385,14 @@ TEST_F(VaelTurnsTest, TheActionLoopClaimsCarriesOutAndReceiptsOrStopsAsTheServic
             EXPECT_EQ(result["summary"], "Observed the current app and active document.");
             EXPECT_EQ(result["context"]["route"], "/projects/project-salt-road/page/1");
         }
-        auto const failure = read_vael([](Vael const& v) { return v.turn->failure; });
+        auto const failure = read_vael([](Vael const& v) { return VaelTestView::of(v).turn->failure; });
         if (c.failure) {
             ASSERT_TRUE(failure) << c.name;
             EXPECT_EQ(failure->view(), c.failure) << c.name;
-            EXPECT_EQ(read_vael([](Vael const& v) { return v.turn->phase; }), turn::Phase::idle) << c.name;
+            EXPECT_EQ(read_vael([](Vael const& v) { return VaelTestView::of(v).turn->phase; }), turn::Phase::idle) << c.name;
         } else {
             EXPECT_FALSE(failure) << c.name << ": " << failure->view();
-            EXPECT_EQ(read_vael([](Vael const& v) { return v.turn->noted.size(); }), 1u) << c.name;
+            EXPECT_EQ(read_vael([](Vael const& v) { return VaelTestView::of(v).turn->noted.size(); }), 1u) << c.name;
         }
     }
 }
@@ -426,8 +427,8 @@ TEST_F(VaelTurnsTest, ALoopReplacedAfterItsCommandRanStillPostsItsReceiptAndLeav
     auto carry = [&](char const* id) {
         in_window([&](vorn::Window& window, vorn::App& app) {
             app.update_entity(*companion, [&](Vael& v, vorn::Context<Vael>& vc) {
-                if (!v.turn) {
-                    v.turn.emplace("r1", api::vael::SubmissionMode::act);
+                if (!VaelTestView::of(v).turn) {
+                    VaelTestView::of(v).turn.emplace("r1", api::vael::SubmissionMode::act);
                 }
                 v.carry_out(action(id), api::vael::Claim{action(id), std::string("claim-") + id}, window, vc);
             });
@@ -437,7 +438,7 @@ TEST_F(VaelTurnsTest, ALoopReplacedAfterItsCommandRanStillPostsItsReceiptAndLeav
     ASSERT_TRUE(run_until([&] { return !service->requests_to("POST", "/api/v1/vael/actions/a1/receipt").empty(); }));
     // A new action replaces the loop while the first receipt waits for its reply.
     carry("a2");
-    ASSERT_TRUE(run_until([&] { return read_vael([](Vael const& v) { return !v.carry_out_task; }); }));
+    ASSERT_TRUE(run_until([&] { return read_vael([](Vael const& v) { return !VaelTestView::of(v).carry_out_task; }); }));
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     cx->run_until_parked();
 
@@ -447,10 +448,10 @@ TEST_F(VaelTurnsTest, ALoopReplacedAfterItsCommandRanStillPostsItsReceiptAndLeav
         auto lock = service->lock();
         EXPECT_TRUE(service->area<standin::CompanionArea>().receipts.contains("a2"));
     }
-    auto const noted = read_vael([](Vael const& v) { return v.turn->noted; });
+    auto const noted = read_vael([](Vael const& v) { return VaelTestView::of(v).turn->noted; });
     EXPECT_EQ(noted.size(), 1u);
     EXPECT_TRUE(noted.contains({api::vael::ActionId{{"a2"}}, run::Outcome::succeeded})) << "only the current loop's reply is taken";
-    EXPECT_NE(read_vael([](Vael const& v) { return v.turn->state; }), std::optional(run::RunState::failed))
+    EXPECT_NE(read_vael([](Vael const& v) { return VaelTestView::of(v).turn->state; }), std::optional(run::RunState::failed))
         << "the stale reply's run state is not applied";
 }
 

@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include "storage/store.h"
 #include "storage/tests/temp_folder.h"
 #include "vorn/application/test_platform_window.h"
 #include "workspace/account/tests/signed_in_fixture.h"
+#include "workspace/connection/connection.h"
+#include "workspace/local/local_store.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael::fixture {

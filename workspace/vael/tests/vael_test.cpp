@@ -9,6 +9,7 @@
 
 #include "util/log_capture.h"
 #include "workspace/vael/tests/vael_fixture.h"
+#include "workspace/vael/tests/vael_view.h"
 
 namespace workspace::vael {
 namespace {
@@ -57,11 +58,11 @@ TEST_F(VaelTest, SettingsKeptOnThisComputer)
         }
         util::log::capture::clear();
         make();
-        auto const id = read([](Vael const& v) { return v.kept_conversation.id; });
+        auto const id = read([](Vael const& v) { return VaelTestView::of(v).kept_conversation.id; });
         EXPECT_EQ(id ? std::optional(id->text) : std::nullopt, c.kept_id ? std::optional<std::string>(c.kept_id) : std::nullopt) << c.name;
-        EXPECT_FALSE(read([](Vael const& v) { return v.kept_conversation.confirmed; })) << c.name;
-        EXPECT_EQ(read([](Vael const& v) { return v.quiet; }), c.kept_quiet) << c.name;
-        EXPECT_EQ(read([](Vael const& v) { return v.stays_on_top; }), c.stays_on_top) << c.name;
+        EXPECT_FALSE(read([](Vael const& v) { return VaelTestView::of(v).kept_conversation.confirmed; })) << c.name;
+        EXPECT_EQ(read([](Vael const& v) { return VaelTestView::of(v).quiet; }), c.kept_quiet) << c.name;
+        EXPECT_EQ(read([](Vael const& v) { return VaelTestView::of(v).stays_on_top; }), c.stays_on_top) << c.name;
         auto const records = util::log::capture::records();
         bool const warned = std::ranges::any_of(records, [&](auto const& r) {
             return r.level == util::log::Level::warn && c.warning && r.target == c.warning;
@@ -77,22 +78,22 @@ TEST_F(VaelTest, KeepingTheConversationWritesOnlyANewId)
     auto const id = ConversationId{{an_id}};
     update([&](Vael& v, vorn::Window&, vorn::Context<Vael>& c) { v.keep_conversation(id, c); });
     EXPECT_EQ(kept(conversation_key()), an_id);
-    EXPECT_TRUE(read([](Vael const& v) { return v.kept_conversation.confirmed; }));
+    EXPECT_TRUE(read([](Vael const& v) { return VaelTestView::of(v).kept_conversation.confirmed; }));
 
     // Kept again: confirmed, and nothing written over what another window wrote meanwhile.
     keep(conversation_key(), "written elsewhere");
     update([&](Vael& v, vorn::Window&, vorn::Context<Vael>& c) {
-        v.kept_conversation.confirmed = false;
+        VaelTestView::of(v).kept_conversation.confirmed = false;
         v.keep_conversation(id, c);
     });
     EXPECT_EQ(kept(conversation_key()), "written elsewhere");
-    EXPECT_TRUE(read([](Vael const& v) { return v.kept_conversation.confirmed; }));
+    EXPECT_TRUE(read([](Vael const& v) { return VaelTestView::of(v).kept_conversation.confirmed; }));
 }
 
 TEST_F(VaelTest, TheMessageField)
 {
     make();
-    auto const field = read([](Vael const& v) { return v.message_field; });
+    auto const field = read([](Vael const& v) { return VaelTestView::of(v).message_field; });
     auto const [label, placeholder, limit, submits] = cx->read_entity(field, [](ui::text_area::TextArea const& f, vorn::App&) {
         return std::tuple{std::string(f.label.view()), std::string(f.placeholder.view()), f.limit, f.submits};
     });
@@ -116,52 +117,52 @@ TEST_F(VaelTest, WhatShowsAndWhatTheFieldsCancelDoes)
         bool said_after;
     };
     auto running = [](Vael& v) {
-        v.turn.emplace("t1", SubmissionMode::act);
-        v.turn->state = RunState::running;
+        VaelTestView::of(v).turn.emplace("t1", SubmissionMode::act);
+        VaelTestView::of(v).turn->state = RunState::running;
     };
     auto failed = [](Vael& v) {
-        v.turn.emplace("t1", SubmissionMode::act);
-        v.turn->failure = util::SharedString("The service is busy.");
+        VaelTestView::of(v).turn.emplace("t1", SubmissionMode::act);
+        VaelTestView::of(v).turn->failure = util::SharedString("The service is busy.");
     };
     auto answered = [](Vael& v) {
-        v.turn.emplace("t1", SubmissionMode::act);
-        v.turn->state = RunState::succeeded;
-        v.turn->answer = "It has **12** words.";
+        VaelTestView::of(v).turn.emplace("t1", SubmissionMode::act);
+        VaelTestView::of(v).turn->state = RunState::succeeded;
+        VaelTestView::of(v).turn->answer = "It has **12** words.";
     };
     auto ended_silent = [](Vael& v) {
-        v.turn.emplace("t1", SubmissionMode::act);
-        v.turn->state = RunState::succeeded;
+        VaelTestView::of(v).turn.emplace("t1", SubmissionMode::act);
+        VaelTestView::of(v).turn->state = RunState::succeeded;
     };
     Case const cases[] = {
         {"nothing", [](Vael&) {}, Shown::Nothing, false, false, false},
-        {"a message not sent", [](Vael& v) { v.send_failure = util::SharedString("Try later."); }, Shown::Talking, true,
+        {"a message not sent", [](Vael& v) { VaelTestView::of(v).send_failure = util::SharedString("Try later."); }, Shown::Talking, true,
          false, false},
         {"a running turn", running, Shown::Talking, true, true, false},
         {"a failed turn", failed, Shown::Talking, true, true, false},
         {"an answered turn", answered, Shown::Talking, true, true, false},
         {"a turn that ended with nothing to say", ended_silent, Shown::Nothing, false, true, false},
-        {"a said line", [](Vael& v) { v.saying = Said{"Nice pace.", std::nullopt, false}; }, Shown::Saying, true, false,
+        {"a said line", [](Vael& v) { VaelTestView::of(v).saying = Said{"Nice pace.", std::nullopt, false}; }, Shown::Saying, true, false,
          false},
-        {"a dismissed answer", [&](Vael& v) { answered(v); v.dismissed_turn = "t1"; }, Shown::Nothing, false, true, false},
-        {"pointing", [](Vael& v) { v.spotlight = Spotlight{"editor.compact", "Here", std::nullopt}; }, Shown::Talking,
+        {"a dismissed answer", [&](Vael& v) { answered(v); VaelTestView::of(v).dismissed_turn = "t1"; }, Shown::Nothing, false, true, false},
+        {"pointing", [](Vael& v) { VaelTestView::of(v).spotlight = Spotlight{"editor.compact", "Here", std::nullopt}; }, Shown::Talking,
          true, false, false},
-        {"the offer of ideas", [](Vael& v) { v.stuck_offer.shown = true; v.launcher = LauncherState::Resting; },
+        {"the offer of ideas", [](Vael& v) { VaelTestView::of(v).stuck_offer.shown = true; VaelTestView::of(v).launcher = LauncherState::Resting; },
          Shown::Offer, true, false, false},
     };
     make();
     for (auto const& c : cases) {
         auto const [shown, follow_up, dismissed, said] = update([&](Vael& v, vorn::Window& w, vorn::Context<Vael>& cx) {
-            v.turn.reset();
-            v.send_failure.reset();
-            v.saying.reset();
-            v.spotlight.reset();
-            v.dismissed_turn.reset();
-            v.stuck_offer.shown = false;
+            VaelTestView::of(v).turn.reset();
+            VaelTestView::of(v).send_failure.reset();
+            VaelTestView::of(v).saying.reset();
+            VaelTestView::of(v).spotlight.reset();
+            VaelTestView::of(v).dismissed_turn.reset();
+            VaelTestView::of(v).stuck_offer.shown = false;
             c.state(v);
             auto const before = v.shows();
-            v.follow_up_open = true;
+            VaelTestView::of(v).follow_up_open = true;
             v.field_cancelled(w, cx);
-            return std::tuple{before, v.follow_up_open, v.dismissed_turn.has_value(), v.saying.has_value()};
+            return std::tuple{before, VaelTestView::of(v).follow_up_open, VaelTestView::of(v).dismissed_turn.has_value(), VaelTestView::of(v).saying.has_value()};
         });
         EXPECT_EQ(shown, c.shown) << c.name;
         EXPECT_EQ(follow_up, c.follow_up_after) << c.name;
@@ -170,11 +171,11 @@ TEST_F(VaelTest, WhatShowsAndWhatTheFieldsCancelDoes)
     }
     // Escape puts the offer away; with the message field open it does not show at all.
     auto const [escaped, in_field] = update([](Vael& v, vorn::Window&, vorn::Context<Vael>& cx) {
-        v.stuck_offer.shown = true;
+        VaelTestView::of(v).stuck_offer.shown = true;
         v.escape(cx);
-        bool const escaped = !v.stuck_offer.shown;
-        v.stuck_offer.shown = true;
-        v.launcher.reset();
+        bool const escaped = !VaelTestView::of(v).stuck_offer.shown;
+        VaelTestView::of(v).stuck_offer.shown = true;
+        VaelTestView::of(v).launcher.reset();
         return std::pair{escaped, v.shows()};
     });
     EXPECT_TRUE(escaped);
@@ -190,7 +191,7 @@ protected:
         VaelTest::SetUp();
         make();
         update([](Vael& v, vorn::Window&, vorn::Context<Vael>&) {
-            v.stuck_offer.subject = follow::watcher::WriterBlock{"pr", "p1", "It was late.", 2, 5};
+            VaelTestView::of(v).stuck_offer.subject = follow::watcher::WriterBlock{"pr", "p1", "It was late.", 2, 5};
         });
         start = cx->update([](vorn::App& app) { return app.background_executor().now(); });
     }
@@ -201,10 +202,10 @@ protected:
         cx->advance_clock(time);
         cx->run_until_parked();
     }
-    bool shown() { return read([](Vael const& v) { return v.stuck_offer.shown; }); }
+    bool shown() { return read([](Vael const& v) { return VaelTestView::of(v).stuck_offer.shown; }); }
     std::optional<std::chrono::nanoseconds> offered_after()
     {
-        auto const at = read([](Vael const& v) { return v.stuck_offer.offered_at; });
+        auto const at = read([](Vael const& v) { return VaelTestView::of(v).stuck_offer.offered_at; });
         return at ? std::optional(*at - start) : std::nullopt;
     }
 
@@ -225,7 +226,7 @@ TEST_F(VaelOfferTest, EditsRestartTheCountdownAndTheOfferWaitsTenMinutesForTheNe
     quiet(1ms);
     EXPECT_TRUE(shown());
     EXPECT_EQ(offered_after(), 10min + 90s) << "two quiet minutes after the last edit";
-    EXPECT_TRUE(read([](Vael const& v) { return !v.stuck_offer.waiting && !v.stuck_offer.armed; }));
+    EXPECT_TRUE(read([](Vael const& v) { return !VaelTestView::of(v).stuck_offer.waiting && !VaelTestView::of(v).stuck_offer.armed; }));
 
     // An edit a minute after the offer, then quiet: the countdown that ends at +3 min waits the
     // rest of the ten minutes instead of offering at once.
@@ -235,7 +236,7 @@ TEST_F(VaelOfferTest, EditsRestartTheCountdownAndTheOfferWaitsTenMinutesForTheNe
     EXPECT_FALSE(shown()) << "the edit withdraws the offer";
     quiet(2min);
     EXPECT_FALSE(shown());
-    EXPECT_TRUE(read([](Vael const& v) { return v.stuck_offer.waiting.has_value(); }));
+    EXPECT_TRUE(read([](Vael const& v) { return VaelTestView::of(v).stuck_offer.waiting.has_value(); }));
     quiet(7min - 1ms);
     EXPECT_FALSE(shown());
     quiet(1ms);
@@ -247,19 +248,19 @@ TEST_F(VaelOfferTest, NoOfferWhileTheWriterIsInAnotherApplicationUntilTheNextEdi
 {
     using namespace std::chrono_literals;
     update([](Vael& v, vorn::Window& w, vorn::Context<Vael>& c) {
-        v.hidden = true;
+        VaelTestView::of(v).hidden = true;
         v.edited_followed_page(w, c);
         w.active = false;
     });
     quiet(10min);
     EXPECT_FALSE(shown());
-    EXPECT_FALSE(read([](Vael const& v) { return v.stuck_offer.waiting.has_value(); })) << "not restarted by itself";
+    EXPECT_FALSE(read([](Vael const& v) { return VaelTestView::of(v).stuck_offer.waiting.has_value(); })) << "not restarted by itself";
 
     update([](Vael&, vorn::Window& w, vorn::Context<Vael>&) { w.active = true; });
     edit();
     quiet(2min);
     EXPECT_TRUE(shown());
-    EXPECT_FALSE(read([](Vael const& v) { return v.hidden; })) << "the offer brings the hidden companion back";
+    EXPECT_FALSE(read([](Vael const& v) { return VaelTestView::of(v).hidden; })) << "the offer brings the hidden companion back";
 }
 
 TEST_F(VaelOfferTest, ACountdownThatOutlivesItsWindowOnlyLogs)

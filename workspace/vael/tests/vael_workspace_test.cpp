@@ -5,6 +5,7 @@
 #include "workspace/tests/workspace_fixture.h"
 #include "workspace/vael/globals.h"
 #include "workspace/vael/vael.h"
+#include "workspace/vael/tests/vael_view.h"
 
 namespace workspace {
 namespace {
@@ -45,9 +46,9 @@ TEST_F(VaelWorkspaceTest, ReceiptsReadAgainWhatTheActionChanged)
     auto refresh = [&](std::vector<run::Receipt> receipts, bool with_turn) {
         cx->update_entity(companion, [&](vael::Vael& v, vorn::Context<vael::Vael>& c) {
             if (with_turn) {
-                v.turn.emplace("t1", api::vael::SubmissionMode::act);
+                vael::VaelTestView::of(v).turn.emplace("t1", api::vael::SubmissionMode::act);
             } else {
-                v.turn.reset();
+                vael::VaelTestView::of(v).turn.reset();
             }
             v.refresh_for(std::move(receipts), c);
         });

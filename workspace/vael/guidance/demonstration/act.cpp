@@ -6,6 +6,7 @@
 #include "workspace/vael/actions/refused.h"
 #include "workspace/vael/guidance/demonstration/fence.h"
 #include "workspace/vael/guidance/demonstration/flow.h"
+#include "workspace/vael/guidance/walkthrough.h"
 #include "workspace/vael/vael.h"
 #include "workspace/workspace.h"
 
@@ -111,8 +112,8 @@ Acted requesting(Flow flow, Act act)
     auto marked = flow.window().update([&](vorn::Window&, vorn::App& app) {
         return flow.vael()
             .update(app, [](Vael& v, vorn::Context<Vael>&) {
-                if (v.walkthrough && v.walkthrough->demonstration) {
-                    v.walkthrough->requested = true;
+                if (v.walkthrough() && v.walkthrough()->demonstration) {
+                    v.walkthrough()->requested = true;
                 }
             })
             .has_value();
@@ -133,7 +134,7 @@ Acted navigating(Flow flow, Destination destination, std::optional<std::string> 
             return std::nullopt;
         }
         api::vael::command::Navigation navigation{.destination = destination, .section = std::move(section)};
-        auto const& walkthrough = companion->read(app).walkthrough;
+        auto const* walkthrough = companion->read(app).walkthrough();
         if (walkthrough && walkthrough->demonstration) {
             navigation.project_id = walkthrough->demonstration->project;
         }
@@ -169,8 +170,8 @@ Outcome<> Flow::expect_as_now() const
         }
         auto fence = Fence::of(owner->read(app), window, app);
         auto kept = vael_.update(app, [&](Vael& v, vorn::Context<Vael>&) {
-            if (v.walkthrough && v.walkthrough->demonstration) {
-                v.walkthrough->demonstration->fence = std::move(fence);
+            if (v.walkthrough() && v.walkthrough()->demonstration) {
+                v.walkthrough()->demonstration->fence = std::move(fence);
             }
         });
         if (!kept) {

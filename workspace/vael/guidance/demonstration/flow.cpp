@@ -5,6 +5,7 @@
 
 #include "util/log.h"
 #include "workspace/vael/guidance/demonstration/fence.h"
+#include "workspace/vael/guidance/walkthrough.h"
 #include "workspace/vael/vael.h"
 #include "workspace/workspace.h"
 
@@ -134,7 +135,7 @@ Outcome<Glance> Flow::glance() const
             return std::unexpected(stopped(owner ? "Vael went" : "the workspace went"));
         }
         auto const& workspace = owner->read(app);
-        auto const& walkthrough = companion->read(app).walkthrough;
+        auto const* walkthrough = companion->read(app).walkthrough();
         if (walkthrough && walkthrough->demonstration && walkthrough->demonstration->fence != Fence::of(workspace, window, app)) {
             return std::unexpected(say(sentences::changed));
         }
@@ -194,7 +195,7 @@ bool Flow::requested() const
         if (!companion) {
             return false;
         }
-        auto const& walkthrough = companion->read(app).walkthrough;
+        auto const* walkthrough = companion->read(app).walkthrough();
         return walkthrough && walkthrough->demonstration && walkthrough->requested;
     });
     return asked && *asked;

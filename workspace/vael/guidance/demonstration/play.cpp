@@ -1,4 +1,5 @@
 #include "workspace/vael/guidance/demonstration/step.h"
+#include "workspace/vael/guidance/walkthrough.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael::guidance::demonstration {
@@ -17,8 +18,8 @@ Acted play(Flow flow, Recipe recipe, std::uint64_t completed)
         auto counted = flow.window().update([&](vorn::Window&, vorn::App& app) {
             return flow.vael()
                 .update(app, [&](Vael& v, vorn::Context<Vael>&) {
-                    if (v.walkthrough && v.walkthrough->demonstration) {
-                        v.walkthrough->demonstration->steps_completed = index + 1;
+                    if (v.walkthrough() && v.walkthrough()->demonstration) {
+                        v.walkthrough()->demonstration->steps_completed = index + 1;
                     }
                 })
                 .has_value();

@@ -5,6 +5,7 @@
 #include "util/log.h"
 #include "workspace/vael/guidance/demonstration/recipes/recipes.h"
 #include "workspace/vael/guidance/titles.h"
+#include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {
@@ -30,10 +31,10 @@ Acted playing(vorn::WeakEntity<Vael> self, vorn::AsyncWindowContext window)
             return std::nullopt;
         }
         auto const& v = companion->read(app);
-        if (!v.walkthrough || !v.walkthrough->demonstration) {
+        if (!v.walkthrough() || !v.walkthrough()->demonstration) {
             return std::optional<Start>();
         }
-        return Start{v.workspace, v.walkthrough->demonstration->guidance, v.walkthrough->demonstration->steps_completed};
+        return Start{v.workspace(), v.walkthrough()->demonstration->guidance, v.walkthrough()->demonstration->steps_completed};
     });
     if (!read || !*read) {
         co_return std::unexpected(demonstration::stopped(read ? "Vael went" : read.error().message()));
@@ -54,18 +55,18 @@ Acted playing(vorn::WeakEntity<Vael> self, vorn::AsyncWindowContext window)
 void ended(Vael& v, Outcome<> const& outcome, vorn::Context<Vael>& cx)
 {
     // A walkthrough paused or replaced meanwhile keeps what it has.
-    if (!v.walkthrough || v.walkthrough->status != guidance::Status::running) {
+    if (!v.walkthrough() || v.walkthrough()->status != guidance::Status::running) {
         return;
     }
-    v.walkthrough->task.reset();
+    v.walkthrough()->task.reset();
     if (outcome) {
-        v.walkthrough->status = guidance::Status::complete;
+        v.walkthrough()->status = guidance::Status::complete;
     } else {
-        v.walkthrough->status = guidance::Status::paused;
-        v.walkthrough->text = outcome.error().str();
-        v.walkthrough->target.reset();
-        v.walkthrough->kept_spotlight.reset();
-        v.spotlight.reset();
+        v.walkthrough()->status = guidance::Status::paused;
+        v.walkthrough()->text = outcome.error().str();
+        v.walkthrough()->target.reset();
+        v.walkthrough()->kept_spotlight.reset();
+        v.stop_pointing(cx);
     }
     cx.notify();
 }
@@ -74,10 +75,10 @@ void ended(Vael& v, Outcome<> const& outcome, vorn::Context<Vael>& cx)
 
 void Vael::play_demonstration(vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    if (!walkthrough) {
+    if (!state_->walkthrough) {
         return;
     }
-    walkthrough->task = cx.spawn_in(window, [](vorn::WeakEntity<Vael> self, vorn::AsyncWindowContext window) -> vorn::Task<void> {
+    state_->walkthrough->task = cx.spawn_in(window, [](vorn::WeakEntity<Vael> self, vorn::AsyncWindowContext window) -> vorn::Task<void> {
         auto outcome = co_await playing(self, window);
         auto updated = window.update([&](vorn::Window&, vorn::App& app) {
             return self.update(app, [&](Vael& v, vorn::Context<Vael>& cx) { ended(v, outcome, cx); }).has_value();

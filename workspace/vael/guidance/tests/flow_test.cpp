@@ -12,6 +12,7 @@
 #include "workspace/vael/guidance/demonstration/step.h"
 #include "workspace/vael/tests/dock_fixture.h"
 #include "workspace/workspace.h"
+#include "workspace/vael/tests/vael_view.h"
 
 namespace workspace::vael::guidance::demonstration {
 namespace {
@@ -79,7 +80,7 @@ protected:
     {
         with_vael([&](Vael& v, vorn::Window& window, vorn::Context<Vael>& c) {
             auto const fence = Fence::of(workspace->read(c), window, c);
-            v.walkthrough = begin(Guidance{.capability = Capability::appearance}, true, fence, "project-salt-road");
+            VaelTestView::of(v).walkthrough = begin(Guidance{.capability = Capability::appearance}, true, fence, "project-salt-road");
         });
     }
 
@@ -146,13 +147,13 @@ TEST_F(FlowTest, AGlanceRefusesOnceThePlaceIsNotTheDemonstrations)
     EXPECT_TRUE(*flow().has("editor.options"));
     EXPECT_EQ(*flow().label("editor.options"), "Open editor options");
     EXPECT_TRUE(*flow().in_page());
-    with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { v.walkthrough->demonstration->fence.revision = "elsewhere"; });
+    with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { VaelTestView::of(v).walkthrough->demonstration->fence.revision = "elsewhere"; });
     auto const moved = flow().glance();
     ASSERT_FALSE(moved);
     EXPECT_EQ(moved.error().view(), sentences::changed);
     EXPECT_FALSE(flow().has("editor.options")) << "queries pass the refusal on";
 
-    with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { v.walkthrough->demonstration.reset(); });
+    with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { VaelTestView::of(v).walkthrough->demonstration.reset(); });
     EXPECT_TRUE(flow().glance()) << "guide mode compares nothing";
 }
 
@@ -292,7 +293,7 @@ TEST_F(FlowTest, APressClicksTheControlOnlyWhenItIsNotInTheWantedStateAlready)
         frame();
         EXPECT_EQ(options_on(), c.on_after) << static_cast<int>(c.wanted);
     }
-    EXPECT_FALSE(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.walkthrough->pressing; }))
+    EXPECT_FALSE(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return VaelTestView::of(v).walkthrough->pressing; }))
         << "the press span closed";
 }
 
@@ -324,7 +325,7 @@ TEST_F(FlowTest, ARequestIsMadeOnceForTheWholeWalkthrough)
     // Paused and resumed, the walkthrough keeps its flag.
     with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>& c) {
         v.pause_walkthrough(c);
-        v.walkthrough->status = Status::running;
+        VaelTestView::of(v).walkthrough->status = Status::running;
     });
     EXPECT_EQ(refusal(finish(flow().request(open))), "success");
     frame();
@@ -341,13 +342,13 @@ TEST_F(FlowTest, ASelectionJumpsUnderInstantMotionAndSelectsAtOnceWithoutAnimati
     EXPECT_EQ(refusal(finish(flow().act(Act{Act::Select{14, 30, false}}))), "success");
     EXPECT_EQ(std::min(selection().anchor, selection().head), 14u);
     EXPECT_EQ(std::max(selection().anchor, selection().head), 30u);
-    EXPECT_FALSE(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.walkthrough->drag_point.has_value(); }));
+    EXPECT_FALSE(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return VaelTestView::of(v).walkthrough->drag_point.has_value(); }));
 
     cx->update([](vorn::App& app) { app.reduced_motion = true; });
     EXPECT_EQ(refusal(finish(flow().act(Act{Act::Select{14, 60, true}}))), "success");
     EXPECT_EQ(std::max(selection().anchor, selection().head), 60u);
     auto const [dragged, aimed] = with_vael([](Vael& v, vorn::Window& window, vorn::Context<Vael>& c) {
-        return std::pair{v.walkthrough->drag_point, v.docked_aim(std::nullopt, window, c).spot};
+        return std::pair{VaelTestView::of(v).walkthrough->drag_point, v.docked_aim(std::nullopt, window, c).spot};
     });
     ASSERT_TRUE(dragged) << "the drag's head was kept";
     EXPECT_EQ(aimed, *dragged) << "the pointer follows the drag";
@@ -390,18 +391,18 @@ TEST_F(FlowTest, AResumedDemonstrationPlaysOnlyTheStepsItHadNotFinished)
     }
     EXPECT_EQ(refusal(finish(play(flow(), recipe, 3))), "success");
     EXPECT_EQ(*played, (std::vector<std::pair<int, std::uint64_t>>{{4, 4}, {5, 5}, {6, 6}}));
-    EXPECT_EQ(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.walkthrough->demonstration->steps_completed; }), 6u);
+    EXPECT_EQ(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return VaelTestView::of(v).walkthrough->demonstration->steps_completed; }), 6u);
 
     // One step shared by two places of a recipe starts afresh each time; a refusal stops the rest.
     played->clear();
     auto const shared = step(noting, played, 7);
     Recipe again{shared, step(refusing, util::SharedString::from_static("Stopped here.")), shared};
-    with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { v.walkthrough->demonstration->steps_completed = 0; });
+    with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { VaelTestView::of(v).walkthrough->demonstration->steps_completed = 0; });
     EXPECT_EQ(refusal(finish(play(flow(), {shared, shared}, 0))), "success");
     EXPECT_EQ(*played, (std::vector<std::pair<int, std::uint64_t>>{{7, 1}, {7, 2}}));
-    with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { v.walkthrough->demonstration->steps_completed = 0; });
+    with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { VaelTestView::of(v).walkthrough->demonstration->steps_completed = 0; });
     EXPECT_EQ(refusal(finish(play(flow(), again, 0))), "Stopped here.");
-    EXPECT_EQ(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.walkthrough->demonstration->steps_completed; }), 1u)
+    EXPECT_EQ(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return VaelTestView::of(v).walkthrough->demonstration->steps_completed; }), 1u)
         << "only the finished step counts";
     EXPECT_EQ(refusal(finish(play(flow(), {}, 0))), "success") << "an empty recipe";
 }
@@ -411,14 +412,14 @@ TEST_F(FlowTest, ACaptionIsPresentedWithTheDemonstrationsTitleOrItsOwn)
     demonstrate();
     auto presented = [&] {
         return with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) {
-            return v.walkthrough->presented ? v.walkthrough->presented->label() : std::string("none");
+            return VaelTestView::of(v).walkthrough->presented ? VaelTestView::of(v).walkthrough->presented->label() : std::string("none");
         });
     };
     EXPECT_EQ(refusal(finish(flow().show(util::SharedString::from_static("editor.options"),
                                          util::SharedString::from_static("Options holds the page's look.")))),
               "success");
     EXPECT_EQ(presented(), "Vael · 1 of 4 · Writing appearance");
-    EXPECT_EQ(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.spotlight->target; }), "editor.options");
+    EXPECT_EQ(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return VaelTestView::of(v).spotlight->target; }), "editor.options");
     EXPECT_EQ(refusal(finish(flow().show_as(Shown::titled(util::SharedString::from_static("Options")),
                                             util::SharedString::from_static("editor.options"),
                                             util::SharedString::from_static("Here.")))),

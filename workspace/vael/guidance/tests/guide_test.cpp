@@ -7,6 +7,7 @@
 #include "workspace/vael/guidance/demonstration/flow.h"
 #include "workspace/vael/tests/dock_fixture.h"
 #include "workspace/workspace.h"
+#include "workspace/vael/tests/vael_view.h"
 
 namespace workspace::vael::guidance {
 namespace {
@@ -40,22 +41,22 @@ TEST_F(GuideTest, GuideModePointsAtTheControlOnScreenAndSaysItsInstruction)
 {
     take(Guidance{.capability = Capability::minimal_mode, .mode = Teaching::guide});
     walkthrough([](Vael& v) {
-        ASSERT_TRUE(v.walkthrough);
-        EXPECT_FALSE(v.walkthrough->demonstration);
-        EXPECT_EQ(v.walkthrough->text, "Open Options, then choose Minimal Mode.");
-        EXPECT_EQ(v.walkthrough->target, "editor.options");
-        ASSERT_TRUE(v.spotlight);
-        EXPECT_EQ(v.spotlight->target, "editor.options");
+        ASSERT_TRUE(VaelTestView::of(v).walkthrough);
+        EXPECT_FALSE(VaelTestView::of(v).walkthrough->demonstration);
+        EXPECT_EQ(VaelTestView::of(v).walkthrough->text, "Open Options, then choose Minimal Mode.");
+        EXPECT_EQ(VaelTestView::of(v).walkthrough->target, "editor.options");
+        ASSERT_TRUE(VaelTestView::of(v).spotlight);
+        EXPECT_EQ(VaelTestView::of(v).spotlight->target, "editor.options");
         EXPECT_EQ(v.said(), "Open Options, then choose Minimal Mode.");
     });
     // A look that finds the same instruction at another control moves the spotlight there.
     walkthrough([](Vael& v) {
-        v.walkthrough->target = "editor.chat";
-        v.spotlight.reset();
+        VaelTestView::of(v).walkthrough->target = "editor.chat";
+        VaelTestView::of(v).spotlight.reset();
     });
     frame();
     frame();
-    EXPECT_EQ(walkthrough([](Vael& v) { return v.spotlight ? v.spotlight->target : std::string("none"); }), "editor.options")
+    EXPECT_EQ(walkthrough([](Vael& v) { return VaelTestView::of(v).spotlight ? VaelTestView::of(v).spotlight->target : std::string("none"); }), "editor.options")
         << "the look after the frame put the pointer back";
 }
 
@@ -63,27 +64,27 @@ TEST_F(GuideTest, APausedGuideResumesWithTheSameCapabilityAndOtherGuidanceReplac
 {
     take(Guidance{.capability = Capability::appearance, .mode = Teaching::guide});
     with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>& c) { v.pause_walkthrough(c); });
-    EXPECT_EQ(walkthrough([](Vael& v) { return v.walkthrough->kept_spotlight.has_value(); }), true);
+    EXPECT_EQ(walkthrough([](Vael& v) { return VaelTestView::of(v).walkthrough->kept_spotlight.has_value(); }), true);
     take(Guidance{.capability = Capability::appearance, .mode = Teaching::guide, .instruction = "again"});
     walkthrough([](Vael& v) {
-        EXPECT_EQ(v.walkthrough->status, Status::running);
-        EXPECT_FALSE(v.walkthrough->kept_spotlight);
-        EXPECT_EQ(v.walkthrough->text, "Open Options, then Appearance.") << "the instruction is presented afresh";
-        EXPECT_FALSE(v.walkthrough->guidance.instruction) << "resumed, not replaced";
+        EXPECT_EQ(VaelTestView::of(v).walkthrough->status, Status::running);
+        EXPECT_FALSE(VaelTestView::of(v).walkthrough->kept_spotlight);
+        EXPECT_EQ(VaelTestView::of(v).walkthrough->text, "Open Options, then Appearance.") << "the instruction is presented afresh";
+        EXPECT_FALSE(VaelTestView::of(v).walkthrough->guidance.instruction) << "resumed, not replaced";
     });
     take(Guidance{.capability = Capability::theme, .mode = Teaching::guide});
-    EXPECT_EQ(walkthrough([](Vael& v) { return v.walkthrough->guidance.capability; }), Capability::theme);
+    EXPECT_EQ(walkthrough([](Vael& v) { return VaelTestView::of(v).walkthrough->guidance.capability; }), Capability::theme);
 }
 
 TEST_F(GuideTest, ACapabilityWithARecipeIsPlayedAndAnEmptyRecipePlaysToCompletion)
 {
     take(Guidance{.capability = Capability::caret});
-    EXPECT_TRUE(walkthrough([](Vael& v) { return v.walkthrough->demonstration.has_value(); }));
+    EXPECT_TRUE(walkthrough([](Vael& v) { return VaelTestView::of(v).walkthrough->demonstration.has_value(); }));
 
     // Search demonstrates nothing: played, it is complete at once.
     with_vael([&](Vael& v, vorn::Window& window, vorn::Context<Vael>& c) {
         auto const fence = demonstration::Fence::of(workspace->read(c), window, c);
-        v.walkthrough = begin(Guidance{.capability = Capability::search}, true, fence, std::nullopt);
+        VaelTestView::of(v).walkthrough = begin(Guidance{.capability = Capability::search}, true, fence, std::nullopt);
         v.play_demonstration(window, c);
     });
     for (int i = 0; i < 10; ++i) {
@@ -91,16 +92,16 @@ TEST_F(GuideTest, ACapabilityWithARecipeIsPlayedAndAnEmptyRecipePlaysToCompletio
         frame();
     }
     walkthrough([](Vael& v) {
-        EXPECT_EQ(v.walkthrough->status, Status::complete);
-        EXPECT_FALSE(v.walkthrough->task);
+        EXPECT_EQ(VaelTestView::of(v).walkthrough->status, Status::complete);
+        EXPECT_FALSE(VaelTestView::of(v).walkthrough->task);
     });
 }
 
 TEST_F(GuideTest, ADemonstrationStartedElsewhereStopsPausedWithItsSentence)
 {
     with_vael([&](Vael& v, vorn::Window& window, vorn::Context<Vael>& c) {
-        v.walkthrough = begin(Guidance{.capability = Capability::search}, true, demonstration::Fence{.route = "/library"}, std::nullopt);
-        v.spotlight = Spotlight{"editor.options", util::SharedString::from_static("Options."), std::nullopt};
+        VaelTestView::of(v).walkthrough = begin(Guidance{.capability = Capability::search}, true, demonstration::Fence{.route = "/library"}, std::nullopt);
+        VaelTestView::of(v).spotlight = Spotlight{"editor.options", util::SharedString::from_static("Options."), std::nullopt};
         v.play_demonstration(window, c);
     });
     for (int i = 0; i < 10; ++i) {
@@ -108,10 +109,10 @@ TEST_F(GuideTest, ADemonstrationStartedElsewhereStopsPausedWithItsSentence)
         frame();
     }
     walkthrough([](Vael& v) {
-        EXPECT_EQ(v.walkthrough->status, Status::paused);
-        EXPECT_EQ(v.walkthrough->text, demonstration::sentences::changed);
-        EXPECT_FALSE(v.walkthrough->target);
-        EXPECT_FALSE(v.spotlight);
+        EXPECT_EQ(VaelTestView::of(v).walkthrough->status, Status::paused);
+        EXPECT_EQ(VaelTestView::of(v).walkthrough->text, demonstration::sentences::changed);
+        EXPECT_FALSE(VaelTestView::of(v).walkthrough->target);
+        EXPECT_FALSE(VaelTestView::of(v).spotlight);
         EXPECT_EQ(v.said(), std::string(demonstration::sentences::changed));
     });
 }

@@ -14,6 +14,7 @@
 #include "workspace/vael/tests/dock_fixture.h"
 #include "workspace/vael/tests/vael_fixture.h"
 #include "workspace/workspace.h"
+#include "workspace/vael/tests/vael_view.h"
 
 namespace workspace::vael::guidance {
 namespace {
@@ -28,13 +29,13 @@ enum class Kind : std::uint8_t { none, guide, paused, running };
 
 void start(Vael& v, Kind kind)
 {
-    v.walkthrough.reset();
+    VaelTestView::of(v).walkthrough.reset();
     if (kind == Kind::none) {
         return;
     }
-    v.walkthrough = begin(Guidance{.capability = Capability::minimal_mode}, kind != Kind::guide, demonstration::Fence{}, std::nullopt);
+    VaelTestView::of(v).walkthrough = begin(Guidance{.capability = Capability::minimal_mode}, kind != Kind::guide, demonstration::Fence{}, std::nullopt);
     if (kind == Kind::paused) {
-        v.walkthrough->status = Status::paused;
+        VaelTestView::of(v).walkthrough->status = Status::paused;
     }
 }
 
@@ -63,7 +64,7 @@ TEST_F(ProtectionTest, KeysAreHeldWhileADemonstrationRunsExceptInTheMessageField
             start(v, c.kind);
             std::optional<vorn::FocusId> focused;
             if (c.focus == Focus::field) {
-                focused = v.message_field.read(cx).focus_handle.id();
+                focused = VaelTestView::of(v).message_field.read(cx).focus_handle.id();
             } else if (c.focus == Focus::page) {
                 focused = page.id();
             }
@@ -102,8 +103,8 @@ TEST_F(ProtectionTest, PressesPassOnlyInsideTheOneDockOrCaptionOrDuringItsOwnCli
     for (auto const& c : cases) {
         bool const held = update([&](Vael& v, vorn::Window&, vorn::Context<Vael>&) {
             start(v, c.kind);
-            if (v.walkthrough) {
-                v.walkthrough->pressing = c.pressing;
+            if (VaelTestView::of(v).walkthrough) {
+                VaelTestView::of(v).walkthrough->pressing = c.pressing;
             }
             return v.holds_press(c.at, c.drawn);
         });
@@ -185,7 +186,7 @@ protected:
     bool field_focused()
     {
         return in_window([&](vorn::Window& window, vorn::App& app) {
-            return window.focused() == companion->read(app).message_field.read(app).focus_handle.id();
+            return window.focused() == VaelTestView::of(companion->read(app)).message_field.read(app).focus_handle.id();
         });
     }
 };
@@ -262,8 +263,8 @@ TEST_F(ProtectedWorkspaceTest, TypingOnThePageWaitsOutTheDemonstrationWhileTheFi
     EXPECT_TRUE(field_focused()) << "escape does not leave the field";
     demonstrate(Kind::running);
     commit("h");
-    EXPECT_EQ(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>& c) { return v.message_field.read(c).content.text; }), "h");
-    EXPECT_EQ(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.walkthrough->status; }), Status::paused)
+    EXPECT_EQ(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>& c) { return VaelTestView::of(v).message_field.read(c).content.text; }), "h");
+    EXPECT_EQ(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return VaelTestView::of(v).walkthrough->status; }), Status::paused)
         << "typing to the companion pauses it";
 
     focus_page();
@@ -277,7 +278,7 @@ TEST_F(ProtectedWorkspaceTest, EscapeEndsTheWalkthroughWhileOtherKeysStayHeld)
     focus_page();
     std::string const before = page_text();
     auto const walkthrough = [&] {
-        return with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.walkthrough.has_value(); });
+        return with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return VaelTestView::of(v).walkthrough.has_value(); });
     };
     struct Case {
         Kind kind;

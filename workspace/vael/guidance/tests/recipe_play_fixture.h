@@ -15,6 +15,7 @@
 #include "workspace/vael/guidance/demonstration/fence.h"
 #include "workspace/vael/tests/dock_fixture.h"
 #include "workspace/workspace.h"
+#include "workspace/vael/tests/vael_view.h"
 
 namespace workspace::vael::fixture {
 
@@ -50,7 +51,7 @@ protected:
     {
         with_vael([&](Vael& v, vorn::Window& window, vorn::Context<Vael>& c) {
             auto const fence = Fence::of(workspace->read(c), window, c);
-            v.walkthrough = guidance::begin(guidance, true, fence, project);
+            VaelTestView::of(v).walkthrough = guidance::begin(guidance, true, fence, project);
             v.play_demonstration(window, c);
         });
         return follow(silence);
@@ -75,8 +76,8 @@ protected:
             frame();
             std::this_thread::sleep_for(1ms);
             bool const started = with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) {
-                return v.walkthrough && v.walkthrough->status == Status::running && v.walkthrough->demonstration &&
-                       v.walkthrough->target;
+                return VaelTestView::of(v).walkthrough && VaelTestView::of(v).walkthrough->status == Status::running && VaelTestView::of(v).walkthrough->demonstration &&
+                       VaelTestView::of(v).walkthrough->target;
             });
             if (started) {
                 return follow();
@@ -101,7 +102,7 @@ protected:
             // Replies of the stand-in need real time between the fake clock's ticks.
             std::this_thread::sleep_for(1ms);
             auto const [status, text, target] = with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) {
-                return std::tuple{v.walkthrough->status, v.walkthrough->text, v.walkthrough->target.value_or("")};
+                return std::tuple{VaelTestView::of(v).walkthrough->status, VaelTestView::of(v).walkthrough->text, VaelTestView::of(v).walkthrough->target.value_or("")};
             });
             // A caption has its control; a resumed walkthrough's old sentence has none.
             if (status == Status::running && !target.empty() && text != said) {
@@ -125,7 +126,7 @@ protected:
     }
     bool requested()
     {
-        return with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.walkthrough->requested; });
+        return with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return VaelTestView::of(v).walkthrough->requested; });
     }
     // Takes every word off the open page, which is left one empty paragraph.
     void clear_page()

@@ -8,6 +8,7 @@
 #include "workspace/vael/guidance/demonstration/recipes/passage.h"
 #include "workspace/vael/guidance/demonstration/recipes/recipes.h"
 #include "workspace/vael/guidance/tests/recipe_play_fixture.h"
+#include "workspace/vael/tests/vael_view.h"
 
 namespace workspace::vael::guidance::demonstration {
 namespace {
@@ -128,7 +129,7 @@ TEST_F(RecipePlayTest, MinimalModeGoesOnThroughOptionsAndOffAgainLeavingThePageA
         cx->advance_clock(50ms);
         frame();
         std::this_thread::sleep_for(1ms);
-        auto const text = with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.walkthrough->text; });
+        auto const text = with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return VaelTestView::of(v).walkthrough->text; });
         if (!text.empty() && (anew.empty() || anew.back() != text)) {
             anew.push_back(text);
         }
@@ -251,7 +252,7 @@ TEST_F(RecipePlayTest, ChecksRunTheSpellingCheckOnceAndPointAtItsResult)
     auto const played = play({.capability = Capability::checks});
     EXPECT_EQ(played.status, Status::complete) << played.text;
     EXPECT_EQ(played.targets, (Targets{"editor.checks", "editor.checks.run.critical_mistakes", "editor.checks.result"}));
-    EXPECT_TRUE(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.walkthrough->requested; }));
+    EXPECT_TRUE(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return VaelTestView::of(v).walkthrough->requested; }));
     EXPECT_EQ(page_text(), before) << "a check changes no writing";
 }
 
@@ -275,14 +276,14 @@ TEST_F(RecipePlayTest, RewriteSelectsAPassageRequestsOneSuggestionAndLeavesTheCh
     EXPECT_EQ(played.status, Status::complete) << played.text;
     EXPECT_EQ(played.targets, (Targets{"editor.document", "editor.rewrite.define", "editor.rewrite.option.flow",
                                        "editor.rewrite.panel", "editor.rewrite.preview", "editor.rewrite.apply"}));
-    EXPECT_TRUE(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.walkthrough->requested; }));
+    EXPECT_TRUE(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return VaelTestView::of(v).walkthrough->requested; }));
     EXPECT_EQ(page_document().text, before.text) << "the suggestion was not applied";
 
     // Asked again with the suggestion still shown: nothing is selected, opened or requested anew.
     auto const again = play({.capability = Capability::rewrite, .variant = "polish"});
     EXPECT_EQ(again.status, Status::complete) << again.text;
     EXPECT_EQ(again.targets, (Targets{"editor.rewrite.preview", "editor.rewrite.apply"}));
-    EXPECT_FALSE(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.walkthrough->requested; }));
+    EXPECT_FALSE(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return VaelTestView::of(v).walkthrough->requested; }));
     EXPECT_EQ(page_document().text, before.text);
 }
 

@@ -8,6 +8,7 @@
 #include "workspace/vael/guidance/demonstration/press/pressing.h"
 #include "workspace/vael/guidance/demonstration/scene.h"
 #include "workspace/vael/tests/vael_fixture.h"
+#include "workspace/vael/tests/vael_view.h"
 
 namespace workspace::vael::guidance {
 namespace {
@@ -100,21 +101,21 @@ TEST_F(WalkthroughRecordTest, APresentedSceneIsSaidAtItsControlAndClearsTheDragP
 {
     make();
     update([](Vael& v, vorn::Window&, vorn::Context<Vael>& c) {
-        v.walkthrough = demonstrating();
-        v.walkthrough->drag_point = vorn::Point<vorn::Pixels>{px(5), px(6)};
-        v.hidden = true;
+        VaelTestView::of(v).walkthrough = demonstrating();
+        VaelTestView::of(v).walkthrough->drag_point = vorn::Point<vorn::Pixels>{px(5), px(6)};
+        VaelTestView::of(v).hidden = true;
         v.present(scene("editor.options", "Options holds the page's look."), c);
     });
     read([](Vael const& v) {
-        EXPECT_EQ(v.walkthrough->text, "Options holds the page's look.");
-        EXPECT_EQ(v.walkthrough->target, "editor.options");
-        ASSERT_TRUE(v.walkthrough->presented);
-        EXPECT_EQ(v.walkthrough->presented->label(), "Vael · 2 of 3 · Minimal Mode");
-        EXPECT_FALSE(v.walkthrough->drag_point);
-        ASSERT_TRUE(v.spotlight);
-        EXPECT_EQ(v.spotlight->target, "editor.options");
-        EXPECT_EQ(v.spotlight->caption.view(), "Options holds the page's look.");
-        EXPECT_FALSE(v.hidden);
+        EXPECT_EQ(VaelTestView::of(v).walkthrough->text, "Options holds the page's look.");
+        EXPECT_EQ(VaelTestView::of(v).walkthrough->target, "editor.options");
+        ASSERT_TRUE(VaelTestView::of(v).walkthrough->presented);
+        EXPECT_EQ(VaelTestView::of(v).walkthrough->presented->label(), "Vael · 2 of 3 · Minimal Mode");
+        EXPECT_FALSE(VaelTestView::of(v).walkthrough->drag_point);
+        ASSERT_TRUE(VaelTestView::of(v).spotlight);
+        EXPECT_EQ(VaelTestView::of(v).spotlight->target, "editor.options");
+        EXPECT_EQ(VaelTestView::of(v).spotlight->caption.view(), "Options holds the page's look.");
+        EXPECT_FALSE(VaelTestView::of(v).hidden);
     });
 }
 
@@ -122,15 +123,15 @@ TEST_F(WalkthroughRecordTest, ASceneArrivingAfterThePauseChangesNothing)
 {
     make();
     update([](Vael& v, vorn::Window&, vorn::Context<Vael>& c) {
-        v.walkthrough = demonstrating();
-        v.walkthrough->text = "Paused here.";
+        VaelTestView::of(v).walkthrough = demonstrating();
+        VaelTestView::of(v).walkthrough->text = "Paused here.";
         v.pause_walkthrough(c);
         v.present(scene("editor.minimal", "Minimal Mode hides everything else."), c);
     });
     read([](Vael const& v) {
-        EXPECT_EQ(v.walkthrough->text, "Paused here.");
-        EXPECT_FALSE(v.walkthrough->presented);
-        EXPECT_FALSE(v.spotlight);
+        EXPECT_EQ(VaelTestView::of(v).walkthrough->text, "Paused here.");
+        EXPECT_FALSE(VaelTestView::of(v).walkthrough->presented);
+        EXPECT_FALSE(VaelTestView::of(v).spotlight);
     });
 }
 
@@ -139,8 +140,8 @@ TEST_F(WalkthroughRecordTest, PausingStopsThePlayerAndKeepsWhatWasPointedAt)
     make();
     auto finished = std::make_shared<bool>(false);
     update([&](Vael& v, vorn::Window&, vorn::Context<Vael>& c) {
-        v.walkthrough = demonstrating();
-        v.walkthrough->task = c.spawn([finished](vorn::WeakEntity<Vael>, vorn::AsyncApp cx) -> vorn::Task<void> {
+        VaelTestView::of(v).walkthrough = demonstrating();
+        VaelTestView::of(v).walkthrough->task = c.spawn([finished](vorn::WeakEntity<Vael>, vorn::AsyncApp cx) -> vorn::Task<void> {
             co_await cx.background_executor().timer(1s);
             *finished = true;
         });
@@ -151,22 +152,22 @@ TEST_F(WalkthroughRecordTest, PausingStopsThePlayerAndKeepsWhatWasPointedAt)
     cx->run_until_parked();
     EXPECT_FALSE(*finished) << "the player stopped where it was";
     read([](Vael const& v) {
-        EXPECT_EQ(v.walkthrough->status, Status::paused);
-        EXPECT_FALSE(v.walkthrough->task);
-        EXPECT_FALSE(v.spotlight);
-        ASSERT_TRUE(v.walkthrough->kept_spotlight);
-        EXPECT_EQ(v.walkthrough->kept_spotlight->target, "editor.options");
+        EXPECT_EQ(VaelTestView::of(v).walkthrough->status, Status::paused);
+        EXPECT_FALSE(VaelTestView::of(v).walkthrough->task);
+        EXPECT_FALSE(VaelTestView::of(v).spotlight);
+        ASSERT_TRUE(VaelTestView::of(v).walkthrough->kept_spotlight);
+        EXPECT_EQ(VaelTestView::of(v).walkthrough->kept_spotlight->target, "editor.options");
     });
 
     // Pausing again, or a finished walkthrough, keeps what there is.
     update([](Vael& v, vorn::Window&, vorn::Context<Vael>& c) {
         v.pause_walkthrough(c);
-        EXPECT_TRUE(v.walkthrough->kept_spotlight);
-        v.walkthrough->status = Status::complete;
-        v.spotlight = Spotlight{"editor.minimal", util::SharedString::from_static("Done."), std::nullopt};
+        EXPECT_TRUE(VaelTestView::of(v).walkthrough->kept_spotlight);
+        VaelTestView::of(v).walkthrough->status = Status::complete;
+        VaelTestView::of(v).spotlight = Spotlight{"editor.minimal", util::SharedString::from_static("Done."), std::nullopt};
         v.pause_walkthrough(c);
-        EXPECT_EQ(v.walkthrough->status, Status::complete);
-        EXPECT_TRUE(v.spotlight);
+        EXPECT_EQ(VaelTestView::of(v).walkthrough->status, Status::complete);
+        EXPECT_TRUE(VaelTestView::of(v).spotlight);
     });
 }
 
@@ -174,8 +175,8 @@ TEST_F(WalkthroughRecordTest, APausedWalkthroughPointsAgainOnlyOnceTheTurnIsQuie
 {
     make();
     update([](Vael& v, vorn::Window&, vorn::Context<Vael>& c) {
-        v.walkthrough = guiding();
-        v.spotlight = Spotlight{"editor.options", util::SharedString::from_static("Open Options."), std::nullopt};
+        VaelTestView::of(v).walkthrough = guiding();
+        VaelTestView::of(v).spotlight = Spotlight{"editor.options", util::SharedString::from_static("Open Options."), std::nullopt};
         v.pause_walkthrough(c);
     });
     auto pointed = [&] {
@@ -186,15 +187,15 @@ TEST_F(WalkthroughRecordTest, APausedWalkthroughPointsAgainOnlyOnceTheTurnIsQuie
     };
     EXPECT_EQ(pointed(), "editor.options") << "no turn";
     update([](Vael& v, vorn::Window&, vorn::Context<Vael>&) {
-        v.turn.emplace("run-1", api::vael::SubmissionMode::guide);
-        v.turn->state = api::vael::run::RunState::running;
-        v.turn->streamed = "Let me";
+        VaelTestView::of(v).turn.emplace("run-1", api::vael::SubmissionMode::guide);
+        VaelTestView::of(v).turn->state = api::vael::run::RunState::running;
+        VaelTestView::of(v).turn->streamed = "Let me";
     });
     EXPECT_EQ(pointed(), "nothing") << "a turn still talking";
-    update([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { v.turn->state = api::vael::run::RunState::succeeded; });
+    update([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { VaelTestView::of(v).turn->state = api::vael::run::RunState::succeeded; });
     EXPECT_EQ(pointed(), "editor.options") << "the turn ended";
     update([](Vael& v, vorn::Window&, vorn::Context<Vael>&) {
-        v.spotlight = Spotlight{"app.search", util::SharedString::from_static("Search."), std::nullopt};
+        VaelTestView::of(v).spotlight = Spotlight{"app.search", util::SharedString::from_static("Search."), std::nullopt};
     });
     EXPECT_EQ(pointed(), "app.search") << "what the companion points at now comes first";
 }
@@ -203,11 +204,11 @@ TEST_F(WalkthroughRecordTest, OnlyADemonstrationMarksItsOwnPress)
 {
     make();
     for (bool const demonstration : {false, true}) {
-        update([&](Vael& v, vorn::Window&, vorn::Context<Vael>&) { v.walkthrough = demonstration ? demonstrating() : guiding(); });
+        update([&](Vael& v, vorn::Window&, vorn::Context<Vael>&) { VaelTestView::of(v).walkthrough = demonstration ? demonstrating() : guiding(); });
         cx->update([&](vorn::App& app) { demonstration::press::pressing(vael->downgrade(), true, app); });
-        EXPECT_EQ(read([](Vael const& v) { return v.walkthrough->pressing; }), demonstration);
+        EXPECT_EQ(read([](Vael const& v) { return VaelTestView::of(v).walkthrough->pressing; }), demonstration);
         cx->update([&](vorn::App& app) { demonstration::press::pressing(vael->downgrade(), false, app); });
-        EXPECT_FALSE(read([](Vael const& v) { return v.walkthrough->pressing; }));
+        EXPECT_FALSE(read([](Vael const& v) { return VaelTestView::of(v).walkthrough->pressing; }));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "workspace/transfers/import/scratch.h"
 #include "workspace/vael/importing/import.h"
 #include "workspace/vael/tests/companion_fixture.h"
+#include "workspace/vael/tests/vael_view.h"
 
 namespace workspace::vael::importing {
 namespace {
@@ -82,11 +83,11 @@ protected:
 
     std::string spotlight()
     {
-        return cx->read_entity(*companion, [](Vael const& v, vorn::App&) { return v.spotlight ? v.spotlight->target : std::string(); });
+        return cx->read_entity(*companion, [](Vael const& v, vorn::App&) { return VaelTestView::of(v).spotlight ? VaelTestView::of(v).spotlight->target : std::string(); });
     }
     std::string caption()
     {
-        return cx->read_entity(*companion, [](Vael const& v, vorn::App&) { return v.spotlight ? v.spotlight->caption.str() : std::string(); });
+        return cx->read_entity(*companion, [](Vael const& v, vorn::App&) { return VaelTestView::of(v).spotlight ? VaelTestView::of(v).spotlight->caption.str() : std::string(); });
     }
 
     static std::string summary(std::optional<actions::Carried> const& carried)

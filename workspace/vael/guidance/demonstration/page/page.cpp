@@ -5,6 +5,7 @@
 #include "editor/editor.h"
 #include "vorn/window/window.h"
 #include "workspace/vael/guidance/demonstration/flow.h"
+#include "workspace/vael/guidance/walkthrough.h"
 #include "workspace/vael/vael.h"
 #include "workspace/workspace.h"
 
@@ -64,8 +65,8 @@ Acted selecting(Flow flow, std::uint32_t from, std::uint32_t to, bool animated)
             }
             // The companion's pointer follows the head of the drag.
             (void)flow.vael().update(app, [&](Vael& v, vorn::Context<Vael>& cx) {
-                if (v.walkthrough && v.walkthrough->demonstration) {
-                    v.walkthrough->drag_point = dragged->pointer;
+                if (v.walkthrough() && v.walkthrough()->demonstration) {
+                    v.walkthrough()->drag_point = dragged->pointer;
                 }
                 cx.notify();
             });

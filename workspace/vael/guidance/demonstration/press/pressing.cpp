@@ -1,6 +1,7 @@
 #include "workspace/vael/guidance/demonstration/press/pressing.h"
 
 #include "util/log.h"
+#include "workspace/vael/guidance/walkthrough.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael::guidance::demonstration::press {
@@ -8,8 +9,8 @@ namespace workspace::vael::guidance::demonstration::press {
 void pressing(vorn::WeakEntity<Vael> const& vael, bool pressing, vorn::App& app)
 {
     auto updated = vael.update(app, [&](Vael& v, vorn::Context<Vael>&) {
-        if (v.walkthrough && v.walkthrough->demonstration) {
-            v.walkthrough->pressing = pressing;
+        if (v.walkthrough() && v.walkthrough()->demonstration) {
+            v.walkthrough()->pressing = pressing;
         }
     });
     if (!updated) {
