@@ -602,7 +602,7 @@ void compute_root_layout(LayoutTree& tree, NodeIndex root, Size<Space> available
             margin.left += style.margin.right.is_auto() ? free / 2.0f : free;
         }
     }
-    tree.layout(root).location = {margin.left, margin.top};
+    tree.layout(root).location = Point<float>{margin.left, margin.top} + detail::relative_shift(style.position, style.inset, parent);
 }
 
 }  // namespace vorn::layout
