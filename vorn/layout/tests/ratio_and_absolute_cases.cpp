@@ -373,4 +373,24 @@ std::vector<LayoutCase> relative_shift_cases()
     return {make("relative-shift-in-block-flex-and-grid", std::move(root))};
 }
 
+std::vector<LayoutCase> clipped_ratio_cases()
+{
+    // An absolute box whose ratio gives its width from the height between its insets is no wider
+    // than that where it clips its content across (without scrolling), and as wide as the content
+    // where it lets it show or scrolls it.
+    auto between_insets = [](Overflow x, Overflow y) {
+        CaseNode n = absolute(ratio(block({box(119, 10)}), 1.0f));
+        n.style.inset.top = px(0);
+        n.style.inset.bottom = px(0);
+        n.style.overflow = {x, y};
+        return n;
+    };
+    auto holder = [](CaseNode child) { return sized(block({std::move(child)}), px(300), px(60)); };
+    return {make("ratio-width-between-insets-clipped-across",
+                 block({holder(between_insets(Overflow::Clip, Overflow::Visible)),
+                        holder(between_insets(Overflow::Visible, Overflow::Visible)),
+                        holder(between_insets(Overflow::Clip, Overflow::Clip)),
+                        holder(between_insets(Overflow::Visible, Overflow::Clip))}))};
+}
+
 }  // namespace vorn::layout::conformance
