@@ -112,7 +112,8 @@ Size<float> block_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
         pending.add(margin.top);
         y += pending.value();
         if (input.run_mode == RunMode::PerformLayout) {
-            tree.layout(child).location = {box.padding_border.left + margin.left, y};
+            tree.layout(child).location = Point<float>{box.padding_border.left + margin.left, y} +
+                                           relative_shift(child_style.position, child_style.inset, inner);
         }
         y += size.height;
         pending = {};

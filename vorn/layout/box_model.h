@@ -65,6 +65,23 @@ inline Edges<float> resolve_margin(Edges<Dimension> const& e, std::optional<floa
 {
     return e.map([&](Dimension d) { return d.resolve(reference_width).value_or(0.0f); });
 }
+// How far a relatively positioned box is shifted from where its parent placed it: by its left inset
+// (or back by its right one, which the left overrides) and by its top (or back by its bottom), in
+// shares of its containing block; a share of an unknown height is no shift. Its place in the flow,
+// and so its siblings, stay as they were.
+inline Point<float> relative_shift(Position position, Edges<Dimension> const& inset, KnownSize const& block)
+{
+    if (position != Position::Relative) {
+        return {};
+    }
+    auto shift = [](Dimension start, Dimension end, std::optional<float> reference) {
+        if (std::optional<float> v = start.resolve(reference)) {
+            return *v;
+        }
+        return -end.resolve(reference).value_or(0.0f);
+    };
+    return {shift(inset.left, inset.right, block.width), shift(inset.top, inset.bottom, block.height)};
+}
 inline float horizontal(Edges<float> const& e) { return e.left + e.right; }
 inline float vertical(Edges<float> const& e) { return e.top + e.bottom; }
 inline Size<float> sum_axes(Edges<float> const& e) { return {horizontal(e), vertical(e)}; }

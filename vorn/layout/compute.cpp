@@ -184,6 +184,18 @@ void Computer::fill_from_style(LayoutInput const& input, BoxModel const& box, Kn
     }
 }
 
+namespace {
+
+// An absolutely positioned box that clips an axis without scrolling: its content does not widen
+// it there past what the ratio gives, as it does a box in flow.
+bool absolute_clips_only(LayoutStyle const& style, bool horizontal)
+{
+    return style.position == Position::Absolute &&
+           (horizontal ? style.overflow.x : style.overflow.y) == Overflow::Clip && !is_scroll_container(style);
+}
+
+}  // namespace
+
 KnownSize Computer::through_aspect_ratio(NodeIndex node, LayoutInput const& input, BoxModel const& box,
                                          KnownSize known, std::optional<float>& ratio_height)
 {
@@ -223,7 +235,7 @@ KnownSize Computer::through_aspect_ratio(NodeIndex node, LayoutInput const& inpu
                             .height;
         sized.height = std::max(*sized.height, maybe_min(content, box.max_size.height).value());
     } else if (from_ratio(known.width, box.size_from_ratio.width, input.known.width) && style.min_size.width.is_auto() &&
-               !own_width && !scrolls_along(style, true)) {
+               !own_width && !absolute_clips_only(style, true) && !scrolls_along(style, true)) {
         float content = compute(node, {RunMode::ComputeSize, SizingMode::ContentSize, {std::nullopt, sized.height},
                                        input.parent_size, {Space::min_content(), Space::definite(*sized.height)},
                                        input.content_sized, std::nullopt, true})
@@ -602,7 +614,7 @@ void compute_root_layout(LayoutTree& tree, NodeIndex root, Size<Space> available
             margin.left += style.margin.right.is_auto() ? free / 2.0f : free;
         }
     }
-    tree.layout(root).location = {margin.left, margin.top};
+    tree.layout(root).location = Point<float>{margin.left, margin.top} + detail::relative_shift(style.position, style.inset, parent);
 }
 
 }  // namespace vorn::layout

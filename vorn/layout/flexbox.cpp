@@ -971,7 +971,8 @@ void FlexAlgorithm::place_items(Size<float> size)
                                                    {Space::definite(known.width), Space::definite(known.height)},
                                                    axes_.size(main_from_content(item), item.content_cross)});
         (void)laid;
-        Point<float> placed = content_origin + item.offset;
+        LayoutStyle const& style = tree_.style(item.node);
+        Point<float> placed = content_origin + item.offset + relative_shift(style.position, style.inset, percent_basis_);
         Point<float>& location = tree_.layout(item.node).location;
         if (main_kept_) {
             axes_.cross(location) = axes_.cross(placed);

@@ -651,9 +651,11 @@ void GridAlgorithm::lay_out_item(GridItem& item)
               : item.margin_auto.top                           ? std::max(free_y, 0.0f)
               : item.margin_auto.bottom                        ? 0.0f
                                                                : self_offset(item.align, free_y);
-    tree_.layout(item.node).location = {
-        columns_[static_cast<std::size_t>(item.placement.column.start)].offset + margin.left + x,
-        rows_[static_cast<std::size_t>(item.placement.row.start)].offset + margin.top + y};
+    LayoutStyle const& style = tree_.style(item.node);
+    tree_.layout(item.node).location =
+        Point<float>{columns_[static_cast<std::size_t>(item.placement.column.start)].offset + margin.left + x,
+                     rows_[static_cast<std::size_t>(item.placement.row.start)].offset + margin.top + y} +
+        relative_shift(style.position, style.inset, {item.area.width, item.area.height});
 }
 
 void GridAlgorithm::lay_out_absolute_children(Size<float> size)

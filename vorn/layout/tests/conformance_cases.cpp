@@ -609,6 +609,12 @@ std::vector<LayoutCase> kept_cases()
     for (LayoutCase& c : measured_column_wrap_cases()) {
         cases.push_back(std::move(c));
     }
+    for (LayoutCase& c : relative_shift_cases()) {
+        cases.push_back(std::move(c));
+    }
+    for (LayoutCase& c : clipped_ratio_cases()) {
+        cases.push_back(std::move(c));
+    }
     return cases;
 }
 

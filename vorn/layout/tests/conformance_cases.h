@@ -37,6 +37,10 @@ std::vector<LayoutCase> ratio_and_absolute_cases();
 std::vector<LayoutCase> static_position_and_column_wrap_cases();
 // Hand-written trees of wrapping columns measured as items of a column.
 std::vector<LayoutCase> measured_column_wrap_cases();
+// A hand-written tree of relatively positioned boxes shifted by their insets.
+std::vector<LayoutCase> relative_shift_cases();
+// A hand-written tree of absolute boxes whose ratio gives their width, clipping their content or not.
+std::vector<LayoutCase> clipped_ratio_cases();
 
 // The browser's boxes are kept as data for the first seeds and for the later seeds of the peer
 // run that once differed from it; the peer run checks every seed up to `peer_seed_count`.
@@ -48,7 +52,8 @@ std::vector<std::uint64_t> const& kept_widened_seeds();
 // The cases kept as data, in the data's order: the first seeds, the hand-written cases, the later
 // kept seeds, the hand-written cases of ratios, percentage limits and absolute boxes, the kept
 // seeds of the wider generator, the hand-written cases of static positions and wrapping columns,
-// the trees of later surveys that differed, the hand-written cases of measured wrapping columns.
+// the trees of later surveys that differed, the hand-written cases of measured wrapping columns, of
+// relative shifts and of clipped ratio boxes.
 // Each keeps its place on the browser's page, so the browser rounds its boxes alike every time.
 std::vector<LayoutCase> kept_cases();
 // The rest of the peer run's seeds of both generators, checked against the browser without being kept.

@@ -1,7 +1,7 @@
 #include "vorn/layout/tests/case_builders.h"
 
-// Hand-written trees for aspect ratios, percentage limits and margins, and absolutely positioned
-// boxes: each shows one way the layout once placed such a box apart from the browser.
+// Hand-written trees for aspect ratios, percentage limits and margins, absolutely and relatively
+// positioned boxes: each shows one way the layout once placed such a box apart from the browser.
 namespace vorn::layout::conformance {
 
 namespace {
@@ -343,6 +343,54 @@ std::vector<LayoutCase> measured_column_wrap_cases()
                                 tall(block({wrapping_column([](Style& s) { s.max_size.height = relative(0.25f); })}))}),
                          {400, 900}));
     return cases;
+}
+
+std::vector<LayoutCase> relative_shift_cases()
+{
+    auto shifted = [](CaseNode n, auto edit) {
+        edit(n.style.inset);
+        return n;
+    };
+    CaseNode grid = container(Display::Grid, {shifted(box(30, 20), [](auto& i) { i.top = relative(0.25f); }),
+                                              box(30, 20)});
+    grid.style.grid_cols = GridTemplate{2, GridTrackMinSize::Zero};
+    grid.style.size.height = px(80);
+    // A relatively positioned box moves by its insets, the left one and the top one winning, in
+    // shares of its containing block (for a grid item its area), and its siblings stay put.
+    CaseNode root = block({
+        shifted(box(40, 10), [](auto& i) { i.right = px(11); }),
+        shifted(box(40, 10), [](auto& i) {
+            i.left = px(6);
+            i.right = px(30);
+            i.bottom = px(5);
+        }),
+        box(40, 10),
+        flex({shifted(box(40, 10), [](auto& i) { i.left = relative(0.1f); }), box(40, 10),
+              shifted(box(40, 10), [](auto& i) { i.top = px(-3); })}),
+        std::move(grid),
+    });
+    root.style.inset.left = px(7);
+    return {make("relative-shift-in-block-flex-and-grid", std::move(root))};
+}
+
+std::vector<LayoutCase> clipped_ratio_cases()
+{
+    // An absolute box whose ratio gives its width from the height between its insets is no wider
+    // than that where it clips its content across (without scrolling), and as wide as the content
+    // where it lets it show or scrolls it.
+    auto between_insets = [](Overflow x, Overflow y) {
+        CaseNode n = absolute(ratio(block({box(119, 10)}), 1.0f));
+        n.style.inset.top = px(0);
+        n.style.inset.bottom = px(0);
+        n.style.overflow = {x, y};
+        return n;
+    };
+    auto holder = [](CaseNode child) { return sized(block({std::move(child)}), px(300), px(60)); };
+    return {make("ratio-width-between-insets-clipped-across",
+                 block({holder(between_insets(Overflow::Clip, Overflow::Visible)),
+                        holder(between_insets(Overflow::Visible, Overflow::Visible)),
+                        holder(between_insets(Overflow::Clip, Overflow::Clip)),
+                        holder(between_insets(Overflow::Visible, Overflow::Clip))}))};
 }
 
 }  // namespace vorn::layout::conformance
