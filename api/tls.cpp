@@ -1,5 +1,9 @@
 #include "api/tls.h"
 
+#include <cstdlib>
+#include <mutex>
+#include <string>
+
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <openssl/x509_vfy.h>
@@ -22,26 +26,50 @@ std::string openssl_reason(std::string_view fallback)
     return fmt::format("{}: {}", fallback, buffer);
 }
 
-// The system's roots, read once a process. Read from one bundle file, as Debian ships them, they
-// are all decoded at once, and the program's clients each made a context at start-up: reading them
-// for every one was a third of the CPU before the first frame.
-std::expected<X509_STORE*, TlsError> const& system_roots()
+// The system's roots, read once for each place the environment names for them (SSL_CERT_FILE,
+// SSL_CERT_DIR), not once a context: Debian ships them as one bundle file, all decoded at once, and
+// the program's clients each made a context at start-up, which was a third of the CPU before the
+// first frame. The places are compared at every use, so a process that points SSL_CERT_FILE
+// elsewhere (the stand-in's own authority does) trusts what it now names.
+struct SystemRoots {
+    std::mutex mutex;
+    std::string file;
+    std::string dir;
+    X509_STORE* store = nullptr;
+};
+
+std::string variable(char const* name)
 {
-    static std::expected<X509_STORE*, TlsError> const roots = []() -> std::expected<X509_STORE*, TlsError> {
+    char const* value = std::getenv(name);
+    return value == nullptr ? std::string() : std::string(value);
+}
+
+// Shares the roots with the context, which keeps its own reference to them.
+[[nodiscard]] std::expected<void, TlsError> share_system_roots(SSL_CTX* context)
+{
+    static SystemRoots roots;
+    std::string file = variable(X509_get_default_cert_file_env());
+    std::string dir = variable(X509_get_default_cert_dir_env());
+    std::lock_guard lock(roots.mutex);
+    if (roots.store == nullptr || roots.file != file || roots.dir != dir) {
         X509_STORE* store = X509_STORE_new();
         if (store == nullptr || X509_STORE_set_default_paths(store) != 1) {
             X509_STORE_free(store);
             return std::unexpected(TlsError{openssl_reason("the system trust store could not be read")});
         }
-        return store;
-    }();
-    return roots;
+        X509_STORE_free(roots.store);
+        roots.store = store;
+        roots.file = std::move(file);
+        roots.dir = std::move(dir);
+    }
+    SSL_CTX_set1_cert_store(context, roots.store);
+    return {};
 }
 
-// A context of our own starts with an empty store and shares the process's roots. One that comes
-// with roots in it (the transfer library puts its own there, with its own flags) keeps its store,
-// and the default paths are added to it as before.
-std::expected<void, TlsError> trust_system_roots(SSL_CTX* context)
+// A context that comes with an empty store shares the system's roots; the flags its own store
+// had (the transfer library sets its own there) go on the context's verification instead. One that
+// already holds roots of its own keeps its store, and the default paths are added to it as before.
+[[nodiscard]] std::expected<void, TlsError> trust_system_roots(SSL_CTX* context)
 {
     X509_STORE* own = SSL_CTX_get_cert_store(context);
     if (own != nullptr && sk_X509_OBJECT_num(X509_STORE_get0_objects(own)) > 0) {
@@ -50,12 +78,10 @@ std::expected<void, TlsError> trust_system_roots(SSL_CTX* context)
         }
         return {};
     }
-    auto const& roots = system_roots();
-    if (!roots) {
-        return std::unexpected(roots.error());
+    if (own != nullptr) {
+        X509_VERIFY_PARAM_set_flags(SSL_CTX_get0_param(context), X509_VERIFY_PARAM_get_flags(X509_STORE_get0_param(own)));
     }
-    SSL_CTX_set1_cert_store(context, *roots);
-    return {};
+    return share_system_roots(context);
 }
 
 }  // namespace

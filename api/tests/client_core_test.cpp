@@ -1,8 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 
+#include <unistd.h>
+
+#include <fmt/format.h>
 #include <openssl/evp.h>
+#include <openssl/pem.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
@@ -80,8 +89,8 @@ TEST(Tls, BuildsTheFixedConfiguration)
     EXPECT_EQ(builder->tls_config().alpn(), (std::vector<std::string>{"h2", "http/1.1"}));
 }
 
-// The system's roots are read once a process: every context of our own shares that one store. A
-// context the transfer library made already holds roots of its own, with its own flags, and keeps
+// The system's roots are read once for the places the environment names: every context that comes
+// with an empty store shares that one store. A context that already holds roots of its own keeps
 // its store, as before.
 TEST(Tls, OurContextsShareOneStoreOfRootsAndAContextWithRootsKeepsItsOwn)
 {
@@ -100,6 +109,8 @@ TEST(Tls, OurContextsShareOneStoreOfRootsAndAContextWithRootsKeepsItsOwn)
     X509_NAME_add_entry_by_txt(X509_get_subject_name(root.get()), "CN", MBSTRING_ASC,
                                reinterpret_cast<unsigned char const*>("A root of its own"), -1, -1, 0);
     X509_set_issuer_name(root.get(), X509_get_subject_name(root.get()));
+    X509_gmtime_adj(X509_getm_notBefore(root.get()), 0);
+    X509_gmtime_adj(X509_getm_notAfter(root.get()), 3600);
     X509_set_pubkey(root.get(), key.get());
     ASSERT_GT(X509_sign(root.get(), key.get(), EVP_sha256()), 0);
     Context library(SSL_CTX_new(TLS_client_method()), &SSL_CTX_free);
@@ -108,6 +119,36 @@ TEST(Tls, OurContextsShareOneStoreOfRootsAndAContextWithRootsKeepsItsOwn)
     ASSERT_TRUE(config->apply(library.get()));
     EXPECT_EQ(SSL_CTX_get_cert_store(library.get()), own);
     EXPECT_NE(own, SSL_CTX_get_cert_store(first.get()));
+
+    // A process that points SSL_CERT_FILE elsewhere once its first contexts are made (as the
+    // stand-in's authority does) trusts what it names from the next context on.
+    auto const bundle = std::filesystem::temp_directory_path() / fmt::format("orlith-roots-{}.pem", getpid());
+    {
+        std::unique_ptr<FILE, decltype(&std::fclose)> file(std::fopen(bundle.c_str(), "w"), &std::fclose);
+        ASSERT_TRUE(file);
+        ASSERT_EQ(PEM_write_X509(file.get(), root.get()), 1);
+    }
+    char const* earlier = std::getenv("SSL_CERT_FILE");
+    std::optional<std::string> const kept = earlier ? std::optional<std::string>(earlier) : std::nullopt;
+    ::setenv("SSL_CERT_FILE", bundle.c_str(), 1);
+    Context later(SSL_CTX_new(TLS_client_method()), &SSL_CTX_free);
+    auto const applied = config->apply(later.get());
+    if (kept) {
+        ::setenv("SSL_CERT_FILE", kept->c_str(), 1);
+    } else {
+        ::unsetenv("SSL_CERT_FILE");
+    }
+    std::filesystem::remove(bundle);
+    ASSERT_TRUE(applied);
+    X509_STORE* named = SSL_CTX_get_cert_store(later.get());
+    EXPECT_NE(named, SSL_CTX_get_cert_store(first.get()));
+    bool holds_root = false;
+    STACK_OF(X509_OBJECT)* objects = X509_STORE_get0_objects(named);
+    for (int i = 0; i < sk_X509_OBJECT_num(objects); ++i) {
+        X509* held = X509_OBJECT_get0_X509(sk_X509_OBJECT_value(objects, i));
+        holds_root = holds_root || (held != nullptr && X509_cmp(held, root.get()) == 0);
+    }
+    EXPECT_TRUE(holds_root);
 }
 
 TEST(Request, HidesSensitiveValuesFromItsDebugForm)
