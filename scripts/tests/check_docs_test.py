@@ -1,10 +1,9 @@
 """The docs checker against small trees made for each case."""
 
 import os
-import subprocess
-import sys
-import tempfile
 import unittest
+
+from source_tree import run_checker
 
 CHECKER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "check-docs")
 
@@ -18,13 +17,7 @@ TREE = {
 
 class CheckDocs(unittest.TestCase):
     def run_checker(self, pages):
-        with tempfile.TemporaryDirectory() as root:
-            for path, text in {**TREE, **pages}.items():
-                os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
-                with open(os.path.join(root, path), "w") as file:
-                    file.write(text)
-            result = subprocess.run([sys.executable, CHECKER, "--root", root], capture_output=True, text=True)
-            return result.returncode, result.stdout + result.stderr
+        return run_checker(CHECKER, {**TREE, **pages})
 
     def test_quotes_of_what_exists_pass(self):
         cases = {

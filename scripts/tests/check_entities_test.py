@@ -1,10 +1,9 @@
 """The entities checker against small trees made for each case."""
 
 import os
-import subprocess
-import sys
-import tempfile
 import unittest
+
+from source_tree import run_checker
 
 CHECKER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "check-entities")
 
@@ -56,16 +55,10 @@ private:
 
 class CheckEntities(unittest.TestCase):
     def run_checker(self, files, layers=LAYERS):
-        with tempfile.TemporaryDirectory() as root:
-            tree = {"docs/layers.md": layers, "app/small.h": "", "app/companion.h": "class Companion {\npublic:\n int x;\n};\n",
-                    "app/board.h": "class Board {\npublic:\n    bool open = false;\n};\n", "app/panel.h": SHAPED}
-            tree.update(files)
-            for path, text in tree.items():
-                os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
-                with open(os.path.join(root, path), "w") as file:
-                    file.write(text)
-            result = subprocess.run([sys.executable, CHECKER, "--root", root], capture_output=True, text=True)
-            return result.returncode, result.stdout + result.stderr
+        tree = {"docs/layers.md": layers, "app/small.h": "", "app/companion.h": "class Companion {\npublic:\n int x;\n};\n",
+                "app/board.h": "class Board {\npublic:\n    bool open = false;\n};\n", "app/panel.h": SHAPED}
+        tree.update(files)
+        return run_checker(CHECKER, tree)
 
     def test_shaped_entities_pass(self):
         # Functions of every form, constants, nested types and private state are no public data;

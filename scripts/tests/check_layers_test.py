@@ -1,10 +1,9 @@
 """The layers checker against small trees made for each case."""
 
 import os
-import subprocess
-import sys
-import tempfile
 import unittest
+
+from source_tree import run_checker
 
 CHECKER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "check-layers")
 
@@ -24,17 +23,7 @@ LAYERS = """
 
 class CheckLayers(unittest.TestCase):
     def run_checker(self, files, layers=LAYERS):
-        with tempfile.TemporaryDirectory() as root:
-            os.makedirs(os.path.join(root, "docs"))
-            with open(os.path.join(root, "docs", "layers.md"), "w") as file:
-                file.write(layers)
-            for path, text in files.items():
-                os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
-                with open(os.path.join(root, path), "w") as file:
-                    file.write(text)
-            result = subprocess.run([sys.executable, CHECKER, "--root", root],
-                                    capture_output=True, text=True)
-            return result.returncode, result.stdout + result.stderr
+        return run_checker(CHECKER, {"docs/layers.md": layers, **files})
 
     def test_allowed_arrows_pass(self):
         cases = {

@@ -6,6 +6,8 @@ import sys
 import tempfile
 import unittest
 
+from source_tree import write_tree
+
 CHECKER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "check-nodiscard")
 
 ALIASES = """#pragma once
@@ -21,10 +23,7 @@ using Counted = LibResult<int>;
 class CheckNodiscard(unittest.TestCase):
     def run_checker(self, files, fix=False):
         with tempfile.TemporaryDirectory() as root:
-            for path, text in files.items():
-                os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
-                with open(os.path.join(root, path), "w") as file:
-                    file.write(text)
+            write_tree(root, files)
             command = [sys.executable, CHECKER, "--root", root] + (["--fix"] if fix else [])
             result = subprocess.run(command, capture_output=True, text=True)
             written = {}

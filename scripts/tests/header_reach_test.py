@@ -6,6 +6,8 @@ import sys
 import tempfile
 import unittest
 
+from source_tree import write_tree
+
 COUNTER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "header-reach")
 
 # top.h reaches mid.h, then deep/leaf.h from the root, and deep/near.h beside leaf.h; mid.h
@@ -28,10 +30,7 @@ class HeaderReach(unittest.TestCase):
             "an include written twice": ("use.cpp", "use.cpp: 1 headers, 3 lines"),
         }
         with tempfile.TemporaryDirectory() as root:
-            for path, text in TREE.items():
-                os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
-                with open(os.path.join(root, path), "w") as file:
-                    file.write(text)
+            write_tree(root, TREE)
             for name, (file, expected) in cases.items():
                 with self.subTest(name):
                     result = subprocess.run([sys.executable, COUNTER, "--root", root, os.path.join(root, file)],
