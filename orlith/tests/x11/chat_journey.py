@@ -9,7 +9,7 @@ import subprocess
 import time
 import urllib.parse
 
-from journey import addresses_opened, check, click, ends_with_test, named, open_page
+from journey import addresses_opened, check, click, ends_with_test, named, open_page, settled
 
 
 def open_chat(screen, xtest, project):
@@ -21,13 +21,32 @@ def open_chat(screen, xtest, project):
 
 
 def send(screen, xtest, text):
-    draft = screen.find(named("Chat message", "text"), 30)
+    """Types `text` into the composer and sends it with Return, once the composer holds it: a
+    click at a composer that a new attachment or the panel's opening is still moving can miss it,
+    and the keys then go to whatever had the focus (the page)."""
+    what = named("Chat message", "text")
+    draft = settled(screen, what)
     if not check(draft is not None, "the composer takes a message"):
         return False
     xtest.click_at(*screen.middle(draft))
     xtest.type(text)
+    if not check(screen.pump(lambda: text in composed(screen, what), 20), f"the composer holds the message {text!r}"):
+        print(f"the composer holds {composed(screen, what)!r}; the window's tree then: "
+              f"{[(n.name, n.getRoleName()) for n in screen.nodes() if n.name]}", flush=True)
+        return False
+    # Return sends only what the composer is ready to send (a model known, no file still read):
+    # wait for Send to be offered, and press Return in any case, since a case may send what the
+    # composer then refuses.
+    screen.pump(lambda: screen.find(lambda n: named("Send", "push button")(n)
+                                    and n.getState().contains(screen.pyatspi.STATE_ENABLED), 0), 20)
     xtest.key("Return")
     return True
+
+
+def composed(screen, what):
+    """The text the composer found by `what` holds now ("" when none shows)."""
+    draft = screen.find(what, 0)
+    return "" if draft is None else draft.queryText().getText(0, -1)
 
 
 def critic_chip(screen, xtest):

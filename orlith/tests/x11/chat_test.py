@@ -215,7 +215,9 @@ def quote(session, screen, xtest):
     if not send(screen, xtest, "What does the quote say?"):
         return
     sent = chat_requests(session)
-    frame = sent[-1] if sent else {}
+    if not check(bool(sent), "the stand-in gets the message"):
+        return
+    frame = sent[-1]
     items = frame.get("context_items")
     check(items == [{"kind": "text_quote", "text": "lantern", "source_page": frame.get("page_number")}],
           f"the request carries the quote with its page: {items!r}")
