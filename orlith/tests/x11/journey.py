@@ -191,20 +191,23 @@ class Session:
     def received(self, method, path):
         """The targets (path and query) of the requests of `method` to `path` the stand-in has
         received, in order; it writes them down every 50 ms."""
-        if not os.path.exists(self.request_log):
-            return []
-        with open(self.request_log) as log:
-            lines = [line.rstrip("\n").split(" ", 1) for line in log]
+        lines = [line.split(" ", 1) for line in self.logged()]
         return [target for sent, target in (line for line in lines if len(line) == 2)
                 if sent == method and target.split("?", 1)[0] == path]
 
     def frames(self, type):
         """The realtime frames of `type` the stand-in has received, read as JSON, in order."""
+        read = [json.loads(line[len("FRAME "):]) for line in self.logged() if line.startswith("FRAME {")]
+        return [frame for frame in read if frame.get("type") == type]
+
+    def logged(self):
+        """The request log's whole lines. The stand-in's writes go through a buffer that a long
+        frame overflows, so a read can meet the first part of a line whose end is not written yet:
+        that part is left for the next read."""
         if not os.path.exists(self.request_log):
             return []
         with open(self.request_log) as log:
-            read = [json.loads(line[len("FRAME "):]) for line in log if line.startswith("FRAME {")]
-        return [frame for frame in read if frame.get("type") == type]
+            return [line[:-1] for line in log if line.endswith("\n")]
 
     def stop_standin(self):
         self.standin_process.terminate()

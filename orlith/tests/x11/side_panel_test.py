@@ -146,11 +146,8 @@ def ask_vael(screen, xtest, message):
 
 def receipts(session):
     """The summaries of the companion's receipts the stand-in holds, in the order they came."""
-    if not os.path.exists(session.request_log):
-        return []
-    with open(session.request_log) as log:
-        posted = [line.split()[1] for line in log if line.startswith("POST /api/v1/vael/actions/")
-                  and line.rstrip().endswith("/receipt")]
+    posted = [line.split()[1] for line in session.logged() if line.startswith("POST /api/v1/vael/actions/")
+              and line.rstrip().endswith("/receipt")]
     said = []
     for path in posted:
         status, kept = journey.service(session, "GET", path[:-len("/receipt")])

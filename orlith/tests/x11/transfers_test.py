@@ -142,10 +142,7 @@ def imported(session, screen, xtest, name, heading, sentence, theme=None):
 
 def journey_targets(session, method):
     """Every target of `method` the stand-in received, in order."""
-    if not os.path.exists(session.request_log):
-        return []
-    with open(session.request_log) as log:
-        lines = [line.rstrip("\n").split(" ", 1) for line in log]
+    lines = [line.split(" ", 1) for line in session.logged()]
     return [target.split("?", 1)[0] for sent, target in (line for line in lines if len(line) == 2) if sent == method]
 
 

@@ -40,13 +40,11 @@ SECOND = "Outside the harbour slept. The boats rocked."
 def receipts(session):
     """The receipts the stand-in keeps for the actions the application receipted, in order."""
     ids = []
-    if os.path.exists(session.request_log):
-        with open(session.request_log) as log:
-            for line in log:
-                sent = line.rstrip("\n").split(" ", 1)
-                if len(sent) == 2 and sent[0] == "POST" and sent[1].startswith("/api/v1/vael/actions/") \
-                        and sent[1].endswith("/receipt"):
-                    ids.append(sent[1][len("/api/v1/vael/actions/"):-len("/receipt")])
+    for line in session.logged():
+        sent = line.split(" ", 1)
+        if len(sent) == 2 and sent[0] == "POST" and sent[1].startswith("/api/v1/vael/actions/") \
+                and sent[1].endswith("/receipt"):
+            ids.append(sent[1][len("/api/v1/vael/actions/"):-len("/receipt")])
     kept = []
     for id in ids:
         status, record = journey.service(session, "GET", f"/api/v1/vael/actions/{id}")

@@ -282,10 +282,7 @@ def writes(session):
     """What the application has asked the stand-in to change: every request but a read, leaving out
     the companion's own conversation, the tickets of the realtime connection and the canvas making
     sure its project has a workspace."""
-    if not os.path.exists(session.request_log):
-        return []
-    with open(session.request_log) as log:
-        lines = [line.rstrip("\n") for line in log if not line.startswith("FRAME ")]
+    lines = [line for line in session.logged() if not line.startswith("FRAME ")]
     return [line for line in lines if not line.startswith("GET ") and "/vael" not in line
             and not line.endswith("/workspace/ensure") and not line.endswith("/realtime/tickets")]
 

@@ -182,14 +182,11 @@ def conditioning(session, screen, xtest):
 
 def chosen_project(session):
     """The id of the project whose sample Orlith read, from the stand-in's request log."""
-    if not os.path.exists(session.request_log):
-        return None
-    with open(session.request_log) as log:
-        for line in log:
-            sent, _, target = line.rstrip("\n").partition(" ")
-            path = target.split("?", 1)[0]
-            if sent == "GET" and path.startswith("/api/v1/projects/") and path.endswith("/voice-seed"):
-                return path[len("/api/v1/projects/"):-len("/voice-seed")]
+    for line in session.logged():
+        sent, _, target = line.partition(" ")
+        path = target.split("?", 1)[0]
+        if sent == "GET" and path.startswith("/api/v1/projects/") and path.endswith("/voice-seed"):
+            return path[len("/api/v1/projects/"):-len("/voice-seed")]
     return None
 
 
