@@ -68,9 +68,10 @@ public:
     // ---- what the companion has the workspace do ----
     // Carries out a claimed action, or a walkthrough's navigation, in this window; none when the
     // workspace went.
-    virtual std::optional<vorn::Task<actions::Carried>> carry_out(api::vael::run::Action const& action, vorn::Window& window, vorn::App& app) = 0;
-    virtual std::optional<vorn::Task<actions::Carried>> navigate(api::vael::command::Navigation const& navigation, vorn::Window& window,
-                                                        vorn::App& app) = 0;
+    virtual std::optional<vorn::Task<actions::Carried>> carry_out(api::vael::run::Action const& action, vorn::Window& window,
+                                                                  vorn::App& app) = 0;
+    virtual std::optional<vorn::Task<actions::Carried>> navigate(api::vael::command::Navigation const& navigation,
+                                                                 vorn::Window& window, vorn::App& app) = 0;
     // Reads again what an action changed; `service_side` when the service carried it out itself.
     virtual void refresh_after(api::vael::run::Receipt const& receipt, bool service_side, vorn::App& app) = 0;
     virtual void show_draft(std::string_view key, std::string_view text, api::vael::run::DariVuzar const& page, vorn::App& app) = 0;

@@ -19,6 +19,16 @@ namespace workspace::vael {
 
 namespace {
 
+// The task an update of the workspace started; none when the workspace was released.
+template <typename Updated>
+std::optional<vorn::Task<actions::Carried>> started(Updated updated)
+{
+    if (!updated) {
+        return std::nullopt;
+    }
+    return std::move(*updated);
+}
+
 class WorkspaceHost final : public Host {
 public:
     explicit WorkspaceHost(vorn::WeakEntity<Workspace> workspace) : workspace_(std::move(workspace)) {}
@@ -99,21 +109,15 @@ public:
     std::optional<vorn::Task<actions::Carried>> carry_out(api::vael::run::Action const& action, vorn::Window& window,
                                                           vorn::App& app) override
     {
-        auto carrying = workspace_.update(app, [&](Workspace& w, vorn::Context<Workspace>& c) { return w.carry_out_vael(action, window, c); });
-        if (!carrying) {
-            return std::nullopt;
-        }
-        return std::move(*carrying);
+        return started(
+            workspace_.update(app, [&](Workspace& w, vorn::Context<Workspace>& c) { return w.carry_out_vael(action, window, c); }));
     }
 
     std::optional<vorn::Task<actions::Carried>> navigate(api::vael::command::Navigation const& navigation, vorn::Window& window,
                                                          vorn::App& app) override
     {
-        auto going = workspace_.update(app, [&](Workspace& w, vorn::Context<Workspace>& c) { return w.vael_navigate(navigation, window, c); });
-        if (!going) {
-            return std::nullopt;
-        }
-        return std::move(*going);
+        return started(
+            workspace_.update(app, [&](Workspace& w, vorn::Context<Workspace>& c) { return w.vael_navigate(navigation, window, c); }));
     }
 
     void refresh_after(api::vael::run::Receipt const& receipt, bool service_side, vorn::App& app) override
