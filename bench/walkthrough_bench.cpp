@@ -117,7 +117,8 @@ struct Walkthroughs : bench::SignedWorkspace {
 
     demonstration::Flow flow()
     {
-        return demonstration::Flow(vael->downgrade(), entity->downgrade(), vorn::AsyncWindowContext(cx.to_async(), *handle));
+        auto host = cx.read_entity(*vael, [](Vael const& v, vorn::App&) { return v.host(); });
+        return demonstration::Flow(vael->downgrade(), std::move(host), vorn::AsyncWindowContext(cx.to_async(), *handle));
     }
 
     std::optional<vorn::Entity<Vael>> vael;
@@ -198,7 +199,7 @@ struct Demonstrating : Walkthroughs {
     Demonstrating() : Walkthroughs({}, {vorn::px(1200), vorn::px(800)}, {"project-long-winter", "page-long-winter-draft"})
     {
         with_vael([&](Vael& v, vorn::Window& window, vorn::Context<Vael>& c) {
-            auto const fence = demonstration::Fence::of(entity->read(c), window, c);
+            auto const fence = demonstration::Fence::of(entity->read(c).vael_context(window, c));
             VaelTestView::of(v).walkthrough = workspace::vael::guidance::begin(Guidance{.capability = Capability::rewrite}, true, fence, "project-long-winter");
         });
     }

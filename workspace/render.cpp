@@ -90,7 +90,8 @@ vorn::AnyElement Workspace::render(vorn::Window& window, vorn::Context<Workspace
         shell::install_shell_handlers(shell::root_element(focus_handle_, window, cx), cx), cx);
     auto self = cx.weak_entity();
     root = vael::menu::handle_actions(std::move(root), self);
-    root = vael::guidance::protection::protect(std::move(root), cx);
+    auto const weak_vael = companion_->vael ? companion_->vael->downgrade() : vorn::WeakEntity<vael::Vael>{};
+    root = vael::guidance::protection::protect(std::move(root), weak_vael);
     root = std::move(root).on_action<page_options::ShareProject>(
         [self](page_options::ShareProject const& action, vorn::Window& window, vorn::App& app) {
             (void)self.update(app, [&](Workspace& w, vorn::Context<Workspace>& cx) { w.share_project(action, window, cx); });
@@ -169,7 +170,7 @@ vorn::AnyElement Workspace::render(vorn::Window& window, vorn::Context<Workspace
         overlays.search = vorn::into_any_element(vorn::AnyView(panels_->search->palette));
     }
     root = shell::add_overlays(std::move(root), std::move(overlays));
-    return vorn::into_any_element(vael::guidance::protection::hold_beneath_title_bar(std::move(root), cx));
+    return vorn::into_any_element(vael::guidance::protection::hold_beneath_title_bar(std::move(root), weak_vael));
 }
 
 vorn::Div Workspace::render_frame(vorn::Div root, vorn::Window& window, vorn::Context<Workspace>& cx)

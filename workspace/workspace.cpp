@@ -14,6 +14,7 @@
 #include "workspace/parts/parts.h"
 #include "workspace/read_ahead.h"
 #include "workspace/vael/globals.h"
+#include "workspace/vael/host/workspace_host.h"
 #include "workspace/settings/section.h"
 #include "workspace/writing_view/draft.h"
 
@@ -119,7 +120,7 @@ Workspace Workspace::create(connection::Connection connection, local::LocalStore
         [](vorn::Context<side_panel::beside::Beside>& c) { return side_panel::beside::Beside(c.focus_handle()); });
     if (cx->has_global<vael::ShowVael>()) {
         workspace.companion_->vael = cx.new_entity<vael::Vael>([&](vorn::Context<vael::Vael>& c) {
-            return vael::Vael(connection, local, workspace.session_->realtime, cx.weak_entity(), window, c);
+            return vael::Vael(connection, local, workspace.session_->realtime, vael::workspace_host(cx.weak_entity()), window, c);
         });
     }
     ask_for_computer_use(window, cx);

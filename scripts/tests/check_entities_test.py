@@ -111,6 +111,32 @@ class CheckEntities(unittest.TestCase):
                 self.assertEqual(code, 1, output)
                 self.assertIn(message, output)
 
+    def test_the_files_of_an_entity_given_a_host_never_reach_its_owner(self):
+        layers = LAYERS + """
+| entity | its state header | header its files never reach |
+|---|---|---|
+| `Panel` | `app/panel/state.h` | `app/owner.h` |
+"""
+        tree = {"app/panel/state.h": '#include "app/panel.h"\n', "app/owner.h": "", "app/owner_part.h": '#include "app/owner.h"\n',
+                # The owner's own half of the entity and the entity's tests may include the owner.
+                "app/panel/owner_side.cpp": '#include "app/owner.h"\n',
+                "app/panel/tests/panel_test.cpp": '#include "app/panel/state.h"\n#include "app/owner.h"\n',
+                "app/panel/panel.cpp": '#include "app/panel/state.h"\n'}
+        code, output = self.run_checker({"docs/layers.md": layers, **tree})
+        self.assertEqual(code, 0, output)
+        cases = {
+            "directly": '#include "app/panel/state.h"\n#include "app/owner.h"\n',
+            "through another header": '#include "app/panel/state.h"\n#include "app/owner_part.h"\n',
+        }
+        for name, text in cases.items():
+            with self.subTest(name):
+                code, output = self.run_checker({"docs/layers.md": layers, **tree, "app/panel/panel.cpp": text})
+                self.assertEqual(code, 1, output)
+                self.assertEqual(output.strip(), "app/panel/panel.cpp: a file of Panel (it includes app/panel/state.h) reaches app/owner.h")
+        code, output = self.run_checker({"docs/layers.md": layers.replace("`Panel` | `app/panel/state.h`", "`Gone` | `app/panel/state.h`"), **tree})
+        self.assertEqual(code, 2, output)
+        self.assertIn("a row names `Gone`, which is not an entity", output)
+
     def test_an_exception_without_a_reason_is_refused(self):
         layers = LAYERS.replace("| the frame reads it each frame |", "| |")
         code, output = self.run_checker({}, layers)

@@ -14,8 +14,6 @@
 #include "vorn/platform/window_options.h"
 #include "vorn/window/window.h"
 #include "workspace/vael/vael.h"
-#include "workspace/navigation/history.h"
-#include "workspace/workspace.h"
 
 namespace workspace::vael {
 
@@ -128,11 +126,11 @@ void open_step(Opening const& opening, vorn::App& app)
 
 void Vael::go_afloat(vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    auto owner = state_->workspace.upgrade();
-    if (!owner) {
+    auto const around = state_->host->surroundings(window, cx);
+    if (!around) {
         return;
     }
-    if (!state_->stays_on_top || state_->afloat || state_->hidden || owner->read(cx).history().current.is<navigation::Place::WritingRecord>()) {
+    if (!state_->stays_on_top || state_->afloat || state_->hidden || around->writing_record) {
         return;
     }
     auto const hit = ui::vael_target::VaelTargets::all_on_screen("vael.pointer", window, cx);
@@ -216,9 +214,7 @@ void Vael::come_back_from_the_screen(vorn::Context<Vael>& cx)
 void Vael::moved_between_windows(vorn::Context<Vael>& cx)
 {
     *state_->window_moved = true;
-    if (auto owner = state_->workspace.upgrade()) {
-        owner->update(cx, [](Workspace&, vorn::Context<Workspace>& c) { c.notify(); });
-    }
+    state_->host->redraw(cx);
     cx.notify();
 }
 

@@ -4,7 +4,6 @@
 
 #include "editor/editor.h"
 #include "workspace/vael/vael.h"
-#include "workspace/workspace.h"
 #include "workspace/vael/state.h"
 
 namespace workspace::vael {
@@ -85,11 +84,9 @@ Look Vael::turn_look(vorn::App const& app) const
     if (state_->turn && state_->turn->failure && state_->dismissed_turn != state_->turn->id) {
         return Look::Declined;
     }
-    if (auto owner = state_->workspace.upgrade()) {
-        if (auto editor = owner->read(app).vael_editor(app)) {
-            if (auto head = editor->read(app).draft_head()) {
-                return head->typing ? Look::Writing : Look::Thinking;
-            }
+    if (auto editor = state_->host->editor(app)) {
+        if (auto head = editor->read(app).draft_head()) {
+            return head->typing ? Look::Writing : Look::Thinking;
         }
     }
     // Its own spotlight, or while no turn is at work the one a paused walkthrough set aside.
@@ -151,21 +148,19 @@ presence::Aim Vael::docked_aim(std::optional<presence::Aim> const& fixed, vorn::
     std::optional<vorn::Point<vorn::Pixels>> page_spot;
     std::optional<editor::agent::draft::Head> draft_head;
     std::optional<std::pair<std::vector<vorn::Bounds<vorn::Pixels>>, vorn::Bounds<vorn::Pixels>>> lit;
-    if (auto owner = state_->workspace.upgrade()) {
-        if (auto editor = owner->read(app).vael_editor(app)) {
-            editor::Editor const& e = editor->read(app);
-            draft_head = e.draft_head();
-            lit = pointed_words(e);
-            if (state_->follows && e.caret.active) {
-                rest = caret_spot(e);
-            }
-            if (auto const& frame = e.frame()) {
-                auto const& b = frame->bounds;
-                float const x = std::min(b.origin.x.value + b.size.width.value - 64.0f, frame->column.x + frame->column.width + 44.0f);
-                page_spot = vorn::Point<vorn::Pixels>{vorn::px(x), vorn::px(b.origin.y.value + b.size.height.value / 2.0f)};
-            } else {
-                window.request_animation_frame();
-            }
+    if (auto editor = state_->host->editor(app)) {
+        editor::Editor const& e = editor->read(app);
+        draft_head = e.draft_head();
+        lit = pointed_words(e);
+        if (state_->follows && e.caret.active) {
+            rest = caret_spot(e);
+        }
+        if (auto const& frame = e.frame()) {
+            auto const& b = frame->bounds;
+            float const x = std::min(b.origin.x.value + b.size.width.value - 64.0f, frame->column.x + frame->column.width + 44.0f);
+            page_spot = vorn::Point<vorn::Pixels>{vorn::px(x), vorn::px(b.origin.y.value + b.size.height.value / 2.0f)};
+        } else {
+            window.request_animation_frame();
         }
     }
     if (!rest && state_->follow_up_open && *state_->carry.resting) {

@@ -12,7 +12,6 @@
 #include "vorn/elements/div.h"
 #include "vorn/window/window.h"
 #include "workspace/vael/vael.h"
-#include "workspace/workspace.h"
 
 namespace workspace::vael {
 

@@ -1,10 +1,9 @@
 #include "api/json/record.h"
 #include "util/log.h"
-#include "workspace/vael/chats.h"
+#include "api/chat_sessions.h"
 #include "workspace/vael/start_in.h"
 #include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
-#include "workspace/workspace.h"
 
 // The answer row's "Continue in chat": the service makes a chat session of the turn, and the chat
 // beside the page opens it while the answer leaves the dock.
@@ -12,16 +11,18 @@ namespace workspace::vael {
 
 void Vael::continue_in_chat(vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    auto home = state_->workspace.upgrade();
-    if (!home || !state_->turn) {
+    if (!state_->turn) {
+        return;
+    }
+    auto seen = state_->host->context(window, cx);
+    if (!seen) {
         return;
     }
     // The chat opens beside the page in the main window: a floating companion brings it forward.
     if (state_->afloat) {
         afloat::bring_forward(window, cx);
     }
-    auto project = cx.read_entity(*home).vael_context(window, cx).project_id;
-    auto task = cx.spawn_in(window, [run = state_->turn->id, connection = state_->connection, project = std::move(project), home = state_->workspace](
+    auto task = cx.spawn_in(window, [run = state_->turn->id, connection = state_->connection, project = std::move(seen->project_id), host = state_->host](
                                         vorn::WeakEntity<Vael> self, vorn::AsyncWindowContext cx) -> vorn::Task<void> {
         auto call = start_in(cx.app(), cx.window(), connection, [run, project](api::Client const& client, std::string const& token) {
             return client.continue_vael_in_chat(token, api::vael::RunId{run}, project.value_or(""));
@@ -41,7 +42,7 @@ void Vael::continue_in_chat(vorn::Window& window, vorn::Context<Vael>& cx)
                         chat = std::move(*read);
                     }
                 }
-                auto opening = chats::open_beside_page(home, cx, replied->project_id, replied->session_id, std::move(chat));
+                auto opening = host->open_chat(cx, replied->project_id, replied->session_id, std::move(chat));
                 auto shown = co_await std::move(opening);
                 opened = shown.has_value();
             }

@@ -12,7 +12,6 @@
 #include "workspace/vael/delivery.h"
 #include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
-#include "workspace/workspace.h"
 #include "workspace/writing_view/writing_view.h"
 
 namespace workspace::vael {
@@ -142,31 +141,22 @@ void Vael::give_back_message(turn::Turn const& failed, vorn::Context<Vael>& cx)
 
 void Vael::show_drafts(std::vector<turn::PageText> texts, std::string_view turn_id, vorn::Context<Vael>& cx)
 {
-    auto owner = state_->workspace.upgrade();
-    if (!owner) {
+    auto const page_id = state_->host->page_id(cx);
+    if (!page_id) {
         return;
     }
-    auto page = owner->read(cx).vael_page(cx);
-    if (!page) {
-        return;
-    }
-    auto const page_id = page->view.read(cx).page().id;
     for (auto const& text : texts) {
-        if (text.page.page_id != page_id) {
+        if (text.page.page_id != *page_id) {
             continue;
         }
         std::string const key = fmt::format("{}:{}", turn_id, text.page.part);
-        owner->update(cx, [&](Workspace& w, vorn::Context<Workspace>& c) { w.show_vael_draft(key, text.text, text.page, c); });
+        state_->host->show_draft(key, text.text, text.page, cx);
     }
 }
 
 void Vael::clear_drafts(vorn::Context<Vael>& cx)
 {
-    auto owner = state_->workspace.upgrade();
-    if (!owner) {
-        return;
-    }
-    if (auto editor = owner->read(cx).vael_editor(cx)) {
+    if (auto editor = state_->host->editor(cx)) {
         editor->update(cx, [](editor::Editor& e, vorn::Context<editor::Editor>& c) { e.clear_draft(c); });
     }
 }

@@ -1,11 +1,9 @@
 #include "workspace/vael/menu.h"
 
 #include "ui/context_menu.h"
-#include "ui/vael_target.h"
 #include "vorn/input/action_registry.h"
 #include "workspace/menus/menus.h"
 #include "workspace/vael/afloat.h"
-#include "workspace/vael/state.h"
 #include "workspace/settings/nav/actions.h"
 #include "workspace/vael/vael.h"
 #include "workspace/workspace.h"
@@ -76,26 +74,6 @@ vorn::Div handle_actions(vorn::Div root, vorn::WeakEntity<Workspace> workspace)
 }
 
 }  // namespace menu
-
-void Vael::open_menu(vorn::Window& window, vorn::Context<Vael>& cx)
-{
-    auto const all = ui::vael_target::VaelTargets::all_on_screen("vael.pointer", window, cx);
-    auto owner = state_->workspace.upgrade();
-    if (all.size() != 1 || !owner) {
-        return;
-    }
-    menu::Flags const flags{state_->follows, state_->watches_voice, state_->following.page.has_value(), state_->stays_on_top};
-    // Afloat, the menu opens in the floating window, which the press came from.
-    if (state_->afloat) {
-        if (auto overlay = state_->afloat->overlay.upgrade()) {
-            overlay->update(cx, [&](afloat::Overlay& o, vorn::Context<afloat::Overlay>& c) {
-                o.open_vael_menu(flags.stays_on_top, all.front(), window, c);
-            });
-            return;
-        }
-    }
-    owner->update(cx, [&](Workspace& w, vorn::Context<Workspace>& c) { w.open_vael_menu(all.front(), flags, window, c); });
-}
 
 }  // namespace workspace::vael
 

@@ -15,7 +15,6 @@
 #include "workspace/vael/globals.h"
 #include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
-#include "workspace/workspace.h"
 
 namespace workspace::vael {
 
@@ -84,11 +83,11 @@ void Vael::submit(std::string text, bool spoken, vorn::Window& window, vorn::Con
     }
     state_->follow_task.reset();
     state_->carry_out_task.reset();
-    auto owner = state_->workspace.upgrade();
-    if (!owner) {
+    auto seen = state_->host->context(window, cx);
+    if (!seen) {
         return;
     }
-    auto context = owner->read(cx).vael_context(window, cx);
+    auto context = std::move(*seen);
     // The service hears where the walkthrough stands, so that it can resume it.
     if (state_->walkthrough) {
         context.guidance = state_->walkthrough->guidance;
@@ -96,7 +95,7 @@ void Vael::submit(std::string text, bool spoken, vorn::Window& window, vorn::Con
     }
     std::string const id = api::vael::RunId::create().text;
 
-    auto editor = owner->read(cx).vael_editor(cx);
+    auto editor = state_->host->editor(cx);
     auto named = resolve(message, editor, cx);
     if (!named && was_asking && state_->asked_paragraph) {
         named = state_->asked_paragraph->named;

@@ -19,6 +19,7 @@
 #include "workspace/vael/dictation.h"
 #include "workspace/vael/follow/follow.h"
 #include "workspace/vael/guidance/walkthrough.h"
+#include "workspace/vael/host/host.h"
 #include "workspace/vael/kept_settings.h"
 #include "workspace/vael/margin/margin.h"
 #include "workspace/vael/milestones.h"
@@ -60,14 +61,14 @@ struct AskedParagraph {
 
 struct Vael::State {
     State(connection::Connection connection, local::LocalStore store, std::optional<realtime::Realtime> realtime,
-          vorn::WeakEntity<Workspace> workspace, vorn::Entity<ui::text_area::TextArea> message_field,
+          std::shared_ptr<Host> host, vorn::Entity<ui::text_area::TextArea> message_field,
           vorn::AnyWindowHandle app_window);
 
     // Services and handles.
     local::LocalStore store;
     connection::Connection connection;
     std::optional<realtime::Realtime> realtime;
-    vorn::WeakEntity<Workspace> workspace;
+    std::shared_ptr<Host> host;
     vorn::Entity<ui::text_area::TextArea> message_field;
 
     // Conversation and turn.

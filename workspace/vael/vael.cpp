@@ -8,7 +8,6 @@
 #include "util/utf8.h"
 #include "workspace/vael/guidance/protection.h"
 #include "workspace/vael/state.h"
-#include "workspace/workspace.h"
 
 namespace workspace::vael {
 
@@ -66,12 +65,12 @@ bool read_stays_on_top(local::LocalStore const& store)
 }  // namespace
 
 Vael::State::State(connection::Connection connection_, local::LocalStore store_, std::optional<realtime::Realtime> realtime_,
-                   vorn::WeakEntity<Workspace> workspace_, vorn::Entity<ui::text_area::TextArea> message_field_,
+                   std::shared_ptr<Host> host_, vorn::Entity<ui::text_area::TextArea> message_field_,
                    vorn::AnyWindowHandle app_window_)
     : store(std::move(store_)),
       connection(std::move(connection_)),
       realtime(std::move(realtime_)),
-      workspace(std::move(workspace_)),
+      host(std::move(host_)),
       message_field(std::move(message_field_)),
       setting_writes(kept_settings::make(store)),
       app_window(std::move(app_window_))
@@ -79,8 +78,8 @@ Vael::State::State(connection::Connection connection_, local::LocalStore store_,
 }
 
 Vael::Vael(connection::Connection connection, local::LocalStore store, std::optional<realtime::Realtime> realtime,
-           vorn::WeakEntity<Workspace> workspace, vorn::Window& window, vorn::Context<Vael>& cx)
-    : state_(std::make_unique<State>(std::move(connection), std::move(store), std::move(realtime), std::move(workspace),
+           std::shared_ptr<Host> host, vorn::Window& window, vorn::Context<Vael>& cx)
+    : state_(std::make_unique<State>(std::move(connection), std::move(store), std::move(realtime), std::move(host),
                                      make_message_field(cx), window.handle()))
 {
     subscriptions_.push_back(cx.subscribe_in(
@@ -120,7 +119,7 @@ Vael::Vael(Vael&&) noexcept = default;
 Vael& Vael::operator=(Vael&&) noexcept = default;
 Vael::~Vael() = default;
 
-vorn::WeakEntity<Workspace> const& Vael::workspace() const { return state_->workspace; }
+std::shared_ptr<Host> const& Vael::host() const { return state_->host; }
 
 vorn::AnyWindowHandle const& Vael::app_window() const { return state_->app_window; }
 
@@ -223,15 +222,14 @@ void Vael::keep_conversation(api::vael::ConversationId id, vorn::Context<Vael>&)
 
 void Vael::refresh_for(std::vector<api::vael::run::Receipt> receipts, vorn::Context<Vael>& cx)
 {
-    auto owner = state_->workspace.upgrade();
-    if (!owner || !state_->turn) {
+    if (!state_->turn) {
         return;
     }
     for (auto const& receipt : receipts) {
         auto const action = std::ranges::find(state_->turn->actions, receipt.action_id, &api::vael::run::Action::id);
         bool const service_side =
             action != state_->turn->actions.end() && action->executor == api::vael::run::Executor::application;
-        owner->update(cx, [&](Workspace& w, vorn::Context<Workspace>& c) { w.refresh_after_vael(receipt, service_side, c); });
+        state_->host->refresh_after(receipt, service_side, cx);
     }
 }
 
@@ -353,10 +351,7 @@ void Vael::field_cancelled(vorn::Window& window, vorn::Context<Vael>& cx)
     state_->launcher = LauncherState::Resting;
     state_->send_failure.reset();
     dismiss(cx);
-    auto owner = state_->workspace.upgrade();
-    if (auto* input = window.input(); owner && input) {
-        input->focus(owner->read(cx).focus_handle(), cx);
-    }
+    state_->host->take_focus(window, cx);
 }
 
 }  // namespace workspace::vael

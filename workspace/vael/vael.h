@@ -48,9 +48,6 @@ struct Drawn;
 namespace vorn {
 class AnyElement;
 }  // namespace vorn
-namespace workspace {
-class Workspace;
-}  // namespace workspace
 namespace workspace::connection {
 class Connection;
 class RequestError;
@@ -59,6 +56,7 @@ namespace workspace::local {
 class LocalStore;
 }  // namespace workspace::local
 namespace workspace::vael {
+class Host;
 struct Spotlight;
 }  // namespace workspace::vael
 namespace workspace::vael::afloat {
@@ -123,10 +121,11 @@ enum class LauncherState : std::uint8_t { Resting, Hovered, Left };
 class Vael {
 public:
     Vael(connection::Connection connection, local::LocalStore store, std::optional<realtime::Realtime> realtime,
-         vorn::WeakEntity<Workspace> workspace, vorn::Window& window, vorn::Context<Vael>& cx);
+         std::shared_ptr<Host> host, vorn::Window& window, vorn::Context<Vael>& cx);
 
     Shown shows() const;
-    vorn::WeakEntity<Workspace> const& workspace() const;
+    // What the companion asks of the workspace it belongs to.
+    std::shared_ptr<Host> const& host() const;
     // The main window the companion was made in, for its whole life.
     vorn::AnyWindowHandle const& app_window() const;
     // Whether the companion has its floating window now.

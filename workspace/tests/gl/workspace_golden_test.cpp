@@ -819,7 +819,7 @@ TEST_F(CompanionGolden, APassageBeingDraggedOver)
             return e.drag_on(*drag, whole * 11 / 20, false, ec);
         });
         ASSERT_TRUE(dragged);
-        auto const fence = guidance::demonstration::Fence::of(w, window, c);
+        auto const fence = guidance::demonstration::Fence::of(w.vael_context(window, c));
         companion->update(c, [&](vael::Vael& v, vorn::Context<vael::Vael>& vc) {
             vael::VaelTestView::of(v).walkthrough = guidance::begin(api::vael::context::Guidance{.capability = api::vael::context::Capability::rewrite}, true, fence,
                                             "project-salt-road");

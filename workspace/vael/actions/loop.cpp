@@ -12,7 +12,6 @@
 #include "workspace/vael/start_in.h"
 #include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
-#include "workspace/workspace.h"
 
 namespace workspace::vael {
 
@@ -71,7 +70,7 @@ vorn::Task<Claimed> claim_action(api::vael::ActionId id, connection::Connection 
     co_return util::SharedString(interrupted);
 }
 
-vorn::Task<Ended> receipt_for(vorn::WeakEntity<Workspace> workspace, run::Action action, std::optional<api::vael::Claim> claim,
+vorn::Task<Ended> receipt_for(std::shared_ptr<Host> host, run::Action action, std::optional<api::vael::Claim> claim,
                               api::vael::SubmissionMode mode, connection::Connection connection, vorn::AsyncWindowContext cx)
 {
     auto const id = action.id;
@@ -105,11 +104,9 @@ vorn::Task<Ended> receipt_for(vorn::WeakEntity<Workspace> workspace, run::Action
     std::optional<vorn::Task<actions::Carried>> carrying;
     std::optional<std::string> gone;
     auto reached = cx.update([&](vorn::Window& window, vorn::App& app) {
-        auto updated = workspace.update(app, [&](Workspace& w, vorn::Context<Workspace>& c) {
-            carrying = w.carry_out_vael(claim->action, window, c);
-        });
-        if (!updated) {
-            gone = fmt::format("{}", updated.error());
+        carrying = host->carry_out(claim->action, window, app);
+        if (!carrying) {
+            gone = "the workspace went";
         }
     });
     if (!reached) {
@@ -157,10 +154,10 @@ vorn::Task<Ended> receipt_for(vorn::WeakEntity<Workspace> workspace, run::Action
 void Vael::carry_out(run::Action action, std::optional<api::vael::Claim> claim, vorn::Window& window, vorn::Context<Vael>& cx)
 {
     auto const mode = state_->turn ? state_->turn->mode : api::vael::SubmissionMode::act;
-    state_->carry_out_task = cx.spawn_in(window, [workspace = state_->workspace, action = std::move(action), claim = std::move(claim), mode,
+    state_->carry_out_task = cx.spawn_in(window, [host = state_->host, action = std::move(action), claim = std::move(claim), mode,
                                           connection = state_->connection](vorn::WeakEntity<Vael> self,
                                                                    vorn::AsyncWindowContext async) mutable -> vorn::Task<void> {
-        auto ended = co_await receipt_for(std::move(workspace), std::move(action), std::move(claim), mode, std::move(connection), async);
+        auto ended = co_await receipt_for(std::move(host), std::move(action), std::move(claim), mode, std::move(connection), async);
         bool applied = false;
         (void)async.update([&](vorn::Window&, vorn::App& app) {
             applied = self.update(app, [&](Vael& vael, vorn::Context<Vael>& c) { vael.action_ended(std::move(ended), c); }).has_value();

@@ -1,13 +1,9 @@
 #include "workspace/vael/dock/placement.h"
 #include "workspace/vael/state.h"
 
-#include "workspace/side_panel/beside.h"
 #include "ui/vael_target.h"
 #include "vorn/elements/div.h"
-#include "workspace/navigation/history.h"
-#include "workspace/navigation/place.h"
 #include "workspace/vael/vael.h"
-#include "workspace/workspace.h"
 
 namespace workspace::vael {
 
@@ -36,17 +32,9 @@ vorn::AnyElement Vael::place_dock(vorn::AnyElement content, vorn::Window& window
     float const rem = window.rem_size().value;
     dock::Beside beside;
     bool canvas = false;
-    if (auto owner = state_->workspace.upgrade()) {
-        Workspace const& w = owner->read(app);
-        auto const& place = w.history().current;
-        canvas = place.is<navigation::Place::Canvas>();
-        beside.page = place.is<navigation::Place::Page>();
-        beside.minimal_page = w.minimal_mode && w.open_view().has_value();
-        auto const& panel = w.beside().read(app);
-        if (panel.shown) {
-            float const drawn = panel.width.effective(side_panel::resize::bounds_in(window, panel.sidebar_open));
-            beside.panel_width = drawn * panel.motion.progress(app.background_executor().now());
-        }
+    if (auto const around = state_->host->surroundings(window, app)) {
+        beside = around->beside;
+        canvas = around->canvas;
     }
     return vorn::into_any_element(vorn::div()
                                       .id("vael-dock")

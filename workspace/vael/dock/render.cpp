@@ -17,9 +17,9 @@
 #include "workspace/vael/dock/frames.h"
 #include "workspace/vael/dock/listener.h"
 #include "workspace/vael/dock/placement.h"
+#include "workspace/vael/menu.h"
 #include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
-#include "workspace/workspace.h"
 
 namespace workspace::vael {
 
@@ -108,12 +108,26 @@ bool Vael::menu_open(vorn::App const& app) const
         auto overlay = state_->afloat->overlay.upgrade();
         return overlay && overlay->read(app).menu_is_open();
     }
-    auto owner = state_->workspace.upgrade();
-    if (!owner) {
-        return false;
+    return state_->host->shows_menu(app);
+}
+
+void Vael::open_menu(vorn::Window& window, vorn::Context<Vael>& cx)
+{
+    auto const all = ui::vael_target::VaelTargets::all_on_screen("vael.pointer", window, cx);
+    if (all.size() != 1) {
+        return;
     }
-    auto const* open = owner->read(app).menu_owner();
-    return open && open->is<menus::MenuOwner::Vael>();
+    menu::Flags const flags{state_->follows, state_->watches_voice, state_->following.page.has_value(), state_->stays_on_top};
+    // Afloat, the menu opens in the floating window, which the press came from.
+    if (state_->afloat) {
+        if (auto overlay = state_->afloat->overlay.upgrade()) {
+            overlay->update(cx, [&](afloat::Overlay& o, vorn::Context<afloat::Overlay>& c) {
+                o.open_vael_menu(flags.stays_on_top, all.front(), window, c);
+            });
+            return;
+        }
+    }
+    state_->host->open_menu(all.front(), flags, window, cx);
 }
 
 vorn::AnyElement Vael::render(vorn::Window& window, vorn::Context<Vael>& cx)

@@ -10,17 +10,20 @@
 #include "workspace/vael/guidance/instructions.h"
 #include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
-#include "workspace/workspace.h"
+#include "workspace/vael/guidance/glance.h"
 
 namespace workspace::vael {
 
 void Vael::follow_walkthrough(vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    auto owner = state_->workspace.upgrade();
-    if (!owner || !state_->walkthrough || state_->walkthrough->status != guidance::Status::running || state_->walkthrough->demonstration) {
+    if (!state_->walkthrough || state_->walkthrough->status != guidance::Status::running || state_->walkthrough->demonstration) {
         return;
     }
-    auto pointer = guidance::instructions::choose(state_->walkthrough->guidance, owner->read(cx).vael_glance(window, cx));
+    auto glance = state_->host->glance(window, cx);
+    if (!glance) {
+        return;
+    }
+    auto pointer = guidance::instructions::choose(state_->walkthrough->guidance, *glance);
     // An unchanged pointer redraws nothing: the look runs after every frame.
     if (pointer.instruction == state_->walkthrough->text && pointer.target == state_->walkthrough->target) {
         return;
@@ -61,11 +64,7 @@ void Vael::take_guidance(api::vael::context::Guidance guidance, vorn::Window& wi
             state_->spotlight = Spotlight{*state_->walkthrough->target, util::SharedString(state_->walkthrough->text), std::nullopt};
         }
     } else {
-        auto owner = state_->workspace.upgrade();
-        api::vael::context::Context context;
-        if (owner) {
-            context = owner->read(cx).vael_context(window, cx);
-        }
+        auto context = state_->host->context(window, cx).value_or(api::vael::context::Context{});
         bool const compact = std::ranges::any_of(context.targets, [](auto const& t) { return t.id == "editor.compact" && t.ready; });
         // Demonstrations are played from their recipes; a capability without one is guided.
         bool const plays = guidance::demonstrates(guidance, compact) && guidance::demonstration::playable(guidance);

@@ -6,7 +6,6 @@
 #include "vorn/elements/canvas.h"
 #include "vorn/window/window.h"
 #include "workspace/vael/vael.h"
-#include "workspace/workspace.h"
 
 namespace workspace::vael {
 
@@ -118,22 +117,19 @@ vorn::AnyElement press_listener(F listener)
 
 }  // namespace
 
-vorn::Div protect(vorn::Div root, vorn::Context<Workspace>& cx)
+vorn::Div protect(vorn::Div root, vorn::WeakEntity<Vael> const& vael)
 {
-    auto self = cx.weak_entity();
-    auto holds_key = [self](vorn::KeyDownEvent const& event, vorn::Window& window, vorn::App& app) {
-        auto owner = self.upgrade();
-        auto companion = owner ? owner->read(app).vael() : std::nullopt;
+    auto holds_key = [vael](vorn::KeyDownEvent const& event, vorn::Window& window, vorn::App& app) {
+        auto companion = vael.upgrade();
         if (companion && companion->read(app).holds_key(event.keystroke.key, window.focused(), app)) {
             app.stop_propagation();
         }
     };
-    auto holds_press = [self](vorn::MouseDownEvent const& event, vorn::DispatchPhase phase, vorn::Window& window, vorn::App& app) {
+    auto holds_press = [vael](vorn::MouseDownEvent const& event, vorn::DispatchPhase phase, vorn::Window& window, vorn::App& app) {
         if (phase != vorn::DispatchPhase::Capture) {
             return;
         }
-        auto owner = self.upgrade();
-        auto companion = owner ? owner->read(app).vael() : std::nullopt;
+        auto companion = vael.upgrade();
         if (!companion) {
             return;
         }
@@ -150,15 +146,13 @@ vorn::Div protect(vorn::Div root, vorn::Context<Workspace>& cx)
     return std::move(root).capture_key_down(std::move(holds_key)).child(press_listener(holds_press));
 }
 
-vorn::Div hold_beneath_title_bar(vorn::Div root, vorn::Context<Workspace>& cx)
+vorn::Div hold_beneath_title_bar(vorn::Div root, vorn::WeakEntity<Vael> const& vael)
 {
-    auto holds_press = [self = cx.weak_entity()](vorn::MouseDownEvent const& event, vorn::DispatchPhase phase, vorn::Window& window,
-                                                 vorn::App& app) {
+    auto holds_press = [vael](vorn::MouseDownEvent const& event, vorn::DispatchPhase phase, vorn::Window& window, vorn::App& app) {
         if (phase != vorn::DispatchPhase::Bubble || !on_bare_title_bar(window)) {
             return;
         }
-        auto owner = self.upgrade();
-        auto companion = owner ? owner->read(app).vael() : std::nullopt;
+        auto companion = vael.upgrade();
         if (companion && companion->read(app).holds_press(event.position, ui::vael_target::VaelTargets::on_screen(window, app))) {
             app.stop_propagation();
         }

@@ -8,9 +8,6 @@
 #include "vorn/app/app.h"
 #include "vorn/elements/div.h"
 
-namespace workspace {
-class Workspace;
-}  // namespace workspace
 namespace workspace::vael {
 class Vael;
 }  // namespace workspace::vael
@@ -22,11 +19,12 @@ namespace workspace::vael::guidance::protection {
 vorn::Subscription hold_keys(vorn::Window& window, vorn::WeakEntity<Vael> vael, vorn::App& app);
 
 // Applied to the workspace's root element on every frame, before its children: a key-down
-// listener of the capture phase and, for the frame, a window mouse-down listener.
-vorn::Div protect(vorn::Div root, vorn::Context<Workspace>& cx);
+// listener of the capture phase and, for the frame, a window mouse-down listener. Both hold
+// nothing back when the workspace has no companion (an empty `vael`).
+vorn::Div protect(vorn::Div root, vorn::WeakEntity<Vael> const& vael);
 // Applied after the root's children. A press on the window's own title bar passes the capture
 // phase, since the bar moves the window from it; the bar lies over the workspace's top band, so
 // the press then stops before any control of the workspace beneath it takes it.
-vorn::Div hold_beneath_title_bar(vorn::Div root, vorn::Context<Workspace>& cx);
+vorn::Div hold_beneath_title_bar(vorn::Div root, vorn::WeakEntity<Vael> const& vael);
 
 }  // namespace workspace::vael::guidance::protection

@@ -1,7 +1,7 @@
 #pragma once
 
-// A companion entity over a real store in a test window, without a workspace: the store, the
-// window and the handles a test of the entity reads and updates it through.
+// A companion entity over a real store in a test window, without a workspace (its host answers as
+// none): the store, the window and the handles a test of the entity reads and updates it through.
 
 #include <memory>
 #include <optional>
@@ -14,6 +14,7 @@
 #include "workspace/account/tests/signed_in_fixture.h"
 #include "workspace/connection/connection.h"
 #include "workspace/local/local_store.h"
+#include "workspace/vael/tests/fake_host.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael::fixture {
@@ -44,7 +45,7 @@ protected:
         connection.emplace(connect());
         vael = cx->update_window(*window, [&](vorn::Window& w, vorn::App& app) {
                      return app.new_entity<Vael>([&](vorn::Context<Vael>& c) {
-                         return Vael(*connection, local(), std::nullopt, vorn::WeakEntity<Workspace>{}, w, c);
+                         return Vael(*connection, local(), std::nullopt, host, w, c);
                      });
                  });
     }
@@ -67,6 +68,7 @@ protected:
     std::optional<connection::Connection> connection;
     std::shared_ptr<vorn::TestPlatformWindow> platform;
     std::optional<vorn::AnyWindowHandle> window;
+    std::shared_ptr<FakeHost> host = std::make_shared<FakeHost>();
     std::optional<vorn::Entity<Vael>> vael;
 };
 

@@ -1,9 +1,12 @@
 // The companion entity over a real store: the settings it reads at construction, keeping the
-// conversation, and what the dock shows against the field's cancel and Escape.
+// conversation, the receipts it hands its host, and what the dock shows against the field's
+// cancel and Escape.
 
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +91,36 @@ TEST_F(VaelTest, KeepingTheConversationWritesOnlyANewId)
     });
     EXPECT_EQ(kept(conversation_key()), "written elsewhere");
     EXPECT_TRUE(read([](Vael const& v) { return VaelTestView::of(v).kept_conversation.confirmed; }));
+}
+
+// The workspace reads again after each receipt of the followed turn, told which actions the
+// service carried out itself (their page change the open editor has not seen); with no turn
+// followed nothing is read again.
+TEST_F(VaelTest, ReceiptsGoToTheHostMarkedByWhoCarriedTheActionOut)
+{
+    make();
+    namespace run = api::vael::run;
+    auto action = [](std::string id, run::Executor executor) {
+        run::Action made;
+        made.id = api::vael::ActionId{std::move(id)};
+        made.executor = executor;
+        return made;
+    };
+    auto receipt = [](std::string id) {
+        return run::Receipt{api::vael::ActionId{std::move(id)}, run::Outcome::succeeded, run::ActionResult::nothing("Done.")};
+    };
+    update([&](Vael& v, vorn::Window&, vorn::Context<Vael>& c) {
+        v.refresh_for({receipt("a1")}, c);
+        auto& turn = VaelTestView::of(v).turn.emplace("t1", api::vael::SubmissionMode::act);
+        turn.actions = {action("a1", run::Executor::client), action("a2", run::Executor::application)};
+        // "a3" is not one of the turn's actions: the desktop is not told it ran on the service.
+        v.refresh_for({receipt("a2"), receipt("a1"), receipt("a3")}, c);
+    });
+    std::vector<std::pair<std::string, bool>> refreshed;
+    for (auto const& r : host->refreshed) {
+        refreshed.emplace_back(r.action_id, r.service_side);
+    }
+    EXPECT_EQ(refreshed, (std::vector<std::pair<std::string, bool>>{{"a2", true}, {"a1", false}, {"a3", false}}));
 }
 
 TEST_F(VaelTest, TheMessageField)

@@ -8,7 +8,7 @@
 #include "workspace/vael/guidance/demonstration/flow.h"
 #include "workspace/vael/guidance/walkthrough.h"
 #include "workspace/vael/vael.h"
-#include "workspace/workspace.h"
+#include "workspace/vael/host/host.h"
 
 namespace workspace::vael::guidance::demonstration {
 
@@ -126,11 +126,10 @@ Acted requesting(Flow flow, Act act)
 
 Acted navigating(Flow flow, Destination destination, std::optional<std::string> section)
 {
-    using Navigated = vorn::Task<std::expected<api::vael::run::ActionResult, Workspace::VaelRefusal>>;
+    using Navigated = vorn::Task<actions::Carried>;
     auto started = flow.window().update([&](vorn::Window& window, vorn::App& app) -> std::optional<Navigated> {
         auto companion = flow.vael().upgrade();
-        auto owner = flow.workspace().upgrade();
-        if (!companion || !owner) {
+        if (!companion) {
             return std::nullopt;
         }
         api::vael::command::Navigation navigation{.destination = destination, .section = std::move(section)};
@@ -138,7 +137,7 @@ Acted navigating(Flow flow, Destination destination, std::optional<std::string> 
         if (walkthrough && walkthrough->demonstration) {
             navigation.project_id = walkthrough->demonstration->project;
         }
-        return owner->update(app, [&](Workspace& w, vorn::Context<Workspace>& cx) { return w.vael_navigate(navigation, window, cx); });
+        return flow.host().navigate(navigation, window, app);
     });
     if (!started || !*started) {
         co_return std::unexpected(stopped(started ? "Vael or the workspace went" : started.error().message()));
@@ -164,11 +163,11 @@ Acted Flow::go(Destination destination, std::optional<std::string> section) cons
 Outcome<> Flow::expect_as_now() const
 {
     auto taken = window_.update([&](vorn::Window& window, vorn::App& app) -> Outcome<> {
-        auto owner = workspace_.upgrade();
-        if (!owner) {
+        auto context = host_->context(window, app);
+        if (!context) {
             return std::unexpected(stopped("the workspace went"));
         }
-        auto fence = Fence::of(owner->read(app), window, app);
+        auto fence = Fence::of(*context);
         auto kept = vael_.update(app, [&](Vael& v, vorn::Context<Vael>&) {
             if (v.walkthrough() && v.walkthrough()->demonstration) {
                 v.walkthrough()->demonstration->fence = std::move(fence);

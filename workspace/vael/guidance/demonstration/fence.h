@@ -5,15 +5,6 @@
 
 #include "api/vael/context.h"
 
-namespace vorn {
-class App;
-class Window;
-}  // namespace vorn
-
-namespace workspace {
-class Workspace;
-}  // namespace workspace
-
 namespace workspace::vael::guidance::demonstration {
 
 // The place a demonstration expects to act on: the route and the open page at its revision. A
@@ -25,7 +16,6 @@ struct Fence {
     std::optional<std::string> revision;
 
     static Fence of(api::vael::context::Context const& context);
-    static Fence of(Workspace const& workspace, vorn::Window const& window, vorn::App const& app);
 
     friend bool operator==(Fence const&, Fence const&) = default;
 };

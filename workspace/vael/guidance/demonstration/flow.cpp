@@ -7,7 +7,7 @@
 #include "workspace/vael/guidance/demonstration/fence.h"
 #include "workspace/vael/guidance/walkthrough.h"
 #include "workspace/vael/vael.h"
-#include "workspace/workspace.h"
+#include "workspace/vael/host/host.h"
 
 namespace workspace::vael::guidance::demonstration {
 
@@ -129,21 +129,24 @@ vorn::Duration reading_time(std::string_view caption)
 Outcome<Glance> Flow::glance() const
 {
     auto looked = window_.update([&](vorn::Window& window, vorn::App& app) -> Outcome<Glance> {
-        auto owner = workspace_.upgrade();
+        auto context = host_->context(window, app);
         auto companion = vael_.upgrade();
-        if (!owner || !companion) {
-            return std::unexpected(stopped(owner ? "Vael went" : "the workspace went"));
+        if (!context || !companion) {
+            return std::unexpected(stopped(context ? "Vael went" : "the workspace went"));
         }
-        auto const& workspace = owner->read(app);
         auto const* walkthrough = companion->read(app).walkthrough();
-        if (walkthrough && walkthrough->demonstration && walkthrough->demonstration->fence != Fence::of(workspace, window, app)) {
+        if (walkthrough && walkthrough->demonstration && walkthrough->demonstration->fence != Fence::of(*context)) {
             return std::unexpected(say(sentences::changed));
         }
         // A frame that redraws only the views that changed (a dialog's list opening) leaves the
         // window's targets as the last full frame recorded them; the next frame draws every view,
         // so that the looks that follow see what is on screen.
         window.refresh();
-        return workspace.vael_glance(window, app);
+        auto looked = host_->glance(window, app);
+        if (!looked) {
+            return std::unexpected(stopped("the workspace went"));
+        }
+        return std::move(*looked);
     });
     if (!looked) {
         return std::unexpected(stopped(looked.error().message()));
@@ -182,8 +185,8 @@ Outcome<bool> Flow::in_page() const
 bool Flow::in_project() const
 {
     auto named = window_.update([&](vorn::Window& window, vorn::App& app) {
-        auto owner = workspace_.upgrade();
-        return owner && owner->read(app).vael_context(window, app).project_id.has_value();
+        auto context = host_->context(window, app);
+        return context && context->project_id.has_value();
     });
     return named && *named;
 }

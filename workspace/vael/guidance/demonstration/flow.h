@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <expected>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,10 +23,8 @@
 #include "workspace/vael/guidance/demonstration/scene.h"
 #include "workspace/vael/guidance/glance.h"
 
-namespace workspace {
-class Workspace;
-}  // namespace workspace
 namespace workspace::vael {
+class Host;
 class Vael;
 }  // namespace workspace::vael
 
@@ -68,8 +67,8 @@ using Selection = std::pair<std::uint32_t, std::uint32_t>;
 
 class Flow {
 public:
-    Flow(vorn::WeakEntity<Vael> vael, vorn::WeakEntity<Workspace> workspace, vorn::AsyncWindowContext window)
-        : vael_(std::move(vael)), workspace_(std::move(workspace)), window_(std::move(window))
+    Flow(vorn::WeakEntity<Vael> vael, std::shared_ptr<Host> host, vorn::AsyncWindowContext window)
+        : vael_(std::move(vael)), host_(std::move(host)), window_(std::move(window))
     {
     }
 
@@ -114,7 +113,7 @@ public:
     [[nodiscard]] Outcome<> expect_as_now() const;
 
     vorn::WeakEntity<Vael> const& vael() const { return vael_; }
-    vorn::WeakEntity<Workspace> const& workspace() const { return workspace_; }
+    Host& host() const { return *host_; }
     vorn::AsyncWindowContext const& window() const { return window_; }
 
     // The demonstration's title, the default of every caption; set by the player.
@@ -125,7 +124,7 @@ public:
 
 private:
     vorn::WeakEntity<Vael> vael_;
-    vorn::WeakEntity<Workspace> workspace_;
+    std::shared_ptr<Host> host_;
     vorn::AsyncWindowContext window_;
 };
 

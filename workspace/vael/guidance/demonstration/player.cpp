@@ -17,7 +17,7 @@ using guidance::demonstration::Flow;
 using guidance::demonstration::Outcome;
 
 struct Start {
-    vorn::WeakEntity<Workspace> workspace;
+    std::shared_ptr<Host> host;
     api::vael::context::Guidance guidance;
     std::uint64_t completed = 0;
 };
@@ -34,7 +34,7 @@ Acted playing(vorn::WeakEntity<Vael> self, vorn::AsyncWindowContext window)
         if (!v.walkthrough() || !v.walkthrough()->demonstration) {
             return std::optional<Start>();
         }
-        return Start{v.workspace(), v.walkthrough()->demonstration->guidance, v.walkthrough()->demonstration->steps_completed};
+        return Start{v.host(), v.walkthrough()->demonstration->guidance, v.walkthrough()->demonstration->steps_completed};
     });
     if (!read || !*read) {
         co_return std::unexpected(demonstration::stopped(read ? "Vael went" : read.error().message()));
@@ -43,7 +43,7 @@ Acted playing(vorn::WeakEntity<Vael> self, vorn::AsyncWindowContext window)
         co_return std::unexpected(util::SharedString::from_static(demonstration::sentences::closed));
     }
     Start start = std::move(***read);
-    Flow flow(self, start.workspace, window);
+    Flow flow(self, start.host, window);
     if (auto ready = co_await demonstration::recipes::prepare(flow, start.guidance.capability); !ready) {
         co_return ready;
     }

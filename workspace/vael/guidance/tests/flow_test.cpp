@@ -79,14 +79,15 @@ protected:
     void demonstrate()
     {
         with_vael([&](Vael& v, vorn::Window& window, vorn::Context<Vael>& c) {
-            auto const fence = Fence::of(workspace->read(c), window, c);
+            auto const fence = Fence::of(workspace->read(c).vael_context(window, c));
             VaelTestView::of(v).walkthrough = begin(Guidance{.capability = Capability::appearance}, true, fence, "project-salt-road");
         });
     }
 
     Flow flow()
     {
-        Flow made(companion->downgrade(), workspace->downgrade(), vorn::AsyncWindowContext(cx->to_async(), *window_handle));
+        auto host = cx->read_entity(*companion, [](Vael const& v, vorn::App&) { return v.host(); });
+        Flow made(companion->downgrade(), std::move(host), vorn::AsyncWindowContext(cx->to_async(), *window_handle));
         made.title = util::SharedString::from_static("Writing appearance");
         made.step = 1;
         made.steps = 4;

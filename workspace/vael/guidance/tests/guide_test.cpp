@@ -83,7 +83,7 @@ TEST_F(GuideTest, ACapabilityWithARecipeIsPlayedAndAnEmptyRecipePlaysToCompletio
 
     // Search demonstrates nothing: played, it is complete at once.
     with_vael([&](Vael& v, vorn::Window& window, vorn::Context<Vael>& c) {
-        auto const fence = demonstration::Fence::of(workspace->read(c), window, c);
+        auto const fence = demonstration::Fence::of(workspace->read(c).vael_context(window, c));
         VaelTestView::of(v).walkthrough = begin(Guidance{.capability = Capability::search}, true, fence, std::nullopt);
         v.play_demonstration(window, c);
     });

@@ -50,7 +50,7 @@ protected:
     Played play(Guidance guidance, std::optional<vorn::Duration> silence = std::nullopt)
     {
         with_vael([&](Vael& v, vorn::Window& window, vorn::Context<Vael>& c) {
-            auto const fence = Fence::of(workspace->read(c), window, c);
+            auto const fence = Fence::of(workspace->read(c).vael_context(window, c));
             VaelTestView::of(v).walkthrough = guidance::begin(guidance, true, fence, project);
             v.play_demonstration(window, c);
         });

@@ -7,7 +7,7 @@
 #include "workspace/vael/guidance/demonstration/flow.h"
 #include "workspace/vael/guidance/walkthrough.h"
 #include "workspace/vael/vael.h"
-#include "workspace/workspace.h"
+#include "workspace/vael/host/host.h"
 
 namespace workspace::vael::guidance::demonstration {
 
@@ -90,11 +90,10 @@ Acted selecting(Flow flow, std::uint32_t from, std::uint32_t to, bool animated)
 Outcome<vorn::Entity<editor::Editor>> Flow::editor() const
 {
     auto found = window_.update([&](vorn::Window&, vorn::App& app) -> Outcome<vorn::Entity<editor::Editor>> {
-        auto owner = workspace_.upgrade();
-        if (!owner) {
+        if (!host_->present()) {
             return std::unexpected(stopped("the workspace went"));
         }
-        auto editor = owner->read(app).vael_editor(app);
+        auto editor = host_->editor(app);
         if (!editor) {
             return std::unexpected(say(sentences::no_editor));
         }
@@ -109,8 +108,7 @@ Outcome<vorn::Entity<editor::Editor>> Flow::editor() const
 std::optional<api::vael::context::Document> Flow::document() const
 {
     auto found = window_.update([&](vorn::Window&, vorn::App& app) -> std::optional<api::vael::context::Document> {
-        auto owner = workspace_.upgrade();
-        return owner ? owner->read(app).vael_document(app) : std::nullopt;
+        return host_->document(app);
     });
     return found ? std::move(*found) : std::nullopt;
 }

@@ -1,0 +1,169 @@
+#include "workspace/vael/host/workspace_host.h"
+
+#include <utility>
+
+#include "api/vael/context.h"
+#include "editor/editor.h"
+#include "workspace/menus/menus.h"
+#include "workspace/navigation/history.h"
+#include "workspace/navigation/place.h"
+#include "workspace/side_panel/beside.h"
+#include "workspace/vael/chats.h"
+#include "workspace/vael/guidance/glance.h"
+#include "workspace/vael/host/host.h"
+#include "workspace/vael/menu.h"
+#include "workspace/workspace.h"
+#include "workspace/writing_view/writing_view.h"
+
+namespace workspace::vael {
+
+namespace {
+
+// The task an update of the workspace started; none when the workspace was released.
+template <typename Updated>
+std::optional<vorn::Task<actions::Carried>> started(Updated updated)
+{
+    if (!updated) {
+        return std::nullopt;
+    }
+    return std::move(*updated);
+}
+
+class WorkspaceHost final : public Host {
+public:
+    explicit WorkspaceHost(vorn::WeakEntity<Workspace> workspace) : workspace_(std::move(workspace)) {}
+
+    bool present() const override { return workspace_.upgrade().has_value(); }
+
+    std::optional<api::vael::context::Context> context(vorn::Window const& window, vorn::App const& app) const override
+    {
+        auto owner = workspace_.upgrade();
+        if (!owner) {
+            return std::nullopt;
+        }
+        return owner->read(app).vael_context(window, app);
+    }
+
+    std::optional<api::vael::context::Document> document(vorn::App const& app) const override
+    {
+        auto owner = workspace_.upgrade();
+        return owner ? owner->read(app).vael_document(app) : std::nullopt;
+    }
+
+    std::optional<vorn::Entity<editor::Editor>> editor(vorn::App const& app) const override
+    {
+        auto owner = workspace_.upgrade();
+        return owner ? owner->read(app).vael_editor(app) : std::nullopt;
+    }
+
+    std::optional<std::string> page_id(vorn::App const& app) const override
+    {
+        auto owner = workspace_.upgrade();
+        auto page = owner ? owner->read(app).vael_page(app) : std::nullopt;
+        if (!page) {
+            return std::nullopt;
+        }
+        return page->view.read(app).page().id;
+    }
+
+    std::optional<guidance::instructions::Glance> glance(vorn::Window const& window, vorn::App const& app) const override
+    {
+        auto owner = workspace_.upgrade();
+        if (!owner) {
+            return std::nullopt;
+        }
+        return owner->read(app).vael_glance(window, app);
+    }
+
+    std::optional<Surroundings> surroundings(vorn::Window const& window, vorn::App const& app) const override
+    {
+        auto owner = workspace_.upgrade();
+        if (!owner) {
+            return std::nullopt;
+        }
+        Workspace const& w = owner->read(app);
+        auto const& place = w.history().current;
+        Surroundings around;
+        around.canvas = place.is<navigation::Place::Canvas>();
+        around.beside.page = place.is<navigation::Place::Page>();
+        around.writing_record = place.is<navigation::Place::WritingRecord>();
+        around.beside.minimal_page = w.minimal_mode && w.open_view().has_value();
+        auto const& panel = w.beside().read(app);
+        if (panel.shown) {
+            float const drawn = panel.width.effective(side_panel::resize::bounds_in(window, panel.sidebar_open));
+            around.beside.panel_width = drawn * panel.motion.progress(app.background_executor().now());
+        }
+        return around;
+    }
+
+    bool shows_menu(vorn::App const& app) const override
+    {
+        auto owner = workspace_.upgrade();
+        if (!owner) {
+            return false;
+        }
+        auto const* open = owner->read(app).menu_owner();
+        return open && open->is<menus::MenuOwner::Vael>();
+    }
+
+    std::optional<vorn::Task<actions::Carried>> carry_out(api::vael::run::Action const& action, vorn::Window& window,
+                                                          vorn::App& app) override
+    {
+        return started(
+            workspace_.update(app, [&](Workspace& w, vorn::Context<Workspace>& c) { return w.carry_out_vael(action, window, c); }));
+    }
+
+    std::optional<vorn::Task<actions::Carried>> navigate(api::vael::command::Navigation const& navigation, vorn::Window& window,
+                                                         vorn::App& app) override
+    {
+        return started(
+            workspace_.update(app, [&](Workspace& w, vorn::Context<Workspace>& c) { return w.vael_navigate(navigation, window, c); }));
+    }
+
+    void refresh_after(api::vael::run::Receipt const& receipt, bool service_side, vorn::App& app) override
+    {
+        (void)workspace_.update(app, [&](Workspace& w, vorn::Context<Workspace>& c) { w.refresh_after_vael(receipt, service_side, c); });
+    }
+
+    void show_draft(std::string_view key, std::string_view text, api::vael::run::DariVuzar const& page, vorn::App& app) override
+    {
+        (void)workspace_.update(app, [&](Workspace& w, vorn::Context<Workspace>& c) { w.show_vael_draft(key, text, page, c); });
+    }
+
+    void open_menu(vorn::Bounds<vorn::Pixels> figure, menu::Flags const& flags, vorn::Window& window, vorn::App& app) override
+    {
+        (void)workspace_.update(app, [&](Workspace& w, vorn::Context<Workspace>& c) { w.open_vael_menu(figure, flags, window, c); });
+    }
+
+    void take_focus(vorn::Window& window, vorn::App& app) override
+    {
+        auto owner = workspace_.upgrade();
+        if (auto* input = window.input(); owner && input) {
+            input->focus(owner->read(app).focus_handle(), app);
+        }
+    }
+
+    void redraw(vorn::App& app) override
+    {
+        (void)workspace_.update(app, [](Workspace&, vorn::Context<Workspace>& c) { c.notify(); });
+    }
+
+    vorn::Task<std::expected<void, std::unique_ptr<actions::Refused>>> open_chat(
+        vorn::AsyncWindowContext cx, std::string project, std::string session_id,
+        std::optional<api::chat_sessions::ChatSessionWithMessages> opened) override
+    {
+        return chats::open_beside_page(workspace_, std::move(cx), std::move(project), std::move(session_id), std::move(opened));
+    }
+
+private:
+    vorn::WeakEntity<Workspace> workspace_;
+};
+
+}  // namespace
+
+std::shared_ptr<Host> workspace_host(vorn::WeakEntity<Workspace> workspace)
+{
+    return std::make_shared<WorkspaceHost>(std::move(workspace));
+}
+
+}  // namespace workspace::vael
