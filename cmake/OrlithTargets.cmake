@@ -162,21 +162,16 @@ function(orlith_path_definitions)
   set_property(SOURCE ${arg_FILES} APPEND PROPERTY COMPILE_DEFINITIONS ${definitions})
 endfunction()
 
-# orlith_benchmark(name SOURCES ... DEPENDS ...): a Google Benchmark program in bench/.
+# orlith_benchmark(name SOURCES ... DEPENDS ...): a Google Benchmark program in bench/. It links the
+# libraries whose code it measures (DEPENDS) rather than compiling their files again: the release
+# build has them already, optimised as they ship, and a file compiled into a program costs a
+# second optimised compile of the same code.
 function(orlith_benchmark name)
   cmake_parse_arguments(arg "" "" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name} ${arg_SOURCES})
   target_link_libraries(${name} PRIVATE ${arg_DEPENDS} bench_paths benchmark::benchmark benchmark::benchmark_main)
   orlith_warnings(${name})
   orlith_precompiled_from(${name} bench_headers)
-  # A library's file compiled into the program is written against its own includes alone.
-  foreach(source IN LISTS arg_SOURCES)
-    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} OUTPUT_VARIABLE path)
-    cmake_path(IS_PREFIX CMAKE_CURRENT_SOURCE_DIR ${path} NORMALIZE own)
-    if(NOT own)
-      set_source_files_properties(${source} TARGET_DIRECTORY ${name} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-    endif()
-  endforeach()
 endfunction()
 
 # orlith_fuzzer(name SOURCES ... DEPENDS ... [LINKS ...]): a libFuzzer target in fuzz/. Its sources
@@ -194,6 +189,22 @@ function(orlith_fuzzer name)
   orlith_precompiled_from(${name} fuzz_headers)
   set_property(GLOBAL APPEND PROPERTY ORLITH_FUZZERS ${name})
   set_property(GLOBAL APPEND PROPERTY ORLITH_FUZZED ${arg_DEPENDS})
+endfunction()
+
+# orlith_fuzz_objects(name SOURCES ... DEPENDS ...): library files that several fuzz targets take
+# without their library, compiled once for all of them as a target's own files are (coverage
+# instrumentation, unity batches, the targets' precompiled headers); a target lists
+# $<TARGET_OBJECTS:name> among its SOURCES. DEPENDS give the include paths and definitions.
+function(orlith_fuzz_objects name)
+  cmake_parse_arguments(arg "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_library(${name} OBJECT ${arg_SOURCES})
+  target_link_libraries(${name} PRIVATE ${arg_DEPENDS})
+  # At compile time this is the coverage instrumentation alone, and the flag the precompiled
+  # headers were made with.
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  orlith_warnings(${name})
+  orlith_unity(${name})
+  orlith_precompiled_from(${name} fuzz_headers)
 endfunction()
 
 # orlith_coverage_finish(): libFuzzer's coverage instrumentation on the libraries a fuzz target
