@@ -84,6 +84,7 @@ function(orlith_tests area)
   endif()
   orlith_warnings(${binary})
   orlith_unity(${binary})
+  set_property(GLOBAL APPEND PROPERTY ORLITH_TEST_BINARIES ${binary})
   if(NOT arg_TIMEOUT)
     set(arg_TIMEOUT 300)
   endif()
@@ -343,6 +344,77 @@ function(orlith_unity target)
   if(ORLITH_UNITY)
     set_property(GLOBAL APPEND PROPERTY ORLITH_UNITY_TARGETS ${target})
   endif()
+endfunction()
+
+# orlith_test_headers_finish(): the test binaries' batches each read GoogleTest's, the standard
+# library's and, above the framework, the framework's headers from source before their first test
+# (a batch of the kit's tests: 11 of its 48 s). One precompiled file of them is made for the
+# binaries that link the framework and one of GoogleTest and the standard library for the others,
+# so that a lower layer's tests see no name of the framework. A binary that precompiles headers of
+# its own (orlith_precompile) keeps them. Runs once at the end of configuring, when every link is
+# known.
+set(ORLITH_TEST_PRECOMPILED
+    algorithm array chrono cstdint expected functional map memory optional span string string_view
+    unordered_map utility variant vector fmt/format.h gtest/gtest.h gmock/gmock.h)
+set(ORLITH_TEST_FRAMEWORK_PRECOMPILED
+    util/log.h vorn/app/app.h vorn/application/test_app_context.h vorn/application/test_platform_window.h
+    vorn/elements/div.h vorn/elements/text.h vorn/window/window.h)
+function(orlith_links_library target library result)
+  set(seen "")
+  set(pending ${target})
+  while(pending)
+    list(POP_FRONT pending current)
+    if(current STREQUAL library)
+      set(${result} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    if(current IN_LIST seen OR NOT TARGET ${current})
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    get_target_property(type ${current} TYPE)
+    set(links "")
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(direct ${current} LINK_LIBRARIES)
+      if(direct)
+        list(APPEND links ${direct})
+      endif()
+    endif()
+    get_target_property(interface ${current} INTERFACE_LINK_LIBRARIES)
+    if(interface)
+      list(APPEND links ${interface})
+    endif()
+    foreach(link IN LISTS links)
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+      if(TARGET ${link})
+        list(APPEND pending ${link})
+      endif()
+    endforeach()
+  endwhile()
+  set(${result} FALSE PARENT_SCOPE)
+endfunction()
+function(orlith_test_headers_finish)
+  get_property(binaries GLOBAL PROPERTY ORLITH_TEST_BINARIES)
+  if(NOT ORLITH_PCH OR NOT binaries)
+    return()
+  endif()
+  orlith_precompiled_headers(test_headers SOURCE ${CMAKE_SOURCE_DIR}/cmake/test_headers.cpp
+                             HEADERS ${ORLITH_TEST_PRECOMPILED} DEPENDS util GTest::gtest GTest::gmock)
+  orlith_precompiled_headers(test_framework_headers SOURCE ${CMAKE_SOURCE_DIR}/cmake/test_headers.cpp
+                             HEADERS ${ORLITH_TEST_PRECOMPILED} ${ORLITH_TEST_FRAMEWORK_PRECOMPILED}
+                             DEPENDS vorn GTest::gtest GTest::gmock)
+  foreach(binary IN LISTS binaries)
+    get_target_property(own ${binary} PRECOMPILE_HEADERS)
+    if(own)
+      continue()
+    endif()
+    orlith_links_library(${binary} vorn framework)
+    if(framework)
+      orlith_precompiled_from(${binary} test_framework_headers)
+    else()
+      orlith_precompiled_from(${binary} test_headers)
+    endif()
+  endforeach()
 endfunction()
 
 # Runs once at the end of configuring, when every file's own properties are known.
