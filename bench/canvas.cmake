@@ -3,18 +3,7 @@
 # drawn area keeps, the spot search of one tray press, and the action rail's placing and connect
 # search of one frame (ICU lower-cases the cards' names); a tick of writing a proposed card in and
 # the cut cards of a request on twelve long cards.
-pkg_check_modules(CANVAS_BENCH_ICU REQUIRED IMPORTED_TARGET icu-uc)
-orlith_benchmark(canvas_bench
-  SOURCES canvas_bench.cpp
-          ${CMAKE_SOURCE_DIR}/workspace/canvas/action_rail.cpp
-          ${CMAKE_SOURCE_DIR}/workspace/canvas/camera.cpp
-          ${CMAKE_SOURCE_DIR}/workspace/canvas/connect.cpp
-          ${CMAKE_SOURCE_DIR}/workspace/canvas/gesture.cpp
-          ${CMAKE_SOURCE_DIR}/workspace/canvas/relations.cpp
-          ${CMAKE_SOURCE_DIR}/workspace/canvas/selection.cpp
-          ${CMAKE_SOURCE_DIR}/workspace/canvas/writing.cpp
-  DEPENDS api PkgConfig::CANVAS_BENCH_ICU)
-target_include_directories(canvas_bench PRIVATE ${CMAKE_SOURCE_DIR})
+orlith_benchmark(canvas_bench SOURCES canvas_bench.cpp DEPENDS workspace)
 
 # The whole canvas drawn in a headless window, its 1,000 cards and 1,500 relations read from the
 # stand-in: a frame at rest, a pan, a wheel step, a drag, the rail's connect panel, and a tick of

@@ -84,6 +84,7 @@ function(orlith_tests area)
   endif()
   orlith_warnings(${binary})
   orlith_unity(${binary})
+  set_property(GLOBAL APPEND PROPERTY ORLITH_TEST_BINARIES ${binary})
   if(NOT arg_TIMEOUT)
     set(arg_TIMEOUT 300)
   endif()
@@ -162,21 +163,16 @@ function(orlith_path_definitions)
   set_property(SOURCE ${arg_FILES} APPEND PROPERTY COMPILE_DEFINITIONS ${definitions})
 endfunction()
 
-# orlith_benchmark(name SOURCES ... DEPENDS ...): a Google Benchmark program in bench/.
+# orlith_benchmark(name SOURCES ... DEPENDS ...): a Google Benchmark program in bench/. It links the
+# libraries whose code it measures (DEPENDS) rather than compiling their files again: the release
+# build has them already, optimised as they ship, and a file compiled into a program costs a
+# second optimised compile of the same code.
 function(orlith_benchmark name)
   cmake_parse_arguments(arg "" "" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name} ${arg_SOURCES})
   target_link_libraries(${name} PRIVATE ${arg_DEPENDS} bench_paths benchmark::benchmark benchmark::benchmark_main)
   orlith_warnings(${name})
   orlith_precompiled_from(${name} bench_headers)
-  # A library's file compiled into the program is written against its own includes alone.
-  foreach(source IN LISTS arg_SOURCES)
-    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} OUTPUT_VARIABLE path)
-    cmake_path(IS_PREFIX CMAKE_CURRENT_SOURCE_DIR ${path} NORMALIZE own)
-    if(NOT own)
-      set_source_files_properties(${source} TARGET_DIRECTORY ${name} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-    endif()
-  endforeach()
 endfunction()
 
 # orlith_fuzzer(name SOURCES ... DEPENDS ... [LINKS ...]): a libFuzzer target in fuzz/. Its sources
@@ -194,6 +190,22 @@ function(orlith_fuzzer name)
   orlith_precompiled_from(${name} fuzz_headers)
   set_property(GLOBAL APPEND PROPERTY ORLITH_FUZZERS ${name})
   set_property(GLOBAL APPEND PROPERTY ORLITH_FUZZED ${arg_DEPENDS})
+endfunction()
+
+# orlith_fuzz_objects(name SOURCES ... DEPENDS ...): library files that several fuzz targets take
+# without their library, compiled once for all of them as a target's own files are (coverage
+# instrumentation, unity batches, the targets' precompiled headers); a target lists
+# $<TARGET_OBJECTS:name> among its SOURCES. DEPENDS give the include paths and definitions.
+function(orlith_fuzz_objects name)
+  cmake_parse_arguments(arg "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_library(${name} OBJECT ${arg_SOURCES})
+  target_link_libraries(${name} PRIVATE ${arg_DEPENDS})
+  # At compile time this is the coverage instrumentation alone, and the flag the precompiled
+  # headers were made with.
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  orlith_warnings(${name})
+  orlith_unity(${name})
+  orlith_precompiled_from(${name} fuzz_headers)
 endfunction()
 
 # orlith_coverage_finish(): libFuzzer's coverage instrumentation on the libraries a fuzz target
@@ -332,6 +344,77 @@ function(orlith_unity target)
   if(ORLITH_UNITY)
     set_property(GLOBAL APPEND PROPERTY ORLITH_UNITY_TARGETS ${target})
   endif()
+endfunction()
+
+# orlith_test_headers_finish(): the test binaries' batches each read GoogleTest's, the standard
+# library's and, above the framework, the framework's headers from source before their first test
+# (a batch of the kit's tests: 11 of its 48 s). One precompiled file of them is made for the
+# binaries that link the framework and one of GoogleTest and the standard library for the others,
+# so that a lower layer's tests see no name of the framework. A binary that precompiles headers of
+# its own (orlith_precompile) keeps them. Runs once at the end of configuring, when every link is
+# known.
+set(ORLITH_TEST_PRECOMPILED
+    algorithm array chrono cstdint expected functional map memory optional span string string_view
+    unordered_map utility variant vector fmt/format.h gtest/gtest.h gmock/gmock.h)
+set(ORLITH_TEST_FRAMEWORK_PRECOMPILED
+    util/log.h vorn/app/app.h vorn/application/test_app_context.h vorn/application/test_platform_window.h
+    vorn/elements/div.h vorn/elements/text.h vorn/window/window.h)
+function(orlith_links_library target library result)
+  set(seen "")
+  set(pending ${target})
+  while(pending)
+    list(POP_FRONT pending current)
+    if(current STREQUAL library)
+      set(${result} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    if(current IN_LIST seen OR NOT TARGET ${current})
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    get_target_property(type ${current} TYPE)
+    set(links "")
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(direct ${current} LINK_LIBRARIES)
+      if(direct)
+        list(APPEND links ${direct})
+      endif()
+    endif()
+    get_target_property(interface ${current} INTERFACE_LINK_LIBRARIES)
+    if(interface)
+      list(APPEND links ${interface})
+    endif()
+    foreach(link IN LISTS links)
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+      if(TARGET ${link})
+        list(APPEND pending ${link})
+      endif()
+    endforeach()
+  endwhile()
+  set(${result} FALSE PARENT_SCOPE)
+endfunction()
+function(orlith_test_headers_finish)
+  get_property(binaries GLOBAL PROPERTY ORLITH_TEST_BINARIES)
+  if(NOT ORLITH_PCH OR NOT binaries)
+    return()
+  endif()
+  orlith_precompiled_headers(test_headers SOURCE ${CMAKE_SOURCE_DIR}/cmake/test_headers.cpp
+                             HEADERS ${ORLITH_TEST_PRECOMPILED} DEPENDS util GTest::gtest GTest::gmock)
+  orlith_precompiled_headers(test_framework_headers SOURCE ${CMAKE_SOURCE_DIR}/cmake/test_headers.cpp
+                             HEADERS ${ORLITH_TEST_PRECOMPILED} ${ORLITH_TEST_FRAMEWORK_PRECOMPILED}
+                             DEPENDS vorn GTest::gtest GTest::gmock)
+  foreach(binary IN LISTS binaries)
+    get_target_property(own ${binary} PRECOMPILE_HEADERS)
+    if(own)
+      continue()
+    endif()
+    orlith_links_library(${binary} vorn framework)
+    if(framework)
+      orlith_precompiled_from(${binary} test_framework_headers)
+    else()
+      orlith_precompiled_from(${binary} test_headers)
+    endif()
+  endforeach()
 endfunction()
 
 # Runs once at the end of configuring, when every file's own properties are known.

@@ -3,8 +3,6 @@ orlith_fuzzer(api_decode_fuzz
   SOURCES api_decode_fuzz.cpp
           ${CMAKE_SOURCE_DIR}/workspace/outline/scenes.cpp
           $<TARGET_OBJECTS:fuzz_realtime_readers>
-          ${CMAKE_SOURCE_DIR}/realtime/link/envelope.cpp
-          ${CMAKE_SOURCE_DIR}/realtime/error.cpp
   DEPENDS api)
 target_include_directories(api_decode_fuzz PRIVATE ${CMAKE_SOURCE_DIR})
 orlith_fuzzer(fuzz_vael_records SOURCES vael_records_fuzz.cpp DEPENDS api)

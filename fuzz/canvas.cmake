@@ -20,8 +20,6 @@ target_include_directories(fuzz_canvas_context PRIVATE ${CMAKE_SOURCE_DIR})
 orlith_fuzzer(fuzz_canvas_proposal
   SOURCES canvas_proposal_fuzz.cpp
           $<TARGET_OBJECTS:fuzz_realtime_readers>
-          ${CMAKE_SOURCE_DIR}/realtime/link/envelope.cpp
-          ${CMAKE_SOURCE_DIR}/realtime/error.cpp
           ${CMAKE_SOURCE_DIR}/workspace/canvas/chat_aim.cpp
           ${CMAKE_SOURCE_DIR}/workspace/canvas/writing.cpp
   DEPENDS api)

@@ -6,5 +6,5 @@ orlith_fuzzer(fuzz_caret_context
           ${CMAKE_SOURCE_DIR}/assist/caret/analysis/reader.cpp ${CMAKE_SOURCE_DIR}/assist/caret/analysis/place.cpp
           ${CMAKE_SOURCE_DIR}/assist/caret/analysis/cursor.cpp ${CMAKE_SOURCE_DIR}/assist/caret/scene_context.cpp
           ${CMAKE_SOURCE_DIR}/assist/caret/generation.cpp
-          ${CMAKE_SOURCE_DIR}/editor/tests/random_page.cpp ${CMAKE_SOURCE_DIR}/editor/tests/notation.cpp
+          $<TARGET_OBJECTS:fuzz_editor_pages>
   DEPENDS editor api ICU::uc ICU::i18n nlohmann_json::nlohmann_json)

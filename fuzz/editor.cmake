@@ -1,3 +1,3 @@
 orlith_fuzzer(fuzz_editor_commands
-  SOURCES editor_commands_fuzz.cpp ${CMAKE_SOURCE_DIR}/editor/tests/random_page.cpp ${CMAKE_SOURCE_DIR}/editor/tests/notation.cpp
+  SOURCES editor_commands_fuzz.cpp $<TARGET_OBJECTS:fuzz_editor_pages>
   DEPENDS editor)

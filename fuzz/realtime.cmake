@@ -10,8 +10,11 @@ orlith_fuzzer(fuzz_realtime_envelope
 target_include_directories(fuzz_realtime_envelope PRIVATE ${CMAKE_SOURCE_DIR})
 
 # The readers of the streamed features, each family a target of its own over one build of their
-# sources.
-add_library(fuzz_realtime_readers OBJECT
+# sources (with the envelope every frame is read from first).
+orlith_fuzz_objects(fuzz_realtime_readers
+  SOURCES
+  ${CMAKE_SOURCE_DIR}/realtime/link/envelope.cpp
+  ${CMAKE_SOURCE_DIR}/realtime/error.cpp
   ${CMAKE_SOURCE_DIR}/realtime/frame_reading.cpp
   ${CMAKE_SOURCE_DIR}/realtime/chat/event.cpp
   ${CMAKE_SOURCE_DIR}/realtime/text_generation/event.cpp
@@ -20,16 +23,12 @@ add_library(fuzz_realtime_readers OBJECT
   ${CMAKE_SOURCE_DIR}/realtime/prompt_suggestions/decode.cpp
   ${CMAKE_SOURCE_DIR}/realtime/tessaline/frame.cpp
   ${CMAKE_SOURCE_DIR}/realtime/tessaline/session.cpp
-  ${CMAKE_SOURCE_DIR}/realtime/vael/reading/answers.cpp)
-target_include_directories(fuzz_realtime_readers PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(fuzz_realtime_readers PRIVATE api)
-target_compile_options(fuzz_realtime_readers PRIVATE ${ORLITH_COVERAGE_FLAGS})
+  ${CMAKE_SOURCE_DIR}/realtime/vael/reading/answers.cpp
+  DEPENDS api)
 foreach(family chat text_generation checks prompt_suggestions tessaline reading)
   orlith_fuzzer(fuzz_realtime_${family}
     SOURCES realtime_${family}_fuzz.cpp
             $<TARGET_OBJECTS:fuzz_realtime_readers>
-            ${CMAKE_SOURCE_DIR}/realtime/link/envelope.cpp
-            ${CMAKE_SOURCE_DIR}/realtime/error.cpp
     DEPENDS api)
   target_include_directories(fuzz_realtime_${family} PRIVATE ${CMAKE_SOURCE_DIR})
 endforeach()

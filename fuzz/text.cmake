@@ -2,12 +2,9 @@
 # system's sources alone (with the scene they paint into), over the tests' fontconfig faces.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(FUZZ_VORN_TEXT_DEPS REQUIRED IMPORTED_TARGET freetype2 harfbuzz fontconfig)
-file(GLOB fuzz_vorn_text_sources ${CMAKE_SOURCE_DIR}/vorn/text/*.cpp ${CMAKE_SOURCE_DIR}/vorn_linux/text/*.cpp)
-# Left out: the carried faces (the test configuration names their files instead) and the Linux
-# platform's hand-out of its text system, which would pull in the whole platform.
-list(FILTER fuzz_vorn_text_sources EXCLUDE REGEX "carried_fonts|vorn_linux/text/platform_text_system")
+file(GLOB fuzz_vorn_text_sources ${CMAKE_SOURCE_DIR}/vorn/text/*.cpp)
 orlith_fuzzer(fuzz_vorn_text
-  SOURCES vorn_text_fuzz.cpp ${fuzz_vorn_text_sources}
+  SOURCES vorn_text_fuzz.cpp ${fuzz_vorn_text_sources} $<TARGET_OBJECTS:fuzz_text_system>
           ${CMAKE_SOURCE_DIR}/vorn/scene/scene.cpp ${CMAKE_SOURCE_DIR}/vorn/scene/primitives.cpp
           ${CMAKE_SOURCE_DIR}/vorn/scene/key_sort.cpp
           ${CMAKE_SOURCE_DIR}/vorn/geometry/color.cpp ${CMAKE_SOURCE_DIR}/vorn/style/text_style.cpp

@@ -38,8 +38,6 @@ target_include_directories(fuzz_vael_margin PRIVATE ${CMAKE_SOURCE_DIR})
 orlith_fuzzer(fuzz_vael_timeline
   SOURCES vael_timeline_fuzz.cpp ${CMAKE_SOURCE_DIR}/workspace/settings/vael/remembered.cpp
           $<TARGET_OBJECTS:fuzz_realtime_readers>
-          ${CMAKE_SOURCE_DIR}/realtime/link/envelope.cpp
-          ${CMAKE_SOURCE_DIR}/realtime/error.cpp
   DEPENDS api util)
 target_include_directories(fuzz_vael_timeline PRIVATE ${CMAKE_SOURCE_DIR})
 

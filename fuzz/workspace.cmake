@@ -121,7 +121,7 @@ orlith_fuzzer(fuzz_chat_target
           ${CMAKE_SOURCE_DIR}/workspace/chat/target_preview/page_text.cpp
           ${CMAKE_SOURCE_DIR}/workspace/chat/target_preview/pointer.cpp
           ${CMAKE_SOURCE_DIR}/workspace/chat/reader_markers/markers.cpp
-          ${CMAKE_SOURCE_DIR}/editor/tests/random_page.cpp ${CMAKE_SOURCE_DIR}/editor/tests/notation.cpp
+          $<TARGET_OBJECTS:fuzz_editor_pages>
   DEPENDS editor api fmt::fmt)
 target_include_directories(fuzz_chat_target PRIVATE ${CMAKE_SOURCE_DIR})
 
