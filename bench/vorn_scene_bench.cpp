@@ -1,12 +1,14 @@
 // A heavy window: 10,000 quads, 50,000 glyph sprites and 100 paths. Measures the CPU side (pushing,
-// ordering, sorting, batching and copying the instance data) and the whole offscreen frame on the
-// GL renderer (llvmpipe when there is no GPU). The records are made once, as the paths are: making
-// them (colour conversions, tessellation) is the painting elements' work, not the scene's.
+// ordering, sorting, batching and copying the instance data), what a frame changed since the one
+// before, and the whole offscreen frame on the GL renderer (llvmpipe when there is no GPU). The
+// records are made once, as the paths are: making them (colour conversions, tessellation) is the
+// painting elements' work, not the scene's.
 
 #include <cmath>
 
 #include <benchmark/benchmark.h>
 
+#include "vorn/scene/frame_damage.h"
 #include "vorn/scene/path_builder.h"
 #include "vorn/scene/scene.h"
 #include "vorn_linux/gpu/egl_context.h"
@@ -129,6 +131,38 @@ void BM_SceneBatchAndEncode(benchmark::State& state)
     state.counters["primitives"] = double(scene.primitive_count());
 }
 BENCHMARK(BM_SceneBatchAndEncode)->Unit(benchmark::kMillisecond);
+
+// What a window's renderer compares each frame: the heavy window drawn again with one change, in
+// turn with and without it. Case 0: a caret on top of everything fades (its colour changes, as a
+// pulse's opacity does); case 1: a glyph in the middle of the text becomes another (a typed letter).
+void BM_FrameDamage(benchmark::State& state)
+{
+    Content content = make_content(fake_glyphs());
+    std::vector<AtlasTile> const tiles = fake_glyphs();
+    Scene scenes[2];
+    for (int i = 0; i < 2; ++i) {
+        Content changed = content;
+        if (state.range(0) == 0) {
+            Quad caret;
+            caret.bounds = rect(800, 500, 2, 18);
+            caret.content_mask = {rect(0, 0, width, height)};
+            caret.background = solid_background(hsla(0.52f, 0.86f, 0.53f, i == 0 ? 1.0f : 0.5f));
+            changed.quads.push_back(caret);
+        } else {
+            changed.glyphs[changed.glyphs.size() / 2].tile = tiles[std::size_t(i) * 7 % tiles.size()];
+        }
+        fill(scenes[i], changed);
+    }
+    FrameDamage damage;
+    Bounds<ScaledPixels> const everything = rect(0, 0, width, height);
+    (void)damage.record(scenes[1], everything);
+    std::size_t frame = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(damage.record(scenes[frame++ % 2], everything));
+    }
+    state.counters["primitives"] = double(scenes[0].primitive_count());
+}
+BENCHMARK(BM_FrameDamage)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_OffscreenFrame(benchmark::State& state)
 {

@@ -1,6 +1,7 @@
 #include "vorn/scene/frame_damage.h"
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 
 #include "util/seahash.h"
@@ -38,32 +39,94 @@ std::uint64_t hash_record(PaintSurface const& surface)
 
 }  // namespace
 
-void FrameDamage::sign(Scene const& scene, Signature& into)
+// Paths hold their vertices elsewhere and surfaces count only by their place: their records are
+// always hashed (a frame has few of them).
+template <typename T>
+constexpr bool kept_in_place = !std::is_same_v<T, Path<ScaledPixels>> && !std::is_same_v<T, PaintSurface>;
+
+template <typename T>
+void FrameDamage::sign_kind(std::vector<T> const& records, std::size_t kind)
 {
-    into.keys.clear();
-    into.marks.clear();
-    auto add = [&](auto const& list) {
-        for (auto const& p : list) {
-            into.keys.emplace_back(hash_record(p), static_cast<std::uint32_t>(into.marks.size()));
-            into.marks.push_back(mark_of(p));
+    // The kinds before this one are signed already, so this kind's records of the last scene begin
+    // where its records of this one do.
+    std::size_t const base = matched_.size();
+    std::size_t const before_count = before_starts_[kind + 1] - before_starts_[kind];
+    std::size_t const count = records.size();
+    starts_[kind] = base;
+    // How many records at the front and at the back are the very ones the last scene had there.
+    std::size_t front = 0;
+    std::size_t back = 0;
+    if constexpr (kept_in_place<T>) {
+        std::vector<T> const& kept = std::get<std::vector<T>>(kept_);
+        if (kept.size() == before_count) {
+            auto same = [&](std::size_t before, std::size_t now) {
+                return std::memcmp(&kept[before], &records[now], sizeof(T)) == 0;
+            };
+            std::size_t const common = std::min(before_count, count);
+            while (front < common && same(front, front)) {
+                ++front;
+            }
+            while (back < common - front && same(before_count - 1 - back, count - 1 - back)) {
+                ++back;
+            }
+        }
+    }
+    std::size_t const gone = before_count - front - back;
+    std::size_t const fresh = count - front - back;
+    auto const at = static_cast<std::ptrdiff_t>(base + front);
+    for (std::size_t i = 0; i < gone; ++i) {
+        unmatched_before_.emplace_back(hashes_[std::size_t(at) + i], static_cast<std::uint32_t>(before_marks_.size()));
+        before_marks_.push_back(marks_[std::size_t(at) + i]);
+    }
+    // The changed stretch of the last scene, at `from` in `list`, gives way to this scene's.
+    auto resize_stretch = [&](auto& list, std::ptrdiff_t from) {
+        if (fresh > gone) {
+            list.insert(list.begin() + from + static_cast<std::ptrdiff_t>(gone), fresh - gone, {});
+        } else {
+            list.erase(list.begin() + from + static_cast<std::ptrdiff_t>(fresh), list.begin() + from + static_cast<std::ptrdiff_t>(gone));
         }
     };
-    add(scene.shadows());
-    add(scene.quads());
-    add(scene.paths());
-    add(scene.underlines());
-    add(scene.monochrome_sprites());
-    add(scene.subpixel_sprites());
-    add(scene.polychrome_sprites());
-    add(scene.surfaces());
-    sort_by_key(into.keys, scratch_);
-    into.matched.assign(into.marks.size(), false);
+    resize_stretch(hashes_, at);
+    resize_stretch(marks_, at);
+    for (std::size_t i = 0; i < fresh; ++i) {
+        T const& record = records[front + i];
+        std::uint64_t const hash = hash_record(record);
+        hashes_[std::size_t(at) + i] = hash;
+        marks_[std::size_t(at) + i] = mark_of(record);
+        unmatched_now_.emplace_back(hash, static_cast<std::uint32_t>(std::size_t(at) + i));
+    }
+    matched_.insert(matched_.end(), front, true);
+    matched_.insert(matched_.end(), fresh, false);
+    matched_.insert(matched_.end(), back, true);
+    if constexpr (kept_in_place<T>) {
+        std::vector<T>& kept = std::get<std::vector<T>>(kept_);
+        if (kept.size() == before_count) {
+            auto const kept_at = static_cast<std::ptrdiff_t>(front);
+            resize_stretch(kept, kept_at);
+            std::copy(records.begin() + kept_at, records.begin() + kept_at + static_cast<std::ptrdiff_t>(fresh), kept.begin() + kept_at);
+        } else {
+            kept.assign(records.begin(), records.end());
+        }
+    }
 }
 
 std::optional<Bounds<ScaledPixels>> FrameDamage::record(Scene const& scene, Bounds<ScaledPixels> const& everything)
 {
-    std::swap(previous_, current_);
-    sign(scene, current_);
+    before_starts_ = starts_;
+    matched_.clear();
+    before_marks_.clear();
+    unmatched_before_.clear();
+    unmatched_now_.clear();
+    sign_kind(scene.shadows(), 0);
+    sign_kind(scene.quads(), 1);
+    sign_kind(scene.paths(), 2);
+    sign_kind(scene.underlines(), 3);
+    sign_kind(scene.monochrome_sprites(), 4);
+    sign_kind(scene.subpixel_sprites(), 5);
+    sign_kind(scene.polychrome_sprites(), 6);
+    sign_kind(scene.surfaces(), 7);
+    starts_[8] = matched_.size();
+
     std::rotate(history_.rbegin(), history_.rbegin() + 1, history_.rend());
     scroll_.reset();
     Damage& damage = history_.front();
@@ -75,24 +138,28 @@ std::optional<Bounds<ScaledPixels>> FrameDamage::record(Scene const& scene, Boun
     damage.everything = false;
     // Both lists are sorted by hash: a record matched by an equal one in the other frame drew the
     // same pixels in both; each unmatched one changed where it draws.
-    previous_.matched.assign(previous_.marks.size(), false);
-    auto const& before = previous_.keys;
-    auto const& now = current_.keys;
+    sort_by_key(unmatched_before_, scratch_);
+    sort_by_key(unmatched_now_, scratch_);
+    before_matched_.assign(before_marks_.size(), false);
+    auto const& before = unmatched_before_;
+    auto const& now = unmatched_now_;
     std::size_t i = 0, j = 0;
     while (i < before.size() || j < now.size()) {
         if (j == now.size() || (i < before.size() && before[i].first < now[j].first)) {
-            damage.rects.add(previous_.marks[before[i++].second].reach);
+            damage.rects.add(before_marks_[before[i++].second].reach);
         } else if (i == before.size() || now[j].first < before[i].first) {
-            damage.rects.add(current_.marks[now[j++].second].reach);
+            damage.rects.add(marks_[now[j++].second].reach);
         } else {
-            previous_.matched[before[i++].second] = true;
-            current_.matched[now[j++].second] = true;
+            before_matched_[before[i++].second] = true;
+            matched_[now[j++].second] = true;
         }
     }
     if (damage.rects.empty()) {
         return std::nullopt;
     }
-    scroll_ = find_scroll(previous_.marks, previous_.matched, current_.marks, current_.matched, damage.rects);
+    // The last scene's records that are matched in place take no part in a scroll: only those of
+    // the changed stretches are handed over.
+    scroll_ = find_scroll(before_marks_, before_matched_, marks_, matched_, damage.rects);
     return damage.rects.bounds();
 }
 

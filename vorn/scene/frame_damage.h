@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -58,19 +59,32 @@ public:
     void forget();
 
 private:
-    // One frame's primitives: a hash of each record, sorted by hash, and what each tells of its
-    // place, in the scene's order.
-    struct Signature {
-        std::vector<SortKey> keys;
-        std::vector<PrimitiveMark> marks;
-        std::vector<bool> matched;
-    };
-    void sign(Scene const& scene, Signature& into);
+    template <typename T>
+    void sign_kind(std::vector<T> const& records, std::size_t kind);
 
-    Signature previous_;
-    Signature current_;
+    // The last scene's primitives in the scene's order, kind by kind: a hash of each record, what
+    // each tells of its place, and where each kind's records begin.
+    std::vector<std::uint64_t> hashes_;
+    std::vector<PrimitiveMark> marks_;
+    std::array<std::size_t, 9> starts_{};
+    // The last scene's records of the kinds that are plain bytes (all but paths and surfaces). A
+    // page drawn again for a caret or a typed letter keeps most of them as they were and where
+    // they were: the records before and after the stretch that changed keep their hash and mark
+    // in place and are matched without being hashed or sorted, so only the stretch is.
+    std::tuple<std::vector<Shadow>, std::vector<Quad>, std::vector<Underline>, std::vector<MonochromeSprite>,
+               std::vector<SubpixelSprite>, std::vector<PolychromeSprite>>
+        kept_;
     bool known_ = false;
+    // While a scene is recorded: whether each of its records is in the last scene too; the last
+    // scene's records of the stretches that changed, their marks and whether each is matched; and
+    // both frames' records of those stretches by hash, to be matched.
+    std::vector<bool> matched_;
+    std::vector<PrimitiveMark> before_marks_;
+    std::vector<bool> before_matched_;
+    std::vector<SortKey> unmatched_before_;
+    std::vector<SortKey> unmatched_now_;
     std::vector<SortKey> scratch_;
+    std::array<std::size_t, 9> before_starts_{};
     // The damage of the last frames, newest first; an empty slot is a frame that changed
     // everything (or one not recorded).
     struct Damage {

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <functional>
 #include <new>
+#include <ranges>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -184,6 +186,96 @@ TEST(FrameDamage, AnOlderBufferMissesEveryChangeSince)
 
 // Changes far apart stay apart: a caret by the text and a count in the corner are two small
 // rectangles, not the window between them; many together are gathered into a few.
+// What two finished scenes differ in, found the slow way: every record of one with no identical
+// record left to pair with in the other counts where it reaches.
+template <typename T>
+void add_unpaired(std::vector<T> const& before, std::vector<T> const& now, std::optional<Bounds<ScaledPixels>>& into)
+{
+    std::vector<bool> paired(now.size(), false);
+    auto add = [&](T const& record) {
+        Bounds<ScaledPixels> const reach = reach_of(record);
+        if (!reach.is_empty()) {
+            into = into ? into->union_with(reach) : reach;
+        }
+    };
+    for (T const& record : before) {
+        auto const same = std::ranges::find_if(std::views::iota(std::size_t{0}, now.size()), [&](std::size_t i) {
+            return !paired[i] && std::memcmp(&now[i], &record, sizeof(T)) == 0;
+        });
+        if (*same == now.size()) {
+            add(record);
+        } else {
+            paired[*same] = true;
+        }
+    }
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        if (!paired[i]) {
+            add(now[i]);
+        }
+    }
+}
+
+std::optional<Bounds<ScaledPixels>> unpaired(Scene const& before, Scene const& now)
+{
+    std::optional<Bounds<ScaledPixels>> damage;
+    add_unpaired(before.shadows(), now.shadows(), damage);
+    add_unpaired(before.quads(), now.quads(), damage);
+    add_unpaired(before.monochrome_sprites(), now.monochrome_sprites(), damage);
+    return damage;
+}
+
+// Records equal to the ones at their place in the last frame are paired without being hashed
+// again: a frame after frames that grew, shrank or changed at either end or in the middle, or
+// repeated a record, must still differ from the one before in exactly what changed.
+TEST(FrameDamage, AFrameAfterManyDiffersFromTheOneBeforeInWhatChanged)
+{
+    // Each glyph stands at a place of its own, so a line that loses or gains one keeps the rest.
+    auto glyphs = [](std::vector<std::uint32_t> tiles, float y = 200) {
+        return [tiles = std::move(tiles), y](Scene& s) {
+            for (std::size_t i = 0; i < tiles.size(); ++i) {
+                MonochromeSprite glyph;
+                glyph.bounds = scaled_rect(10.0f * float(tiles[i]), y, 8, 12);
+                glyph.content_mask = {screen};
+                glyph.tile.tile_id = TileId{tiles[i]};
+                s.push_primitive(glyph);
+            }
+        };
+    };
+    struct Step {
+        char const* what;
+        std::function<void(Scene&)> paint;
+    };
+    Step const steps[] = {
+        {"a line of glyphs", glyphs({1, 2, 3, 4, 5})},
+        {"one changed in the middle", glyphs({1, 2, 9, 4, 5})},
+        {"and back, as a caret blinks", glyphs({1, 2, 3, 4, 5})},
+        {"and changed again", glyphs({1, 2, 9, 4, 5})},
+        {"one added at the end", glyphs({1, 2, 9, 4, 5, 6})},
+        {"the first taken away", glyphs({2, 9, 4, 5, 6})},
+        {"the same frame again", glyphs({2, 9, 4, 5, 6})},
+        {"a glyph repeated", glyphs({2, 2, 2, 4, 5, 6})},
+        {"one of the repeats taken away", glyphs({2, 2, 4, 5, 6})},
+        {"one changed at the front and one at the back", glyphs({7, 2, 4, 5, 8})},
+        {"the line before", glyphs({2, 2, 4, 5, 6})},
+        {"the line moved down", glyphs({2, 2, 4, 5, 6}, 240)},
+        {"everything but the window gone", [](Scene&) {}},
+        {"the first line back", glyphs({1, 2, 3, 4, 5})},
+    };
+    FrameDamage damage;
+    Scene scenes[2];
+    window(scenes[0], steps[0].paint);
+    EXPECT_EQ(damage.record(scenes[0], screen), screen);
+    for (std::size_t i = 1; i < std::size(steps); ++i) {
+        SCOPED_TRACE(steps[i].what);
+        Scene& before = scenes[(i - 1) % 2];
+        Scene& now = scenes[i % 2];
+        window(now, steps[i].paint);
+        std::optional<Bounds<ScaledPixels>> const expected = unpaired(before, now);
+        EXPECT_EQ(damage.record(now, screen), expected);
+        EXPECT_EQ(expected.has_value(), std::string_view(steps[i].what) != "the same frame again");
+    }
+}
+
 TEST(FrameDamage, ChangesFarApartAreKeptApart)
 {
     FrameDamage damage;
