@@ -159,6 +159,9 @@ class Session:
         self.request_log = os.path.join(self.directory, "requests.log")
         self.standin_process = None
         self.app_process = None
+        # Once the application has been told the stand-in's port, the stand-in keeps it: the
+        # application's local store is named after it.
+        self.app_started = False
         self.app_log = os.path.join(self.directory, "orlith.log")
         # How the writer answers the companion's first-run questions about this computer; None
         # leaves them for the case to answer.
@@ -171,6 +174,7 @@ class Session:
 
     def launch_standin(self, *extra):
         """Starts the stand-in without waiting for it; `standin_sign_in` waits."""
+        self.standin_extra = extra
         self.standin_process = subprocess.Popen(
             [self.standin, "--port", str(self.port), "--data-dir", self.service_data,
              "--request-log", self.request_log, *extra], env=self.env,
@@ -183,10 +187,25 @@ class Session:
         while "password" not in said:
             line = self.standin_process.stdout.readline()
             if not line:
-                raise RuntimeError("the stand-in ended before it printed the demo's sign-in")
+                if not self.port_taken_first():
+                    raise RuntimeError("the stand-in ended before it printed the demo's sign-in")
+                # The port was free when it was chosen and another test's program took it since.
+                self.port = free_port()
+                self.launch_standin(*self.standin_extra)
+                said = ""
+                continue
             said += line
         found = re.search(r'e-mail "([^"]+)" and password "([^"]+)"', said)
         return found.group(1), found.group(2)
+
+    def port_taken_first(self):
+        """Whether the stand-in just ended because its port was taken before the application was
+        told of it, so that another port serves as well."""
+        self.standin_process.wait(timeout=20)
+        if self.app_started:
+            return False
+        with open(os.path.join(self.directory, "standin.log")) as log:
+            return "could not be taken" in log.read()
 
     def received(self, method, path):
         """The targets (path and query) of the requests of `method` to `path` the stand-in has
@@ -229,6 +248,7 @@ class Session:
 
     def start_app(self):
         log = open(self.app_log, "a")
+        self.app_started = True
         self.app_process = subprocess.Popen([self.orlith], env=self.app_environment(), stdout=log, stderr=log,
                                             preexec_fn=ends_with_test)
 
