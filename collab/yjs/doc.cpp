@@ -76,6 +76,18 @@ Item* Type::entry(std::string_view key) const
     return nullptr;
 }
 
+void Type::joined(Item* left, Item const* right)
+{
+    for (Marker& marker : markers) {
+        if (marker.item == right) {
+            marker.item = left;
+            if (!left->deleted && left->countable()) {
+                marker.index -= left->length;
+            }
+        }
+    }
+}
+
 void Type::set_entry(std::string const& key, Item* item)
 {
     for (auto& [name, value] : entries) {
@@ -97,7 +109,7 @@ std::uint64_t Transaction::before(std::uint64_t client) const
 
 void Transaction::changed(Type* type)
 {
-    if (type->ref != TypeRef::text && type->ref != TypeRef::xml_text) {
+    if (local_ || (type->ref != TypeRef::text && type->ref != TypeRef::xml_text)) {
         return;
     }
     if (!type->item || (type->item->id.clock < before(type->item->id.client) && !type->item->deleted)) {
@@ -111,7 +123,7 @@ Doc::Doc(std::uint64_t client_id) : client_id_(client_id) {}
 
 Doc::~Doc() = default;
 
-Item* Doc::new_item(Item item) { return &items_.emplace_back(std::move(item)); }
+Item* Doc::new_item(Item item) { return items_.add(std::move(item)); }
 
 Type* Doc::new_type(TypeRef ref, std::string name)
 {
