@@ -112,7 +112,7 @@ public:
     // For the struct and type code of this library.
     StructStore& store() { return store_; }
     StructStore const& store() const { return store_; }
-    Item* new_item(Item item);
+    Item* new_item(Item&& item);
     Type* new_type(TypeRef ref, std::string name = {});
     Type* find_root(std::string_view name);
 
