@@ -6,10 +6,11 @@
 namespace collab::yjs {
 namespace {
 
-// The first block fits a short page's items; each next one doubles, up to a size whose waste at
-// the end of a document is small beside it.
+// The first block fits a short page's items; each next one doubles, up to a size that the
+// allocator still serves from its heap (about 70 KiB): larger blocks were mapped fresh from the
+// system for every document and given back when it closed, each page faulting in again.
 constexpr std::size_t first_block = 16;
-constexpr std::size_t largest_block = 1024;
+constexpr std::size_t largest_block = 256;
 
 }  // namespace
 
