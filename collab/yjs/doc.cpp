@@ -76,6 +76,18 @@ Item* Type::entry(std::string_view key) const
     return nullptr;
 }
 
+void Type::joined(Item* left, Item const* right)
+{
+    for (Marker& marker : markers) {
+        if (marker.item == right) {
+            marker.item = left;
+            if (!left->deleted && left->countable()) {
+                marker.index -= left->length;
+            }
+        }
+    }
+}
+
 void Type::set_entry(std::string const& key, Item* item)
 {
     for (auto& [name, value] : entries) {
@@ -97,7 +109,7 @@ std::uint64_t Transaction::before(std::uint64_t client) const
 
 void Transaction::changed(Type* type)
 {
-    if (type->ref != TypeRef::text && type->ref != TypeRef::xml_text) {
+    if (local_ || (type->ref != TypeRef::text && type->ref != TypeRef::xml_text)) {
         return;
     }
     if (!type->item || (type->item->id.clock < before(type->item->id.client) && !type->item->deleted)) {
@@ -111,7 +123,7 @@ Doc::Doc(std::uint64_t client_id) : client_id_(client_id) {}
 
 Doc::~Doc() = default;
 
-Item* Doc::new_item(Item item) { return &items_.emplace_back(std::move(item)); }
+Item* Doc::new_item(Item&& item) { return items_.add(std::move(item)); }
 
 Type* Doc::new_type(TypeRef ref, std::string name)
 {
@@ -164,8 +176,13 @@ Bytes Doc::finish(Transaction& transaction, bool encode, Bytes* tidy_update)
 {
     auto& deleted = transaction.delete_set_;
     deleted.sort_and_merge();
-    StateVector const after = store_.state_vector();
-    if (!deleted.empty() || after != transaction.before_state_) {
+    // States only grow, so the transaction added structs where a client's state passed the one
+    // it began with (a whole state vector made for each small change cost more than the change).
+    bool added = false;
+    for (auto const& [client, structs] : store_.clients()) {
+        added = added || (!structs.empty() && store_.state(client) != transaction.before(client));
+    }
+    if (!deleted.empty() || added) {
         ++change_count_;
     }
     // Concurrent formatting can leave formats that no longer change anything; every peer removes
@@ -180,9 +197,9 @@ Bytes Doc::finish(Transaction& transaction, bool encode, Bytes* tidy_update)
     }
     merge_delete_set(deleted, store_);
     // Join the new structs of each client with their left neighbours, right to left.
-    for (auto const& [client, clock] : after) {
+    for (auto const& [client, list] : store_.clients()) {
         std::uint64_t const before = transaction.before(client);
-        if (before == clock) {
+        if (list.empty() || before == store_.state(client)) {
             continue;
         }
         auto& structs = *store_.structs(client);
@@ -215,7 +232,7 @@ Bytes Doc::finish(Transaction& transaction, bool encode, Bytes* tidy_update)
     }
 
     Bytes update;
-    if (encode && (!deleted.empty() || after != transaction.before_state_)) {
+    if (encode && (!deleted.empty() || added)) {
         Encoder encoder;
         write_structs(encoder, store_, transaction.before_state_);
         deleted.write(encoder);

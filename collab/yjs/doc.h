@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "collab/yjs/item_pool.h"
 #include "collab/yjs/store.h"
 
 namespace collab::yjs {
@@ -27,8 +28,8 @@ public:
     // Structs that were split and may be joined again when the transaction commits.
     std::vector<Item*>& merge_structs() { return merge_structs_; }
     std::uint64_t before(std::uint64_t client) const;
-    // Notes that a type's content changed (only texts are tracked: their formats are tidied after
-    // changes from other peers).
+    // Notes that a type's content changed (only texts, and only in changes from other peers: their
+    // formats are tidied after those).
     void changed(Type* type);
     std::unordered_set<Type*> const& changed_texts() const { return changed_texts_; }
 
@@ -111,7 +112,7 @@ public:
     // For the struct and type code of this library.
     StructStore& store() { return store_; }
     StructStore const& store() const { return store_; }
-    Item* new_item(Item item);
+    Item* new_item(Item&& item);
     Type* new_type(TypeRef ref, std::string name = {});
     Type* find_root(std::string_view name);
 
@@ -126,7 +127,7 @@ private:
     bool in_transaction_ = false;
     std::uint64_t change_count_ = 0;
     StructStore store_;
-    std::deque<Item> items_;
+    ItemPool items_;
     std::deque<Type> types_;
     std::vector<Type*> roots_;
     std::optional<Pending> pending_structs_;

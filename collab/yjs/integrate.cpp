@@ -154,7 +154,7 @@ void integrate(Transaction& transaction, Item* item, std::uint64_t offset)
     if (!item->parent_sub && item->countable() && !item->deleted) {
         parent->length += item->length;
     }
-    parent->marker = {};
+    parent->forget_markers();
     transaction.changed(parent);
     store.add(item);
     if (auto* type = std::get_if<ContentType>(&item->content)) {
@@ -299,7 +299,7 @@ void delete_item(Transaction& transaction, Item* item)
         if (item->countable() && !item->parent_sub) {
             parent->length -= item->length;
         }
-        parent->marker = {};
+        parent->forget_markers();
         transaction.changed(parent);
     }
     item->deleted = true;
@@ -334,7 +334,7 @@ void gc_item(Item* item, bool parent_dropped)
             gc_item(child, true);
         }
         type->start = nullptr;
-        type->marker = {};
+        type->forget_markers();
         for (auto const& [key, value] : type->entries) {
             for (Item* child = value; child; child = child->left) {
                 gc_item(child, true);
@@ -364,11 +364,8 @@ bool merge_items(Item* left, Item* right)
         || !merge_content(left->content, right->content)) {
         return false;
     }
-    if (Type* parent = left->parent; parent && parent->marker.item == right) {
-        parent->marker.item = left;
-        if (!left->deleted && left->countable()) {
-            parent->marker.index -= left->length;
-        }
+    if (Type* parent = left->parent) {
+        parent->joined(left, right);
     }
     if (right->keep) {
         left->keep = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,12 +14,16 @@ namespace collab::yjs {
 struct Item;
 class Transaction;
 
-// The last position found in a type's sequence, so that edits near the previous one do not walk
-// the list from its start. `index` is the number of counted units before `item`.
+// A position found in a type's sequence, so that edits near it do not walk the list from its
+// start. `index` is the number of counted units before `item`.
 struct Marker {
     Item* item = nullptr;
     std::uint64_t index = 0;
 };
+// The places last found, the latest first. A text keeps several, as a writer goes back and forth
+// between a few places (the end, and the passage being revised) across deleted runs that a walk
+// would step over one by one; the other sequences use the first.
+using Markers = std::array<Marker, 8>;
 
 // A shared type: an array, map, text or XML node. Its sequence is the list of items from `start`;
 // its keyed entries (map values, XML attributes) are the last item written under each key.
@@ -31,11 +36,15 @@ struct Type {
     std::vector<std::pair<std::string, Item*>> entries;
     std::uint64_t length = 0;
     bool has_formatting = false;
-    Marker marker;
+    Markers markers{};
 
     Item* entry(std::string_view key) const;
     void set_entry(std::string const& key, Item* item);
     bool is_root() const { return item == nullptr; }
+    // After a change whose effect on the places is not followed (another peer's, a format).
+    void forget_markers() { markers = {}; }
+    // `right` was joined into `left`, which a marker on it then names.
+    void joined(Item* left, Item const* right);
 };
 
 enum class StructKind : std::uint8_t { item, gc, skip };
@@ -43,6 +52,9 @@ enum class StructKind : std::uint8_t { item, gc, skip };
 // One struct of the document: an item with content, a garbage-collected range, or (only inside
 // updates) a skipped range.
 struct Item {
+    // What a walk along a sequence reads of each item comes first, within one cache line.
+    Item* left = nullptr;
+    Item* right = nullptr;
     Id id;
     std::uint64_t length = 0;
     StructKind kind = StructKind::item;
@@ -52,8 +64,6 @@ struct Item {
     bool has_right_origin = false;
     Id origin;
     Id right_origin;
-    Item* left = nullptr;
-    Item* right = nullptr;
     Type* parent = nullptr;
     // Where an item read from an update names its parent, until it is integrated.
     std::optional<Id> parent_id;

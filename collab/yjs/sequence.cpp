@@ -22,9 +22,9 @@ std::optional<Found> counted_item_at(Type& parent, std::uint64_t index)
 {
     Item* n = parent.start;
     std::uint64_t before = 0;
-    if (parent.marker.item) {
-        n = parent.marker.item;
-        before = parent.marker.index;
+    if (parent.markers[0].item) {
+        n = parent.markers[0].item;
+        before = parent.markers[0].index;
         while (n && before > index) {
             n = n->left;
             if (n && counted(n)) {
@@ -39,7 +39,7 @@ std::optional<Found> counted_item_at(Type& parent, std::uint64_t index)
     for (; n; n = n->right) {
         if (counted(n)) {
             if (index < before + n->length) {
-                parent.marker = {n, before};
+                parent.markers[0] = {n, before};
                 return Found{n, before};
             }
             before += n->length;
@@ -76,7 +76,7 @@ Item* insert_after(Transaction& transaction, Type& parent, Item* left, std::uint
     Item* right = left ? left->right : parent.start;
     Item* item = insert_item(transaction, left, right, &parent, std::nullopt, std::move(content));
     if (counted(item) && item->parent == &parent) {
-        parent.marker = {item, std::min(index, parent.length - item->length)};
+        parent.markers[0] = {item, std::min(index, parent.length - item->length)};
     }
     return item;
 }

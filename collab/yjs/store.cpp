@@ -83,11 +83,22 @@ std::optional<std::size_t> StructStore::find_index(std::vector<Item*> const& str
     std::size_t left = 0;
     std::size_t right = structs.size() - 1;
     Item const* last = structs[right];
-    if (last->id.clock == clock) {
-        return right;
-    }
     if (clock >= last->id.clock + last->length) {
         return std::nullopt;
+    }
+    if (clock >= last->id.clock) {
+        return right;
+    }
+    // Lookups come in runs: while an update is taken in, an item's neighbours are mostly the
+    // structs just looked up or those beside them. So the last struct found and the next one are
+    // tried before a search, which costs a cache miss at every step on a long document. The hint
+    // is checked before it is used, so one left by another list only costs that check.
+    static thread_local std::size_t hint = 0;
+    for (std::size_t near : {hint, hint + 1}) {
+        if (near < right && structs[near]->id.clock <= clock && clock < structs[near]->id.clock + structs[near]->length) {
+            hint = near;
+            return near;
+        }
     }
     // Clocks grow with the index, so a proportional first guess usually lands on the struct.
     std::size_t mid = static_cast<std::size_t>(static_cast<double>(clock) / static_cast<double>(last->id.clock + last->length) * static_cast<double>(right));
@@ -95,6 +106,7 @@ std::optional<std::size_t> StructStore::find_index(std::vector<Item*> const& str
         Item const* item = structs[mid];
         if (item->id.clock <= clock) {
             if (clock < item->id.clock + item->length) {
+                hint = mid;
                 return mid;
             }
             left = mid + 1;

@@ -65,12 +65,12 @@ struct Position {
 
     void forward()
     {
-        if (auto const* format = format_of(right)) {
-            if (!right->deleted) {
+        if (!right->deleted) {
+            if (auto const* format = format_of(right)) {
                 update_current(current, *format);
+            } else {
+                index += right->length;
             }
-        } else if (!right->deleted) {
-            index += right->length;
         }
         left = right;
         right = right->right;
@@ -80,30 +80,57 @@ struct Position {
 void find_next_position(Transaction& transaction, Position& pos, std::uint64_t count)
 {
     while (pos.right && count > 0) {
-        if (auto const* format = format_of(pos.right)) {
-            if (!pos.right->deleted) {
+        // A deleted item is passed over without reading its content, which is on another line.
+        if (!pos.right->deleted) {
+            if (auto const* format = format_of(pos.right)) {
                 update_current(pos.current, *format);
+            } else {
+                if (count < pos.right->length) {
+                    item_clean_start(transaction, {pos.right->id.client, pos.right->id.clock + count});
+                }
+                pos.index += pos.right->length;
+                count -= pos.right->length;
             }
-        } else if (!pos.right->deleted) {
-            if (count < pos.right->length) {
-                item_clean_start(transaction, {pos.right->id.client, pos.right->id.clock + count});
-            }
-            pos.index += pos.right->length;
-            count -= pos.right->length;
         }
         pos.left = pos.right;
         pos.right = pos.right->right;
     }
 }
 
-Position find_position(Transaction& transaction, Type& text, std::uint64_t index)
+// No marker: the walk starts from the text's start.
+constexpr std::size_t no_marker = Markers{}.size();
+
+// The marker nearest `index` by units, or none when the start is nearer. Markers are kept only
+// while a text holds no format: the formats in force at a place are known only from the start.
+std::size_t nearest_marker(Type const& text, std::uint64_t index)
+{
+    std::size_t nearest = no_marker;
+    std::uint64_t distance = index;
+    if (text.has_formatting) {
+        return nearest;
+    }
+    for (std::size_t k = 0; k < text.markers.size(); ++k) {
+        Marker const& marker = text.markers[k];
+        std::uint64_t const d = marker.index > index ? marker.index - index : index - marker.index;
+        if (marker.item && d < distance) {
+            nearest = k;
+            distance = d;
+        }
+    }
+    return nearest;
+}
+
+// Finds where `index` is, starting at the marker nearest it; `used` tells which that was.
+Position find_position(Transaction& transaction, Type& text, std::uint64_t index, std::size_t* used = nullptr)
 {
     Position pos{nullptr, text.start, 0, {}};
-    // Without formats, the last edited place is a valid starting point: typing and deleting near
-    // it then costs no walk from the start.
-    if (!text.has_formatting && text.marker.item) {
-        Item* p = text.marker.item;
-        std::uint64_t i = text.marker.index;
+    std::size_t const nearest = nearest_marker(text, index);
+    if (used) {
+        *used = nearest;
+    }
+    if (nearest != no_marker) {
+        Item* p = text.markers[nearest].item;
+        std::uint64_t i = text.markers[nearest].index;
         while (i > index && p->left) {
             p = p->left;
             if (!p->deleted && p->countable()) {
@@ -124,11 +151,50 @@ Position find_position(Transaction& transaction, Type& text, std::uint64_t index
     return pos;
 }
 
-void remember(Type& text, Item* item, std::uint64_t index)
+// After a change at `at` that took the text from `before` units to its length now: the place it
+// ended becomes the latest marker, in place of the one the change started from, and the others
+// move by what the change added or removed. A marker right at an insert is dropped, as which side
+// of the new text its item is on is not known there. A change that brought in a format has
+// already forgotten every marker, and they stay forgotten.
+void remember(Type& text, Markers const& kept, std::size_t used, Marker place, std::uint64_t at, std::uint64_t before)
 {
-    if (!text.has_formatting && item) {
-        text.marker = {item, index};
+    if (text.has_formatting) {
+        return;
     }
+    std::uint64_t const after = text.length;
+    Markers next{};
+    std::size_t n = 0;
+    if (place.item) {
+        next[n++] = place;
+    }
+    for (std::size_t k = 0; k < kept.size() && n < next.size(); ++k) {
+        Marker marker = kept[k];
+        if (k == used || !marker.item || marker.item == place.item || (marker.index == at && after > before)) {
+            continue;
+        }
+        if (marker.index > at) {
+            if (after > before) {
+                marker.index += after - before;
+            } else {
+                // A marker inside the removed range ends up where it began.
+                marker.index = marker.index - at > before - after ? marker.index - (before - after) : at;
+            }
+        }
+        next[n++] = marker;
+    }
+    text.markers = next;
+}
+
+// The place a removal ended, for the next edit. At the end of the text there is no item to the
+// right, so its left neighbour is kept instead: otherwise typing on after a backspace at the end,
+// the commonest edit of all, would walk from another place.
+Marker place_after(Position const& pos)
+{
+    if (pos.right || !pos.left) {
+        return {pos.right, pos.index};
+    }
+    bool const counted = !pos.left->deleted && pos.left->countable();
+    return {pos.left, pos.index - (counted ? pos.left->length : 0)};
 }
 
 void insert_format(Transaction& transaction, Type& parent, Position& pos, std::string const& key, Any value)
@@ -404,7 +470,10 @@ void Text::insert(Transaction& transaction, std::uint64_t index, std::string_vie
         return;
     }
     Type& parent = *type_;
-    Position pos = find_position(transaction, parent, index);
+    Markers const kept = parent.markers;
+    std::uint64_t const before = parent.length;
+    std::size_t used = no_marker;
+    Position pos = find_position(transaction, parent, index, &used);
     Attributes wanted{attributes ? std::move(*attributes) : pos.current.entries};
     for (auto const& [key, value] : pos.current.entries) {
         if (!wanted.find(key)) {
@@ -418,7 +487,7 @@ void Text::insert(Transaction& transaction, std::uint64_t index, std::string_vie
     pos.right = item;
     pos.forward();
     insert_negated_attributes(transaction, parent, pos, std::move(negated));
-    remember(parent, item, at);
+    remember(parent, kept, used, {item, at}, at, before);
 }
 
 void Text::remove(Transaction& transaction, std::uint64_t index, std::uint64_t length)
@@ -427,7 +496,11 @@ void Text::remove(Transaction& transaction, std::uint64_t index, std::uint64_t l
         return;
     }
     Type& parent = *type_;
-    Position pos = find_position(transaction, parent, index);
+    Markers const kept = parent.markers;
+    std::uint64_t const before = parent.length;
+    std::size_t used = no_marker;
+    Position pos = find_position(transaction, parent, index, &used);
+    std::uint64_t const at = pos.index;
     Attributes const start_attributes = pos.current;
     Item* start = pos.right;
     while (length > 0 && pos.right) {
@@ -447,7 +520,7 @@ void Text::remove(Transaction& transaction, std::uint64_t index, std::uint64_t l
     if (start && parent.has_formatting) {
         cleanup_formatting_gap(transaction, start, pos.right, start_attributes, pos.current);
     }
-    remember(parent, pos.right, pos.index);
+    remember(parent, kept, used, place_after(pos), at, before);
 }
 
 void Text::format(Transaction& transaction, std::uint64_t index, std::uint64_t length, AnyMap const& attributes)

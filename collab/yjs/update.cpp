@@ -137,13 +137,14 @@ util::Result<Content> read_content(Decoder& decoder, std::uint8_t ref, std::dequ
     }
 }
 
-util::Result<Item> read_struct(Decoder& decoder, Id id, std::deque<Type>& types)
+// Reads a struct into `item`, a fresh one where it will stay: an item is large, and moving each
+// one of a long document twice on the way was a tenth of taking the document in.
+util::Result<void> read_struct(Decoder& decoder, Id id, std::deque<Type>& types, Item& item)
 {
     auto info = decoder.read_u8();
     if (!info) {
         return failure(info);
     }
-    Item item;
     item.id = id;
     std::uint8_t const ref = *info & 0x1F;
     if (ref == 0 || ref == 10) {
@@ -210,7 +211,7 @@ util::Result<Item> read_struct(Decoder& decoder, Id id, std::deque<Type>& types)
     if (item.length > max_clock || id.clock > max_clock - item.length) {
         return util::fail("a clock out of range");
     }
-    return item;
+    return {};
 }
 
 // A struct to write, and how many of its units to leave out at its start.
@@ -244,13 +245,15 @@ util::Result<DecodedUpdate> decode_update(std::span<std::uint8_t const> update)
         }
         auto& structs = decoded.clients[*client];
         structs.clear();
+        // Every struct takes at least a byte, so a count larger than the bytes left is a lie and
+        // reserves no more than they could hold.
+        structs.reserve(std::min<std::uint64_t>(*count, decoder.rest().size()));
         for (std::uint64_t i = 0; i < *count; ++i) {
-            auto item = read_struct(decoder, {*client, *clock}, decoded.types);
-            if (!item) {
-                return failure(item);
+            Item& item = structs.emplace_back();
+            if (auto read = read_struct(decoder, {*client, *clock}, decoded.types, item); !read) {
+                return failure(read);
             }
-            *clock += item->length;
-            structs.push_back(std::move(*item));
+            *clock += item.length;
         }
         if (structs.empty()) {
             decoded.clients.erase(*client);

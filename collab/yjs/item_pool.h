@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "collab/yjs/item.h"
+
+namespace collab::yjs {
+
+// The items of one document, made in blocks that grow as the document does. A document makes an
+// item for every run typed and every split, and items point at each other, so they never move
+// and are only freed with the document. One allocation an item cost about a fifth of replaying a
+// real editing trace, and scattered the items that a walk along the text visits one after another.
+class ItemPool {
+public:
+    ItemPool() = default;
+    ItemPool(ItemPool const&) = delete;
+    ItemPool& operator=(ItemPool const&) = delete;
+    ~ItemPool();
+
+    Item* add(Item&& item);
+
+private:
+    struct Block {
+        std::unique_ptr<std::byte[]> storage;
+        std::size_t capacity;
+        std::size_t used = 0;
+        Item* at(std::size_t i) { return reinterpret_cast<Item*>(storage.get()) + i; }
+    };
+    std::vector<Block> blocks_;
+};
+
+}  // namespace collab::yjs
