@@ -84,9 +84,8 @@ std::string variable(char const* name)
     return share_system_roots(context);
 }
 
-}  // namespace
-
-std::expected<void, TlsError> TlsConfig::apply(ssl_ctx_st* context) const
+// Everything but the roots: the versions, suites, groups, options, verification and ALPN.
+[[nodiscard]] std::expected<void, TlsError> apply_protocol(SSL_CTX* context, std::vector<std::string> const& alpn)
 {
     if (SSL_CTX_set_min_proto_version(context, TLS1_2_VERSION) != 1 ||
         SSL_CTX_set_max_proto_version(context, TLS1_3_VERSION) != 1) {
@@ -100,13 +99,10 @@ std::expected<void, TlsError> TlsConfig::apply(ssl_ctx_st* context) const
         return std::unexpected(TlsError{openssl_reason("no kx groups configured")});
     }
     SSL_CTX_set_options(context, SSL_OP_NO_COMPRESSION | SSL_OP_NO_RENEGOTIATION);
-    if (auto trusted = trust_system_roots(context); !trusted) {
-        return trusted;
-    }
     SSL_CTX_set_verify(context, SSL_VERIFY_PEER, nullptr);
-    if (!alpn_.empty()) {
+    if (!alpn.empty()) {
         std::string wire;
-        for (auto const& protocol : alpn_) {
+        for (auto const& protocol : alpn) {
             wire += static_cast<char>(protocol.size());
             wire += protocol;
         }
@@ -119,6 +115,16 @@ std::expected<void, TlsError> TlsConfig::apply(ssl_ctx_st* context) const
     return {};
 }
 
+}  // namespace
+
+std::expected<void, TlsError> TlsConfig::apply(ssl_ctx_st* context) const
+{
+    if (auto applied = apply_protocol(context, alpn_); !applied) {
+        return applied;
+    }
+    return trust_system_roots(context);
+}
+
 std::expected<TlsConfig, TlsError> tls(std::vector<std::string> alpn)
 {
     for (auto const& protocol : alpn) {
@@ -129,12 +135,14 @@ std::expected<TlsConfig, TlsError> tls(std::vector<std::string> alpn)
     TlsConfig config;
     config.alpn_ = std::move(alpn);
     // Checked once on a context of its own, so a build that lacks a suite or a group fails here,
-    // at start-up, rather than on the first connection.
+    // at start-up, rather than on the first connection. The roots are left to the first real
+    // context: reading them is most of a context's cost, and a start against a service over plain
+    // HTTP (the stand-in) never needs them.
     std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> probe(SSL_CTX_new(TLS_client_method()), &SSL_CTX_free);
     if (!probe) {
         return std::unexpected(TlsError{openssl_reason("the TLS context could not be made")});
     }
-    if (auto applied = config.apply(probe.get()); !applied) {
+    if (auto applied = apply_protocol(probe.get(), config.alpn_); !applied) {
         return std::unexpected(applied.error());
     }
     return config;

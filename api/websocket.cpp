@@ -1,6 +1,7 @@
 #include "api/websocket.h"
 
 #include <deque>
+#include <mutex>
 
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/co_spawn.hpp>
@@ -102,10 +103,21 @@ struct WebSocketClient::Impl {
     {
     }
 
+    // The settings and the system's roots go on the context at the first secure opening, not when
+    // the client is built: reading the roots is most of what the context costs, and a client of a
+    // service over plain HTTP (the stand-in) never needs them.
+    std::expected<void, TlsError> const& secure_context()
+    {
+        std::call_once(secured, [this] { secure = tls.apply(ssl.native_handle()); });
+        return secure;
+    }
+
     IoRuntime runtime;
     TlsConfig tls;
     std::shared_ptr<CookieProvider> cookies;
     asio::ssl::context ssl{asio::ssl::context::tls_client};
+    std::once_flag secured;
+    std::expected<void, TlsError> secure;
 };
 
 struct WebSocket::Impl {
@@ -550,6 +562,12 @@ Call<WebSocketResult<WebSocket>> WebSocketClient::connect(Request request, Upgra
         return Call<Result>::ready(std::unexpected(WebSocketError{
             WebSocketError::Kind::Unanswered, fmt::format("{} is not a WebSocket URL", request.url().text())}));
     }
+    if (target->secure) {
+        if (auto const& secured = impl_->secure_context(); !secured) {
+            return Call<Result>::ready(std::unexpected(WebSocketError{
+                WebSocketError::Kind::Failed, fmt::format("TLS could not be configured: {}", secured.error().message)}));
+        }
+    }
 
     Strand strand = asio::make_strand(io_context(impl_->runtime));
     Completer<Result> completer;
@@ -582,11 +600,7 @@ IoRuntime const& WebSocketClient::runtime() const { return impl_->runtime; }
 
 std::expected<WebSocketClient, HttpClientError> WebSocketClientBuilder::build(IoRuntime runtime) const
 {
-    auto impl = std::make_shared<WebSocketClient::Impl>(std::move(runtime), tls_, cookies_);
-    if (auto applied = tls_.apply(impl->ssl.native_handle()); !applied) {
-        return std::unexpected(HttpClientError::tls(std::move(applied.error())));
-    }
-    return WebSocketClient(std::move(impl));
+    return WebSocketClient(std::make_shared<WebSocketClient::Impl>(std::move(runtime), tls_, cookies_));
 }
 
 std::expected<WebSocketClientBuilder, HttpClientError> websocket_client_builder()

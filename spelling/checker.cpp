@@ -37,24 +37,25 @@ Checker::Checker(Checker&&) noexcept = default;
 Checker& Checker::operator=(Checker&&) noexcept = default;
 Checker::~Checker() = default;
 
-std::expected<Checker, std::string> Checker::load(Options const& options)
+std::expected<DictionaryFiles, std::string> find_dictionary(Options const& options)
 {
-    auto impl = std::make_unique<Impl>();
     std::string searched;
     for (auto const& folder : options.dictionary_folders) {
-        auto const aff = folder / (options.language + ".aff");
-        auto const dic = folder / (options.language + ".dic");
+        DictionaryFiles files{folder / (options.language + ".aff"), folder / (options.language + ".dic")};
         std::error_code ignored;
-        if (std::filesystem::is_regular_file(aff, ignored) && std::filesystem::is_regular_file(dic, ignored)) {
-            impl->hunspell = std::make_unique<Hunspell>(aff.c_str(), dic.c_str());
-            break;
+        if (std::filesystem::is_regular_file(files.aff, ignored) && std::filesystem::is_regular_file(files.dic, ignored)) {
+            return files;
         }
         searched += searched.empty() ? "" : ", ";
         searched += folder.string();
     }
-    if (!impl->hunspell) {
-        return std::unexpected(fmt::format("no {} dictionary was found in {}", options.language, searched));
-    }
+    return std::unexpected(fmt::format("no {} dictionary was found in {}", options.language, searched));
+}
+
+std::expected<Checker, std::string> Checker::load(DictionaryFiles const& files, Options const& options)
+{
+    auto impl = std::make_unique<Impl>();
+    impl->hunspell = std::make_unique<Hunspell>(files.aff.c_str(), files.dic.c_str());
     // Words go to Hunspell as UTF-8; a dictionary in a legacy encoding would misread them.
     if (std::string const& encoding = impl->hunspell->get_dict_encoding(); encoding != "UTF-8") {
         return std::unexpected(fmt::format("the {} dictionary is in {}, not UTF-8", options.language, encoding));
@@ -76,6 +77,15 @@ std::expected<Checker, std::string> Checker::load(Options const& options)
         }
     }
     return Checker(std::move(impl));
+}
+
+std::expected<Checker, std::string> Checker::load(Options const& options)
+{
+    auto files = find_dictionary(options);
+    if (!files) {
+        return std::unexpected(std::move(files.error()));
+    }
+    return load(*files, options);
 }
 
 std::vector<Range> Checker::misspellings(std::string_view text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <expected>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,11 +11,23 @@
 
 namespace spelling {
 
+// The two files of a dictionary, as Hunspell reads them.
+struct DictionaryFiles {
+    std::filesystem::path aff;
+    std::filesystem::path dic;
+};
+
+// The options' dictionary in the first of their folders that has both its files; the error is a
+// sentence for the log. Only looks: reading the files is the checker's load.
+[[nodiscard]] std::expected<DictionaryFiles, std::string> find_dictionary(Options const& options);
+
 // The checker the service thread owns: Hunspell for words, ICU for where words are. Not safe to
 // share between threads; the service serialises every use.
 class Checker {
 public:
     // Loads the dictionary and the personal word list; the error is a sentence for the log.
+    [[nodiscard]] static std::expected<Checker, std::string> load(DictionaryFiles const& files, Options const& options);
+    // The same with the dictionary the options find.
     [[nodiscard]] static std::expected<Checker, std::string> load(Options const& options);
 
     Checker(Checker&&) noexcept;

@@ -56,6 +56,14 @@ struct Queue {
         return true;
     }
 
+    // Whether a request came before the channel closed; waits for either.
+    bool wait_for_request()
+    {
+        std::unique_lock lock(mutex);
+        wake.wait(lock, [&] { return closed || !requests.empty(); });
+        return !requests.empty();
+    }
+
     // The next request, or none once the channel has closed and is drained.
     std::optional<Request> receive()
     {
@@ -154,36 +162,39 @@ std::string Unavailable::message() const
 
 std::expected<Spelling, Unavailable> Spelling::start(Options options)
 {
+    auto files = find_dictionary(options);
+    if (!files) {
+        return std::unexpected(Unavailable{Unavailable::Kind::CheckerFailed, std::move(files.error())});
+    }
     auto channel = std::make_shared<Channel>();
-    std::promise<std::expected<void, std::string>> ready;
-    auto started = ready.get_future();
     try {
-        std::thread([queue = channel->queue, options = std::move(options), ready = std::move(ready)]() mutable {
-            pthread_setname_np(pthread_self(), "spelling");
+        std::thread service([queue = channel->queue, options = std::move(options), files = std::move(*files)] {
+            // Reading the dictionary is most of what the checker costs, and a start that shows no
+            // text to check (the library home) needs none of it: it is read when the first
+            // request comes, which waits for it on its caller's background thread.
+            if (!queue->wait_for_request()) {
+                return;
+            }
             try {
-                auto checker = Checker::load(options);
+                auto checker = Checker::load(files, options);
                 if (!checker) {
-                    ready.set_value(std::unexpected(checker.error()));
-                    return;
+                    util::log::error(log_target, "{}",
+                                     Unavailable{Unavailable::Kind::CheckerFailed, checker.error()}.message());
+                } else {
+                    serve(*queue, *checker);
                 }
-                ready.set_value({});
-                serve(*queue, *checker);
             } catch (std::exception const& e) {
                 // Nothing the checker throws is recoverable here: the service ends, and every
                 // request from now on is told it stopped.
                 util::log::error(log_target, "the spell checker failed: {}", e.what());
             }
             queue->close();
-        }).detach();
+        });
+        // Named from here, so that it has its name once the start returns.
+        pthread_setname_np(service.native_handle(), "spelling");
+        service.detach();
     } catch (std::system_error const&) {
         return std::unexpected(Unavailable{Unavailable::Kind::Thread, {}});
-    }
-    try {
-        if (auto report = started.get(); !report) {
-            return std::unexpected(Unavailable{Unavailable::Kind::CheckerFailed, report.error()});
-        }
-    } catch (std::future_error const&) {
-        return std::unexpected(Unavailable{Unavailable::Kind::CheckerFailed, "the spell checker failed as it started"});
     }
     return Spelling(std::move(channel));
 }

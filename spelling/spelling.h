@@ -44,7 +44,10 @@ struct Options {
 
 class Spelling {
 public:
-    // Starts the "spelling" thread and waits until its checker is loaded.
+    // Starts the "spelling" thread once the dictionary's files are found. The thread reads them
+    // when the first request comes; requests sent meanwhile wait for it, and if they cannot be
+    // read (a dictionary not in UTF-8) the error is logged and every request is told the service
+    // stopped.
     [[nodiscard]] static std::expected<Spelling, Unavailable> start(Options options = {});
 
     // Each call copies the text to the service thread and blocks until it answers, so callers run

@@ -5,6 +5,7 @@
 #include "editor/spellcheck.h"
 #include "editor/appearance.h"
 #include "orlith/appliers/appliers.h"
+#include "orlith/arena_trim.h"
 #include "orlith/commands/commands.h"
 #include "computer/desktop/open_apps.h"
 #include "orlith/log_target.h"
@@ -149,6 +150,7 @@ void initialize(Started started, vorn::App& app)
     // The desktop has no global menu bar: the platform keeps the menus, the window shows them.
     app.platform().set_menus(menus::application_menus(app));
     app.set_quit_on_last_window_closed(true);
+    arena_trim::init(app);
 
     access_proxy::KeeperPlatform keeper{std::make_shared<vorn_linux::SecretServiceCredentials>(),
                                         [&app](std::string const& url) -> util::Result<void> {

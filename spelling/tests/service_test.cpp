@@ -105,6 +105,38 @@ TEST_F(Spelling, NoDictionaryMeansUnavailableWithTheReason)
               "the spell checker's thread could not start");
 }
 
+// The dictionary is read on the service's thread after the start has returned: one that is found
+// but cannot be used tells every request, those already waiting and those sent later, that the
+// service stopped, rather than leaving them waiting or answering that nothing is misspelt.
+TEST_F(Spelling, ADictionaryThatCannotBeReadStopsTheServiceForEveryRequest)
+{
+    std::filesystem::create_directories(folder_);
+    std::ofstream(folder_ / "xx_XX.aff") << "SET ISO8859-1\n";
+    std::ofstream(folder_ / "xx_XX.dic") << "1\nharbour\n";
+    auto options = this->options();
+    options.language = "xx_XX";
+    options.dictionary_folders = {folder_};
+    auto const checker = spelling::Spelling::start(options);
+    ASSERT_TRUE(checker) << "its files are there: the start cannot tell yet";
+
+    std::vector<std::thread> waiting;
+    std::vector<std::optional<spelling::SpellingError>> errors(4);
+    for (std::size_t i = 0; i < errors.size(); ++i) {
+        waiting.emplace_back([&, i, copy = *checker] {
+            auto const wrong = copy.misspellings("teh harbour");
+            errors[i] = wrong ? std::nullopt : std::optional(wrong.error());
+        });
+    }
+    for (auto& thread : waiting) {
+        thread.join();
+    }
+    for (auto const& error : errors) {
+        EXPECT_EQ(error, spelling::SpellingError::Stopped);
+    }
+    EXPECT_EQ(checker->suggestions("teh").error(), spelling::SpellingError::Stopped);
+    EXPECT_EQ(checker->learn("Vaelish").error(), spelling::SpellingError::Stopped);
+}
+
 TEST_F(Spelling, RequestsFromManyThreadsAreEachAnsweredToTheirSender)
 {
     auto const checker = spelling::Spelling::start(options());

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -32,6 +33,19 @@ inline constexpr std::string_view carried_serif_fallback_family = "Liberation Se
 inline constexpr std::pair<std::string_view, std::string_view> carried_family_names[] = {
     {carried_sans_family, "Orlith Sans"}, {carried_serif_family, "Orlith Serif"}, {carried_mono_family, "Orlith Mono"}};
 
+// An installed font file mapped read-only, as FreeType maps the files it opens itself: a face reads
+// only the pages it needs (a colour emoji or CJK file is megabytes), and they are shared with every
+// other program that maps the same file. Package updates replace a font file rather than rewrite
+// it, so the mapped bytes stay as they were.
+struct MappedFont {
+    MappedFont(void const* start, std::size_t size) : bytes(static_cast<std::uint8_t const*>(start), size) {}
+    ~MappedFont();
+    MappedFont(MappedFont const&) = delete;
+    MappedFont& operator=(MappedFont const&) = delete;
+
+    std::span<std::uint8_t const> bytes;
+};
+
 struct LinuxTextSystem::State {
     explicit State(FontconfigFonts fonts) : installed(std::move(fonts))
     {
@@ -56,8 +70,8 @@ struct LinuxTextSystem::State {
         return id;
     }
 
-    // Installed font files are read once and shared by every face loaded from them.
-    util::Result<std::shared_ptr<std::vector<std::uint8_t> const>> file_bytes(std::string const& path);
+    // Installed font files are mapped once and shared by every face loaded from them.
+    util::Result<std::shared_ptr<MappedFont const>> file_bytes(std::string const& path);
 
     FT_Library library = nullptr;
     FontconfigFonts installed;
@@ -72,7 +86,7 @@ struct LinuxTextSystem::State {
     std::map<std::tuple<std::size_t, char32_t, bool>, std::optional<vorn::FontId>> fallbacks;
     // Fallback faces found through fontconfig, by file and face index.
     std::map<std::pair<std::string, int>, vorn::FontId> fallback_faces;
-    std::map<std::string, std::shared_ptr<std::vector<std::uint8_t> const>> files;
+    std::map<std::string, std::shared_ptr<MappedFont const>> files;
     std::shared_ptr<vorn::MissingGlyphSink> missing_glyph_sink;
     hb_buffer_t* buffer = nullptr;
 };

@@ -147,7 +147,7 @@ util::Result<std::vector<FontId>> LinuxTextSystem::load_family(FontKey const& ke
         for (auto const& file : state_->installed.family_files(family)) {
             auto bytes = state_->file_bytes(file.path);
             ORLITH_TRY(bytes);
-            handles.push_back({*bytes, {(*bytes)->data(), (*bytes)->size()}, file.index, file.path});
+            handles.push_back({*bytes, (*bytes)->bytes, file.index, file.path});
         }
     }
     if (handles.empty()) {

@@ -4,6 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fmt/format.h>
 
 #include "util/fatal.h"
@@ -44,24 +49,29 @@ bool is_default_emoji(char32_t c)
 
 }  // namespace
 
-util::Result<std::shared_ptr<std::vector<std::uint8_t> const>> LinuxTextSystem::State::file_bytes(std::string const& path)
+MappedFont::~MappedFont() { ::munmap(const_cast<std::uint8_t*>(bytes.data()), bytes.size()); }
+
+util::Result<std::shared_ptr<MappedFont const>> LinuxTextSystem::State::file_bytes(std::string const& path)
 {
     if (auto found = files.find(path); found != files.end()) {
         return found->second;
     }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
+    int const fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         return util::fail(fmt::format("failed to read the font {}", path));
     }
-    auto bytes = std::make_shared<std::vector<std::uint8_t>>();
-    std::uint8_t chunk[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        bytes->insert(bytes->end(), chunk, chunk + got);
+    struct stat status {};
+    void* start = MAP_FAILED;
+    if (::fstat(fd, &status) == 0 && status.st_size > 0) {
+        start = ::mmap(nullptr, static_cast<std::size_t>(status.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
     }
-    std::fclose(file);
-    files.emplace(path, bytes);
-    return bytes;
+    ::close(fd);
+    if (start == MAP_FAILED) {
+        return util::fail(fmt::format("failed to read the font {}", path));
+    }
+    auto mapped = std::make_shared<MappedFont const>(start, static_cast<std::size_t>(status.st_size));
+    files.emplace(path, mapped);
+    return mapped;
 }
 
 std::optional<FontId> LinuxTextSystem::fallback_face(FontId primary_id, char32_t c, bool color)
@@ -107,7 +117,7 @@ std::optional<FontId> LinuxTextSystem::fallback_face(FontId primary_id, char32_t
             if (known != state_->fallback_faces.end()) {
                 found = known->second;
             } else if (auto bytes = state_->file_bytes(file->path)) {
-                auto face = FontFace::load(state_->library, {*bytes, {(*bytes)->data(), (*bytes)->size()}, file->index, file->path});
+                auto face = FontFace::load(state_->library, {*bytes, (*bytes)->bytes, file->index, file->path});
                 if (face) {
                     found = state_->register_face(std::move(*face));
                     state_->fallback_faces.emplace(std::pair{file->path, file->index}, *found);
