@@ -615,6 +615,9 @@ std::vector<LayoutCase> kept_cases()
     for (LayoutCase& c : clipped_ratio_cases()) {
         cases.push_back(std::move(c));
     }
+    for (LayoutCase& c : bounded_grid_cases()) {
+        cases.push_back(std::move(c));
+    }
     return cases;
 }
 

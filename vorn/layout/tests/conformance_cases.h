@@ -41,6 +41,8 @@ std::vector<LayoutCase> measured_column_wrap_cases();
 std::vector<LayoutCase> relative_shift_cases();
 // A hand-written tree of absolute boxes whose ratio gives their width, clipping their content or not.
 std::vector<LayoutCase> clipped_ratio_cases();
+// Hand-written trees of grids whose rows are sized within their min and max heights.
+std::vector<LayoutCase> bounded_grid_cases();
 
 // The browser's boxes are kept as data for the first seeds and for the later seeds of the peer
 // run that once differed from it; the peer run checks every seed up to `peer_seed_count`.
@@ -53,7 +55,7 @@ std::vector<std::uint64_t> const& kept_widened_seeds();
 // kept seeds, the hand-written cases of ratios, percentage limits and absolute boxes, the kept
 // seeds of the wider generator, the hand-written cases of static positions and wrapping columns,
 // the trees of later surveys that differed, the hand-written cases of measured wrapping columns, of
-// relative shifts and of clipped ratio boxes.
+// relative shifts, of clipped ratio boxes and of bounded grids.
 // Each keeps its place on the browser's page, so the browser rounds its boxes alike every time.
 std::vector<LayoutCase> kept_cases();
 // The rest of the peer run's seeds of both generators, checked against the browser without being kept.

@@ -393,4 +393,35 @@ std::vector<LayoutCase> clipped_ratio_cases()
                         holder(between_insets(Overflow::Visible, Overflow::Clip))}))};
 }
 
+std::vector<LayoutCase> bounded_grid_cases()
+{
+    auto rows = [](CaseNode grid, std::uint16_t count, GridTrackMinSize kind) {
+        grid.style.grid_rows = GridTemplate{count, kind};
+        return grid;
+    };
+    // Flexible rows that leave a grid short of a min-height above its max-height take the height
+    // the minimum gives (the minimum wins), and the auto row after them none of it.
+    CaseNode min_over_max = rows(container(Display::Grid, {box(0, 27), block({})}), 1, GridTrackMinSize::MinContent);
+    min_over_max.style.size.width = auto_length;
+    min_over_max.style.min_size.height = px(46);
+    min_over_max.style.max_size.height = px(23);
+    // A wrapping column whose lines may follow its height (it holds a box, even only an absolute
+    // one) makes the grid size its rows again within its max-height: the max-content row shares
+    // what that height leaves. One holding only a hidden box does not.
+    auto within_max_height = [&](CaseNode held) {
+        CaseNode column = flex({std::move(held)}, FlexDirection::Column);
+        column.style.flex_wrap = FlexWrap::WrapReverse;
+        CaseNode grid = rows(container(Display::Grid, {with(CaseNode{}, [](Style& s) { s.size.height = px(60); }),
+                                                       std::move(column),
+                                                       with(CaseNode{}, [](Style& s) { s.margin.top = px(8); })}),
+                             1, GridTrackMinSize::MaxContent);
+        grid.style.max_size.height = px(66);
+        return grid;
+    };
+    return {make("grid-flexible-rows-within-min-height-over-max-height", block({std::move(min_over_max)})),
+            make("grid-rows-sized-again-within-max-height-for-a-wrapping-column",
+                 block({within_max_height(absolute(CaseNode{})),
+                        within_max_height(with(CaseNode{}, [](Style& s) { s.display = Display::None; }))}))};
+}
+
 }  // namespace vorn::layout::conformance
