@@ -37,8 +37,13 @@ NodeIndex LayoutTree::add(LayoutStyle style, std::span<NodeIndex const> children
 
 bool LayoutTree::any_child_reads_height(NodeIndex i) const
 {
+    LayoutStyle const& style = nodes_[i].style;
+    bool column = style.display == Display::Flex &&
+                  (style.flex_direction == FlexDirection::Column || style.flex_direction == FlexDirection::ColumnReverse);
     for (NodeIndex child : children(i)) {
-        if (detail::height_is_percentage(nodes_[child].style)) {
+        LayoutStyle const& child_style = nodes_[child].style;
+        if (detail::height_is_percentage(child_style) ||
+            (column && child_style.flex_basis.kind == Dimension::Kind::Percent)) {
             return true;
         }
     }
@@ -63,6 +68,7 @@ void LayoutTree::set_style(NodeIndex i, LayoutStyle style)
     if (!node.reads_block) {
         node.box = detail::resolve_box(node.style, {});
     }
+    node.children_read_height = any_child_reads_height(i);
     if (node.parent != no_node) {
         nodes_[node.parent].children_read_height = any_child_reads_height(node.parent);
     }

@@ -110,7 +110,8 @@ public:
     }
     // Whether the node's own box reads its containing block (else its results do not depend on it).
     bool reads_containing_block(NodeIndex i) const { return nodes_[i].reads_block; }
-    // Whether a child's height, or one of its limits, is a percentage of the node's height. Kept
+    // Whether a child's height, or one of its limits, is a percentage of the node's height, or,
+    // in a column, its flex basis (which resolves against the column's height). Kept
     // as the children and their styles are given: sizing queries ask it of every node, and
     // working it out reads a style of each child.
     bool children_read_height(NodeIndex i) const { return nodes_[i].children_read_height; }

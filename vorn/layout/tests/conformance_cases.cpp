@@ -618,6 +618,9 @@ std::vector<LayoutCase> kept_cases()
     for (LayoutCase& c : bounded_grid_cases()) {
         cases.push_back(std::move(c));
     }
+    for (LayoutCase& c : column_from_rows_cases()) {
+        cases.push_back(std::move(c));
+    }
     return cases;
 }
 

@@ -424,4 +424,22 @@ std::vector<LayoutCase> bounded_grid_cases()
                         within_max_height(with(CaseNode{}, [](Style& s) { s.display = Display::None; }))}))};
 }
 
+std::vector<LayoutCase> column_from_rows_cases()
+{
+    // A wrapping column in a max-content column breaks its lines at the height its row gives it,
+    // where an item's percentage basis resolves against that height: the second item moves to a
+    // line of its own, and the grid's column is as wide as both lines and the gap between them.
+    CaseNode column = flex({box(20, 0), with(box(30, 0), [](Style& s) {
+                                s.size.height = auto_length;
+                                s.margin.top = px(18);
+                                s.flex_basis = relative(1.0f);
+                            })},
+                           FlexDirection::Column);
+    column.style.flex_wrap = FlexWrap::Wrap;
+    column.style.gap.width = px(2);
+    CaseNode grid = container(Display::Grid, {std::move(column), with(CaseNode{}, [](Style& s) { s.size.width = px(50); })});
+    grid.style.grid_cols = GridTemplate{2, GridTrackMinSize::MaxContent};
+    return {make("grid-column-from-a-wrapping-column-broken-by-a-percentage-basis", std::move(grid))};
+}
+
 }  // namespace vorn::layout::conformance
