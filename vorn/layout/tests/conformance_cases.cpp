@@ -621,6 +621,9 @@ std::vector<LayoutCase> kept_cases()
     for (LayoutCase& c : column_from_rows_cases()) {
         cases.push_back(std::move(c));
     }
+    for (LayoutCase& c : ratio_minimum_cases()) {
+        cases.push_back(std::move(c));
+    }
     return cases;
 }
 

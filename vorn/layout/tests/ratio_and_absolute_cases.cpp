@@ -442,4 +442,22 @@ std::vector<LayoutCase> column_from_rows_cases()
     return {make("grid-column-from-a-wrapping-column-broken-by-a-percentage-basis", std::move(grid))};
 }
 
+std::vector<LayoutCase> ratio_minimum_cases()
+{
+    // A column item whose ratio carries a width from its own height is at least as tall as the
+    // ratio makes the width its content fits to in the room (a grid of flexible columns is as
+    // wide as its items there, though at its narrowest it is no width at all), and no taller
+    // than its own height.
+    auto ratio_grid = [](std::vector<CaseNode> children, std::uint16_t columns) {
+        CaseNode grid = ratio(container(Display::Grid, std::move(children)), 0.5f);
+        grid.style.grid_cols = GridTemplate{columns, GridTrackMinSize::Zero};
+        grid.style.size.height = px(116);
+        grid.style.flex_basis = px(20);
+        return grid;
+    };
+    CaseNode column = flex({ratio_grid({box(30, 0)}, 1), ratio_grid({box(200, 0), box(100, 0)}, 2)}, FlexDirection::Column);
+    column.style.align_items = AlignItems::Center;
+    return {make("column-ratio-minimum-from-the-content-fitted-width", std::move(column))};
+}
+
 }  // namespace vorn::layout::conformance
