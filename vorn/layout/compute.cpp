@@ -186,12 +186,11 @@ void Computer::fill_from_style(LayoutInput const& input, BoxModel const& box, Kn
 
 namespace {
 
-// An absolutely positioned box that clips an axis without scrolling: its content does not widen
-// it there past what the ratio gives, as it does a box in flow.
+// An absolutely positioned box that clips an axis: its content does not widen it there past what
+// the ratio gives, as it does a box in flow, whether or not the other axis scrolls.
 bool absolute_clips_only(LayoutStyle const& style, bool horizontal)
 {
-    return style.position == Position::Absolute &&
-           (horizontal ? style.overflow.x : style.overflow.y) == Overflow::Clip && !is_scroll_container(style);
+    return style.position == Position::Absolute && (horizontal ? style.overflow.x : style.overflow.y) == Overflow::Clip;
 }
 
 }  // namespace

@@ -624,6 +624,9 @@ std::vector<LayoutCase> kept_cases()
     for (LayoutCase& c : ratio_minimum_cases()) {
         cases.push_back(std::move(c));
     }
+    for (LayoutCase& c : clipped_beside_scrolling_cases()) {
+        cases.push_back(std::move(c));
+    }
     return cases;
 }
 

@@ -47,6 +47,8 @@ std::vector<LayoutCase> bounded_grid_cases();
 std::vector<LayoutCase> column_from_rows_cases();
 // A hand-written tree of column items whose automatic minimum their ratio gives.
 std::vector<LayoutCase> ratio_minimum_cases();
+// A hand-written tree of absolute ratio boxes that clip across beside an axis that scrolls.
+std::vector<LayoutCase> clipped_beside_scrolling_cases();
 
 // The browser's boxes are kept as data for the first seeds and for the later seeds of the peer
 // run that once differed from it; the peer run checks every seed up to `peer_seed_count`.
@@ -59,8 +61,8 @@ std::vector<std::uint64_t> const& kept_widened_seeds();
 // kept seeds, the hand-written cases of ratios, percentage limits and absolute boxes, the kept
 // seeds of the wider generator, the hand-written cases of static positions and wrapping columns,
 // the trees of later surveys that differed, the hand-written cases of measured wrapping columns, of
-// relative shifts, of clipped ratio boxes, of bounded grids, of a column sized from its rows and
-// of ratio minimums.
+// relative shifts, of clipped ratio boxes, of bounded grids, of a column sized from its rows, of
+// ratio minimums and of ratio boxes clipped beside a scrolling axis.
 // Each keeps its place on the browser's page, so the browser rounds its boxes alike every time.
 std::vector<LayoutCase> kept_cases();
 // The rest of the peer run's seeds of both generators, checked against the browser without being kept.

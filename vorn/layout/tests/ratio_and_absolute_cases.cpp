@@ -460,4 +460,20 @@ std::vector<LayoutCase> ratio_minimum_cases()
     return {make("column-ratio-minimum-from-the-content-fitted-width", std::move(column))};
 }
 
+std::vector<LayoutCase> clipped_beside_scrolling_cases()
+{
+    // An absolute box that clips across is no wider than its ratio gives from the height between
+    // its insets also where its other axis hides or scrolls; one that hides across is that wide too.
+    auto between_insets = [](Overflow x, Overflow y) {
+        CaseNode n = absolute(ratio(block({box(150, 10)}), 1.0f));
+        n.style.inset.top = px(0);
+        n.style.inset.bottom = px(0);
+        n.style.overflow = {x, y};
+        return sized(block({std::move(n)}), px(300), px(60));
+    };
+    return {make("ratio-width-between-insets-clipped-across-beside-a-scrolling-axis",
+                 block({between_insets(Overflow::Clip, Overflow::Scroll), between_insets(Overflow::Clip, Overflow::Hidden),
+                        between_insets(Overflow::Hidden, Overflow::Clip)}))};
+}
+
 }  // namespace vorn::layout::conformance
