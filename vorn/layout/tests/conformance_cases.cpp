@@ -627,6 +627,9 @@ std::vector<LayoutCase> kept_cases()
     for (LayoutCase& c : clipped_beside_scrolling_cases()) {
         cases.push_back(std::move(c));
     }
+    for (LayoutCase& c : percentage_of_fitted_width_cases()) {
+        cases.push_back(std::move(c));
+    }
     return cases;
 }
 

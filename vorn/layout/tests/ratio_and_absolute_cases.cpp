@@ -476,4 +476,23 @@ std::vector<LayoutCase> clipped_beside_scrolling_cases()
                         between_insets(Overflow::Hidden, Overflow::Clip)}))};
 }
 
+std::vector<LayoutCase> percentage_of_fitted_width_cases()
+{
+    // A flex row that auto margins fit to its content in a grid area is laid out at the width
+    // it fits to, and its children's percentage margins and padding resolve against that width
+    // (not as none, as while the width was being found).
+    auto fitted = [](CaseNode child) {
+        CaseNode row = flex({std::move(child)});
+        row.style.margin.left = auto_length;
+        return one_column_grid({std::move(row)});
+    };
+    return {make("percentages-of-a-width-fitted-in-a-grid-area",
+                 block({fitted(with(CaseNode{},
+                                    [](Style& s) {
+                                        s.margin.right = px(12);
+                                        s.margin.bottom = relative(0.1f);
+                                    })),
+                        fitted(with(box(40, 0), [](Style& s) { s.padding.top = relative(0.25f); }))}))};
+}
+
 }  // namespace vorn::layout::conformance
