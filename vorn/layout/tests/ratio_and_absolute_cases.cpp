@@ -42,6 +42,16 @@ CaseNode sized(CaseNode n, Length width, Length height)
     return n;
 }
 
+// An absolute square between a top and a bottom inset of 0, holding a box of the width given.
+CaseNode ratio_box_between_insets(float content_width, Overflow x, Overflow y)
+{
+    CaseNode n = absolute(ratio(block({box(content_width, 10)}), 1.0f));
+    n.style.inset.top = px(0);
+    n.style.inset.bottom = px(0);
+    n.style.overflow = {x, y};
+    return n;
+}
+
 }  // namespace
 
 std::vector<LayoutCase> ratio_and_absolute_cases()
@@ -378,13 +388,7 @@ std::vector<LayoutCase> clipped_ratio_cases()
     // An absolute box whose ratio gives its width from the height between its insets is no wider
     // than that where it clips its content across (without scrolling), and as wide as the content
     // where it lets it show or scrolls it.
-    auto between_insets = [](Overflow x, Overflow y) {
-        CaseNode n = absolute(ratio(block({box(119, 10)}), 1.0f));
-        n.style.inset.top = px(0);
-        n.style.inset.bottom = px(0);
-        n.style.overflow = {x, y};
-        return n;
-    };
+    auto between_insets = [](Overflow x, Overflow y) { return ratio_box_between_insets(119, x, y); };
     auto holder = [](CaseNode child) { return sized(block({std::move(child)}), px(300), px(60)); };
     return {make("ratio-width-between-insets-clipped-across",
                  block({holder(between_insets(Overflow::Clip, Overflow::Visible)),
@@ -465,11 +469,7 @@ std::vector<LayoutCase> clipped_beside_scrolling_cases()
     // An absolute box that clips across is no wider than its ratio gives from the height between
     // its insets also where its other axis hides or scrolls; one that hides across is that wide too.
     auto between_insets = [](Overflow x, Overflow y) {
-        CaseNode n = absolute(ratio(block({box(150, 10)}), 1.0f));
-        n.style.inset.top = px(0);
-        n.style.inset.bottom = px(0);
-        n.style.overflow = {x, y};
-        return sized(block({std::move(n)}), px(300), px(60));
+        return sized(block({ratio_box_between_insets(150, x, y)}), px(300), px(60));
     };
     return {make("ratio-width-between-insets-clipped-across-beside-a-scrolling-axis",
                  block({between_insets(Overflow::Clip, Overflow::Scroll), between_insets(Overflow::Clip, Overflow::Hidden),
