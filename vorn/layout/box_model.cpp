@@ -61,6 +61,17 @@ bool box_reads_containing_block(LayoutStyle const& style)
            style.border.left.percent;
 }
 
+bool box_reads_containing_width(LayoutStyle const& style)
+{
+    auto percent = [](Dimension d) { return d.kind == Dimension::Kind::Percent; };
+    Edges<LengthPercentage> const& p = style.padding;
+    Edges<Dimension> const& m = style.margin;
+    return percent(style.size.width) || percent(style.min_size.width) || percent(style.max_size.width) ||
+           percent(m.top) || percent(m.right) || percent(m.bottom) || percent(m.left) || p.top.percent ||
+           p.right.percent || p.bottom.percent || p.left.percent || style.border.top.percent ||
+           style.border.right.percent || style.border.bottom.percent || style.border.left.percent;
+}
+
 bool height_is_percentage(LayoutStyle const& style)
 {
     auto percent = [](Dimension d) { return d.kind == Dimension::Kind::Percent; };

@@ -112,6 +112,9 @@ BoxModel resolve_box(LayoutStyle const& style, KnownSize const& parent_size);
 bool box_reads_containing_block(LayoutStyle const& style);
 // Whether the box's height, or a limit of it, is a percentage of its containing block's height.
 bool height_is_percentage(LayoutStyle const& style);
+// Whether the box's width, a limit of it, a margin, its padding or its border is a percentage of
+// its containing block's width.
+bool box_reads_containing_width(LayoutStyle const& style);
 // Whether the box takes part in its parent's layout: it is shown and not absolutely positioned.
 bool in_flow(LayoutStyle const& style);
 

@@ -37,7 +37,8 @@ bool same_room(Space room, float amount, std::uint8_t flags, int shift)
 // A height fixed to the one a measurement found does change the result where a child's
 // percentage height, unresolved while the height was the content's, now resolves.
 // So does a width fixed to the one a measurement found, where the content was laid out in other
-// room than that width: a wrapping column breaks its items' lines at the width it has.
+// room than that width: a wrapping column breaks its items' lines at the width it has, and a
+// child's percentage margin, padding or width resolves against it.
 bool size_serves(CacheEntry const& entry, LayoutInput const& input, std::uint8_t flags, KnownSize const& parent_size,
                  bool has_ratio, bool content_reads_height, bool content_reads_width)
 {
@@ -186,12 +187,11 @@ void Computer::fill_from_style(LayoutInput const& input, BoxModel const& box, Kn
 
 namespace {
 
-// An absolutely positioned box that clips an axis without scrolling: its content does not widen
-// it there past what the ratio gives, as it does a box in flow.
+// An absolutely positioned box that clips an axis: its content does not widen it there past what
+// the ratio gives, as it does a box in flow, whether or not the other axis scrolls.
 bool absolute_clips_only(LayoutStyle const& style, bool horizontal)
 {
-    return style.position == Position::Absolute &&
-           (horizontal ? style.overflow.x : style.overflow.y) == Overflow::Clip && !is_scroll_container(style);
+    return style.position == Position::Absolute && (horizontal ? style.overflow.x : style.overflow.y) == Overflow::Clip;
 }
 
 }  // namespace
@@ -287,7 +287,8 @@ Size<float> Computer::compute_as_asked(NodeIndex node, LayoutInput const& input)
                 node, [&](std::uint8_t t) { return tag_accepts(t, tag, input.width_only); },
                 [&](CacheEntry const& e) {
                     return size_serves(e, input, flags, parent, style.aspect_ratio.has_value(),
-                                       tree_.children_read_height(node), flex_wraps_columns(style));
+                                       tree_.children_read_height(node),
+                                       flex_wraps_columns(style) || tree_.children_read_width(node));
                 })) {
             return hit->size;
         }

@@ -509,6 +509,10 @@ void FlexAlgorithm::resolve_automatic_minimum(FlexItem& item)
                               .width;
         if (item.measure_cross && !axes_.main(item.box.size)) {
             narrowest = std::max(narrowest, *item.measure_cross);
+        } else if (content_cross && axes_.cross(item.box.size_from_ratio)) {
+            // The width the ratio carries from the item's own height is not one its content is
+            // fitted to: the width the content fits to in the room is.
+            narrowest = std::max(narrowest, *content_cross);
         }
         content_min = std::max(content_min, narrowest / *ratio);
     }

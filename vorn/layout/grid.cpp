@@ -95,11 +95,14 @@ bool holds_width_following_height(LayoutTree const& tree, NodeIndex node)
     return false;
 }
 
-// Whether a box holds any box in flow: a flex column without one has no lines to break.
-bool has_items(LayoutTree const& tree, NodeIndex node)
+// Whether a box holds any box that is displayed: the browser counts an empty flex column as one
+// whose lines cannot depend on its height, but one holding only an absolutely positioned box as
+// one whose lines may.
+bool has_children_shown(LayoutTree const& tree, NodeIndex node)
 {
     auto const children = tree.children(node);
-    return std::any_of(children.begin(), children.end(), [&](NodeIndex child) { return in_flow(tree.style(child)); });
+    return std::any_of(children.begin(), children.end(),
+                       [&](NodeIndex child) { return tree.style(child).display != Display::None; });
 }
 
 // The smallest outer size an item can have: with a set length for a size, its content
@@ -337,7 +340,7 @@ void GridAlgorithm::find_widths_from_rows()
         item.height_from_rows = width_unset && s.size.height.is_auto() && item.align == AlignItems::Stretch &&
                                 !item.margin_auto.top && !item.margin_auto.bottom &&
                                 (s.aspect_ratio || holds_width_following_height(tree_, item.node) ||
-                                 (flex_wraps_columns(s) && in_content_sized_column(item) && has_items(tree_, item.node)));
+                                 (flex_wraps_columns(s) && in_content_sized_column(item) && has_children_shown(tree_, item.node)));
     }
     for (GridItem& item : items_) {
         item.width_from_rows = waits_for_rows(item);
@@ -365,7 +368,7 @@ bool GridAlgorithm::waits_for_rows(GridItem const& item) const
     bool width_unset = s.size.width.is_auto() || s.size.width.kind == Dimension::Kind::Percent;
     return (s.aspect_ratio && width_unset && height_is_percentage(s)) ||
            (width_unset && s.size.height.kind != Dimension::Kind::Length && flex_wraps_columns(s) &&
-            in_content_sized_column(item) && has_items(tree_, item.node)) ||
+            in_content_sized_column(item) && has_children_shown(tree_, item.node)) ||
            item.height_from_rows;
 }
 

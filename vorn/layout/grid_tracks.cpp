@@ -60,6 +60,8 @@ private:
     std::optional<float> expand_flexible();
     float find_fr(Span span, float space) const;
     float total() const;
+    // A size the content decides, within the container's min and max sizes.
+    float within_bounds(float size) const;
 
     std::vector<Track>& tracks_;
     std::vector<Contribution> const& items_;
@@ -75,6 +77,17 @@ bool TrackSizer::crosses_flexible(Span span) const
         }
     }
     return false;
+}
+
+float TrackSizer::within_bounds(float size) const
+{
+    if (room_.max) {
+        size = std::min(size, *room_.max);
+    }
+    if (room_.min) {
+        size = std::max(size, *room_.min);
+    }
+    return size;
 }
 
 float TrackSizer::total() const
@@ -399,11 +412,9 @@ std::optional<float> TrackSizer::expand_flexible()
                 sized += std::max(t.base, fr) - t.base;
             }
         }
-        if (room_.max && sized > *room_.max) {
-            return room_.max;
-        }
-        if (room_.min && sized < *room_.min) {
-            return room_.min;
+        // The minimum wins over a smaller maximum, as it does for any size.
+        if (float bounded = within_bounds(sized); bounded != sized) {
+            return bounded;
         }
     }
     for (Track& t : tracks_) {

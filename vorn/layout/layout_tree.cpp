@@ -31,18 +31,26 @@ NodeIndex LayoutTree::add(LayoutStyle style, std::span<NodeIndex const> children
     node.first_child = static_cast<std::uint32_t>(child_lists_.size());
     node.child_count = static_cast<std::uint32_t>(children.size());
     child_lists_.insert(child_lists_.end(), children.begin(), children.end());
-    node.children_read_height = any_child_reads_height(index);
+    note_what_children_read(index);
     return index;
 }
 
-bool LayoutTree::any_child_reads_height(NodeIndex i) const
+void LayoutTree::note_what_children_read(NodeIndex i)
 {
+    Node& node = nodes_[i];
+    bool flex = node.style.display == Display::Flex;
+    bool column = node.style.flex_direction == FlexDirection::Column ||
+                  node.style.flex_direction == FlexDirection::ColumnReverse;
+    node.children_read_height = false;
+    node.children_read_width = false;
     for (NodeIndex child : children(i)) {
-        if (detail::height_is_percentage(nodes_[child].style)) {
-            return true;
-        }
+        LayoutStyle const& child_style = nodes_[child].style;
+        bool basis_percent = flex && child_style.flex_basis.kind == Dimension::Kind::Percent;
+        node.children_read_height = node.children_read_height || detail::height_is_percentage(child_style) ||
+                                    (basis_percent && column);
+        node.children_read_width = node.children_read_width || detail::box_reads_containing_width(child_style) ||
+                                   (basis_percent && !column);
     }
-    return false;
 }
 
 void LayoutTree::clear()
@@ -63,8 +71,9 @@ void LayoutTree::set_style(NodeIndex i, LayoutStyle style)
     if (!node.reads_block) {
         node.box = detail::resolve_box(node.style, {});
     }
+    note_what_children_read(i);
     if (node.parent != no_node) {
-        nodes_[node.parent].children_read_height = any_child_reads_height(node.parent);
+        note_what_children_read(node.parent);
     }
     mark_dirty(i);
 }

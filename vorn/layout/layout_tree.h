@@ -110,10 +110,14 @@ public:
     }
     // Whether the node's own box reads its containing block (else its results do not depend on it).
     bool reads_containing_block(NodeIndex i) const { return nodes_[i].reads_block; }
-    // Whether a child's height, or one of its limits, is a percentage of the node's height. Kept
+    // Whether a child's height, or one of its limits, is a percentage of the node's height, or,
+    // in a column, its flex basis (which resolves against the column's height). Kept
     // as the children and their styles are given: sizing queries ask it of every node, and
     // working it out reads a style of each child.
     bool children_read_height(NodeIndex i) const { return nodes_[i].children_read_height; }
+    // Whether a child's box reads the node's width (see `detail::box_reads_containing_width`), or,
+    // in a row, its flex basis does: a size measured before the width was known does not hold at it.
+    bool children_read_width(NodeIndex i) const { return nodes_[i].children_read_width; }
 
     // The first remembered sizing result that `serves` accepts, or none. `accepts` sees each
     // result's tag first (see `store_sizing`), so that results it rejects are never read: they
@@ -182,6 +186,7 @@ private:
         NodeIndex parent = no_node;
         bool measured = false;
         bool children_read_height = false;
+        bool children_read_width = false;
         bool reads_block = false;
         LayoutStyle style;
     };
@@ -209,7 +214,8 @@ private:
         std::uint32_t next = no_slab;
     };
     void forget(Memo& memo);
-    bool any_child_reads_height(NodeIndex i) const;
+    // Works out `children_read_height` and `children_read_width` of a node from its children.
+    void note_what_children_read(NodeIndex i);
 
     std::vector<Node> nodes_;
     // One per node, by index. The results apart from the nodes: written once a pass and read by

@@ -600,20 +600,12 @@ std::vector<LayoutCase> kept_cases()
     for (std::uint64_t seed : kept_widened_seeds()) {
         cases.push_back(widened_case(seed));
     }
-    for (LayoutCase& c : static_position_and_column_wrap_cases()) {
-        cases.push_back(std::move(c));
-    }
-    for (LayoutCase& c : surveyed_cases()) {
-        cases.push_back(std::move(c));
-    }
-    for (LayoutCase& c : measured_column_wrap_cases()) {
-        cases.push_back(std::move(c));
-    }
-    for (LayoutCase& c : relative_shift_cases()) {
-        cases.push_back(std::move(c));
-    }
-    for (LayoutCase& c : clipped_ratio_cases()) {
-        cases.push_back(std::move(c));
+    for (auto hand_written : {static_position_and_column_wrap_cases, surveyed_cases, measured_column_wrap_cases,
+                              relative_shift_cases, clipped_ratio_cases, bounded_grid_cases, column_from_rows_cases,
+                              ratio_minimum_cases, clipped_beside_scrolling_cases, percentage_of_fitted_width_cases}) {
+        for (LayoutCase& c : hand_written()) {
+            cases.push_back(std::move(c));
+        }
     }
     return cases;
 }

@@ -41,6 +41,16 @@ std::vector<LayoutCase> measured_column_wrap_cases();
 std::vector<LayoutCase> relative_shift_cases();
 // A hand-written tree of absolute boxes whose ratio gives their width, clipping their content or not.
 std::vector<LayoutCase> clipped_ratio_cases();
+// Hand-written trees of grids whose rows are sized within their min and max heights.
+std::vector<LayoutCase> bounded_grid_cases();
+// A hand-written tree of a grid column sized from a wrapping column at its row's height.
+std::vector<LayoutCase> column_from_rows_cases();
+// A hand-written tree of column items whose automatic minimum their ratio gives.
+std::vector<LayoutCase> ratio_minimum_cases();
+// A hand-written tree of absolute ratio boxes that clip across beside an axis that scrolls.
+std::vector<LayoutCase> clipped_beside_scrolling_cases();
+// A hand-written tree of percentages of a width fitted to the content in a grid area.
+std::vector<LayoutCase> percentage_of_fitted_width_cases();
 
 // The browser's boxes are kept as data for the first seeds and for the later seeds of the peer
 // run that once differed from it; the peer run checks every seed up to `peer_seed_count`.
@@ -53,7 +63,9 @@ std::vector<std::uint64_t> const& kept_widened_seeds();
 // kept seeds, the hand-written cases of ratios, percentage limits and absolute boxes, the kept
 // seeds of the wider generator, the hand-written cases of static positions and wrapping columns,
 // the trees of later surveys that differed, the hand-written cases of measured wrapping columns, of
-// relative shifts and of clipped ratio boxes.
+// relative shifts, of clipped ratio boxes, of bounded grids, of a column sized from its rows, of
+// ratio minimums, of ratio boxes clipped beside a scrolling axis and of percentages of a fitted
+// width.
 // Each keeps its place on the browser's page, so the browser rounds its boxes alike every time.
 std::vector<LayoutCase> kept_cases();
 // The rest of the peer run's seeds of both generators, checked against the browser without being kept.

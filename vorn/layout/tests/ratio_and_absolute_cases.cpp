@@ -42,6 +42,16 @@ CaseNode sized(CaseNode n, Length width, Length height)
     return n;
 }
 
+// An absolute square between a top and a bottom inset of 0, holding a box of the width given.
+CaseNode ratio_box_between_insets(float content_width, Overflow x, Overflow y)
+{
+    CaseNode n = absolute(ratio(block({box(content_width, 10)}), 1.0f));
+    n.style.inset.top = px(0);
+    n.style.inset.bottom = px(0);
+    n.style.overflow = {x, y};
+    return n;
+}
+
 }  // namespace
 
 std::vector<LayoutCase> ratio_and_absolute_cases()
@@ -378,19 +388,111 @@ std::vector<LayoutCase> clipped_ratio_cases()
     // An absolute box whose ratio gives its width from the height between its insets is no wider
     // than that where it clips its content across (without scrolling), and as wide as the content
     // where it lets it show or scrolls it.
-    auto between_insets = [](Overflow x, Overflow y) {
-        CaseNode n = absolute(ratio(block({box(119, 10)}), 1.0f));
-        n.style.inset.top = px(0);
-        n.style.inset.bottom = px(0);
-        n.style.overflow = {x, y};
-        return n;
-    };
+    auto between_insets = [](Overflow x, Overflow y) { return ratio_box_between_insets(119, x, y); };
     auto holder = [](CaseNode child) { return sized(block({std::move(child)}), px(300), px(60)); };
     return {make("ratio-width-between-insets-clipped-across",
                  block({holder(between_insets(Overflow::Clip, Overflow::Visible)),
                         holder(between_insets(Overflow::Visible, Overflow::Visible)),
                         holder(between_insets(Overflow::Clip, Overflow::Clip)),
                         holder(between_insets(Overflow::Visible, Overflow::Clip))}))};
+}
+
+std::vector<LayoutCase> bounded_grid_cases()
+{
+    auto rows = [](CaseNode grid, std::uint16_t count, GridTrackMinSize kind) {
+        grid.style.grid_rows = GridTemplate{count, kind};
+        return grid;
+    };
+    // Flexible rows that leave a grid short of a min-height above its max-height take the height
+    // the minimum gives (the minimum wins), and the auto row after them none of it.
+    CaseNode min_over_max = rows(container(Display::Grid, {box(0, 27), block({})}), 1, GridTrackMinSize::MinContent);
+    min_over_max.style.size.width = auto_length;
+    min_over_max.style.min_size.height = px(46);
+    min_over_max.style.max_size.height = px(23);
+    // A wrapping column whose lines may follow its height (it holds a box, even only an absolute
+    // one) makes the grid size its rows again within its max-height: the max-content row shares
+    // what that height leaves. One holding only a hidden box does not.
+    auto within_max_height = [&](CaseNode held) {
+        CaseNode column = flex({std::move(held)}, FlexDirection::Column);
+        column.style.flex_wrap = FlexWrap::WrapReverse;
+        CaseNode grid = rows(container(Display::Grid, {with(CaseNode{}, [](Style& s) { s.size.height = px(60); }),
+                                                       std::move(column),
+                                                       with(CaseNode{}, [](Style& s) { s.margin.top = px(8); })}),
+                             1, GridTrackMinSize::MaxContent);
+        grid.style.max_size.height = px(66);
+        return grid;
+    };
+    return {make("grid-flexible-rows-within-min-height-over-max-height", block({std::move(min_over_max)})),
+            make("grid-rows-sized-again-within-max-height-for-a-wrapping-column",
+                 block({within_max_height(absolute(CaseNode{})),
+                        within_max_height(with(CaseNode{}, [](Style& s) { s.display = Display::None; }))}))};
+}
+
+std::vector<LayoutCase> column_from_rows_cases()
+{
+    // A wrapping column in a max-content column breaks its lines at the height its row gives it,
+    // where an item's percentage basis resolves against that height: the second item moves to a
+    // line of its own, and the grid's column is as wide as both lines and the gap between them.
+    CaseNode column = flex({box(20, 0), with(box(30, 0), [](Style& s) {
+                                s.size.height = auto_length;
+                                s.margin.top = px(18);
+                                s.flex_basis = relative(1.0f);
+                            })},
+                           FlexDirection::Column);
+    column.style.flex_wrap = FlexWrap::Wrap;
+    column.style.gap.width = px(2);
+    CaseNode grid = container(Display::Grid, {std::move(column), with(CaseNode{}, [](Style& s) { s.size.width = px(50); })});
+    grid.style.grid_cols = GridTemplate{2, GridTrackMinSize::MaxContent};
+    return {make("grid-column-from-a-wrapping-column-broken-by-a-percentage-basis", std::move(grid))};
+}
+
+std::vector<LayoutCase> ratio_minimum_cases()
+{
+    // A column item whose ratio carries a width from its own height is at least as tall as the
+    // ratio makes the width its content fits to in the room (a grid of flexible columns is as
+    // wide as its items there, though at its narrowest it is no width at all), and no taller
+    // than its own height.
+    auto ratio_grid = [](std::vector<CaseNode> children, std::uint16_t columns) {
+        CaseNode grid = ratio(container(Display::Grid, std::move(children)), 0.5f);
+        grid.style.grid_cols = GridTemplate{columns, GridTrackMinSize::Zero};
+        grid.style.size.height = px(116);
+        grid.style.flex_basis = px(20);
+        return grid;
+    };
+    CaseNode column = flex({ratio_grid({box(30, 0)}, 1), ratio_grid({box(200, 0), box(100, 0)}, 2)}, FlexDirection::Column);
+    column.style.align_items = AlignItems::Center;
+    return {make("column-ratio-minimum-from-the-content-fitted-width", std::move(column))};
+}
+
+std::vector<LayoutCase> clipped_beside_scrolling_cases()
+{
+    // An absolute box that clips across is no wider than its ratio gives from the height between
+    // its insets also where its other axis hides or scrolls; one that hides across is that wide too.
+    auto between_insets = [](Overflow x, Overflow y) {
+        return sized(block({ratio_box_between_insets(150, x, y)}), px(300), px(60));
+    };
+    return {make("ratio-width-between-insets-clipped-across-beside-a-scrolling-axis",
+                 block({between_insets(Overflow::Clip, Overflow::Scroll), between_insets(Overflow::Clip, Overflow::Hidden),
+                        between_insets(Overflow::Hidden, Overflow::Clip)}))};
+}
+
+std::vector<LayoutCase> percentage_of_fitted_width_cases()
+{
+    // A flex row that auto margins fit to its content in a grid area is laid out at the width
+    // it fits to, and its children's percentage margins and padding resolve against that width
+    // (not as none, as while the width was being found).
+    auto fitted = [](CaseNode child) {
+        CaseNode row = flex({std::move(child)});
+        row.style.margin.left = auto_length;
+        return one_column_grid({std::move(row)});
+    };
+    return {make("percentages-of-a-width-fitted-in-a-grid-area",
+                 block({fitted(with(CaseNode{},
+                                    [](Style& s) {
+                                        s.margin.right = px(12);
+                                        s.margin.bottom = relative(0.1f);
+                                    })),
+                        fitted(with(box(40, 0), [](Style& s) { s.padding.top = relative(0.25f); }))}))};
 }
 
 }  // namespace vorn::layout::conformance
