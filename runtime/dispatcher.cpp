@@ -4,6 +4,15 @@
 
 namespace runtime {
 
+void release_main_queue(std::deque<Runnable> queue, bool on_main_thread)
+{
+    if (!on_main_thread) {
+        for (auto& runnable : queue) {
+            std::move(runnable).abandon();
+        }
+    }
+}
+
 void realtime_dispatch_refused() { util::fatal("RealtimeAudio priority should use spawn_realtime, not dispatch"); }
 
 }  // namespace runtime

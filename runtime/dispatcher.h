@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <deque>
 #include <optional>
 #include <utility>
 
@@ -79,6 +80,11 @@ public:
     // was unparked. The test dispatcher runs background work and moves its clock meanwhile.
     virtual bool park(Parker& parker, std::optional<Instant> deadline) { return parker.park_until(deadline); }
 };
+
+// Lets go of the main thread's queue as a dispatcher ends. The last holder of a dispatcher can be a
+// worker (a reply that woke a main-thread task just as the application ended): a main-thread task's
+// frame may only be destroyed on its own thread, so there its runnables are abandoned, not dropped.
+void release_main_queue(std::deque<Runnable> queue, bool on_main_thread);
 
 // The stop for realtime work given to `dispatch`.
 [[noreturn]] void realtime_dispatch_refused();

@@ -45,6 +45,7 @@ TestDispatcher::~TestDispatcher()
         if (main.empty() && background.empty() && timers.empty()) {
             return;
         }
+        release_main_queue(std::move(main), is_main_thread());
     }
 }
 

@@ -224,6 +224,7 @@ LinuxDispatcher::~LinuxDispatcher()
         if (timers.empty() && main.empty() && high.empty() && medium.empty() && low.empty()) {
             break;
         }
+        runtime::release_main_queue(std::move(main), is_main_thread());
     }
 }
 

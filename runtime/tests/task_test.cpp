@@ -257,6 +257,29 @@ TEST(TaskTest, AForegroundTaskOfADroppedExecutorIsDestroyedOnlyOnItsOwnThread)
     }
 }
 
+// The reply's worker can also hold the dispatcher last, with the woken task still queued for the
+// main thread: the dispatcher ends on the worker and keeps that task's frame rather than destroy it.
+TEST(TaskTest, ADispatcherEndingOnAWorkerKeepsTheMainThreadTasksItHeld)
+{
+    auto dispatcher = std::make_shared<TestDispatcher>(1);
+    auto dropped = std::make_shared<bool>(false);
+    auto [tx, rx] = oneshot<int>();
+    {
+        ForegroundExecutor foreground(dispatcher);
+        foreground
+            .spawn([dropped, rx = std::move(rx)]() mutable -> Task<void> {
+                DropFlag flag{dropped};
+                co_await rx;
+            })
+            .detach();
+        dispatcher->run_until_parked();
+        std::thread([tx = std::move(tx)]() mutable { tx.send(1); }).join();
+        EXPECT_EQ(dispatcher->pending_main(), 1u);
+    }
+    std::thread([dispatcher = std::move(dispatcher)]() mutable { dispatcher.reset(); }).join();
+    EXPECT_FALSE(*dropped);
+}
+
 TEST(TaskTest, OwnerNumbersWrapAfter65536)
 {
     PlatformScheduler scheduler(std::make_shared<TestDispatcher>(0));
