@@ -250,7 +250,9 @@ def recap(theme):
         check(request.get("tail", "").endswith(THIRD) and sent[0].get("vael_protocol_version") == 2,
               f"from the page's end: {request!r}")
         shown = said(screen, f"You left off at \u201c{THIRD}\u201d.")
-        keep = screen.find(named("Keep writing", "push button"), 10)
+        # The recap slides in beside the figure like the notice: its place is read once it has
+        # come to rest, or the shot is taken of where the card was on its way.
+        keep = journey.resting(screen, named("Keep writing", "push button"), 10)
         thanks = screen.find(named("Thanks", "push button"), 0)
         if not check(shown is not None and keep is not None and thanks is not None, "the recap shows with Keep writing and Thanks"):
             return
