@@ -70,13 +70,21 @@ class Run:
         self.watch.start()
 
     def _watch(self):
-        while self.process.poll() is None:
-            time.sleep(1)
+        # Waits on the process itself rather than sleeping between looks: read() joins this thread
+        # once the output ends, and a whole second's nap here held every batch's process (and its
+        # ctest slot) up to a second past its binary's end.
+        while True:
             # Measured from the running test's start, or the process's before its first test and
             # after its last (a hang in a static constructor or at exit counts too).
-            if time.monotonic() - self.started >= self.timeout:
+            left = self.started + self.timeout - time.monotonic()
+            if left <= 0:
                 self.timed_out = True
                 break
+            try:
+                self.process.wait(timeout=min(left, 1))
+                break
+            except subprocess.TimeoutExpired:
+                pass
         # Whatever the binary started and left behind in its group (a server a test spawned and
         # never stopped) would hold the output open and keep the batch reading for ever.
         try:

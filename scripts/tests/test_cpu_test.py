@@ -1,0 +1,53 @@
+"""The tests' CPU log (scripts/test_cpu): an entry is logged once with the CPU of what it waited
+for, and the summary puts a binary's batches together."""
+
+import os
+import pathlib
+import subprocess
+import sys
+import tempfile
+import unittest
+
+FOLDER = pathlib.Path(__file__).resolve().parent.parent / "test_cpu"
+
+# A Python child that burns CPU, waited for by its Python parent: as a journey waits for the
+# application and a batch for its binary.
+PARENT = ("import subprocess, sys; "
+          "subprocess.run([sys.executable, '-c', 'sum(i * i for i in range(3_000_000))'], check=True)")
+
+
+class TestCpuLog(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.log = pathlib.Path(self.folder.name) / "log"
+        self.env = dict(os.environ, ORLITH_TEST_CPU_LOG=str(self.log), PYTHONPATH=str(FOLDER))
+        self.env.pop("ORLITH_TEST_CPU_COUNTED", None)
+
+    def tearDown(self):
+        self.folder.cleanup()
+
+    def test_an_entry_is_logged_once_with_the_cpu_of_what_it_waited_for(self):
+        subprocess.run([sys.executable, "-c", PARENT], env=self.env, check=True)
+        lines = self.log.read_text().splitlines()
+        self.assertEqual(len(lines), 1, lines)
+        cpu = float(lines[0].split("\t")[0])
+        # The child's loop alone takes a few tenths of a second on any machine this runs on.
+        self.assertGreater(cpu, 0.1)
+
+    def test_the_summary_sums_a_binarys_batches_and_a_journeys_cases(self):
+        self.log.write_text(
+            "3.00\t4.00\t/src/cmake/test_batch.py\t--binary\t/b/api/api_tests\t--results\t/b/r.d\t--timeout\t300\tA.one\tA.two\n"
+            "2.00\t2.50\t/src/cmake/test_batch.py\t--binary\t/b/api/api_tests\t--results\t/b/r.d\t--timeout\t300\tB.one\n"
+            "7.00\t30.00\t/src/orlith/tests/x11/chat_test.py\tturn\t/b/orlith/orlith\t/b/standin\n"
+            "1.00\t20.00\t/src/orlith/tests/x11/chat_test.py\tquote\t/b/orlith/orlith\t/b/standin\n")
+        out = subprocess.run([sys.executable, str(FOLDER / "summary.py"), str(self.log)],
+                             capture_output=True, text=True, check=True).stdout
+        self.assertIn("13 s over 4 entries", out)
+        self.assertRegex(out, r"8\.0 +50\.0 +2  chat_test\.py")
+        self.assertRegex(out, r"5\.0 +6\.5 +2  api_tests")
+        self.assertRegex(out, r"3\.0 +4\.0  api_tests A\.one")
+        self.assertRegex(out, r"7\.0 +30\.0  chat_test\.py turn")
+
+
+if __name__ == "__main__":
+    unittest.main()
