@@ -11,6 +11,28 @@
 
 namespace vorn {
 
+namespace {
+
+// Which entities a frame is drawn for, by type, and whether they made the root dirty through the
+// views that hold them: a frame that draws the root afresh for one keystroke is found here. (A
+// root that is not dirty still draws afresh when its output read one of them.)
+void trace_notified(std::unordered_set<EntityId> const& notified, bool root_dirty, App& app)
+{
+    constexpr std::string_view target = "vorn::window::notified";
+    if (notified.empty() || !util::log::enabled(target, util::log::Level::trace)) {
+        return;
+    }
+    std::string names;
+    for (EntityId id : notified) {
+        AnyBox const* state = app.entities().read_inner(id);
+        names += fmt::format("{}{}#{}", names.empty() ? "" : ", ", state ? state->type().name() : std::string_view("?"),
+                             id.as_u64());
+    }
+    util::log::trace(target, "frame for {} (root {})", names, root_dirty ? "dirty" : "not dirty");
+}
+
+}  // namespace
+
 void Window::set_root(AnyView root) { root_ = std::make_unique<AnyView>(std::move(root)); }
 
 ArenaClearNeeded Window::draw(App& app)
@@ -20,6 +42,7 @@ ArenaClearNeeded Window::draw(App& app)
     WindowInvalidator invalidator = this->invalidator();
 
     mark_invalidated_views();
+    trace_notified(notified_, root_ && dirty_views_.contains(root_->entity_id()), app);
     // The frame collects exactly the entities it reads, so that notifying one draws it again.
     (void)app.entities().take_accessed();
     invalidator.set_dirty(false);
