@@ -495,4 +495,27 @@ std::vector<LayoutCase> percentage_of_fitted_width_cases()
                         fitted(with(box(40, 0), [](Style& s) { s.padding.top = relative(0.25f); }))}))};
 }
 
+std::vector<LayoutCase> ratio_rows_past_max_height_cases()
+{
+    // A grid whose columns wait for the height its rows give a ratio item, and whose max-height
+    // cuts that height short, still lets the rows grow to what their items ask: the limit clamps
+    // the grid, and the item beside the ratio stretches to the whole row. So does a clipped row
+    // holding a ratio child, and an item beside them whose minimum is a percentage of its row.
+    auto bounded = [](std::vector<CaseNode> children, float max_height) {
+        CaseNode grid = container(Display::Grid, std::move(children));
+        grid.style.grid_cols = GridTemplate{3, GridTrackMinSize::Zero};
+        grid.style.grid_rows = GridTemplate{2, GridTrackMinSize::MaxContent};
+        grid.style.max_size.height = px(max_height);
+        grid.style.margin.bottom = px(150);
+        return grid;
+    };
+    CaseNode clipped_row = flex({box(0, 12), ratio(CaseNode{}, 1.0f)});
+    clipped_row.style.overflow.y = Overflow::Hidden;
+    return {make("grid-rows-grow-past-max-height-for-a-ratio-item",
+                 block({bounded({ratio(CaseNode{}, 1.0f), CaseNode{}}, 13),
+                        bounded({std::move(clipped_row)}, 5),
+                        bounded({ratio(CaseNode{}, 1.0f), with(CaseNode{}, [](Style& s) { s.min_size.height = relative(0.5f); })}, 13)}),
+                 {400, 600})};
+}
+
 }  // namespace vorn::layout::conformance
