@@ -518,4 +518,21 @@ std::vector<LayoutCase> ratio_rows_past_max_height_cases()
                  {400, 600})};
 }
 
+std::vector<LayoutCase> ratio_in_wrapping_row_cases()
+{
+    // A ratio item of a wrapping row that its content makes taller than its ratio gives is
+    // stretched to a line no taller than itself and keeps its layout: its children's percentage
+    // heights and minimums resolve against the ratio's height, whether the row has a height of its
+    // own or is stretched by a row around it.
+    auto wrapping = [](CaseNode item) {
+        CaseNode row = flex({std::move(item)});
+        row.style.flex_wrap = FlexWrap::Wrap;
+        return row;
+    };
+    CaseNode own_height = wrapping(ratio(block({box(33, 40), with(CaseNode{}, [](Style& s) { s.size.height = relative(1.0f); })}), 1.0f));
+    own_height.style.size.height = px(62);
+    CaseNode stretched = flex({wrapping(ratio(block({box(20, 11), with(CaseNode{}, [](Style& s) { s.min_size.height = relative(0.25f); })}), 2.0f))});
+    return {make("ratio-item-of-a-wrapping-row-keeps-its-percentage-basis", block({std::move(own_height), std::move(stretched)}))};
+}
+
 }  // namespace vorn::layout::conformance
