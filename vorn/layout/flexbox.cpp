@@ -191,8 +191,9 @@ private:
     // break its ratio.
     float within_cross_limits(FlexItem const& item, float main, float ratio) const;
     bool stretches(FlexItem const& item) const;
-    // A ratio item of a row whose height only its content decides: stretched to the height it
-    // already has, it keeps the layout it had.
+    // A ratio item of a row whose height only its content decides, or of a wrapping row, whose
+    // lines' heights their items decide: stretched to the height it already has, it keeps the
+    // layout it had.
     bool keeps_ratio_layout_when_stretched(FlexItem const& item) const;
     StaticPosition absolute_static_position(NodeIndex child, Size<float> size);
 
@@ -962,7 +963,7 @@ bool FlexAlgorithm::stretches(FlexItem const& item) const
 bool FlexAlgorithm::keeps_ratio_layout_when_stretched(FlexItem const& item) const
 {
     std::optional<float> ratio = tree_.style(item.node).aspect_ratio;
-    return axes_.row && ratio && *ratio > 0.0f && !axes_.cross(percent_basis_);
+    return axes_.row && ratio && *ratio > 0.0f && (!axes_.cross(percent_basis_) || wrap_);
 }
 
 void FlexAlgorithm::place_items(Size<float> size)
@@ -1125,9 +1126,10 @@ Size<float> FlexAlgorithm::run()
             if (stretches(item)) {
                 float stretched = line.cross - axes_.cross_sum(item.box.margin);
                 item.target_cross = clamped_cross(item, stretched);
-                // A ratio item of a row whose height its content decides, stretched to no more
-                // than the height it had, keeps the layout it had: its children's percentages
-                // stay resolved against the height its ratio gave, as the browser has it.
+                // A ratio item of a row whose height its content decides (or of a wrapping row),
+                // stretched to no more than the height it had, keeps the layout it had: its
+                // children's percentages stay resolved against the height its ratio gave, as the
+                // browser has it.
                 item.content_cross = keeps_ratio_layout_when_stretched(item) &&
                                      std::fabs(item.target_cross - item.hypothetical_cross) <= line_tolerance;
             } else if (wrap_ && item.content_widths) {

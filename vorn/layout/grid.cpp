@@ -260,6 +260,8 @@ private:
     KnownSize first_known_{};
     KnownSize first_inner_{};
     std::optional<float> first_height_;
+    // The rows' own total after the first pass, before the grid's limits clamped its height.
+    float first_rows_total_ = 0.0f;
 
     std::vector<Track> columns_;
     std::vector<Track> rows_;
@@ -531,6 +533,20 @@ void GridAlgorithm::size_rows(SizingPass pass, bool height_kept)
     bool own_height = box_.size.height || (style_.aspect_ratio && first_known_.width);
     std::optional<float> rows_room =
         input_.content_sized.height && !own_height && !height_kept ? std::nullopt : inner_.height;
+    // Rows sized again within a kept height that a max-height cut short still grow to what they
+    // took the first time: the limit clamps the grid, not its rows. Not where the clamped height
+    // is shared out or read: by a flexible row, or by an item whose width follows its rows
+    // through a percentage height or limit, or through a wrapping column's lines that break
+    // within it; nor where the grid's own limit is a percentage of its containing block, which
+    // the browser sizes the rows again within.
+    bool any_flexible_row = std::any_of(rows_.begin(), rows_.end(), [](Track const& t) { return t.flexible(); });
+    bool height_read = std::any_of(items_.begin(), items_.end(), [&](GridItem const& item) {
+        LayoutStyle const& s = tree_.style(item.node);
+        return item.width_from_rows && (height_is_percentage(s) || flex_wraps_columns(s));
+    });
+    if (height_kept && rows_room && !any_flexible_row && !height_read && !height_is_percentage(style_)) {
+        rows_room = std::max(*rows_room, first_rows_total_);
+    }
     if (!rows_room && input_.ratio_height) {
         rows_room = std::max(*input_.ratio_height - inset_.height, 0.0f);
     }
@@ -557,6 +573,7 @@ void GridAlgorithm::take_row_heights_for_second_pass()
         }
     }
     first_height_ = known_.height;
+    first_rows_total_ = grid::span_size(rows_, {0, static_cast<int>(rows_.size())}, row_gap_);
     known_ = first_known_;
     inner_ = first_inner_;
 }

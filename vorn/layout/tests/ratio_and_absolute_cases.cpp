@@ -495,4 +495,44 @@ std::vector<LayoutCase> percentage_of_fitted_width_cases()
                         fitted(with(box(40, 0), [](Style& s) { s.padding.top = relative(0.25f); }))}))};
 }
 
+std::vector<LayoutCase> ratio_rows_past_max_height_cases()
+{
+    // A grid whose columns wait for the height its rows give a ratio item, and whose max-height
+    // cuts that height short, still lets the rows grow to what their items ask: the limit clamps
+    // the grid, and the item beside the ratio stretches to the whole row. So does a clipped row
+    // holding a ratio child, and an item beside them whose minimum is a percentage of its row.
+    auto bounded = [](std::vector<CaseNode> children, float max_height) {
+        CaseNode grid = container(Display::Grid, std::move(children));
+        grid.style.grid_cols = GridTemplate{3, GridTrackMinSize::Zero};
+        grid.style.grid_rows = GridTemplate{2, GridTrackMinSize::MaxContent};
+        grid.style.max_size.height = px(max_height);
+        grid.style.margin.bottom = px(150);
+        return grid;
+    };
+    CaseNode clipped_row = flex({box(0, 12), ratio(CaseNode{}, 1.0f)});
+    clipped_row.style.overflow.y = Overflow::Hidden;
+    return {make("grid-rows-grow-past-max-height-for-a-ratio-item",
+                 block({bounded({ratio(CaseNode{}, 1.0f), CaseNode{}}, 13),
+                        bounded({std::move(clipped_row)}, 5),
+                        bounded({ratio(CaseNode{}, 1.0f), with(CaseNode{}, [](Style& s) { s.min_size.height = relative(0.5f); })}, 13)}),
+                 {400, 600})};
+}
+
+std::vector<LayoutCase> ratio_in_wrapping_row_cases()
+{
+    // A ratio item of a wrapping row that its content makes taller than its ratio gives is
+    // stretched to a line no taller than itself and keeps its layout: its children's percentage
+    // heights and minimums resolve against the ratio's height, whether the row has a height of its
+    // own or is stretched by a row around it.
+    auto wrapping = [](CaseNode item) {
+        CaseNode row = flex({std::move(item)});
+        row.style.flex_wrap = FlexWrap::Wrap;
+        return row;
+    };
+    CaseNode own_height = wrapping(ratio(block({box(33, 40), with(CaseNode{}, [](Style& s) { s.size.height = relative(1.0f); })}), 1.0f));
+    own_height.style.size.height = px(62);
+    CaseNode stretched = flex({wrapping(ratio(block({box(20, 11), with(CaseNode{}, [](Style& s) { s.min_size.height = relative(0.25f); })}), 2.0f))});
+    return {make("ratio-item-of-a-wrapping-row-keeps-its-percentage-basis", block({std::move(own_height), std::move(stretched)}))};
+}
+
 }  // namespace vorn::layout::conformance
