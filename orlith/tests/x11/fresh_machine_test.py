@@ -42,8 +42,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import (Session, check, drafts, into_workspace, kept_in_service, kept_setting, open_page,  # noqa: E402
-                     run_case, shown, sign_in, sign_in_through_form, signed_in, start_window, type_at_end,
+from journey import (Session, check, drafts, into_workspace, keeps_session, kept_in_service, kept_setting,  # noqa: E402
+                     open_page, run_case, shown, sign_in, sign_in_through_form, signed_in, start_window, type_at_end,
                      type_email)
 
 
@@ -309,6 +309,7 @@ def log_out(session):
                           and (n.name == "Account menu" or n.name.endswith(" profile menu")), 30)
     if not check(account is not None, "the sidebar shows the account menu's button"):
         return
+    check(screen.pump(lambda: keeps_session(session), 30), "the signed-in session is kept in the keyring")
     xtest.click_at(*screen.middle(account))
     row = screen.named("Log out", seconds=30)
     if not check(row is not None, "the account menu offers Log out"):
@@ -316,6 +317,9 @@ def log_out(session):
     xtest.click_at(*screen.middle(row))
     check(screen.named("Email address", seconds=60) is not None, "Log out shows the sign-in screen")
     check(screen.named("Go to library", seconds=1) is None, "the workspace is gone")
+    # The keyring forgets the session on a thread of its own, after the sign-in screen shows;
+    # stopped before it has, orlith would find the session again at the next start.
+    check(screen.pump(lambda: not keeps_session(session), 30), "Log out takes the session out of the keyring")
 
     status = session.stop_app(signal.SIGTERM)
     check(status == 0, f"orlith ends on SIGTERM with status 0: {status}")

@@ -538,6 +538,16 @@ def keep_session(session, email, password):
     return check(stored.returncode == 0, f"the keyring keeps the session: {stored.stderr.strip()}")
 
 
+def keeps_session(session):
+    """Whether the test's keyring holds a session for the stand-in's service (the item
+    `keep_session` writes, and orlith's own sign-in too)."""
+    server = f"http://127.0.0.1:{session.port}/api/v1"
+    # Found, the secret is printed: it is read here and never shown.
+    found = subprocess.run(["secret-tool", "lookup", "server", server], env=session.env,
+                           capture_output=True, text=True, timeout=20)
+    return found.returncode == 0 and found.stdout != ""
+
+
 # The companion's first-run questions about using this computer, in the order they are asked.
 COMPUTER_USE_QUESTIONS = ("Let Vael find and read your documents?", "Let Vael use the other apps on this computer?")
 
