@@ -14,6 +14,11 @@ namespace {
 struct ClientRefs {
     std::vector<Item>* items;
     std::size_t next = 0;
+    // All of the client's structs are new to the document, so those placed can stay where they
+    // were read (the document then keeps the list): the usual case, a document or a change
+    // taken in whole. Otherwise some are known already, and those placed move out one by one.
+    bool in_place = false;
+    bool placed = false;
     bool exhausted() const { return next >= items->size(); }
 };
 
@@ -25,13 +30,16 @@ void lower_missing(StateVector& missing, std::uint64_t client, std::uint64_t clo
     }
 }
 
-Item* adopt(Doc& doc, Item&& ref)
+// The item, which until now named things its update owns, made the document's own.
+Item* adopt(Doc& doc, ClientRefs& client, Item& ref)
 {
-    Item* placed = doc.new_item(std::move(ref));
+    Item* placed = client.in_place ? &ref : doc.new_item(std::move(ref));
+    client.placed = true;
     if (auto* content = std::get_if<ContentType>(&placed->content)) {
         Type* type = doc.new_type(content->type->ref, content->type->name);
         content->type = type;
     }
+    placed->parent_root = nullptr;
     return placed;
 }
 
@@ -43,7 +51,7 @@ std::optional<Pending> integrate_structs(Transaction& transaction, DecodedUpdate
     std::map<std::uint64_t, ClientRefs> refs;
     std::vector<std::uint64_t> order;
     for (auto& [client, items] : update.clients) {
-        refs.emplace(client, ClientRefs{&items});
+        refs.emplace(client, ClientRefs{&items, 0, !items.empty() && items.front().id.clock >= doc.store().state(client)});
         order.push_back(client);  // ascending: the highest client is taken first
     }
     auto next_target = [&]() -> ClientRefs* {
@@ -84,9 +92,11 @@ std::optional<Pending> integrate_structs(Transaction& transaction, DecodedUpdate
     while (true) {
         if (!head->is_skip()) {
             std::uint64_t const client = head->id.client;
-            auto cached = state.find(client);
-            std::uint64_t const local = cached != state.end() ? cached->second : doc.store().state(client);
-            state[client] = local;
+            auto [known, fresh] = state.try_emplace(client, 0);
+            if (fresh) {
+                known->second = doc.store().state(client);
+            }
+            std::uint64_t const local = known->second;
             if (local < head->id.clock) {
                 // A struct of the same client is missing before this one.
                 stack.push_back(head);
@@ -108,9 +118,9 @@ std::optional<Pending> integrate_structs(Transaction& transaction, DecodedUpdate
                         continue;
                     }
                 } else if (offset < head->length) {
-                    Item* placed = adopt(doc, std::move(*head));
+                    Item* placed = adopt(doc, refs.at(client), *head);
                     integrate(transaction, placed, offset);
-                    state[client] = placed->id.clock + placed->length;
+                    known->second = placed->id.clock + placed->length;
                 }
             }
         }
@@ -127,22 +137,34 @@ std::optional<Pending> integrate_structs(Transaction& transaction, DecodedUpdate
             head = &(*current->items)[current->next++];
         }
     }
-    if (rest.empty()) {
-        return std::nullopt;
-    }
-    Encoder encoder;
-    encoder.write_var_uint(rest.size());
-    for (auto it = rest.rbegin(); it != rest.rend(); ++it) {
-        auto const& items = *refs.at(it->first).items;
-        encoder.write_var_uint(items.size() - it->second);
-        encoder.write_var_uint(it->first);
-        encoder.write_var_uint(items[it->second].id.clock);
-        for (std::size_t i = it->second; i < items.size(); ++i) {
-            items[i].write(encoder, 0);
+    std::optional<Pending> pending;
+    if (!rest.empty()) {
+        Encoder encoder;
+        encoder.write_var_uint(rest.size());
+        for (auto it = rest.rbegin(); it != rest.rend(); ++it) {
+            auto const& items = *refs.at(it->first).items;
+            encoder.write_var_uint(items.size() - it->second);
+            encoder.write_var_uint(it->first);
+            encoder.write_var_uint(items[it->second].id.clock);
+            for (std::size_t i = it->second; i < items.size(); ++i) {
+                items[i].write(encoder, 0);
+            }
         }
+        encoder.write_var_uint(0);
+        pending = Pending{std::move(missing), encoder.take()};
     }
-    encoder.write_var_uint(0);
-    return Pending{std::move(missing), encoder.take()};
+    for (auto& [client, ref] : refs) {
+        if (!ref.in_place || !ref.placed) {
+            continue;
+        }
+        // What waits is written out above and read again when it can be placed; only the
+        // structs before it were placed, and those the document keeps.
+        if (auto waiting = rest.find(client); waiting != rest.end()) {
+            ref.items->erase(ref.items->begin() + static_cast<std::ptrdiff_t>(waiting->second), ref.items->end());
+        }
+        doc.keep_items(std::move(*ref.items));
+    }
+    return pending;
 }
 
 // Deletes what the document holds of `deletes`; returns the ranges it does not hold yet.
@@ -168,7 +190,7 @@ DeleteSet apply_delete_set(Transaction& transaction, DeleteSet const& deletes)
                 Item* first = (*structs)[index];
                 if (!first->deleted && first->id.clock < clock) {
                     Item* right = split_item(transaction, first, clock - first->id.clock);
-                    structs->insert(structs->begin() + static_cast<std::ptrdiff_t>(index + 1), right);
+                    structs->insert(index + 1, right);
                     ++index;
                 }
             }
@@ -180,7 +202,7 @@ DeleteSet apply_delete_set(Transaction& transaction, DeleteSet const& deletes)
                 if (!item->deleted) {
                     if (end < item->id.clock + item->length) {
                         Item* right = split_item(transaction, item, end - item->id.clock);
-                        structs->insert(structs->begin() + static_cast<std::ptrdiff_t>(index), right);
+                        structs->insert(index, right);
                     }
                     delete_item(transaction, item);
                 }

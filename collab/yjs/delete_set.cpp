@@ -51,7 +51,11 @@ void DeleteSet::add(std::uint64_t client, std::uint64_t clock, std::uint64_t len
 void DeleteSet::sort_and_merge()
 {
     for (auto& [client, ranges] : clients_) {
-        std::stable_sort(ranges.begin(), ranges.end(), [](Range const& a, Range const& b) { return a.clock < b.clock; });
+        auto const earlier = [](Range const& a, Range const& b) { return a.clock < b.clock; };
+        // Deletes are mostly noted in clock order (a document taken in, a run deleted).
+        if (!std::is_sorted(ranges.begin(), ranges.end(), earlier)) {
+            std::stable_sort(ranges.begin(), ranges.end(), earlier);
+        }
         std::size_t j = 1;
         for (std::size_t i = 1; i < ranges.size(); ++i) {
             Range& left = ranges[j - 1];

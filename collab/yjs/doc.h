@@ -113,6 +113,8 @@ public:
     StructStore& store() { return store_; }
     StructStore const& store() const { return store_; }
     Item* new_item(Item&& item);
+    // Keeps items read from an update, some of which it placed, where they are.
+    void keep_items(std::vector<Item>&& items) { items_.adopt(std::move(items)); }
     Type* new_type(TypeRef ref, std::string name = {});
     Type* find_root(std::string_view name);
 

@@ -11,9 +11,9 @@ namespace {
 
 constexpr std::uint64_t max_safe_integer = (std::uint64_t{1} << 53) - 1;
 
-util::Error end_of_data() { return util::Error("unexpected end of data"); }
-
 }  // namespace
+
+util::Error Decoder::end_of_data() { return util::Error("unexpected end of data"); }
 
 void Encoder::write_var_uint(std::uint64_t value)
 {
@@ -82,15 +82,7 @@ util::Result<std::span<std::uint8_t const>> Decoder::take(std::size_t count)
     return span;
 }
 
-util::Result<std::uint8_t> Decoder::read_u8()
-{
-    if (position_ >= data_.size()) {
-        return std::unexpected(end_of_data());
-    }
-    return data_[position_++];
-}
-
-util::Result<std::uint64_t> Decoder::read_var_uint()
+util::Result<std::uint64_t> Decoder::read_long_var_uint()
 {
     std::uint64_t value = 0;
     for (int shift = 0;; shift += 7) {

@@ -40,9 +40,22 @@ class Decoder {
 public:
     explicit Decoder(std::span<std::uint8_t const> data) : data_(data) {}
 
-    util::Result<std::uint8_t> read_u8();
+    util::Result<std::uint8_t> read_u8()
+    {
+        if (position_ >= data_.size()) {
+            return std::unexpected(end_of_data());
+        }
+        return data_[position_++];
+    }
     // Yjs numbers are JavaScript numbers: at most 53 bits.
-    util::Result<std::uint64_t> read_var_uint();
+    util::Result<std::uint64_t> read_var_uint()
+    {
+        // Most numbers of an update (clocks within a run, lengths, content kinds) take one byte.
+        if (position_ < data_.size() && data_[position_] < 0x80) {
+            return data_[position_++];
+        }
+        return read_long_var_uint();
+    }
     // Up to 32 bits, as the collaboration wire allows.
     util::Result<std::uint32_t> read_var_uint32();
     struct VarInt {
@@ -65,6 +78,8 @@ public:
 
 private:
     util::Result<std::span<std::uint8_t const>> take(std::size_t count);
+    util::Result<std::uint64_t> read_long_var_uint();
+    static util::Error end_of_data();
 
     std::span<std::uint8_t const> data_;
     std::size_t position_ = 0;

@@ -183,8 +183,8 @@ std::optional<std::uint64_t> missing_client(Transaction& transaction, Item* item
         && item->right_origin.clock >= store.state(item->right_origin.client)) {
         return item->right_origin.client;
     }
-    if (item->parent_id && item->parent_id->client != item->id.client && item->parent_id->clock >= store.state(item->parent_id->client)) {
-        return item->parent_id->client;
+    if (item->has_parent_id && item->parent_id.client != item->id.client && item->parent_id.clock >= store.state(item->parent_id.client)) {
+        return item->parent_id.client;
     }
     bool orphan = false;
     if (item->has_origin) {
@@ -205,8 +205,8 @@ std::optional<std::uint64_t> missing_client(Transaction& transaction, Item* item
     }
     if (orphan || (item->left && item->left->is_gc()) || (item->right && item->right->is_gc())) {
         item->parent = nullptr;
-    } else if (item->parent_id) {
-        Item* holder = store.find(*item->parent_id);
+    } else if (item->has_parent_id) {
+        Item* holder = store.find(item->parent_id);
         auto* type = holder && holder->kind == StructKind::item ? std::get_if<ContentType>(&holder->content) : nullptr;
         item->parent = type ? type->type : nullptr;
     } else if (!item->parent) {
@@ -265,7 +265,7 @@ Item* item_clean_start(Transaction& transaction, Id id)
     Item* item = (*structs)[*index];
     if (item->id.clock < id.clock && item->kind == StructKind::item) {
         Item* right = split_item(transaction, item, id.clock - item->id.clock);
-        structs->insert(structs->begin() + static_cast<std::ptrdiff_t>(*index + 1), right);
+        structs->insert(*index + 1, right);
         return right;
     }
     return item;
@@ -284,7 +284,7 @@ Item* item_clean_end(Transaction& transaction, Id id)
     Item* item = (*structs)[*index];
     if (id.clock != item->id.clock + item->length - 1 && item->kind == StructKind::item) {
         Item* right = split_item(transaction, item, id.clock - item->id.clock + 1);
-        structs->insert(structs->begin() + static_cast<std::ptrdiff_t>(*index + 1), right);
+        structs->insert(*index + 1, right);
     }
     return item;
 }
@@ -378,7 +378,7 @@ bool merge_items(Item* left, Item* right)
     return true;
 }
 
-std::size_t merge_with_lefts(std::vector<Item*>& structs, std::size_t pos)
+std::size_t merge_with_lefts(StructList& structs, std::size_t pos)
 {
     std::size_t i = pos;
     while (i > 0) {
@@ -394,7 +394,7 @@ std::size_t merge_with_lefts(std::vector<Item*>& structs, std::size_t pos)
     }
     std::size_t const merged = pos - i;
     if (merged) {
-        structs.erase(structs.begin() + static_cast<std::ptrdiff_t>(i + 1), structs.begin() + static_cast<std::ptrdiff_t>(pos + 1));
+        structs.erase(i + 1, pos + 1);
     }
     return merged;
 }

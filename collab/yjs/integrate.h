@@ -33,6 +33,6 @@ void gc_item(Item* item, bool parent_dropped);
 // Joins `right` into `left` when both continue each other.
 bool merge_items(Item* left, Item* right);
 // Joins the structs before `pos` leftwards; returns how many were joined.
-std::size_t merge_with_lefts(std::vector<Item*>& structs, std::size_t pos);
+std::size_t merge_with_lefts(StructList& structs, std::size_t pos);
 
 }  // namespace collab::yjs

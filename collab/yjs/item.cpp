@@ -40,7 +40,7 @@ void Item::write(Encoder& encoder, std::uint64_t offset) const
             encoder.write_var_string(*parent_root);
         } else {
             encoder.write_var_uint(0);
-            write_id(encoder, parent_id.value_or(Id{}));
+            write_id(encoder, has_parent_id ? parent_id : Id{});
         }
         if (parent_sub) {
             encoder.write_var_string(*parent_sub);

@@ -62,12 +62,15 @@ struct Item {
     bool keep = false;
     bool has_origin = false;
     bool has_right_origin = false;
+    bool has_parent_id = false;
     Id origin;
     Id right_origin;
     Type* parent = nullptr;
-    // Where an item read from an update names its parent, until it is integrated.
-    std::optional<Id> parent_id;
-    std::optional<std::string> parent_root;
+    // Where an item read from an update names its parent, until it is integrated: the item of
+    // its parent type, or a root's name, which the update that was read keeps (an item stays
+    // small, as most of a document's items never need either again).
+    Id parent_id;
+    std::string const* parent_root = nullptr;
     std::optional<std::string> parent_sub;
     Content content = ContentDeleted{0};
 

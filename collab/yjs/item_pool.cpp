@@ -21,6 +21,8 @@ ItemPool::~ItemPool()
     }
 }
 
+void ItemPool::adopt(std::vector<Item>&& items) { adopted_.push_back(std::move(items)); }
+
 Item* ItemPool::add(Item&& item)
 {
     if (blocks_.empty() || blocks_.back().used == blocks_.back().capacity) {

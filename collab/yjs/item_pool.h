@@ -20,6 +20,9 @@ public:
     ~ItemPool();
 
     Item* add(Item&& item);
+    // Takes over items made elsewhere where they are, so that items read from an update need not
+    // be moved into the pool one by one.
+    void adopt(std::vector<Item>&& items);
 
 private:
     struct Block {
@@ -29,6 +32,7 @@ private:
         Item* at(std::size_t i) { return reinterpret_cast<Item*>(storage.get()) + i; }
     };
     std::vector<Block> blocks_;
+    std::vector<std::vector<Item>> adopted_;
 };
 
 }  // namespace collab::yjs

@@ -42,7 +42,8 @@ util::Result<Any> read_json_text(Decoder& decoder)
     return parse_json(*text);
 }
 
-util::Result<Content> read_content(Decoder& decoder, std::uint8_t ref, std::deque<Type>& types)
+// Reads content straight into the item that holds it.
+util::Result<void> read_content(Decoder& decoder, std::uint8_t ref, std::deque<Type>& types, Content& into)
 {
     switch (ref) {
     case 1: {
@@ -50,7 +51,8 @@ util::Result<Content> read_content(Decoder& decoder, std::uint8_t ref, std::dequ
         if (!length) {
             return failure(length);
         }
-        return ContentDeleted{*length};
+        into.emplace<ContentDeleted>(ContentDeleted{*length});
+        return {};
     }
     case 2:
     case 8: {
@@ -67,30 +69,35 @@ util::Result<Content> read_content(Decoder& decoder, std::uint8_t ref, std::dequ
             values.push_back(std::move(*value));
         }
         if (ref == 2) {
-            return ContentJson{std::move(values)};
+            into.emplace<ContentJson>(ContentJson{std::move(values)});
+        } else {
+            into.emplace<ContentAny>(ContentAny{std::move(values)});
         }
-        return ContentAny{std::move(values)};
+        return {};
     }
     case 3: {
         auto bytes = decoder.read_var_bytes();
         if (!bytes) {
             return failure(bytes);
         }
-        return ContentBinary{Bytes(bytes->begin(), bytes->end())};
+        into.emplace<ContentBinary>(ContentBinary{Bytes(bytes->begin(), bytes->end())});
+        return {};
     }
     case 4: {
         auto text = decoder.read_var_string();
         if (!text) {
             return failure(text);
         }
-        return ContentString{std::move(*text)};
+        into.emplace<ContentString>(ContentString{std::move(*text)});
+        return {};
     }
     case 5: {
         auto value = read_json_text(decoder);
         if (!value) {
             return failure(value);
         }
-        return ContentEmbed{std::move(*value)};
+        into.emplace<ContentEmbed>(ContentEmbed{std::move(*value)});
+        return {};
     }
     case 6: {
         auto key = decoder.read_var_string();
@@ -101,7 +108,8 @@ util::Result<Content> read_content(Decoder& decoder, std::uint8_t ref, std::dequ
         if (!value) {
             return failure(value);
         }
-        return ContentFormat{std::move(*key), std::move(*value)};
+        into.emplace<ContentFormat>(ContentFormat{std::move(*key), std::move(*value)});
+        return {};
     }
     case 7: {
         auto type_ref = decoder.read_var_uint();
@@ -120,7 +128,8 @@ util::Result<Content> read_content(Decoder& decoder, std::uint8_t ref, std::dequ
             }
             type.name = std::move(*name);
         }
-        return ContentType{&type};
+        into.emplace<ContentType>(ContentType{&type});
+        return {};
     }
     case 9: {
         auto guid = decoder.read_var_string();
@@ -131,7 +140,8 @@ util::Result<Content> read_content(Decoder& decoder, std::uint8_t ref, std::dequ
         if (!options) {
             return failure(options);
         }
-        return ContentDoc{std::move(*guid), std::move(*options)};
+        into.emplace<ContentDoc>(ContentDoc{std::move(*guid), std::move(*options)});
+        return {};
     }
     default: return util::fail(fmt::format("unknown content {}", ref));
     }
@@ -139,7 +149,7 @@ util::Result<Content> read_content(Decoder& decoder, std::uint8_t ref, std::dequ
 
 // Reads a struct into `item`, a fresh one where it will stay: an item is large, and moving each
 // one of a long document twice on the way was a tenth of taking the document in.
-util::Result<void> read_struct(Decoder& decoder, Id id, std::deque<Type>& types, Item& item)
+util::Result<void> read_struct(Decoder& decoder, Id id, DecodedUpdate& update, Item& item)
 {
     auto info = decoder.read_u8();
     if (!info) {
@@ -182,12 +192,13 @@ util::Result<void> read_struct(Decoder& decoder, Id id, std::deque<Type>& types,
                 if (!name) {
                     return failure(name);
                 }
-                item.parent_root = std::move(*name);
+                item.parent_root = &update.roots.emplace_back(std::move(*name));
             } else {
                 auto parent = read_id(decoder);
                 if (!parent) {
                     return failure(parent);
                 }
+                item.has_parent_id = true;
                 item.parent_id = *parent;
             }
             if (*info & 0x20) {
@@ -198,11 +209,9 @@ util::Result<void> read_struct(Decoder& decoder, Id id, std::deque<Type>& types,
                 item.parent_sub = std::move(*key);
             }
         }
-        auto content = read_content(decoder, ref, types);
-        if (!content) {
+        if (auto content = read_content(decoder, ref, update.types, item.content); !content) {
             return failure(content);
         }
-        item.content = std::move(*content);
         item.length = content_length(item.content);
     }
     if (item.length == 0) {
@@ -250,7 +259,7 @@ util::Result<DecodedUpdate> decode_update(std::span<std::uint8_t const> update)
         structs.reserve(std::min<std::uint64_t>(*count, decoder.rest().size()));
         for (std::uint64_t i = 0; i < *count; ++i) {
             Item& item = structs.emplace_back();
-            if (auto read = read_struct(decoder, {*client, *clock}, decoded.types, item); !read) {
+            if (auto read = read_struct(decoder, {*client, *clock}, decoded, item); !read) {
                 return failure(read);
             }
             *clock += item.length;

@@ -15,7 +15,8 @@ namespace collab::yjs {
 struct DecodedUpdate {
     std::map<std::uint64_t, std::vector<Item>> clients;
     DeleteSet deletes;
-    std::deque<Type> types;  // the types that items of the update hold
+    std::deque<Type> types;         // the types that items of the update hold
+    std::deque<std::string> roots;  // the names of the roots its items name as their parent
 };
 
 util::Result<DecodedUpdate> decode_update(std::span<std::uint8_t const> update);
