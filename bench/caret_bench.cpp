@@ -64,7 +64,7 @@ struct CaretWindow : bench::HeadlessWindow {
         cx.update_entity(*editor, [&](editor::Editor& e, vorn::Context<editor::Editor>& ecx) { e.place_caret(caret, ecx); });
         controller = with_window([&](vorn::Window& window, vorn::App& app) {
             if (auto* input = window.input()) {
-                input->focus(app.read_entity(*editor).focus_handle, app);
+                input->focus(app.read_entity(*editor).focus_handle(), app);
             }
             return VevuzUvorad::attach(*editor, assistant, window, app);
         });

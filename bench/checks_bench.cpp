@@ -71,7 +71,7 @@ struct ChecksWindow : bench::HeadlessWindow {
                 return drawn ? std::move(*drawn) : vorn::into_any_element(vorn::div());
             });
         cx.update_entity(*editor, [&](editor::Editor& e, vorn::Context<editor::Editor>& ecx) {
-            e.corner = corner;
+            e.set_corner(corner);
             ecx.notify();
         });
         act([](Checks& c, auto& ccx) { c.set_open(true, ccx); });

@@ -421,7 +421,7 @@ void markdown_paste_to_frame(benchmark::State& state)
         state.ResumeTiming();
         window->update([&](editor::Editor& e, vorn::Context<editor::Editor>& cx) {
             document::Position const at = e.blocks()[e.blocks().size() / 2].start;
-            auto edit = editor::paste::edit(e.document, at, at, {}, clipboard, false);
+            auto edit = editor::paste::edit(e.document(), at, at, {}, clipboard, false);
             if (!edit) {
                 std::abort();
             }

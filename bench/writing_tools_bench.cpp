@@ -24,7 +24,7 @@ struct ToolsWindow {
     {
         tools = window.with_window([&](vorn::Window& w, vorn::App& app) {
             auto made = WritingTools::attach(*window.editor, window.assistant->clone(), w, app);
-            w.input()->focus(window.editor->read(app).focus_handle, app);
+            w.input()->focus(window.editor->read(app).focus_handle(), app);
             return made;
         });
         window.cx.update_entity(*window.editor, [](editor::Editor& e, vorn::Context<editor::Editor>& cx) { e.select(5001, 5009, cx); });

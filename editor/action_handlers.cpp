@@ -63,7 +63,7 @@ template <typename A, typename F>
 vorn::Div block(vorn::Div element, Ctx& cx, F command)
 {
     return on<A>(std::move(element), cx, [command](Editor& e, A const& action, vorn::Window& w, Ctx& cx) {
-        e.apply_or_ring(command(e.document, e.selection().anchor, e.selection().head, action), w, cx);
+        e.apply_or_ring(command(e.document(), e.selection().anchor, e.selection().head, action), w, cx);
     });
 }
 
@@ -146,7 +146,7 @@ vorn::Div handle_editing(vorn::Div el, Ctx& cx)
     });
     el = on<ui::text_editing::Cut>(std::move(el), cx, [](Editor& e, auto const&, vorn::Window& w, Ctx& cx) {
         if (e.copy(cx)) {
-            e.apply_or_ring(commands::applies(commands::delete_range(e.document,
+            e.apply_or_ring(commands::applies(commands::delete_range(e.document(),
                                                                      std::min(e.selection().anchor, e.selection().head),
                                                                      std::max(e.selection().anchor, e.selection().head))),
                             w, cx);
@@ -215,16 +215,16 @@ vorn::Div handle_blocks(vorn::Div el, Ctx& cx)
         if (e.accept_shown_proposal(w, cx)) {
             return;
         }
-        if (!editing::in_list(e.document, e.selection().anchor, e.selection().head)) {
+        if (!editing::in_list(e.document(), e.selection().anchor, e.selection().head)) {
             return cx->propagate();
         }
-        e.apply_or_ring(editing::indent(e.document, e.selection().anchor, e.selection().head), w, cx);
+        e.apply_or_ring(editing::indent(e.document(), e.selection().anchor, e.selection().head), w, cx);
     });
     el = on<OutdentListItem>(std::move(el), cx, [](Editor& e, auto const&, vorn::Window& w, Ctx& cx) {
-        if (!editing::in_list(e.document, e.selection().anchor, e.selection().head)) {
+        if (!editing::in_list(e.document(), e.selection().anchor, e.selection().head)) {
             return cx->propagate();
         }
-        e.apply_or_ring(commands::lists::lift_list_items(e.document, e.selection().anchor, e.selection().head), w, cx);
+        e.apply_or_ring(commands::lists::lift_list_items(e.document(), e.selection().anchor, e.selection().head), w, cx);
     });
     return el;
 }

@@ -18,11 +18,11 @@ auto focused(vorn::Context<Editor>& cx, H handler)
     return [editor = cx.weak_entity(), handler = std::move(handler)](A const& action, vorn::Window& window,
                                                                       vorn::App& app) {
         (void)editor.update(app, [&](Editor& self, vorn::Context<Editor>& cx) {
-            if (!window.input() || !window.input()->is_focused(self.focus_handle)) {
+            if (!window.input() || !window.input()->is_focused(self.focus_handle())) {
                 cx->propagate();
                 return;
             }
-            self.touched = true;
+            self.touch();
             handler(self, action, window, cx);
         });
     };

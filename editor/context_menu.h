@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "spelling/spelling.h"
-#include "ui/context_menu.h"
 #include "vorn/base/entity_map.h"
 #include "vorn/base/runtime.h"
 #include "vorn/geometry/geometry.h"
+
+namespace ui::context_menu {
+class ContextMenu;
+}
 
 namespace editor::context_menu {
 

@@ -41,7 +41,7 @@ bool delete_selected(Editor& e, vorn::Window& window, vorn::Context<Editor>& cx)
     if (e.selection().empty()) {
         return false;
     }
-    e.apply_or_ring(commands::applies(commands::delete_range(e.document, std::min(e.selection().anchor, e.selection().head),
+    e.apply_or_ring(commands::applies(commands::delete_range(e.document(), std::min(e.selection().anchor, e.selection().head),
                                                              std::max(e.selection().anchor, e.selection().head))),
                     window, cx);
     return true;
@@ -72,9 +72,9 @@ void Editor::delete_backward(motion::Motion motion, vorn::Window& window, vorn::
         if (from >= p) {
             return bell(window);
         }
-        return apply_or_ring(commands::applies(commands::delete_range(document, from, p)), window, cx);
+        return apply_or_ring(commands::applies(commands::delete_range(document_, from, p)), window, cx);
     }
-    auto at = document::position::resolve(document, p);
+    auto at = document::position::resolve(document_, p);
     if (!at) {
         return refused(document::ReplaceError::of(at.error()), window);
     }
@@ -85,7 +85,7 @@ void Editor::delete_backward(motion::Motion motion, vorn::Window& window, vorn::
             continue;
         }
         commands::join::Boundary const boundary = boundary_at(*at, depth, child);
-        auto joined = commands::join::delete_barrier(document, boundary, p);
+        auto joined = commands::join::delete_barrier(document_, boundary, p);
         if (!joined) {
             return refused(joined.error(), window);
         }
@@ -93,7 +93,7 @@ void Editor::delete_backward(motion::Motion motion, vorn::Window& window, vorn::
             return apply(std::move(**joined), cx);
         }
         if (depth + 1 == textblock_depth && boundary.before->is(Type::HorizontalRule)) {
-            return apply_or_ring(remove(document, boundary.pos - 1, boundary.pos, p - 1), window, cx);
+            return apply_or_ring(remove(document_, boundary.pos - 1, boundary.pos, p - 1), window, cx);
         }
         return bell(window);
     }
@@ -106,7 +106,7 @@ void Editor::delete_backward(motion::Motion motion, vorn::Window& window, vorn::
         }
         document::Node const nodes[] = {*paragraph};
         document::Node const old[] = {textblock};
-        return apply_or_ring(commands::applies(commands::block_range::rebuild(document, at->before(textblock_depth), old,
+        return apply_or_ring(commands::applies(commands::block_range::rebuild(document_, at->before(textblock_depth), old,
                                                                                nodes, p, p)),
                              window, cx);
     }
@@ -117,7 +117,7 @@ void Editor::delete_backward(motion::Motion motion, vorn::Window& window, vorn::
         if (commands::lists::is_list(*at->node(depth))) {
             continue;
         }
-        return apply_or_ring(commands::applies(commands::lift::lift_textblock(document, p, depth, p, p)), window, cx);
+        return apply_or_ring(commands::applies(commands::lift::lift_textblock(document_, p, depth, p, p)), window, cx);
     }
     bell(window);
 }
@@ -139,9 +139,9 @@ void Editor::delete_forward(motion::Motion motion, vorn::Window& window, vorn::C
         if (to <= p) {
             return bell(window);
         }
-        return apply_or_ring(commands::applies(commands::delete_range(document, p, to)), window, cx);
+        return apply_or_ring(commands::applies(commands::delete_range(document_, p, to)), window, cx);
     }
-    auto at = document::position::resolve(document, p);
+    auto at = document::position::resolve(document_, p);
     if (!at) {
         return refused(document::ReplaceError::of(at.error()), window);
     }
@@ -152,7 +152,7 @@ void Editor::delete_forward(motion::Motion motion, vorn::Window& window, vorn::C
             continue;
         }
         commands::join::Boundary const boundary = boundary_at(*at, depth, child + 1);
-        auto joined = commands::join::delete_barrier(document, boundary, p);
+        auto joined = commands::join::delete_barrier(document_, boundary, p);
         if (!joined) {
             return refused(joined.error(), window);
         }
@@ -172,7 +172,7 @@ void Editor::delete_forward(motion::Motion motion, vorn::Window& window, vorn::C
                 Position const before = at->before(textblock_depth);
                 Position const after = at->after(textblock_depth);
                 Position const caret = boundary.pos - (after - before) + levels;
-                auto removed = remove(document, before, after, caret);
+                auto removed = remove(document_, before, after, caret);
                 if (!removed) {
                     return refused(removed.error(), window);
                 }
@@ -182,7 +182,7 @@ void Editor::delete_forward(motion::Motion motion, vorn::Window& window, vorn::C
             }
         }
         if (depth + 1 == textblock_depth && boundary.after->is(Type::HorizontalRule)) {
-            return apply_or_ring(remove(document, boundary.pos, boundary.pos + 1, p), window, cx);
+            return apply_or_ring(remove(document_, boundary.pos, boundary.pos + 1, p), window, cx);
         }
         return bell(window);
     }

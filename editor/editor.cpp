@@ -10,7 +10,7 @@
 namespace editor {
 
 Editor::Editor(document::Document document, vorn::FocusHandle focus_handle)
-    : document(std::move(document)), focus_handle(std::move(focus_handle))
+    : document_(std::move(document)), focus_handle_(std::move(focus_handle))
 {
 }
 
@@ -21,20 +21,20 @@ Editor Editor::create(document::Document document, vorn::Window& window, vorn::C
     vorn::FocusHandle focus = cx->focus_handle();
     focus.set_tab_stop(true);
     Editor editor(std::move(document), std::move(focus));
-    editor.subscriptions.focus = ui::focus_events::after_focus(
-        editor.focus_handle, window, cx, [](Editor& self, vorn::Window&, vorn::Context<Editor>& cx) { self.on_focus(cx); });
-    editor.subscriptions.blur = ui::focus_events::after_blur(
-        editor.focus_handle, window, cx, [](Editor& self, vorn::Window&, vorn::Context<Editor>& cx) { self.on_blur(cx); });
-    editor.subscriptions.appearance = cx.observe_global<appearance::Appearance>([](Editor& self, vorn::Context<Editor>& cx) {
+    editor.subscriptions_.focus = ui::focus_events::after_focus(
+        editor.focus_handle_, window, cx, [](Editor& self, vorn::Window&, vorn::Context<Editor>& cx) { self.on_focus(cx); });
+    editor.subscriptions_.blur = ui::focus_events::after_blur(
+        editor.focus_handle_, window, cx, [](Editor& self, vorn::Window&, vorn::Context<Editor>& cx) { self.on_blur(cx); });
+    editor.subscriptions_.appearance = cx.observe_global<appearance::Appearance>([](Editor& self, vorn::Context<Editor>& cx) {
         self.follow_alignment(false, cx);
         // Redrawn whether or not the alignment changed: the column and the text follow the look.
         cx.notify();
     });
-    editor.blocks_.update(editor.document.root());
+    editor.blocks_.update(editor.document_.root());
     auto const first_text = std::ranges::find_if(editor.blocks_.blocks, [](blocks::Block const& b) { return !b.is_scene_break(); });
     document::Position const start = first_text == editor.blocks_.blocks.end() ? 0 : first_text->start;
     editor.selection_.move(start, start);
-    editor.applied_alignment = cx->global<appearance::Appearance>().text_align;
+    editor.applied_alignment_ = cx->global<appearance::Appearance>().text_align;
     editor.follow_alignment(true, cx);
     editor.check_spelling_soon(cx);
     return editor;
@@ -50,15 +50,15 @@ void Editor::set_document(document::Document next, vorn::Context<Editor>& cx)
     } else if (scroll_anchor_.block >= change.first) {
         scroll_anchor_ = {change.first, 0.0f};
     }
-    document = std::move(next);
-    ++revision;
+    document_ = std::move(next);
+    ++revision_;
     find_again();
     check_spelling_soon(cx);
 }
 
 void Editor::place_caret(document::Position position, vorn::Context<Editor>& cx)
 {
-    if (!document::position::resolve(document, position)) {
+    if (!document::position::resolve(document_, position)) {
         return;
     }
     select(position, position, cx);
@@ -68,7 +68,7 @@ void Editor::select(document::Position anchor, document::Position head, vorn::Co
 {
     selection_.move(anchor, head);
     reveal(head);
-    if (caret.active) {
+    if (caret_.active) {
         show_caret(cx);
     }
     cx.notify();
@@ -76,7 +76,7 @@ void Editor::select(document::Position anchor, document::Position head, vorn::Co
 
 void Editor::on_focus(vorn::Context<Editor>& cx)
 {
-    caret.active = true;
+    caret_.active = true;
     show_caret(cx);
     cx.notify();
 }
@@ -84,10 +84,10 @@ void Editor::on_focus(vorn::Context<Editor>& cx)
 void Editor::on_blur(vorn::Context<Editor>& cx)
 {
     // Only the caret changes on blur: the selection, the composition, tools and overlays stay.
-    if (caret.active) {
-        caret.blink.reset();
+    if (caret_.active) {
+        caret_.blink.reset();
     }
-    caret.active = false;
+    caret_.active = false;
     cx.notify();
 }
 
@@ -95,13 +95,13 @@ void Editor::show_caret(vorn::Context<Editor>& cx)
 {
     // Every caret change restarts the visible phase, so a writer who keeps typing sees a steady
     // caret; it blinks only after half a period without input.
-    caret.blink = cx.spawn([](vorn::WeakEntity<Editor> self, vorn::AsyncApp cx) -> vorn::Task<void> {
+    caret_.blink = cx.spawn([](vorn::WeakEntity<Editor> self, vorn::AsyncApp cx) -> vorn::Task<void> {
         while (true) {
             co_await cx.background_executor().timer(caret_half_period);
             auto alive = self.update(cx, [](Editor& editor, vorn::Context<Editor>& cx) {
-                if (editor.caret.active) {
-                    editor.caret.visible = !editor.caret.visible;
-                    if (!editor.caret.stood_in) {
+                if (editor.caret_.active) {
+                    editor.caret_.visible = !editor.caret_.visible;
+                    if (!editor.caret_.stood_in) {
                         cx.notify();
                     }
                 }
@@ -111,8 +111,8 @@ void Editor::show_caret(vorn::Context<Editor>& cx)
             }
         }
     });
-    caret.active = true;
-    caret.visible = true;
+    caret_.active = true;
+    caret_.visible = true;
 }
 
 void Editor::keep_scrollbar(vorn::Context<Editor>& cx)
@@ -126,7 +126,7 @@ void Editor::keep_scrollbar(vorn::Context<Editor>& cx)
             util::log::debug("editor::scrollbar", "the editor closed before its scrollbar faded");
         }
     });
-    scrollbar_reveal.emplace(now, std::move(hide));
+    scrollbar_reveal_.emplace(now, std::move(hide));
     cx.notify();
 }
 
@@ -145,16 +145,16 @@ void Editor::set_caret_tools(std::optional<caret_tools::CaretTools> tools, vorn:
 void Editor::follow_alignment(bool forced, vorn::Context<Editor>& cx)
 {
     std::uint8_t const alignment = cx->global<appearance::Appearance>().text_align;
-    if (!forced && alignment == applied_alignment) {
+    if (!forced && alignment == applied_alignment_) {
         return;
     }
-    applied_alignment = alignment;
+    applied_alignment_ = alignment;
     auto const first = std::ranges::find_if(blocks().blocks, [](blocks::Block const& b) { return !b.is_scene_break(); });
     auto const last = std::ranges::find_if(blocks().blocks.rbegin(), blocks().blocks.rend(),
                                            [](blocks::Block const& b) { return !b.is_scene_break(); });
     document::Position const from = first == blocks().blocks.end() ? 0 : first->start;
     document::Position const to = last == blocks().blocks.rend() ? 0 : last->text_end();
-    auto const edit = commands::formatting::set_alignment(document, from, to,
+    auto const edit = commands::formatting::set_alignment(document_, from, to,
                                                           static_cast<document::TextAlign>(std::min<std::uint8_t>(alignment, 3)));
     if (!edit) {
         util::log::error("editor::editing", "the document could not be aligned: {}", edit.error().message());
@@ -167,7 +167,7 @@ void Editor::follow_alignment(bool forced, vorn::Context<Editor>& cx)
     // A new page takes the alignment as part of how it opens; only the writer's later change of
     // the setting is an edit to undo and to save.
     if (!forced) {
-        history.record(transaction, commands::HistoryKind::Standalone, selection().anchor, selection().head, selection().anchor,
+        history_.record(transaction, commands::HistoryKind::Standalone, selection().anchor, selection().head, selection().anchor,
                        selection().head, cx->background_executor().now());
         map_overlays(transaction.steps(), transaction.doc(), cx);
     }

@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <boost/container/small_vector.hpp>
@@ -51,10 +52,12 @@
 #include "vorn/app/app.h"
 #include "vorn/clipboard/clipboard.h"
 #include "vorn/element/element.h"
-#include "vorn/elements/div_interactivity.h"
+#include "vorn/base/focus.h"
 
 namespace vorn {
 class Window;
+template <typename T>
+struct DragMoveEvent;
 }
 
 namespace editor {
@@ -125,7 +128,7 @@ inline constexpr std::chrono::milliseconds scrollbar_fade{260};
 using ElementBuilder = std::shared_ptr<std::function<vorn::AnyElement(vorn::Window&, vorn::App&)>>;
 
 namespace testing {
-struct PaintedOverlays;
+struct EditorTestView;
 }
 
 // The passage the companion talks about, drawn over the text: a demonstration's caption marks it
@@ -434,19 +437,26 @@ public:
     void scroll_by_wheel(float pixels, float scale_factor);
 
     // ---- document and layout ----
-    document::Document document;
-    std::uint64_t revision = 0;
-    std::optional<CompanionMark> companion_mark;
+    // The page, replaced only through `set_document` (which the edits, the undo and `take_remote`
+    // reach); `revision` counts the replacements, so that a reader can tell whether the page moved
+    // on since it looked.
+    document::Document const& document() const { return document_; }
+    std::uint64_t revision() const { return revision_; }
+    // The passage the companion marks over the text; the caller redraws.
+    std::optional<CompanionMark> const& companion_mark() const { return companion_mark_; }
+    void mark_companion(std::optional<CompanionMark> mark) { companion_mark_ = mark; }
     // The page's flattened blocks, rebuilt by `set_document`; their underlines change only through
     // `take_misspellings` and `forget_misspelling`.
     blocks::Blocks const& blocks() const { return blocks_; }
-    // The page's text as assistive technology last read it; kept only while it reads.
-    std::shared_ptr<vorn::A11yText const> accessible_text;
     // The page as the last prepaint laid it out; only `take_drawn` replaces it.
     std::shared_ptr<frame::Frame const> const& frame() const { return frame_; }
-    ElementBuilder header;
-    ElementBuilder corner;
-    std::uint8_t applied_alignment = 0;
+    // What the page draws above its first block and in its corner; the caller redraws.
+    ElementBuilder const& header() const { return header_; }
+    ElementBuilder const& corner() const { return corner_; }
+    void set_header(ElementBuilder header) { header_ = std::move(header); }
+    void set_corner(ElementBuilder corner) { corner_ = std::move(corner); }
+    // The page's text alignment as last followed from the appearance.
+    std::uint8_t applied_alignment() const { return applied_alignment_; }
 
     // ---- selection, caret and input ----
     // The selection and what belongs to it, kept by `SelectionState`: only `select` moves it.
@@ -464,23 +474,50 @@ public:
     // The edit just applied was a Markdown shortcut, which the next backward delete undoes.
     void note_input_rule() { selection_.note_input_rule(); }
 
-    Caret caret;
-    bool touched = false;
-    std::optional<DragSelect> drag_select;
-    std::optional<vorn::Point<vorn::Pixels>> pending_press;
-    std::optional<document::Position> drop_position;
-    std::optional<std::uint32_t> quoting;
+    // The caret's blink, moved by focus, blur and `show_caret`.
+    Caret const& caret() const { return caret_; }
+    // The frame just drawn showed the caret's tools in place of the caret (or stopped showing
+    // them): the blink asks for frames only while the caret itself shows.
+    void stand_in_for_caret(bool stood_in) { caret_.stood_in = stood_in; }
+    // The writer has pressed in or typed on the page since it opened; the companion reads it.
+    bool touched() const { return touched_; }
+    void touch() { touched_ = true; }
+    // The pointer selection in progress, from its press to its release.
+    std::optional<DragSelect> const& drag_select() const { return drag_select_; }
+    void start_drag_select(DragSelect drag) { drag_select_ = drag; }
+    void end_drag_select() { drag_select_.reset(); }
+    // A press inside the selection, which selects at its point only if released without a drag.
+    std::optional<vorn::Point<vorn::Pixels>> const& pending_press() const { return pending_press_; }
+    void hold_press(std::optional<vorn::Point<vorn::Pixels>> position) { pending_press_ = position; }
+    std::optional<vorn::Point<vorn::Pixels>> take_pending_press() { return std::exchange(pending_press_, std::nullopt); }
+    // Where a selection dragged over the page would land.
+    std::optional<document::Position> const& drop_position() const { return drop_position_; }
+    // The page number a dragged selection quotes from, while the page may be quoted; the caller
+    // redraws.
+    std::optional<std::uint32_t> const& quoting() const { return quoting_; }
+    void set_quoting(std::optional<std::uint32_t> page_number) { quoting_ = page_number; }
 
     // ---- scrollbar, focus, menus and tools ----
-    std::optional<std::pair<vorn::Instant, vorn::Task<void>>> scrollbar_reveal;
-    bool scrollbar_hovered = false;
-    std::optional<float> scrollbar_grab;
-    vorn::FocusHandle focus_handle;
-    context_menu::MenuState context_menu;
+    // When the scrollbar was last shown, while it has not faded.
+    std::optional<vorn::Instant> scrollbar_shown_at() const
+    {
+        return scrollbar_reveal_ ? std::optional(scrollbar_reveal_->first) : std::nullopt;
+    }
+    bool scrollbar_hovered() const { return scrollbar_hovered_; }
+    void hover_scrollbar(bool hovered) { scrollbar_hovered_ = hovered; }
+    // Where the scrollbar's thumb was grabbed, while it is dragged.
+    std::optional<float> const& scrollbar_grab() const { return scrollbar_grab_; }
+    void grab_scrollbar(std::optional<float> grab) { scrollbar_grab_ = grab; }
+    vorn::FocusHandle const& focus_handle() const { return focus_handle_; }
+    context_menu::MenuState const& context_menu() const { return context_menu_; }
     std::optional<selection_tools::SelectionTools> const& selection_tools() const { return selection_tools_; }
     std::optional<caret_tools::CaretTools> const& caret_tools() const { return caret_tools_; }
-    bool framing = false;
-    history::History history;
+    // The page is shown in a frame (the canvas's), where the selection's and the caret's tools stay
+    // hidden; the caller redraws.
+    bool framing() const { return framing_; }
+    void set_framing(bool framing) { framing_ = framing; }
+    // The undo and redo entries; they change only through the edits and `undo_latest`/`redo`.
+    history::History const& history() const { return history_; }
 
     // ---- overlays and companion state ----
     // The annotations and markers and what hangs on them, kept by `OverlayState`.
@@ -495,22 +532,47 @@ public:
     std::optional<passage::Passage> const& passage() const { return passage_; }
     std::optional<proposal::Proposal> const& proposal() const { return proposal_; }
     std::optional<proposal::PreviewTarget> const& preview_target() const { return preview_target_; }
-    std::optional<scan::Scan> scan;
-    fresh_ink::FreshInk fresh_ink;
+    // The check scan and the fresh ink over the text, moved by the scan's and the ink's operations.
+    std::optional<scan::Scan> const& scan() const { return scan_; }
+    fresh_ink::FreshInk const& fresh_ink() const { return fresh_ink_; }
     // The companion's live draft and its undoable changes, kept by `CompanionSurface`: the draft
     // moves only through the draft operations above, the queue only through the companion's changes.
     std::optional<agent::draft::LiveDraft> const& draft() const { return companion_.draft(); }
     std::deque<agent::AgentChange> const& agent_changes() const { return companion_.changes(); }
 
+private:
+    explicit Editor(document::Document document, vorn::FocusHandle focus_handle);
+
+    // Declared first, in the order they were, so that they are released after the parts below.
+    document::Document document_;
+    std::uint64_t revision_ = 0;
+    std::optional<CompanionMark> companion_mark_;
+    // The page's text as assistive technology last read it; kept only while it reads.
+    std::shared_ptr<vorn::A11yText const> accessible_text_;
+    ElementBuilder header_;
+    ElementBuilder corner_;
+    std::uint8_t applied_alignment_ = 0;
+    Caret caret_;
+    bool touched_ = false;
+    std::optional<DragSelect> drag_select_;
+    std::optional<vorn::Point<vorn::Pixels>> pending_press_;
+    std::optional<document::Position> drop_position_;
+    std::optional<std::uint32_t> quoting_;
+    std::optional<std::pair<vorn::Instant, vorn::Task<void>>> scrollbar_reveal_;
+    bool scrollbar_hovered_ = false;
+    std::optional<float> scrollbar_grab_;
+    vorn::FocusHandle focus_handle_;
+    context_menu::MenuState context_menu_;
+    bool framing_ = false;
+    history::History history_;
+    std::optional<scan::Scan> scan_;
+    fresh_ink::FreshInk fresh_ink_;
     // Focus, blur and the page's appearance; dropping the editor ends them.
     struct Subscriptions {
         std::optional<vorn::Subscription> focus;
         std::optional<vorn::Subscription> blur;
         std::optional<vorn::Subscription> appearance;
-    } subscriptions;
-
-private:
-    explicit Editor(document::Document document, vorn::FocusHandle focus_handle);
+    } subscriptions_;
 
     // What placement reads of this editor and of the window and application.
     placement::Page page(float top_inset, vorn::Window& window, vorn::App& app);
@@ -553,8 +615,8 @@ private:
     placement::LayoutCache layouts_;
     std::optional<find::Matches> find_;
 
-    // The painting tests lay find matches of their choosing over a page, as they do spelling ranges.
-    friend struct testing::PaintedOverlays;
+    // The tests set what no operation sets so: find matches of their choosing, the caret's phase.
+    friend struct testing::EditorTestView;
 };
 
 }  // namespace editor

@@ -15,8 +15,8 @@ placement::Page Editor::page(float top_inset, vorn::Window& window, vorn::App& a
     overlays.anchor = selection().anchor;
     overlays.head = selection().head;
     overlays.marked = marked_range();
-    overlays.scan = scan ? &*scan : nullptr;
-    overlays.ink = fresh_ink.batches;
+    overlays.scan = scan_ ? &*scan_ : nullptr;
+    overlays.ink = fresh_ink_.batches;
     overlays.draft = draft() ? &*draft() : nullptr;
     overlays.proposal = proposal_ ? &*proposal_ : nullptr;
     return placement::Page{blocks(),

@@ -24,26 +24,26 @@ vorn::AnyElement Editor::render(vorn::Window& window, vorn::Context<Editor>& cx)
     vorn::Div root = vorn::div()
                          .id("editor")
                          .key_context("Editor")
-                         .track_focus(focus_handle)
+                         .track_focus(focus_handle())
                          .role(vorn::A11yRole::MultilineTextInput)
                          .aria_label(util::SharedString("Manuscript"))
                          .size_full()
                          .cursor_default();
     // F6 lands on the page itself, as on the sidebar and the side panel beside it.
-    ui::mark_region(focus_handle, cx);
+    ui::mark_region(focus_handle(), cx);
     if (window.a11y.building()) {
-        accessible_text = accessible::page_text(blocks(), accessible_text);
+        accessible_text_ = accessible::page_text(blocks(), accessible_text_);
         root = std::move(root).aria([&](vorn::AriaProperties& aria) {
-            aria.text = accessible_text;
+            aria.text = accessible_text_;
             aria.text_layout =
-                accessible::page_text_layout(drawn_frame_, accessible_text, blocks(), window.scale_factor());
-            aria.text_selection = accessible::selection_of(blocks(), *accessible_text, selection().anchor, selection().head);
+                accessible::page_text_layout(drawn_frame_, accessible_text_, blocks(), window.scale_factor());
+            aria.text_selection = accessible::selection_of(blocks(), *accessible_text_, selection().anchor, selection().head);
         });
     }
     root = actions::handle_blocks(actions::handle_editing(actions::handle_navigation(std::move(root), cx), cx), cx);
-    if (!selection().empty() && !drag_select) {
+    if (!selection().empty() && !drag_select()) {
         auto drag = std::make_shared<selection_drag::SelectionDrag>(
-            selection_drag::SelectionDrag{quoting, cx.weak_entity(), selection().anchor, selection().head});
+            selection_drag::SelectionDrag{quoting(), cx.weak_entity(), selection().anchor, selection().head});
         root = std::move(root).on_drag(std::move(drag), &selection_drag::preview);
     }
     using selection_drag::SelectionDrag;
@@ -244,15 +244,15 @@ public:
         request_tint_frames(e);
         position_header_and_corner();
         draw_scrollbar(e);
-        focused_ = window_.focused() == e.focus_handle.id() && window_.active;
+        focused_ = window_.focused() == e.focus_handle().id() && window_.active;
         out_.selection_color = focused_ ? palette_.selection : palette_.row_hover;
         draw_matches(e);
         if (e.passage()) {
             range_bounds(frame_->placed, e.blocks(), e.passage()->from, e.passage()->to, out_.passage);
         }
-        if (e.companion_mark) {
-            range_bounds(frame_->placed, e.blocks(), e.companion_mark->from, e.companion_mark->to, out_.companion_mark);
-            out_.companion_highlight = e.companion_mark->highlight;
+        if (e.companion_mark()) {
+            range_bounds(frame_->placed, e.blocks(), e.companion_mark()->from, e.companion_mark()->to, out_.companion_mark);
+            out_.companion_highlight = e.companion_mark()->highlight;
         }
         draw_proposal(e);
         draw_quote_bars(e);
@@ -264,8 +264,8 @@ public:
         anchor_annotation_card(e);
         anchor_margin_markers(e);
         prepaint_header_and_corner();
-        if (e.caret.stood_in != stood_in) {
-            editor_.update(app_, [&](Editor& editor, vorn::Context<Editor>&) { editor.caret.stood_in = stood_in; });
+        if (e.caret().stood_in != stood_in) {
+            editor_.update(app_, [&](Editor& editor, vorn::Context<Editor>&) { editor.stand_in_for_caret(stood_in); });
         }
         return std::move(out_);
     }
@@ -289,8 +289,8 @@ private:
     void measure_header()
     {
         Editor const& e = editor_.read(app_);
-        header_builder_ = e.header;
-        corner_builder_ = e.corner;
+        header_builder_ = e.header();
+        corner_builder_ = e.corner();
         column_ = e.column(bounds_.left().value, bounds_.size.width.value, window_, app_);
         if (auto measured = build(header_builder_, window_, app_)) {
             vorn::Size<vorn::Pixels> const size = measured->layout_as_root(
@@ -424,7 +424,7 @@ private:
             range_bounds(frame_->placed, e.blocks(), std::min(e.selection().anchor, e.selection().head),
                          std::max(e.selection().anchor, e.selection().head), out_.selection);
         }
-        if (out_.selection.empty() || !e.quoting) {
+        if (out_.selection.empty() || !e.quoting()) {
             return;
         }
         float const left = std::max(bounds_.left().value, column_.x);
@@ -443,12 +443,12 @@ private:
         if (reduced_) {
             return;
         }
-        if (e.scan) {
+        if (e.scan()) {
             wants_frame_ = true;
             return;
         }
         vorn::Instant const t = now();
-        for (fresh_ink::Batch const& batch : e.fresh_ink.batches) {
+        for (fresh_ink::Batch const& batch : e.fresh_ink().batches) {
             wants_frame_ |= t >= batch.written + fresh_ink::hold && t < batch.written + fresh_ink::hold + fresh_ink::fade;
         }
     }
@@ -464,18 +464,15 @@ private:
 
     void draw_scrollbar(Editor const& e)
     {
-        std::optional<vorn::Instant> shown_at;
-        if (e.scrollbar_reveal) {
-            shown_at = e.scrollbar_reveal->first;
-        }
-        bool const held = e.scrollbar_grab || e.scrollbar_hovered;
+        std::optional<vorn::Instant> const shown_at = e.scrollbar_shown_at();
+        bool const held = e.scrollbar_grab() || e.scrollbar_hovered();
         float const a = scrollbar::alpha(shown_at, held, now(), reduced_);
         wants_frame_ |= scrollbar::fading(shown_at, held, now(), reduced_);
         frame::Frame const& f = *frame_;
         if (!f.scrollbar.shown) {
             return;
         }
-        vorn::Hsla color = e.scrollbar_grab ? palette_.text_muted : palette_.icon;
+        vorn::Hsla color = e.scrollbar_grab() ? palette_.text_muted : palette_.icon;
         color.a *= std::clamp(a, 0.0f, 1.0f);
         vorn::Hitbox hitbox = window_.input() ? window_.input()->insert_hitbox(f.scrollbar.track, window_.content_mask().bounds,
                                                                                vorn::HitboxBehaviour::BlocksMouse)
@@ -620,12 +617,12 @@ private:
 
     // ---- what floats above the page, and where each is anchored ----
 
-    bool menu_closed(Editor const& e) const { return std::holds_alternative<context_menu::Closed>(e.context_menu); }
+    bool menu_closed(Editor const& e) const { return std::holds_alternative<context_menu::Closed>(e.context_menu()); }
 
     // The writing tools over the selection's first row, while the page or the tools have focus.
     void anchor_selection_tools(Editor const& e)
     {
-        if (!e.selection_tools() || e.framing || e.selection().empty() || e.drag_select || !menu_closed(e) ||
+        if (!e.selection_tools() || e.framing() || e.selection().empty() || e.drag_select() || !menu_closed(e) ||
             !(focused_ || window_.focused() == e.selection_tools()->focus.id())) {
             return;
         }
@@ -687,14 +684,14 @@ private:
                                              caret_tools::CaretSpot{{*out_.proposal_end, {px(2), px(0)}}, bounds_});
         }
         bool caret_tools_shown = false;
-        if (e.caret_tools() && !e.framing && e.selection().empty() && menu_closed(e) &&
+        if (e.caret_tools() && !e.framing() && e.selection().empty() && menu_closed(e) &&
             (focused_ || window_.focused() == e.caret_tools()->focus.id() || within_caret_tools(e))) {
             if (auto bar = f.caret_bar(e.blocks(), e.selection().head)) {
                 overlays_.caret_tools.emplace(*e.caret_tools(), caret_tools::CaretSpot{*bar, bounds_});
                 caret_tools_shown = true;
             }
         }
-        if (!caret_tools_shown && focused_ && e.caret.active && e.caret.visible && e.selection().empty()) {
+        if (!caret_tools_shown && focused_ && e.caret().active && e.caret().visible && e.selection().empty()) {
             if (auto bar = f.caret_bar(e.blocks(), e.selection().head)) {
                 auto const index = e.blocks().holding(e.selection().head);
                 if (frame::PlacedBlock const* block = index ? f.placed_block(*index) : nullptr) {
@@ -703,8 +700,8 @@ private:
             }
         }
         // Only while a drag is under way: a drop elsewhere leaves no stale caret behind.
-        if (e.drop_position && app_.active_drag) {
-            if (auto bar = f.caret_bounds(e.blocks(), *e.drop_position)) {
+        if (e.drop_position() && app_.active_drag) {
+            if (auto bar = f.caret_bounds(e.blocks(), *e.drop_position())) {
                 out_.drop_caret = vorn::Bounds<vorn::Pixels>{bar->origin, {px(1), bar->size.height}};
             }
         }

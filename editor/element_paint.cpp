@@ -89,7 +89,7 @@ void EditorElement::paint(vorn::GlobalElementId const*, vorn::Bounds<vorn::Pixel
 {
     if (auto* input = window.input()) {
         // The window keeps the handler only while the editor's own focus handle is focused.
-        input->handle_input(editor_.read(app).focus_handle, input_handler(editor_.downgrade()), app);
+        input->handle_input(editor_.read(app).focus_handle(), input_handler(editor_.downgrade()), app);
         input->set_cursor_style(vorn::CursorStyle::IBeam, p.hitbox.id);
         if (p.scrollbar) {
             input->set_cursor_style(vorn::CursorStyle::Arrow, p.scrollbar->hitbox.id);

@@ -64,24 +64,24 @@ bool inside(vorn::Bounds<vorn::Pixels> const& r, vorn::Point<vorn::Pixels> p)
 bool left_press(Editor& e, vorn::MouseDownEvent const& event, vorn::Window& window, vorn::Context<Editor>& cx)
 {
     if (auto* input = window.input()) {
-        input->focus(e.focus_handle, cx);
+        input->focus(e.focus_handle(), cx);
     }
-    e.touched = true;
-    e.pending_press.reset();
+    e.touch();
+    e.hold_press(std::nullopt);
     if (event.click_count == 1 && !event.modifiers.shift && !e.selection().empty()) {
         bool const in_rects = std::ranges::any_of(e.selection_rects(), [&](auto const& r) { return inside(r, event.position); });
-        if (in_rects && !e.quoting) {
-            e.pending_press = event.position;
+        if (in_rects && !e.quoting()) {
+            e.hold_press(event.position);
             return false;
         }
-        if (e.quoting && (in_rects || (e.toolbar_zone() && inside(*e.toolbar_zone(), event.position)))) {
-            auto const text = document::text::text_between(e.document, std::min(e.selection().anchor, e.selection().head),
+        if (e.quoting() && (in_rects || (e.toolbar_zone() && inside(*e.toolbar_zone(), event.position)))) {
+            auto const text = document::text::text_between(e.document(), std::min(e.selection().anchor, e.selection().head),
                                                            std::max(e.selection().anchor, e.selection().head), "\n\n", "\n");
             if (!text) {
                 util::log::warn("editor::selection_drag", "the dragged selection is no longer in the page: {}",
                                 text.error().message());
             } else if (std::ranges::any_of(*text, [](char c) { return !std::isspace(static_cast<unsigned char>(c)); })) {
-                e.pending_press = event.position;
+                e.hold_press(event.position);
                 return false;
             }
         }
@@ -101,12 +101,12 @@ bool left_press(Editor& e, vorn::MouseDownEvent const& event, vorn::Window& wind
     if (event.modifiers.shift && event.click_count <= 1) {
         origin = {e.selection().anchor, e.selection().anchor};
         e.select(e.selection().anchor, *p, cx);
-        e.drag_select = DragSelect{origin, Granularity::Character};
+        e.start_drag_select(DragSelect{origin, Granularity::Character});
         return true;
     }
     origin = Editor::granular_range(e.blocks(), *p, g);
     e.select(origin.from, origin.to, cx);
-    e.drag_select = DragSelect{origin, g};
+    e.start_drag_select(DragSelect{origin, g});
     return true;
 }
 
@@ -117,7 +117,7 @@ void scrollbar_press(Editor& e, vorn::Point<vorn::Pixels> at, vorn::Context<Edit
     }
     frame::ScrollbarGeometry const& g = e.frame()->scrollbar;
     float const grab = inside(g.thumb, at) ? at.y.value - g.thumb.top().value : g.thumb.size.height.value / 2.0f;
-    e.scrollbar_grab = grab;
+    e.grab_scrollbar(grab);
     e.scroll_to(scrollbar::fraction_at(g, at.y.value, grab));
     cx.notify();
 }
@@ -163,8 +163,8 @@ void EditorElement::listen_to_pointer(Prepainted const& prepainted, vorn::Window
         editor.update(app, [&](Editor& e, vorn::Context<Editor>& cx) {
             bool const shown = e.frame() && e.frame()->scrollbar.shown;
             bool const hovered = shown && bar && window.input()->is_hovered(*bar);
-            if (hovered != e.scrollbar_hovered) {
-                e.scrollbar_hovered = hovered;
+            if (hovered != e.scrollbar_hovered()) {
+                e.hover_scrollbar(hovered);
                 if (hovered) {
                     cx.notify();
                 } else {
@@ -174,20 +174,20 @@ void EditorElement::listen_to_pointer(Prepainted const& prepainted, vorn::Window
             if (event.pressed_button != vorn::MouseButton::left()) {
                 return;
             }
-            if (e.scrollbar_grab && shown) {
-                e.scroll_to(scrollbar::fraction_at(e.frame()->scrollbar, event.position.y.value, *e.scrollbar_grab));
+            if (e.scrollbar_grab() && shown) {
+                e.scroll_to(scrollbar::fraction_at(e.frame()->scrollbar, event.position.y.value, *e.scrollbar_grab()));
                 cx.notify();
                 return;
             }
-            if (!e.drag_select || !e.frame()) {
+            if (!e.drag_select() || !e.frame()) {
                 return;
             }
             auto const p = e.frame()->position_for_point(e.blocks(), event.position.x.value, event.position.y.value);
             if (!p) {
                 return;
             }
-            document::Range const range = Editor::granular_range(e.blocks(), *p, e.drag_select->granularity);
-            document::Range const origin = e.drag_select->origin;
+            document::Range const range = Editor::granular_range(e.blocks(), *p, e.drag_select()->granularity);
+            document::Range const origin = e.drag_select()->origin;
             Selection const next = range.from < origin.from ? Selection{origin.to, range.from}
                                                             : Selection{origin.from, std::max(range.to, origin.to)};
             if (next != e.selection()) {
@@ -203,12 +203,12 @@ void EditorElement::listen_to_pointer(Prepainted const& prepainted, vorn::Window
         }
         bool const dragging = app.active_drag.has_value();
         editor.update(app, [&](Editor& e, vorn::Context<Editor>& cx) {
-            if (e.scrollbar_grab) {
-                e.scrollbar_grab.reset();
+            if (e.scrollbar_grab()) {
+                e.grab_scrollbar(std::nullopt);
                 e.keep_scrollbar(cx);
             }
-            e.drag_select.reset();
-            auto const pressed = std::exchange(e.pending_press, std::nullopt);
+            e.end_drag_select();
+            auto const pressed = e.take_pending_press();
             if (pressed && !dragging && e.frame()) {
                 // A click inside the selection collapses it where the press was, on release.
                 if (auto p = e.frame()->position_for_point(e.blocks(), pressed->x.value, pressed->y.value)) {

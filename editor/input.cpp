@@ -15,7 +15,7 @@ namespace {
 document::Range chosen(Editor const& e, std::optional<vorn::Utf16Range> range)
 {
     if (range) {
-        document::Range r = Editor::whole_characters(e.document, range->start, range->end);
+        document::Range r = Editor::whole_characters(e.document(), range->start, range->end);
         return {e.blocks().nearest_text_position(r.from), e.blocks().nearest_text_position(r.to)};
     }
     if (e.marked_range()) {
@@ -62,8 +62,8 @@ public:
                                               vorn::Window&, vorn::App& app) override
     {
         return answer(editor_, app, [&](Editor& e, vorn::Context<Editor>&) -> std::optional<std::string> {
-            document::Range const r = Editor::whole_characters(e.document, range.start, range.end);
-            auto text = e.document.input_text(r.from, r.to);
+            document::Range const r = Editor::whole_characters(e.document(), range.start, range.end);
+            auto text = e.document().input_text(r.from, r.to);
             if (!text) {
                 util::log::error("editor::input", "reading text for input failed: {}", text.error().message());
                 return std::nullopt;
@@ -77,12 +77,12 @@ public:
                                vorn::App& app) override
     {
         answer(editor_, app, [&](Editor& e, vorn::Context<Editor>& cx) {
-            e.touched = true;
+            e.touch();
             document::Range const r = chosen(e, range);
             if (!e.insert(r.from, r.to, text, window, cx)) {
                 return 0;
             }
-            auto rule = input_rules::rule_at(e.document, e.selection().head);
+            auto rule = input_rules::rule_at(e.document(), e.selection().head);
             if (!rule) {
                 util::log::debug("editor::input_rules", "a Markdown shortcut does not apply here: {}", rule.error());
             } else if (*rule) {
@@ -98,7 +98,7 @@ public:
                                         vorn::App& app) override
     {
         answer(editor_, app, [&](Editor& e, vorn::Context<Editor>& cx) {
-            e.touched = true;
+            e.touch();
             document::Range const r = chosen(e, range);
             if (!e.insert(r.from, r.to, text, window, cx)) {
                 return 0;

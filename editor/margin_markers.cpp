@@ -27,7 +27,7 @@ void Editor::set_margin_markers(std::vector<margin_markers::MarginMarker> const&
         if (!(m.start < m.end)) {
             continue;
         }
-        auto text = document::text::text_between(document, m.start, m.end, "", "");
+        auto text = document::text::text_between(document_, m.start, m.end, "", "");
         if (!text) {
             continue;
         }

@@ -119,7 +119,7 @@ void Editor::map_overlays(std::span<document::Step const> steps, document::Docum
     }
 
     if (proposal_) {
-        if (auto range = map_proposal(steps, {proposal_->from, proposal_->to}, document, next)) {
+        if (auto range = map_proposal(steps, {proposal_->from, proposal_->to}, document_, next)) {
             proposal_->from = range->from;
             proposal_->to = range->to;
         } else {
@@ -145,13 +145,13 @@ void Editor::map_overlays(std::span<document::Step const> steps, document::Docum
         }
         std::erase_if(ranges, [](document::Range const& r) { return !(r.from < r.to); });
     };
-    if (scan) {
-        map_ranges(scan->ranges);
+    if (scan_) {
+        map_ranges(scan_->ranges);
     }
-    for (fresh_ink::Batch& batch : fresh_ink.batches) {
+    for (fresh_ink::Batch& batch : fresh_ink_.batches) {
         map_ranges(batch.ranges);
     }
-    std::erase_if(fresh_ink.batches, [](fresh_ink::Batch const& b) { return b.ranges.empty(); });
+    std::erase_if(fresh_ink_.batches, [](fresh_ink::Batch const& b) { return b.ranges.empty(); });
 
     companion_.map_draft(start, end);
 }

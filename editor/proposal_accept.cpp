@@ -35,7 +35,7 @@ void Editor::set_preview_target(std::optional<document::Range> range, vorn::Cont
 {
     std::optional<proposal::PreviewTarget> next;
     if (range && range->from < range->to) {
-        if (auto text = document::text::text_between(document, range->from, range->to, "", "")) {
+        if (auto text = document::text::text_between(document_, range->from, range->to, "", "")) {
             next = proposal::PreviewTarget{range->from, range->to, std::move(*text)};
         }
     }
@@ -68,7 +68,7 @@ bool Editor::replace_passage(std::string_view text, vorn::Window& window, vorn::
     if (!passage_) {
         return false;
     }
-    auto answer = commands::apply_text::apply_text(document, passage_->from, passage_->to, text);
+    auto answer = commands::apply_text::apply_text(document_, passage_->from, passage_->to, text);
     if (!answer || !*answer) {
         return apply_answer(*this, std::move(answer), window, cx);
     }
@@ -90,7 +90,7 @@ bool Editor::replace_passage(std::string_view text, vorn::Window& window, vorn::
 bool Editor::replace_range(Position from, Position to, std::string_view text, vorn::Window& window,
                            vorn::Context<Editor>& cx)
 {
-    return apply_answer(*this, commands::apply_text::apply_text(document, from, to, text), window, cx);
+    return apply_answer(*this, commands::apply_text::apply_text(document_, from, to, text), window, cx);
 }
 
 bool Editor::apply_proposal(Position from, Position to, std::string_view text, vorn::Window& window,
@@ -100,7 +100,7 @@ bool Editor::apply_proposal(Position from, Position to, std::string_view text, v
         bell(window);
         return false;
     }
-    return apply_answer(*this, commands::applies(commands::apply_text::apply_proposed_text(document, from, to, text)),
+    return apply_answer(*this, commands::applies(commands::apply_text::apply_proposed_text(document_, from, to, text)),
                         window, cx);
 }
 
@@ -125,18 +125,18 @@ bool Editor::accept_proposal(vorn::Window& window, vorn::Context<Editor>& cx)
     commands::MaybeEdit answer = std::optional<commands::Edit>{};
     switch (shown.kind) {
     case proposal::Proposal::Insert: {
-        auto const marks = commands::proposal::text_style_around(document, shown.from, shown.from);
-        answer = commands::applies(commands::insert_text(document, shown.from, shown.from, shown.text, marks));
+        auto const marks = commands::proposal::text_style_around(document_, shown.from, shown.from);
+        answer = commands::applies(commands::insert_text(document_, shown.from, shown.from, shown.text, marks));
         if (answer && *answer) {
             (*answer)->history_kind = commands::HistoryKind::Standalone;
         }
         break;
     }
     case proposal::Proposal::Replace:
-        answer = commands::proposal::replace_range(document, shown.from, shown.to, shown.text);
+        answer = commands::proposal::replace_range(document_, shown.from, shown.to, shown.text);
         break;
     default:
-        answer = commands::applies(commands::proposal::insert_after_block(document, shown.from, shown.text));
+        answer = commands::applies(commands::proposal::insert_after_block(document_, shown.from, shown.text));
         break;
     }
     if (!answer) {

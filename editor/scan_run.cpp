@@ -29,32 +29,32 @@ std::vector<document::Range> merged(std::vector<document::Range> ranges)
 
 void Editor::start_scan(std::vector<document::Range> ranges, vorn::Context<Editor>& cx)
 {
-    scan = scan::Scan{scan::merged(std::move(ranges)), cx->background_executor().now(), std::nullopt, std::nullopt};
+    scan_ = scan::Scan{scan::merged(std::move(ranges)), cx->background_executor().now(), std::nullopt, std::nullopt};
     cx.notify();
 }
 
 void Editor::set_scan_ranges(std::vector<document::Range> ranges, vorn::Context<Editor>& cx)
 {
-    if (!scan || scan->resolving) {
+    if (!scan_ || scan_->resolving) {
         return;
     }
-    scan->ranges = scan::merged(std::move(ranges));
+    scan_->ranges = scan::merged(std::move(ranges));
     cx.notify();
 }
 
 void Editor::resolve_scan(vorn::Context<Editor>& cx)
 {
-    if (!scan || scan->resolving) {
+    if (!scan_ || scan_->resolving) {
         return;
     }
     vorn::Instant const now = cx->background_executor().now();
-    vorn::Duration const elapsed = now > scan->started ? now - scan->started : vorn::Duration::zero();
+    vorn::Duration const elapsed = now > scan_->started ? now - scan_->started : vorn::Duration::zero();
     vorn::Duration const wait = elapsed >= scan::shown_at_least ? vorn::Duration::zero() : scan::shown_at_least - elapsed;
-    scan->resolving = cx.spawn([wait](vorn::WeakEntity<Editor> self, vorn::AsyncApp cx) -> vorn::Task<void> {
+    scan_->resolving = cx.spawn([wait](vorn::WeakEntity<Editor> self, vorn::AsyncApp cx) -> vorn::Task<void> {
         co_await cx.background_executor().timer(wait);
         auto alive = self.update(cx, [](Editor& e, vorn::Context<Editor>& cx) {
-            if (e.scan) {
-                e.scan->resolved = cx->background_executor().now();
+            if (e.scan_) {
+                e.scan_->resolved = cx->background_executor().now();
             }
             cx.notify();
         });
@@ -72,10 +72,10 @@ void Editor::resolve_scan(vorn::Context<Editor>& cx)
 
 void Editor::clear_scan(vorn::Context<Editor>& cx)
 {
-    if (!scan) {
+    if (!scan_) {
         return;
     }
-    scan.reset();
+    scan_.reset();
     cx.notify();
 }
 

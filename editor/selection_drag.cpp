@@ -27,7 +27,7 @@ std::optional<std::string> SelectionDrag::text(vorn::App const& app) const
         return std::nullopt;
     }
     Editor const& e = source->read(app);
-    auto text = document::text::text_between(e.document, from(), to(), "\n\n", "\n");
+    auto text = document::text::text_between(e.document(), from(), to(), "\n\n", "\n");
     if (!text) {
         util::log::warn("editor::selection_drag", "the dragged selection is no longer in the page: {}", text.error().message());
         return std::nullopt;
@@ -77,7 +77,7 @@ vorn::AnyElement DragPreview::render(vorn::Window&, vorn::Context<DragPreview>& 
 vorn::AnyView preview(SelectionDrag const& drag, vorn::Point<vorn::Pixels> offset, vorn::Window& window, vorn::App& app)
 {
     auto const source = drag.editor.upgrade();
-    if (!source || !source->read(app).pending_press) {
+    if (!source || !source->read(app).pending_press()) {
         // A press outside the selection that moved far enough: no drag, before anything shows.
         vorn::WindowId const id = window.handle().window_id();
         app.defer([id](vorn::App& app) {
@@ -103,19 +103,19 @@ void Editor::drag_moved(vorn::DragMoveEvent<selection_drag::SelectionDrag> const
     std::optional<document::Position> const p =
         inside && frame() ? frame()->position_for_point(blocks(), at.x.value, at.y.value) : std::nullopt;
     if (p) {
-        if (drop_position != p) {
-            drop_position = p;
+        if (drop_position_ != p) {
+            drop_position_ = p;
             cx.notify();
         }
-    } else if (drop_position) {
-        drop_position.reset();
+    } else if (drop_position_) {
+        drop_position_.reset();
         cx.notify();
     }
 }
 
 void Editor::drop_selection(selection_drag::SelectionDrag const& drag, vorn::Window& window, vorn::Context<Editor>& cx)
 {
-    drop_position.reset();
+    drop_position_.reset();
     cx.notify();
     auto const source = drag.editor.upgrade();
     if (!source || source->entity_id() != cx.entity_id() || !frame()) {
@@ -131,14 +131,14 @@ void Editor::drop_selection(selection_drag::SelectionDrag const& drag, vorn::Win
         return;
     }
     bool const copy = input->modifiers().alt;
-    input->focus(focus_handle, cx);
-    auto slice = commands::clipboard::copied_slice(document, drag.from(), drag.to());
+    input->focus(focus_handle_, cx);
+    auto slice = commands::clipboard::copied_slice(document_, drag.from(), drag.to());
     if (!slice) {
         refused(slice.error(), window);
         return;
     }
-    auto transaction = copy ? std::expected<document::Transaction, document::ReplaceError>(document::Transaction(document))
-                            : commands::delete_selection(document, drag.anchor, drag.head);
+    auto transaction = copy ? std::expected<document::Transaction, document::ReplaceError>(document::Transaction(document_))
+                            : commands::delete_selection(document_, drag.anchor, drag.head);
     if (!transaction) {
         refused(transaction.error(), window);
         return;

@@ -127,7 +127,7 @@ void Workspace::reveal_found(vorn::Window& window, vorn::Context<Workspace>& cx)
         return;
     }
     auto const& anchor = in_page->anchor;
-    auto const found = cx.read_entity(view.draft()->editor).document.find_search_passage(anchor.quote, anchor.before, anchor.after);
+    auto const found = cx.read_entity(view.draft()->editor).document().find_search_passage(anchor.quote, anchor.before, anchor.after);
     navigation_->reveal.reset();
     writing_->open_page->view.update(cx, [&](writing_view::WritingView& opened, vorn::Context<writing_view::WritingView>& c) {
         // Edited since the search read it, the passage may be gone: the view says so.

@@ -503,7 +503,7 @@ void Workspace::keep_left_page(vorn::Context<Workspace>& cx)
         if (auto stored = contents.stored_revision(page.id); stored && *stored > revision) {
             return;
         }
-        writing_view::recovery::Plain plain{cx.read_entity(draft->editor).document, false};
+        writing_view::recovery::Plain plain{cx.read_entity(draft->editor).document(), false};
         writing_view::loading::ReadPage read{writing_view::loading::Decided{std::move(plain), revision}, revision};
         contents.insert(page.project_id, page.id, std::move(read), c);
     });

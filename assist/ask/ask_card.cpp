@@ -52,7 +52,7 @@ std::optional<vorn::WeakEntity<AskCard>> AskCard::start(vorn::Entity<editor::Edi
         return std::nullopt;
     }
     std::string selected(util::utf8::trim_white_space(passage->text));
-    std::optional<std::string> paragraph = prompts::paragraph_around(shown.document, passage->from, passage->to);
+    std::optional<std::string> paragraph = prompts::paragraph_around(shown.document(), passage->from, passage->to);
     // A paragraph no longer than the selection adds nothing the quote does not carry.
     if (paragraph && util::utf8::utf16_length(*paragraph) <= util::utf8::utf16_length(selected)) {
         paragraph.reset();
@@ -223,7 +223,7 @@ void AskCard::follow_up_event(FollowUpEvent const& event, vorn::Window& window, 
                    },
                    [&](result_card::follow_up_events::Closed const&) {
                        if (auto editor = editor_.upgrade()) {
-                           window.input()->focus(editor->read(cx).focus_handle, cx);
+                           window.input()->focus(editor->read(cx).focus_handle(), cx);
                        }
                    },
                },

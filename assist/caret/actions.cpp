@@ -78,7 +78,7 @@ void VevuzUvorad::choose_row(std::uint8_t code, vorn::Window& window, vorn::Cont
     case rows::dismiss:
         withdraw(cx);
         if (auto const editor = editor_.upgrade(); editor && window.input()) {
-            window.input()->focus(cx.read_entity(*editor).focus_handle, cx);
+            window.input()->focus(cx.read_entity(*editor).focus_handle(), cx);
         }
         return;
     case rows::back:

@@ -88,7 +88,7 @@ void VevuzUvorad::check_place(editor::Editor const& editor, vorn::Context<VevuzU
     if (!selection.empty()) {
         return;
     }
-    document::Node const& root = editor.document.root();
+    document::Node const& root = editor.document().root();
     document::Position const p = selection.head;
     if (place_check_.blocked && p == place_check_.caret && place_check_.root &&
         (place_check_.root->get() == root.get() || *place_check_.root == root)) {
@@ -205,7 +205,7 @@ void VevuzUvorad::accept(vorn::Window& window, vorn::Context<VevuzUvorad>& cx)
         editor->update(cx, [&](editor::Editor& e, vorn::Context<editor::Editor>& ecx) {
             e.accept_proposal(window, ecx);
             if (auto* input = window.input()) {
-                input->focus(e.focus_handle, ecx);
+                input->focus(e.focus_handle(), ecx);
             }
         });
     }

@@ -131,7 +131,7 @@ void place_caret_at_proposal(editor::Editor& editor, vorn::Window& window, vorn:
     if (editor.proposal()) {
         editor.place_caret(editor.proposal()->from, cx);
     }
-    window.input()->focus(editor.focus_handle, cx);
+    window.input()->focus(editor.focus_handle(), cx);
 }
 
 }  // namespace assist::caret::generation

@@ -50,7 +50,7 @@ void VevuzUvorad::start(std::uint8_t intent, std::optional<generation::Revision>
     if (!e.selection().empty() || generation_) {
         return;
     }
-    document::Node const root = e.document.root();
+    document::Node const root = e.document().root();
     document::Position const caret = e.selection().head;
     notice_.reset();
     cx.notify();
@@ -225,7 +225,7 @@ bool VevuzUvorad::propose(std::string_view text, bool final, vorn::Context<Vevuz
     if (g.mode == 2) {
         shaped = plan::shaped(text, g.mode, {}, {});
     } else {
-        analysis::Reader const reader(e.document.root());
+        analysis::Reader const reader(e.document().root());
         std::string const before = held.from == 0 ? std::string() : reader.char_at(held.from - 1);
         std::string const after = reader.char_at(held.from);
         shaped = plan::shaped(text, g.mode, before, after);

@@ -414,7 +414,7 @@ void VevuzUvorad::open_menu(vorn::Window& window, vorn::Context<VevuzUvorad>& cx
     assistant_.host.update(cx, [](host::AssistHost&, vorn::Context<host::AssistHost>& hcx) {
         hcx.emit(host::HostRequest{host::requests::RefreshSettings{}});
     });
-    auto const place = analysis::place(analysis::Reader(e.document.root()), e.selection().head);
+    auto const place = analysis::place(analysis::Reader(e.document().root()), e.selection().head);
     auto const set = plan::intent_set(place);
     auto menu = ui::context_menu::ContextMenu::make(focus_, window, cx, [set](ui::context_menu::ContextMenu built, vorn::Window&, vorn::App&) {
         built = std::move(built).label(util::SharedString::from_static("Writing suggestions"));
@@ -449,7 +449,7 @@ void VevuzUvorad::close_menu(vorn::Window& window, vorn::Context<VevuzUvorad>& c
     menu_.reset();
     if (auto const editor = editor_.upgrade()) {
         if (auto* input = window.input()) {
-            input->focus(cx.read_entity(*editor).focus_handle, cx);
+            input->focus(cx.read_entity(*editor).focus_handle(), cx);
         }
     }
     cx.notify();

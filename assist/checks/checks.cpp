@@ -63,7 +63,7 @@ Checks Checks::create(vorn::Entity<editor::Editor> const& editor, Assistant assi
             cx.notify();
         }
     });
-    auto const document = cx.read_entity(editor).document;
+    auto const document = cx.read_entity(editor).document();
     checks.text_ = page_text(document);
     std::optional<KeptChecks> kept;
     if (auto memory = checks.assistant_.memory.upgrade()) {
@@ -107,7 +107,7 @@ void Checks::start(std::vector<catalog::Check> checks, std::optional<std::string
     if (!editor || running_) {
         return;
     }
-    auto const document = cx.read_entity(*editor).document;
+    auto const document = cx.read_entity(*editor).document();
     auto text = page_text(document);
     if (util::utf8::trim_white_space(text).empty()) {
         notice_ = util::SharedString(empty_page_notice);
@@ -164,7 +164,7 @@ void Checks::apply(std::expected<realtime::checks::ChecksEvent, RealtimeError> e
         fail(util::SharedString(failure_message(event.error())), cx);
         return;
     }
-    auto const document = cx.read_entity(*editor).document;
+    auto const document = cx.read_entity(*editor).document();
     bool const unchanged = page_text(document) == running_->text;
     std::visit(util::Overloaded{
                    [&](realtime::checks::CheckIssue& issue) {
@@ -196,7 +196,7 @@ void Checks::received(std::vector<document::Range> ranges, vorn::Context<Checks>
         return;
     }
     editor->update(cx, [&](editor::Editor& e, vorn::Context<editor::Editor>& ecx) {
-        if (e.scan && !e.scan->resolved) {
+        if (e.scan() && !e.scan()->resolved) {
             e.set_scan_ranges(std::move(ranges), ecx);
         }
     });
@@ -227,7 +227,7 @@ void Checks::complete(realtime::checks::ChecksComplete completion, vorn::Context
     }
     current_ = true;
     text_ = run->text;
-    auto const document = cx.read_entity(*editor).document;
+    auto const document = cx.read_entity(*editor).document();
     issues_.replace(completion.issues.value_or(std::vector<realtime::checks::CheckIssue>{}), run->checks, completed, document);
     refresh(cx);
     editor->update(cx, [](editor::Editor& e, vorn::Context<editor::Editor>& ecx) { e.resolve_scan(ecx); });
@@ -267,7 +267,7 @@ void Checks::edited(vorn::Context<Checks>& cx)
     auto const& e = cx.read_entity(*editor);
     issues_.follow(e.annotations());
     prune_rewrites();
-    auto text = page_text(e.document);
+    auto text = page_text(e.document());
     if (text != text_) {
         text_ = std::move(text);
         current_ = false;

@@ -12,7 +12,7 @@ std::expected<Selected, document::PositionError> selected(editor::Editor const& 
     editor::Selection const selection = editor.selection();
     document::Position const from = std::min(selection.anchor, selection.head);
     document::Position const to = std::max(selection.anchor, selection.head);
-    auto text = document::text::text_between(editor.document, from, to, block_separator, leaf_text);
+    auto text = document::text::text_between(editor.document(), from, to, block_separator, leaf_text);
     if (!text) {
         return std::unexpected(std::move(text.error()));
     }

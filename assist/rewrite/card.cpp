@@ -309,7 +309,7 @@ void RewriteCard::apply(vorn::Window& window, vorn::Context<RewriteCard>& cx)
     editor->update(cx, [&](editor::Editor& e, vorn::Context<editor::Editor>& ecx) {
         std::optional<std::string> before;
         if (auto const& held = e.passage()) {
-            if (auto text = document::text::text_between(e.document, held->from, held->to, block_separator, leaf_text)) {
+            if (auto text = document::text::text_between(e.document(), held->from, held->to, block_separator, leaf_text)) {
                 before = std::move(*text);
             }
         }
@@ -317,7 +317,7 @@ void RewriteCard::apply(vorn::Window& window, vorn::Context<RewriteCard>& cx)
             return;
         }
         replaced = before.value_or(std::string());
-        window.input()->focus(e.focus_handle, ecx);
+        window.input()->focus(e.focus_handle(), ecx);
         e.release_passage(ecx);
     });
     if (!replaced) {
@@ -357,7 +357,7 @@ void RewriteCard::follow_up_event(FollowUpEvent const& event, vorn::Window& wind
                    },
                    [&](result_card::follow_up_events::Closed const&) {
                        if (auto editor = editor_.upgrade()) {
-                           window.input()->focus(editor->read(cx).focus_handle, cx);
+                           window.input()->focus(editor->read(cx).focus_handle(), cx);
                        }
                    },
                },

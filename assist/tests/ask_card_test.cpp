@@ -312,7 +312,7 @@ TEST(AskCard, TheFollowUpFieldClosesEmptyOnBlurAndKeepsItsTextOtherwise)
     follow([](result_card::FollowUp& f, vorn::Window&, auto& cx) { f.close(cx); });
     EXPECT_FALSE(is_open());
     EXPECT_TRUE(a.f.view.with_window([&](vorn::Window& window, vorn::App& app) {
-        return window.input()->is_focused(a.f.view.editor.read(app).focus_handle);
+        return window.input()->is_focused(a.f.view.editor.read(app).focus_handle());
     })) << "closing the field puts the caret back into the page";
     follow([](result_card::FollowUp& f, vorn::Window& window, auto& cx) { f.open_field(window, cx); });
     EXPECT_EQ(a.f.view.cx.update([&](vorn::App& app) { return follow_up.read(app).draft(app); }), "And the boats?")

@@ -55,7 +55,7 @@ TEST(CaretController, ARunRevealsItsTextHoldingTheLastClusterAndAcceptReportsOnc
     EXPECT_EQ(t.state().rows(), (std::vector<std::uint8_t>{rows::accept, rows::revise, rows::dismiss}));
     t.on([](VevuzUvorad& c, vorn::Window& window, auto& ccx) { c.choose_row(rows::accept, window, ccx); return 0; });
     EXPECT_EQ(t.records(), 1u);
-    EXPECT_EQ(editor::notation::print(t.read().document), "<p>It rained.</p><p>The tide rose.</p>");
+    EXPECT_EQ(editor::notation::print(t.read().document()), "<p>It rained.</p><p>The tide rose.</p>");
     EXPECT_FALSE(t.state().finished());
 }
 

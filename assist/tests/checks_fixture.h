@@ -114,7 +114,7 @@ struct Fixture : editor::testing::ViewFixture {
     Checks const& state() { return cx.read_entity(*checks, [](Checks const& c, vorn::App&) -> Checks const& { return c; }); }
     void type_at_end(std::string_view text)
     {
-        auto const end = read().document.content_size() - 1;
+        auto const end = read().document().content_size() - 1;
         with_window([&](vorn::Window& window, vorn::App& app) {
             editor.update(app, [&](editor::Editor& e, vorn::Context<editor::Editor>& ecx) { e.insert(end, end, text, window, ecx); });
         });

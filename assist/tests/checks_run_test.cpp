@@ -31,23 +31,23 @@ TEST(ChecksRun, IssuesArriveMarkedAndAReliableCompletionMarksTheCategory)
     // A second start while the run is under way changes nothing.
     f.run({Check::WordChoice});
     EXPECT_EQ(f.state().running()->operation_id, id);
-    ASSERT_TRUE(f.read().scan);
+    ASSERT_TRUE(f.read().scan());
     f.event(misspelling());
     ASSERT_EQ(f.read().annotations().size(), 1u);
     EXPECT_EQ(f.read().annotations()[0].text, "teh");
     // The settled word leaves the rest of the page scanning.
-    EXPECT_EQ(f.read().scan->ranges, (std::vector<document::Range>{{1, 5}, {8, 29}}));
+    EXPECT_EQ(f.read().scan()->ranges, (std::vector<document::Range>{{1, 5}, {8, 29}}));
     f.event(completed({"critical_mistakes"}, {misspelling()}));
     EXPECT_FALSE(f.state().running());
     EXPECT_TRUE(f.state().current());
     EXPECT_EQ(f.state().outcomes(), (std::vector<outcomes::Outcome>{{outcomes::Status::Completed, Check::CriticalMistakes}}));
     EXPECT_FALSE(f.state().notice());
     // The scan shows a moment at least, then settles.
-    ASSERT_TRUE(f.read().scan);
-    EXPECT_TRUE(f.read().scan->resolving);
+    ASSERT_TRUE(f.read().scan());
+    EXPECT_TRUE(f.read().scan()->resolving);
     f.cx.advance_clock(editor::scan::shown_at_least);
     f.cx.run_until_parked();
-    EXPECT_TRUE(!f.read().scan || f.read().scan->resolved);
+    EXPECT_TRUE(!f.read().scan() || f.read().scan()->resolved);
     EXPECT_EQ(f.state().issues().list().size(), 1u);
 }
 
@@ -60,7 +60,7 @@ TEST(ChecksRun, TypingMidRunDropsLaterIssuesAndRefusesTheCompletion)
     EXPECT_TRUE(f.state().issues().list().empty());
     f.event(completed({"critical_mistakes"}, {misspelling()}));
     EXPECT_EQ(f.state().notice(), util::SharedString(std::string(changed_notice)));
-    EXPECT_FALSE(f.read().scan);
+    EXPECT_FALSE(f.read().scan());
     EXPECT_TRUE(f.state().outcomes().empty());
 }
 
@@ -161,12 +161,12 @@ TEST(ChecksFixes, AcceptCorrectsThePageOnceAndNotAWordAlreadyCorrected)
         f.cx.run_until_parked();
     };
     accept(0);
-    EXPECT_EQ(editor::notation::print(f.read().document), "<p>Tie the knot. Then the end.</p>");
+    EXPECT_EQ(editor::notation::print(f.read().document()), "<p>Tie the knot. Then the end.</p>");
     EXPECT_EQ(f.state().issues().open(0), nullptr);
     // The same word reported again over text the writer has already corrected: nothing happens.
     f.event(misspelling("again"));
     accept(1);
-    EXPECT_EQ(editor::notation::print(f.read().document), "<p>Tie the knot. Then the end.</p>");
+    EXPECT_EQ(editor::notation::print(f.read().document()), "<p>Tie the knot. Then the end.</p>");
 }
 
 TEST(ChecksFixes, ARewriteAnswersWithinItsTimeLimitOrSaysItTimedOut)

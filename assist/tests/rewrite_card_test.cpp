@@ -254,7 +254,7 @@ TEST(RewriteCard, ApplyPutsTheVersionInThePageAndRecordsItARefusalKeepsTheCard)
             (void)r.card.update(app, [&](RewriteCard& card, vorn::Context<RewriteCard>& cx) { card.apply(window, cx); });
         });
         r.f.view.cx.run_until_parked();
-        EXPECT_EQ(editor::notation::print(r.f.view.read().document), "<p>The quiet harbour held its boats.</p>");
+        EXPECT_EQ(editor::notation::print(r.f.view.read().document()), "<p>The quiet harbour held its boats.</p>");
         EXPECT_FALSE(r.open());
         ASSERT_EQ(r.f.requests->size(), 1u);
         EXPECT_EQ(r.f.requests->front(), host::HostRequest(host::requests::Record{{"project-1", "page-1", "held its boats.",
@@ -295,7 +295,7 @@ TEST(RewriteCard, ApplyWaitsOnlyForTheVersionBeingRegeneratedAndAPressOutsideClo
 
     r.f.view.input(vorn::PlatformInput(vorn::MouseDownEvent{vorn::MouseButton::left(), {vorn::px(5), vorn::px(690)}, {}, 1, false}));
     EXPECT_FALSE(r.open());
-    EXPECT_EQ(editor::notation::print(r.f.view.read().document), "<p>The quiet harbour kept its boats.</p>");
+    EXPECT_EQ(editor::notation::print(r.f.view.read().document()), "<p>The quiet harbour kept its boats.</p>");
     EXPECT_TRUE(r.f.requests->empty());
 }
 

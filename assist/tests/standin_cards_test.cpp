@@ -152,7 +152,7 @@ TEST(StandInCards, ARewriteTightensByRuleGrowsToThreeVersionsAndIsApplied)
         });
     });
     s.view.cx.run_until_parked();
-    EXPECT_EQ(editor::notation::print(s.view.read().document), "<p>The sea was calm, and it was quiet.</p>");
+    EXPECT_EQ(editor::notation::print(s.view.read().document()), "<p>The sea was calm, and it was quiet.</p>");
     EXPECT_FALSE(card->upgrade());
 }
 

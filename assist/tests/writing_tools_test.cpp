@@ -247,7 +247,7 @@ TEST(WritingToolsComposer, OpeningResetsTheFieldAndAsksForFreshSettings)
     t.f.view.cx.run_until_parked();
     EXPECT_EQ(t.open(), nullptr);
     auto const back = t.f.view.with_window([](vorn::Window& window, vorn::App&) { return window.focused(); });
-    EXPECT_EQ(back, t.f.view.read().focus_handle.id());
+    EXPECT_EQ(back, t.f.view.read().focus_handle().id());
 }
 
 TEST(WritingToolsComposer, InstructWaitsForTheSettingsAndBlankTextSendsNothing)

@@ -47,7 +47,7 @@ void WritingTools::editor_changed(vorn::Window& window, vorn::Context<WritingToo
     editor::Editor const& e = cx.read_entity(*editor);
     editor::Selection const selection = e.selection();
     auto const focused = window.focused();
-    bool const in_use = focused && (*focused == e.focus_handle.id() || *focused == cx.read_entity(composer_field_).focus_handle.id());
+    bool const in_use = focused && (*focused == e.focus_handle().id() || *focused == cx.read_entity(composer_field_).focus_handle.id());
     if (!in_use || selection.empty()) {
         asking_.reset();
         return;
@@ -68,7 +68,7 @@ void WritingTools::editor_changed(vorn::Window& window, vorn::Context<WritingToo
             if (!editor) {
                 return;
             }
-            request = prompts::request(tools.assistant_.project_id, tools.assistant_.page_id, tcx.read_entity(*editor).document,
+            request = prompts::request(tools.assistant_.project_id, tools.assistant_.page_id, tcx.read_entity(*editor).document(),
                                        selection.anchor, selection.head);
             if (!request || tools.prompts_.get(*request, tcx.background_executor().now()) != nullptr) {
                 request.reset();

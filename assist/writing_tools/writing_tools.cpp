@@ -44,7 +44,7 @@ vorn::AnyElement with_pointer(vorn::AnyElement toolbar, editor::selection_tools:
 bool in_use(editor::Editor const& editor, WritingTools const& tools, vorn::Window const& window, vorn::App& app)
 {
     auto const focused = window.focused();
-    return focused && (*focused == editor.focus_handle.id() ||
+    return focused && (*focused == editor.focus_handle().id() ||
                        *focused == app.read_entity(tools.composer_field()).focus_handle.id());
 }
 
@@ -119,7 +119,7 @@ void WritingTools::close_menu(vorn::Window& window, vorn::Context<WritingTools>&
     auto const field_focus = cx.read_entity(composer_field_).focus_handle.id();
     if (window.focused() == field_focus) {
         if (auto editor = editor_.upgrade(); editor && window.input()) {
-            window.input()->focus(cx.read_entity(*editor).focus_handle, cx);
+            window.input()->focus(cx.read_entity(*editor).focus_handle(), cx);
         }
     }
     cx.notify();
@@ -166,7 +166,7 @@ void WritingTools::define(editor::Selection selection, vorn::Context<WritingTool
     if (!editor) {
         return;
     }
-    auto text = document::text::text_between(cx.read_entity(*editor).document, std::min(selection.anchor, selection.head),
+    auto text = document::text::text_between(cx.read_entity(*editor).document(), std::min(selection.anchor, selection.head),
                                              std::max(selection.anchor, selection.head), block_separator, leaf_text);
     if (!text) {
         util::log::error("assist::writing_tools::define", "the selection is outside the page: {}", text.error().message());
@@ -225,7 +225,7 @@ void WritingTools::open_composer(composer::Mode mode, document::Position from, d
     if (!editor) {
         return;
     }
-    auto const& document = cx.read_entity(*editor).document;
+    auto const& document = cx.read_entity(*editor).document();
     auto const text = document::text::text_between(document, std::min(from, to), std::max(from, to), block_separator, leaf_text);
     if (!text) {
         util::log::error("assist::writing_tools::composer", "the selection is outside the page: {}", text.error().message());

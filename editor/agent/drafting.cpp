@@ -115,7 +115,7 @@ std::expected<void, AgentError> Editor::write_text(std::string_view key, agent::
     if (auto ready = ready_for_agent_change(cx); !ready) {
         return std::unexpected(ready.error());
     }
-    auto edit = agent::written(document, selection().anchor, selection().head, placement, anchor, text);
+    auto edit = agent::written(document_, selection().anchor, selection().head, placement, anchor, text);
     if (!edit) {
         return std::unexpected(edit.error());
     }
@@ -129,7 +129,7 @@ std::optional<agent::draft::DraftPlace> Editor::draft_place(agent::draft::PlaceR
 {
     using agent::draft::DraftPart;
     if (place.placed) {
-        auto spot = agent::write::spot(document, selection().anchor, selection().head, place.placed->placement,
+        auto spot = agent::write::spot(document_, selection().anchor, selection().head, place.placed->placement,
                                        place.placed->anchor ? std::optional<std::string_view>(*place.placed->anchor)
                                                             : std::nullopt);
         if (!spot) {
@@ -139,14 +139,14 @@ std::optional<agent::draft::DraftPlace> Editor::draft_place(agent::draft::PlaceR
         switch (spot->kind) {
         case Spot::Kind::InText:
             return agent::draft::DraftPlace{spot->position, spot->position, DraftPart::Kind::InText,
-                                            agent::write::follows_word(document, spot->position) ? " " : ""};
+                                            agent::write::follows_word(document_, spot->position) ? " " : ""};
         case Spot::Kind::BetweenBlocks:
             return agent::draft::DraftPlace{spot->position, spot->position, DraftPart::Kind::BetweenBlocks, ""};
         case Spot::Kind::BlankPage: return agent::draft::DraftPlace{0, 0, DraftPart::Kind::BetweenBlocks, ""};
         }
     }
     if (place.quoted) {
-        auto const matches = agent::passages::find_passage(document, place.quoted->passage);
+        auto const matches = agent::passages::find_passage(document_, place.quoted->passage);
         std::optional<agent::passages::PassageMatch> match;
         if (place.quoted->start) {
             auto found = std::ranges::find_if(matches, [&](auto const& m) { return m.from == *place.quoted->start; });

@@ -124,7 +124,7 @@ std::expected<std::size_t, AgentError> Editor::replace_passages(std::string_view
     if (proposal_) {
         return preview_pending();
     }
-    auto built = agent::replaced(document, passage, replacement, whole_words, choice);
+    auto built = agent::replaced(document_, passage, replacement, whole_words, choice);
     if (!built) {
         return std::unexpected(built.error());
     }
@@ -139,7 +139,7 @@ std::expected<bool, AgentError> Editor::put_text(Position from, Position to, std
     if (proposal_) {
         return preview_pending();
     }
-    auto edit = commands::proposal::replace_range(document, from, to, text);
+    auto edit = commands::proposal::replace_range(document_, from, to, text);
     if (!edit) {
         return std::unexpected(agent::unplaced(edit.error()));
     }
@@ -156,9 +156,9 @@ std::expected<void, AgentError> Editor::clear_page(std::string_view key, vorn::C
         return preview_pending();
     }
     companion_.end_draft();
-    document::Transaction transaction(document);
+    document::Transaction transaction(document_);
     auto stepped = transaction.step(document::Step::replace(
-        0, document.content_size(), document::Slice({document::Node::empty_paragraph()}, 0, 0)));
+        0, document_.content_size(), document::Slice({document::Node::empty_paragraph()}, 0, 0)));
     if (!stepped) {
         cx.notify();
         return std::unexpected(agent::unplaced(stepped.error()));
@@ -197,9 +197,9 @@ commands::Edit Editor::keeping_selection(Position anchor, Position head, documen
 
 void Editor::apply_agent_change(std::string_view key, commands::Edit edit, vorn::Context<Editor>& cx)
 {
-    document::Node const before = document.root();
+    document::Node const before = document_.root();
     apply(std::move(edit), cx);
-    document::Node const& after = document.root();
+    document::Node const& after = document_.root();
     if (after.same(before) || after == before) {
         return;
     }
@@ -211,17 +211,17 @@ std::expected<void, AgentError> Editor::undo_agent_change(std::string_view key, 
     if (auto ready = ready_for_agent_change(cx); !ready) {
         return std::unexpected(ready.error());
     }
-    auto const* newest = companion_.undoable(key, document.root());
+    auto const* newest = companion_.undoable(key, document_.root());
     if (!newest) {
         return std::unexpected(AgentError::plain(AgentError::Kind::PageChanged));
     }
     document::Node const before = newest->before;
-    auto const step = restoring_step(document.root(), before);
+    auto const step = restoring_step(document_.root(), before);
     if (!step) {
         companion_.drop_newest();
         return {};
     }
-    document::Transaction transaction(document);
+    document::Transaction transaction(document_);
     if (auto stepped = transaction.step(*step); !stepped) {
         return std::unexpected(agent::unplaced(stepped.error()));
     }

@@ -60,7 +60,7 @@ std::expected<std::size_t, AgentError> Editor::rewrite_passages(std::string_view
     if (auto ready = ready_for_agent_change(cx); !ready) {
         return std::unexpected(ready.error());
     }
-    auto made = agent::rewritten(document, edits);
+    auto made = agent::rewritten(document_, edits);
     if (!made) {
         return std::unexpected(made.error());
     }

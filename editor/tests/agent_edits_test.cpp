@@ -43,7 +43,7 @@ TEST(ReplacePassages, KeepsTheFormattingThePassageCarries)
         });
         EXPECT_EQ(outcome(f, result), c.expected) << c.page << " / " << c.replacement;
         if (!result) {
-            EXPECT_EQ(print(f.read().document), print(editor::notation::doc(c.page))) << "changed on a refusal";
+            EXPECT_EQ(print(f.read().document()), print(editor::notation::doc(c.page))) << "changed on a refusal";
             EXPECT_TRUE(f.read().agent_changes().empty());
         }
     }
@@ -52,15 +52,15 @@ TEST(ReplacePassages, KeepsTheFormattingThePassageCarries)
 TEST(ReplacePassages, AllIsOneUndoStepAndAllOrNothing)
 {
     EditingFixture f("<p>cat|</p><p>a cat</p><p>cat!</p>");
-    std::size_t const entries = f.read().history.undo.size();
+    std::size_t const entries = f.read().history().undo.size();
     auto const replaced =
         f.update([](Editor& e, Ctx& cx) { return e.replace_passages("k", "cat", "dog", false, OccurrenceChoice::all(), cx); });
     ASSERT_TRUE(replaced);
     EXPECT_EQ(*replaced, 3u);
-    EXPECT_EQ(print(f.read().document), "<p>dog</p><p>a dog</p><p>dog!</p>");
-    EXPECT_EQ(f.read().history.undo.size(), entries + 1);
+    EXPECT_EQ(print(f.read().document()), "<p>dog</p><p>a dog</p><p>dog!</p>");
+    EXPECT_EQ(f.read().history().undo.size(), entries + 1);
     EXPECT_TRUE(f.update([](Editor& e, Ctx& cx) { return e.undo_latest(cx); }));
-    EXPECT_EQ(print(f.read().document), "<p>cat</p><p>a cat</p><p>cat!</p>");
+    EXPECT_EQ(print(f.read().document()), "<p>cat</p><p>a cat</p><p>cat!</p>");
 
     // The second of three carries two formattings: none of them is replaced.
     EditingFixture mixed("<p>cat|</p><p><b>c</b>at</p><p>cat</p>");
@@ -68,7 +68,7 @@ TEST(ReplacePassages, AllIsOneUndoStepAndAllOrNothing)
         [](Editor& e, Ctx& cx) { return e.replace_passages("k", "cat", "dog", false, OccurrenceChoice::all(), cx); });
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().kind, Kind::MixedFormatting);
-    EXPECT_EQ(print(mixed.read().document), "<p>cat</p><p><b>c</b>at</p><p>cat</p>");
+    EXPECT_EQ(print(mixed.read().document()), "<p>cat</p><p><b>c</b>at</p><p>cat</p>");
 }
 
 TEST(UndoAgentChange, RestoresThePageUntilTheWriterChangesIt)
@@ -81,15 +81,15 @@ TEST(UndoAgentChange, RestoresThePageUntilTheWriterChangesIt)
     };
     ASSERT_TRUE(replace("first", "two", "2"));
     ASSERT_TRUE(replace("second", "three", "3"));
-    EXPECT_EQ(print(f.read().document), "<p>one 2</p><hr><p>3</p>");
+    EXPECT_EQ(print(f.read().document()), "<p>one 2</p><hr><p>3</p>");
 
     auto undo = [&](char const* key) { return f.update([&](Editor& e, Ctx& cx) { return e.undo_agent_change(key, cx); }); };
     // Only the newest change may be undone, by its own key.
     EXPECT_EQ(undo("first").error().kind, Kind::PageChanged);
     ASSERT_TRUE(undo("second"));
-    EXPECT_EQ(print(f.read().document), "<p>one 2</p><hr><p>three</p>");
+    EXPECT_EQ(print(f.read().document()), "<p>one 2</p><hr><p>three</p>");
     ASSERT_TRUE(undo("first"));
-    EXPECT_EQ(print(f.read().document), "<p>one two</p><hr><p>three</p>");
+    EXPECT_EQ(print(f.read().document()), "<p>one two</p><hr><p>three</p>");
     EXPECT_EQ(undo("first").error().kind, Kind::PageChanged);
     // The selection is on a caret place after each undo.
     Position const head = f.read().selection().head;
@@ -129,7 +129,7 @@ TEST(CompanionEdits, ClearPutAndSelect)
     ASSERT_TRUE(f.update([](Editor& e, Ctx& cx) { return e.clear_page("clear", cx); }));
     EXPECT_EQ(f.page(), "<p>|</p>");
     ASSERT_TRUE(f.update([](Editor& e, Ctx& cx) { return e.undo_agent_change("clear", cx); }));
-    EXPECT_EQ(print(f.read().document), "<h1>Title</h1><ul><li><p>item</p></li></ul>");
+    EXPECT_EQ(print(f.read().document()), "<h1>Title</h1><ul><li><p>item</p></li></ul>");
 
     EditingFixture put("<p>hello world|</p>");
     auto const same = put.update([](Editor& e, Ctx& cx) { return e.put_text(7, 12, "world", cx); });
@@ -138,7 +138,7 @@ TEST(CompanionEdits, ClearPutAndSelect)
     auto const changed = put.update([](Editor& e, Ctx& cx) { return e.put_text(7, 12, "there", cx); });
     ASSERT_TRUE(changed);
     EXPECT_TRUE(*changed);
-    EXPECT_EQ(print(put.read().document), "<p>hello there</p>");
+    EXPECT_EQ(print(put.read().document()), "<p>hello there</p>");
     EXPECT_TRUE(put.read().agent_changes().empty()) << "putting text is not the companion's to undo";
 
     // Positions off the text land on the nearest text; the stored marks go.

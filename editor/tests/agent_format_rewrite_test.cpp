@@ -60,11 +60,11 @@ TEST(FormatPassages, BlockFormatsNeverToggleOff)
     };
     for (Case const& c : cases) {
         EditingFixture f(c.page);
-        std::string const before = print(f.read().document);
+        std::string const before = print(f.read().document());
         auto const result = f.update([&](Editor& e, Ctx& cx) { return e.format_passages("k", c.passages, c.format, cx); });
         EXPECT_EQ(outcome(f, result), c.expected) << c.page;
-        if (!result || print(f.read().document) == before) {
-            EXPECT_EQ(print(f.read().document), before);
+        if (!result || print(f.read().document()) == before) {
+            EXPECT_EQ(print(f.read().document()), before);
             EXPECT_TRUE(f.read().agent_changes().empty()) << c.page;
         }
     }
@@ -78,9 +78,9 @@ TEST(FormatPassages, IsOneChangeTheCompanionCanUndo)
                                  {.add = {document::Mark::italic()}, .block = BlockFormat{BlockFormat::Kind::Paragraph}},
                                  cx);
     }));
-    EXPECT_EQ(print(f.read().document), "<blockquote><p>x</p></blockquote><p><i>head</i></p><p>next</p>");
+    EXPECT_EQ(print(f.read().document()), "<blockquote><p>x</p></blockquote><p><i>head</i></p><p>next</p>");
     ASSERT_TRUE(f.update([](Editor& e, Ctx& cx) { return e.undo_agent_change("fmt", cx); }));
-    EXPECT_EQ(print(f.read().document), "<blockquote><ul><li><p>x</p><h2>head</h2></li></ul></blockquote><p>next</p>");
+    EXPECT_EQ(print(f.read().document()), "<blockquote><ul><li><p>x</p><h2>head</h2></li></ul></blockquote><p>next</p>");
 }
 
 TEST(RewritePassages, NewTextTakesTheMarksOfWhatItReplaces)
@@ -113,22 +113,22 @@ TEST(RewritePassages, NewTextTakesTheMarksOfWhatItReplaces)
 TEST(RewritePassages, OneChangeWithTheCaretAfterTheLaterPassageAndFreshInk)
 {
     EditingFixture f("<p>|One. Two. Three.</p>");
-    std::size_t const entries = f.read().history.undo.size();
+    std::size_t const entries = f.read().history().undo.size();
     auto const result = f.update([](Editor& e, Ctx& cx) {
         return e.rewrite_passages("k", {{{}, "Two.", "2."}, {{}, "One.", "1."}}, cx);
     });
     ASSERT_TRUE(result);
     EXPECT_EQ(*result, 2u);
     EXPECT_EQ(f.page(), "<p>1. 2.| Three.</p>");
-    EXPECT_EQ(f.read().history.undo.size(), entries + 1);
-    ASSERT_EQ(f.read().fresh_ink.batches.size(), 1u);
-    EXPECT_EQ(f.read().fresh_ink.batches.front().ranges, (std::vector<document::Range>{{1, 3}, {4, 6}}));
+    EXPECT_EQ(f.read().history().undo.size(), entries + 1);
+    ASSERT_EQ(f.read().fresh_ink().batches.size(), 1u);
+    EXPECT_EQ(f.read().fresh_ink().batches.front().ranges, (std::vector<document::Range>{{1, 3}, {4, 6}}));
 
     // Text equal to its passage changes nothing and queues nothing, but is still inked.
     EditingFixture same("<p>|Same.</p>");
     ASSERT_TRUE(same.update([](Editor& e, Ctx& cx) { return e.rewrite_passages("k", {{{}, "Same.", "Same."}}, cx); }));
     EXPECT_TRUE(same.read().agent_changes().empty());
-    EXPECT_EQ(same.read().fresh_ink.batches.size(), 1u);
+    EXPECT_EQ(same.read().fresh_ink().batches.size(), 1u);
 }
 
 }  // namespace

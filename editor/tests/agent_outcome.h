@@ -16,7 +16,7 @@ inline std::string error(agent::AgentError::Kind kind) { return "error " + std::
 template <typename T>
 std::string outcome(EditingFixture& f, std::expected<T, agent::AgentError> const& result)
 {
-    return result ? notation::print(f.read().document) : error(result.error().kind);
+    return result ? notation::print(f.read().document()) : error(result.error().kind);
 }
 
 }  // namespace editor::testing

@@ -45,9 +45,9 @@ TEST(WriteText, GoesWhereThePlacementSays)
         auto const result =
             f.update([&](Editor& e, Ctx& cx) { return e.write_text("k", c.placement, c.anchor, c.text, cx); });
         std::string const got =
-            result ? print(f.read().document) : "error " + std::to_string(int(result.error().kind));
+            result ? print(f.read().document()) : "error " + std::to_string(int(result.error().kind));
         EXPECT_EQ(got, c.expected) << c.page << " + " << c.text;
-        EXPECT_EQ(f.read().fresh_ink.batches.size(), result ? 1u : 0u) << c.page;
+        EXPECT_EQ(f.read().fresh_ink().batches.size(), result ? 1u : 0u) << c.page;
     }
 }
 
@@ -59,7 +59,7 @@ TEST(WriteText, DropsTheDraftAndIsUndoneAsOneChange)
     ASSERT_TRUE(f.update([](Editor& e, Ctx& cx) { return e.write_text("w", Placement::End, {}, "world", cx); }));
     EXPECT_FALSE(f.read().draft());
     ASSERT_TRUE(f.update([](Editor& e, Ctx& cx) { return e.undo_agent_change("w", cx); }));
-    EXPECT_EQ(print(f.read().document), "<p>Hello,</p>");
+    EXPECT_EQ(print(f.read().document()), "<p>Hello,</p>");
 }
 
 TEST(LiveDraft, TypesEachChunkOverTicks)

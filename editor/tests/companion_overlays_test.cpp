@@ -48,36 +48,36 @@ TEST(Scan, ShowsAtLeast650MsAndEnds220MsAfterResolving)
 {
     EditingFixture f("<p>|one two three</p>");
     f.update([](Editor& e, Ctx& cx) { e.start_scan({{1, 4}, {5, 8}}, cx); });
-    vorn::Instant const started = f.read().scan->started;
+    vorn::Instant const started = f.read().scan()->started;
     f.cx.advance_clock(100ms);
     f.update([](Editor& e, Ctx& cx) {
         e.resolve_scan(cx);
         e.resolve_scan(cx);  // a second answer while waiting changes nothing
         e.set_scan_ranges({{1, 2}}, cx);
     });
-    EXPECT_EQ(f.read().scan->ranges, (std::vector<Range>{{1, 4}, {5, 8}}));
+    EXPECT_EQ(f.read().scan()->ranges, (std::vector<Range>{{1, 4}, {5, 8}}));
     f.cx.advance_clock(549ms);
-    EXPECT_FALSE(f.read().scan->resolved);
+    EXPECT_FALSE(f.read().scan()->resolved);
     f.cx.advance_clock(1ms);
-    ASSERT_TRUE(f.read().scan->resolved);
-    EXPECT_EQ(*f.read().scan->resolved - started, 650ms);
+    ASSERT_TRUE(f.read().scan()->resolved);
+    EXPECT_EQ(*f.read().scan()->resolved - started, 650ms);
     f.cx.advance_clock(219ms);
-    EXPECT_TRUE(f.read().scan);
+    EXPECT_TRUE(f.read().scan());
     f.cx.advance_clock(1ms);
-    EXPECT_FALSE(f.read().scan) << "gone 870 ms after the start";
+    EXPECT_FALSE(f.read().scan()) << "gone 870 ms after the start";
 
     // Late answers resolve at once; a new scan during the wait cancels the old wait.
     f.update([](Editor& e, Ctx& cx) { e.start_scan({{1, 4}}, cx); });
     f.cx.advance_clock(2s);
     f.update([](Editor& e, Ctx& cx) { e.resolve_scan(cx); });
     f.cx.run_until_parked();
-    EXPECT_TRUE(f.read().scan->resolved);
+    EXPECT_TRUE(f.read().scan()->resolved);
     f.update([](Editor& e, Ctx& cx) { e.start_scan({{5, 8}}, cx); });
     f.cx.advance_clock(1s);
-    ASSERT_TRUE(f.read().scan);
-    EXPECT_FALSE(f.read().scan->resolved);
+    ASSERT_TRUE(f.read().scan());
+    EXPECT_FALSE(f.read().scan()->resolved);
     f.update([](Editor& e, Ctx& cx) { e.clear_scan(cx); });
-    EXPECT_FALSE(f.read().scan);
+    EXPECT_FALSE(f.read().scan());
 }
 
 TEST(FreshInk, TwoWritesThreeSecondsApartWakeFourTimes)
@@ -87,19 +87,19 @@ TEST(FreshInk, TwoWritesThreeSecondsApartWakeFourTimes)
     f.update([](Editor& e, Ctx& cx) { e.mark_fresh_ink({{1, 4}}, cx); });
     f.cx.advance_clock(3s);
     f.update([](Editor& e, Ctx& cx) { e.mark_fresh_ink({{5, 8}, {2, 2}}, cx); });
-    EXPECT_EQ(f.read().fresh_ink.batches.back().ranges, (std::vector<Range>{{5, 8}}));
+    EXPECT_EQ(f.read().fresh_ink().batches.back().ranges, (std::vector<Range>{{5, 8}}));
     f.cx.advance_clock(6260ms);  // 9.26 s: the first has dried
-    ASSERT_EQ(f.read().fresh_ink.batches.size(), 1u);
-    EXPECT_EQ(f.read().fresh_ink.batches.front().written - t0, 3s);
+    ASSERT_EQ(f.read().fresh_ink().batches.size(), 1u);
+    EXPECT_EQ(f.read().fresh_ink().batches.front().written - t0, 3s);
     f.cx.advance_clock(2999ms);
-    EXPECT_EQ(f.read().fresh_ink.batches.size(), 1u);
+    EXPECT_EQ(f.read().fresh_ink().batches.size(), 1u);
     f.cx.advance_clock(1ms);  // 12.26 s
-    EXPECT_TRUE(f.read().fresh_ink.batches.empty());
-    EXPECT_FALSE(f.read().fresh_ink.wake);
+    EXPECT_TRUE(f.read().fresh_ink().batches.empty());
+    EXPECT_FALSE(f.read().fresh_ink().wake);
 
     f.update([](Editor& e, Ctx& cx) { e.mark_fresh_ink({{3, 3}}, cx); });
-    EXPECT_TRUE(f.read().fresh_ink.batches.empty());
-    EXPECT_FALSE(f.read().fresh_ink.wake) << "an empty write schedules nothing";
+    EXPECT_TRUE(f.read().fresh_ink().batches.empty());
+    EXPECT_FALSE(f.read().fresh_ink().wake) << "an empty write schedules nothing";
 }
 
 TEST(Annotations, EqualListsChangeNothingAndReviewsEnd)
@@ -139,7 +139,7 @@ TEST(Proposals, AcceptEmphasiseWithdraw)
     f.update([](Editor& e, Ctx& cx) { e.show_proposal(Proposal{.text = "text", .from = 6, .to = 10, .kind = Proposal::Replace}, cx); });
     EXPECT_FALSE(in_window(f, [](Editor& e, vorn::Window& w, Ctx& cx) { return e.accept_proposal(w, cx); }));
     EXPECT_FALSE(f.read().proposal());
-    EXPECT_EQ(print(f.read().document), "<p><ts size=14>Some text</ts></p>");
+    EXPECT_EQ(print(f.read().document()), "<p><ts size=14>Some text</ts></p>");
 
     // Inserted in the paragraph's text style, one undo step that typing does not join.
     f.update([](Editor& e, Ctx& cx) {
@@ -150,11 +150,11 @@ TEST(Proposals, AcceptEmphasiseWithdraw)
     f.cx.advance_clock(10ms);
     f.update([](Editor& e, Ctx& cx) { e.emphasize_proposal(true, cx); });
     EXPECT_EQ(f.read().proposal()->emphasized_since, since) << "already emphasised";
-    std::size_t const entries = f.read().history.undo.size();
+    std::size_t const entries = f.read().history().undo.size();
     EXPECT_TRUE(in_window(f, [](Editor& e, vorn::Window& w, Ctx& cx) { return e.accept_proposal(w, cx); }));
-    EXPECT_EQ(print(f.read().document), "<p><ts size=14>Some text more</ts></p>");
-    EXPECT_EQ(f.read().history.undo.size(), entries + 1);
-    EXPECT_EQ(f.read().fresh_ink.batches.size(), 1u);
+    EXPECT_EQ(print(f.read().document()), "<p><ts size=14>Some text more</ts></p>");
+    EXPECT_EQ(f.read().history().undo.size(), entries + 1);
+    EXPECT_EQ(f.read().fresh_ink().batches.size(), 1u);
     f.cx.run_until_parked();
     EXPECT_NE(std::ranges::find(*events, EditorEvent::ProposalAccepted), events->end());
 
@@ -177,14 +177,14 @@ TEST(HeldPassages, HoldReplaceAndRelease)
     EXPECT_EQ(f.page(), "<p>one two| three</p>");
     EXPECT_FALSE(f.read().stored_marks());
     EXPECT_TRUE(in_window(f, [](Editor& e, vorn::Window& w, Ctx& cx) { return e.replace_passage("2", w, cx); }));
-    EXPECT_EQ(print(f.read().document), "<p>one 2 three</p>");
+    EXPECT_EQ(print(f.read().document()), "<p>one 2 three</p>");
     // The passage stays held over what replaced it, and follows later edits.
     using Held = std::pair<document::Position, document::Position>;
     auto held = [&] { return f.read().passage() ? Held{f.read().passage()->from, f.read().passage()->to} : Held{}; };
     EXPECT_EQ(held(), (Held{5, 6}));
     EXPECT_FALSE(in_window(f, [](Editor& e, vorn::Window& w, Ctx& cx) { return e.apply_proposal(1, 4, "", w, cx); }));
     EXPECT_TRUE(in_window(f, [](Editor& e, vorn::Window& w, Ctx& cx) { return e.apply_proposal(1, 4, "1", w, cx); }));
-    EXPECT_EQ(print(f.read().document), "<p>1 2 three</p>");
+    EXPECT_EQ(print(f.read().document()), "<p>1 2 three</p>");
     EXPECT_EQ(held(), (Held{3, 4}));
     f.update([](Editor& e, Ctx& cx) { e.release_passage(cx); });
     EXPECT_FALSE(f.read().passage());

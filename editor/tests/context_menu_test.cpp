@@ -22,7 +22,7 @@ struct MenuFixture : testing::EditingFixture {
             EXPECT_TRUE(spelling) << (spelling ? "" : spelling.error().message());
             cx.update([&](vorn::App& app) { app.set_global(spellcheck::SpellChecker{*spelling}); });
             // Any change of the page schedules a check.
-            update([](Editor& e, vorn::Context<Editor>& cx) { e.set_document(e.document, cx); });
+            update([](Editor& e, vorn::Context<Editor>& cx) { e.set_document(e.document(), cx); });
             cx.advance_clock(300ms);
             cx.run_until_parked();
             draw();
@@ -42,7 +42,7 @@ struct MenuFixture : testing::EditingFixture {
     }
     std::optional<vorn::Entity<ContextMenu>> menu()
     {
-        auto const* open = std::get_if<context_menu::Open>(&read().context_menu);
+        auto const* open = std::get_if<context_menu::Open>(&read().context_menu());
         return open ? std::optional(open->menu) : std::nullopt;
     }
     // The rows as the writer reads them: a label, "(off)" after a disabled one, "-" a separator.
@@ -71,7 +71,7 @@ struct MenuFixture : testing::EditingFixture {
     }
     bool editor_focused()
     {
-        return with_window([&](vorn::Window& window, vorn::App& app) { return window.focused() == editor.read(app).focus_handle.id(); });
+        return with_window([&](vorn::Window& window, vorn::App& app) { return window.focused() == editor.read(app).focus_handle().id(); });
     }
     void choose(std::string_view label)
     {
@@ -111,7 +111,7 @@ TEST(EditorContextMenu, ARightPressOnAWordSelectsItAndOpensTheMenuAtOnce)
     // Left of the open menu, which would take a press over it.
     f.right_press(f.point_of(s + 3));
     EXPECT_EQ(f.read().selection(), (Selection{s + 2, s + 14}));
-    EXPECT_EQ(std::get<context_menu::Open>(f.read().context_menu).position, f.point_of(s + 3));
+    EXPECT_EQ(std::get<context_menu::Open>(f.read().context_menu()).position, f.point_of(s + 3));
 }
 
 TEST(EditorContextMenu, APressWithNoWordUnderItKeepsTheCaretAndOffersNoCutOrCopy)
@@ -162,7 +162,7 @@ TEST(EditorContextMenu, AChosenGuessCorrectsTheMisspelledWordWithHunspell)
     EXPECT_EQ(*(std::ranges::find(rows, "-") + 1), "Learn Spelling");
     f.choose("letter");
     EXPECT_EQ(f.page(), "<p>The letter| came</p>");
-    EXPECT_TRUE(std::holds_alternative<context_menu::Closed>(f.read().context_menu));
+    EXPECT_TRUE(std::holds_alternative<context_menu::Closed>(f.read().context_menu()));
     EXPECT_TRUE(f.editor_focused());
 }
 
@@ -175,14 +175,14 @@ TEST(EditorContextMenu, ASecondPressWhileGuessesAreFetchedReplacesTheFirst)
     f.with_window([&](vorn::Window& window, vorn::App& app) {
         f.editor.update(app, [&](Editor& e, vorn::Context<Editor>& cx) {
             e.deploy_context_menu(first, window, cx);
-            EXPECT_TRUE(std::holds_alternative<context_menu::Pending>(e.context_menu));
+            EXPECT_TRUE(std::holds_alternative<context_menu::Pending>(e.context_menu()));
             e.deploy_context_menu(second, window, cx);
         });
     });
     f.cx.run_until_parked();
     f.draw();
     ASSERT_TRUE(f.menu());
-    EXPECT_EQ(std::get<context_menu::Open>(f.read().context_menu).position, second);
+    EXPECT_EQ(std::get<context_menu::Open>(f.read().context_menu()).position, second);
     std::vector<std::string> const rows = f.rows();
     EXPECT_NE(std::ranges::find(rows, "letter"), rows.end());
     EXPECT_EQ(std::ranges::find(rows, "the"), rows.end());
@@ -196,7 +196,7 @@ TEST(EditorContextMenu, DismissingClosesItAndPasteAndMatchStylePastesPlainText)
     f.right_press(f.point_of(s + 14));
     ASSERT_TRUE(f.menu());
     f.act(ui::context_menu::DismissMenu());
-    EXPECT_TRUE(std::holds_alternative<context_menu::Closed>(f.read().context_menu));
+    EXPECT_TRUE(std::holds_alternative<context_menu::Closed>(f.read().context_menu()));
     EXPECT_TRUE(f.editor_focused());
 
     // The press selected the last word, which the plain text replaces.

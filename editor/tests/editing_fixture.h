@@ -20,7 +20,7 @@ struct EditingFixture : ViewFixture {
         focus();
     }
 
-    std::string page() { return notation::print(read().document, read().selection().anchor, read().selection().head); }
+    std::string page() { return notation::print(read().document(), read().selection().anchor, read().selection().head); }
 
     template <typename A>
     void act(A action)

@@ -207,7 +207,7 @@ TEST(EditorActions, UnfocusedTheEditorLetsEveryActionPass)
     f.act(DeleteBackward());
     f.act(ToggleBold());
     EXPECT_EQ(f.page(), "<p>ab|</p>");
-    EXPECT_FALSE(f.read().touched);
+    EXPECT_FALSE(f.read().touched());
 }
 
 TEST(EditorTyping, TypedRunsUndoAsOneStepAndRedoRestoresTheirEnd)
@@ -262,8 +262,8 @@ TEST(EditorActions, GoingToThePageStartScrollsToTheTopOfTheColumn)
         SCOPED_TRACE(name);
         EditingFixture f(page);
         f.update([](editor::Editor& e, vorn::Context<editor::Editor>&) {
-            e.header = std::make_shared<std::function<vorn::AnyElement(vorn::Window&, vorn::App&)>>(
-                [](vorn::Window&, vorn::App&) { return vorn::into_any_element(vorn::div().h(vorn::rems(4.0f))); });
+            e.set_header(std::make_shared<std::function<vorn::AnyElement(vorn::Window&, vorn::App&)>>(
+                [](vorn::Window&, vorn::App&) { return vorn::into_any_element(vorn::div().h(vorn::rems(4.0f))); }));
         });
         f.draw();
         f.act(MoveToDocumentEnd());

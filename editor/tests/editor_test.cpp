@@ -7,6 +7,7 @@
 
 #include "editor/appearance.h"
 #include "editor/init.h"
+#include "editor/tests/editor_view.h"
 #include "editor/tests/notation.h"
 #include "editor/tests/page_fixture.h"
 #include "theme/theme.h"
@@ -103,8 +104,8 @@ TEST(Editor, TheCaretStartsAtTheFirstText)
         auto const editor = f.make(doc(c.page));
         Editor const& e = f.read(editor);
         EXPECT_EQ(e.selection(), (editor::Selection{c.caret, c.caret})) << c.page;
-        EXPECT_EQ(e.revision, 0u);
-        EXPECT_FALSE(e.caret.active);
+        EXPECT_EQ(e.revision(), 0u);
+        EXPECT_FALSE(e.caret().active);
         EXPECT_EQ(e.blocks().size(), editor::notation::doc(c.page).root()->child_count());
     }
     auto const empty = f.make(document::Document(document::Node::element_node(document::NodeKind::doc(), {})));
@@ -115,7 +116,7 @@ TEST(Editor, TakesThePagesAlignmentAtConstruction)
 {
     EditorFixture f;
     f.cx.update([](App& app) { app.dispatch_action(editor::appearance::SetTextAlign(2)); });
-    EXPECT_EQ(f.read(f.make(doc("<p>a</p>"))).applied_alignment, 2);
+    EXPECT_EQ(f.read(f.make(doc("<p>a</p>"))).applied_alignment(), 2);
 }
 
 TEST(Editor, ThePagesAlignmentGoesIntoEveryTextblockAndALaterChangeIsAnEditToUndo)
@@ -124,8 +125,8 @@ TEST(Editor, ThePagesAlignmentGoesIntoEveryTextblockAndALaterChangeIsAnEditToUnd
     f.cx.update([](App& app) { app.dispatch_action(editor::appearance::SetTextAlign(2)); });
     auto const editor = f.make(doc("<p>a</p><hr><blockquote><h2 center>b</h2></blockquote>"));
     // The page opens aligned, with nothing to undo and nothing to save.
-    EXPECT_EQ(editor::notation::print(f.read(editor).document), "<p right>a</p><hr><blockquote><h2 right>b</h2></blockquote>");
-    EXPECT_TRUE(f.read(editor).history.undo.empty());
+    EXPECT_EQ(editor::notation::print(f.read(editor).document()), "<p right>a</p><hr><blockquote><h2 right>b</h2></blockquote>");
+    EXPECT_TRUE(f.read(editor).history().undo.empty());
 
     auto edited = std::make_shared<int>(0);
     vorn::Subscription heard = f.cx.update([&](App& app) {
@@ -135,22 +136,22 @@ TEST(Editor, ThePagesAlignmentGoesIntoEveryTextblockAndALaterChangeIsAnEditToUnd
     });
     f.update(editor, [](Editor& e, Context<Editor>& cx) { e.select(1, 2, cx); });
     f.cx.update([](App& app) { app.dispatch_action(editor::appearance::SetTextAlign(1)); });
-    EXPECT_EQ(editor::notation::print(f.read(editor).document), "<p center>a</p><hr><blockquote><h2 center>b</h2></blockquote>");
+    EXPECT_EQ(editor::notation::print(f.read(editor).document()), "<p center>a</p><hr><blockquote><h2 center>b</h2></blockquote>");
     EXPECT_EQ(*edited, 1);
-    EXPECT_EQ(f.read(editor).history.undo.size(), 1u);
+    EXPECT_EQ(f.read(editor).history().undo.size(), 1u);
     EXPECT_EQ(f.read(editor).selection(), (editor::Selection{1, 2}));
 
     // The same alignment again is no change.
     f.cx.update([](App& app) { app.dispatch_action(editor::appearance::SetTextSize(3)); });
     EXPECT_EQ(*edited, 1);
-    EXPECT_EQ(f.read(editor).history.undo.size(), 1u);
+    EXPECT_EQ(f.read(editor).history().undo.size(), 1u);
 
     EXPECT_TRUE(f.update(editor, [](Editor& e, Context<Editor>& cx) { return e.undo_latest(cx); }));
-    EXPECT_EQ(editor::notation::print(f.read(editor).document), "<p right>a</p><hr><blockquote><h2 right>b</h2></blockquote>");
+    EXPECT_EQ(editor::notation::print(f.read(editor).document()), "<p right>a</p><hr><blockquote><h2 right>b</h2></blockquote>");
 
     // A page of scene breaks only has no text to align.
     auto const rules = f.make(doc("<hr><hr>"));
-    EXPECT_EQ(editor::notation::print(f.read(rules).document), "<hr><hr>");
+    EXPECT_EQ(editor::notation::print(f.read(rules).document()), "<hr><hr>");
 }
 
 TEST(Editor, ReplacingTheDocumentKeepsTheViewOnTheSameText)
@@ -174,7 +175,7 @@ TEST(Editor, ReplacingTheDocumentKeepsTheViewOnTheSameText)
     for (auto const& c : cases) {
         auto const editor = f.make(doc(page));
         // Built from the same nodes, so that only the middle differs.
-        document::Node const root = f.read(editor).document.root();
+        document::Node const root = f.read(editor).document().root();
         std::vector<document::Node> children = root->children().to_vector();
         children.erase(children.begin() + 3, children.begin() + 5);
         for (int i = 0; i < 3; ++i) {
@@ -189,7 +190,7 @@ TEST(Editor, ReplacingTheDocumentKeepsTheViewOnTheSameText)
         });
         Editor const& e = f.read(editor);
         EXPECT_EQ(e.scroll_anchor(), c.expected) << c.anchor;
-        EXPECT_EQ(e.revision, 1u);
+        EXPECT_EQ(e.revision(), 1u);
         EXPECT_EQ(e.blocks().size(), 11u);
         EXPECT_EQ(e.selection(), (editor::Selection{5, 5}));  // callers map the selection themselves
         EXPECT_EQ(*notified, 0);                              // and notify
@@ -243,7 +244,7 @@ TEST(Editor, PlacingTheCaretRunsTheSelectionSequence)
     EXPECT_FALSE(placed.goal_x());
     EXPECT_FALSE(placed.input_rule_applied());
     EXPECT_EQ(placed.reveal_request(), 7u);
-    EXPECT_FALSE(placed.caret.visible);  // the caret is not active: no blink restarts
+    EXPECT_FALSE(placed.caret().visible);  // the caret is not active: no blink restarts
     EXPECT_EQ(*notified, 1);
 
     // A position the document cannot resolve changes nothing and tells no one.
@@ -254,10 +255,10 @@ TEST(Editor, PlacingTheCaretRunsTheSelectionSequence)
     // With focus the caret shows at once.
     f.update(editor, [](Editor& e, Context<Editor>& cx) {
         e.on_focus(cx);
-        e.caret.visible = false;
+        editor::testing::EditorTestView::hide_caret(e);
         e.place_caret(2, cx);
     });
-    EXPECT_TRUE(f.read(editor).caret.visible);
+    EXPECT_TRUE(f.read(editor).caret().visible);
 }
 
 TEST(Editor, BlurOnlyDeactivatesTheCaret)
@@ -270,13 +271,13 @@ TEST(Editor, BlurOnlyDeactivatesTheCaret)
         e.on_blur(cx);
     });
     EXPECT_EQ(*notified, 1);
-    EXPECT_FALSE(f.read(editor).caret.active);
+    EXPECT_FALSE(f.read(editor).caret().active);
     EXPECT_EQ(f.read(editor).selection(), (editor::Selection{1, 3}));
 
     f.update(editor, [](Editor& e, Context<Editor>& cx) { e.on_focus(cx); });
-    EXPECT_TRUE(f.read(editor).caret.active);
+    EXPECT_TRUE(f.read(editor).caret().active);
     f.update(editor, [](Editor& e, Context<Editor>& cx) { e.on_blur(cx); });
-    EXPECT_FALSE(f.read(editor).caret.active);
+    EXPECT_FALSE(f.read(editor).caret().active);
     EXPECT_EQ(*notified, 3);
 }
 

@@ -31,7 +31,7 @@ void apply(ViewFixture& f, commands::Edit const& edit)
 
 commands::Edit typed(ViewFixture& f, document::Position from, document::Position to, std::string_view text)
 {
-    auto edit = commands::insert_text(f.read().document, from, to, text, {});
+    auto edit = commands::insert_text(f.read().document(), from, to, text, {});
     EXPECT_TRUE(edit);
     return *edit;
 }
@@ -87,7 +87,7 @@ TEST(OverlayMapping, HighlightsProposalsAndAnnotationsThroughEdits)
                 e.set_annotations_shown(true, cx);
                 e.set_open_annotation(3, cx);
             });
-            commands::Edit const edit = c.text.empty() ? *commands::delete_range(f.read().document, c.edit.from, c.edit.to)
+            commands::Edit const edit = c.text.empty() ? *commands::delete_range(f.read().document(), c.edit.from, c.edit.to)
                                                        : typed(f, c.edit.from, c.edit.to, c.text);
             apply(f, edit);
             f.cx.run_until_parked();

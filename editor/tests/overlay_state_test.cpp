@@ -69,7 +69,7 @@ TEST(MarginMarkers, OnlyTheMarkerUnderThePointerIsHoveredUntilAnEditTakesItsPass
 
     auto type = [&](document::Position at, std::string_view text) {
         f.update([&](Editor& e, vorn::Context<Editor>& cx) {
-            auto edit = commands::insert_text(e.document, at, at, text, {});
+            auto edit = commands::insert_text(e.document(), at, at, text, {});
             ASSERT_TRUE(edit);
             e.apply(std::move(*edit), cx);
         });

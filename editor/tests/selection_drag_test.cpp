@@ -55,7 +55,7 @@ TEST(SelectionDrag, AWordDraggedPastTheSentenceMovesCopiesOrLandsBackOnItself)
         document::Position const s = f.read().blocks()[0].start;
         f.drag(f.point_of(s + 4), f.point_of(s + c.drop), c.alt);
         EXPECT_EQ(f.page(), c.expected) << c.name;
-        EXPECT_FALSE(f.read().drop_position) << c.name;
+        EXPECT_FALSE(f.read().drop_position()) << c.name;
         EXPECT_FALSE(f.dragging()) << c.name;
     }
 }
@@ -81,7 +81,7 @@ TEST(SelectionDrag, TheDropCaretFollowsThePointerOverThePageAndGoesOutsideIt)
     f.input(vorn::MouseMoveEvent{{from.x, from.y + px(30)}, vorn::MouseButton::left(), {}});
     ASSERT_TRUE(f.dragging());
     f.input(vorn::MouseMoveEvent{f.point_of(s + 10), vorn::MouseButton::left(), {}});
-    EXPECT_EQ(f.read().drop_position, s + 10);
+    EXPECT_EQ(f.read().drop_position(), s + 10);
     f.draw();
     ASSERT_TRUE(f.with_window([&](vorn::Window&, vorn::App&) { return true; }));
 
@@ -91,7 +91,7 @@ TEST(SelectionDrag, TheDropCaretFollowsThePointerOverThePageAndGoesOutsideIt)
         vorn::Bounds<vorn::Pixels> const page{{px(0), px(0)}, {px(100), px(100)}};
         e.drag_moved({vorn::MouseMoveEvent{{px(150), px(50)}, vorn::MouseButton::left(), {}}, page, drag}, cx);
     });
-    EXPECT_FALSE(f.read().drop_position);
+    EXPECT_FALSE(f.read().drop_position());
     f.input(vorn::MouseUpEvent{vorn::MouseButton::left(), f.point_of(s + 10), {}, 1});
 }
 

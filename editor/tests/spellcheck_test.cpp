@@ -21,7 +21,7 @@ struct SpellingFixture : editor::testing::EditingFixture {
     void check()
     {
         // Any change of the page schedules a check.
-        update([](editor::Editor& e, vorn::Context<editor::Editor>& cx) { e.set_document(e.document, cx); });
+        update([](editor::Editor& e, vorn::Context<editor::Editor>& cx) { e.set_document(e.document(), cx); });
         cx.advance_clock(300ms);
         cx.run_until_parked();
     }

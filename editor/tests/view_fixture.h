@@ -138,7 +138,7 @@ struct ViewFixture {
     void focus()
     {
         with_window([&](vorn::Window& window, vorn::App& app) {
-            window.input()->focus(editor.read(app).focus_handle, app);
+            window.input()->focus(editor.read(app).focus_handle(), app);
         });
         draw();
     }
@@ -164,12 +164,6 @@ struct ViewFixture {
     {
         return cx.update([](vorn::App& app) -> theme::Palette const& { return theme::ActiveTheme::theme(app).palette(); });
     }
-};
-
-// Find matches of a test's choosing over the page, for the tests of how they paint: the page's
-// own search would find every occurrence.
-struct PaintedOverlays {
-    static void show_find(Editor& editor, std::optional<find::Matches> matches) { editor.find_ = std::move(matches); }
 };
 
 }  // namespace editor::testing

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/element.h"
+#include "editor/tests/editor_view.h"
 #include "editor/tests/view_fixture.h"
 #include "vorn/elements/div.h"
 #include "vorn/scene/frame_damage.h"
@@ -53,8 +54,8 @@ TEST(EditorView, ClicksPlaceTheCaretSelectWordsAndShiftExtends)
     document::Position const start = f.read().blocks()[0].start;
     click(f, point_of(f, start + 6));
     EXPECT_EQ(f.read().selection(), (Selection{start + 6, start + 6}));
-    EXPECT_TRUE(f.read().touched);
-    EXPECT_TRUE(f.read().caret.active) << "the press focused the editor";
+    EXPECT_TRUE(f.read().touched());
+    EXPECT_TRUE(f.read().caret().active) << "the press focused the editor";
 
     click(f, point_of(f, start + 6), 2);
     EXPECT_EQ(f.read().selection(), (Selection{start + 4, start + 11}));
@@ -81,31 +82,31 @@ TEST(EditorView, ADoubleClickDragGrowsByWholeWordsAndKeepsTheFirst)
     f.input(vorn::MouseMoveEvent{point_of(f, s + 1), vorn::MouseButton::left(), {}});
     EXPECT_EQ(f.read().selection(), (Selection{s + 13, s + 0}));
     f.input(vorn::MouseUpEvent{vorn::MouseButton::left(), point_of(f, s + 1), {}, 2});
-    EXPECT_FALSE(f.read().drag_select);
+    EXPECT_FALSE(f.read().drag_select());
 }
 
 TEST(EditorView, TheCaretBlinksOnlyWhileFocusedAndTypingKeepsItShown)
 {
     ViewFixture f("<p>abc</p>");
-    EXPECT_FALSE(f.read().caret.active);
+    EXPECT_FALSE(f.read().caret().active);
     f.focus();
-    EXPECT_TRUE(f.read().caret.active);
-    EXPECT_TRUE(f.read().caret.visible);
+    EXPECT_TRUE(f.read().caret().active);
+    EXPECT_TRUE(f.read().caret().visible);
     f.next_frame(499ms);
-    EXPECT_TRUE(f.read().caret.visible);
+    EXPECT_TRUE(f.read().caret().visible);
     f.next_frame(1ms);
-    EXPECT_FALSE(f.read().caret.visible);
+    EXPECT_FALSE(f.read().caret().visible);
     // A caret change restarts the visible phase.
     f.update([](Editor& e, vorn::Context<Editor>& cx) { e.place_caret(2, cx); });
-    EXPECT_TRUE(f.read().caret.visible);
+    EXPECT_TRUE(f.read().caret().visible);
     f.next_frame(400ms);
-    EXPECT_TRUE(f.read().caret.visible);
+    EXPECT_TRUE(f.read().caret().visible);
 
     f.platform->simulate_active_status_change(false);
     f.draw();
-    EXPECT_FALSE(f.read().caret.active);
+    EXPECT_FALSE(f.read().caret().active);
     f.next_frame(600ms);
-    EXPECT_FALSE(f.read().caret.active);
+    EXPECT_FALSE(f.read().caret().active);
 }
 
 // A blink changes the caret's box and nothing else of the frame, so that is all a window redraws;
@@ -123,7 +124,7 @@ TEST(EditorView, ABlinkChangesOnlyTheCaretsBoxAndAnIdlePageAsksForNoFrame)
     damage.record(f.scene(), window);
     for (bool shown : {false, true}) {
         f.next_frame(500ms);
-        ASSERT_EQ(f.read().caret.visible, shown);
+        ASSERT_EQ(f.read().caret().visible, shown);
         auto const changed = damage.record(f.scene(), window);
         ASSERT_TRUE(changed);
         // The scene is in device pixels, which the test window has as many of as logical ones.
@@ -154,11 +155,11 @@ TEST(EditorView, WhileTheCaretsToolsStandInForItTheCaretsBlinkAsksForNoFrame)
         cx.notify();
     });
     f.draw();
-    EXPECT_TRUE(f.read().caret.stood_in);
+    EXPECT_TRUE(f.read().caret().stood_in);
     int const wakes = f.platform->wakes();
     f.cx.advance_clock(500ms);
     f.cx.run_until_parked();
-    EXPECT_FALSE(f.read().caret.visible) << "the phase goes on";
+    EXPECT_FALSE(f.read().caret().visible) << "the phase goes on";
     EXPECT_EQ(f.platform->wakes(), wakes);
 
     f.update([](Editor& e, vorn::Context<Editor>& cx) {
@@ -166,7 +167,7 @@ TEST(EditorView, WhileTheCaretsToolsStandInForItTheCaretsBlinkAsksForNoFrame)
         cx.notify();
     });
     f.draw();
-    EXPECT_FALSE(f.read().caret.stood_in);
+    EXPECT_FALSE(f.read().caret().stood_in);
     int const drawn = f.platform->wakes();
     f.cx.advance_clock(500ms);
     f.cx.run_until_parked();
@@ -229,7 +230,7 @@ TEST(EditorView, LayersStackWashesUnderTheSelectionUnderTheProposal)
     ViewFixture f(text);
     document::Position const s = f.read().blocks()[0].start;
     f.update([&](Editor& e, vorn::Context<Editor>& cx) {
-        testing::PaintedOverlays::show_find(e, find::Matches{"word", {{s + 9, s + 13}, {s + 29, s + 33}}, 1});
+        testing::EditorTestView::show_find(e, find::Matches{"word", {{s + 9, s + 13}, {s + 29, s + 33}}, 1});
         e.set_annotations({annotation::Annotation{7, s + 0, s + 4, "Find", std::nullopt, 0}}, cx);
         e.set_annotations_shown(true, cx);
         e.set_open_annotation(7, cx);
@@ -262,11 +263,11 @@ TEST(EditorView, TheWheelScrollsAndTheScrollbarFadesASecondLater)
     }
     ViewFixture f(text);
     EXPECT_TRUE(f.frame().scrollbar.shown);
-    EXPECT_FALSE(f.read().scrollbar_reveal) << "nothing scrolled yet";
+    EXPECT_FALSE(f.read().scrollbar_shown_at()) << "nothing scrolled yet";
     f.input(vorn::ScrollWheelEvent{{px(400), px(300)}, vorn::ScrollDelta::in_pixels({px(0), px(-300)}), {}});
     frame::ScrollAnchor const scrolled = f.read().scroll_anchor();
     EXPECT_GT(scrolled.block, 0u);
-    EXPECT_TRUE(f.read().scrollbar_reveal);
+    EXPECT_TRUE(f.read().scrollbar_shown_at());
     EXPECT_GT(f.frame().scrollbar.first_fraction, 0.0f);
     // Text scrolled out of view has no rectangles; text in view has its own.
     blocks::Block const& gone = f.read().blocks()[0];
@@ -278,10 +279,10 @@ TEST(EditorView, TheWheelScrollsAndTheScrollbarFadesASecondLater)
     vorn::Bounds<vorn::Pixels> const track = f.frame().scrollbar.track;
     vorn::Point<vorn::Pixels> const low{track.origin.x + px(2), track.bottom() - px(2)};
     f.input(vorn::MouseDownEvent{vorn::MouseButton::left(), low, {}, 1});
-    EXPECT_TRUE(f.read().scrollbar_grab);
+    EXPECT_TRUE(f.read().scrollbar_grab());
     EXPECT_GT(f.read().scroll_anchor().block, scrolled.block);
     f.input(vorn::MouseUpEvent{vorn::MouseButton::left(), low, {}, 1});
-    EXPECT_FALSE(f.read().scrollbar_grab);
+    EXPECT_FALSE(f.read().scrollbar_grab());
     EXPECT_EQ(f.read().selection(), (Selection{1, 1})) << "the press on the scrollbar left the text alone";
 }
 

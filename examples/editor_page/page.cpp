@@ -61,7 +61,7 @@ util::Result<Opened> open(vorn::App& app, vorn::Bounds<vorn::Pixels> bounds, doc
             [&](vorn::Context<editor::Editor>& cx) { return editor::Editor::create(std::move(page), window, cx); });
         window.set_title("Orlith editor");
         window.set_root(vorn::AnyView(app.new_entity<Page>([&](vorn::Context<Page>&) { return Page{result.editor}; })));
-        window.input()->focus(result.editor.read(app).focus_handle, app);
+        window.input()->focus(result.editor.read(app).focus_handle(), app);
     });
     return result;
 }

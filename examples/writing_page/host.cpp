@@ -32,7 +32,7 @@ std::optional<std::string> text_of(WritingView const& view, vorn::App& app)
     if (draft == nullptr) {
         return std::nullopt;
     }
-    auto const& document = app.read_entity(draft->editor).document;
+    auto const& document = app.read_entity(draft->editor).document();
     auto const text = document.input_text(0, document.content_size()).value_or("");
     std::string joined;
     for (std::size_t at = 0; at < text.size();) {

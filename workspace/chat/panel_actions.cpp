@@ -79,7 +79,7 @@ void ChatPanel::insert_passage(std::string const& passage, vorn::Window& window,
     auto const& selection = cx.read_entity(editor).selection();
     document::Position const from = std::min(selection.anchor, selection.head);
     document::Position const to = std::max(selection.anchor, selection.head);
-    auto replaced = document::text::text_between(cx.read_entity(editor).document, from, to, "\n\n", "");
+    auto replaced = document::text::text_between(cx.read_entity(editor).document(), from, to, "\n\n", "");
     if (!replaced) {
         return;
     }

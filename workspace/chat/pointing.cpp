@@ -111,7 +111,7 @@ void ChatPanel::show_target(vorn::App& app)
                                     ? target_preview::whole_quote(state_->messages, *message, *message->lens->target)
                                     : target_preview::quote(*message, *pointer);
             if (quoted) {
-                range = target_preview::find_once(app.read_entity(draft->editor).document.root(), *quoted);
+                range = target_preview::find_once(app.read_entity(draft->editor).document().root(), *quoted);
             }
         }
     }
@@ -147,7 +147,7 @@ void ChatPanel::show_markers(vorn::App& app)
         if (target->page_number && *target->page_number != state_->page_number) {
             continue;
         }
-        markers = reader_markers::page_markers(*target, *message.lens->reader_reactions, app.read_entity(*editor).document.root());
+        markers = reader_markers::page_markers(*target, *message.lens->reader_reactions, app.read_entity(*editor).document().root());
         break;
     }
     editor->update(app, [&](editor::Editor& e, vorn::Context<editor::Editor>& c) { e.set_margin_markers(markers, c); });

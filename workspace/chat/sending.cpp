@@ -33,7 +33,7 @@ std::optional<realtime::chat::lens::EditorSnapshot> ChatPanel::page_snapshot(vor
         return std::nullopt;
     }
     editor::Editor const& editor = app.read_entity(*open);
-    return editor_snapshot::snapshot(editor.document, editor.selection().anchor, editor.selection().head,
+    return editor_snapshot::snapshot(editor.document(), editor.selection().anchor, editor.selection().head,
                                      {state_->project_id, state_->page.page_id, state_->page_number});
 }
 

@@ -107,7 +107,7 @@ TEST_F(WorkspaceSearch, APageHitSelectsItsPassageOnceThePageIsLoaded)
             auto const& editor = app.read_entity(v.draft()->editor);
             auto const from = std::min(editor.selection().anchor, editor.selection().head);
             auto const to = std::max(editor.selection().anchor, editor.selection().head);
-            return std::pair(v.passage_moved(), editor.document.input_text(from, to).value_or(""));
+            return std::pair(v.passage_moved(), editor.document().input_text(from, to).value_or(""));
         });
         EXPECT_EQ(moved, !c.selected.has_value());
         if (c.selected) {

@@ -609,7 +609,7 @@ TEST_F(OpenPageTest, EscapeLeavesMinimalMode)
     platform->simulate_request_frame();
     cx->run_until_parked();
     auto const editor = cx->read_entity(*view(), [](writing_view::WritingView const& v, vorn::App&) { return v.draft()->editor; });
-    in_window([&](vorn::Window& window, vorn::App& app) { window.input()->focus(editor.read(app).focus_handle, app); });
+    in_window([&](vorn::Window& window, vorn::App& app) { window.input()->focus(editor.read(app).focus_handle(), app); });
     platform->simulate_request_frame();
     cx->run_until_parked();
     ASSERT_TRUE(minimal());

@@ -41,7 +41,7 @@ std::optional<vorn::Point<vorn::Pixels>> caret_spot(editor::Editor const& e)
     auto const& frame = *e.frame();
     float line_top = caret->origin.y.value;
     float line_bottom = line_top + caret->size.height.value;
-    if (auto block = follow::page::caret_block(e.document.root(), e.selection().head)) {
+    if (auto block = follow::page::caret_block(e.document().root(), e.selection().head)) {
         auto const lines = e.text_rects(block->from, block->to);
         if (!lines.empty()) {
             line_top = lines.front().origin.y.value;
@@ -73,7 +73,7 @@ Look Vael::idle_look(vorn::App const& app) const
         return Look::Idle;
     }
     editor::Editor const& e = editor->read(app);
-    return e.caret.active && caret_in_view(e) ? Look::AtCaret : Look::Idle;
+    return e.caret().active && caret_in_view(e) ? Look::AtCaret : Look::Idle;
 }
 
 Look Vael::turn_look(vorn::App const& app) const
@@ -152,7 +152,7 @@ presence::Aim Vael::docked_aim(std::optional<presence::Aim> const& fixed, vorn::
         editor::Editor const& e = editor->read(app);
         draft_head = e.draft_head();
         lit = pointed_words(e);
-        if (state_->follows && e.caret.active) {
+        if (state_->follows && e.caret().active) {
             rest = caret_spot(e);
         }
         if (auto const& frame = e.frame()) {

@@ -78,8 +78,8 @@ public:
             open.index = static_cast<std::size_t>(found - ids.begin());
         }
         open.session_id = draft->session_id;
-        open.version = editor.revision;
-        open.document = editor.document;
+        open.version = editor.revision();
+        open.document = editor.document();
         open.anchor = editor.selection().anchor;
         open.head = editor.selection().head;
         open.saved = std::holds_alternative<autosave::Saved>(draft->autosave.status);

@@ -33,10 +33,10 @@ std::optional<named_paragraph::Named> resolve(std::string_view message, std::opt
             return std::nullopt;
         }
         auto const& e = editor->read(app);
-        if (!e.touched) {
+        if (!e.touched()) {
             return std::nullopt;
         }
-        return named_paragraph::holding(named_paragraph::page_paragraphs(e.document.root()), e.selection().head);
+        return named_paragraph::holding(named_paragraph::page_paragraphs(e.document().root()), e.selection().head);
     });
 }
 
@@ -44,7 +44,7 @@ std::optional<named_paragraph::Named> resolve(std::string_view message, std::opt
 void show_paragraph(vorn::Entity<editor::Editor> const& editor, named_paragraph::Named named, vorn::App& app)
 {
     editor.update(app, [&](editor::Editor& e, vorn::Context<editor::Editor>& cx) {
-        auto const start = named_paragraph::start_of(named_paragraph::page_paragraphs(e.document.root()), named);
+        auto const start = named_paragraph::start_of(named_paragraph::page_paragraphs(e.document().root()), named);
         if (!start) {
             return;
         }

@@ -166,7 +166,7 @@ void WritingView::room_opened(vorn::Context<WritingView>& cx)
         leave_live(cx);
         return;
     }
-    auto mine = cx.read_entity(open.editor).document;
+    auto mine = cx.read_entity(open.editor).document();
     auto merged = live::merge(live.base, mine, *theirs).document;
     util::log::info(live::target, "the page opened live");
     live.current = std::move(*theirs);
@@ -201,7 +201,7 @@ void WritingView::room_changed(vorn::Context<WritingView>& cx)
         send_tidied(live);
         return;
     }
-    auto mine = cx.read_entity(open.editor).document;
+    auto mine = cx.read_entity(open.editor).document();
     // Only a writer whose changes the room does not take holds edits it lacks; those stay on top
     // of the others' change instead of being replaced by it.
     auto shown = mine == *live.current ? *theirs : live::merge(*live.current, mine, *theirs).document;
@@ -226,7 +226,7 @@ void WritingView::write_to_room(draft::Draft& open, vorn::Context<WritingView>& 
     if (!live.writable()) {
         return;
     }
-    auto const& document = cx.read_entity(open.editor).document;
+    auto const& document = cx.read_entity(open.editor).document();
     if (auto frame = live.room.write(*live.current, document)) {
         live.link.command(session::command::Send{std::move(*frame)});
     }
@@ -276,7 +276,7 @@ void WritingView::convert(vorn::Context<WritingView>& cx)
     }
     ++live.attempts;
     util::log::info(live::target, "making the page live from this version");
-    live.base = cx.read_entity(open->editor).document;
+    live.base = cx.read_entity(open->editor).document();
     live.base_revision = open->autosave.base_revision;
     live.link.command(session::command::Send{live.room.convert(live.base, live.base_revision)});
 }
@@ -292,7 +292,7 @@ void WritingView::show_live_save(vorn::Context<WritingView>& cx)
     bool const was_saved = std::holds_alternative<autosave::Saved>(open->autosave.status);
     // Edits the room does not hold, or holds but the service will not take from this writer: they
     // are the writer's alone until write access returns, kept on this computer and never saved.
-    bool const unshared = live.current && !(cx.read_entity(open->editor).document == *live.current);
+    bool const unshared = live.current && !(cx.read_entity(open->editor).document() == *live.current);
     if (unshared || live.room.holds_refused_changes()) {
         open->autosave.status = autosave::Failed{util::SharedString(view_only)};
     } else {
@@ -349,7 +349,7 @@ bool WritingView::held_live() const
 void WritingView::keep_live_edits(draft::Draft& open, bool live, bool announce, runtime::Duration wait,
                                   vorn::Context<WritingView>& cx)
 {
-    open.keep_task = cx.spawn([backup = backup_, document = cx.read_entity(open.editor).document,
+    open.keep_task = cx.spawn([backup = backup_, document = cx.read_entity(open.editor).document(),
                                revision = open.autosave.base_revision, live, announce,
                                wait](vorn::WeakEntity<WritingView> self, vorn::AsyncApp cx) -> vorn::Task<void> {
         auto keeping = local::in_background(cx.background_executor(), [backup, document, revision] {

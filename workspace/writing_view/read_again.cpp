@@ -41,7 +41,7 @@ void WritingView::read_again(vorn::Context<WritingView>& cx)
             if (!untouched) {
                 return;
             }
-            auto const editor_focus = cx.read_entity(open->editor).focus_handle.id();
+            auto const editor_focus = cx.read_entity(open->editor).focus_handle().id();
             bool const focused = window.focused() == editor_focus;
             view.show(std::move(fresh.loaded), window, cx);
             if (focused) {

@@ -174,7 +174,7 @@ void WritingView::start_save(draft::Draft& open, vorn::Context<WritingView>& cx)
     open.autosave.start_saving();
     open.debounce.reset();
     auto report = std::exchange(open.report, std::nullopt);
-    auto snapshot = cx.read_entity(open.editor).document;
+    auto snapshot = cx.read_entity(open.editor).document();
     auto const expected = open.autosave.base_revision;
     auto proof = report ? report->proof : std::nullopt;
     open.saving = cx.spawn([snapshot = std::move(snapshot), report = std::move(report), proof = std::move(proof), expected,
@@ -236,7 +236,7 @@ void WritingView::save_finished(connection::RequestResult<api::pages::SavedConte
     if (!saved && saved.error().session_ended()) {
         cx.emit(WritingEvent{events::SessionEnded{}});
     }
-    bool const snapshot_current = cx.read_entity(open->editor).document == snapshot;
+    bool const snapshot_current = cx.read_entity(open->editor).document() == snapshot;
     switch (open->autosave.settle(result, snapshot_current)) {
     case autosave::FollowUp::SaveAgain:
         if (open->announce) {
@@ -316,7 +316,7 @@ vorn::Task<void> WritingView::keep_draft(vorn::Context<WritingView>& cx)
     if (open == nullptr || std::holds_alternative<autosave::Saved>(open->autosave.status)) {
         return vorn::Task<void>::ready();
     }
-    return local::in_background(cx.background_executor(), [backup = backup_, document = cx.read_entity(open->editor).document,
+    return local::in_background(cx.background_executor(), [backup = backup_, document = cx.read_entity(open->editor).document(),
                                                            revision = open->autosave.base_revision] {
         if (auto kept = backup.keep(draft::payload(document), revision); !kept) {
             util::log::error(draft::target, "the edits could not be kept on this computer: {}", kept.error());

@@ -250,10 +250,10 @@ void WritingView::dress_editor(draft::Draft& open, vorn::Context<WritingView>& c
     auto const quoting = quoting_;
     auto corner = framed ? editor::ElementBuilder{} : checks_corner(open);
     cx.update_entity(open.editor, [&](editor::Editor& editor, vorn::Context<editor::Editor>& ecx) {
-        editor.header = std::move(title);
-        editor.corner = std::move(corner);
-        editor.framing = framed;
-        editor.quoting = quoting;
+        editor.set_header(std::move(title));
+        editor.set_corner(std::move(corner));
+        editor.set_framing(framed);
+        editor.set_quoting(quoting);
         ecx.notify();
     });
 }
@@ -265,9 +265,9 @@ void WritingView::set_framing(Framing framing, vorn::Context<WritingView>& cx)
         bool const framed = framing == Framing::Framed;
         auto corner = framed ? editor::ElementBuilder{} : checks_corner(*open);
         cx.update_entity(open->editor, [&](editor::Editor& editor, vorn::Context<editor::Editor>& ecx) {
-            if (editor.framing != framed) {
-                editor.framing = framed;
-                editor.corner = std::move(corner);
+            if (editor.framing() != framed) {
+                editor.set_framing(framed);
+                editor.set_corner(std::move(corner));
                 ecx.notify();
             }
         });
@@ -280,7 +280,7 @@ void WritingView::set_quoting(std::optional<std::uint32_t> page_number, vorn::Co
     quoting_ = page_number;
     if (auto const* open = draft()) {
         cx.update_entity(open->editor, [page_number](editor::Editor& editor, vorn::Context<editor::Editor>& ecx) {
-            editor.quoting = page_number;
+            editor.set_quoting(page_number);
             ecx.notify();
         });
     }
@@ -353,7 +353,7 @@ std::expected<runtime::OneshotReceiver<draft::SaveReport>, proposal::ProposalRef
     if (open == nullptr) {
         return std::unexpected(accepted.proof ? proposal::ProposalRefused::TargetMoved : proposal::ProposalRefused::NoProof);
     }
-    auto const range = proposal::placed(accepted, page_.id, cx.read_entity(open->editor).document);
+    auto const range = proposal::placed(accepted, page_.id, cx.read_entity(open->editor).document());
     if (!range) {
         return std::unexpected(range.error());
     }
@@ -375,7 +375,7 @@ void WritingView::open_over(document::Document current, document::Document base,
         join_room(*draft, std::move(base), revision, cx);
     }
     if (focus_untouched(window)) {
-        focus(window, cx.read_entity(draft->editor).focus_handle, cx);
+        focus(window, cx.read_entity(draft->editor).focus_handle(), cx);
     }
     content_ = Editing{std::move(draft)};
     cx.emit(WritingEvent{events::Opened{}});
@@ -399,7 +399,7 @@ void WritingView::recover(recovery_screen::Retained retained, vorn::Window& wind
 void WritingView::focus_editor(vorn::Window& window, vorn::Context<WritingView>& cx)
 {
     if (auto const* open = draft()) {
-        focus(window, cx.read_entity(open->editor).focus_handle, cx);
+        focus(window, cx.read_entity(open->editor).focus_handle(), cx);
     } else {
         focus(window, focus_, cx);
     }

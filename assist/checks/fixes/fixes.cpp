@@ -104,7 +104,7 @@ void Checks::rewrite(std::uint64_t number, vorn::Context<Checks>& cx)
     if (entry.task) {
         return;
     }
-    auto request = fix_request(*issue, cx.read_entity(*editor).document, assistant_.project_id);
+    auto request = fix_request(*issue, cx.read_entity(*editor).document(), assistant_.project_id);
     entry.error.reset();
     cx.notify();
     if (!request) {
@@ -170,7 +170,7 @@ void Checks::accept(std::uint64_t number, vorn::Window& window, vorn::Context<Ch
     if (!fix) {
         return;
     }
-    auto const document = cx.read_entity(*editor).document;
+    auto const document = cx.read_entity(*editor).document();
     if (!issues::reads(document, fix->range, fix->expected)) {
         return;
     }
@@ -204,7 +204,7 @@ void Checks::focus_page(vorn::Window& window, vorn::App& app)
 {
     if (auto editor = editor_.upgrade()) {
         if (auto* input = window.input()) {
-            input->focus(app.read_entity(*editor).focus_handle, app);
+            input->focus(app.read_entity(*editor).focus_handle(), app);
         }
     }
 }

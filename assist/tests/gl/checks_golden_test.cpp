@@ -32,7 +32,7 @@ struct ChecksGolden : vorn_linux::testing::GlTest {
                 return drawn ? std::move(*drawn) : vorn::into_any_element(vorn::div());
             });
         f.update([&](editor::Editor& e, vorn::Context<editor::Editor>& cx) {
-            e.corner = corner;
+            e.set_corner(corner);
             cx.notify();
         });
         f.act([](Checks& c, auto& cx) { c.set_open(true, cx); return 0; });

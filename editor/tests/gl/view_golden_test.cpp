@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/skeleton.h"
+#include "editor/tests/editor_view.h"
 #include "editor/tests/view_fixture.h"
 #include "vorn_linux/gpu/tests/gl/gl_fixture.h"
 
@@ -68,7 +69,7 @@ TEST_F(ViewGolden, APageWithEverythingOverItsText)
             // "leter" misspelled, "the" found three times with the second current.
             std::size_t const typo = leter.from - b[1].start;
             e.take_misspellings(1, e.blocks()[1].text.view(), {{TextIndex(typo), TextIndex(typo + 5)}});
-            testing::PaintedOverlays::show_find(e, find::Matches{"the", {find(b[1], "the"), find(b[1], "the", 1), find(b[2], "the", 1)}, 1});
+            testing::EditorTestView::show_find(e, find::Matches{"the", {find(b[1], "the"), find(b[1], "the", 1), find(b[2], "the", 1)}, 1});
             auto annotated = [&](std::uint64_t id, std::string_view word, std::uint8_t kind) {
                 document::Range const r = find(b[2], word);
                 return annotation::Annotation{id, r.from, r.to, std::string(word), std::nullopt, kind};
@@ -92,7 +93,7 @@ TEST_F(ViewGolden, APageWithEverythingOverItsText)
         f.update([&](Editor& e, vorn::Context<Editor>& cx) {
             e.withdraw_proposal(cx);
             e.set_annotations_shown(false, cx);
-            testing::PaintedOverlays::show_find(e, std::nullopt);
+            testing::EditorTestView::show_find(e, std::nullopt);
             e.select(find(b[2], "written").from, find(b[2], "light").to, cx);
         });
         expect_golden(dark ? "view_unfocused_dark" : "view_unfocused_light", shot(f), 6);

@@ -77,7 +77,7 @@ protected:
     }
     std::string page_text()
     {
-        return *document::text::text_between(editor().document, 0, editor().document.content_size(), "\n\n", "");
+        return *document::text::text_between(editor().document(), 0, editor().document().content_size(), "\n\n", "");
     }
     // What the panel told the workspace to record for the writing record, in order.
     std::vector<assist::host::Applied> applied_records;

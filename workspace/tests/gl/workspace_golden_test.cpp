@@ -805,9 +805,9 @@ TEST_F(CompanionGolden, APassageBeingDraggedOver)
         ASSERT_TRUE(companion && editor && page);
         auto const passage = guidance::demonstration::recipes::rewrite::choose_passage(*page);
         ASSERT_TRUE(passage);
-        window.input()->focus(editor->read(c).focus_handle, c);
+        window.input()->focus(editor->read(c).focus_handle(), c);
         auto drag = editor->update(c, [&](editor::Editor& e, vorn::Context<editor::Editor>& ec) {
-            e.companion_mark = editor::CompanionMark{passage->from, passage->to, true};
+            e.mark_companion(editor::CompanionMark{passage->from, passage->to, true});
             return e.start_drag(passage->from, passage->to, ec);
         });
         ASSERT_TRUE(drag);

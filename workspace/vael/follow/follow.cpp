@@ -66,7 +66,7 @@ std::optional<document::Document> document(std::optional<FollowedPage> const& pa
     if (!editor) {
         return std::nullopt;
     }
-    return editor->read(app).document;
+    return editor->read(app).document();
 }
 
 bool kept_flag(local::LocalStore const& store, std::string_view key) { return kept_setting<bool>(store, key).value_or(false); }

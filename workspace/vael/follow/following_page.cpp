@@ -77,7 +77,7 @@ std::optional<WriterBlock> Vael::writer_block(vorn::App const& app) const
         return std::nullopt;
     }
     auto const& shown = editor->read(app);
-    auto caret = follow::page::caret_block(shown.document.root(), shown.selection().head);
+    auto caret = follow::page::caret_block(shown.document().root(), shown.selection().head);
     if (!caret) {
         return std::nullopt;
     }
@@ -91,13 +91,13 @@ void Vael::page_changed(vorn::Window& window, vorn::Context<Vael>& cx)
     auto editor = followed ? followed->editor.upgrade() : std::nullopt;
     if (editor) {
         auto const& shown = editor->read(cx);
-        follow::Seen const seen{shown.revision, shown.selection().anchor, shown.selection().head};
+        follow::Seen const seen{shown.revision(), shown.selection().anchor, shown.selection().head};
         if (followed->seen == seen) {
             return;
         }
         bool const changed = !followed->seen || followed->seen->revision != seen.revision;
         if (changed) {
-            followed->blocks = follow::page::collect_textblocks(shown.document.root());
+            followed->blocks = follow::page::collect_textblocks(shown.document().root());
         }
         followed->seen = seen;
         put_away_lost_notice(cx);

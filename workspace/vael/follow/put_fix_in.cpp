@@ -17,7 +17,7 @@ std::optional<util::SharedString> Follow::put_fix_in(std::string_view paragraph,
         return changed;
     }
     // The page as it is now: the writer may have typed since the blocks were last collected.
-    auto const blocks = page::collect_textblocks(editor->read(app).document.root());
+    auto const blocks = page::collect_textblocks(editor->read(app).document().root());
     std::string_view const wanted = util::utf8::trim_white_space(paragraph);
     std::optional<page::QuotedPassage> found;
     for (auto const& block : blocks) {

@@ -40,7 +40,7 @@ vael::guidance::instructions::Glance Workspace::vael_glance(vorn::Window const& 
     glance.targets = api::vael::context::observed(drawn);
     if (auto editor = vael_editor(app)) {
         auto const& e = editor->read(app);
-        glance.page_empty = !page_has_text(e.document.root());
+        glance.page_empty = !page_has_text(e.document().root());
         glance.selected = e.selection().anchor != e.selection().head;
     }
     return glance;

@@ -221,7 +221,7 @@ vorn::Task<Carried> editor_command(run::Action const& action, command::EditorCom
     auto const from = std::min(selection.anchor, selection.head);
     auto const to = std::max(selection.anchor, selection.head);
     bool const selected = asked.from == from && asked.to == to;
-    if (!same_revision(workspace, asked.revision, cx) || asked.from > asked.to || asked.to > editor.document.content_size() ||
+    if (!same_revision(workspace, asked.revision, cx) || asked.from > asked.to || asked.to > editor.document().content_size() ||
         (asked.operation != Op::select && !selected)) {
         return ready_now(std::unexpected(workspace.page_refusal(changed, "document_changed", window, cx)));
     }
@@ -232,7 +232,7 @@ vorn::Task<Carried> editor_command(run::Action const& action, command::EditorCom
             v.reveal_passage(asked.from, asked.to, vc);
         });
         if (auto* input = window.input()) {
-            input->focus(page->editor.read(cx).focus_handle, cx);
+            input->focus(page->editor.read(cx).focus_handle(), cx);
         }
         return ready_now(workspace.page_observed("Selected the requested text.", window, cx));
     }
@@ -242,7 +242,7 @@ vorn::Task<Carried> editor_command(run::Action const& action, command::EditorCom
             return ready_now(std::unexpected(workspace.page_refusal("Insert requires a cursor. Select Replace to change existing text.",
                                                                     "document_changed", window, cx)));
         }
-        auto const former = document::text::text_between(editor.document, asked.from, asked.to, "\n\n", "");
+        auto const former = document::text::text_between(editor.document(), asked.from, asked.to, "\n\n", "");
         auto put = page->editor.update(cx, [&](editor::Editor& e, vorn::Context<editor::Editor>& ec) {
             return e.put_text(asked.from, asked.to, asked.text, ec);
         });

@@ -181,7 +181,7 @@ void Vael::back_to_writing(vorn::Window& window, vorn::Context<Vael>& cx)
     auto const& blocks = state_->following.page->blocks;
     keep_writing(*editor, blocks.empty() ? document::Position{0} : blocks.back().to, cx);
     if (auto* input = window.input()) {
-        input->focus(editor->read(cx).focus_handle, cx);
+        input->focus(editor->read(cx).focus_handle(), cx);
     }
     if (state_->afloat) {
         afloat::bring_forward(window, cx);

@@ -127,8 +127,8 @@ TEST_F(VaelAimTest, ReadingAlongTheFigureRestsLevelWithTheCaretsParagraph)
     open_on_page();
     auto editor = page_editor();
     with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { VaelTestView::of(v).follows = true; });
-    in_window([&](vorn::Window& window, vorn::App& app) { window.input()->focus(editor.read(app).focus_handle, app); });
-    auto const blocks = with_editor([](editor::Editor const& e) { return follow::page::collect_textblocks(e.document.root()); });
+    in_window([&](vorn::Window& window, vorn::App& app) { window.input()->focus(editor.read(app).focus_handle(), app); });
+    auto const blocks = with_editor([](editor::Editor const& e) { return follow::page::collect_textblocks(e.document().root()); });
     ASSERT_GE(blocks.size(), 4U);
     auto const caret_in = [&](follow::page::TextBlock const& block, document::Position offset) {
         cx->update_entity(editor, [&](editor::Editor& e, vorn::Context<editor::Editor>& c) { e.place_caret(block.from + offset, c); });

@@ -55,7 +55,7 @@ protected:
     std::string page_text()
     {
         return cx->read_entity(*editor, [](editor::Editor const& e, vorn::App&) {
-            return follow::page::page_text(follow::page::collect_textblocks(e.document.root()));
+            return follow::page::page_text(follow::page::collect_textblocks(e.document().root()));
         });
     }
 };

@@ -56,7 +56,7 @@ protected:
             if (!page) {
                 return std::nullopt;
             }
-            return editor::agent::text_content(page->editor.read(app).document.root());
+            return editor::agent::text_content(page->editor.read(app).document().root());
         });
     }
 

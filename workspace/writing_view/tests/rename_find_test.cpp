@@ -43,7 +43,7 @@ protected:
     {
         return cx->read_entity(draft()->editor, [](editor::Editor const& e, vorn::App&) -> editor::Editor const& { return e; });
     }
-    vorn::FocusId editor_focus() { return editor().focus_handle.id(); }
+    vorn::FocusId editor_focus() { return editor().focus_handle().id(); }
     std::optional<editor::find::Matches> matches() { return editor().find_matches(); }
     int bells() const { return platform->bells; }
 };

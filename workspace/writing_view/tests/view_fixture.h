@@ -157,7 +157,7 @@ protected:
 
     std::string shown_text()
     {
-        return draft::payload(cx->read_entity(draft()->editor, [](editor::Editor const& e, vorn::App&) { return e.document; }));
+        return draft::payload(cx->read_entity(draft()->editor, [](editor::Editor const& e, vorn::App&) { return e.document(); }));
     }
 
     bool saw(std::size_t event) const { return std::ranges::find(*events, event) != events->end(); }

@@ -57,7 +57,7 @@ protected:
     }
     std::string text()
     {
-        auto const& document = editor().document;
+        auto const& document = editor().document();
         return document.input_text(0, document.content_size()).value_or("?");
     }
     editor::Editor const& editor()
@@ -105,15 +105,15 @@ TEST_F(Wiring, FramingAndQuotingReachTheEditorAndANewEditorGetsThem)
         v.set_framing(Framing::Framed, c);
         v.set_quoting(4, c);
     });
-    EXPECT_TRUE(editor().framing);
-    EXPECT_EQ(editor().quoting, 4U);
-    EXPECT_TRUE(editor().header) << "the editor draws the page title";
+    EXPECT_TRUE(editor().framing());
+    EXPECT_EQ(editor().quoting(), 4U);
+    EXPECT_TRUE(editor().header()) << "the editor draws the page title";
 
     update([](WritingView& v, vorn::Window& w, vorn::Context<WritingView>& c) { v.reset_to_blank(w, c); });
-    EXPECT_TRUE(editor().framing) << "a new editor is dressed with the view's values";
-    EXPECT_EQ(editor().quoting, 4U);
+    EXPECT_TRUE(editor().framing()) << "a new editor is dressed with the view's values";
+    EXPECT_EQ(editor().quoting(), 4U);
     update([](WritingView& v, vorn::Window&, vorn::Context<WritingView>& c) { v.set_framing(Framing::SidebarClosed, c); });
-    EXPECT_FALSE(editor().framing);
+    EXPECT_FALSE(editor().framing());
 }
 
 TEST_F(Wiring, ARevealedPassageBecomesTheSelection)

@@ -40,7 +40,7 @@ struct Seen {
     bool lost = false;
 };
 
-std::string page_text(editor::Editor const& e) { return editor::agent::text_content(e.document.root()); }
+std::string page_text(editor::Editor const& e) { return editor::agent::text_content(e.document().root()); }
 
 vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, XTestInput input, Seen& seen)
 {
@@ -90,7 +90,7 @@ vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, XTestInput input, Seen&
                           return document::Range{b.start + from, b.start + to};
                       }).value();
     (void)update([&](editor::Editor& e, vorn::Context<editor::Editor>& cx) {
-        auto text = document::text::text_between(e.document, word.from, word.to, "", "");
+        auto text = document::text::text_between(e.document(), word.from, word.to, "", "");
         e.set_annotations({{.id = 7, .start = word.from, .end = word.to, .text = text.value_or("")}}, cx);
         e.set_annotations_shown(true, cx);
     });

@@ -117,11 +117,11 @@ vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, XTestInput pointer, See
     co_await settle();
     pointer.move_to({middle(thumb).x, middle(thumb).y + vorn::px(200)});
     co_await settle();
-    seen.grabbed_during_drag = editor([](editor::Editor const& e) { return e.scrollbar_grab.has_value(); }).value();
+    seen.grabbed_during_drag = editor([](editor::Editor const& e) { return e.scrollbar_grab().has_value(); }).value();
     pointer.release(1);
     co_await settle();
     seen.after_drag = editor([](editor::Editor const& e) { return e.scroll_anchor(); }).value();
-    seen.grab_released = !editor([](editor::Editor const& e) { return e.scrollbar_grab.has_value(); }).value();
+    seen.grab_released = !editor([](editor::Editor const& e) { return e.scrollbar_grab().has_value(); }).value();
 }
 
 TEST(EditorPage, ClicksSelectAndTheWheelAndTheThumbScroll)

@@ -145,7 +145,7 @@ public:
                    if (draft == nullptr) {
                        return std::nullopt;
                    }
-                   auto const& document = app.read_entity(draft->editor).document;
+                   auto const& document = app.read_entity(draft->editor).document();
                    return std::pair(app.read_entity(*view).page().id, document.input_text(0, document.content_size()).value_or(""));
                })
             .value_or(std::nullopt);

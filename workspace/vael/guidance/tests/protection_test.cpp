@@ -154,7 +154,7 @@ protected:
     {
         in_window([&](vorn::Window& window, vorn::App& app) {
             auto editor = workspace->read(app).vael_editor(app);
-            window.input()->focus(editor->read(app).focus_handle, app);
+            window.input()->focus(editor->read(app).focus_handle(), app);
         });
         frame();
     }

@@ -24,7 +24,7 @@ Acted selecting(Flow flow, std::uint32_t from, std::uint32_t to, bool animated)
         co_return std::unexpected(editor.error());
     }
     auto started = flow.window().update([&](vorn::Window& window, vorn::App& app) {
-        window.input()->focus(editor->read(app).focus_handle, app);
+        window.input()->focus(editor->read(app).focus_handle(), app);
         bool const instant = app.reduced_motion;
         auto drag = editor->update(app, [&](editor::Editor& e, vorn::Context<editor::Editor>& cx) {
             std::optional<editor::agent::drag::TextDrag> drag;
@@ -130,7 +130,7 @@ Outcome<Marking> Flow::show_text(std::uint32_t from, std::uint32_t to, bool high
     }
     auto marked = window_.update([&](vorn::Window&, vorn::App& app) {
         editor->update(app, [&](editor::Editor& e, vorn::Context<editor::Editor>& cx) {
-            e.companion_mark = editor::CompanionMark{from, to, true};
+            e.mark_companion(editor::CompanionMark{from, to, true});
             cx.notify();
         });
     });

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <utility>
+
+#include "editor/editor.h"
+
+namespace editor::testing {
+
+// What the tests set on an editor that no operation sets so: find matches of a test's choosing
+// over the page, for the tests of how they paint (the page's own search would find every
+// occurrence), and the caret's blink caught in its hidden phase.
+struct EditorTestView {
+    static void show_find(Editor& editor, std::optional<find::Matches> matches) { editor.find_ = std::move(matches); }
+    static void hide_caret(Editor& editor) { editor.caret_.visible = false; }
+};
+
+}  // namespace editor::testing
