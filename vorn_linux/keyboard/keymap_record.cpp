@@ -82,12 +82,6 @@ void record(xcb_connection_t* connection, std::int32_t device, std::uint8_t xkb_
 {
     pollfd watched[2] = {{xcb_get_file_descriptor(connection), POLLIN, 0}, {shared->stop, POLLIN, 0}};
     while (!xcb_connection_has_error(connection)) {
-        if (::poll(watched, 2, -1) < 0) {
-            continue;  // a signal
-        }
-        if (watched[1].revents != 0) {
-            break;
-        }
         std::vector<Notice> notices;
         while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
             auto const* bytes = reinterpret_cast<std::uint8_t const*>(event);
@@ -101,7 +95,16 @@ void record(xcb_connection_t* connection, std::int32_t device, std::uint8_t xkb_
             std::free(event);
         }
         if (!notices.empty()) {
+            // Waiting for the read's reply, the connection may have taken in further notices; they
+            // wait in its queue, where polling its socket never sees them, so it is looked at again.
             note_changes(connection, notices, *shared);
+            continue;
+        }
+        if (::poll(watched, 2, -1) < 0) {
+            continue;  // a signal
+        }
+        if (watched[1].revents != 0) {
+            break;
         }
     }
     xcb_disconnect(connection);

@@ -115,10 +115,9 @@ TEST_F(KeyInputTest, AKeyMappedForOnePressTypesItsCharacterThoughTheMappingIsUnd
     for (xcb_keysym_t const keysym : {xcb_keysym_t{0xe9}, xcb_keysym_t{0x1002014}}) {  // é, then — as a Unicode keysym
         map(keysym);
         keys(tap(spare));
-        // Long enough for the watching thread to be scheduled on a loaded machine (a quarter second
-        // was not, once, beside the whole suite at twenty runnable threads); the window's own thread
-        // still reads nothing until after the key is mapped back.
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+        // Long enough for the watching thread to be scheduled on a loaded machine; the window's own
+        // thread still reads nothing until after the key is mapped back.
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
         map(0);
     }
     ASSERT_TRUE(pump_until([&] { return text_.script->calls.size() >= 2; }));
