@@ -232,11 +232,15 @@ class Session:
         self.standin_process.terminate()
         self.standin_process.wait(timeout=20)
 
+    def api_url(self):
+        """The stand-in's API address, as orlith is given it and names its keyring item by it."""
+        return f"http://127.0.0.1:{self.port}/api/v1"
+
     def app_environment(self):
         origin = f"http://127.0.0.1:{self.port}"
         env = dict(self.env)
         env.update({"ORLITH_DATA_DIR": os.path.join(self.directory, "orlith"),
-                    "ORLITH_API_URL": f"{origin}/api/v1",
+                    "ORLITH_API_URL": self.api_url(),
                     "ORLITH_REALTIME_URL": f"ws://127.0.0.1:{self.port}/realtime/v1",
                     "ORLITH_COLLAB_URL": f"ws://127.0.0.1:{self.port}/collab",
                     "ORLITH_SIGN_IN_URL": f"{origin}/auth/desktop?protocol=orlith",
@@ -529,7 +533,7 @@ def keep_session(session, email, password):
     except (urllib.error.URLError, ValueError, KeyError) as refusal:
         check(False, f"the stand-in signs {email} in by password: {refusal}")
         return False
-    server = f"{origin}/api/v1"
+    server = session.api_url()
     kept = json.dumps({"user_id": user_id, "email": email, "refresh_token": refresh_token}, separators=(",", ":"))
     # The secret goes in on standard input, never on a command line.
     stored = subprocess.run(["secret-tool", "store", f"--label={server}", "xdg:schema", "org.gnome.keyring.NetworkPassword",
@@ -541,9 +545,8 @@ def keep_session(session, email, password):
 def keeps_session(session):
     """Whether the test's keyring holds a session for the stand-in's service (the item
     `keep_session` writes, and orlith's own sign-in too)."""
-    server = f"http://127.0.0.1:{session.port}/api/v1"
     # Found, the secret is printed: it is read here and never shown.
-    found = subprocess.run(["secret-tool", "lookup", "server", server], env=session.env,
+    found = subprocess.run(["secret-tool", "lookup", "server", session.api_url()], env=session.env,
                            capture_output=True, text=True, timeout=20)
     return found.returncode == 0 and found.stdout != ""
 
