@@ -7,6 +7,7 @@
 // each card a title over a description.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -44,42 +45,56 @@ Size<float> measure_text(int characters, KnownSize const& known, Size<Space> ava
     return {width, lines * line_height};
 }
 
-// Rows of columns of rows ... down to text leaves: 10 per parent, `levels` deep (four levels
-// give 10 x 10 x 10 x 10 leaves plus their parents).
-NodeIndex build(TextTree& t, int depth, int levels, int& counter)
-{
-    if (depth == levels) {
-        Style leaf;
+// The styles of the generated tree, made once: building a framework `Style` is the element's work,
+// not the layout's, while converting one and adding the node are the layout's and stay per node.
+struct TreeStyles {
+    Style leaf;
+    Style parents[2];  // a row, then a column
+
+    TreeStyles()
+    {
         leaf.flex_grow = 1.0f;
         leaf.flex_shrink = 1.0f;
-        NodeIndex index = t.tree.add(to_layout_style(leaf, px(16), 1.0f), {}, true);
-        t.characters.resize(index + 1);
+        for (int i = 0; i < 2; ++i) {
+            parents[i].display = Display::Flex;
+            parents[i].flex_direction = i == 0 ? FlexDirection::Row : FlexDirection::Column;
+            parents[i].gap = {px(4), px(2)};
+            parents[i].padding = Edges<DefiniteLength>::all(px(2));
+            parents[i].flex_grow = 1.0f;
+        }
+    }
+};
+
+// Rows of columns of rows ... down to text leaves: 10 per parent, `levels` deep (four levels
+// give 10 x 10 x 10 x 10 leaves plus their parents).
+NodeIndex build(TextTree& t, TreeStyles const& styles, int depth, int levels, int& counter)
+{
+    if (depth == levels) {
+        NodeIndex index = t.tree.add(to_layout_style(styles.leaf, px(16), 1.0f), {}, true);
         t.characters[index] = 5 + (counter++ * 7) % 60;
         t.leaves.push_back(index);
         return index;
     }
-    std::vector<NodeIndex> children;
-    for (int i = 0; i < 10; ++i) {
-        children.push_back(build(t, depth + 1, levels, counter));
+    std::array<NodeIndex, 10> children;
+    for (NodeIndex& child : children) {
+        child = build(t, styles, depth + 1, levels, counter);
     }
-    Style style;
-    style.display = Display::Flex;
-    style.flex_direction = depth % 2 == 0 ? FlexDirection::Row : FlexDirection::Column;
-    style.gap = {px(4), px(2)};
-    style.padding = Edges<DefiniteLength>::all(px(2));
-    style.flex_grow = 1.0f;
-    NodeIndex index = t.tree.add(to_layout_style(style, px(16), 1.0f), children, false);
-    t.characters.resize(index + 1);
-    return index;
+    return t.tree.add(to_layout_style(styles.parents[depth % 2], px(16), 1.0f), children, false);
 }
 
 void build_tree(TextTree& t, int levels = 4)
 {
+    static TreeStyles const styles;
     t.tree.clear();
     t.leaves.clear();
-    t.characters.clear();
+    // One count per node, sized up front: ten to a level, and a parent over each ten.
+    std::size_t nodes = 0;
+    for (int level = 0, width = 1; level <= levels; ++level, width *= 10) {
+        nodes += static_cast<std::size_t>(width);
+    }
+    t.characters.assign(nodes, 0);
     int counter = 0;
-    t.root = build(t, 0, levels, counter);
+    t.root = build(t, styles, 0, levels, counter);
 }
 
 void lay_out(TextTree& t)

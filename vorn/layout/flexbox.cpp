@@ -57,6 +57,16 @@ struct FlexItem {
     AlignItems align = AlignItems::Stretch;
     float grow = 0.0f;
     float shrink = 1.0f;
+    // What the algorithm reads of the item's style after collecting it, copied here once: the
+    // style lies in the child's node, a subtree away, which laying out that subtree pushes out of
+    // the cache between one read and the next.
+    float ratio = 0.0f;  // the aspect ratio where it is positive, else none (0)
+    Dimension basis_style{};
+    Dimension main_style{};  // the style's size along the main axis
+    // The style's minimum along the main axis is auto and the item does not scroll along it: the
+    // automatic minimum applies.
+    bool automatic_minimum = false;
+    bool wrapping_flex = false;  // the item is a flex container that wraps
 
     float flex_basis = 0.0f;  // border box
     float min_main = 0.0f;    // used minimum, the automatic one included
@@ -281,9 +291,8 @@ float FlexAlgorithm::fitted_width(FlexItem const& item, bool as_if_auto)
     // width fitted to the container's room before its height is measured, and its content's
     // percentages resolve against that width. A height of its own that its flex basis passes
     // over is not one its content is sized against.
-    LayoutStyle const& style = tree_.style(item.node);
-    bool height_passed_over = style.flex_basis.kind == Dimension::Kind::Percent &&
-                              !style.flex_basis.resolve(axes_.main(percent_basis_)) && !style.size.height.is_auto();
+    bool height_passed_over = item.basis_style.kind == Dimension::Kind::Percent &&
+                              !item.basis_style.resolve(axes_.main(percent_basis_)) && !item.main_style.is_auto();
     SizingMode const mode = as_if_auto ? SizingMode::ContentSize : SizingMode::InherentSize;
     auto width_for = [&](Space space) {
         float width = cx_.compute(item.node, {RunMode::ComputeSize, mode, {}, percent_basis_, {space, room_.height},
@@ -361,6 +370,11 @@ void FlexAlgorithm::collect_items()
         item.align = style.align_self.value_or(style_.align_items.value_or(AlignItems::Stretch));
         item.grow = style.flex_grow;
         item.shrink = style.flex_shrink;
+        item.ratio = style.aspect_ratio && *style.aspect_ratio > 0.0f ? *style.aspect_ratio : 0.0f;
+        item.basis_style = style.flex_basis;
+        item.main_style = axes_.main(style.size);
+        item.automatic_minimum = axes_.main(style.min_size).is_auto() && !scrolls_along(style, axes_.row);
+        item.wrapping_flex = style.display == Display::Flex && style.flex_wrap != FlexWrap::NoWrap;
     }
 }
 
@@ -398,34 +412,33 @@ void FlexAlgorithm::keep_main_layout()
 void FlexAlgorithm::determine_flex_base_sizes()
 {
     for (FlexItem& item : items_) {
-        LayoutStyle const& style = tree_.style(item.node);
         float floor = axes_.main(item.box.content_inset());
         std::optional<float> cross_known = stretched_cross_known(item);
         item.cross_known = cross_known;
         item.measure_cross = cross_before_flexing(item);
 
         // The flex basis: the basis style, else the main size, else the content.
-        std::optional<float> basis = style.flex_basis.resolve(axes_.main(percent_basis_));
+        std::optional<float> basis = item.basis_style.resolve(axes_.main(percent_basis_));
         // A percentage of a main size that is not known yet, or that only the content decided,
         // counts as `content`: the item's own main size is passed over too.
-        bool percent_of_unknown = style.flex_basis.kind == Dimension::Kind::Percent && !basis;
+        bool percent_of_unknown = item.basis_style.kind == Dimension::Kind::Percent && !basis;
         if (!basis && !percent_of_unknown) {
             // A set main size is the basis as set: the item's own limits bound its hypothetical
             // size, while free space and shrinking are reckoned from the basis.
-            std::optional<float> set = axes_.main(style.size).resolve(axes_.main(percent_basis_));
+            std::optional<float> set = item.main_style.resolve(axes_.main(percent_basis_));
             basis = set && !axes_.main(item.box.size_from_ratio) ? set : axes_.main(item.box.size);
             // A main size the ratio gives from a set cross size is the basis before the main
             // axis's own limits clamp it, as a set one is.
-            if (axes_.main(item.box.size_from_ratio) && style.aspect_ratio && *style.aspect_ratio > 0.0f) {
+            if (axes_.main(item.box.size_from_ratio) && item.ratio > 0.0f) {
                 float cross = *axes_.cross(item.box.size);
-                basis = main_through_ratio(cross, *style.aspect_ratio);
+                basis = main_through_ratio(cross, item.ratio);
             }
         }
         // Else the ratio gives it from the cross size: set or stretched, or in a column the width
         // the item fits to. A height its basis passes over gives no width through the ratio to
         // flex from (though the width the item asks of the column still follows it): the basis
         // is the ratio's height of the width its content is fitted to, as if both sizes were auto.
-        bool passed_over_height = percent_of_unknown && !axes_.main(style.size).is_auto();
+        bool passed_over_height = percent_of_unknown && !item.main_style.is_auto();
         std::optional<float> ratio_cross = item.measure_cross;
         if (axes_.row) {
             ratio_cross = cross_known;
@@ -433,16 +446,16 @@ void FlexAlgorithm::determine_flex_base_sizes()
             ratio_cross = fitted_width(item, true);
         }
         item.sized_basis = basis.has_value();
-        if (!basis && style.aspect_ratio && *style.aspect_ratio > 0.0f && ratio_cross) {
-            basis = main_through_ratio(*ratio_cross, *style.aspect_ratio);
+        if (!basis && item.ratio > 0.0f && ratio_cross) {
+            basis = main_through_ratio(*ratio_cross, item.ratio);
         }
         bool content_basis = !basis;
         item.content_basis = content_basis;
         if (!basis) {
             Space space = axes_.main(room_).kind == Space::Kind::MinContent ? Space::min_content() : Space::max_content();
             basis = measure_main(item, space, item.measure_cross);
-            if (float ratio = style.aspect_ratio.value_or(0.0f); ratio > 0.0f) {
-                basis = within_cross_limits(item, *basis, ratio);
+            if (item.ratio > 0.0f) {
+                basis = within_cross_limits(item, *basis, item.ratio);
             }
         }
         item.flex_basis = std::max(*basis, floor);
@@ -453,12 +466,11 @@ void FlexAlgorithm::determine_flex_base_sizes()
         // the box carried across its ratio is a floor the automatic minimum may still raise.
         item.max_main = axes_.main(item.box.max_size);
         item.min_main = axes_.main(item.box.min_size).value_or(0.0f);
-        if (axes_.main(style.min_size).is_auto() && !scrolls_along(style, axes_.row)) {
+        if (item.automatic_minimum) {
             item.min_pending = true;
             // A wrapping flex container is the exception: at its narrowest it is as wide as its
             // widest item, which its items' flex bases do not bound as they bound its content basis.
-            bool wraps = style.display == Display::Flex && style.flex_wrap != FlexWrap::NoWrap;
-            if (!content_basis || wraps) {
+            if (!content_basis || item.wrapping_flex) {
                 resolve_automatic_minimum(item);
             }
         }
@@ -473,12 +485,11 @@ void FlexAlgorithm::resolve_automatic_minimum(FlexItem& item)
         return;
     }
     item.min_pending = false;
-    LayoutStyle const& style = tree_.style(item.node);
-    std::optional<float> ratio = style.aspect_ratio;
+    float const ratio = item.ratio;
     // A height set as a percentage of a height not known is no size, yet it is not auto either:
     // the content raises a ratio's height only under an auto height, so in a column such an
     // item's least height is the ratio's height from the width it fits to, or has.
-    bool ratio_height_holds = !axes_.row && ratio && *ratio > 0.0f && !axes_.main(style.size).is_auto() &&
+    bool ratio_height_holds = !axes_.row && ratio > 0.0f && !item.main_style.is_auto() &&
                               (!axes_.main(item.box.size) || axes_.main(item.box.size_from_ratio)) &&
                               item.measure_cross;
     // Heights have no narrower min-content form: the content's height is its minimum. It is
@@ -486,10 +497,10 @@ void FlexAlgorithm::resolve_automatic_minimum(FlexItem& item)
     // ratio carries from that height is not one the content is laid out in, only the width the
     // content is fitted to.
     std::optional<float> content_cross = item.measure_cross;
-    if (!axes_.row && ratio && *ratio > 0.0f && !item.cross_known && axes_.cross(item.box.size_from_ratio)) {
+    if (!axes_.row && ratio > 0.0f && !item.cross_known && axes_.cross(item.box.size_from_ratio)) {
         content_cross = fitted_width(item, true);
     }
-    float content_min = ratio_height_holds ? *item.measure_cross / *ratio
+    float content_min = ratio_height_holds ? *item.measure_cross / ratio
                                            : measure_main(item, axes_.row ? Space::min_content() : Space::max_content(),
                                                           content_cross);
     // With a ratio and a known cross size, the narrowest the item can be is what the ratio
@@ -500,9 +511,9 @@ void FlexAlgorithm::resolve_automatic_minimum(FlexItem& item)
     bool own_main = specified && !axes_.main(item.box.size_from_ratio);
     bool own_cross = axes_.cross(item.box.size) && !axes_.cross(item.box.size_from_ratio);
     bool indefinite_stretch = axes_.row && !own_cross && !axes_.cross(percent_basis_);
-    if (ratio && *ratio > 0.0f && item.cross_known && !(own_main && indefinite_stretch)) {
-        content_min = std::max(content_min, main_through_ratio(*item.cross_known, *ratio));
-    } else if (ratio && *ratio > 0.0f && !axes_.row && !ratio_height_holds) {
+    if (ratio > 0.0f && item.cross_known && !(own_main && indefinite_stretch)) {
+        content_min = std::max(content_min, main_through_ratio(*item.cross_known, ratio));
+    } else if (ratio > 0.0f && !axes_.row && !ratio_height_holds) {
         // Without a definite width, an item of a column is as tall as the ratio makes the width
         // its content is fitted to in the room.
         float narrowest = cx_.compute(item.node, {RunMode::ComputeSize, SizingMode::ContentSize, {}, percent_basis_,
@@ -515,19 +526,19 @@ void FlexAlgorithm::resolve_automatic_minimum(FlexItem& item)
             // fitted to: the width the content fits to in the room is.
             narrowest = std::max(narrowest, *content_cross);
         }
-        content_min = std::max(content_min, narrowest / *ratio);
+        content_min = std::max(content_min, narrowest / ratio);
     }
     // Its maximum across caps it through the ratio, as it caps a basis from the content: in a row
     // only without a definite cross size, in a column also where the width is stretched to one
     // (as the browser has it). Its minimum across, else its padding and border, are its least
     // cross size, which through the ratio holds the main size too.
-    if (ratio && *ratio > 0.0f) {
+    if (ratio > 0.0f) {
         if (std::optional<float> most_cross = axes_.cross(item.box.max_size); most_cross && (!item.cross_known || !axes_.row)) {
-            content_min = std::min(content_min, main_through_ratio(*most_cross, *ratio));
+            content_min = std::min(content_min, main_through_ratio(*most_cross, ratio));
         }
         float least_cross =
             std::max(axes_.cross(item.box.content_inset()), axes_.cross(item.box.min_size).value_or(0.0f));
-        content_min = std::max(content_min, main_through_ratio(least_cross, *ratio));
+        content_min = std::max(content_min, main_through_ratio(least_cross, ratio));
     }
     // A set main size caps the content's minimum; one the ratio gave from the cross size does
     // not, lest the content overflow the box.
@@ -611,11 +622,10 @@ float FlexAlgorithm::main_contribution(FlexItem& item, Space::Kind constraint)
         // A ratio with a definite cross size gives the item's intrinsic main size, whatever the
         // content asks for (the content only raises it through the automatic minimum, which a
         // scroll container does not have).
-        std::optional<float> ratio = tree_.style(item.node).aspect_ratio;
-        if (ratio && *ratio > 0.0f && cross) {
-            content = std::max(main_through_ratio(*cross, *ratio), floor);
-        } else if (ratio && *ratio > 0.0f) {
-            content = within_cross_limits(item, content, *ratio);
+        if (item.ratio > 0.0f && cross) {
+            content = std::max(main_through_ratio(*cross, item.ratio), floor);
+        } else if (item.ratio > 0.0f) {
+            content = within_cross_limits(item, content, item.ratio);
         }
         contribution = clamp_size(content, axes_.main(item.box.min_size), item.max_main);
     }
@@ -800,14 +810,13 @@ void FlexAlgorithm::determine_cross_sizes()
                                                        !axes_.row}));
         };
         float cross;
-        std::optional<float> ratio = tree_.style(item.node).aspect_ratio;
         if (axes_.row) {
             cross = measure_cross(axes_.cross(room_));
-        } else if (ratio && *ratio > 0.0f && item.auto_cross && axes_.main(tree_.style(item.node).size).is_auto()) {
+        } else if (item.ratio > 0.0f && item.auto_cross && item.main_style.is_auto()) {
             // With both sizes auto the height is the axis the ratio depends on: the flexed height
             // gives the width through the ratio, and the content does not raise it (only with a
             // height of its own is the width that axis, no narrower than the content).
-            cross = item.target_main * *ratio;
+            cross = item.target_main * item.ratio;
         } else {
             // A width that the content decides fits the content within the room: items do not
             // fill the container's width the way blocks do.
@@ -830,9 +839,8 @@ void FlexAlgorithm::determine_cross_sizes()
         for (std::size_t i = line.begin; i < line.end; ++i) {
             FlexItem const& item = items_[i];
             float cross = item.hypothetical_cross;
-            std::optional<float> ratio = tree_.style(item.node).aspect_ratio;
             bool own_cross = axes_.cross(item.box.size) && !axes_.cross(item.box.size_from_ratio);
-            if (content_width && ratio && *ratio > 0.0f && !own_cross && item.measure_cross) {
+            if (content_width && item.ratio > 0.0f && !own_cross && item.measure_cross) {
                 // A percentage width with nothing to resolve against counts as auto: the item
                 // asks for the width it had before it was flexed, whatever its ratio then gives.
                 // So does an item with a height of its own: its ratio gives the width from that
@@ -962,8 +970,7 @@ bool FlexAlgorithm::stretches(FlexItem const& item) const
 
 bool FlexAlgorithm::keeps_ratio_layout_when_stretched(FlexItem const& item) const
 {
-    std::optional<float> ratio = tree_.style(item.node).aspect_ratio;
-    return axes_.row && ratio && *ratio > 0.0f && (!axes_.cross(percent_basis_) || wrap_);
+    return axes_.row && item.ratio > 0.0f && (!axes_.cross(percent_basis_) || wrap_);
 }
 
 void FlexAlgorithm::place_items(Size<float> size)

@@ -569,7 +569,7 @@ std::vector<LayoutCase> surveyed_cases()
     static std::uint64_t const widened_seeds[] = {600052, 600076, 600481, 600495, 600637, 600694, 600769, 600890,
                                                   600933, 601189, 601284, 601371, 601842, 601844, 601963, 601994,
                                                   602076, 602366, 602927, 602962, 701153, 701185, 701914, 702200,
-                                                  702444, 702518, 702597, 702942};
+                                                  702444, 702518, 702597, 702942, 1100017, 1100100, 1100283, 1100336};
     std::vector<LayoutCase> cases;
     for (std::uint64_t seed : generated_seeds) {
         cases.push_back(generated_case(seed));
