@@ -22,13 +22,13 @@
 #include "workspace/shell/feedback/actions.h"
 #include "workspace/transfers/actions.h"
 #include "workspace/transfers/export/export.h"
-#include "workspace/vael/chats.h"
+#include "workspace/vael/commands/chats.h"
 #include "workspace/vael/computer/files.h"
 #include "workspace/vael/apps/use_computer.h"
 #include "workspace/vael/notes/notes.h"
-#include "workspace/vael/outline_generation.h"
+#include "workspace/vael/commands/outline_generation.h"
 #include "workspace/writing_record/actions.h"
-#include "workspace/vael/menu.h"
+#include "workspace/vael/figure/menu.h"
 #include "workspace/writing_view/find_bar.h"
 
 namespace workspace {

@@ -5,7 +5,7 @@
 
 #include "vorn/app/app.h"
 #include "runtime/instant.h"
-#include "workspace/vael/refresh.h"
+#include "workspace/vael/turn/refresh.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::parts {

@@ -23,7 +23,7 @@
 #include "workspace/outline/settings_popover.h"
 #include "workspace/writing_settings/writing_settings.h"
 #include "workspace/vael/actions/refused.h"
-#include "workspace/vael/outline_generation.h"
+#include "workspace/vael/commands/outline_generation.h"
 #include "workspace/vael/tests/companion_fixture.h"
 #include "workspace/tests/live_fixture.h"
 #include "workspace/vael/tests/vael_view.h"

@@ -11,7 +11,7 @@
 #include "workspace/vael/actions/executors.h"
 #include "workspace/vael/actions/refused.h"
 #include "workspace/vael/actions/tool_checks.h"
-#include "workspace/vael/appearance.h"
+#include "workspace/vael/commands/appearance.h"
 #include "workspace/vael/page/writing.h"
 #include "workspace/vael/vael.h"
 #include "workspace/workspace.h"

@@ -15,7 +15,7 @@
 #include "workspace/vael/apps/screenshot.h"
 #include "workspace/vael/apps/uses_apps.h"
 #include "workspace/vael/computer/background_row.h"
-#include "workspace/vael/deletion.h"
+#include "workspace/vael/commands/deletion.h"
 #include "workspace/vael/globals.h"
 #include "workspace/workspace.h"
 

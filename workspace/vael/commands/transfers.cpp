@@ -15,9 +15,9 @@
 #include "workspace/menus/transfers_lock.h"
 #include "workspace/navigation/history.h"
 #include "workspace/vael/actions/returning.h"
-#include "workspace/vael/app.h"
-#include "workspace/vael/deletion.h"
-#include "workspace/vael/transfers.h"
+#include "workspace/vael/commands/app.h"
+#include "workspace/vael/commands/deletion.h"
+#include "workspace/vael/commands/transfers.h"
 #include "workspace/workspace.h"
 
 namespace workspace::vael::transfers {

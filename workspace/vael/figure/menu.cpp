@@ -1,9 +1,9 @@
-#include "workspace/vael/menu.h"
+#include "workspace/vael/figure/menu.h"
 
 #include "ui/context_menu.h"
 #include "vorn/input/action_registry.h"
 #include "workspace/menus/menus.h"
-#include "workspace/vael/afloat.h"
+#include "workspace/vael/afloat/afloat.h"
 #include "workspace/settings/nav/actions.h"
 #include "workspace/vael/vael.h"
 #include "workspace/workspace.h"

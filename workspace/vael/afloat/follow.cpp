@@ -3,7 +3,7 @@
 
 #include "util/log.h"
 #include "vorn/window/window.h"
-#include "workspace/vael/afloat.h"
+#include "workspace/vael/afloat/afloat.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {

@@ -1,4 +1,4 @@
-#include "workspace/vael/offer.h"
+#include "workspace/vael/offer/offer.h"
 
 namespace workspace::vael::offer {
 

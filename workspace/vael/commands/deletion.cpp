@@ -1,4 +1,4 @@
-#include "workspace/vael/deletion.h"
+#include "workspace/vael/commands/deletion.h"
 
 #include <algorithm>
 
@@ -10,7 +10,7 @@
 #include "workspace/library/library.h"
 #include "workspace/navigation/history.h"
 #include "workspace/vael/actions/returning.h"
-#include "workspace/vael/app.h"
+#include "workspace/vael/commands/app.h"
 #include "workspace/vael/vael.h"
 #include "workspace/workspace.h"
 

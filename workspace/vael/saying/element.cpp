@@ -8,7 +8,7 @@
 #include "vorn/elements/styled_text.h"
 #include "vorn/elements/text.h"
 #include "vorn/window/window.h"
-#include "workspace/vael/saying.h"
+#include "workspace/vael/saying/saying.h"
 
 namespace workspace::vael::saying {
 

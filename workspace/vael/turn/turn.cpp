@@ -1,4 +1,4 @@
-#include "workspace/vael/turn.h"
+#include "workspace/vael/turn/turn.h"
 
 #include <algorithm>
 #include <variant>

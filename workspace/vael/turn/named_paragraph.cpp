@@ -1,4 +1,4 @@
-#include "workspace/vael/named_paragraph.h"
+#include "workspace/vael/turn/named_paragraph.h"
 
 #include <algorithm>
 #include <array>

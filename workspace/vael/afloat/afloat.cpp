@@ -2,7 +2,7 @@
 // the observer that decided it), which looks again whether the writer is still away; its record
 // is kept only when no other opening overtook it.
 
-#include "workspace/vael/afloat.h"
+#include "workspace/vael/afloat/afloat.h"
 #include "workspace/vael/state.h"
 
 #include <algorithm>

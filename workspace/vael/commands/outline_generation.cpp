@@ -1,4 +1,4 @@
-#include "workspace/vael/outline_generation.h"
+#include "workspace/vael/commands/outline_generation.h"
 
 #include <algorithm>
 #include <chrono>
@@ -12,8 +12,8 @@
 #include "workspace/outline/outline.h"
 #include "workspace/read_ahead.h"
 #include "workspace/vael/actions/executors.h"
-#include "workspace/vael/deletion.h"
-#include "workspace/vael/start_in.h"
+#include "workspace/vael/commands/deletion.h"
+#include "workspace/vael/host/start_in.h"
 #include "workspace/workspace.h"
 #include "workspace/writing_view/writing_view.h"
 

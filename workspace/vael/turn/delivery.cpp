@@ -1,4 +1,4 @@
-#include "workspace/vael/delivery.h"
+#include "workspace/vael/turn/delivery.h"
 
 #include "api/json/record.h"
 #include "util/log.h"

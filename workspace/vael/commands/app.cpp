@@ -1,11 +1,11 @@
-#include "workspace/vael/app.h"
+#include "workspace/vael/commands/app.h"
 
 #include "util/log.h"
 #include "vorn/window/window.h"
 #include "workspace/navigation/history.h"
 #include "workspace/settings/section.h"
 #include "workspace/vael/actions/returning.h"
-#include "workspace/vael/deletion.h"
+#include "workspace/vael/commands/deletion.h"
 #include "workspace/workspace.h"
 
 namespace workspace::vael::app {

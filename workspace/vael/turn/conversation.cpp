@@ -1,11 +1,11 @@
-#include "workspace/vael/conversation.h"
+#include "workspace/vael/turn/conversation.h"
 
 #include <fmt/format.h>
 
 #include "api/vael/replies.h"
 #include "api/vael/run.h"
 #include "util/log.h"
-#include "workspace/vael/start_in.h"
+#include "workspace/vael/host/start_in.h"
 
 namespace workspace::vael {
 

@@ -6,8 +6,8 @@
 #include "util/log.h"
 #include "vorn/platform/platform.h"
 #include "vorn/window/window.h"
-#include "workspace/vael/afloat.h"
-#include "workspace/vael/menu.h"
+#include "workspace/vael/afloat/afloat.h"
+#include "workspace/vael/figure/menu.h"
 #include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
 

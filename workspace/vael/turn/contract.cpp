@@ -1,4 +1,4 @@
-#include "workspace/vael/contract.h"
+#include "workspace/vael/turn/contract.h"
 
 #include <utility>
 #include <variant>

@@ -1,4 +1,4 @@
-#include "workspace/vael/appearance.h"
+#include "workspace/vael/commands/appearance.h"
 
 #include <algorithm>
 #include <variant>
@@ -6,7 +6,7 @@
 #include "util/log.h"
 #include "workspace/navigation/history.h"
 #include "workspace/vael/actions/returning.h"
-#include "workspace/vael/app.h"
+#include "workspace/vael/commands/app.h"
 #include "workspace/workspace.h"
 #include "workspace/writing_view/writing_view.h"
 

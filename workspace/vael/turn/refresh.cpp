@@ -1,4 +1,4 @@
-#include "workspace/vael/refresh.h"
+#include "workspace/vael/turn/refresh.h"
 
 namespace workspace::vael::refresh {
 

@@ -1,4 +1,4 @@
-#include "workspace/vael/carry.h"
+#include "workspace/vael/figure/carry.h"
 #include "workspace/vael/state.h"
 
 #include <algorithm>

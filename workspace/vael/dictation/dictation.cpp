@@ -1,4 +1,4 @@
-#include "workspace/vael/dictation.h"
+#include "workspace/vael/dictation/dictation.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include "util/log.h"
 #include "util/overloaded.h"
 #include "util/utf8.h"
-#include "workspace/vael/delivery.h"
+#include "workspace/vael/turn/delivery.h"
 #include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
 #include "workspace/writing_view/writing_view.h"

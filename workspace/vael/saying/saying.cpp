@@ -1,4 +1,4 @@
-#include "workspace/vael/saying.h"
+#include "workspace/vael/saying/saying.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "workspace/vael/chats.h"
+#include "workspace/vael/commands/chats.h"
 
 #include "api/vael/command.h"
 #include "util/log.h"
@@ -8,8 +8,8 @@
 #include "workspace/navigation/history.h"
 #include "workspace/side_panel/side_panel.h"
 #include "workspace/vael/actions/executors.h"
-#include "workspace/vael/app.h"
-#include "workspace/vael/start_in.h"
+#include "workspace/vael/commands/app.h"
+#include "workspace/vael/host/start_in.h"
 #include "workspace/workspace.h"
 
 namespace workspace::vael::chats {

@@ -1,10 +1,10 @@
-#include "workspace/vael/opening.h"
+#include "workspace/vael/commands/opening.h"
 
 #include "util/log.h"
 #include "workspace/navigation/history.h"
 #include "workspace/vael/actions/returning.h"
-#include "workspace/vael/app.h"
-#include "workspace/vael/deletion.h"
+#include "workspace/vael/commands/app.h"
+#include "workspace/vael/commands/deletion.h"
 #include "workspace/vael/vael.h"
 #include "workspace/workspace.h"
 

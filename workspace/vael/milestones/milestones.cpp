@@ -1,4 +1,4 @@
-#include "workspace/vael/milestones.h"
+#include "workspace/vael/milestones/milestones.h"
 
 #include <fmt/format.h>
 
