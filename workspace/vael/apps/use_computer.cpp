@@ -229,9 +229,9 @@ actions::Carried result_of(tools::Tool const& tool, std::vector<Subject> const& 
     return result;
 }
 
-void install(vorn::App& app)
+void install(actions::Executors& rows)
 {
-    computer::executor_rows(app).install(api::vael::command::Kind::use_computer, std::make_shared<UseComputerRow>());
+    rows.install(api::vael::command::Kind::use_computer, std::make_shared<UseComputerRow>());
 }
 
 }  // namespace workspace::vael::apps

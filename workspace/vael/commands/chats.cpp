@@ -192,12 +192,8 @@ vorn::Task<std::expected<void, Refusal>> open_beside_page(vorn::WeakEntity<Works
     co_return std::expected<void, Refusal>{};
 }
 
-void install(vorn::App& app)
+void install(actions::Executors& rows)
 {
-    if (!app.has_global<actions::Executors>()) {
-        app.set_global(actions::Executors{});
-    }
-    auto& rows = app.global_mut<actions::Executors>();
     rows.install(api::vael::command::Kind::create_chat, std::make_shared<CreateChat>());
     rows.install(api::vael::command::Kind::research_chat, std::make_shared<ResearchChat>());
 }

@@ -18,6 +18,10 @@ class Workspace;
 // opens one and sends it the writer's request, and the answer row's "Continue in chat" opens the
 // session the service made of the turn. Each goes to the project first when the writer is
 // elsewhere, and waits for its page.
+namespace workspace::vael::actions {
+class Executors;
+}  // namespace workspace::vael::actions
+
 namespace workspace::vael::chats {
 
 inline constexpr std::string_view log_target = "workspace::vael::chats";
@@ -39,6 +43,6 @@ vorn::Task<std::expected<void, Refusal>> open_beside_page(vorn::WeakEntity<Works
                                                           std::optional<api::chat_sessions::ChatSessionWithMessages> opened);
 
 // Installs the executors of "create_chat" and "research_chat" in the companion's rows.
-void install(vorn::App& app);
+void install(actions::Executors& rows);
 
 }  // namespace workspace::vael::chats

@@ -271,12 +271,9 @@ public:
 
 }  // namespace
 
-void install(vorn::App& app)
+void install(actions::Executors& rows)
 {
-    if (!app.has_global<actions::Executors>()) {
-        app.set_global(actions::Executors{});
-    }
-    app.global_mut<actions::Executors>().install(api::vael::command::Kind::generate_outline, std::make_shared<OutlineGeneration>());
+    rows.install(api::vael::command::Kind::generate_outline, std::make_shared<OutlineGeneration>());
 }
 
 }  // namespace workspace::vael::outline_generation
