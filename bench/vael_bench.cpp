@@ -8,8 +8,8 @@
 #include "realtime/vael/incoming.h"
 #include "realtime/vael/route.h"
 #include "workspace/vael/actions/tool_checks.h"
-#include "workspace/vael/delivery.h"
-#include "workspace/vael/turn.h"
+#include "workspace/vael/turn/delivery.h"
+#include "workspace/vael/turn/turn.h"
 
 // Building and writing the request context of the window on the seeded 100,000-word draft (headings,
 // lists, quotes, marks, emoji) with the caret in the middle: its whole text, cut to 60,000

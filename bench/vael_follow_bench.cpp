@@ -6,7 +6,7 @@
 #include "bench/long_page.h"
 #include "workspace/vael/follow/page.h"
 #include "workspace/vael/follow/watcher.h"
-#include "workspace/vael/milestones.h"
+#include "workspace/vael/milestones/milestones.h"
 
 // Reading along on the 100,000-word page with 200 comments in its margin. A typed character makes
 // the companion walk the page's blocks afresh and look for every comment's passage (so that one

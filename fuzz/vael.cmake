@@ -5,7 +5,7 @@ orlith_fuzzer(fuzz_vael_context
 # A run's deliveries through the followed turn: actions unique and in step order, each handed out
 # once, the streamed answer bounded and whole characters.
 orlith_fuzzer(fuzz_vael_turn
-  SOURCES vael_turn_fuzz.cpp ${CMAKE_SOURCE_DIR}/workspace/vael/turn.cpp
+  SOURCES vael_turn_fuzz.cpp ${CMAKE_SOURCE_DIR}/workspace/vael/turn/turn.cpp
   DEPENDS api util)
 target_include_directories(fuzz_vael_turn PRIVATE ${CMAKE_SOURCE_DIR})
 # The companion's computer-use policy over any tool and arguments: what passes is an object,
@@ -24,7 +24,7 @@ orlith_fuzzer(fuzz_vael_places SOURCES vael_places_fuzz.cpp DEPENDS api util LIN
 # UTF-16 boundaries; never a crash.
 find_package(ICU REQUIRED COMPONENTS uc)
 orlith_fuzzer(fuzz_vael_reading
-  SOURCES vael_reading_fuzz.cpp ${CMAKE_SOURCE_DIR}/workspace/vael/follow/page.cpp ${CMAKE_SOURCE_DIR}/workspace/vael/milestones.cpp
+  SOURCES vael_reading_fuzz.cpp ${CMAKE_SOURCE_DIR}/workspace/vael/follow/page.cpp ${CMAKE_SOURCE_DIR}/workspace/vael/milestones/milestones.cpp
   DEPENDS api document util ICU::uc)
 target_include_directories(fuzz_vael_reading PRIVATE ${CMAKE_SOURCE_DIR})
 # Where the margin's marks stand for any comments and lines: inside the frame, beside the column,

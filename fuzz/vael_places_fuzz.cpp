@@ -12,9 +12,9 @@
 
 #include "api/vael/command.h"
 #include "util/utf8.h"
-#include "workspace/vael/app.h"
-#include "workspace/vael/deletion.h"
-#include "workspace/vael/opening.h"
+#include "workspace/vael/commands/app.h"
+#include "workspace/vael/commands/deletion.h"
+#include "workspace/vael/commands/opening.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "util/utf8.h"
 #include "workspace/vael/follow/page.h"
-#include "workspace/vael/milestones.h"
+#include "workspace/vael/milestones/milestones.h"
 
 // Any block texts and any quote: every occurrence is inside its block, the ranges come in order
 // without overlap, and each one starts and ends on a character of the text.

@@ -8,7 +8,7 @@
 #include "api/json/record.h"
 #include "api/vael/run.h"
 #include "util/utf8.h"
-#include "workspace/vael/turn.h"
+#include "workspace/vael/turn/turn.h"
 
 // Deliveries of a companion run as the service sends them, one per line: a byte that picks the
 // run's state, then a JSON array of events. Whatever reads goes through the turn as the follower

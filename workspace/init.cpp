@@ -22,13 +22,8 @@
 #include "workspace/shell/feedback/actions.h"
 #include "workspace/transfers/actions.h"
 #include "workspace/transfers/export/export.h"
-#include "workspace/vael/chats.h"
-#include "workspace/vael/computer/files.h"
-#include "workspace/vael/apps/use_computer.h"
-#include "workspace/vael/notes/notes.h"
-#include "workspace/vael/outline_generation.h"
 #include "workspace/writing_record/actions.h"
-#include "workspace/vael/menu.h"
+#include "workspace/vael/figure/menu.h"
 #include "workspace/writing_view/find_bar.h"
 
 namespace workspace {
@@ -57,11 +52,6 @@ void register_actions()
 
 void init(vorn::App& app)
 {
-    vael::outline_generation::install(app);
-    vael::chats::install(app);
-    vael::computer::install(app);
-    vael::apps::install(app);
-    vael::notes::install(app);
     // In the order the workspace's keys are documented: a later registration wins where two bind
     // the same keys.
     app.bind_keys({

@@ -432,7 +432,7 @@ public:
     vorn::Entity<settings::Settings> settings_view(std::uint8_t section, vorn::Window& window, vorn::Context<Workspace>& cx);
     // Shows a section in the settings view (the place already names it).
     void show_settings(std::uint8_t section, vorn::Window& window, vorn::Context<Workspace>& cx);
-    // The companion's menu beside its figure, in the workspace's slot (vael/menu.cpp).
+    // The companion's menu beside its figure, in the workspace's slot (vael/figure/menu.cpp).
     void open_vael_menu(vorn::Bounds<vorn::Pixels> figure, vael::menu::Flags flags, vorn::Window& window, vorn::Context<Workspace>& cx);
     // The companion's section of the settings, from the companion dock's menu.
     void open_vael_memories(vorn::Window& window, vorn::Context<Workspace>& cx);
@@ -444,7 +444,7 @@ public:
     // the action out itself.
     void refresh_after_vael(api::vael::run::Receipt const& receipt, bool service_side, vorn::Context<Workspace>& cx);
 
-    // ---- what the companion sees of this window (vael/context.cpp) ----
+    // ---- what the companion sees of this window (vael/host/context.cpp) ----
     // The open page as the companion sees it: the page of the place, loaded in the page view.
     struct VaelPage {
         vorn::Entity<writing_view::WritingView> view;
@@ -483,7 +483,26 @@ public:
     // ---- the companion's actions (vael/actions/dispatch.cpp) ----
     vorn::Task<std::expected<api::vael::run::ActionResult, VaelRefusal>> carry_out_vael(
         api::vael::run::Action const& action, vorn::Window& window, vorn::Context<Workspace>& cx);
-    // Navigation for the companion (vael/app.cpp, vael/opening.cpp): straight there, or first
+    // The kinds the features outside the companion carry out, each through the row it installed
+    // in this workspace's table: the outline's generation, the writer's files and notes, the chats
+    // beside the page, computer use once its call passed the tool checks.
+    vorn::Task<std::expected<api::vael::run::ActionResult, VaelRefusal>> vael_generate_outline(
+        api::vael::run::Action const& action, vorn::Window& window, vorn::Context<Workspace>& cx);
+    vorn::Task<std::expected<api::vael::run::ActionResult, VaelRefusal>> vael_find_files(
+        api::vael::run::Action const& action, vorn::Window& window, vorn::Context<Workspace>& cx);
+    vorn::Task<std::expected<api::vael::run::ActionResult, VaelRefusal>> vael_read_file(
+        api::vael::run::Action const& action, vorn::Window& window, vorn::Context<Workspace>& cx);
+    vorn::Task<std::expected<api::vael::run::ActionResult, VaelRefusal>> vael_find_notes(
+        api::vael::run::Action const& action, vorn::Window& window, vorn::Context<Workspace>& cx);
+    vorn::Task<std::expected<api::vael::run::ActionResult, VaelRefusal>> vael_read_note(
+        api::vael::run::Action const& action, vorn::Window& window, vorn::Context<Workspace>& cx);
+    vorn::Task<std::expected<api::vael::run::ActionResult, VaelRefusal>> vael_create_chat(
+        api::vael::run::Action const& action, vorn::Window& window, vorn::Context<Workspace>& cx);
+    vorn::Task<std::expected<api::vael::run::ActionResult, VaelRefusal>> vael_research_chat(
+        api::vael::run::Action const& action, vorn::Window& window, vorn::Context<Workspace>& cx);
+    vorn::Task<std::expected<api::vael::run::ActionResult, VaelRefusal>> vael_use_computer(
+        api::vael::run::Action const& action, vorn::Window& window, vorn::Context<Workspace>& cx);
+    // Navigation for the companion (vael/commands/app.cpp, vael/commands/opening.cpp): straight there, or first
     // showing the writer the control that leads there; `opener` finds that control on screen.
     vorn::Task<std::expected<api::vael::run::ActionResult, VaelRefusal>> vael_navigate(
         api::vael::command::Navigation const& navigation, vorn::Window& window, vorn::Context<Workspace>& cx);
@@ -493,12 +512,12 @@ public:
                                                 vorn::App const& app) const;
     // Has the companion, when there is one, point at the target with the sentence as its caption.
     void point_vael(std::string_view target, std::string_view sentence, vorn::Context<Workspace>& cx);
-    // Deletions the companion asks for, which only the writer's answer carries out (vael/deletion.cpp).
+    // Deletions the companion asks for, which only the writer's answer carries out (vael/commands/deletion.cpp).
     vorn::Task<std::expected<api::vael::run::ActionResult, VaelRefusal>> vael_delete_page(
         api::vael::command::PageDeletion const& asked, vorn::Window& window, vorn::Context<Workspace>& cx);
     vorn::Task<std::expected<api::vael::run::ActionResult, VaelRefusal>> vael_delete_project(
         api::vael::command::ProjectDeletion const& asked, vorn::Window& window, vorn::Context<Workspace>& cx);
-    // Exports and imports for the companion (vael/transfers.cpp): the export followed until the
+    // Exports and imports for the companion (vael/commands/transfers.cpp): the export followed until the
     // dialog offers its file, the import dialog opened for the writer to choose the files.
     vorn::Task<std::expected<api::vael::run::ActionResult, VaelRefusal>> vael_export(
         api::vael::run::Action const& action, api::vael::command::ExportDocument const& asked, vorn::Window& window,

@@ -141,14 +141,14 @@ public:
     // that announces a finished result; none.
     std::optional<std::string> said() const;
 
-    // ---- sending (sending.cpp) ----
+    // ---- sending (turn/sending.cpp) ----
     // Sends the message field's text, trimmed.
     void send(vorn::Window& window, vorn::Context<Vael>& cx);
     // Starts a turn for the text: shown at once, then sent once the conversation is sure. Nothing
     // while a message is still being sent.
     void submit(std::string text, bool spoken, vorn::Window& window, vorn::Context<Vael>& cx);
 
-    // ---- following the run (following.cpp) ----
+    // ---- following the run (turn/following.cpp) ----
     void follow(realtime::vael::VaelRun run, vorn::Window& window, vorn::Context<Vael>& cx);
     void apply_delivery(realtime::vael::VaelDelivery const& delivery, vorn::Window& window, vorn::Context<Vael>& cx);
     // Shows the page texts meant for the open page as its companion draft; clears it.
@@ -218,7 +218,7 @@ public:
     bool takes_escape(vorn::Window& window, vorn::App const& app) const;
     // Says `text` for `seconds`; a celebration shows the figure's Done look.
     void speak(util::SharedString text, std::chrono::seconds seconds, bool celebrates, vorn::Context<Vael>& cx);
-    // ---- voice messages (dictating.cpp) ----
+    // ---- voice messages (dictation/messages.cpp) ----
     // Starts a voice message: the microphone opens while the conversation is made sure of.
     // Nothing while one is under way; a failed one is replaced.
     void dictate(vorn::Window& window, vorn::Context<Vael>& cx);
@@ -232,7 +232,7 @@ public:
     // The dictation bar in the dock's frame; none while no voice message is under way.
     std::optional<vorn::AnyElement> render_dictation_controls(vorn::Window& window, vorn::Context<Vael>& cx);
 
-    // ---- the stuck offer (offering.cpp) ----
+    // ---- the stuck offer (offer/countdown.cpp) ----
     // Starts the quiet countdown afresh; when it ends, `offer` decides.
     void wait_to_offer(runtime::Duration delay, vorn::Window& window, vorn::Context<Vael>& cx);
     void offer(vorn::Window& window, vorn::Context<Vael>& cx);
@@ -326,7 +326,7 @@ public:
     void walk_on(vorn::Context<Vael>& cx);
     void end_walk(vorn::Context<Vael>& cx);
 
-    // ---- word milestones (milestones.cpp) ----
+    // ---- word milestones (milestones/counting.cpp) ----
     // Counts afresh from the followed page's words while reading along; else counts nothing.
     void start_counting(vorn::Context<Vael>& cx);
     // Schedules a count, at most one at a time and 2 s after the last.
@@ -358,7 +358,7 @@ public:
     // Keeps the writer's "Stay on top" choice and says what it means (stay_on_top.cpp).
     void stay_on_top(bool on, vorn::Context<Vael>& cx);
 
-    // ---- afloat over other applications (afloat*.cpp) ----
+    // ---- afloat over other applications (afloat/) ----
     // Floats when the writer left `window` (the main window), unless the choice, the place or the
     // figure's drawing forbid it; the window opens on a deferred step.
     void go_afloat(vorn::Window& window, vorn::Context<Vael>& cx);
@@ -375,7 +375,7 @@ public:
     // The companion going with its floating window still open.
     static void leave_screen(Vael& companion, vorn::App& app);
 
-    // ---- carrying the figure (carry.cpp) ----
+    // ---- carrying the figure (figure/carry.cpp) ----
     // The figure's hit area, made afresh in each frame of the figure's layer.
     static vorn::AnyElement render_pointer(vorn::WeakEntity<Vael> self, bool occlude);
     std::optional<vorn::AnyElement> render_carrying(bool carrying, vorn::Context<Vael>& cx);
@@ -387,7 +387,7 @@ public:
     // Starts or stops the wait after which a put-down figure goes home, by the look it shows.
     void rest_by_look(::presence::rig::Look look, vorn::Context<Vael>& cx);
 
-    // ---- the figure's aim and look (aim.cpp) ----
+    // ---- the figure's aim and look (figure/aim.cpp) ----
     ::presence::rig::Look look(vorn::App const& app) const;
     ::presence::rig::Look idle_look(vorn::App const& app) const;
     ::presence::rig::Look turn_look(vorn::App const& app) const;

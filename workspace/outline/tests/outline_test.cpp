@@ -23,7 +23,6 @@
 #include "workspace/outline/settings_popover.h"
 #include "workspace/writing_settings/writing_settings.h"
 #include "workspace/vael/actions/refused.h"
-#include "workspace/vael/outline_generation.h"
 #include "workspace/vael/tests/companion_fixture.h"
 #include "workspace/tests/live_fixture.h"
 #include "workspace/vael/tests/vael_view.h"
@@ -924,7 +923,6 @@ TEST_F(OutlineTest, EachRequestRefusedForAnEndedSessionEndsItOnce)
 
 TEST_F(OutlineTest, TheCompanionsGenerationContinuesAfterThePagesLastSceneAndNamesTheNewOnes)
 {
-    cx->update([](vorn::App& app) { vael::outline_generation::install(app); });
     act([](Outline& o, vorn::Window&, vorn::Context<Outline>&) {
         OutlineTestView::of(o).open_page = std::pair{std::string("page-salt-road-1"), std::uint64_t{500}};
         return 0;
@@ -976,7 +974,6 @@ TEST_F(CompanionOutlineTest, TheCompanionPointsAtGenerateScenesWhileAnEmptyOutli
         std::erase_if(standin::demo::library_of(*service).scenes, [](json const& scene) { return scene["project_id"] == "project-salt-road"; });
     }
     open_on_page();
-    cx->update([](vorn::App& app) { vael::outline_generation::install(app); });
     std::vector<std::string> pointed;
     auto watching = cx->update([&](vorn::App& app) {
         return app.observe(*companion, [&](vorn::Entity<vael::Vael> const& v, vorn::App& app) {

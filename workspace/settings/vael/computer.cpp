@@ -68,7 +68,7 @@ void VaelSettings::switch_computer_use(ComputerUseKind kind, bool on, vorn::Cont
             // pane closing waits for that.
             auto const ask = kind == ComputerUseKind::Apps ? workspace::vael::computer_use::Ask::UseApps
                                                            : workspace::vael::computer_use::Ask::ReadFiles;
-            background.spawn(workspace::vael::computer_use::ask_macos(local, ask, background)).detach();
+            background.spawn(workspace::vael::computer_use::ask_system(local, ask, background)).detach();
         }
     });
     cx.notify();

@@ -11,7 +11,7 @@
 #include "workspace/vael/actions/executors.h"
 #include "workspace/vael/actions/refused.h"
 #include "workspace/vael/actions/tool_checks.h"
-#include "workspace/vael/appearance.h"
+#include "workspace/vael/commands/appearance.h"
 #include "workspace/vael/page/writing.h"
 #include "workspace/vael/vael.h"
 #include "workspace/workspace.h"
@@ -26,14 +26,12 @@ namespace command = api::vael::command;
 
 vorn::Task<Carried> ready(Carried carried) { return vorn::Task<Carried>::ready(std::move(carried)); }
 
-// The row a feature outside the companion installed for the kind; refused until it did.
-vorn::Task<Carried> installed(api::vael::run::Action const& action, Workspace& workspace, vorn::Window& window,
-                              vorn::Context<Workspace>& cx)
+// The row a feature outside the companion installed for the kind; refused when none did.
+vorn::Task<Carried> installed(vael::actions::Executors const& rows, api::vael::run::Action const& action, Workspace& workspace,
+                              vorn::Window& window, vorn::Context<Workspace>& cx)
 {
-    if (auto const* rows = cx->try_global<vael::actions::Executors>()) {
-        if (auto* executor = rows->of(action.command.kind)) {
-            return executor->carry_out(action, workspace, window, cx);
-        }
+    if (auto* executor = rows.of(action.command.kind)) {
+        return executor->carry_out(action, workspace, window, cx);
     }
     return ready(std::unexpected(vael::actions::not_yet()));
 }
@@ -117,7 +115,7 @@ vorn::Task<vael::actions::Carried> Workspace::carry_out_vael(api::vael::run::Act
         if (!prepared) {
             return ready(std::unexpected(std::move(prepared.error())));
         }
-        return installed(action, *this, window, cx);
+        return vael_use_computer(action, window, cx);
     }
     case Kind::export_document:
         return vael_export(action, std::get<command::ExportDocument>(argument), window, cx);
@@ -128,18 +126,72 @@ vorn::Task<vael::actions::Carried> Workspace::carry_out_vael(api::vael::run::Act
     case Kind::import_note:
         return vael_import_note(std::get<command::ImportNote>(argument), window, cx);
     case Kind::generate_outline:
+        return vael_generate_outline(action, window, cx);
     case Kind::find_files:
+        return vael_find_files(action, window, cx);
     case Kind::read_file:
+        return vael_read_file(action, window, cx);
     case Kind::find_notes:
+        return vael_find_notes(action, window, cx);
     case Kind::read_note:
+        return vael_read_note(action, window, cx);
     case Kind::create_chat:
+        return vael_create_chat(action, window, cx);
     case Kind::research_chat:
-        // Carried out by the feature that owns them, once it installed its row.
-        return installed(action, *this, window, cx);
+        return vael_research_chat(action, window, cx);
     default:
         // Kinds 26 to 50: not in this version.
         return ready(std::unexpected(vael::actions::not_yet()));
     }
+}
+
+// The kinds the features outside the companion carry out, each through the row it installed.
+vorn::Task<vael::actions::Carried> Workspace::vael_generate_outline(api::vael::run::Action const& action, vorn::Window& window,
+                                                                    vorn::Context<Workspace>& cx)
+{
+    return dispatching::installed(companion_->rows, action, *this, window, cx);
+}
+
+vorn::Task<vael::actions::Carried> Workspace::vael_find_files(api::vael::run::Action const& action, vorn::Window& window,
+                                                              vorn::Context<Workspace>& cx)
+{
+    return dispatching::installed(companion_->rows, action, *this, window, cx);
+}
+
+vorn::Task<vael::actions::Carried> Workspace::vael_read_file(api::vael::run::Action const& action, vorn::Window& window,
+                                                             vorn::Context<Workspace>& cx)
+{
+    return dispatching::installed(companion_->rows, action, *this, window, cx);
+}
+
+vorn::Task<vael::actions::Carried> Workspace::vael_find_notes(api::vael::run::Action const& action, vorn::Window& window,
+                                                              vorn::Context<Workspace>& cx)
+{
+    return dispatching::installed(companion_->rows, action, *this, window, cx);
+}
+
+vorn::Task<vael::actions::Carried> Workspace::vael_read_note(api::vael::run::Action const& action, vorn::Window& window,
+                                                             vorn::Context<Workspace>& cx)
+{
+    return dispatching::installed(companion_->rows, action, *this, window, cx);
+}
+
+vorn::Task<vael::actions::Carried> Workspace::vael_create_chat(api::vael::run::Action const& action, vorn::Window& window,
+                                                               vorn::Context<Workspace>& cx)
+{
+    return dispatching::installed(companion_->rows, action, *this, window, cx);
+}
+
+vorn::Task<vael::actions::Carried> Workspace::vael_research_chat(api::vael::run::Action const& action, vorn::Window& window,
+                                                                 vorn::Context<Workspace>& cx)
+{
+    return dispatching::installed(companion_->rows, action, *this, window, cx);
+}
+
+vorn::Task<vael::actions::Carried> Workspace::vael_use_computer(api::vael::run::Action const& action, vorn::Window& window,
+                                                                vorn::Context<Workspace>& cx)
+{
+    return dispatching::installed(companion_->rows, action, *this, window, cx);
 }
 
 }  // namespace workspace

@@ -13,9 +13,10 @@ class Workspace;
 }  // namespace workspace
 
 // The rows of the companion's dispatcher that features outside the companion carry out: the chat
-// panel its chats, the outline its generation, the canvas and the transfers theirs. A feature
-// implements `Executor` and installs it for its kinds at start-up; a kind nobody installed is
-// refused at once as not in this version, so nothing is ever silently skipped.
+// panel its chats, the outline its generation, the writer's files and notes, computer use. A
+// feature implements `Executor` and installs it for its kinds; each workspace holds its own table,
+// made with it. A kind without a row is refused at once as not in this version, so nothing is ever
+// silently skipped.
 namespace workspace::vael::actions {
 
 class Executor {
@@ -27,7 +28,7 @@ public:
                                           vorn::Context<Workspace>& cx) = 0;
 };
 
-// An application global: one executor per command kind at most.
+// One executor per command kind at most.
 class Executors {
 public:
     void install(api::vael::command::Kind kind, std::shared_ptr<Executor> executor)
@@ -39,5 +40,8 @@ public:
 private:
     std::array<std::shared_ptr<Executor>, api::vael::command::kind_count> rows_;
 };
+
+// The table with every feature's rows installed.
+Executors every_row();
 
 }  // namespace workspace::vael::actions

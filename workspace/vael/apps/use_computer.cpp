@@ -15,7 +15,7 @@
 #include "workspace/vael/apps/screenshot.h"
 #include "workspace/vael/apps/uses_apps.h"
 #include "workspace/vael/computer/background_row.h"
-#include "workspace/vael/deletion.h"
+#include "workspace/vael/commands/deletion.h"
 #include "workspace/vael/globals.h"
 #include "workspace/workspace.h"
 
@@ -229,9 +229,9 @@ actions::Carried result_of(tools::Tool const& tool, std::vector<Subject> const& 
     return result;
 }
 
-void install(vorn::App& app)
+void install(actions::Executors& rows)
 {
-    computer::executor_rows(app).install(api::vael::command::Kind::use_computer, std::make_shared<UseComputerRow>());
+    rows.install(api::vael::command::Kind::use_computer, std::make_shared<UseComputerRow>());
 }
 
 }  // namespace workspace::vael::apps

@@ -13,6 +13,10 @@
 
 // The companion's "use_computer": a call of the driver's tools on the writer's other applications,
 // checked, looked up and sent through the driver service, its answer bounded for the receipt.
+namespace workspace::vael::actions {
+class Executors;
+}  // namespace workspace::vael::actions
+
 namespace workspace::vael::apps {
 
 // The longest text of a tool's answer the receipt carries.
@@ -26,6 +30,6 @@ std::string summary(actions::tools::Tool const& tool, std::vector<Subject> const
 [[nodiscard]] actions::Carried result_of(actions::tools::Tool const& tool, std::vector<Subject> const& reached, ::computer::apps::Said const& said);
 
 // Installs the dispatcher's row for "use_computer".
-void install(vorn::App& app);
+void install(actions::Executors& rows);
 
 }  // namespace workspace::vael::apps

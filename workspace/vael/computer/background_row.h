@@ -12,15 +12,6 @@
 
 namespace workspace::vael::computer {
 
-// The dispatcher's rows, made on first use.
-inline actions::Executors& executor_rows(vorn::App& app)
-{
-    if (!app.has_global<actions::Executors>()) {
-        app.set_global(actions::Executors{});
-    }
-    return app.global_mut<actions::Executors>();
-}
-
 // A row whose whole work is one blocking job, `job(local store, record)`, run on the background
 // executor; its result gets the request's context when the workspace is still there to give it.
 template <typename Record, typename Job>

@@ -140,9 +140,8 @@ Carried read_file(local::LocalStore const& local, api::vael::command::ReadFile c
     return result;
 }
 
-void install(vorn::App& app)
+void install(actions::Executors& rows)
 {
-    auto& rows = executor_rows(app);
     rows.install(api::vael::command::Kind::find_files,
                  background_row<api::vael::command::FindFiles>([](local::LocalStore const& local, api::vael::command::FindFiles const& asked) {
                      return find_files(local, asked, std::chrono::system_clock::now());

@@ -9,6 +9,10 @@
 
 // The companion's commands on the writer's files: finding documents and reading one a window at a
 // time. Each runs whole in a background job, since it blocks on the disk and the store.
+namespace workspace::vael::actions {
+class Executors;
+}  // namespace workspace::vael::actions
+
 namespace workspace::vael::computer {
 
 // Keeps whether the writer's folders opened; a failure is logged, never the command's.
@@ -19,6 +23,6 @@ void keep_folders_allowed(local::LocalStore const& local, bool allowed);
 [[nodiscard]] actions::Carried read_file(local::LocalStore const& local, api::vael::command::ReadFile const& asked);
 
 // Installs the rows of "find_files" and "read_file" in the companion's dispatcher.
-void install(vorn::App& app);
+void install(actions::Executors& rows);
 
 }  // namespace workspace::vael::computer

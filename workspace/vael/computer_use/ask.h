@@ -29,7 +29,7 @@ vorn::Task<void> ask_consent(local::LocalStore local, Ask ask, vorn::AsyncWindow
 // it has a record: for files, whether the Desktop, Documents and Downloads folders open and
 // whether the notes bridge lets Orlith read notes; for everything, the microphone. Using apps has
 // nothing of the system's to ask here. Never fails; what goes wrong is logged.
-vorn::Task<void> ask_macos(local::LocalStore local, Ask ask, vorn::BackgroundExecutor background);
+vorn::Task<void> ask_system(local::LocalStore local, Ask ask, vorn::BackgroundExecutor background);
 
 // Which of `ask` the switches turned on: none when neither is.
 std::optional<Ask> allowed_of(bool reads_files, bool uses_apps);

@@ -64,7 +64,7 @@ std::optional<Ask> allowed_of(bool reads_files, bool uses_apps)
     return std::nullopt;
 }
 
-vorn::Task<void> ask_macos(local::LocalStore local, Ask ask, vorn::BackgroundExecutor background)
+vorn::Task<void> ask_system(local::LocalStore local, Ask ask, vorn::BackgroundExecutor background)
 {
     if (ask != Ask::UseApps) {
         co_await local::in_background(background, [local] { ask_folders(local); });

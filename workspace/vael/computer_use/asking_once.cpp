@@ -37,7 +37,7 @@ vorn::Task<void> ask_once(local::LocalStore local, vorn::AsyncWindowContext cx)
         return vael::computer_use::allowed_of(vael::computer::reads_files(local), vael::apps::uses_apps(local));
     });
     if (allowed) {
-        co_await vael::computer_use::ask_macos(std::move(local), *allowed, background);
+        co_await vael::computer_use::ask_system(std::move(local), *allowed, background);
     }
 }
 

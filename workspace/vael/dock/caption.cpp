@@ -17,7 +17,7 @@
 #include "workspace/chat/markdown/view.h"
 #include "workspace/vael/dock/frames.h"
 #include "workspace/vael/dock/listener.h"
-#include "workspace/vael/saying.h"
+#include "workspace/vael/saying/saying.h"
 #include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
 

@@ -8,7 +8,7 @@
 
 #include "ui/icon_button.h"
 #include "vorn/elements/div.h"
-#include "workspace/vael/turn.h"
+#include "workspace/vael/turn/turn.h"
 
 namespace workspace::vael::dock {
 

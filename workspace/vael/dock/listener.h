@@ -6,7 +6,7 @@
 #include "ui/press.h"
 #include "util/log.h"
 #include "vorn/window/window.h"
-#include "workspace/vael/conversation.h"
+#include "workspace/vael/turn/conversation.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {

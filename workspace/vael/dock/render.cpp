@@ -17,7 +17,7 @@
 #include "workspace/vael/dock/frames.h"
 #include "workspace/vael/dock/listener.h"
 #include "workspace/vael/dock/placement.h"
-#include "workspace/vael/menu.h"
+#include "workspace/vael/figure/menu.h"
 #include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
 

@@ -9,7 +9,7 @@
 #include "vorn/base/runtime.h"
 #include "vorn/geometry/geometry.h"
 #include "workspace/vael/guidance/demonstration/demonstration.h"
-#include "workspace/vael/spotlight.h"
+#include "workspace/vael/figure/spotlight.h"
 
 // A walkthrough teaches a feature: in guide mode the companion points at the control the writer
 // uses next; in a demonstration it plays the feature itself while the writer's input is held back.

@@ -8,10 +8,10 @@
 #include "workspace/navigation/history.h"
 #include "workspace/navigation/place.h"
 #include "workspace/side_panel/beside.h"
-#include "workspace/vael/chats.h"
+#include "workspace/vael/commands/chats.h"
 #include "workspace/vael/guidance/glance.h"
 #include "workspace/vael/host/host.h"
-#include "workspace/vael/menu.h"
+#include "workspace/vael/figure/menu.h"
 #include "workspace/workspace.h"
 #include "workspace/writing_view/writing_view.h"
 

@@ -9,8 +9,8 @@
 #include "workspace/local/background.h"
 #include "workspace/transfers/import/scratch.h"
 #include "workspace/vael/actions/returning.h"
-#include "workspace/vael/deletion.h"
-#include "workspace/vael/opening.h"
+#include "workspace/vael/commands/deletion.h"
+#include "workspace/vael/commands/opening.h"
 #include "workspace/workspace.h"
 
 namespace workspace::vael::importing {

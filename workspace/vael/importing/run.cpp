@@ -10,7 +10,7 @@
 #include "workspace/local/background.h"
 #include "workspace/menus/transfers_lock.h"
 #include "workspace/vael/actions/returning.h"
-#include "workspace/vael/deletion.h"
+#include "workspace/vael/commands/deletion.h"
 #include "workspace/vael/importing/import.h"
 #include "workspace/vael/importing/made.h"
 #include "workspace/workspace.h"

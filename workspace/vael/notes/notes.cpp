@@ -150,10 +150,9 @@ std::expected<bridge::Body, std::unique_ptr<actions::Refused>> body(local::Local
     return expected_answer<bridge::Body>(local, bridge::ask(host, {"body", id}, patience(local)));
 }
 
-void install(vorn::App& app)
+void install(actions::Executors& rows)
 {
     using api::vael::command::Kind;
-    auto& rows = computer::executor_rows(app);
     rows.install(Kind::find_notes, computer::background_row<api::vael::command::FindNotes>(
                                        [](local::LocalStore const& local, api::vael::command::FindNotes const& asked) {
                                            return find_notes(local, asked, std::nullopt);

@@ -12,6 +12,10 @@
 
 // The companion's commands on the writer's notes: finding notes by words and reading one page by
 // page, through the notes bridge. Each runs whole in a background job.
+namespace workspace::vael::actions {
+class Executors;
+}  // namespace workspace::vael::actions
+
 namespace workspace::vael::notes {
 
 // Whether the notes application answered the last question asked of it. Blocks on the store.
@@ -31,6 +35,6 @@ std::string bounded(std::string_view text, std::size_t count);
 
 // Installs the rows of "find_notes" and "read_note". This desktop has no notes application that
 // answers questions, so they are asked of no host.
-void install(vorn::App& app);
+void install(actions::Executors& rows);
 
 }  // namespace workspace::vael::notes

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "workspace/vael/appearance.h"
+#include "workspace/vael/commands/appearance.h"
 
 namespace workspace::vael::appearance {
 namespace {

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "util/log_capture.h"
-#include "workspace/vael/contract.h"
+#include "workspace/vael/turn/contract.h"
 
 namespace workspace::vael::contract {
 namespace {

@@ -18,7 +18,7 @@
 #include "workspace/side_panel/resize.h"
 #include "workspace/vael/tests/dock_fixture.h"
 #include "workspace/vael/actions/refused.h"
-#include "workspace/vael/carry.h"
+#include "workspace/vael/figure/carry.h"
 #include "workspace/vael/dock/caption.h"
 #include "workspace/vael/dock/placement.h"
 #include "workspace/vael/vael.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "workspace/vael/milestones.h"
+#include "workspace/vael/milestones/milestones.h"
 
 namespace workspace::vael::milestones {
 namespace {

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "document/tests/builders.h"
-#include "workspace/vael/named_paragraph.h"
+#include "workspace/vael/turn/named_paragraph.h"
 
 namespace workspace::vael::named_paragraph {
 namespace {

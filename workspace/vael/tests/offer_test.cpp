@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "workspace/vael/offer.h"
+#include "workspace/vael/offer/offer.h"
 
 namespace workspace::vael::offer {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "workspace/vael/refresh.h"
+#include "workspace/vael/turn/refresh.h"
 
 namespace workspace::vael::refresh {
 namespace {

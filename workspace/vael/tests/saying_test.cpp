@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "workspace/vael/saying.h"
+#include "workspace/vael/saying/saying.h"
 
 namespace workspace::vael::saying {
 namespace {

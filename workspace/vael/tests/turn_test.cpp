@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "workspace/vael/turn.h"
+#include "workspace/vael/turn/turn.h"
 
 namespace workspace::vael::turn {
 namespace {

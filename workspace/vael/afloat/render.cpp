@@ -1,0 +1,98 @@
+// The companion's floating form: the figure at its perch with its caption, over a window that
+// lets the pointer through everywhere but where they block it.
+
+#include "theme/theme.h"
+#include "ui/motion/transition.h"
+#include "util/log.h"
+#include "vorn/elements/canvas.h"
+#include "vorn/elements/div.h"
+#include "vorn/window/window.h"
+#include "workspace/vael/afloat/afloat.h"
+#include "workspace/vael/state.h"
+#include "workspace/vael/vael.h"
+
+namespace workspace::vael {
+
+namespace {
+
+using ui::motion::Timing;
+namespace transition = ui::motion::transition;
+
+// The same motions as the docked form's, so that the caption and the figure look alike in both.
+constexpr Timing grown_timing{{0.16f, 1.0f, 0.3f, 1.0f}, std::chrono::milliseconds(260)};
+constexpr Timing shown_timing{{0.2f, 0.0f, 0.0f, 1.0f}, std::chrono::milliseconds(260)};
+constexpr float barely = 1.0f / 255.0f;
+
+// Hears every press in the window before the element under it does. It takes no part of the
+// window's input region: presses beside the figure and caption reach other applications.
+vorn::AnyElement press_listener(vorn::WeakEntity<Vael> self)
+{
+    return vorn::into_any_element(
+        vorn::canvas([](vorn::Bounds<vorn::Pixels>, vorn::Window&, vorn::App&) { return 0; },
+                     [self](vorn::Bounds<vorn::Pixels>, int, vorn::Window& window, vorn::App&) {
+                         vorn::WindowInput* input = window.input();
+                         if (input == nullptr) {
+                             return;
+                         }
+                         input->on_mouse_event<vorn::MouseDownEvent>(
+                             [self](vorn::MouseDownEvent const& event, vorn::DispatchPhase phase, vorn::Window& window, vorn::App& app) {
+                                 if (phase != vorn::DispatchPhase::Capture) {
+                                     return;
+                                 }
+                                 if (!self.update(app, [&](Vael& v, vorn::Context<Vael>& c) { v.pressed(event.position, window, c); })) {
+                                     util::log::debug(afloat::target, "Vael went as the writer pressed on the screen");
+                                 }
+                             });
+                     })
+            .absolute()
+            .inset(vorn::px(0)));
+}
+
+}  // namespace
+
+vorn::AnyElement Vael::render_afloat(vorn::Window& window, vorn::Context<Vael>& cx)
+{
+    auto const look_now = look(cx);
+    rest_by_look(look_now, cx);
+    float const growth = transition::toggled(vorn::ElementId("vael-follow-up-grown"), state_->follow_up_open, grown_timing, window, cx);
+    std::optional<vorn::AnyElement> caption = render_caption(nullptr, window, cx, growth);
+    float const shown = transition::toggled(vorn::ElementId("vael-presence-shown"), !state_->hidden, shown_timing, window, cx);
+    auto self = cx.weak_entity();
+    presence::PointerBuild pointer = [self, hidden = state_->hidden] {
+        return hidden ? vorn::into_any_element(vorn::div()) : render_pointer(self, true);
+    };
+    presence::Presence figure = presence::Presence([self](vorn::Window&, vorn::App& app) {
+                                    auto alive = self.upgrade();
+                                    if (!alive) {
+                                        return presence::Aim{};
+                                    }
+                                    Vael const& v = alive->read(app);
+                                    auto const spot = v.state_->carrying ? v.state_->carrying->position
+                                                      : v.state_->afloat ? v.state_->afloat->perch
+                                                                 : vorn::Point<vorn::Pixels>{};
+                                    return presence::Aim{std::nullopt, spot, false};
+                                })
+                                    .pointer(std::move(pointer))
+                                    .moved_flag(state_->window_moved)
+                                    .light(!theme::ActiveTheme::theme(cx).is_dark)
+                                    .held(state_->carrying.has_value())
+                                    .visible(!state_->hidden || shown >= barely)
+                                    .look(look_now)
+                                    .layer(0, shown);
+    if (caption) {
+        // The caption's controls take the pointer, so they are part of the window's input region.
+        figure = std::move(figure).caption(vorn::into_any_element(vorn::div().occlude().child(std::move(*caption))));
+    }
+    vorn::Div root = vorn::div()
+                         .id("vael")
+                         .absolute()
+                         .inset(vorn::px(0))
+                         .child(press_listener(self))
+                         .child(vorn::AnyElement::make(std::move(figure)));
+    if (auto carried = render_carrying(state_->carrying.has_value(), cx)) {
+        root = std::move(root).child(std::move(*carried));
+    }
+    return vorn::into_any_element(std::move(root));
+}
+
+}  // namespace workspace::vael

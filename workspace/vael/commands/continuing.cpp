@@ -1,0 +1,70 @@
+#include "api/json/record.h"
+#include "util/log.h"
+#include "api/chat_sessions.h"
+#include "workspace/vael/host/start_in.h"
+#include "workspace/vael/state.h"
+#include "workspace/vael/vael.h"
+
+// The answer row's "Continue in chat": the service makes a chat session of the turn, and the chat
+// beside the page opens it while the answer leaves the dock.
+namespace workspace::vael {
+
+void Vael::continue_in_chat(vorn::Window& window, vorn::Context<Vael>& cx)
+{
+    if (!state_->turn) {
+        return;
+    }
+    auto seen = state_->host->context(window, cx);
+    if (!seen) {
+        return;
+    }
+    // The chat opens beside the page in the main window: a floating companion brings it forward.
+    if (state_->afloat) {
+        afloat::bring_forward(window, cx);
+    }
+    auto task = cx.spawn_in(window, [run = state_->turn->id, connection = state_->connection, project = std::move(seen->project_id), host = state_->host](
+                                        vorn::WeakEntity<Vael> self, vorn::AsyncWindowContext cx) -> vorn::Task<void> {
+        auto call = start_in(cx.app(), cx.window(), connection, [run, project](api::Client const& client, std::string const& token) {
+            return client.continue_vael_in_chat(token, api::vael::RunId{run}, project.value_or(""));
+        });
+        bool opened = false;
+        if (!call) {
+            util::log::debug("workspace::vael", "the window closed before Vael could go on: {}", "window not found");
+        } else {
+            auto replied = co_await std::move(*call);
+            if (!replied) {
+                util::log::warn("workspace::vael::answer", "Vael's turn could not go on into Chat: {}", replied.error().message());
+            } else {
+                // A session record the client cannot read is opened by its id instead.
+                std::optional<api::chat_sessions::ChatSessionWithMessages> chat;
+                if (replied->chat) {
+                    if (auto read = api::json::read_text<api::chat_sessions::ChatSessionWithMessages>(replied->chat->text)) {
+                        chat = std::move(*read);
+                    }
+                }
+                auto opening = host->open_chat(cx, replied->project_id, replied->session_id, std::move(chat));
+                auto shown = co_await std::move(opening);
+                opened = shown.has_value();
+            }
+        }
+        auto const alive = cx.app().update([&](vorn::App& app) {
+            return self.update(app, [&](Vael& v, vorn::Context<Vael>& c) {
+                if (opened) {
+                    v.state_->continuing = Continuing{};
+                    v.state_->follow_up_open = false;
+                    v.dismiss(c);
+                } else {
+                    v.state_->continuing = Continuing{Continuing::State::Failed, run};
+                }
+                c.notify();
+            }).has_value();
+        });
+        if (!alive || !*alive) {
+            util::log::debug("workspace::vael::answer", "Vael went as its turn went on into Chat");
+        }
+    });
+    state_->continuing = Continuing{Continuing::State::Opening, {}, std::move(task)};
+    cx.notify();
+}
+
+}  // namespace workspace::vael

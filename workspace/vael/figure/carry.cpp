@@ -1,0 +1,244 @@
+#include "workspace/vael/figure/carry.h"
+#include "workspace/vael/state.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "ui/vael_target.h"
+#include "util/log.h"
+#include "vorn/elements/canvas.h"
+#include "vorn/elements/div.h"
+#include "vorn/window/window.h"
+#include "workspace/vael/vael.h"
+
+namespace workspace::vael {
+
+namespace carry {
+
+namespace {
+
+float distance(vorn::Point<vorn::Pixels> a, vorn::Point<vorn::Pixels> b)
+{
+    return std::hypot(a.x.value - b.x.value, a.y.value - b.y.value);
+}
+
+}  // namespace
+
+bool holds(PutDown const& put_down, std::string_view visit, std::optional<vorn::Point<vorn::Pixels>> resting)
+{
+    if (put_down.visit != visit) {
+        return false;
+    }
+    bool const moved_away = resting && put_down.home_then && distance(*resting, put_down.at) >= away &&
+                            distance(*resting, *put_down.home_then) >= away;
+    return !moved_away;
+}
+
+vorn::Point<vorn::Pixels> carried_to(vorn::Point<vorn::Pixels> mouse, vorn::Point<vorn::Pixels> grab, vorn::Size<vorn::Pixels> viewport)
+{
+    // The figure takes 5 px left of its anchor to 24 px right, 11 px above to 25 px below.
+    float const x_high = std::max(5.0f, viewport.width.value - 24.0f);
+    float const y_high = std::max(11.0f, viewport.height.value - 25.0f);
+    return {vorn::px(std::clamp(mouse.x.value + grab.x.value, 5.0f, x_high)),
+            vorn::px(std::clamp(mouse.y.value + grab.y.value, 11.0f, y_high))};
+}
+
+}  // namespace carry
+
+namespace {
+
+// From the hit area's origin to the figure's anchor.
+constexpr vorn::Point<vorn::Pixels> to_anchor{vorn::px(9), vorn::px(15)};
+
+std::optional<vorn::Bounds<vorn::Pixels>> only(std::string_view id, vorn::Window const& window, vorn::App const& app)
+{
+    auto const all = ui::vael_target::VaelTargets::all_on_screen(id, window, app);
+    if (all.size() != 1) {
+        return std::nullopt;
+    }
+    return all.front();
+}
+
+}  // namespace
+
+vorn::AnyElement Vael::render_pointer(vorn::WeakEntity<Vael> self, bool occlude)
+{
+    vorn::Div pointer = vorn::div()
+                            .id("vael-pointer")
+                            .w(vorn::px(37))
+                            .h(vorn::px(44))
+                            .cursor(vorn::CursorStyle::OpenHand)
+                            // The figure is a node of its own, so that a screen reader finds it.
+                            .role(vorn::A11yRole::Image)
+                            .aria_label(util::SharedString::from_static("Vael"))
+                            .on_mouse_down(vorn::MouseButton::right(),
+                                           [self](vorn::MouseDownEvent const&, vorn::Window& window, vorn::App& app) {
+                                               app.stop_propagation();
+                                               (void)self.update(app, [&](Vael& v, vorn::Context<Vael>& c) {
+                                                   v.open_menu(window, c);
+                                               });
+                                           })
+                            .on_mouse_down(vorn::MouseButton::left(),
+                                           [self](vorn::MouseDownEvent const& event, vorn::Window& window, vorn::App& app) {
+                                               bool const taken = self.update(app, [&](Vael& v, vorn::Context<Vael>& c) {
+                                                                          return v.start_carrying(event.position, window, c);
+                                                                      })
+                                                                      .value_or(true);
+                                               if (taken) {
+                                                   app.stop_propagation();
+                                               }
+                                           })
+                            .child(ui::vael_target::VaelTarget(presence::pointer_target, vorn::div().size_full()));
+    if (occlude) {
+        pointer = std::move(pointer).occlude();
+    }
+    return vorn::into_any_element(std::move(pointer));
+}
+
+bool Vael::start_carrying(vorn::Point<vorn::Pixels> mouse, vorn::Window& window, vorn::Context<Vael>& cx)
+{
+    // Docked, a figure sent to point at something stays on its errand. It sits on the control it
+    // points at, so the press is the writer's, meant for that control: it is left to go through.
+    if (state_->spotlight) {
+        return false;
+    }
+    auto const hit = only("vael.pointer", window, cx);
+    if (!hit) {
+        return true;
+    }
+    vorn::Point<vorn::Pixels> const anchor{hit->origin.x + to_anchor.x, hit->origin.y + to_anchor.y};
+    state_->carrying = carry::Carrying{anchor, {anchor.x - mouse.x, anchor.y - mouse.y}, anchor};
+    state_->carry.put_down.reset();
+    state_->carry.rest_timer.reset();
+    cx.notify();
+    return true;
+}
+
+std::optional<vorn::AnyElement> Vael::render_carrying(bool is_carrying, vorn::Context<Vael>& cx)
+{
+    if (!is_carrying) {
+        return std::nullopt;
+    }
+    auto self = cx.weak_entity();
+    return vorn::into_any_element(
+        vorn::canvas([](vorn::Bounds<vorn::Pixels>, vorn::Window&, vorn::App&) { return 0; },
+                     [self](vorn::Bounds<vorn::Pixels>, int, vorn::Window& window, vorn::App&) {
+                         vorn::WindowInput* input = window.input();
+                         if (input == nullptr) {
+                             return;
+                         }
+                         input->set_cursor_style(vorn::CursorStyle::ClosedHand, std::nullopt);
+                         input->on_mouse_event<vorn::MouseMoveEvent>(
+                             [self](vorn::MouseMoveEvent const& event, vorn::DispatchPhase phase, vorn::Window& window, vorn::App& app) {
+                                 if (phase != vorn::DispatchPhase::Bubble) {
+                                     return;
+                                 }
+                                 auto alive = self.update(app, [&](Vael& v, vorn::Context<Vael>& c) {
+                                     if (event.pressed_button != vorn::MouseButton::left()) {
+                                         v.put_down(window, c);
+                                         return;
+                                     }
+                                     if (v.state_->carrying) {
+                                         v.state_->carrying->position = carry::carried_to(event.position, v.state_->carrying->grab, window.viewport_size());
+                                         c.notify();
+                                     }
+                                 });
+                                 if (!alive) {
+                                     util::log::debug(carry::target, "Vael went while the writer carried it");
+                                 }
+                             });
+                         input->on_mouse_event<vorn::MouseUpEvent>(
+                             [self](vorn::MouseUpEvent const&, vorn::DispatchPhase phase, vorn::Window& window, vorn::App& app) {
+                                 if (phase != vorn::DispatchPhase::Capture) {
+                                     return;
+                                 }
+                                 auto alive = self.update(app, [&](Vael& v, vorn::Context<Vael>& c) { v.put_down(window, c); });
+                                 if (!alive) {
+                                     util::log::debug(carry::target, "Vael went while the writer carried it");
+                                 }
+                             });
+                     })
+            .absolute());
+}
+
+void Vael::put_down(vorn::Window&, vorn::Context<Vael>& cx)
+{
+    auto const held = std::exchange(state_->carrying, std::nullopt);
+    if (!held) {
+        return;
+    }
+    state_->carry.put_down = carry::PutDown{visit(), held->position, state_->home};
+    cx.notify();
+}
+
+std::string Vael::visit() const
+{
+    std::string first;
+    switch (shows()) {
+    case Shown::Saying:
+    case Shown::Talking:
+    case Shown::Nothing:
+        if (state_->turn) {
+            first = fmt::format("turn: {}", state_->turn->id);
+        }
+        break;
+    case Shown::PageBeingRead:
+        first = "reading";
+        break;
+    case Shown::Remembering:
+        first = "remembering";
+        break;
+    case Shown::RecapShown:
+        first = "recap";
+        break;
+    case Shown::Offer:
+        first = "stuck";
+        break;
+    case Shown::ReadingWalk:
+        // Each reaction of the walk is a visit of its own, so the figure moves on.
+        if (state_->walk && state_->walk->index < state_->walk->comments.size()) {
+            first = fmt::format("walk: {}", state_->walk->comments[state_->walk->index].id);
+        }
+        break;
+    case Shown::NoticeShown:
+        if (state_->following.notice) {
+            auto const* noticed = std::get_if<follow::Noticed>(&*state_->following.notice);
+            first = fmt::format("notice: {}", noticed ? std::string_view(noticed->notice.note)
+                                                      : std::get<follow::Failed>(*state_->following.notice).message.view());
+        }
+        break;
+    case Shown::Purr:
+        if (state_->following.struck) {
+            first = fmt::format("purr: {}", state_->following.struck->striking);
+        }
+        break;
+    }
+    return fmt::format("{} @ {}", first, state_->spotlight ? state_->spotlight->target : std::string());
+}
+
+void Vael::rest_by_look(::presence::rig::Look look, vorn::Context<Vael>& cx)
+{
+    bool const idle = look == ::presence::rig::Look::Idle || look == ::presence::rig::Look::AtCaret;
+    if (!idle || !state_->carry.put_down) {
+        state_->carry.rest_timer.reset();
+        return;
+    }
+    if (state_->carry.rest_timer) {
+        return;
+    }
+    state_->carry.rest_timer = cx.spawn([](vorn::WeakEntity<Vael> self, vorn::AsyncApp app) -> vorn::Task<void> {
+        co_await app.background_executor().timer(carry::rest);
+        auto alive = self.update(app, [](Vael& v, vorn::Context<Vael>& c) {
+            v.state_->carry.put_down.reset();
+            v.state_->carry.rest_timer.reset();
+            c.notify();
+        });
+        if (!alive) {
+            util::log::debug(carry::target, "Vael went before it went home");
+        }
+    });
+}
+
+}  // namespace workspace::vael
