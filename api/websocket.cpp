@@ -17,6 +17,7 @@
 #include <boost/beast/websocket/ssl.hpp>
 #include <fmt/format.h>
 
+#include "api/byte_stream.h"
 #include "api/io_context.h"
 
 // Each socket lives on a strand of the I/O runtime: its stream, its inbox and its outbox are only
@@ -132,10 +133,9 @@ struct WebSocket::Impl {
 
 namespace {
 
-template <typename Next>
-class Socket final : public WebSocket::Impl, public std::enable_shared_from_this<Socket<Next>> {
+class Socket final : public WebSocket::Impl, public std::enable_shared_from_this<Socket> {
 public:
-    Socket(Strand strand, Next next) : strand(std::move(strand)), ws(std::move(next)) {}
+    Socket(Strand strand, ByteStream next) : strand(std::move(strand)), ws(std::move(next)) {}
 
     Strand executor() { return strand; }
 
@@ -189,13 +189,13 @@ public:
     {
         asio::post(executor(), [self = this->shared_from_this()] {
             error_code ignored;
-            beast::get_lowest_layer(self->ws).socket().close(ignored);
+            self->ws.next_layer().tcp().socket().close(ignored);
         });
     }
 
     Strand strand;
     // Without the compression extension, which the service does not speak.
-    websocket::stream<Next, false> ws;
+    websocket::stream<ByteStream, false> ws;
 
 private:
     // Hands waiting messages to waiting receivers; once the inbox is empty after the socket ended,
@@ -401,14 +401,14 @@ std::optional<Target> target_of(Url const& url)
     return target;
 }
 
-template <typename Next>
-asio::awaitable<void> open(std::shared_ptr<CookieProvider> cookies, std::shared_ptr<Socket<Next>> socket,
+asio::awaitable<void> open(std::shared_ptr<CookieProvider> cookies, std::shared_ptr<Socket> socket,
                            std::shared_ptr<Opening> opening, Target target, Request request)
 {
     auto& ws = socket->ws;
+    auto& connection = ws.next_layer().tcp();
     opening->close_connection = [socket] {
         error_code ignored;
-        beast::get_lowest_layer(socket->ws).socket().close(ignored);
+        socket->ws.next_layer().tcp().socket().close(ignored);
     };
     // A step that ends after the opening was abandoned or timed out goes no further.
     auto abandoned = [&opening] { return opening->completer.aborted() || opening->timed_out; };
@@ -424,7 +424,7 @@ asio::awaitable<void> open(std::shared_ptr<CookieProvider> cookies, std::shared_
                                                                      resolve_error.message())});
         co_return;
     }
-    auto [connect_error, endpoint] = co_await beast::get_lowest_layer(ws).async_connect(endpoints, tuple_awaitable);
+    auto [connect_error, endpoint] = co_await connection.async_connect(endpoints, tuple_awaitable);
     if (abandoned()) {
         opening->fail(abandonment);
         co_return;
@@ -434,10 +434,10 @@ asio::awaitable<void> open(std::shared_ptr<CookieProvider> cookies, std::shared_
                        fmt::format("could not connect to {}: {}", target.host_header, connect_error.message())});
         co_return;
     }
-    beast::get_lowest_layer(ws).socket().set_option(tcp::no_delay(true));
+    connection.socket().set_option(tcp::no_delay(true));
 
-    if constexpr (!std::is_same_v<Next, beast::tcp_stream>) {
-        auto& tls = ws.next_layer();
+    if (auto* secure = ws.next_layer().tls()) {
+        auto& tls = *secure;
         error_code address_error;
         asio::ip::make_address(target.host, address_error);
         // Names go in the server name indication; addresses may not.
@@ -583,16 +583,11 @@ Call<WebSocketResult<WebSocket>> WebSocketClient::connect(Request request, Upgra
         });
     }
 
-    if (target->secure) {
-        // Asio's own TLS stream: Beast's wrapper declares its teardown twice, which clang cannot
-        // tell apart.
-        using Next = asio::ssl::stream<beast::tcp_stream>;
-        auto socket = std::make_shared<Socket<Next>>(strand, Next(beast::tcp_stream(strand), impl_->ssl));
-        asio::co_spawn(strand, open(impl_->cookies, std::move(socket), opening, std::move(*target), std::move(request)), asio::detached);
-    } else {
-        auto socket = std::make_shared<Socket<beast::tcp_stream>>(strand, beast::tcp_stream(strand));
-        asio::co_spawn(strand, open(impl_->cookies, std::move(socket), opening, std::move(*target), std::move(request)), asio::detached);
-    }
+    // Asio's own TLS stream: Beast's wrapper declares its teardown twice, which clang cannot tell
+    // apart.
+    auto socket = target->secure ? std::make_shared<Socket>(strand, ByteStream(ByteStream::Tls(beast::tcp_stream(strand), impl_->ssl)))
+                                 : std::make_shared<Socket>(strand, ByteStream(beast::tcp_stream(strand)));
+    asio::co_spawn(strand, open(impl_->cookies, std::move(socket), opening, std::move(*target), std::move(request)), asio::detached);
     return completer.call();
 }
 

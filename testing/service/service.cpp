@@ -16,12 +16,13 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/asio/write.hpp>
-#include <boost/beast/core.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http.hpp>
-#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket/rfc6455.hpp>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "api/byte_stream.h"
 #include "testing/service/areas.h"
 #include "testing/service/authority.h"
 #include "testing/service/websocket.h"
@@ -263,14 +264,14 @@ struct Service::Impl {
 
     asio::awaitable<void> serve_plain(tcp::socket socket)
     {
-        beast::tcp_stream stream(std::move(socket));
+        api::ByteStream stream{beast::tcp_stream(std::move(socket))};
         co_await serve(stream, false);
     }
 
     asio::awaitable<void> serve_tls(tcp::socket socket)
     {
-        beast::ssl_stream<beast::tcp_stream> stream(std::move(socket), server_tls);
-        auto [error] = co_await stream.async_handshake(asio::ssl::stream_base::server, asio::as_tuple(asio::use_awaitable));
+        api::ByteStream stream{api::ByteStream::Tls(std::move(socket), server_tls)};
+        auto [error] = co_await stream.tls()->async_handshake(asio::ssl::stream_base::server, asio::as_tuple(asio::use_awaitable));
         if (error) {
             co_return;
         }
@@ -346,8 +347,7 @@ struct Service::Impl {
     // Serves one connection's requests in turn. A connection is never closed for being idle:
     // clients keep connections to reuse, and a close racing a reuse would fail a request the
     // client will not send twice.
-    template <typename Stream>
-    asio::awaitable<void> serve(Stream& stream, bool tls)
+    asio::awaitable<void> serve(api::ByteStream& stream, bool tls)
     {
         beast::flat_buffer buffer;
         for (;;) {
@@ -396,12 +396,12 @@ struct Service::Impl {
                 co_await timer.async_wait(asio::as_tuple(asio::use_awaitable));
             }
             if (script->kind == Script::Kind::Drop) {
-                beast::get_lowest_layer(stream).socket().close();
+                stream.tcp().socket().close();
                 co_return;
             }
             if (script->kind == Script::Kind::RawBytes) {
                 co_await asio::async_write(stream, asio::buffer(script->raw), asio::as_tuple(asio::use_awaitable));
-                beast::get_lowest_layer(stream).socket().close();
+                stream.tcp().socket().close();
                 co_return;
             }
             http::response<http::string_body> response{static_cast<http::status>(script->reply.status), message.version()};

@@ -5,6 +5,11 @@
 #include <boost/asio/detached.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
+#include <boost/beast/core/buffers_to_string.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/websocket.hpp>
+
+#include "api/byte_stream.h"
 
 namespace standin {
 
@@ -12,76 +17,63 @@ namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace websocket = beast::websocket;
 
-template <typename Stream>
-asio::awaitable<std::unique_ptr<WebSocketPeer>> WebSocketPeer::accept(Stream&& stream,
+struct WebSocketPeer::Socket {
+    explicit Socket(api::ByteStream stream) : ws(std::move(stream)) {}
+    websocket::stream<api::ByteStream> ws;
+};
+
+WebSocketPeer::WebSocketPeer(std::unique_ptr<Socket> socket, RecordedRequest request)
+    : socket_(std::move(socket)), request_(std::move(request))
+{
+}
+
+asio::awaitable<std::unique_ptr<WebSocketPeer>> WebSocketPeer::accept(api::ByteStream stream,
                                                                       beast::http::request<beast::http::string_body> upgrade,
                                                                       RecordedRequest request, WebSocketEndpoint& endpoint)
 {
-    using Socket = websocket::stream<std::decay_t<Stream>>;
     auto socket = std::make_unique<Socket>(std::move(stream));
     if (auto protocol = endpoint.subprotocol(request)) {
-        socket->set_option(websocket::stream_base::decorator([protocol = *protocol](websocket::response_type& response) {
+        socket->ws.set_option(websocket::stream_base::decorator([protocol = *protocol](websocket::response_type& response) {
             response.set(beast::http::field::sec_websocket_protocol, protocol);
         }));
     }
-    auto [error] = co_await socket->async_accept(upgrade, asio::as_tuple(asio::use_awaitable));
+    auto [error] = co_await socket->ws.async_accept(upgrade, asio::as_tuple(asio::use_awaitable));
     if (error) {
         co_return nullptr;
     }
     co_return std::unique_ptr<WebSocketPeer>(new WebSocketPeer(std::move(socket), std::move(request)));
 }
 
-template asio::awaitable<std::unique_ptr<WebSocketPeer>> WebSocketPeer::accept<beast::tcp_stream>(
-    beast::tcp_stream&&, beast::http::request<beast::http::string_body>, RecordedRequest, WebSocketEndpoint&);
-template asio::awaitable<std::unique_ptr<WebSocketPeer>> WebSocketPeer::accept<beast::ssl_stream<beast::tcp_stream>>(
-    beast::ssl_stream<beast::tcp_stream>&&, beast::http::request<beast::http::string_body>, RecordedRequest,
-    WebSocketEndpoint&);
-
 asio::awaitable<std::optional<Message>> WebSocketPeer::read()
 {
-    co_return co_await std::visit(
-        [](auto& socket) -> asio::awaitable<std::optional<Message>> {
-            beast::flat_buffer buffer;
-            auto [error, size] = co_await socket->async_read(buffer, asio::as_tuple(asio::use_awaitable));
-            if (error) {
-                co_return std::nullopt;
-            }
-            co_return Message{!socket->got_text(), beast::buffers_to_string(buffer.data())};
-        },
-        socket_);
+    auto& ws = socket_->ws;
+    beast::flat_buffer buffer;
+    auto [error, size] = co_await ws.async_read(buffer, asio::as_tuple(asio::use_awaitable));
+    if (error) {
+        co_return std::nullopt;
+    }
+    co_return Message{!ws.got_text(), beast::buffers_to_string(buffer.data())};
 }
 
 asio::awaitable<bool> WebSocketPeer::send(Message message)
 {
-    co_return co_await std::visit(
-        [&message](auto& socket) -> asio::awaitable<bool> {
-            socket->binary(message.binary);
-            auto [error, size] = co_await socket->async_write(asio::buffer(message.data), asio::as_tuple(asio::use_awaitable));
-            co_return !error;
-        },
-        socket_);
+    auto& ws = socket_->ws;
+    ws.binary(message.binary);
+    auto [error, size] = co_await ws.async_write(asio::buffer(message.data), asio::as_tuple(asio::use_awaitable));
+    co_return !error;
 }
 
 asio::awaitable<bool> WebSocketPeer::ping(std::string payload)
 {
-    co_return co_await std::visit(
-        [&payload](auto& socket) -> asio::awaitable<bool> {
-            auto [error] = co_await socket->async_ping(websocket::ping_data(payload), asio::as_tuple(asio::use_awaitable));
-            co_return !error;
-        },
-        socket_);
+    auto [error] = co_await socket_->ws.async_ping(websocket::ping_data(payload), asio::as_tuple(asio::use_awaitable));
+    co_return !error;
 }
 
 asio::awaitable<void> WebSocketPeer::close(std::uint16_t code, std::string reason)
 {
-    co_await std::visit(
-        [&](auto& socket) -> asio::awaitable<void> {
-            websocket::close_reason why(static_cast<websocket::close_code>(code), reason);
-            co_await socket->async_close(why, asio::as_tuple(asio::use_awaitable));
-        },
-        socket_);
+    websocket::close_reason why(static_cast<websocket::close_code>(code), reason);
+    co_await socket_->ws.async_close(why, asio::as_tuple(asio::use_awaitable));
 }
-
 // The pinging beside an endpoint. It outlives the peer: the peer's end marks it dead, and the beat
 // never touches the peer after that.
 struct WebSocketPeer::Pulse {
@@ -100,17 +92,14 @@ asio::awaitable<void> beat(WebSocketPeer* peer, std::shared_ptr<WebSocketPeer::P
 
 void WebSocketPeer::require_pongs(std::chrono::milliseconds interval)
 {
-    std::visit(
-        [&](auto& socket) {
-            pulse_ = std::make_shared<Pulse>(socket->get_executor());
-            socket->control_callback([pulse = pulse_](websocket::frame_type kind, beast::string_view payload) {
-                if (kind == websocket::frame_type::pong && pulse->awaited == payload) {
-                    pulse->awaited.reset();
-                }
-            });
-            asio::co_spawn(socket->get_executor(), beat(this, pulse_, interval), asio::detached);
-        },
-        socket_);
+    auto& ws = socket_->ws;
+    pulse_ = std::make_shared<Pulse>(ws.get_executor());
+    ws.control_callback([pulse = pulse_](websocket::frame_type kind, beast::string_view payload) {
+        if (kind == websocket::frame_type::pong && pulse->awaited == payload) {
+            pulse->awaited.reset();
+        }
+    });
+    asio::co_spawn(ws.get_executor(), beat(this, pulse_, interval), asio::detached);
 }
 
 WebSocketPeer::~WebSocketPeer()
@@ -146,7 +135,7 @@ asio::awaitable<void> beat(WebSocketPeer* peer, std::shared_ptr<WebSocketPeer::P
 
 void WebSocketPeer::drop()
 {
-    std::visit([](auto& socket) { beast::get_lowest_layer(*socket).socket().close(); }, socket_);
+    socket_->ws.next_layer().tcp().socket().close();
 }
 
 }  // namespace standin

@@ -1,22 +1,24 @@
 #pragma once
 
 // The stand-in's WebSocket side, for areas that serve a socket (the collaboration room, the
-// realtime endpoint). This header brings in Boost.Beast; include it only from .cpp files.
+// realtime endpoint). This header brings in Boost.Asio and Beast's HTTP messages; include it only
+// from .cpp files.
 
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-#include <variant>
 
 #include <boost/asio/awaitable.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/http.hpp>
-#include <boost/beast/ssl.hpp>
-#include <boost/beast/websocket.hpp>
+#include <boost/beast/http/message.hpp>
+#include <boost/beast/http/string_body.hpp>
 
 #include "testing/service/service.h"
+
+namespace api {
+class ByteStream;
+}  // namespace api
 
 namespace standin {
 
@@ -40,12 +42,8 @@ public:
 // The server side of one open WebSocket, over plain TCP or TLS.
 class WebSocketPeer {
 public:
-    using Plain = boost::beast::websocket::stream<boost::beast::tcp_stream>;
-    using Secure = boost::beast::websocket::stream<boost::beast::ssl_stream<boost::beast::tcp_stream>>;
-
-    template <typename Stream>
     static boost::asio::awaitable<std::unique_ptr<WebSocketPeer>> accept(
-        Stream&& stream, boost::beast::http::request<boost::beast::http::string_body> upgrade, RecordedRequest request,
+        api::ByteStream stream, boost::beast::http::request<boost::beast::http::string_body> upgrade, RecordedRequest request,
         WebSocketEndpoint& endpoint);
 
     RecordedRequest const& request() const { return request_; }
@@ -66,13 +64,11 @@ public:
     struct Pulse;
 
 private:
+    struct Socket;
 
-    WebSocketPeer(std::variant<std::unique_ptr<Plain>, std::unique_ptr<Secure>> socket, RecordedRequest request)
-        : socket_(std::move(socket)), request_(std::move(request))
-    {
-    }
+    WebSocketPeer(std::unique_ptr<Socket> socket, RecordedRequest request);
 
-    std::variant<std::unique_ptr<Plain>, std::unique_ptr<Secure>> socket_;
+    std::unique_ptr<Socket> socket_;
     RecordedRequest request_;
     std::shared_ptr<Pulse> pulse_;
 };
