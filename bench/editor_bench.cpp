@@ -61,7 +61,7 @@ document::Document typed_into_middle(document::Document const& page)
     Node const root = page.root();
     std::size_t const middle = root->child_count() / 2;
     Node const paragraph = root->child(middle);
-    Node const typed = Node::element_node(paragraph->kind(), {Node::text_node(paragraph->child(0)->text() + "s")});
+    Node const typed = Node::element_node(paragraph->kind(), {Node::text_node(std::string(paragraph->child(0)->text()) + "s")});
     return document::Document(*Node::with_child(root, middle, typed));
 }
 

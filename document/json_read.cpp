@@ -196,6 +196,12 @@ struct StoredNode {
     bool typed = false;
     std::string_view type;
     std::optional<Reader::Place> attrs;
+    // The bytes of the attributes and of the marks as given.
+    std::string_view attrs_bytes;
+    std::string_view marks_bytes;
+    int marks_depth = 0;
+    // The set of marks taken from those read before, where the same bytes gave it.
+    std::optional<std::size_t> known_marks;
     bool has_content = false;
     std::size_t content_items = 0;
     Shape content_shape;
@@ -207,6 +213,8 @@ struct StoredNode {
     std::size_t marks_begin = 0;
     std::size_t mark_count = 0;
     std::optional<std::string_view> text;
+    // Whether the text is ASCII alone, as the reader saw it: its size is then its length.
+    bool text_ascii = false;
     Shape text_shape;
     // A page payload's own fault: its "type" or "content" given twice, said before anything else.
     Shape payload;
@@ -240,7 +248,7 @@ struct StoredContent {
 // nothing has failed: once something has, the rest is read for its faults alone.
 class PageReader {
 public:
-    explicit PageReader(std::string_view text) : reader_(text, options()) {}
+    explicit PageReader(std::string_view text) : text_(text), reader_(text, options()) {}
 
     Reader& reader() { return reader_; }
     bool failed() const { return reader_.failed(); }
@@ -461,6 +469,27 @@ private:
     }
     DocumentError here(Problem problem) const { return at(std::move(problem), path_); }
 
+    std::vector<Node> take_list()
+    {
+        if (spare_lists_.empty()) {
+            std::vector<Node> list;
+            // Room for a paragraph's runs of text without growing.
+            list.reserve(8);
+            return list;
+        }
+        std::vector<Node> list = std::move(spare_lists_.back());
+        spare_lists_.pop_back();
+        return list;
+    }
+
+    void give_list(std::vector<Node> list)
+    {
+        if (list.capacity() > 0) {
+            list.clear();
+            spare_lists_.push_back(std::move(list));
+        }
+    }
+
     // How many items the array at the cursor holds; the cursor stays.
     std::size_t count_items()
     {
@@ -477,16 +506,14 @@ private:
 
     [[nodiscard]] bool node_field(std::size_t index, std::size_t open_start, std::size_t open_end, StoredNode& out)
     {
-        bool was_null = false;
-        if (!null(was_null)) {
+        Type type{};
+        if (!reader_.peek(type)) {
             return false;
         }
-        if (was_null) {
+        if (type == Type::Null) {
             // The type may not be null; every other field counts as absent.
-            return true;
+            return reader_.skip();
         }
-        Type type{};
-        (void)reader_.peek(type);
         switch (index) {
         case 0:
             if (type != Type::String) {
@@ -496,7 +523,17 @@ private:
             return reader_.string(out.type);
         case 1:
             out.attrs = reader_.place();
-            return reader_.skip();
+            for (KnownKind const& known : known_kinds_) {
+                if (skip_known(known.attrs, known.depth)) {
+                    out.attrs_bytes = known.attrs;
+                    return true;
+                }
+            }
+            if (!reader_.skip()) {
+                return false;
+            }
+            out.attrs_bytes = read_since(out.attrs->at);
+            return true;
         case 2: {
             if (type != Type::Array) {
                 out.has_content = true;
@@ -506,8 +543,7 @@ private:
             out.has_content = true;
             StoredContent content;
             if (building_) {
-                // Room for a paragraph's runs of text without growing.
-                content.nodes.reserve(8);
+                content.nodes = take_list();
             }
             if (!this->content(open_start > 0 ? open_start - 1 : 0, open_end > 0 ? open_end - 1 : 0, content)) {
                 return false;
@@ -524,14 +560,34 @@ private:
                 keep_first(out.marks_shape, fixed("marks must be an array"));
                 return reader_.skip();
             }
-            return marks(out);
+            for (std::size_t i = 0; i < known_marks_.size(); ++i) {
+                if (skip_known(known_marks_[i].bytes, known_marks_[i].depth)) {
+                    out.known_marks = i;
+                    out.marks_begin = marks_.size();
+                    out.mark_count = known_marks_[i].set.size();
+                    return true;
+                }
+            }
+            {
+                std::size_t const begin = reader_.offset();
+                out.marks_depth = reader_.depth();
+                if (!marks(out)) {
+                    return false;
+                }
+                out.marks_bytes = read_since(begin);
+                return true;
+            }
         default:
             if (type != Type::String) {
                 keep_first(out.text_shape, fixed("text must be a string"));
                 return reader_.skip();
             }
             out.text.emplace();
-            return reader_.string(*out.text);
+            if (!reader_.string(*out.text)) {
+                return false;
+            }
+            out.text_ascii = reader_.ascii();
+            return true;
         }
     }
 
@@ -593,6 +649,7 @@ private:
             return true;
         }
         auto built = judge(stored, open_start, open_end);
+        give_list(std::move(stored.children));
         // A node's marks are read after those of the nodes around it and judged before them.
         marks_.resize(std::min(marks_.size(), stored.marks_begin));
         if (!built) {
@@ -612,10 +669,15 @@ private:
                                                                         std::size_t open_end)
     {
         MarkSet marks;
-        if (stored.has_marks) {
+        if (stored.known_marks) {
+            marks = known_marks_[*stored.known_marks].set;
+        } else if (stored.has_marks) {
             auto read = read_marks(std::span(marks_).subspan(stored.marks_begin, stored.mark_count));
             ORLITH_TRY(read);
             marks = std::move(*read);
+            if (known_marks_.size() < max_known) {
+                known_marks_.push_back({stored.marks_bytes, stored.marks_depth, marks});
+            }
         }
         if (stored.type == "text") {
             if (stored.attrs) {
@@ -632,9 +694,12 @@ private:
                 return std::nullopt;
             }
             // The whole text was checked as UTF-8 before it was read.
+            if (stored.text_ascii) {
+                return Node::checked_text_node(text, text.size(), std::move(marks));
+            }
             return Node::checked_text_node(text, std::move(marks));
         }
-        auto kind = read_kind(stored);
+        auto kind = kind_of(stored);
         ORLITH_TRY(kind);
         if (stored.text) {
             return std::unexpected(here(problem(Problem::Kind::TextOnElement, kind->name())));
@@ -650,14 +715,30 @@ private:
             if (!content_fits(*kind, stored.children, true)) {
                 return std::unexpected(here(problem(Problem::Kind::InvalidContent, kind->name())));
             }
-            return Node::element_node(std::move(*kind), std::move(stored.children), std::move(marks));
+            return Node::element_from(std::move(*kind), stored.children, std::move(marks));
         }
-        std::string_view const name = kind->name();
-        auto node = Node::element(std::move(*kind), std::move(stored.children), std::move(marks));
-        if (!node) {
-            return std::unexpected(here(problem(Problem::Kind::InvalidContent, name)));
+        if (!content_fits(*kind, stored.children)) {
+            return std::unexpected(here(problem(Problem::Kind::InvalidContent, kind->name())));
         }
-        return std::move(*node);
+        return Node::element_from(std::move(*kind), stored.children, std::move(marks));
+    }
+
+    // The kind of the node, from the kinds already read when a node of the same type gave the
+    // same attributes.
+    [[nodiscard]] std::expected<NodeKind, DocumentError> kind_of(StoredNode const& stored)
+    {
+        if (stored.attrs) {
+            for (KnownKind const& known : known_kinds_) {
+                if (known.type == stored.type && known.attrs == stored.attrs_bytes) {
+                    return known.kind;
+                }
+            }
+        }
+        auto kind = read_kind(stored);
+        if (kind && stored.attrs && known_kinds_.size() < max_known) {
+            known_kinds_.push_back({stored.type, stored.attrs_bytes, stored.attrs->depth, *kind});
+        }
+        return kind;
     }
 
     [[nodiscard]] std::expected<NodeKind, DocumentError> read_kind(StoredNode const& stored)
@@ -853,11 +934,49 @@ private:
         return std::unexpected(here(problem(Problem::Kind::UnknownMarkType, type)));
     }
 
+    // The bytes read since `begin`.
+    std::string_view read_since(std::size_t begin) const { return text_.substr(begin, reader_.offset() - begin); }
+
+    // Reads past the value at the cursor when its bytes are `known`, those of a value read whole
+    // before with the cursor at most `depth` levels deep: true when it did. The same bytes read
+    // the same way, so a page's thousands of equal marks and attributes are read once. Deeper,
+    // they might pass the reader's depth limit, and are read as they stand.
+    [[nodiscard]] bool skip_known(std::string_view known, int depth)
+    {
+        std::size_t const at = reader_.offset();
+        if (reader_.depth() > depth || text_.compare(at, known.size(), known) != 0) {
+            return false;
+        }
+        reader_.seek({at + known.size(), reader_.depth(), false});
+        return true;
+    }
+
+    std::string_view text_;
     Reader reader_;
+    // The sets of marks and the kinds of nodes read so far with the bytes they were read from, to
+    // take again where the same bytes come again (so that the texts in bold share one set); a page
+    // with more of them takes the first ones.
+    static constexpr std::size_t max_known = 16;
+    struct KnownMarks {
+        std::string_view bytes;
+        int depth;
+        MarkSet set;
+    };
+    std::vector<KnownMarks> known_marks_;
+    struct KnownKind {
+        std::string_view type;
+        std::string_view attrs;
+        int depth;
+        NodeKind kind;
+    };
+    std::vector<KnownKind> known_kinds_;
     // The marks of the nodes being read, each node's together, and the marks of the one being
     // judged: kept from node to node, so that a page's thousands of marks take no list each.
     std::vector<StoredMark> marks_;
     std::vector<Mark> read_marks_;
+    // Lists of children once built, kept for the lists still to be read, so that a node's children
+    // gather without a list of their own.
+    std::vector<std::vector<Node>> spare_lists_;
     // The node being read.
     NodePath path_;
     // Whether nothing has failed yet, so that what is read is still worth building.
@@ -938,6 +1057,8 @@ template <typename Read>
     if (!util::utf8::is_valid(text)) {
         return std::unexpected(invalid_json("the text is not well-formed UTF-8"));
     }
+    // A page's nodes take about twice its stored bytes.
+    NodeBlocks const blocks(2 * text.size());
     PageReader page(text);
     auto node = read(page);
     if (!page.failed() && page.reader().finish()) {

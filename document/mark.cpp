@@ -79,19 +79,30 @@ bool Mark::operator==(Mark const& other) const
     }
 }
 
+MarkSet::MarkSet(std::vector<Mark> marks)
+{
+    if (!marks.empty()) {
+        marks_ = std::make_shared<std::vector<Mark> const>(std::move(marks));
+    }
+}
+
+bool MarkSet::operator==(MarkSet const& other) const
+{
+    return marks_ == other.marks_ || std::equal(begin(), end(), other.begin(), other.end());
+}
+
 MarkSet MarkSet::with(Mark const& mark) const
 {
     if (contains(mark)) {
         return *this;
     }
-    MarkSet result;
     if (mark.kind() == MarkKind::Code) {
-        result.marks_.push_back(mark);
-        return result;
+        return MarkSet(std::vector<Mark>{mark});
     }
+    std::vector<Mark> result;
     bool inserted = false;
-    result.marks_.reserve(marks_.size() + 1);
-    for (Mark const& member : marks_) {
+    result.reserve(size() + 1);
+    for (Mark const& member : *this) {
         if (member.kind() == MarkKind::Code) {
             return *this;
         }
@@ -99,26 +110,29 @@ MarkSet MarkSet::with(Mark const& mark) const
             continue;
         }
         if (!inserted && member.rank() > mark.rank()) {
-            result.marks_.push_back(mark);
+            result.push_back(mark);
             inserted = true;
         }
-        result.marks_.push_back(member);
+        result.push_back(member);
     }
     if (!inserted) {
-        result.marks_.push_back(mark);
+        result.push_back(mark);
     }
-    return result;
+    return MarkSet(std::move(result));
 }
 
 MarkSet MarkSet::without(MarkKind kind) const
 {
-    MarkSet result;
-    for (Mark const& member : marks_) {
+    if (find(kind) == nullptr) {
+        return *this;
+    }
+    std::vector<Mark> result;
+    for (Mark const& member : *this) {
         if (member.kind() != kind) {
-            result.marks_.push_back(member);
+            result.push_back(member);
         }
     }
-    return result;
+    return MarkSet(std::move(result));
 }
 
 std::optional<MarkSet> MarkSet::from_marks(std::span<Mark const> marks)
@@ -132,9 +146,7 @@ std::optional<MarkSet> MarkSet::from_marks(std::span<Mark const> marks)
                                 return mark.kind() == MarkKind::Code;
                             });
     if (ordered && code_alone) {
-        MarkSet set;
-        set.marks_.assign(marks.begin(), marks.end());
-        return set;
+        return MarkSet(std::vector<Mark>(marks.begin(), marks.end()));
     }
     MarkSet built;
     for (Mark const& mark : marks) {
@@ -142,20 +154,17 @@ std::optional<MarkSet> MarkSet::from_marks(std::span<Mark const> marks)
     }
     std::vector<Mark> sorted(marks.begin(), marks.end());
     std::stable_sort(sorted.begin(), sorted.end(), [](Mark const& a, Mark const& b) { return a.rank() < b.rank(); });
-    if (built.marks_ != sorted) {
+    if (!std::equal(built.begin(), built.end(), sorted.begin(), sorted.end())) {
         return std::nullopt;
     }
     return built;
 }
 
-bool MarkSet::contains(Mark const& mark) const
-{
-    return std::find(marks_.begin(), marks_.end(), mark) != marks_.end();
-}
+bool MarkSet::contains(Mark const& mark) const { return std::find(begin(), end(), mark) != end(); }
 
 Mark const* MarkSet::find(MarkKind kind) const
 {
-    for (Mark const& member : marks_) {
+    for (Mark const& member : *this) {
         if (member.kind() == kind) {
             return &member;
         }

@@ -83,6 +83,8 @@ private:
 };
 
 // The marks of one node: ascending rank, at most one mark per kind, and "code" stands alone.
+// Immutable and shared: a set is copied into every node its text is cut into, and a page's
+// thousands of texts in bold hold one list between them.
 class MarkSet {
 public:
     MarkSet() = default;
@@ -100,16 +102,19 @@ public:
     bool contains(Mark const& mark) const;
     Mark const* find(MarkKind kind) const;
 
-    bool empty() const { return marks_.empty(); }
-    std::size_t size() const { return marks_.size(); }
-    Mark const& operator[](std::size_t i) const { return marks_[i]; }
-    auto begin() const { return marks_.begin(); }
-    auto end() const { return marks_.end(); }
+    bool empty() const { return marks_ == nullptr; }
+    std::size_t size() const { return marks_ ? marks_->size() : 0; }
+    Mark const& operator[](std::size_t i) const { return (*marks_)[i]; }
+    Mark const* begin() const { return marks_ ? marks_->data() : nullptr; }
+    Mark const* end() const { return marks_ ? marks_->data() + marks_->size() : nullptr; }
 
-    bool operator==(MarkSet const&) const = default;
+    bool operator==(MarkSet const& other) const;
 
 private:
-    std::vector<Mark> marks_;
+    // Empty lists are held as none, so that a set without marks takes no allocation.
+    explicit MarkSet(std::vector<Mark> marks);
+
+    std::shared_ptr<std::vector<Mark> const> marks_;
 };
 
 // The separators of link words (and what the link test drops): U+0000 to U+0020, U+00A0, U+1680,

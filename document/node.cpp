@@ -7,6 +7,21 @@
 #include "document/utf16.h"
 #include "util/utf8.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORLITH_NODE_POISONING
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(ORLITH_NODE_POISONING)
+#include <sanitizer/asan_interface.h>
+#define ORLITH_POISON(at, bytes) ASAN_POISON_MEMORY_REGION(at, bytes)
+#define ORLITH_UNPOISON(at, bytes) ASAN_UNPOISON_MEMORY_REGION(at, bytes)
+#endif
+#ifndef ORLITH_POISON
+#define ORLITH_POISON(at, bytes) ((void)(at), (void)(bytes))
+#define ORLITH_UNPOISON(at, bytes) ((void)(at), (void)(bytes))
+#endif
+
 namespace document {
 
 Node& Node::operator=(Node const& other) noexcept
@@ -47,7 +62,7 @@ void Node::release() noexcept
 void NodeData::destroy(NodeData* data) noexcept
 {
     if (data->children_.empty()) {
-        delete data;
+        free(data);
         return;
     }
     std::vector<NodeData*> pending{data};
@@ -66,24 +81,146 @@ void NodeData::destroy(NodeData* data) noexcept
             drop(std::exchange(children.lender_, nullptr));
         } else {
             for (std::size_t i = 0; i < children.count_; ++i) {
+                // Each child's count is a load from memory no earlier step has touched: asked for
+                // a few children ahead, a page of thousands of paragraphs is not freed a miss at a
+                // time.
+                if (i + 4 < children.count_) {
+                    __builtin_prefetch(children.items_[i + 4].data_, 1);
+                }
                 drop(std::exchange(children.items_[i].data_, nullptr));
             }
         }
-        delete current;
+        free(current);
     }
 }
 
-Fragment::Fragment(std::vector<Node> nodes) : count_(nodes.size())
+namespace {
+
+// The blocks of the innermost `NodeBlocks` alive on this thread.
+thread_local NodeBlocks* current_blocks = nullptr;
+
+}  // namespace
+
+// A block's count of its living nodes starts far above any count of nodes it can hold, so that it
+// cannot reach zero while nodes are still being placed in it; the block's last placement takes
+// the excess off.
+struct NodeBlocks::Block {
+    static constexpr std::size_t unfinished = std::size_t{1} << 40;
+
+    explicit Block(std::size_t size) : bytes(size) {}
+
+    std::atomic<std::size_t> living{unfinished};
+    std::size_t const bytes;
+    std::size_t placed = 0;
+    std::size_t used = 0;
+
+    static Block* make(std::size_t bytes) { return ::new (::operator new(bytes)) Block(bytes); }
+    char* start() { return reinterpret_cast<char*>(this); }
+    static void free(Block* block) noexcept
+    {
+        ORLITH_UNPOISON(block, block->bytes);
+        block->~Block();
+        ::operator delete(static_cast<void*>(block));
+    }
+    // One of its nodes went.
+    void release() noexcept
+    {
+        if (living.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            free(this);
+        }
+    }
+};
+
+NodeBlocks::NodeBlocks(std::size_t expected)
+    : outer_(current_blocks), block_bytes_(std::clamp<std::size_t>(expected, 4 << 10, 64 << 10))
 {
-    if (count_ == 0) {
+    current_blocks = this;
+}
+
+NodeBlocks::~NodeBlocks()
+{
+    finish();
+    current_blocks = outer_;
+}
+
+void NodeBlocks::finish()
+{
+    if (block_ == nullptr) {
         return;
     }
-    items_ = std::allocator<Node>().allocate(count_);
-    std::uninitialized_move(nodes.begin(), nodes.end(), items_);
-    for (std::size_t i = 0; i < count_; ++i) {
-        total_size_ += items_[i]->size();
+    std::size_t const excess = Block::unfinished - block_->placed;
+    if (block_->living.fetch_sub(excess, std::memory_order_acq_rel) == excess) {
+        Block::free(block_);
     }
-    index_ends();
+    block_ = nullptr;
+}
+
+void* NodeBlocks::place(std::size_t bytes, Block*& block)
+{
+    constexpr std::size_t align = alignof(NodeData);
+    bytes = (bytes + align - 1) / align * align;
+    constexpr std::size_t first = (sizeof(Block) + align - 1) / align * align;
+    // A node larger than a block's room for a few of them keeps an allocation of its own.
+    if (bytes > (block_bytes_ - first) / 4) {
+        return nullptr;
+    }
+    if (block_ == nullptr || block_->used + bytes > block_->bytes) {
+        finish();
+        block_ = Block::make(block_bytes_);
+        block_->used = first;
+        ORLITH_POISON(block_->start() + first, block_->bytes - first);
+    }
+    char* const at = block_->start() + block_->used;
+    block_->used += bytes;
+    ++block_->placed;
+    block = block_;
+    ORLITH_UNPOISON(at, bytes);
+    return at;
+}
+
+NodeData* NodeData::allocate(NodeKind kind, MarkSet marks, std::size_t text_bytes)
+{
+    std::size_t const bytes = sizeof(NodeData) + text_bytes;
+    NodeBlocks::Block* block = nullptr;
+    void* memory = current_blocks != nullptr ? current_blocks->place(bytes, block) : nullptr;
+    if (memory == nullptr) {
+        memory = ::operator new(bytes);
+    }
+    auto* const data = ::new (memory) NodeData(std::move(kind), std::move(marks));
+    data->block_ = block;
+    return data;
+}
+
+void NodeData::free(NodeData* data) noexcept
+{
+    NodeBlocks::Block* const block = data->block_;
+    std::size_t const bytes = sizeof(NodeData) + data->text_.size();
+    data->~NodeData();
+    if (block == nullptr) {
+        ::operator delete(static_cast<void*>(data));
+        return;
+    }
+    // Poisoned, so that a node used after it went is caught in a block as it is on the heap.
+    ORLITH_POISON(data, bytes);
+    block->release();
+}
+
+Fragment::Fragment(std::vector<Node> nodes) : Fragment(taking(nodes)) {}
+
+Fragment Fragment::taking(std::span<Node> nodes)
+{
+    Fragment out;
+    out.count_ = nodes.size();
+    if (out.count_ == 0) {
+        return out;
+    }
+    out.items_ = std::allocator<Node>().allocate(out.count_);
+    std::uninitialized_move(nodes.begin(), nodes.end(), out.items_);
+    for (std::size_t i = 0; i < out.count_; ++i) {
+        out.total_size_ += out.items_[i]->size();
+    }
+    out.index_ends();
+    return out;
 }
 
 Fragment::Fragment(Fragment const& other) : count_(other.count_), total_size_(other.total_size_), ends_(other.ends_)
@@ -237,17 +374,24 @@ std::uint16_t taller(std::uint16_t tallest)
 
 }  // namespace
 
-Node NodeData::make_text(std::string text, MarkSet marks)
+Node NodeData::make_text(std::string_view text, std::size_t size, MarkSet marks)
 {
-    auto* data = new NodeData(NodeKind::text(), std::move(marks));
-    data->size_ = util::utf8::utf16_length(text);
-    data->text_ = std::move(text);
+    NodeData* const data = allocate(NodeKind::text(), std::move(marks), text.size());
+    char* const bytes = reinterpret_cast<char*>(data + 1);
+    std::copy(text.begin(), text.end(), bytes);
+    data->size_ = size;
+    data->text_ = std::string_view(bytes, text.size());
     return Node(data);
+}
+
+Node NodeData::make_text(std::string_view text, MarkSet marks)
+{
+    return make_text(text, util::utf8::utf16_length(text), std::move(marks));
 }
 
 Node NodeData::make_element(NodeKind kind, Fragment children, MarkSet marks)
 {
-    auto* data = new NodeData(std::move(kind), std::move(marks));
+    NodeData* const data = allocate(std::move(kind), std::move(marks));
     std::uint16_t tallest = 0;
     for (Node const& child : children) {
         tallest = std::max(tallest, child->height_);
@@ -273,7 +417,12 @@ Node Node::text_node(std::string_view text, MarkSet marks)
 
 Node Node::checked_text_node(std::string_view text, MarkSet marks)
 {
-    return NodeData::make_text(std::string(text), std::move(marks));
+    return NodeData::make_text(text, std::move(marks));
+}
+
+Node Node::checked_text_node(std::string_view text, std::size_t utf16_size, MarkSet marks)
+{
+    return NodeData::make_text(text, utf16_size, std::move(marks));
 }
 
 Node Node::with_text(Node const& node, std::string text)
@@ -281,7 +430,7 @@ Node Node::with_text(Node const& node, std::string text)
     if (!util::utf8::is_valid(text)) {
         text = util::utf8::lossy(text);
     }
-    return NodeData::make_text(std::move(text), node->marks_);
+    return NodeData::make_text(text, node->marks_);
 }
 
 namespace {
@@ -317,7 +466,7 @@ bool child_fits(NodeKind::Type type, std::size_t index, NodeData const& child, b
 
 }  // namespace
 
-bool content_fits(NodeKind const& kind, std::vector<Node> const& children, bool open)
+bool content_fits(NodeKind const& kind, std::span<Node const> children, bool open)
 {
     using T = NodeKind::Type;
     T const type = kind.type();
@@ -354,6 +503,11 @@ Node Node::element_node(NodeKind kind, std::vector<Node> children, MarkSet marks
     return NodeData::make_element(std::move(kind), Fragment(std::move(children)), std::move(marks));
 }
 
+Node Node::element_from(NodeKind kind, std::span<Node> children, MarkSet marks)
+{
+    return NodeData::make_element(std::move(kind), Fragment::taking(children), std::move(marks));
+}
+
 std::expected<Node, InvalidContent> Node::with_content(Node const& node, std::vector<Node> children)
 {
     return element(node->kind_, std::move(children), node->marks_);
@@ -368,7 +522,7 @@ std::expected<Node, InvalidContent> Node::with_child(Node const& node, std::size
     }
     std::uint16_t const old_height = parent.child(index)->height();
     std::uint16_t const new_height = child->height();
-    auto* data = new NodeData(parent.kind_, parent.marks_);
+    NodeData* const data = NodeData::allocate(parent.kind_, parent.marks_);
     data->children_ = Fragment::replacing(parent, index, std::move(child));
     // The height stays unless the new child is taller, or the old one may have been the tallest.
     if (new_height >= old_height) {
@@ -461,7 +615,9 @@ void push_merging_text(std::vector<Node>& list, Node node)
         return;
     }
     if (node->is_text() && !list.empty() && list.back()->is_text() && list.back()->marks() == node->marks()) {
-        list.back() = NodeData::make_text(list.back()->text() + node->text(), node->marks());
+        std::string joined(list.back()->text());
+        joined += node->text();
+        list.back() = NodeData::make_text(joined, list.back()->size() + node->size(), node->marks());
         return;
     }
     list.push_back(std::move(node));

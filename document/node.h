@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <expected>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -42,12 +43,17 @@ public:
     // The same for text known to be well-formed UTF-8: a reader that checked the whole page first
     // need not check each of its thousands of texts again.
     static Node checked_text_node(std::string_view text, MarkSet marks = {});
+    // The same where the reader also knows the text's length in UTF-16 code units.
+    static Node checked_text_node(std::string_view text, std::size_t utf16_size, MarkSet marks);
     // A text node holding `text` with `node`'s marks.
     static Node with_text(Node const& node, std::string text);
     // The element of `kind` holding `children`, checked against the content rule of `kind`.
     [[nodiscard]] static std::expected<Node, InvalidContent> element(NodeKind kind, std::vector<Node> children, MarkSet marks = {});
     // The element without the check, where the content is known to be valid.
     static Node element_node(NodeKind kind, std::vector<Node> children, MarkSet marks = {});
+    // The same with the children moved out of `children`: for a reader that builds each list in a
+    // buffer it keeps from one node to the next, so that the node's list is its one allocation.
+    static Node element_from(NodeKind kind, std::span<Node> children, MarkSet marks = {});
     // An element of `node`'s kind and marks holding `children`, checked.
     [[nodiscard]] static std::expected<Node, InvalidContent> with_content(Node const& node, std::vector<Node> children);
     // `node` with its child at `index` replaced by `child`, checked. Only the new child is checked
@@ -130,6 +136,8 @@ private:
     static constexpr std::uint8_t max_generations = 16;
     static constexpr std::size_t none = static_cast<std::size_t>(-1);
 
+    // A list of exactly these children, moved out of them.
+    static Fragment taking(std::span<Node> nodes);
     // The children of `holder` with the one at `index` replaced by `child`.
     static Fragment replacing(NodeData const& holder, std::size_t index, Node child);
     void index_ends();
@@ -143,6 +151,30 @@ private:
     NodeData const* lender_ = nullptr;
     std::size_t owned_ = none;
     std::uint8_t generation_ = 0;
+};
+
+// While one lives, the nodes made on its thread are placed side by side in blocks rather than
+// allocated one by one: for a reader making a page's thousands of nodes at once. A block is freed
+// when the last of its nodes goes, so a page that is edited keeps at most the blocks it was read
+// into. Blocks are sized for `expected` bytes of nodes, within bounds, so that a short page
+// does not hold a large block.
+class NodeBlocks {
+public:
+    explicit NodeBlocks(std::size_t expected);
+    NodeBlocks(NodeBlocks const&) = delete;
+    NodeBlocks& operator=(NodeBlocks const&) = delete;
+    ~NodeBlocks();
+
+private:
+    friend class NodeData;
+    struct Block;
+    // The memory for a node of `bytes`, or null when it is not to go in a block.
+    void* place(std::size_t bytes, Block*& block);
+    void finish();
+
+    NodeBlocks* outer_;
+    std::size_t block_bytes_;
+    Block* block_ = nullptr;
 };
 
 // The payload of a node. Text nodes hold their string; every other kind holds a child list.
@@ -165,8 +197,8 @@ public:
     bool is_block() const { return kind_.is_block(); }
     bool is_textblock() const { return kind_.is_textblock(); }
 
-    // The string of a text node (empty for elements).
-    std::string const& text() const { return text_; }
+    // The string of a text node (empty for elements), held in the node's own allocation.
+    std::string_view text() const { return text_; }
     Fragment const& children() const { return children_; }
     std::size_t child_count() const { return children_.count(); }
     Node const& child(std::size_t i) const { return children_[i]; }
@@ -177,16 +209,24 @@ private:
     friend void push_merging_text(std::vector<Node>& list, Node node);
     NodeData(NodeKind kind, MarkSet marks) : kind_(std::move(kind)), marks_(std::move(marks)) {}
 
-    static Node make_text(std::string text, MarkSet marks);
+    // `size` is the text's length in UTF-16 code units.
+    static Node make_text(std::string_view text, std::size_t size, MarkSet marks);
+    static Node make_text(std::string_view text, MarkSet marks);
     static Node make_element(NodeKind kind, Fragment children, MarkSet marks);
+    // Every node is made by `allocate` and freed by `free`: a text node's bytes follow its data in
+    // the same allocation, so a page of thousands of texts takes one allocation for each, not two.
+    static NodeData* allocate(NodeKind kind, MarkSet marks, std::size_t text_bytes = 0);
+    static void free(NodeData* data) noexcept;
     static void destroy(NodeData* data) noexcept;
 
     mutable std::atomic<std::uint32_t> refs_{1};
     std::uint16_t height_ = 1;
     std::size_t size_ = 0;
+    // The block the node was placed in, or null when it has an allocation of its own.
+    NodeBlocks::Block* block_ = nullptr;
     NodeKind kind_;
     MarkSet marks_;
-    std::string text_;
+    std::string_view text_;
     Fragment children_;
 };
 
@@ -201,6 +241,6 @@ void push_merging_text(std::vector<Node>& list, Node node);
 // The content check of `Node::element`: whether `children` may stand in a node of `kind`. A node
 // cut open by a slice (`open`) may hold only part of its content: it may be empty, and a list
 // item may start with any block.
-bool content_fits(NodeKind const& kind, std::vector<Node> const& children, bool open = false);
+bool content_fits(NodeKind const& kind, std::span<Node const> children, bool open = false);
 
 }  // namespace document

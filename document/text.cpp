@@ -12,7 +12,7 @@ std::string node_text(Node const& node, std::size_t from, std::size_t to, std::s
 {
     switch (node->type()) {
     case NodeKind::Type::Text: {
-        std::string const& s = node->text();
+        std::string_view const s = node->text();
         auto const start = utf16::to_utf8(s, std::min(from, node->size()));
         auto const end = utf16::to_utf8(s, std::min(to, node->size()));
         if (!start || !end) {
@@ -21,7 +21,7 @@ std::string node_text(Node const& node, std::size_t from, std::size_t to, std::s
         if (*end < *start) {
             util::fatal("both offsets are character boundaries in order");
         }
-        return s.substr(*start, *end - *start);
+        return std::string(s.substr(*start, *end - *start));
     }
     case NodeKind::Type::HardBreak:
         return "\n";

@@ -273,7 +273,7 @@ std::string textblock_text(document::Node const& textblock, std::size_t start, s
         std::size_t const to = std::min(end, offset + size);
         if (from < to) {
             if (child->is_text()) {
-                std::string const& text = child->text();
+                std::string_view const text = child->text();
                 auto first = document::utf16::to_utf8(text, from - offset);
                 auto last = document::utf16::to_utf8(text, to - offset);
                 if (first && last) {

@@ -360,6 +360,7 @@ bool Reader::read_string(std::string_view& out, bool keep)
         if (c == '"') {
             out = text_.substr(start, at_ - start);
             ++at_;
+            ascii_ = !high;
             return !high || checked(out);
         }
         if (c < 0x20) {
@@ -368,6 +369,7 @@ bool Reader::read_string(std::string_view& out, bool keep)
     }
     // A string skipped is checked as it stands: an escape decodes to whole characters and never
     // to a continuation byte, so its bytes are well-formed exactly when its decoded text is.
+    ascii_ = false;
     std::string decoded;
     std::string* const into = keep ? &decoded : nullptr;
     if (keep) {

@@ -46,6 +46,10 @@ public:
     // After the last value: fails (TrailingText) on anything but white space, unless allowed.
     [[nodiscard]] bool finish();
 
+    // Whether the last string read was ASCII alone, so that its length in UTF-16 units is its
+    // length in bytes. False for a string with escapes, whatever they stand for.
+    bool ascii() const { return ascii_; }
+
     bool failed() const { return error_.has_value(); }
     Error const& error() const { return *error_; }
     // Where the cursor stands: past the last byte read.
@@ -97,6 +101,7 @@ private:
     int depth_ = 0;
     // Whether the innermost open array or object has given nothing yet.
     bool first_ = false;
+    bool ascii_ = false;
     std::optional<Error> error_;
 };
 

@@ -56,7 +56,7 @@ Run run_of(Node const& text)
 {
     // Text without marks is its text alone in its JSON form too, and needs no writing out.
     if (text->marks().empty()) {
-        return {text->text(), Any::null()};
+        return {std::string(text->text()), Any::null()};
     }
     Any const json = node_json(text);
     Any const* value = member(json, "text");

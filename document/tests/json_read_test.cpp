@@ -269,6 +269,45 @@ TEST(JsonRead, NestingLimitAndTheWriterAgree)
     EXPECT_EQ(syntax(std::string(128, '[') + std::string(128, ']')), "recursion limit exceeded at offset 127");
 }
 
+// A page repeats the same few marks and attributes thousands of times, and the reader takes what it
+// made of their bytes before where the same bytes come again. What they mean still depends on where
+// they stand: on the node type that holds them, on whether the root holds them, and on how deep
+// they nest.
+TEST(JsonRead, RepeatedMarksAndAttributesAreJudgedWhereTheyStand)
+{
+    auto doc = [](std::string_view content) { return fmt::format(R"({{"type":"doc","content":[{}]}})", content); };
+    auto text = [](std::string_view marks) {
+        return fmt::format(R"({{"type":"text","marks":{},"text":"x"}})", marks);
+    };
+    std::string_view const bold = R"([{"type":"bold"}])";
+    std::string_view const link = R"([{"type":"link","attrs":{"href":"https://x"}}])";
+    std::string const bold_text = fmt::format(R"({{"type":"paragraph","content":[{}]}})", text(bold));
+
+    // The text's link nests as deep as the reader allows only inside sixty blockquotes.
+    std::string deep = fmt::format(R"({{"type":"paragraph","content":[{}]}})", text(link));
+    for (int i = 0; i < 60; ++i) {
+        deep = fmt::format(R"({{"type":"blockquote","content":[{}]}})", deep);
+    }
+    std::vector<Case> const cases{
+        {doc(R"({"type":"heading","attrs":{"textAlign":"left","level":2}},)"
+             R"({"type":"paragraph","attrs":{"textAlign":"left","level":2}})"),
+         "doc.content[1]: unsupported level on paragraph"},
+        {doc(R"({"type":"paragraph","attrs":{"textAlign":"center"}},{"type":"heading","attrs":{"textAlign":"center"}})"),
+         "doc(paragraph, heading)"},
+        {doc(bold_text + "," + bold_text), R"(doc(paragraph("x"[bold]), paragraph("x"[bold])))"},
+        {fmt::format(R"({{"type":"doc","content":[{}],"marks":{}}})", bold_text, bold), "doc: invalid content for doc"},
+        {doc(fmt::format(R"({{"type":"paragraph","content":[{}]}},{{"type":"paragraph","marks":{}}})", text(bold), bold)),
+         "doc: invalid content for doc"},
+        {doc(fmt::format(R"({{"type":"paragraph","content":[{}]}},{})", text(link), deep)), invalid_json},
+    };
+    for (Case const& c : cases) {
+        EXPECT_EQ(read(c.text), c.expected) << c.text;
+    }
+    auto const too_deep = json::read::parse(cases.back().text);
+    ASSERT_FALSE(too_deep);
+    EXPECT_TRUE(too_deep.error().json_error.starts_with("recursion limit exceeded")) << too_deep.error().json_error;
+}
+
 TEST(JsonRead, SaysWhyATextIsNotJson)
 {
     struct Case {

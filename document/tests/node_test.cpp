@@ -1,3 +1,5 @@
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "document/node.h"
@@ -87,6 +89,42 @@ TEST(Node, DeepTreesAreFreedWithoutRecursion)
     EXPECT_EQ(inner->size(), 3u + 2u * 200000u);
     EXPECT_FALSE(Node::element(NodeKind::doc(), {inner}));
     EXPECT_FALSE(Node::with_child(Document::empty().root(), 0, inner));
+}
+
+// Nodes made while blocks are alive are placed in them, and must live on as any other node does:
+// after the blocks are gone, held by another thread, and freed there.
+TEST(Node, NodesPlacedInBlocksOutliveThemOnAnyThread)
+{
+    std::vector<Node> paragraphs;
+    {
+        NodeBlocks const blocks(4 << 10);
+        for (int i = 0; i < 200; ++i) {
+            std::string const words(static_cast<std::size_t>(i % 40 + 1), 'w');
+            paragraphs.push_back(p(t(words), t("!", marks_of({Mark::bold()}))));
+        }
+        // A text too long for a block has an allocation of its own.
+        paragraphs.push_back(p(t(std::string(20000, 'l'))));
+        // Nested blocks give the outer ones back when they end.
+        NodeBlocks const inner(4 << 10);
+        paragraphs.push_back(p(t("inner")));
+    }
+    paragraphs.push_back(p(t("after")));
+    Node doc = Node::element(NodeKind::doc(), paragraphs).value();
+    // Every tenth paragraph is held beside the page: the blocks stay while one of their nodes does.
+    std::vector<Node> kept;
+    for (std::size_t i = 0; i < paragraphs.size(); i += 10) {
+        kept.push_back(paragraphs[i]);
+    }
+    paragraphs.clear();
+    EXPECT_EQ(show(doc->child(202)), R"(paragraph("after"))");
+    std::thread([page = std::move(doc)]() mutable {
+        EXPECT_EQ(page->child(200)->child(0)->text().size(), 20000u);
+        EXPECT_EQ(page->child(201)->child(0)->text(), "inner");
+        page = Node::empty_paragraph();
+    }).join();
+    EXPECT_EQ(kept[3]->child(0)->text(), std::string(31, 'w'));
+    EXPECT_EQ(show(kept[3]->child(1)), R"("!"[bold])");
+    std::thread([held = std::move(kept)]() mutable { held.clear(); }).join();
 }
 
 TEST(Node, CutKeepsWholeNodesAndRefusesSplitCharacters)

@@ -295,7 +295,7 @@ namespace editor::agent {
 std::string text_content(document::Node const& node)
 {
     if (node->is_text()) {
-        return node->text();
+        return std::string(node->text());
     }
     std::string out;
     for (document::Node const& child : node->children()) {

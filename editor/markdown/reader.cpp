@@ -503,7 +503,9 @@ void Reader::add_inline(std::optional<Node> node)
     std::vector<Node>& children = textblock_->children;
     if (!children.empty() && children.back()->is_text() && (*node)->is_text() &&
         children.back()->marks() == (*node)->marks()) {
-        children.back() = Node::with_text(children.back(), children.back()->text() + (*node)->text());
+        std::string joined(children.back()->text());
+        joined += (*node)->text();
+        children.back() = Node::with_text(children.back(), std::move(joined));
         return;
     }
     children.push_back(std::move(*node));
@@ -517,7 +519,7 @@ void Reader::close_textblock()
     Open open = std::move(*textblock_);
     textblock_.reset();
     if (open.kind.type() == Type::CodeBlock && !open.children.empty() && open.children.back()->is_text()) {
-        std::string text = open.children.back()->text();
+        std::string text(open.children.back()->text());
         if (text.ends_with('\n')) {
             text.pop_back();
         }

@@ -38,7 +38,7 @@ std::string_view wire_name(PositionType value)
 std::string text_content(document::Node const& node)
 {
     if (node->is_text()) {
-        return node->text();
+        return std::string(node->text());
     }
     if (node->is(NodeKind::Type::HardBreak)) {
         return "\n";
