@@ -79,6 +79,7 @@ CulledScene::CulledScene(vorn::Scene const& scene, Bounds<ScaledPixels> const& w
         if (q.background.solid.a == 1.0f && inside(within, q.content_mask.bounds) && only_fill_within(q, within)) {
             first_quad = i;
             first_order = q.order;
+            covered_ = true;
             break;
         }
     }

@@ -28,6 +28,9 @@ public:
     std::span<vorn::PolychromeSprite const> polychrome_sprites() const { return polychrome_; }
     // The batch's range among the kept records of its kind (a path or surface batch unchanged).
     vorn::PrimitiveBatch kept(vorn::PrimitiveBatch const& batch) const;
+    // Whether an opaque quad paints over all of the rectangle, so that whatever the buffer held
+    // there before the redraw ends up hidden.
+    bool covered() const { return covered_; }
 
 private:
     // Keeps the records of `all` that reach `near` and are not drawn before `first_order`.
@@ -45,6 +48,7 @@ private:
     std::vector<vorn::PolychromeSprite> polychrome_;
     // Per kind: at index i, how many of the kind's first i records were kept.
     std::array<std::vector<std::uint32_t>, vorn::primitive_kind_count> kept_before_;
+    bool covered_ = false;
 };
 
 // `region` cut where the topmost opaque quad that covers most of it stops covering it: the covered

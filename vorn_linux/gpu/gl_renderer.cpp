@@ -590,8 +590,14 @@ util::Result<void> GlRenderer::encode(Scene const& scene, InstanceBufferWriter& 
     for (int i = 0; i < 4; ++i) {
         glEnable(GL_CLIP_DISTANCE0 + i);
     }
-    glClearColor(0.0f, 0.0f, 0.0f, opaque_ ? 1.0f : 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    // Under an opaque quad that paints all of a partial redraw's rectangle, the clear's pixels are
+    // painted over before anything blends with them. A software renderer clears part of a buffer
+    // by drawing a quad of its own, setting the frame's state aside and back: a twentieth of what
+    // drawing a caret's frame cost it.
+    if (!culled || !culled->covered()) {
+        glClearColor(0.0f, 0.0f, 0.0f, opaque_ ? 1.0f : 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     glBindVertexArray(vertex_array_);
 
     auto batches = scene.batches();

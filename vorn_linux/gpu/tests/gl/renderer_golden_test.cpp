@@ -62,6 +62,45 @@ void expect_near_rgb(std::array<int, 4> got, float r, float g, float b, int tole
     EXPECT_NEAR(got[2], b * 255.0f, tolerance);
 }
 
+// What a partial redraw of `scene` within `part` does to a buffer filled magenta: the pixels outside
+// the part it touched, and those inside it that differ from `expected` (the scene drawn whole).
+struct PartRedrawn {
+    int outside_touched = 0;
+    int inside_wrong = 0;
+};
+
+PartRedrawn redraw_over_magenta(GlRenderer& renderer, Scene const& scene, Bounds<DevicePixels> const& part,
+                                std::vector<std::uint8_t> const& expected)
+{
+    vorn::Size<DevicePixels> const size = renderer.drawable_size();
+    int const width = size.width.value;
+    OffscreenTarget stale(size);
+    Scene magenta;
+    magenta.push_primitive(quad(Bounds<ScaledPixels>{{}, {ScaledPixels(float(width)), ScaledPixels(float(size.height.value))}},
+                                rgb(0xff00ff)));
+    magenta.finish();
+    EXPECT_TRUE(renderer.render_frame(magenta, stale.framebuffer()));
+    FramePlan plan;
+    plan.changed = part;
+    plan.changed_parts = {part};
+    plan.redraw = {part};
+    EXPECT_TRUE(renderer.render_plan(scene, stale.framebuffer(), plan));
+    auto const drawn = stale.read_rgba();
+    PartRedrawn counted;
+    for (int y = 0; y < size.height.value; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::size_t const i = (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4;
+            std::array const got{drawn[i], drawn[i + 1], drawn[i + 2]};
+            if (part.contains({DevicePixels(x), DevicePixels(y)})) {
+                counted.inside_wrong += got != std::array{expected[i], expected[i + 1], expected[i + 2]};
+            } else {
+                counted.outside_touched += got != std::array<std::uint8_t, 3>{0xff, 0x00, 0xff};
+            }
+        }
+    }
+    return counted;
+}
+
 TEST_F(GlTest, EmptySceneClearsOpaqueBlackOrTransparent)
 {
     Scene scene;
@@ -609,31 +648,9 @@ TEST_F(GlTest, PartsRedrawnOverPanelsMatchTheWholeFrame)
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
-        OffscreenTarget stale(size);
-        Scene magenta;
-        magenta.push_primitive(quad(rect(0, 0, 160, 120), rgb(0xff00ff)));
-        magenta.finish();
-        ASSERT_TRUE(renderer_->render_frame(magenta, stale.framebuffer()));
-        FramePlan plan;
-        plan.changed = c.part;
-        plan.changed_parts = {c.part};
-        plan.redraw = {c.part};
-        ASSERT_TRUE(renderer_->render_plan(scene, stale.framebuffer(), plan));
-        auto const drawn = stale.read_rgba();
-        int outside_touched = 0, inside_wrong = 0;
-        for (int y = 0; y < 120; ++y) {
-            for (int x = 0; x < 160; ++x) {
-                std::size_t const i = (std::size_t(y) * 160 + std::size_t(x)) * 4;
-                std::array const got{drawn[i], drawn[i + 1], drawn[i + 2]};
-                if (c.part.contains({DevicePixels(x), DevicePixels(y)})) {
-                    inside_wrong += got != std::array{expected[i], expected[i + 1], expected[i + 2]};
-                } else {
-                    outside_touched += got != std::array<std::uint8_t, 3>{0xff, 0x00, 0xff};
-                }
-            }
-        }
-        EXPECT_EQ(outside_touched, 0);
-        EXPECT_EQ(inside_wrong, 0);
+        PartRedrawn const redrawn = redraw_over_magenta(*renderer_, scene, c.part, expected);
+        EXPECT_EQ(redrawn.outside_touched, 0);
+        EXPECT_EQ(redrawn.inside_wrong, 0);
     }
 
     // Inside the panel only the panel, as a plain quad, and what lies on it are drawn.
@@ -642,8 +659,32 @@ TEST_F(GlTest, PartsRedrawnOverPanelsMatchTheWholeFrame)
     EXPECT_EQ(inside.quads()[0].bounds, panel.bounds);
     EXPECT_EQ(inside.quads()[0].corner_radii, (Corners<ScaledPixels>{}));
     EXPECT_TRUE(inside.shadows().empty());
+    EXPECT_TRUE(inside.covered());
     // A band across the panel is drawn as its middle on the panel and its two ends.
     EXPECT_EQ(parts_by_cover(scene, device(18, 26, 124, 16)).size(), 3u);
+}
+
+// Where no opaque quad paints over all of a redrawn part, what the buffer held there is cleared
+// before the part is drawn: a translucent ground and a box that covers only some of it blend over
+// the clear colour, not over the last frame's pixels.
+TEST_F(GlTest, APartNoOpaqueQuadCoversIsClearedFirst)
+{
+    vorn::Size<DevicePixels> const size{DevicePixels(40), DevicePixels(30)};
+    Scene scene;
+    scene.push_primitive(quad(rect(0, 0, 40, 30), rgba(0x4a7bd080)));
+    scene.push_primitive(quad(rect(10, 8, 12, 10), rgb(0x303030)));
+    scene.finish();
+    renderer_->update_drawable_size(size);
+    OffscreenTarget whole(size);
+    ASSERT_TRUE(renderer_->render_frame(scene, whole.framebuffer()));
+    auto const expected = whole.read_rgba();
+
+    EXPECT_FALSE(CulledScene(scene, rect(4, 4, 24, 20)).covered());
+    EXPECT_TRUE(CulledScene(scene, rect(12, 10, 6, 4)).covered()) << "inside the opaque box";
+    Bounds<DevicePixels> const part{{DevicePixels(4), DevicePixels(4)}, {DevicePixels(24), DevicePixels(20)}};
+    PartRedrawn const redrawn = redraw_over_magenta(*renderer_, scene, part, expected);
+    EXPECT_EQ(redrawn.outside_touched, 0);
+    EXPECT_EQ(redrawn.inside_wrong, 0);
 }
 
 TEST_F(GlTest, FramesReturnTheirBufferToThePool)
