@@ -21,8 +21,8 @@ vorn::AnyElement Checks::render(vorn::Window& window, vorn::Context<Checks>& cx)
     auto button = ui::icon_button::IconButton("checks", "Checks", ui::icon::IconName::Checks);
     button.icon_size = 1.5f;
     button.toggled = open_;
-    button.on_click = [self = cx.weak_entity(), focus = toolbar_focus_](vorn::ClickEvent const&, vorn::Window& window, vorn::App& app) {
-        (void)self.update(app, [&](Checks& checks, vorn::Context<Checks>& cx) {
+    button.on_click = cx.listener<vorn::ClickEvent>(
+        [focus = toolbar_focus_](Checks& checks, vorn::ClickEvent const&, vorn::Window& window, vorn::Context<Checks>& cx) {
             if (!checks.open_) {
                 if (auto* input = window.input()) {
                     input->focus(focus, cx);
@@ -30,7 +30,6 @@ vorn::AnyElement Checks::render(vorn::Window& window, vorn::Context<Checks>& cx)
             }
             checks.set_open(!checks.open_, cx);
         });
-    };
     auto tools = ui::context_menu::menu_surface(cx)
                      .id("assistant-tools")
                      .role(vorn::A11yRole::Group)
@@ -198,9 +197,10 @@ vorn::AnyElement Checks::render_check(catalog::Check check, vorn::Context<Checks
                             return s;
                         })
                         .cursor_pointer()
-                        .on_click(cx.listener<vorn::ClickEvent>([check](Checks& checks, vorn::ClickEvent const&, vorn::Window&, vorn::Context<Checks>& cx) {
-                            checks.start({check}, std::nullopt, cx);
-                        }));
+                        .on_click(cx.listener<vorn::ClickEvent>(
+                            [check](Checks& checks, vorn::ClickEvent const&, vorn::Window&, vorn::Context<Checks>& cx) {
+                                checks.start({check}, std::nullopt, cx);
+                            }));
     }
     auto const word = status ? util::SharedString(std::string(outcomes::word(*status))) : util::SharedString::from_static("Not run");
     vorn::AnyElement status_text = vorn::into_any_element(

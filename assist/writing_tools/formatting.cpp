@@ -51,11 +51,10 @@ vorn::AnyElement render_formatting(editor::Selection selection, bool expanded, v
     auto button = panel_button("Formatting", IconName::More);
     button.id = vorn::ElementId("formatting");
     button.expanded = expanded;
-    button.on_click = [self = cx.weak_entity(), selection](vorn::ClickEvent const&, vorn::Window&, vorn::App& app) {
-        (void)self.update(app, [&](WritingTools& tools, vorn::Context<WritingTools>& cx) {
+    button.on_click = cx.listener<vorn::ClickEvent>(
+        [selection](WritingTools& tools, vorn::ClickEvent const&, vorn::Window&, vorn::Context<WritingTools>& cx) {
             tools.toggle_menu(selection, menus::Formatting{false}, cx);
         });
-    };
     return std::move(button).render(window, cx);
 }
 
@@ -87,15 +86,14 @@ vorn::AnyElement render_panel(editor::Editor const& editor, bool expanded, vorn:
     scene_break.on_click = dispatching([] { return std::make_unique<editor::actions::InsertSceneBreak>(); });
     auto alignment = panel_button("Text alignment", IconName::AlignLeft);
     alignment.expanded = expanded;
-    alignment.on_click = [self = cx.weak_entity()](vorn::ClickEvent const&, vorn::Window&, vorn::App& app) {
-        (void)self.update(app, [&](WritingTools& tools, vorn::Context<WritingTools>& cx) {
+    alignment.on_click = cx.listener<vorn::ClickEvent>(
+        [](WritingTools& tools, vorn::ClickEvent const&, vorn::Window&, vorn::Context<WritingTools>& cx) {
             auto* open = tools.open_now_mut(cx);
             if (auto* formatting = open ? std::get_if<menus::Formatting>(&open->menu) : nullptr) {
                 formatting->expanded = !formatting->expanded;
                 cx.notify();
             }
         });
-    };
     auto note = panel_button("Note", IconName::Note);
     note.disabled = true;
     panel = std::move(panel)

@@ -92,9 +92,10 @@ vorn::AnyElement WritingTools::render_composer(composer::Composer const& open, v
     send.primary = true;
     send.dark = true;
     send.disabled = !drafted || (instruct && host.settings != host::SettingsState::Read);
-    send.on_click = [self = cx.weak_entity()](vorn::ClickEvent const&, vorn::Window& window, vorn::App& app) {
-        (void)self.update(app, [&](WritingTools& tools, vorn::Context<WritingTools>& cx) { tools.send(window, cx); });
-    };
+    send.on_click = cx.listener<vorn::ClickEvent>(
+        [](WritingTools& tools, vorn::ClickEvent const&, vorn::Window& window, vorn::Context<WritingTools>& cx) {
+            tools.send(window, cx);
+        });
     vorn::AnyElement field = vorn::into_any_element(composer_field_);
 
     // The field holds the focus from the composer's opening on; its buttons must not take it, or

@@ -1,10 +1,8 @@
 // cua-driver: the computer-use driver Orlith starts beside itself, as a daemon that acts on the
 // X11 desktop and a proxy that relays the host's protocol lines to it.
-#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <span>
 #include <unistd.h>
 
@@ -16,17 +14,14 @@
 #include "computer/driver/rpc.h"
 #include "computer/driver/socket/socket.h"
 #include "computer/driver/tools.h"
+#include "util/whole_number.h"
 
 namespace {
 
 std::int32_t host_pid()
 {
     char const* text = std::getenv("CUA_DRIVER_EMBEDDED_HOST_PID");
-    std::int32_t pid = 0;
-    if (text != nullptr) {
-        std::from_chars(text, text + std::strlen(text), pid);
-    }
-    return pid;
+    return text != nullptr ? util::whole_number<std::int32_t>(text).value_or(0) : 0;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #include "testing/service/chat_area.h"
 
 #include <algorithm>
-#include <charconv>
+
+#include "util/whole_number.h"
 
 namespace standin {
 
@@ -13,11 +14,8 @@ Reply no_chat() { return not_found("There is no such chat."); }
 std::size_t limit_of(Exchange const& exchange, std::size_t fallback)
 {
     auto const text = exchange.query_value("limit");
-    std::size_t value = 0;
-    if (!text || std::from_chars(text->data(), text->data() + text->size(), value).ec != std::errc() || value == 0) {
-        return fallback;
-    }
-    return value;
+    auto const value = text ? util::whole_number<std::size_t>(*text) : std::nullopt;
+    return value && *value > 0 ? *value : fallback;
 }
 
 // Seed messages of a new session: each {"role": "user"|"assistant", "content": text}.

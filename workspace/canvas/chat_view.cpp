@@ -82,9 +82,10 @@ vorn::AnyElement CanvasChat::render(vorn::Window& window, vorn::Context<CanvasCh
         workspace::chat::markdown::view::Markdown drawn{vorn::ElementId("canvas-answer-markdown"), *answer, nullptr, std::nullopt,
                                                         theme::type_scale::body, false};
         ui::button::Button dismiss(vorn::ElementId("dismiss-canvas-answer"), util::SharedString::from_static("Dismiss answer"));
-        dismiss.on_click = [self = cx.weak_entity()](vorn::ClickEvent const&, vorn::Window& window, vorn::App& app) {
-            (void)self.update(app, [&](CanvasChat& chat, vorn::Context<CanvasChat>& cx) { chat.dismiss_answer(window, cx); });
-        };
+        dismiss.on_click = cx.listener<vorn::ClickEvent>(
+            [](CanvasChat& chat, vorn::ClickEvent const&, vorn::Window& window, vorn::Context<CanvasChat>& cx) {
+                chat.dismiss_answer(window, cx);
+            });
         // The drawn Markdown is not in the accessibility tree: the answer is read as its plain text.
         // A long answer scrolls within its panel; the dismiss button stays in view below it.
         auto region = vorn::div()

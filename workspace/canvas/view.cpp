@@ -483,9 +483,10 @@ vorn::AnyElement Canvas::render_stage(vorn::Window& window, vorn::Context<Canvas
         if (state_->reading.is_failed()) {
             ui::button::Button retry(vorn::ElementId("retry-canvas"), util::SharedString::from_static("Retry"));
             retry.loading = state_->read_task.has_value();
-            retry.on_click = [self = cx.weak_entity()](vorn::ClickEvent const&, vorn::Window&, vorn::App& app) {
-                (void)self.update(app, [](Canvas& canvas, vorn::Context<Canvas>& cx) { canvas.read(cx); });
-            };
+            retry.on_click = cx.listener<vorn::ClickEvent>(
+                [](Canvas& canvas, vorn::ClickEvent const&, vorn::Window&, vorn::Context<Canvas>& cx) {
+                    canvas.read(cx);
+                });
             message = std::move(message)
                           .child(vorn::div()
                                      .role(vorn::A11yRole::Alert)
@@ -506,9 +507,10 @@ vorn::AnyElement Canvas::render_stage(vorn::Window& window, vorn::Context<Canvas
 
     if (state_->save_failed) {
         ui::button::Button dismiss(vorn::ElementId("dismiss-canvas-save-failure"), util::SharedString::from_static("Dismiss"));
-        dismiss.on_click = [self = cx.weak_entity()](vorn::ClickEvent const&, vorn::Window& window, vorn::App& app) {
-            (void)self.update(app, [&](Canvas& canvas, vorn::Context<Canvas>& cx) { canvas.dismiss_save_failure(window, cx); });
-        };
+        dismiss.on_click = cx.listener<vorn::ClickEvent>(
+            [](Canvas& canvas, vorn::ClickEvent const&, vorn::Window& window, vorn::Context<Canvas>& cx) {
+                canvas.dismiss_save_failure(window, cx);
+            });
         constexpr std::string_view failure =
             "Some canvas changes could not be saved. Check your canvas before trying the action again.";
         auto banner = floating_message(theme, c.panel, 1.0f)

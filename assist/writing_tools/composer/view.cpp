@@ -32,11 +32,10 @@ vorn::AnyElement compose_button(Mode mode, editor::Selection selection, vorn::Wi
         button.leading_icon = ui::icon::IconName::Instruct;
     }
     button.dark = true;
-    button.on_click = [self = cx.weak_entity(), mode, selection](vorn::ClickEvent const&, vorn::Window& window, vorn::App& app) {
-        (void)self.update(app, [&](WritingTools& tools, vorn::Context<WritingTools>& cx) {
+    button.on_click = cx.listener<vorn::ClickEvent>(
+        [mode, selection](WritingTools& tools, vorn::ClickEvent const&, vorn::Window& window, vorn::Context<WritingTools>& cx) {
             tools.open_composer(mode, selection.anchor, selection.head, window, cx);
         });
-    };
     return vorn::into_any_element(ui::vael_target::VaelTarget(ask ? "editor.ask" : "editor.rewrite.instruct", std::move(button).render(window, cx))
                                       .label(ask ? util::SharedString("Ask about the selection") : util::SharedString("Rewrite: instruct")));
 }
@@ -159,13 +158,14 @@ vorn::AnyElement render_model_choice(Composer const& open, host::AssistHost cons
                      return s;
                  })
                  .on_mouse_down(vorn::MouseButton::left(), [](vorn::MouseDownEvent const&, vorn::Window&, vorn::App& app) { app.stop_propagation(); })
-                 .on_click(cx.listener<vorn::ClickEvent>([](WritingTools& tools, vorn::ClickEvent const&, vorn::Window&, vorn::Context<WritingTools>& cx) {
-                     auto* open = tools.open_now_mut(cx);
-                     if (auto* composer = open ? std::get_if<Composer>(&open->menu) : nullptr) {
-                         composer->models_open = !composer->models_open;
-                         cx.notify();
-                     }
-                 }));
+                 .on_click(cx.listener<vorn::ClickEvent>(
+                     [](WritingTools& tools, vorn::ClickEvent const&, vorn::Window&, vorn::Context<WritingTools>& cx) {
+                         auto* open = tools.open_now_mut(cx);
+                         if (auto* composer = open ? std::get_if<Composer>(&open->menu) : nullptr) {
+                             composer->models_open = !composer->models_open;
+                             cx.notify();
+                         }
+                     }));
     if (open.models_open) {
         choice = std::move(choice).bg(theme.dark.field);
     }
@@ -180,8 +180,8 @@ vorn::AnyElement render_model_choice(Composer const& open, host::AssistHost cons
         ui::menu_row::MenuRow row(vorn::ElementId(fmt::format("model-{}", model.key.view())), model.display_name);
         row.is_selected = model.key == key;
         row.dark = true;
-        row.click = [self = cx.weak_entity(), picked = model.key](vorn::ClickEvent const&, vorn::Window&, vorn::App& app) {
-            (void)self.update(app, [&](WritingTools& tools, vorn::Context<WritingTools>& cx) {
+        row.click = cx.listener<vorn::ClickEvent>(
+            [picked = model.key](WritingTools& tools, vorn::ClickEvent const&, vorn::Window&, vorn::Context<WritingTools>& cx) {
                 auto* open = tools.open_now_mut(cx);
                 if (auto* composer = open ? std::get_if<Composer>(&open->menu) : nullptr) {
                     composer->model = picked;
@@ -189,7 +189,6 @@ vorn::AnyElement render_model_choice(Composer const& open, host::AssistHost cons
                     cx.notify();
                 }
             });
-        };
         menu = std::move(menu).child(std::move(row).render(window, cx));
     }
     return vorn::into_any_element(std::move(area).child(below("models-motion", vorn::into_any_element(std::move(menu)), cx->reduced_motion)));
@@ -201,13 +200,12 @@ vorn::AnyElement render_retry(vorn::Window& window, vorn::Context<WritingTools>&
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
     ui::button::Button retry(vorn::ElementId("retry-writing-settings"), util::SharedString("Retry loading settings"));
     retry.dark = true;
-    retry.on_click = [self = cx.weak_entity()](vorn::ClickEvent const&, vorn::Window&, vorn::App& app) {
-        (void)self.update(app, [&](WritingTools& tools, vorn::Context<WritingTools>& cx) {
+    retry.on_click = cx.listener<vorn::ClickEvent>(
+        [](WritingTools& tools, vorn::ClickEvent const&, vorn::Window&, vorn::Context<WritingTools>& cx) {
             tools.assistant().host.update(cx, [](host::AssistHost&, vorn::Context<host::AssistHost>& hcx) {
                 hcx.emit(host::HostRequest{host::requests::RetrySettings{}});
             });
         });
-    };
     return vorn::into_any_element(
         vorn::div()
             .id("instruct-settings-failed")

@@ -5,7 +5,6 @@
 // every writer signed in to it and the collaboration rooms of live pages.
 #include <signal.h>
 
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +30,7 @@
 #include "testing/service/scripted_failure.h"
 #include "testing/service/service.h"
 #include "testing/service/story_notes.h"
+#include "util/whole_number.h"
 
 namespace {
 
@@ -113,19 +113,17 @@ std::optional<Arguments> read_arguments(int argc, char** argv)
         } else if (name == "--request-log") {
             arguments.request_log = value;
         } else if (name == "--pace") {
-            std::size_t words = 0;
-            auto const read = std::from_chars(value.data(), value.data() + value.size(), words);
-            if (read.ec != std::errc() || read.ptr != value.data() + value.size() || words > 1000) {
+            auto const words = util::whole_number<std::size_t>(value);
+            if (!words || *words > 1000) {
                 return std::nullopt;
             }
-            arguments.pace = words;
+            arguments.pace = *words;
         } else if (name == "--highest-protocol") {
-            std::uint32_t version = 0;
-            auto const read = std::from_chars(value.data(), value.data() + value.size(), version);
-            if (read.ec != std::errc() || read.ptr != value.data() + value.size()) {
+            auto const version = util::whole_number<std::uint32_t>(value);
+            if (!version) {
                 return std::nullopt;
             }
-            arguments.highest_protocol = version;
+            arguments.highest_protocol = *version;
         } else if (name == "--fail-stream") {
             auto failure = standin::parse_stream_failure(value);
             if (!failure) {

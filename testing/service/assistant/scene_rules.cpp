@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <map>
+
+#include "util/whole_number.h"
 
 namespace standin::assistant {
 
@@ -57,9 +58,7 @@ std::uint32_t scene_place(std::string_view scene_number)
 {
     auto const dot = scene_number.rfind('.');
     std::string_view const tail = dot == std::string_view::npos ? scene_number : scene_number.substr(dot + 1);
-    std::uint32_t place = 0;
-    auto const [end, error] = std::from_chars(tail.data(), tail.data() + tail.size(), place);
-    return error == std::errc() && end == tail.data() + tail.size() ? place : 0;
+    return util::whole_number<std::uint32_t>(tail).value_or(0);
 }
 
 std::vector<PlannedScene> continued_scenes(std::vector<SceneGroup> const& groups, std::uint32_t page_number, std::uint32_t after,

@@ -214,9 +214,10 @@ vorn::AnyElement Profile::render(vorn::Window& window, vorn::Context<Profile>& c
     ui::icon_button::IconButton edit(vorn::ElementId("edit-email"), SharedString::from_static("Edit account email"), ui::icon::IconName::Edit);
     edit.icon_size = 0.75f;
     edit.disabled = saving_.has_value();
-    edit.on_click = [self = cx.weak_entity()](vorn::ClickEvent const&, vorn::Window& window, vorn::App& app) {
-        (void)self.update(app, [&](Profile& profile, vorn::Context<Profile>& cx) { profile.open_email_change(window, cx); });
-    };
+    edit.on_click = cx.listener<vorn::ClickEvent>(
+        [](Profile& profile, vorn::ClickEvent const&, vorn::Window& window, vorn::Context<Profile>& cx) {
+            profile.open_email_change(window, cx);
+        });
     vorn::Div card =
         layout::card(SharedString::from_static("Profile settings"), cx)
             .child(layout::row(false, cx)

@@ -44,9 +44,9 @@ vorn::AnyElement problem_with_retry(std::string_view id, std::string_view text, 
 {
     ui::button::Button retry(vorn::ElementId(util::SharedString(fmt::format("{}-retry", id))), util::SharedString::from_static("Try again"));
     retry.size = ui::ControlSize::Small;
-    retry.on_click = [self = cx.weak_entity(), operation](vorn::ClickEvent const&, vorn::Window&, vorn::App& app) {
-        (void)self.update(app, [&](ChatPanel& panel, Cx& cx) { (panel.*operation)(cx); });
-    };
+    retry.on_click = cx.listener<vorn::ClickEvent>([operation](ChatPanel& panel, vorn::ClickEvent const&, vorn::Window&, Cx& cx) {
+        (panel.*operation)(cx);
+    });
     return vorn::into_any_element(vorn::div()
                                       .id(vorn::ElementId(util::SharedString(std::string(id))))
                                       .role(vorn::A11yRole::Alert)
@@ -80,9 +80,10 @@ vorn::AnyElement file_row(api::chat_files::ChatFileEntry const& entry, bool sele
                         .cursor_pointer()
                         .text_color(selected ? p.text : p.*ui::roles::text_muted)
                         .child(vorn::div().min_w(px(0)).truncate().child(util::SharedString(entry.path)))
-                        .on_click([self = cx.weak_entity(), file = entry.id](vorn::ClickEvent const&, vorn::Window&, vorn::App& app) {
-                            (void)self.update(app, [&](ChatPanel& panel, Cx& cx) { panel.choose_file(file, cx); });
-                        });
+                        .on_click(cx.listener<vorn::ClickEvent>(
+                            [file = entry.id](ChatPanel& panel, vorn::ClickEvent const&, vorn::Window&, Cx& cx) {
+                                panel.choose_file(file, cx);
+                            }));
     if (selected) {
         row = std::move(row).bg(p.*ui::roles::fill_selected);
     }
@@ -109,9 +110,10 @@ std::optional<vorn::AnyElement> ChatPanel::render_files_control(vorn::Window& wi
     button.accessible_label = util::SharedString::from_static("Chat files");
     button.size = ui::ControlSize::Small;
     button.variant = ui::button::ButtonVariant::Ghost;
-    button.on_click = [self = cx.weak_entity()](vorn::ClickEvent const&, vorn::Window& window, vorn::App& app) {
-        (void)self.update(app, [&](ChatPanel& panel, vorn::Context<ChatPanel>& cx) { panel.open_files(std::nullopt, window, cx); });
-    };
+    button.on_click = cx.listener<vorn::ClickEvent>(
+        [](ChatPanel& panel, vorn::ClickEvent const&, vorn::Window& window, vorn::Context<ChatPanel>& cx) {
+            panel.open_files(std::nullopt, window, cx);
+        });
     return std::move(button).render(window, cx);
 }
 

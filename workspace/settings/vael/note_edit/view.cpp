@@ -40,9 +40,10 @@ vorn::AnyElement VaelSettings::render_note_editor(vorn::Window& window, vorn::Co
                              SharedString(note_edit::scope_title(edit.project, cx.read_entity(library_))));
     scope.disabled = saving;
     scope.open = menu_.open.has_value();
-    scope.on_click = [self = cx.weak_entity()](vorn::ClickEvent const&, vorn::Window& window, vorn::App& app) {
-        (void)self.update(app, [&](VaelSettings& pane, vorn::Context<VaelSettings>& cx) { pane.open_scope_menu(window, cx); });
-    };
+    scope.on_click = cx.listener<vorn::ClickEvent>(
+        [](VaelSettings& pane, vorn::ClickEvent const&, vorn::Window& window, vorn::Context<VaelSettings>& cx) {
+            pane.open_scope_menu(window, cx);
+        });
     column = std::move(column).child(
         vorn::div()
             .flex()
@@ -63,15 +64,17 @@ vorn::AnyElement VaelSettings::render_note_editor(vorn::Window& window, vorn::Co
     save.size = ui::ControlSize::Small;
     save.variant = ui::button::ButtonVariant::Primary;
     save.disabled = !can_save_note(cx);
-    save.on_click = [self = cx.weak_entity()](vorn::ClickEvent const&, vorn::Window&, vorn::App& app) {
-        (void)self.update(app, [](VaelSettings& pane, vorn::Context<VaelSettings>& cx) { pane.save_note(cx); });
-    };
+    save.on_click = cx.listener<vorn::ClickEvent>(
+        [](VaelSettings& pane, vorn::ClickEvent const&, vorn::Window&, vorn::Context<VaelSettings>& cx) {
+            pane.save_note(cx);
+        });
     ui::button::Button cancel(vorn::ElementId("cancel-vael-note"), SharedString::from_static("Cancel"));
     cancel.size = ui::ControlSize::Small;
     cancel.disabled = saving;
-    cancel.on_click = [self = cx.weak_entity()](vorn::ClickEvent const&, vorn::Window&, vorn::App& app) {
-        (void)self.update(app, [](VaelSettings& pane, vorn::Context<VaelSettings>& cx) { pane.cancel_note_edit(cx); });
-    };
+    cancel.on_click = cx.listener<vorn::ClickEvent>(
+        [](VaelSettings& pane, vorn::ClickEvent const&, vorn::Window&, vorn::Context<VaelSettings>& cx) {
+            pane.cancel_note_edit(cx);
+        });
     return vorn::into_any_element(std::move(column).child(
         vorn::div().flex().flex_row().gap(rems(0.5f)).child(std::move(save).render(window, cx)).child(std::move(cancel).render(window, cx))));
 }
