@@ -112,10 +112,9 @@ struct LinuxTextSystem::State {
     bool shape_words(FontFace const& face, std::size_t font_id, std::string_view text, std::size_t start,
                      std::size_t end, std::vector<ShapedGlyph>& out);
     bool shapes_words_apart(FontFace const& face, std::size_t font_id);
-    ShapedWord shape_word(FontFace const& face, hb_segment_properties_t const& properties, std::string_view text,
-                          std::size_t before, std::size_t start, std::size_t end, std::size_t after);
 
-    std::unordered_map<std::string, ShapedWord> words;
+    // By face and script, then by the word with its neighbours.
+    std::map<std::pair<std::size_t, hb_script_t>, std::unordered_map<std::string, ShapedWord>> shaped_words;
     // Per face: whether no substitution of it involves the space, so that words shape apart.
     std::unordered_map<std::size_t, bool> words_apart;
     // The glyphs of the segment being shaped, kept for their storage.

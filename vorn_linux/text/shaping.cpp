@@ -211,43 +211,6 @@ bool LinuxTextSystem::State::shapes_words_apart(FontFace const& face, std::size_
     return apart;
 }
 
-LinuxTextSystem::State::ShapedWord LinuxTextSystem::State::shape_word(FontFace const& face,
-                                                                      hb_segment_properties_t const& properties,
-                                                                      std::string_view text, std::size_t before,
-                                                                      std::size_t start, std::size_t end,
-                                                                      std::size_t after)
-{
-    hb_buffer_clear_contents(buffer);
-    hb_buffer_add_utf8(buffer, text.data(), static_cast<int>(text.size()), static_cast<unsigned>(before),
-                       static_cast<int>(after - before));
-    hb_buffer_set_segment_properties(buffer, &properties);
-    hb_shape(face.hb(), buffer, nullptr, 0);
-
-    unsigned count = 0;
-    hb_glyph_info_t const* infos = hb_buffer_get_glyph_infos(buffer, &count);
-    hb_glyph_position_t const* positions = hb_buffer_get_glyph_positions(buffer, &count);
-    // The neighbours are shaped only for what they do to the word: each must come out as glyphs of
-    // its own, in order, for the word's glyphs to be those the whole text would get.
-    ShapedWord word;
-    bool saw_before = before == start;
-    bool saw_after = after == end;
-    bool in_order = true;
-    for (unsigned i = 0; i < count; ++i) {
-        std::size_t cluster = infos[i].cluster;
-        in_order = in_order && (i == 0 || cluster >= infos[i - 1].cluster);
-        if (cluster < start) {
-            saw_before = true;
-        } else if (cluster >= end) {
-            saw_after = true;
-        } else {
-            word.glyphs.push_back({infos[i].codepoint, static_cast<std::uint32_t>(cluster - start),
-                                   positions[i].x_advance, positions[i].x_offset, positions[i].y_offset});
-        }
-    }
-    word.separable = in_order && saw_before && saw_after && !word.glyphs.empty() && word.glyphs.front().cluster == 0;
-    return word;
-}
-
 bool LinuxTextSystem::State::shape_words(FontFace const& face, std::size_t font_id, std::string_view text,
                                          std::size_t start, std::size_t end, std::vector<ShapedGlyph>& out)
 {
@@ -263,6 +226,7 @@ bool LinuxTextSystem::State::shape_words(FontFace const& face, std::size_t font_
     hb_segment_properties_t properties;
     hb_buffer_get_segment_properties(buffer, &properties);
 
+    auto& words = shaped_words[{font_id, properties.script}];
     // Every unit of the text may be new: the words already shaped stay where this text looks them up.
     if (words.size() + (end - start) > max_shaped_words) {
         words.clear();
@@ -275,10 +239,18 @@ bool LinuxTextSystem::State::shape_words(FontFace const& face, std::size_t font_
         std::size_t start;
         std::size_t end;
         ShapedWord const* word;
+    };
+    struct NewUnit {
+        std::size_t unit;
         std::string key;
+        // Where the unit and its neighbours are in the text shaped for the new units.
+        std::size_t before;
+        std::size_t start;
+        std::size_t end;
+        std::size_t after;
     };
     std::vector<Unit> units;
-    std::size_t missing = 0;
+    std::vector<NewUnit> new_units;
     std::string key;
     for (std::size_t at = start; at < end;) {
         std::size_t unit_end = at;
@@ -290,75 +262,78 @@ bool LinuxTextSystem::State::shape_words(FontFace const& face, std::size_t font_
         }
         std::size_t before = at > start ? at - 1 : at;
         std::size_t after = unit_end < end ? unit_end + 1 : unit_end;
-        key.assign(reinterpret_cast<char const*>(&font_id), sizeof font_id);
-        key.append(reinterpret_cast<char const*>(&properties.script), sizeof properties.script);
-        key += static_cast<char>(at - before);
-        key += static_cast<char>(after - unit_end);
+        // Short enough for most words to need no allocation of their own.
+        key.assign(1, static_cast<char>((at - before) | (after - unit_end) << 1));
         key.append(text.substr(before, after - before));
         auto found = words.find(key);
         if (found != words.end() && !found->second.separable) {
             return false;
         }
         if (found == words.end()) {
-            ++missing;
-            units.push_back({at, unit_end, nullptr, key});
-        } else {
-            units.push_back({at, unit_end, &found->second, {}});
+            new_units.push_back({units.size(), key, before, at, unit_end, after});
         }
+        units.push_back({at, unit_end, found == words.end() ? nullptr : &found->second});
         at = unit_end;
     }
 
-    // A new word shaped alone costs about what two or three cost in the whole text: where many are
-    // new, as in the first lines of a manuscript, the whole text is shaped once and its words kept.
-    if (missing * 3 > units.size()) {
+    if (!new_units.empty()) {
+        // The new units are shaped together, each between its neighbours, in one text: one call
+        // costs what the whole text would for these words, where one call a word costs several
+        // times that. Each ends with the space after it, so the next one's neighbour before it
+        // follows a space as it does in its own text; the text's first unit, which has no
+        // neighbour before it, goes first, and its last, which has none after it, last.
+        std::stable_partition(new_units.begin(), new_units.end(), [&](NewUnit const& u) { return u.before == u.start; });
+        std::stable_partition(new_units.begin(), new_units.end(), [&](NewUnit const& u) { return u.after != u.end; });
+        std::string joined;
+        for (auto& unit : new_units) {
+            std::size_t offset = joined.size();
+            joined.append(text.substr(unit.before, unit.after - unit.before));
+            unit.end = offset + (unit.end - unit.before);
+            unit.after = offset + (unit.after - unit.before);
+            unit.start = offset + (unit.start - unit.before);
+            unit.before = offset;
+        }
+        hb_buffer_clear_contents(buffer);
+        hb_buffer_add_utf8(buffer, joined.data(), static_cast<int>(joined.size()), 0, static_cast<int>(joined.size()));
+        hb_buffer_set_segment_properties(buffer, &properties);
         hb_shape(face.hb(), buffer, nullptr, 0);
         unsigned count = 0;
         hb_glyph_info_t const* infos = hb_buffer_get_glyph_infos(buffer, &count);
         hb_glyph_position_t const* positions = hb_buffer_get_glyph_positions(buffer, &count);
-        bool in_order = true;
-        for (unsigned i = 0; i < count; ++i) {
-            in_order = in_order && (i == 0 || infos[i].cluster >= infos[i - 1].cluster);
-            out.push_back({infos[i].codepoint, infos[i].cluster, positions[i].x_advance, positions[i].x_offset,
-                           positions[i].y_offset});
-        }
-        if (!in_order) {
-            return true;
-        }
-        // Only a unit whose glyphs start at its first character is its own; one a ligature reaches
-        // into is left to be shaped alone.
-        std::size_t g = 0;
-        for (auto const& unit : units) {
-            while (g < out.size() && out[g].cluster < unit.start) {
+
+        // The neighbours are shaped only for what they do to the word: each must come out as
+        // glyphs of its own, in order, for the word's glyphs to be those the whole text gets.
+        unsigned g = 0;
+        for (auto const& unit : new_units) {
+            while (g < count && infos[g].cluster < unit.before) {
                 ++g;
             }
-            if (unit.word || g == out.size() || out[g].cluster != unit.start) {
-                continue;
+            bool separable = true;
+            if (unit.before < unit.start) {
+                separable = g < count && infos[g].cluster == unit.before;
+                while (g < count && infos[g].cluster < unit.start) {
+                    ++g;
+                }
             }
             ShapedWord word;
-            word.separable = true;
-            for (std::size_t i = g; i < out.size() && out[i].cluster < unit.end; ++i) {
-                ShapedGlyph glyph = out[i];
-                glyph.cluster -= static_cast<std::uint32_t>(unit.start);
-                word.glyphs.push_back(glyph);
+            for (; g < count && infos[g].cluster < unit.end; ++g) {
+                separable = separable && infos[g].cluster >= unit.start && (word.glyphs.empty() || infos[g].cluster >= unit.start + word.glyphs.back().cluster);
+                word.glyphs.push_back({infos[g].codepoint, static_cast<std::uint32_t>(infos[g].cluster - unit.start),
+                                       positions[g].x_advance, positions[g].x_offset, positions[g].y_offset});
             }
-            words.try_emplace(unit.key, std::move(word));
-        }
-        return true;
-    }
-
-    for (auto& unit : units) {
-        ShapedWord const* word = unit.word;
-        if (!word) {
-            std::size_t before = unit.start > start ? unit.start - 1 : unit.start;
-            std::size_t after = unit.end < end ? unit.end + 1 : unit.end;
-            word = &words.try_emplace(std::move(unit.key),
-                                      shape_word(face, properties, text, before, unit.start, unit.end, after))
-                        .first->second;
-            if (!word->separable) {
+            separable = separable && !word.glyphs.empty() && word.glyphs.front().cluster == 0 &&
+                        (unit.after == unit.end || (g < count && infos[g].cluster == unit.end));
+            word.separable = separable;
+            auto stored = words.try_emplace(unit.key, std::move(word)).first;
+            if (!separable) {
                 return false;
             }
+            units[unit.unit].word = &stored->second;
         }
-        for (ShapedGlyph glyph : word->glyphs) {
+    }
+
+    for (auto const& unit : units) {
+        for (ShapedGlyph glyph : unit.word->glyphs) {
             glyph.cluster += static_cast<std::uint32_t>(unit.start);
             out.push_back(glyph);
         }
