@@ -24,7 +24,28 @@ constexpr std::size_t manuscript_words = 100'000;
 constexpr float wrap_width = 680.0f;
 constexpr float font_size = 16.0f;
 
-// A deterministic manuscript: paragraphs of 40 to 160 words of ordinary prose vocabulary.
+// Paragraphs of 40 to 160 words from `word`, to 100,000 words in all.
+template <typename Word>
+std::vector<std::string> paragraphs_of(std::mt19937& random, Word word)
+{
+    std::uniform_int_distribution<int> length(40, 160);
+    std::vector<std::string> out;
+    std::size_t total = 0;
+    while (total < manuscript_words) {
+        int count = length(random);
+        std::string paragraph;
+        for (int i = 0; i < count; ++i) {
+            paragraph += i == 0 ? "" : (random() % 11 == 0 ? ", " : " ");
+            paragraph += word(random);
+        }
+        paragraph += ".";
+        out.push_back(std::move(paragraph));
+        total += static_cast<std::size_t>(count);
+    }
+    return out;
+}
+
+// A deterministic manuscript of ordinary prose vocabulary.
 std::vector<std::string> const& manuscript()
 {
     static std::vector<std::string> const paragraphs = [] {
@@ -38,26 +59,12 @@ std::vector<std::string> const& manuscript()
         };
         std::mt19937 random(7);
         std::uniform_int_distribution<std::size_t> pick(0, std::size(words) - 1);
-        std::uniform_int_distribution<int> length(40, 160);
-        std::vector<std::string> out;
-        std::size_t total = 0;
-        while (total < manuscript_words) {
-            int count = length(random);
-            std::string paragraph;
-            for (int i = 0; i < count; ++i) {
-                paragraph += i == 0 ? "" : (random() % 11 == 0 ? ", " : " ");
-                paragraph += words[pick(random)];
-            }
-            paragraph += ".";
-            out.push_back(std::move(paragraph));
-            total += static_cast<std::size_t>(count);
-        }
-        return out;
+        return paragraphs_of(random, [&](std::mt19937& r) { return words[pick(r)]; });
     }();
     return paragraphs;
 }
 
-// The same paragraphs with 12,000 made-up words, the n-th most common as often as 1/n.
+// The same with 12,000 made-up words, the n-th most common as often as 1/n.
 std::vector<std::string> const& varied_manuscript()
 {
     static std::vector<std::string> const paragraphs = [] {
@@ -80,21 +87,7 @@ std::vector<std::string> const& varied_manuscript()
             weights.push_back(1.0 / static_cast<double>(i + 1));
         }
         std::discrete_distribution<std::size_t> pick(weights.begin(), weights.end());
-        std::uniform_int_distribution<int> length(40, 160);
-        std::vector<std::string> out;
-        std::size_t total = 0;
-        while (total < manuscript_words) {
-            int count = length(random);
-            std::string paragraph;
-            for (int i = 0; i < count; ++i) {
-                paragraph += i == 0 ? "" : (random() % 11 == 0 ? ", " : " ");
-                paragraph += vocabulary[pick(random)];
-            }
-            paragraph += ".";
-            out.push_back(std::move(paragraph));
-            total += static_cast<std::size_t>(count);
-        }
-        return out;
+        return paragraphs_of(random, [&](std::mt19937& r) -> std::string const& { return vocabulary[pick(r)]; });
     }();
     return paragraphs;
 }
