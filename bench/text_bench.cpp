@@ -1,9 +1,12 @@
 // Shaping and wrapping a manuscript of 100,000 words into 680-pixel lines: with an empty line
 // layout cache (cold), from the previous frame's cache (warm), and the 60 visible lines of one
-// frame from a warm cache, which must stay well under a millisecond.
+// frame from a warm cache, which must stay well under a millisecond. The text system keeps the
+// words it has shaped: the fresh runs start from one that has shaped none, and the varied
+// manuscript draws on a novel's vocabulary, the words as often as in prose (a few common, most rare).
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,7 +24,28 @@ constexpr std::size_t manuscript_words = 100'000;
 constexpr float wrap_width = 680.0f;
 constexpr float font_size = 16.0f;
 
-// A deterministic manuscript: paragraphs of 40 to 160 words of ordinary prose vocabulary.
+// Paragraphs of 40 to 160 words from `word`, to 100,000 words in all.
+template <typename Word>
+std::vector<std::string> paragraphs_of(std::mt19937& random, Word word)
+{
+    std::uniform_int_distribution<int> length(40, 160);
+    std::vector<std::string> out;
+    std::size_t total = 0;
+    while (total < manuscript_words) {
+        int count = length(random);
+        std::string paragraph;
+        for (int i = 0; i < count; ++i) {
+            paragraph += i == 0 ? "" : (random() % 11 == 0 ? ", " : " ");
+            paragraph += word(random);
+        }
+        paragraph += ".";
+        out.push_back(std::move(paragraph));
+        total += static_cast<std::size_t>(count);
+    }
+    return out;
+}
+
+// A deterministic manuscript of ordinary prose vocabulary.
 std::vector<std::string> const& manuscript()
 {
     static std::vector<std::string> const paragraphs = [] {
@@ -35,38 +59,55 @@ std::vector<std::string> const& manuscript()
         };
         std::mt19937 random(7);
         std::uniform_int_distribution<std::size_t> pick(0, std::size(words) - 1);
-        std::uniform_int_distribution<int> length(40, 160);
-        std::vector<std::string> out;
-        std::size_t total = 0;
-        while (total < manuscript_words) {
-            int count = length(random);
-            std::string paragraph;
-            for (int i = 0; i < count; ++i) {
-                paragraph += i == 0 ? "" : (random() % 11 == 0 ? ", " : " ");
-                paragraph += words[pick(random)];
-            }
-            paragraph += ".";
-            out.push_back(std::move(paragraph));
-            total += static_cast<std::size_t>(count);
-        }
-        return out;
+        return paragraphs_of(random, [&](std::mt19937& r) { return words[pick(r)]; });
     }();
     return paragraphs;
 }
 
+// The same with 12,000 made-up words, the n-th most common as often as 1/n.
+std::vector<std::string> const& varied_manuscript()
+{
+    static std::vector<std::string> const paragraphs = [] {
+        std::mt19937 random(11);
+        std::vector<std::string> vocabulary;
+        std::uniform_int_distribution<int> letters(1, 11);
+        std::uniform_int_distribution<int> letter('a', 'z');
+        for (int i = 0; i < 12'000; ++i) {
+            std::string word;
+            for (int n = letters(random); n > 0; --n) {
+                word += static_cast<char>(letter(random));
+            }
+            if (random() % 9 == 0) {
+                word[0] = static_cast<char>(word[0] - 'a' + 'A');
+            }
+            vocabulary.push_back(std::move(word));
+        }
+        std::vector<double> weights;
+        for (std::size_t i = 0; i < vocabulary.size(); ++i) {
+            weights.push_back(1.0 / static_cast<double>(i + 1));
+        }
+        std::discrete_distribution<std::size_t> pick(weights.begin(), weights.end());
+        return paragraphs_of(random, [&](std::mt19937& r) -> std::string const& { return vocabulary[pick(r)]; });
+    }();
+    return paragraphs;
+}
+
+std::shared_ptr<TextSystem> make_text_system()
+{
+    auto fonts = vorn_linux::FontconfigFonts::from_file(bench::test_fonts_conf());
+    if (!fonts) {
+        std::abort();
+    }
+    auto platform = std::make_shared<vorn_linux::LinuxTextSystem>(std::move(*fonts));
+    if (!platform->add_fonts(vorn_linux::carried_font_data())) {
+        std::abort();
+    }
+    return TextSystem::create(platform);
+}
+
 std::shared_ptr<TextSystem> const& text_system()
 {
-    static std::shared_ptr<TextSystem> const system = [] {
-        auto fonts = vorn_linux::FontconfigFonts::from_file(bench::test_fonts_conf());
-        if (!fonts) {
-            std::abort();
-        }
-        auto platform = std::make_shared<vorn_linux::LinuxTextSystem>(std::move(*fonts));
-        if (!platform->add_fonts(vorn_linux::carried_font_data())) {
-            std::abort();
-        }
-        return TextSystem::create(platform);
-    }();
+    static std::shared_ptr<TextSystem> const system = make_text_system();
     return system;
 }
 
@@ -84,13 +125,24 @@ std::size_t shape(WindowTextSystem& window, std::string const& paragraph)
     return visual;
 }
 
-void manuscript_cold(benchmark::State& state)
+// With `fresh`, each run starts from a text system that has shaped nothing yet.
+void lay_out_cold(benchmark::State& state, std::vector<std::string> const& paragraphs, bool fresh)
 {
     std::size_t lines = 0;
+    std::shared_ptr<TextSystem> system = text_system();
     for (auto _ : state) {
-        WindowTextSystem window(text_system());
+        if (fresh) {
+            state.PauseTiming();
+            // The one before goes here too, unmeasured.
+            system = make_text_system();
+            // The faces load when first asked for: not what is measured.
+            WindowTextSystem loading(system);
+            shape(loading, "Loaded");
+            state.ResumeTiming();
+        }
+        WindowTextSystem window(system);
         lines = 0;
-        for (auto const& paragraph : manuscript()) {
+        for (auto const& paragraph : paragraphs) {
             lines += shape(window, paragraph);
         }
         benchmark::DoNotOptimize(lines);
@@ -98,7 +150,15 @@ void manuscript_cold(benchmark::State& state)
     state.counters["visual_lines"] = static_cast<double>(lines);
     state.counters["words"] = static_cast<double>(manuscript_words);
 }
+
+void manuscript_cold(benchmark::State& state) { lay_out_cold(state, manuscript(), false); }
 BENCHMARK(manuscript_cold)->Unit(benchmark::kMillisecond);
+
+void fresh_manuscript_cold(benchmark::State& state) { lay_out_cold(state, manuscript(), true); }
+BENCHMARK(fresh_manuscript_cold)->Unit(benchmark::kMillisecond);
+
+void varied_manuscript_cold(benchmark::State& state) { lay_out_cold(state, varied_manuscript(), true); }
+BENCHMARK(varied_manuscript_cold)->Unit(benchmark::kMillisecond);
 
 void manuscript_warm(benchmark::State& state)
 {

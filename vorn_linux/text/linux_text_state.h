@@ -2,10 +2,12 @@
 
 // What the Linux text system keeps between calls. Only the text system's own sources include it.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -89,6 +91,34 @@ struct LinuxTextSystem::State {
     std::map<std::string, std::shared_ptr<MappedFont const>> files;
     std::shared_ptr<vorn::MissingGlyphSink> missing_glyph_sink;
     hb_buffer_t* buffer = nullptr;
+
+    // Prose repeats its words: plain text is shaped a word at a time, each word once per face and
+    // neighbouring characters (see shaping.cpp), in font units so that every size shares it.
+    struct ShapedGlyph {
+        std::uint32_t id;
+        // From the start of the word.
+        std::uint32_t cluster;
+        std::int32_t x_advance;
+        std::int32_t x_offset;
+        std::int32_t y_offset;
+    };
+    struct ShapedWord {
+        // False where the face joined the word with its neighbours: its text is shaped whole.
+        bool separable = false;
+        std::vector<ShapedGlyph> glyphs;
+    };
+    // Shapes the plain text `text[start, end)` with `face` word by word into `out` (clusters in
+    // `text`), or returns false, leaving `out` in any state, where it must be shaped whole.
+    bool shape_words(FontFace const& face, std::size_t font_id, std::string_view text, std::size_t start,
+                     std::size_t end, std::vector<ShapedGlyph>& out);
+    bool shapes_words_apart(FontFace const& face, std::size_t font_id);
+
+    // By face and script, then by the word with its neighbours.
+    std::map<std::pair<std::size_t, hb_script_t>, std::unordered_map<std::string, ShapedWord>> shaped_words;
+    // Per face: whether no substitution of it involves the space, so that words shape apart.
+    std::unordered_map<std::size_t, bool> words_apart;
+    // The glyphs of the segment being shaped, kept for their storage.
+    std::vector<ShapedGlyph> segment;
 };
 
 }  // namespace vorn_linux

@@ -1,5 +1,6 @@
 // Shaping a line: each font run is cut into stretches drawn by one face (the run's font, or the
-// face that falls back for characters it lacks), and each stretch is shaped with HarfBuzz.
+// face that falls back for characters it lacks), and each stretch is shaped with HarfBuzz, plain
+// text a word at a time from the words already shaped.
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <fmt/format.h>
+#include <hb-ot.h>
 
 #include "util/fatal.h"
 #include "util/log.h"
@@ -165,29 +167,217 @@ FontId LinuxTextSystem::face_for_char(FontId primary, char32_t c, char32_t next,
     return primary;
 }
 
+namespace {
+
+// Each face keeps the words of at most this many distinct neighbourhoods before it starts afresh:
+// a novel's vocabulary in its contexts fits, and the memory stays a few megabytes.
+constexpr std::size_t max_shaped_words = 1u << 16;
+
+bool plain_ascii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F;
+    });
+}
+
+}  // namespace
+
+bool LinuxTextSystem::State::shapes_words_apart(FontFace const& face, std::size_t font_id)
+{
+    auto [known, added] = words_apart.try_emplace(font_id, false);
+    if (!added) {
+        return known->second;
+    }
+    auto space = face.glyph_for_char(U' ');
+    if (!space) {
+        return false;
+    }
+    // A substitution that matches the space (a ligature or a contextual alternate across words)
+    // could join what the word units would keep apart. Kerning against the space is a pair, which
+    // the one neighbour each unit is shaped with carries.
+    hb_face_t* hb_face = hb_font_get_face(face.hb());
+    hb_set_t* lookups = hb_set_create();
+    hb_set_t* glyphs = hb_set_create();
+    hb_ot_layout_collect_lookups(hb_face, HB_OT_TAG_GSUB, nullptr, nullptr, nullptr, lookups);
+    bool apart = true;
+    for (hb_codepoint_t lookup = HB_SET_VALUE_INVALID; apart && hb_set_next(lookups, &lookup);) {
+        hb_set_clear(glyphs);
+        hb_ot_layout_lookup_collect_glyphs(hb_face, HB_OT_TAG_GSUB, lookup, glyphs, glyphs, glyphs, glyphs);
+        apart = !hb_set_has(glyphs, *space);
+    }
+    hb_set_destroy(glyphs);
+    hb_set_destroy(lookups);
+    known->second = apart;
+    return apart;
+}
+
+bool LinuxTextSystem::State::shape_words(FontFace const& face, std::size_t font_id, std::string_view text,
+                                         std::size_t start, std::size_t end, std::vector<ShapedGlyph>& out)
+{
+    if (!plain_ascii(text.substr(start, end - start)) || !shapes_words_apart(face, font_id)) {
+        return false;
+    }
+    // The properties the whole text would be shaped with: a word of digits alone would be guessed
+    // to have no script.
+    hb_buffer_clear_contents(buffer);
+    hb_buffer_add_utf8(buffer, text.data(), static_cast<int>(text.size()), static_cast<unsigned>(start),
+                       static_cast<int>(end - start));
+    hb_buffer_guess_segment_properties(buffer);
+    hb_segment_properties_t properties;
+    hb_buffer_get_segment_properties(buffer, &properties);
+
+    auto& words = shaped_words[{font_id, properties.script}];
+    // Every unit of the text may be new: the words already shaped stay where this text looks them up.
+    if (words.size() + (end - start) > max_shaped_words) {
+        words.clear();
+    }
+    // A unit is a word and the spaces before it, shaped with the character before it and the one
+    // after it, which kerning against the space reaches. The space leads: its kerning depends on
+    // the glyph after it, which may be a ligature of the word's first letters, while the glyph
+    // after a word is always the space, which no substitution of the face touches.
+    struct Unit {
+        std::size_t start;
+        std::size_t end;
+        ShapedWord const* word;
+    };
+    struct NewUnit {
+        std::size_t unit;
+        std::string key;
+        // Where the unit and its neighbours are in the text shaped for the new units.
+        std::size_t before;
+        std::size_t start;
+        std::size_t end;
+        std::size_t after;
+    };
+    std::vector<Unit> units;
+    std::vector<NewUnit> new_units;
+    std::string key;
+    for (std::size_t at = start; at < end;) {
+        std::size_t unit_end = at;
+        while (unit_end < end && text[unit_end] == ' ') {
+            ++unit_end;
+        }
+        while (unit_end < end && text[unit_end] != ' ') {
+            ++unit_end;
+        }
+        std::size_t before = at > start ? at - 1 : at;
+        std::size_t after = unit_end < end ? unit_end + 1 : unit_end;
+        // Short enough for most words to need no allocation of their own.
+        key.assign(1, static_cast<char>((at - before) | (after - unit_end) << 1));
+        key.append(text.substr(before, after - before));
+        auto found = words.find(key);
+        if (found != words.end() && !found->second.separable) {
+            return false;
+        }
+        if (found == words.end()) {
+            new_units.push_back({units.size(), key, before, at, unit_end, after});
+        }
+        units.push_back({at, unit_end, found == words.end() ? nullptr : &found->second});
+        at = unit_end;
+    }
+
+    if (!new_units.empty()) {
+        // The new units are shaped together, each between its neighbours, in one text: one call
+        // costs what the whole text would for these words, where one call a word costs several
+        // times that. Each ends with the space after it, so the next one's neighbour before it
+        // follows a space as it does in its own text; the text's first unit, which has no
+        // neighbour before it, goes first, and its last, which has none after it, last.
+        std::stable_partition(new_units.begin(), new_units.end(), [&](NewUnit const& u) { return u.before == u.start; });
+        std::stable_partition(new_units.begin(), new_units.end(), [&](NewUnit const& u) { return u.after != u.end; });
+        std::string joined;
+        for (auto& unit : new_units) {
+            std::size_t offset = joined.size();
+            joined.append(text.substr(unit.before, unit.after - unit.before));
+            unit.end = offset + (unit.end - unit.before);
+            unit.after = offset + (unit.after - unit.before);
+            unit.start = offset + (unit.start - unit.before);
+            unit.before = offset;
+        }
+        hb_buffer_clear_contents(buffer);
+        hb_buffer_add_utf8(buffer, joined.data(), static_cast<int>(joined.size()), 0, static_cast<int>(joined.size()));
+        hb_buffer_set_segment_properties(buffer, &properties);
+        hb_shape(face.hb(), buffer, nullptr, 0);
+        unsigned count = 0;
+        hb_glyph_info_t const* infos = hb_buffer_get_glyph_infos(buffer, &count);
+        hb_glyph_position_t const* positions = hb_buffer_get_glyph_positions(buffer, &count);
+
+        // The neighbours are shaped only for what they do to the word: each must come out as
+        // glyphs of its own, in order, for the word's glyphs to be those the whole text gets.
+        unsigned g = 0;
+        for (auto const& unit : new_units) {
+            while (g < count && infos[g].cluster < unit.before) {
+                ++g;
+            }
+            bool separable = true;
+            if (unit.before < unit.start) {
+                separable = g < count && infos[g].cluster == unit.before;
+                while (g < count && infos[g].cluster < unit.start) {
+                    ++g;
+                }
+            }
+            ShapedWord word;
+            for (; g < count && infos[g].cluster < unit.end; ++g) {
+                separable = separable && infos[g].cluster >= unit.start && (word.glyphs.empty() || infos[g].cluster >= unit.start + word.glyphs.back().cluster);
+                word.glyphs.push_back({infos[g].codepoint, static_cast<std::uint32_t>(infos[g].cluster - unit.start),
+                                       positions[g].x_advance, positions[g].x_offset, positions[g].y_offset});
+            }
+            separable = separable && !word.glyphs.empty() && word.glyphs.front().cluster == 0 &&
+                        (unit.after == unit.end || (g < count && infos[g].cluster == unit.end));
+            word.separable = separable;
+            auto stored = words.try_emplace(unit.key, std::move(word)).first;
+            if (!separable) {
+                return false;
+            }
+            units[unit.unit].word = &stored->second;
+        }
+    }
+
+    for (auto const& unit : units) {
+        for (ShapedGlyph glyph : unit.word->glyphs) {
+            glyph.cluster += static_cast<std::uint32_t>(unit.start);
+            out.push_back(glyph);
+        }
+    }
+    return true;
+}
+
 void LinuxTextSystem::shape_segment(LineLayout& layout, FontId font_id, FontFace const& primary, std::string_view text,
                                     std::size_t start, std::size_t end, Pixels font_size, float letter_spacing,
                                     float& pen)
 {
     FontFace const& f = face(font_id);
-    hb_buffer_t* buffer = state_->buffer;
-    hb_buffer_clear_contents(buffer);
-    hb_buffer_add_utf8(buffer, text.data(), static_cast<int>(text.size()), static_cast<unsigned>(start),
-                       static_cast<int>(end - start));
-    hb_buffer_guess_segment_properties(buffer);
+    auto& shaped = state_->segment;
+    shaped.clear();
+    // Font features and letter spacing are rare in running text: those stretches are shaped whole.
+    bool by_words = letter_spacing == 0.0f && primary.features().empty() &&
+                    state_->shape_words(f, font_id.value, text, start, end, shaped);
+    if (!by_words) {
+        shaped.clear();
+        hb_buffer_t* buffer = state_->buffer;
+        hb_buffer_clear_contents(buffer);
+        hb_buffer_add_utf8(buffer, text.data(), static_cast<int>(text.size()), static_cast<unsigned>(start),
+                           static_cast<int>(end - start));
+        hb_buffer_guess_segment_properties(buffer);
 
-    std::vector<hb_feature_t> features = primary.features();
-    if (letter_spacing != 0.0f) {
-        // Spaced-out letters are not joined into ligatures or contextual joins.
-        for (char const* tag : {"liga", "clig", "dlig", "calt"}) {
-            features.push_back({hb_tag_from_string(tag, 4), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END});
+        std::vector<hb_feature_t> features = primary.features();
+        if (letter_spacing != 0.0f) {
+            // Spaced-out letters are not joined into ligatures or contextual joins.
+            for (char const* tag : {"liga", "clig", "dlig", "calt"}) {
+                features.push_back({hb_tag_from_string(tag, 4), 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END});
+            }
+        }
+        hb_shape(f.hb(), buffer, features.data(), static_cast<unsigned>(features.size()));
+
+        unsigned count = 0;
+        hb_glyph_info_t const* infos = hb_buffer_get_glyph_infos(buffer, &count);
+        hb_glyph_position_t const* positions = hb_buffer_get_glyph_positions(buffer, &count);
+        for (unsigned i = 0; i < count; ++i) {
+            shaped.push_back({infos[i].codepoint, infos[i].cluster, positions[i].x_advance, positions[i].x_offset,
+                              positions[i].y_offset});
         }
     }
-    hb_shape(f.hb(), buffer, features.data(), static_cast<unsigned>(features.size()));
 
-    unsigned count = 0;
-    hb_glyph_info_t const* infos = hb_buffer_get_glyph_infos(buffer, &count);
-    hb_glyph_position_t const* positions = hb_buffer_get_glyph_positions(buffer, &count);
+    std::size_t const count = shaped.size();
     float k = font_size.value / static_cast<float>(f.metrics().units_per_em);
     float spacing = font_size.value * letter_spacing;
 
@@ -203,23 +393,24 @@ void LinuxTextSystem::shape_segment(LineLayout& layout, FontId font_id, FontFace
     // The start of every cluster in text order, to count the characters a cluster covers.
     std::vector<std::size_t> cluster_starts;
     if (spacing != 0.0f) {
-        for (unsigned i = 0; i < count; ++i) {
-            cluster_starts.push_back(infos[i].cluster);
+        for (auto const& glyph : shaped) {
+            cluster_starts.push_back(glyph.cluster);
         }
         std::sort(cluster_starts.begin(), cluster_starts.end());
         cluster_starts.erase(std::unique(cluster_starts.begin(), cluster_starts.end()), cluster_starts.end());
     }
-    for (unsigned i = 0; i < count; ++i) {
-        glyphs.push_back({GlyphId{infos[i].codepoint},
-                          {Pixels(pen + static_cast<float>(positions[i].x_offset) * k),
-                           Pixels(-static_cast<float>(positions[i].y_offset) * k)},
-                          infos[i].cluster,
+    for (std::size_t i = 0; i < count; ++i) {
+        auto const& glyph = shaped[i];
+        glyphs.push_back({GlyphId{glyph.id},
+                          {Pixels(pen + static_cast<float>(glyph.x_offset) * k),
+                           Pixels(-static_cast<float>(glyph.y_offset) * k)},
+                          glyph.cluster,
                           f.is_color()});
-        pen += static_cast<float>(positions[i].x_advance) * k;
-        bool cluster_ends = i + 1 == count || infos[i + 1].cluster != infos[i].cluster;
+        pen += static_cast<float>(glyph.x_advance) * k;
+        bool cluster_ends = i + 1 == count || shaped[i + 1].cluster != glyph.cluster;
         if (spacing != 0.0f && cluster_ends) {
             // The spacing follows every character of the cluster.
-            std::size_t cluster_start = infos[i].cluster;
+            std::size_t cluster_start = glyph.cluster;
             auto next = std::upper_bound(cluster_starts.begin(), cluster_starts.end(), cluster_start);
             std::size_t cluster_end = next == cluster_starts.end() ? end : *next;
             for (std::size_t at = cluster_start; at < cluster_end;) {

@@ -309,6 +309,52 @@ TEST_F(LinuxText, TheCarriedSerifShapesLatinAndLeavesTheRestToLiberationSerif)
               "LibreBaskerville-BoldItalic");
 }
 
+TEST_F(LinuxText, PlainTextShapedWordByWordMatchesTheWholeLine)
+{
+    // Plain text is shaped a word at a time; a font with a feature set is shaped whole, and turning
+    // on kerning, which is on already, changes nothing else: the two must agree glyph for glyph.
+    // The texts kern the space against its neighbours (" T", " A", "Y "), also where they are
+    // ligatures (" fl", "ff "), repeat words in other neighbourhoods, and hold runs of spaces,
+    // digits alone and spaces at the ends.
+    std::string_view const texts[] = {
+        "To Van, AVA said: Yes. We  were   at Tea, To, To.",
+        " leading and trailing spaces  ",
+        "office affine flat fjord off To staff Ave, cliff Yard",
+        "12 34 567",
+        "a -> b == c != d",
+        "Wave",
+    };
+    Font const faces[] = {font("Orlith Serif"), font("Orlith Serif", vorn::font_weight_bold, FontStyle::Italic),
+                          font("Orlith Sans"), font("Orlith Mono")};
+    for (Font const& plain : faces) {
+        Font whole = plain;
+        whole.features = FontFeatures({{util::SharedString("kern"), 1}});
+        for (auto first : texts) {
+            // Mostly new words are shaped in the whole text and kept; then the same text comes from
+            // the words kept; then a new word or two among known ones are shaped alone.
+            std::string const passes[] = {std::string(first), std::string(first), std::string(first) + " Tjorv"};
+            for (auto const& text : passes) {
+                auto by_words = shape(text, plain, 15.0f);
+                auto expected = shape(text, whole, 15.0f);
+                SCOPED_TRACE(::testing::Message() << plain.family.view() << " " << plain.weight << ": \"" << text << "\"");
+                ASSERT_EQ(by_words.runs.size(), expected.runs.size());
+                EXPECT_EQ(by_words.width, expected.width);
+                for (std::size_t r = 0; r < expected.runs.size(); ++r) {
+                    auto const& got = by_words.runs[r].glyphs;
+                    auto const& want = expected.runs[r].glyphs;
+                    ASSERT_EQ(got.size(), want.size());
+                    for (std::size_t g = 0; g < want.size(); ++g) {
+                        EXPECT_EQ(got[g].id.value, want[g].id.value) << "glyph " << g;
+                        EXPECT_EQ(got[g].index, want[g].index) << "glyph " << g;
+                        EXPECT_EQ(got[g].position.x, want[g].position.x) << "glyph " << g;
+                        EXPECT_EQ(got[g].position.y, want[g].position.y) << "glyph " << g;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST_F(LinuxText, BadFontBytesChangeNothing)
 {
     auto before = platform_->all_font_names().size();
