@@ -14,6 +14,7 @@
 #include "examples/ui_gallery/gallery.h"
 #include "ui/context_menu.h"
 #include "ui/menu_row.h"
+#include "ui/popup_opening.h"
 #include "vorn/application/test_app_context.h"
 #include "vorn/application/test_platform_window.h"
 #include "vorn/elements/scroll_handle.h"

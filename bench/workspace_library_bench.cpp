@@ -15,6 +15,7 @@
 #include "bench/kit_screen.h"
 #include "bench/library_seed.h"
 #include "bench/signed_in_service.h"
+#include "theme/palette.h"
 #include "workspace/library/library.h"
 #include "workspace/page_contents/page_contents.h"
 #include "workspace/search/palette.h"

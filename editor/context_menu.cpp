@@ -8,6 +8,7 @@
 #include "ui/menu_slot.h"
 #include "ui/text_editing/actions.h"
 #include "util/log.h"
+#include "vorn/app/dismiss_event.h"
 #include "vorn/window/window.h"
 
 namespace editor::context_menu {

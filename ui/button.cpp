@@ -6,6 +6,7 @@
 #include "ui/spinner.h"
 #include "ui/type_styled.h"
 #include "vorn/elements/text.h"
+#include "vorn/window/window.h"
 
 namespace ui::button {
 

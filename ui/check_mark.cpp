@@ -3,6 +3,7 @@
 #include "theme/theme.h"
 #include "ui/icon/icon.h"
 #include "ui/roles.h"
+#include "vorn/window/window.h"
 
 namespace ui::check_mark {
 

@@ -5,6 +5,7 @@
 #include "ui/pressable.h"
 #include "ui/roles.h"
 #include "ui/tooltip.h"
+#include "vorn/window/window.h"
 
 namespace ui::chrome_button {
 

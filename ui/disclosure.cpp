@@ -5,6 +5,7 @@
 #include "ui/icon/icon.h"
 #include "ui/roles.h"
 #include "vorn/elements/text.h"
+#include "vorn/window/window.h"
 
 namespace ui::disclosure {
 

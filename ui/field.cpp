@@ -5,6 +5,7 @@
 #include "ui/type_styled.h"
 #include "vorn/elements/div.h"
 #include "vorn/elements/text.h"
+#include "vorn/window/window.h"
 
 namespace ui::field {
 

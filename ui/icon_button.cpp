@@ -6,6 +6,7 @@
 #include "ui/pressable.h"
 #include "ui/roles.h"
 #include "ui/tooltip.h"
+#include "vorn/window/window.h"
 
 namespace ui::icon_button {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // `MenuHost` apart from the slot and the popups it opens (menu_slot.h), so that a host's header
-// can derive from it without their headers; its members are defined in menu_slot.h, which the
+// can derive from it without their headers; its members are defined in popup_opening.h, which the
 // files that open popups include.
 
 #include <functional>

@@ -3,6 +3,7 @@
 #include "ui/menu_layer.h"
 #include "vorn/elements/deferred.h"
 #include "vorn/elements/div.h"
+#include "vorn/window/window.h"
 
 namespace ui::menu_slot {
 

@@ -5,6 +5,7 @@
 
 #include "theme/theme.h"
 #include "vorn/elements/animation.h"
+#include "vorn/window/window.h"
 
 namespace ui::skeleton {
 

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "vorn/elements/animation.h"
+#include "vorn/window/window.h"
 
 namespace ui::spinner {
 

@@ -7,6 +7,7 @@
 #include "ui/roles.h"
 #include "ui/type_styled.h"
 #include "vorn/elements/text.h"
+#include "vorn/window/window.h"
 
 namespace ui::tooltip {
 

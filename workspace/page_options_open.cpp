@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "ui/popup_opening.h"
 #include "vorn/window_input/window_input.h"
 #include "workspace/page_options/page_options.h"
 #include "workspace/parts/parts.h"

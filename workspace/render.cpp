@@ -1,4 +1,5 @@
 #include "theme/theme.h"
+#include "ui/popup_opening.h"
 #include "ui/window_title.h"
 #include "vorn/elements/div.h"
 #include "workspace/commands/handlers.h"

@@ -1,3 +1,4 @@
+#include "ui/popup_opening.h"
 #include "workspace/sharing/popup.h"
 #include "workspace/page_options/actions.h"
 #include "workspace/parts/parts.h"

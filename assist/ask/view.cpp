@@ -11,6 +11,7 @@
 #include "util/overloaded.h"
 #include "vorn/elements/div.h"
 #include "vorn/elements/text.h"
+#include "vorn/window/window.h"
 
 namespace assist::ask::view {
 

@@ -1,10 +1,12 @@
 #include <random>
 
+#include "assist/caret/analysis/units.h"
 #include "assist/caret/caret.h"
 #include "assist/caret/plan.h"
 #include "assist/caret/reveal.h"
 #include "util/log.h"
 #include "vorn/app/context.h"
+#include "vorn/window/window.h"
 
 namespace assist::caret {
 

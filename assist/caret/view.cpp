@@ -6,6 +6,7 @@
 #include "assist/caret/caret.h"
 #include "theme/easing.h"
 #include "theme/theme.h"
+#include "ui/popup_opening.h"
 #include "ui/spinner.h"
 #include "ui/type_styled.h"
 #include "ui/vael_target.h"

@@ -10,6 +10,7 @@
 #include "vorn/app/context.h"
 #include "vorn/elements/div.h"
 #include "vorn/elements/text.h"
+#include "vorn/window/window.h"
 
 // The checks' toolbar beside the page and the panel it opens: the score, the last run's problem
 // and one row per check.

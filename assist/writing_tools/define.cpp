@@ -5,6 +5,7 @@
 #include "ui/tool_button.h"
 #include "ui/type_styled.h"
 #include "ui/vael_target.h"
+#include "vorn/elements/text.h"
 #include "vorn/window/window.h"
 
 namespace assist::writing_tools::define {

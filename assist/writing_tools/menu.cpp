@@ -7,6 +7,7 @@
 #include "ui/type_styled.h"
 #include "vorn/elements/anchored.h"
 #include "vorn/elements/deferred.h"
+#include "vorn/elements/text.h"
 #include "vorn/window/window.h"
 
 namespace assist::writing_tools {

@@ -3,6 +3,7 @@
 #include "theme/theme.h"
 #include "ui/button.h"
 #include "ui/dialog.h"
+#include "ui/popup_opening.h"
 #include "ui/type_styled.h"
 #include "vorn/elements/text.h"
 

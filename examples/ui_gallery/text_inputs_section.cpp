@@ -12,6 +12,7 @@
 #include "ui/selectable/text.h"
 #include "ui/type_styled.h"
 #include "vorn/elements/text.h"
+#include "vorn/window/window.h"
 
 namespace gallery {
 

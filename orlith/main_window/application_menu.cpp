@@ -1,6 +1,7 @@
 #include "orlith/main_window/main_window.h"
 #include "orlith/menus/menus.h"
 #include "ui/context_menu.h"
+#include "ui/popup_opening.h"
 #include "vorn/input/keymap.h"
 #include "vorn/platform/menu_model.h"
 #include "vorn/window_input/window_input.h"

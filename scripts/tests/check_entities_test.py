@@ -96,6 +96,33 @@ class CheckEntities(unittest.TestCase):
         self.assertEqual(code, 1, output)
         self.assertIn("app/panel.h: reaches 2 project headers, over its budget of 1", output)
 
+    def test_a_shared_header_is_held_to_its_budget(self):
+        # A header no entity owns, which every screen includes, has a budget of its own; it may
+        # declare public data, since it is not an entity.
+        layers = LAYERS + """
+| header | project headers reached at most | why |
+|---|---|---|
+| `kit/window.h` | 1 | every screen includes it |
+"""
+        tree = {"docs/layers.md": layers, "kit/window.h": '#include "kit/frame.h"\nstruct Window {\n    int open = 0;\n};\n',
+                "kit/frame.h": "", "kit/input.h": ""}
+        code, output = self.run_checker(tree)
+        self.assertEqual(code, 0, output)
+        cases = {
+            "over its budget": ({"kit/frame.h": '#include "kit/input.h"\n'},
+                                "kit/window.h: reaches 2 project headers, over its budget of 1"),
+            "gone": ({"docs/layers.md": layers.replace("`kit/window.h`", "`kit/gone.h`")},
+                     "kit/gone.h: no such header, for its budget in"),
+        }
+        for name, (files, message) in cases.items():
+            with self.subTest(name):
+                code, output = self.run_checker({**tree, **files})
+                self.assertEqual(code, 1, output)
+                self.assertIn(message, output)
+        code, output = self.run_checker({**tree, "docs/layers.md": layers.replace("| every screen includes it |", "| |")})
+        self.assertEqual(code, 2, output)
+        self.assertIn("the budget of kit/window.h gives no reason", output)
+
     def test_the_table_must_name_what_exists(self):
         cases = {
             "a header gone": ({"docs/layers.md": LAYERS.replace("`app/board.h`", "`app/gone.h`")},

@@ -1,6 +1,7 @@
 #include "ui/icon/icon.h"
 
 #include "vorn/elements/svg.h"
+#include "vorn/window/window.h"
 
 namespace ui {
 

@@ -2,6 +2,7 @@
 
 #include "vorn/elements/img.h"
 #include "vorn/elements/svg.h"
+#include "vorn/window/window.h"
 
 namespace ui::icon {
 

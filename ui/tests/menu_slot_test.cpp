@@ -7,6 +7,7 @@
 
 #include "ui/anchors.h"
 #include "ui/menu_slot.h"
+#include "ui/popup_opening.h"
 #include "ui/tests/menu_fixture.h"
 
 namespace ui {

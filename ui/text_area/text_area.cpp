@@ -10,6 +10,7 @@
 #include "ui/text_editing/accessible.h"
 #include "ui/text_editing/editable.h"
 #include "ui/text_editing/input_method.h"
+#include "ui/text_editing/menu.h"
 #include "ui/type_styled.h"
 #include "util/graphemes.h"
 #include "util/utf8.h"

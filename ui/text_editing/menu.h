@@ -9,17 +9,15 @@
 
 #include "ui/context_menu.h"
 #include "ui/menu_slot.h"
+#include "ui/popup_opening.h"
 #include "ui/text_editing/actions.h"
 #include "ui/text_editing/content.h"
+#include "ui/text_editing/text_menu.h"
 #include "util/graphemes.h"
+#include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
 
 namespace ui::text_editing::menu {
-
-// The kind of the inputs' menu slot.
-struct TextMenu {
-    friend bool operator==(TextMenu, TextMenu) = default;
-};
 
 // The row of action `A`: an item when `enabled`, else greyed with the same label.
 template <typename A>

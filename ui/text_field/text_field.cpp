@@ -6,6 +6,7 @@
 #include "ui/roles.h"
 #include "ui/text_editing/accessible.h"
 #include "ui/text_editing/line_x.h"
+#include "ui/text_editing/menu.h"
 #include "ui/text_field/actions.h"
 #include "ui/text_field/element.h"
 #include "ui/text_editing/input_method.h"

@@ -12,7 +12,7 @@
 #include "theme/type_scale.h"
 #include "ui/menu_slot.h"
 #include "ui/text_editing/content.h"
-#include "ui/text_editing/menu.h"
+#include "ui/text_editing/text_menu.h"
 #include "util/shared_string.h"
 #include "vorn/base/focus.h"
 #include "vorn/element/element.h"

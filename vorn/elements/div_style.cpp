@@ -2,6 +2,7 @@
 #include "vorn/elements/div_hit_test.h"
 #include "vorn/elements/div_interactivity.h"
 #include "vorn/elements/group_hover.h"
+#include "vorn/window/window.h"
 
 namespace vorn {
 

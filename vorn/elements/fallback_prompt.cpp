@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "vorn/elements/text.h"
+#include "vorn/window/window.h"
 
 namespace vorn {
 

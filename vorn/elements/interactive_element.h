@@ -107,7 +107,7 @@ public:
         return edit([&](Interactivity& i) {
             i.mouse_down_listeners.emplace_back(
                 [f = std::move(f)](MouseDownEvent const& e, DispatchPhase phase, Hitbox const& hitbox, Window& w, App& a) {
-                    if (phase == DispatchPhase::Capture && !w.prompt_shown() && !hitbox.bounds.contains(mouse_position(w))) {
+                    if (phase == DispatchPhase::Capture && is_pressed_outside(hitbox, w)) {
                         f(e, w, a);
                     }
                 });

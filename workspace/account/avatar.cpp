@@ -4,6 +4,7 @@
 #include "vorn/elements/div.h"
 #include "vorn/elements/img.h"
 #include "vorn/elements/text.h"
+#include "vorn/window/window.h"
 
 namespace workspace::account::avatar {
 

@@ -1,5 +1,6 @@
 #include "workspace/canvas/canvas.h"
 
+#include "vorn/window/window.h"
 #include "workspace/canvas/state.h"
 
 #include <algorithm>

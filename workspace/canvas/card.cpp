@@ -9,6 +9,7 @@
 #include "vorn/elements/div.h"
 #include "vorn/elements/text.h"
 #include "vorn/input/events.h"
+#include "vorn/window/window.h"
 #include "workspace/canvas/canvas.h"
 #include "workspace/canvas/colours.h"
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "util/log.h"
+#include "vorn/window/window.h"
 #include "workspace/canvas/keep_saving.h"
 #include "workspace/connection/on_main.h"
 #include "workspace/canvas/state.h"

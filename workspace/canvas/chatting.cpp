@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "util/overloaded.h"
+#include "vorn/window/window.h"
 #include "workspace/canvas/canvas.h"
 #include "workspace/canvas/tray.h"
 #include "workspace/canvas/state.h"

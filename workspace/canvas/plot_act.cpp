@@ -2,6 +2,8 @@
 
 #include "ui/context_menu.h"
 #include "ui/menu_slot.h"
+#include "ui/popup_opening.h"
+#include "vorn/window/window.h"
 #include "workspace/canvas/keep_saving.h"
 #include "workspace/connection/on_main.h"
 #include "workspace/canvas/state.h"

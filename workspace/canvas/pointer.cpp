@@ -2,6 +2,7 @@
 #include <limits>
 
 #include "vorn/input/events.h"
+#include "vorn/window/window.h"
 #include "workspace/canvas/canvas.h"
 #include "workspace/canvas/state.h"
 

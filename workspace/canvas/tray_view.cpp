@@ -7,6 +7,7 @@
 #include "util/ascii.h"
 #include "vorn/elements/div.h"
 #include "vorn/elements/text.h"
+#include "vorn/window/window.h"
 #include "workspace/canvas/canvas.h"
 #include "workspace/canvas/colours.h"
 #include "workspace/canvas/tray.h"

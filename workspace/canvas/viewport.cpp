@@ -1,5 +1,6 @@
 #include "util/log.h"
 #include "vorn/input/events.h"
+#include "vorn/window/window.h"
 #include "workspace/canvas/canvas.h"
 #include "workspace/connection/on_main.h"
 #include "workspace/canvas/state.h"

@@ -8,6 +8,7 @@
 #include "ui/type_styled.h"
 #include "vorn/elements/svg.h"
 #include "vorn/input/external_paths.h"
+#include "vorn/window/window.h"
 #include "workspace/chat/attachments/colours.h"
 
 namespace workspace::chat {

@@ -1,5 +1,6 @@
 #include "util/log.h"
 #include "util/overloaded.h"
+#include "vorn/window/window.h"
 #include "workspace/chat/panel.h"
 #include "workspace/connection/on_main.h"
 #include "workspace/writing_view/writing_view.h"

@@ -8,6 +8,7 @@
 #include "ui/type_styled.h"
 #include "util/utf8.h"
 #include "vorn/elements/text.h"
+#include "vorn/window/window.h"
 #include "workspace/chat/lens/reader_reactions.h"
 #include "workspace/chat/markdown/view.h"
 #include "workspace/chat/panel.h"

@@ -2,6 +2,7 @@
 
 #include "util/log.h"
 #include "util/utf8.h"
+#include "vorn/window/window.h"
 #include "workspace/chat/read_aloud.h"
 #include "workspace/chat/state.h"
 

@@ -4,6 +4,7 @@
 #include "editor/selection_drag.h"
 #include "util/log.h"
 #include "vorn/platform/platform.h"
+#include "vorn/window/window.h"
 #include "workspace/chat/panel.h"
 #include "workspace/chat/read_aloud.h"
 #include "workspace/writing_view/writing_view.h"

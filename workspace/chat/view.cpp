@@ -12,6 +12,7 @@
 #include "ui/type_styled.h"
 #include "ui/vael_target.h"
 #include "vorn/elements/text.h"
+#include "vorn/window/window.h"
 #include "workspace/chat/composer/lens/lens.h"
 #include "workspace/chat/drop_overlay.h"
 #include "workspace/chat/lens/avatar.h"

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "ui/popup_opening.h"
 #include "workspace/menus/menus.h"
 #include "workspace/parts/parts.h"
 #include "workspace/workspace.h"

@@ -1,6 +1,7 @@
 #include "workspace/menus/menus.h"
 
 #include "ui/vael_target.h"
+#include "vorn/window/window.h"
 #include "workspace/commands/actions.h"
 #include "workspace/menus/transfers_lock.h"
 #include "workspace/transfers/actions.h"

@@ -12,6 +12,7 @@
 #include "ui/vael_target.h"
 #include "vorn/elements/div.h"
 #include "vorn/elements/text.h"
+#include "vorn/window/window.h"
 #include "workspace/outline/outline.h"
 #include "workspace/outline/view.h"
 #include "workspace/outline/state.h"

@@ -6,6 +6,7 @@
 
 #include "util/log.h"
 #include "ui/vael_target.h"
+#include "vorn/window/window.h"
 #include "workspace/connection/on_main.h"
 #include "workspace/library/library.h"
 #include "workspace/writing_settings/writing_settings.h"

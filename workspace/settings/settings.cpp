@@ -2,6 +2,7 @@
 
 #include "vorn/elements/text.h"
 #include "ui/vael_target.h"
+#include "vorn/window/window.h"
 #include "workspace/account/account.h"
 #include "workspace/settings/layout.h"
 #include "workspace/settings/notifications/notifications.h"

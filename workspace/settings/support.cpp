@@ -7,6 +7,7 @@
 #include "ui/button.h"
 #include "vorn/app/app.h"
 #include "vorn/platform/platform.h"
+#include "vorn/window/window.h"
 #include "workspace/settings/layout.h"
 
 namespace workspace::settings::support {

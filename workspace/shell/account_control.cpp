@@ -5,6 +5,7 @@
 #include "ui/type_styled.h"
 #include "ui/vael_target.h"
 #include "vorn/elements/text.h"
+#include "vorn/window/window.h"
 #include "workspace/commands/actions.h"
 #include "workspace/menus/actions.h"
 #include "workspace/settings/nav/actions.h"

@@ -10,6 +10,7 @@
 #include "ui/context_menu.h"
 #include "ui/menu_slot.h"
 #include "ui/motion/motion.h"
+#include "ui/popup_opening.h"
 #include "ui/press.h"
 #include "util/shared_string.h"
 #include "workspace/account/avatar.h"

@@ -2,6 +2,7 @@
 
 #include "ui/button.h"
 #include "ui/error_screen.h"
+#include "vorn/window/window.h"
 
 namespace workspace::shell {
 

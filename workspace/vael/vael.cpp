@@ -6,6 +6,7 @@
 
 #include "util/log.h"
 #include "util/utf8.h"
+#include "vorn/window/window.h"
 #include "workspace/vael/guidance/protection.h"
 #include "workspace/vael/state.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ui/context_menu.h"
+#include "ui/popup_opening.h"
 #include "util/log.h"
 #include "vorn/window/window.h"
 #include "workspace/connection/on_main.h"

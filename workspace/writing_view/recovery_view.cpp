@@ -8,6 +8,7 @@
 #include "vorn/elements/div.h"
 #include "vorn/elements/text.h"
 #include "vorn/elements/styled_text.h"
+#include "vorn/window/window.h"
 #include "workspace/writing_view/writing_view.h"
 
 // The recovery screen: what was retained, the ways out, and each version's text to look at.

@@ -9,6 +9,7 @@
 #include "vorn/elements/div.h"
 #include "vorn/elements/text.h"
 #include "vorn/elements/styled_text.h"
+#include "vorn/window/window.h"
 #include "workspace/writing_view/unlisted_drafts.h"
 
 namespace workspace::writing_view::unlisted_drafts {

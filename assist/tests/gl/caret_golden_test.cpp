@@ -7,6 +7,7 @@
 
 #include "assist/tests/caret_fixture.h"
 #include "ui/icon/assets.h"
+#include "ui/popup_opening.h"
 #include "vorn_linux/gpu/tests/gl/gl_fixture.h"
 
 namespace assist::caret {

@@ -9,6 +9,7 @@
 #include "ui/type_styled.h"
 #include "vorn/elements/img.h"
 #include "vorn/elements/text.h"
+#include "vorn/window/window.h"
 #include "workspace/chat/attachments/colours.h"
 
 namespace workspace::chat::attachments {

@@ -1,3 +1,4 @@
+#include "vorn/window/window.h"
 #include "workspace/chat/composer/composer.h"
 
 #include "util/log.h"

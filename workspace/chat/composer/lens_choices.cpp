@@ -1,3 +1,5 @@
+#include "ui/popup_opening.h"
+#include "vorn/window/window.h"
 #include "workspace/chat/composer/composer.h"
 
 #include "ui/context_menu.h"

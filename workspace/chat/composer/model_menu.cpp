@@ -1,5 +1,6 @@
 #include <array>
 
+#include "vorn/window/window.h"
 #include "workspace/chat/composer/actions.h"
 #include "workspace/chat/composer/view.h"
 

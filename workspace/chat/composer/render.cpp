@@ -14,6 +14,7 @@
 #include "ui/type_styled.h"
 #include "vorn/elements/text.h"
 #include "util/utf8.h"
+#include "vorn/window/window.h"
 #include "workspace/chat/attachments/cards.h"
 #include "workspace/chat/attachments/colours.h"
 #include "workspace/chat/composer/actions.h"

@@ -2,6 +2,7 @@
 
 #include "util/log.h"
 #include "util/overloaded.h"
+#include "vorn/window/window.h"
 #include "workspace/chat/panel.h"
 #include "workspace/connection/on_main.h"
 #include "workspace/chat/state.h"

@@ -12,6 +12,7 @@
 #include "vorn/elements/div.h"
 #include "vorn/elements/styled_text.h"
 #include "vorn/elements/text.h"
+#include "vorn/window/window.h"
 
 namespace workspace::chat::proposals::view {
 

@@ -5,6 +5,7 @@
 #include "ui/roles.h"
 #include "vorn/elements/div.h"
 #include "vorn/elements/text.h"
+#include "vorn/window/window.h"
 
 namespace workspace::chat::reasoning::controls {
 

@@ -7,6 +7,7 @@
 #include "ui/icon_button.h"
 #include "ui/menu_row.h"
 #include "ui/menu_slot.h"
+#include "ui/popup_opening.h"
 #include "ui/pressed_outside.h"
 #include "ui/roles.h"
 #include "ui/vael_target.h"

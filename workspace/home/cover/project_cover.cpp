@@ -7,6 +7,7 @@
 #include "vorn/elements/div.h"
 #include "vorn/elements/img.h"
 #include "vorn/elements/text.h"
+#include "vorn/window/window.h"
 #include "workspace/home/text.h"
 
 namespace workspace::home::cover {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/popup_opening.h"
 #include "workspace/commands/actions.h"
 #include "workspace/menus/menus.h"
 #include "workspace/menus/transfers_lock.h"

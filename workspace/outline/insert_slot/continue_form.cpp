@@ -9,6 +9,7 @@
 #include "util/log.h"
 #include "vorn/elements/div.h"
 #include "vorn/elements/text.h"
+#include "vorn/window/window.h"
 #include "workspace/outline/outline.h"
 #include "workspace/outline/view.h"
 #include "workspace/outline/state.h"

@@ -3,6 +3,7 @@
 #include "ui/type_styled.h"
 #include "vorn/elements/div.h"
 #include "vorn/elements/text.h"
+#include "vorn/window/window.h"
 #include "workspace/outline/outline.h"
 #include "workspace/outline/view.h"
 #include "workspace/outline/state.h"

@@ -16,6 +16,7 @@
 #include "testing/service/realtime_area.h"
 #include "api/vael/command.h"
 #include "api/vael/run.h"
+#include "vorn/app/dismiss_event.h"
 #include "workspace/outline/outline.h"
 #include "workspace/outline/progress_card.h"
 #include "workspace/outline/tests/outline_view.h"

@@ -7,6 +7,7 @@
 #include "ui/switch.h"
 #include "ui/type_styled.h"
 #include "util/log.h"
+#include "vorn/window/window.h"
 #include "workspace/connection/on_main.h"
 #include "workspace/settings/layout.h"
 

@@ -4,6 +4,7 @@
 
 #include "editor/appearance.h"
 #include "editor/typography.h"
+#include "ui/popup_opening.h"
 #include "vorn/elements/text.h"
 #include "theme/actions.h"
 #include "theme/theme.h"
@@ -11,6 +12,7 @@
 #include "ui/select.h"
 #include "ui/switch.h"
 #include "ui/vael_target.h"
+#include "vorn/window/window.h"
 #include "workspace/settings/layout.h"
 
 namespace workspace::settings::preferences {

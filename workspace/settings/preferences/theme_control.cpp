@@ -13,6 +13,7 @@
 #include "ui/type_styled.h"
 #include "util/log.h"
 #include "vorn/elements/animation.h"
+#include "vorn/window/window.h"
 #include "workspace/settings/preferences/preferences.h"
 
 namespace workspace::settings::preferences::theme_control {

@@ -13,6 +13,7 @@
 #include "ui/type_styled.h"
 #include "util/log.h"
 #include "util/utf8.h"
+#include "vorn/window/window.h"
 #include "workspace/account/names.h"
 #include "workspace/connection/on_main.h"
 

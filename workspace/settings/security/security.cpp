@@ -12,6 +12,7 @@
 #include "ui/type_styled.h"
 #include "util/log.h"
 #include "vorn/platform/platform.h"
+#include "vorn/window/window.h"
 #include "workspace/connection/on_main.h"
 #include "workspace/settings/layout.h"
 #include "workspace/settings/support.h"

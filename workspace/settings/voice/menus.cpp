@@ -4,12 +4,14 @@
 #include <fmt/format.h>
 
 #include "theme/theme.h"
+#include "ui/popup_opening.h"
 #include "vorn/elements/animation.h"
 #include "vorn/elements/text.h"
 #include "ui/focus.h"
 #include "ui/context_menu.h"
 #include "ui/type_styled.h"
 #include "ui/vael_target.h"
+#include "vorn/window/window.h"
 #include "workspace/ai_settings/catalog.h"
 #include "workspace/settings/layout.h"
 #include "workspace/settings/voice/model_picker.h"

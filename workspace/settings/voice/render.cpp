@@ -8,6 +8,7 @@
 #include "ui/select.h"
 #include "ui/type_styled.h"
 #include "ui/vael_target.h"
+#include "vorn/window/window.h"
 #include "workspace/ai_settings/catalog.h"
 #include "workspace/settings/layout.h"
 #include "workspace/settings/voice/actions.h"

@@ -7,6 +7,7 @@
 #include "ui/heading.h"
 #include "ui/skeleton.h"
 #include "ui/type_styled.h"
+#include "vorn/window/window.h"
 #include "workspace/settings/layout.h"
 
 namespace workspace::settings::voice {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/init.h"
+#include "ui/popup_opening.h"
 #include "ui/tests/kit_fixture.h"
 #include "ui/vael_target.h"
 #include "workspace/commands/actions.h"

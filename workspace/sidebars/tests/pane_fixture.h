@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "ui/context_menu.h"
 #include "ui/init.h"
 #include "ui/vael_target.h"
 #include "vorn/elements/div.h"

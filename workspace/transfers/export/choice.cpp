@@ -10,12 +10,14 @@
 #include "ui/focus.h"
 #include "ui/icon/icon.h"
 #include "ui/menu_slot.h"
+#include "ui/popup_opening.h"
 #include "ui/select.h"
 #include "ui/type_styled.h"
 #include "ui/vael_target.h"
 #include "vorn/app/context.h"
 #include "vorn/elements/text.h"
 #include "vorn/elements/uniform_list.h"
+#include "vorn/window/window.h"
 #include "workspace/transfers/export/export.h"
 
 // The choice form before an export: the format and pages selects with their menus, the page check

@@ -7,6 +7,7 @@
 #include "util/log.h"
 #include "vorn/app/context.h"
 #include "vorn/elements/text.h"
+#include "vorn/window/window.h"
 #include "workspace/home/local_offset.h"
 #include "workspace/transfers/export/expiry.h"
 #include "workspace/transfers/export/export.h"

@@ -12,6 +12,7 @@
 #include "util/log.h"
 #include "vorn/app/context.h"
 #include "vorn/elements/text.h"
+#include "vorn/window/window.h"
 #include "workspace/transfers/import/import.h"
 #include "workspace/transfers/words.h"
 

@@ -8,6 +8,7 @@
 
 #include "api/vael/replies.h"
 #include "util/log.h"
+#include "vorn/window/window.h"
 #include "workspace/vael/actions/refused.h"
 #include "workspace/vael/host/start_in.h"
 #include "workspace/vael/state.h"

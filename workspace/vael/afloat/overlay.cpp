@@ -2,6 +2,7 @@
 // actions of its menu, and the menu itself.
 
 #include "ui/context_menu.h"
+#include "ui/popup_opening.h"
 #include "ui/vael_target.h"
 #include "util/log.h"
 #include "vorn/platform/platform.h"

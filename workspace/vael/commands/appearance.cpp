@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "util/log.h"
+#include "vorn/window/window.h"
 #include "workspace/navigation/history.h"
 #include "workspace/vael/actions/returning.h"
 #include "workspace/vael/commands/app.h"

@@ -3,6 +3,7 @@
 #include "api/vael/command.h"
 #include "util/log.h"
 #include "util/utf8.h"
+#include "vorn/window/window.h"
 #include "workspace/chat/panel.h"
 #include "workspace/connection/on_main.h"
 #include "workspace/navigation/history.h"

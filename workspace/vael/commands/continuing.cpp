@@ -1,6 +1,7 @@
 #include "api/json/record.h"
 #include "util/log.h"
 #include "api/chat_sessions.h"
+#include "vorn/window/window.h"
 #include "workspace/vael/host/start_in.h"
 #include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"

@@ -6,6 +6,7 @@
 
 #include "util/log.h"
 #include "util/utf8.h"
+#include "vorn/window/window.h"
 #include "workspace/confirmation/confirmation.h"
 #include "workspace/library/library.h"
 #include "workspace/navigation/history.h"

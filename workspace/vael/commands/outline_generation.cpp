@@ -8,6 +8,7 @@
 
 #include "api/vael/command.h"
 #include "util/utf8.h"
+#include "vorn/window/window.h"
 #include "workspace/library/library.h"
 #include "workspace/outline/outline.h"
 #include "workspace/read_ahead.h"

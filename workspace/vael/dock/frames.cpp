@@ -5,6 +5,7 @@
 #include "ui/shimmer.h"
 #include "ui/type_styled.h"
 #include "vorn/elements/text.h"
+#include "vorn/window/window.h"
 #include "workspace/vael/saying/saying.h"
 
 namespace workspace::vael::dock {

@@ -1,4 +1,5 @@
 #include "workspace/vael/dock/placement.h"
+#include "vorn/window/window.h"
 #include "workspace/vael/state.h"
 
 #include "ui/vael_target.h"

@@ -9,6 +9,7 @@
 #include "theme/theme.h"
 #include "ui/icon_button.h"
 #include "ui/motion/transition.h"
+#include "ui/popup_opening.h"
 #include "ui/vael_target.h"
 #include "util/utf8.h"
 #include "vorn/elements/deferred.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editor/editor.h"
+#include "vorn/window/window.h"
 #include "workspace/vael/vael.h"
 #include "workspace/vael/state.h"
 

@@ -1,4 +1,5 @@
 #include "workspace/vael/figure/carry.h"
+#include "ui/popup_opening.h"
 #include "workspace/vael/state.h"
 
 #include <algorithm>

@@ -1,7 +1,9 @@
 #include "workspace/vael/figure/menu.h"
 
 #include "ui/context_menu.h"
+#include "ui/popup_opening.h"
 #include "vorn/input/action_registry.h"
+#include "vorn/window/window.h"
 #include "workspace/menus/menus.h"
 #include "workspace/vael/afloat/afloat.h"
 #include "workspace/settings/nav/actions.h"

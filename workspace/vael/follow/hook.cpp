@@ -1,5 +1,6 @@
 // The workspace hooks the page it shows into the companion's reading along.
 
+#include "vorn/window/window.h"
 #include "workspace/vael/follow/follow.h"
 #include "workspace/vael/vael.h"
 #include "workspace/workspace.h"

@@ -1,6 +1,7 @@
 // The menu's two switches of reading along: each flips its flag, keeps it on this computer, says
 // what it means and starts reading along afresh.
 
+#include "vorn/window/window.h"
 #include "workspace/vael/vael.h"
 #include "workspace/vael/state.h"
 

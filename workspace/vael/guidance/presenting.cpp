@@ -1,6 +1,7 @@
 // How a walkthrough reaches what the companion shows: a demonstration's captions, pausing and
 // stopping, and what the companion points at meanwhile.
 
+#include "vorn/scene/scene.h"
 #include "workspace/vael/guidance/demonstration/scene.h"
 #include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"

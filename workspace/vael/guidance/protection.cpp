@@ -1,4 +1,5 @@
 #include "workspace/vael/guidance/protection.h"
+#include "ui/vael_target.h"
 #include "workspace/vael/state.h"
 
 #include <algorithm>

@@ -4,6 +4,7 @@
 
 #include "api/vael/context.h"
 #include "editor/editor.h"
+#include "ui/popup_opening.h"
 #include "workspace/menus/menus.h"
 #include "workspace/navigation/history.h"
 #include "workspace/navigation/place.h"

@@ -6,6 +6,7 @@
 
 #include "util/log.h"
 #include "util/utf8.h"
+#include "vorn/window/window.h"
 #include "workspace/local/background.h"
 #include "workspace/transfers/import/scratch.h"
 #include "workspace/vael/actions/returning.h"

@@ -7,6 +7,7 @@
 
 #include "document/text.h"
 #include "editor/editor.h"
+#include "vorn/window/window.h"
 #include "workspace/vael/page/saving.h"
 #include "workspace/vael/page/writing.h"
 #include "workspace/workspace.h"

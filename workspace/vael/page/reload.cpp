@@ -1,6 +1,7 @@
 // The open page read again after the companion's run changed it on the service, where the open
 // editor did not see the change.
 
+#include "vorn/window/window.h"
 #include "workspace/workspace.h"
 #include "workspace/writing_view/writing_view.h"
 

@@ -7,6 +7,7 @@
 
 #include "api/vael/context.h"
 #include "util/log.h"
+#include "vorn/window/window.h"
 #include "workspace/workspace.h"
 #include "workspace/writing_view/writing_view.h"
 

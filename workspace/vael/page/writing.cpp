@@ -6,6 +6,7 @@
 #include "editor/editor.h"
 #include "util/log.h"
 #include "util/utf8.h"
+#include "vorn/window/window.h"
 #include "workspace/provenance/provenance.h"
 #include "workspace/vael/page/saving.h"
 #include "workspace/workspace.h"

@@ -5,6 +5,7 @@
 #include "realtime/vael/reading/exchange.h"
 #include "realtime/vael/reading/linked.h"
 #include "util/log.h"
+#include "vorn/window/window.h"
 #include "workspace/vael/afloat/afloat.h"
 #include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"

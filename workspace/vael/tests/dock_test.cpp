@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "ui/popup_opening.h"
 #include "ui/vael_target.h"
 #include "workspace/side_panel/resize.h"
 #include "workspace/vael/tests/dock_fixture.h"

@@ -13,6 +13,7 @@
 #include "theme/theme.h"
 #include "util/log_capture.h"
 #include "util/utf8.h"
+#include "vorn/window/window.h"
 #include "workspace/vael/tests/follow_fixture.h"
 #include "workspace/vael/tests/vael_view.h"
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "util/log_capture.h"
+#include "vorn/window/window.h"
 #include "workspace/vael/tests/follow_fixture.h"
 #include "workspace/vael/tests/vael_view.h"
 

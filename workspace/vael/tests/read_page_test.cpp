@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "vorn/window/window.h"
 #include "workspace/vael/tests/follow_fixture.h"
 #include "workspace/vael/tests/vael_view.h"
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "util/log_capture.h"
+#include "vorn/window/window.h"
 #include "workspace/vael/tests/vael_fixture.h"
 #include "workspace/vael/tests/vael_view.h"
 

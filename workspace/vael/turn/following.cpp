@@ -9,6 +9,7 @@
 #include "util/log.h"
 #include "util/overloaded.h"
 #include "util/utf8.h"
+#include "vorn/window/window.h"
 #include "workspace/vael/turn/delivery.h"
 #include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"

@@ -10,6 +10,7 @@
 #include "util/ascii.h"
 #include "util/log.h"
 #include "util/utf8.h"
+#include "vorn/window/window.h"
 #include "workspace/local/background.h"
 #include "workspace/vael/computer/open_on_computer.h"
 #include "workspace/vael/globals.h"

@@ -11,6 +11,7 @@
 #include "ui/menu_slot.h"
 #include "vorn/elements/anchored.h"
 #include "vorn/elements/deferred.h"
+#include "vorn/window/window.h"
 #include "workspace/chat/attachments/colours.h"
 #include "workspace/chat/composer/composer.h"
 #include "workspace/chat/composer/handlers.h"

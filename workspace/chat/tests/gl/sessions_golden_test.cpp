@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/popup_opening.h"
 #include "workspace/chat/sessions_menu/sessions_menu.h"
 #include "workspace/chat/tests/gl/panel_golden.h"
 

@@ -6,7 +6,9 @@
 #include "realtime/vael/reading/linked.h"
 #include "ui/context_menu.h"
 #include "ui/menu_slot.h"
+#include "ui/popup_opening.h"
 #include "util/log.h"
+#include "vorn/window/window.h"
 #include "workspace/settings/vael/vael.h"
 #include "workspace/workspace.h"
 

@@ -4,6 +4,8 @@
 
 #include "ui/context_menu.h"
 #include "ui/menu_slot.h"
+#include "ui/popup_opening.h"
+#include "vorn/window/window.h"
 #include "workspace/library/library.h"
 #include "workspace/settings/vael/vael.h"
 

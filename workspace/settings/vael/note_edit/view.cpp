@@ -8,6 +8,7 @@
 #include "ui/select.h"
 #include "ui/type_styled.h"
 #include "vorn/elements/text.h"
+#include "vorn/window/window.h"
 #include "workspace/library/library.h"
 #include "workspace/settings/vael/vael.h"
 #include "workspace/settings/vael/view/line.h"

@@ -1,10 +1,12 @@
 #include <fmt/format.h>
 
 #include "theme/theme.h"
+#include "ui/popup_opening.h"
 #include "vorn/elements/text.h"
 #include "ui/button.h"
 #include "ui/context_menu.h"
 #include "ui/select.h"
+#include "vorn/window/window.h"
 #include "workspace/library/library.h"
 #include "workspace/settings/layout.h"
 #include "workspace/settings/voice/conditioning/conditioning.h"

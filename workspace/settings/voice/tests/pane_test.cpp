@@ -4,6 +4,7 @@
 
 #include "testing/service/model_catalog_area.h"
 #include "ui/context_menu.h"
+#include "ui/popup_opening.h"
 #include "vorn/a11y/a11y_tree.h"
 #include "workspace/library/library.h"
 #include "workspace/settings/settings.h"

@@ -13,6 +13,7 @@
 #include "theme/theme.h"
 #include "ui/icon/assets.h"
 #include "ui/init.h"
+#include "ui/popup_opening.h"
 #include "vorn/application/test_app_context.h"
 #include "vorn/application/test_platform_window.h"
 #include "vorn/elements/text.h"

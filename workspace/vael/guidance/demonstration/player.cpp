@@ -3,6 +3,7 @@
 // stopped on.
 
 #include "util/log.h"
+#include "vorn/window/window.h"
 #include "workspace/vael/guidance/demonstration/recipes/recipes.h"
 #include "workspace/vael/guidance/titles.h"
 #include "workspace/vael/state.h"

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/press.h"
+#include "vorn/window/window.h"
 #include "workspace/vael/guidance/demonstration/press/pressing.h"
 #include "workspace/vael/guidance/demonstration/scene.h"
 #include "workspace/vael/tests/vael_fixture.h"

@@ -8,6 +8,7 @@
 #include "ui/text_editing/content.h"
 #include "util/log.h"
 #include "util/utf8.h"
+#include "vorn/window/window.h"
 #include "workspace/connection/on_main.h"
 #include "workspace/settings/layout.h"
 #include "workspace/settings/section.h"
