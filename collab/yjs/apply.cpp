@@ -175,6 +175,7 @@ DeleteSet apply_delete_set(Transaction& transaction, DeleteSet const& deletes)
     for (auto const& [client, ranges] : deletes.clients()) {
         std::uint64_t const state = store.state(client);
         auto* structs = store.structs(client);
+        std::size_t near = 0;
         for (auto const& range : ranges) {
             std::uint64_t const clock = range.clock;
             std::uint64_t const end = range.clock + range.length;
@@ -185,7 +186,7 @@ DeleteSet apply_delete_set(Transaction& transaction, DeleteSet const& deletes)
             if (state < end) {
                 unapplied.add(client, state, end - state);
             }
-            std::size_t index = StructStore::find_index(*structs, clock).value_or(structs->size());
+            std::size_t index = find_index_near(*structs, clock, near).value_or(structs->size());
             if (index < structs->size()) {
                 Item* first = (*structs)[index];
                 if (!first->deleted && first->id.clock < clock) {
@@ -207,6 +208,7 @@ DeleteSet apply_delete_set(Transaction& transaction, DeleteSet const& deletes)
                     delete_item(transaction, item);
                 }
             }
+            near = index;
         }
     }
     return unapplied;

@@ -24,11 +24,13 @@ void merge_delete_set(DeleteSet const& deleted, StructStore& store)
         if (!structs) {
             continue;
         }
+        std::size_t near = structs->size();
         for (auto range = ranges.rbegin(); range != ranges.rend(); ++range) {
-            auto last = StructStore::find_index(*structs, range->clock + range->length - 1);
+            auto last = find_index_near(*structs, range->clock + range->length - 1, near);
             if (!last) {
                 continue;
             }
+            near = *last;
             std::size_t si = std::min(structs->size() - 1, *last + 1);
             while (si > 0 && (*structs)[si]->id.clock >= range->clock) {
                 std::size_t const merged = merge_with_lefts(*structs, si);
@@ -48,9 +50,11 @@ void gc_delete_set(DeleteSet const& deleted, StructStore& store)
         if (!structs) {
             continue;
         }
+        std::size_t near = structs->size();
         for (auto range = ranges.rbegin(); range != ranges.rend(); ++range) {
             std::uint64_t const end = range->clock + range->length;
-            auto index = StructStore::find_index(*structs, range->clock);
+            auto index = find_index_near(*structs, range->clock, near);
+            near = index.value_or(near);
             for (std::size_t si = index.value_or(structs->size()); si < structs->size(); ++si) {
                 Item* item = (*structs)[si];
                 if (item->id.clock >= end) {

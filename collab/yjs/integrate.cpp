@@ -399,4 +399,28 @@ std::size_t merge_with_lefts(StructList& structs, std::size_t pos)
     return merged;
 }
 
+std::optional<std::size_t> find_index_near(StructList const& structs, std::uint64_t clock, std::size_t near)
+{
+    if (structs.empty()) {
+        return std::nullopt;
+    }
+    // With no gaps between structs, a clock before a struct lies to its left and one past its end
+    // to its right, so the steps never turn back.
+    std::size_t i = std::min(near, structs.size() - 1);
+    for (int step = 0; step < 4; ++step) {
+        Item const* item = structs[i];
+        if (clock < item->id.clock) {
+            if (i == 0) {
+                break;
+            }
+            --i;
+        } else if (clock < item->id.clock + item->length) {
+            return i;
+        } else if (++i == structs.size()) {
+            break;
+        }
+    }
+    return structs.find(clock);
+}
+
 }  // namespace collab::yjs

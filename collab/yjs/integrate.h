@@ -34,5 +34,10 @@ void gc_item(Item* item, bool parent_dropped);
 bool merge_items(Item* left, Item* right);
 // Joins the structs before `pos` leftwards; returns how many were joined.
 std::size_t merge_with_lefts(StructList& structs, std::size_t pos);
+// Index of the struct that holds `clock`, looked for first a few structs either side of `near`.
+// A delete set's ranges are walked in clock order, and the next range mostly starts a struct or
+// two from where the last one was found: stepping there beats a search of the whole list, each
+// a chain of reads that wait on each other, once per range of a document taken in.
+std::optional<std::size_t> find_index_near(StructList const& structs, std::uint64_t clock, std::size_t near);
 
 }  // namespace collab::yjs

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "collab/yjs/integrate.h"
 #include "collab/yjs/store.h"
 
 namespace collab::yjs {
@@ -57,6 +58,29 @@ TEST(StructList, FindsEveryClockAfterSplitsAndJoinsAnywhere)
             ASSERT_EQ(list.find(clock), walk(list, clock)) << "round " << round << ", clock " << clock;
         }
     }
+}
+
+// Looking from a given struct finds what a walk finds, whether the clock lies a step or two either
+// side, far beyond the few steps taken, before the first struct or past the last, and from a
+// starting index that lies past the end, as one left over from a longer list does.
+TEST(StructList, FindsEveryClockFromAnyStartingStruct)
+{
+    std::deque<Item> items;
+    StructList list;
+    std::uint64_t end = 5;  // the list starts past clock 0, as one whose first structs were left out
+    for (std::uint64_t length : {1, 3, 1, 2, 5, 1, 1, 4, 2, 1, 3, 1}) {
+        Item& item = items.emplace_back();
+        item.id = {1, end};
+        item.length = length;
+        end += length;
+        list.push_back(&item);
+    }
+    for (std::size_t near = 0; near < list.size() + 3; ++near) {
+        for (std::uint64_t clock = 0; clock < end + 2; ++clock) {
+            ASSERT_EQ(find_index_near(list, clock, near), walk(list, clock)) << "from " << near << ", clock " << clock;
+        }
+    }
+    EXPECT_EQ(find_index_near(StructList{}, 0, 0), std::nullopt);
 }
 
 }  // namespace
