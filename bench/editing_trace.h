@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 #include <zlib.h>
 
+#include "bench/linux_text.h"
 #include "bench/paths.h"
 #include "document/document.h"
 #include "editor/blocks.h"
@@ -106,20 +107,6 @@ inline document::Document const& page()
 {
     static document::Document const built = page_of(page_words);
     return built;
-}
-
-// The platform text system over the tests' faces, with the carried ones.
-inline std::shared_ptr<vorn_linux::LinuxTextSystem> linux_text()
-{
-    auto fonts = vorn_linux::FontconfigFonts::from_file(bench::test_fonts_conf());
-    if (!fonts) {
-        std::abort();
-    }
-    auto platform = std::make_shared<vorn_linux::LinuxTextSystem>(std::move(*fonts));
-    if (!platform->add_fonts(vorn_linux::carried_font_data())) {
-        std::abort();
-    }
-    return platform;
 }
 
 }  // namespace bench

@@ -11,10 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/paths.h"
+#include "bench/linux_text.h"
 #include "vorn/text/window_text_system.h"
-#include "vorn_linux/text/carried_fonts.h"
-#include "vorn_linux/text/linux_text_system.h"
 
 namespace {
 
@@ -92,18 +90,7 @@ std::vector<std::string> const& varied_manuscript()
     return paragraphs;
 }
 
-std::shared_ptr<TextSystem> make_text_system()
-{
-    auto fonts = vorn_linux::FontconfigFonts::from_file(bench::test_fonts_conf());
-    if (!fonts) {
-        std::abort();
-    }
-    auto platform = std::make_shared<vorn_linux::LinuxTextSystem>(std::move(*fonts));
-    if (!platform->add_fonts(vorn_linux::carried_font_data())) {
-        std::abort();
-    }
-    return TextSystem::create(platform);
-}
+std::shared_ptr<TextSystem> make_text_system() { return TextSystem::create(bench::linux_text()); }
 
 std::shared_ptr<TextSystem> const& text_system()
 {
