@@ -1,5 +1,6 @@
 #include "collab/yjs/doc.h"
 
+#include <algorithm>
 #include <random>
 
 #include "collab/yjs/integrate.h"
@@ -17,7 +18,7 @@ std::uint64_t random_client_id()
 }
 
 // Joins, right to left, the structs of each deleted range with their neighbours.
-void merge_delete_set(DeleteSet const& deleted, StructStore& store)
+void merge_delete_set(DeleteSet const& deleted, StructStore& store, std::vector<Item*>& joined)
 {
     for (auto const& [client, ranges] : deleted.clients()) {
         auto* structs = store.structs(client);
@@ -33,7 +34,7 @@ void merge_delete_set(DeleteSet const& deleted, StructStore& store)
             near = *last;
             std::size_t si = std::min(structs->size() - 1, *last + 1);
             while (si > 0 && (*structs)[si]->id.clock >= range->clock) {
-                std::size_t const merged = merge_with_lefts(*structs, si);
+                std::size_t const merged = merge_with_lefts(*structs, si, joined);
                 if (si < merged + 1) {
                     break;
                 }
@@ -103,12 +104,23 @@ void Type::set_entry(std::string const& key, Item* item)
     entries.emplace_back(key, item);
 }
 
-Transaction::Transaction(Doc& doc, bool local) : doc_(doc), local_(local), before_state_(doc.store().state_vector()) {}
+Transaction::Transaction(Doc& doc, bool local, std::vector<std::pair<std::uint64_t, std::uint64_t>> states)
+    : doc_(doc), local_(local), before_state_(std::move(states))
+{
+    before_state_.clear();
+    for (auto const& [client, list] : doc.store().clients()) {
+        if (!list.empty()) {
+            before_state_.emplace_back(client, list.back()->id.clock + list.back()->length);
+        }
+    }
+    std::sort(before_state_.begin(), before_state_.end());
+}
 
 std::uint64_t Transaction::before(std::uint64_t client) const
 {
-    auto it = before_state_.find(client);
-    return it == before_state_.end() ? 0 : it->second;
+    auto it = std::lower_bound(before_state_.begin(), before_state_.end(), client,
+                               [](auto const& state, std::uint64_t c) { return state.first < c; });
+    return it == before_state_.end() || it->first != client ? 0 : it->second;
 }
 
 void Transaction::changed(Type* type)
@@ -166,12 +178,17 @@ Transaction Doc::begin(bool local)
         util::fatal("a shared document's transaction was started inside another");
     }
     in_transaction_ = true;
-    return Transaction(*this, local);
+    return Transaction(*this, local, std::move(spare_states_));
 }
 
 Bytes Doc::commit(Transaction& transaction, bool encode, Bytes* tidy_update)
 {
     Bytes update = finish(transaction, encode, tidy_update);
+    for (Item* item : joined_) {
+        items_.release(item);
+    }
+    joined_.clear();
+    spare_states_ = std::move(transaction.before_state_);
     in_transaction_ = false;
     return update;
 }
@@ -199,7 +216,7 @@ Bytes Doc::finish(Transaction& transaction, bool encode, Bytes* tidy_update)
     if (gc_) {
         gc_delete_set(deleted, store_);
     }
-    merge_delete_set(deleted, store_);
+    merge_delete_set(deleted, store_, joined_);
     // Join the new structs of each client with their left neighbours, right to left.
     for (auto const& [client, list] : store_.clients()) {
         std::uint64_t const before = transaction.before(client);
@@ -209,7 +226,7 @@ Bytes Doc::finish(Transaction& transaction, bool encode, Bytes* tidy_update)
         auto& structs = *store_.structs(client);
         std::size_t const first = std::max<std::size_t>(StructStore::find_index(structs, before).value_or(0), 1);
         for (std::size_t i = structs.size() - 1; i >= first && i < structs.size();) {
-            std::size_t const merged = merge_with_lefts(structs, i);
+            std::size_t const merged = merge_with_lefts(structs, i, joined_);
             if (i < 1 + merged) {
                 break;
             }
@@ -227,18 +244,18 @@ Bytes Doc::finish(Transaction& transaction, bool encode, Bytes* tidy_update)
         if (!pos) {
             continue;
         }
-        if (*pos + 1 < structs->size() && merge_with_lefts(*structs, *pos + 1) > 1) {
+        if (*pos + 1 < structs->size() && merge_with_lefts(*structs, *pos + 1, joined_) > 1) {
             continue;
         }
         if (*pos > 0) {
-            merge_with_lefts(*structs, *pos);
+            merge_with_lefts(*structs, *pos, joined_);
         }
     }
 
     Bytes update;
     if (encode && (!deleted.empty() || added)) {
         Encoder encoder;
-        write_structs(encoder, store_, transaction.before_state_);
+        write_structs(encoder, store_, StateVector(transaction.before_state_.begin(), transaction.before_state_.end()));
         deleted.write(encoder);
         update = encoder.take();
     }

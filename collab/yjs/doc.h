@@ -23,7 +23,6 @@ class Transaction {
 public:
     Doc& doc() { return doc_; }
     bool local() const { return local_; }
-    StateVector const& before_state() const { return before_state_; }
     DeleteSet& delete_set() { return delete_set_; }
     // Structs that were split and may be joined again when the transaction commits.
     std::vector<Item*>& merge_structs() { return merge_structs_; }
@@ -35,11 +34,13 @@ public:
 
 private:
     friend class Doc;
-    Transaction(Doc& doc, bool local);
+    // `states` is storage to keep the states it began with in, to spare an allocation a change.
+    Transaction(Doc& doc, bool local, std::vector<std::pair<std::uint64_t, std::uint64_t>> states = {});
 
     Doc& doc_;
     bool local_;
-    StateVector before_state_;
+    // Each client's state when the change began, by client.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> before_state_;
     DeleteSet delete_set_;
     std::vector<Item*> merge_structs_;
     std::unordered_set<Type*> changed_texts_;
@@ -130,6 +131,12 @@ private:
     std::uint64_t change_count_ = 0;
     StructStore store_;
     ItemPool items_;
+    // Items joined into their neighbours while a change commits. They are given back to the pool
+    // only once the commit is done: the structs to join next, its own and its tidying change's,
+    // are named by items that may have been joined already.
+    std::vector<Item*> joined_;
+    // What the last change kept its starting states in, for the next.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> spare_states_;
     std::deque<Type> types_;
     std::vector<Type*> roots_;
     std::optional<Pending> pending_structs_;

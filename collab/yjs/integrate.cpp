@@ -378,7 +378,7 @@ bool merge_items(Item* left, Item* right)
     return true;
 }
 
-std::size_t merge_with_lefts(StructList& structs, std::size_t pos)
+std::size_t merge_with_lefts(StructList& structs, std::size_t pos, std::vector<Item*>& joined)
 {
     std::size_t i = pos;
     while (i > 0) {
@@ -389,6 +389,10 @@ std::size_t merge_with_lefts(StructList& structs, std::size_t pos)
         }
         if (right->kind == StructKind::item && right->parent_sub && right->parent && right->parent->entry(*right->parent_sub) == right) {
             right->parent->set_entry(*right->parent_sub, left);
+        }
+        if (right->kind == StructKind::item) {
+            // Its neighbours were linked past it; a garbage-collected struct's were not.
+            joined.push_back(right);
         }
         --i;
     }

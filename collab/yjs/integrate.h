@@ -32,8 +32,9 @@ void delete_item(Transaction& transaction, Item* item);
 void gc_item(Item* item, bool parent_dropped);
 // Joins `right` into `left` when both continue each other.
 bool merge_items(Item* left, Item* right);
-// Joins the structs before `pos` leftwards; returns how many were joined.
-std::size_t merge_with_lefts(StructList& structs, std::size_t pos);
+// Joins the structs before `pos` leftwards; returns how many were joined. Each item joined into its
+// neighbour is added to `joined`, as nothing points at it any more.
+std::size_t merge_with_lefts(StructList& structs, std::size_t pos, std::vector<Item*>& joined);
 // Index of the struct that holds `clock`, looked for first a few structs either side of `near`.
 // A delete set's ranges are walked in clock order, and the next range mostly starts a struct or
 // two from where the last one was found: stepping there beats a search of the whole list, each

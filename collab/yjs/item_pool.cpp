@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+#include <sanitizer/asan_interface.h>
+
 namespace collab::yjs {
 namespace {
 
@@ -16,6 +18,9 @@ constexpr std::size_t largest_block = 256;
 
 ItemPool::~ItemPool()
 {
+    for (Item* item : released_) {
+        ASAN_UNPOISON_MEMORY_REGION(item, sizeof(Item));
+    }
     for (Block& block : blocks_) {
         std::destroy_n(block.at(0), block.used);
     }
@@ -23,8 +28,25 @@ ItemPool::~ItemPool()
 
 void ItemPool::adopt(std::vector<Item>&& items) { adopted_.push_back(std::move(items)); }
 
+void ItemPool::release(Item* item)
+{
+    // Whatever it held goes now, not when its place is taken.
+    item->content = ContentDeleted{0};
+    item->parent_sub.reset();
+    released_.push_back(item);
+    // A use of it after this is a fault the address sanitizer then reports.
+    ASAN_POISON_MEMORY_REGION(item, sizeof(Item));
+}
+
 Item* ItemPool::add(Item&& item)
 {
+    if (!released_.empty()) {
+        Item* place = released_.back();
+        released_.pop_back();
+        ASAN_UNPOISON_MEMORY_REGION(place, sizeof(Item));
+        *place = std::move(item);
+        return place;
+    }
     if (blocks_.empty() || blocks_.back().used == blocks_.back().capacity) {
         std::size_t const capacity = blocks_.empty() ? first_block : std::min(blocks_.back().capacity * 2, largest_block);
         static_assert(alignof(Item) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);

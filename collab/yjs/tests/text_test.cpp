@@ -100,5 +100,34 @@ TEST(Text, EditsFoundFromEarlierPlacesLandWhereTheIndexSays)
     EXPECT_EQ(ours.encode_state_as_update(), theirs.encode_state_as_update());
 }
 
+// Structs are joined as each change commits, and an item joined away gives its place to the next
+// one made. Two deletions side by side in one change leave the second one's split struct joined
+// into the first, and the split is named again after that join to look for more; the characters
+// typed afterwards, each joined into the run before it, are made in the places given back. The
+// address sanitizer reports any use of an item after it was given back.
+TEST(Text, ItemsJoinedAwayAreMadeAgainOnlyOnceTheirChangeHasCommitted)
+{
+    Doc a(1);
+    Doc b(2);
+    Text ta = text(a, "t");
+    Text tb = text(b, "t");
+    auto sync = [&](Bytes const& update) { ASSERT_TRUE(b.apply_update(update)); };
+    sync(a.transact_update([&](Transaction& t) { ta.insert(t, 0, "hello world"); }));
+    sync(a.transact_update([&](Transaction& t) {
+        ta.remove(t, 2, 2);
+        ta.remove(t, 2, 2);
+    }));
+    for (char c : std::string("!?.")) {
+        sync(a.transact_update([&](Transaction& t) { ta.insert(t, ta.length(), std::string(1, c)); }));
+        sync(a.transact_update([&](Transaction& t) { ta.insert(t, 1, std::string(1, c)); }));
+    }
+    EXPECT_EQ(ta.to_string(), "h.?!eworld!?.");
+    EXPECT_EQ(tb.to_string(), ta.to_string());
+    EXPECT_EQ(b.encode_state_as_update(), a.encode_state_as_update());
+    Doc fresh(3);
+    ASSERT_TRUE(fresh.apply_update(a.encode_state_as_update()));
+    EXPECT_EQ(text(fresh, "t").to_string(), ta.to_string());
+}
+
 }  // namespace
 }  // namespace collab::yjs
