@@ -18,15 +18,20 @@ PARENT = ("import subprocess, sys; "
           "subprocess.run([sys.executable, '-c', 'sum(i * i for i in range(3_000_000))'], check=True)")
 
 
-class TestCpuLog(unittest.TestCase):
+class InScratch(unittest.TestCase):
+    """A log in a scratch folder of the test's own."""
+
     def setUp(self):
-        self.folder = tempfile.TemporaryDirectory()
-        self.log = pathlib.Path(self.folder.name) / "log"
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        self.log = pathlib.Path(folder.name) / "log"
+
+
+class TestCpuLog(InScratch):
+    def setUp(self):
+        super().setUp()
         self.env = dict(os.environ, ORLITH_TEST_CPU_LOG=str(self.log), PYTHONPATH=str(FOLDER))
         self.env.pop("ORLITH_TEST_CPU_COUNTED", None)
-
-    def tearDown(self):
-        self.folder.cleanup()
 
     def test_an_entry_is_logged_once_with_the_cpu_of_what_it_waited_for(self):
         subprocess.run([sys.executable, "-c", PARENT], env=self.env, check=True)
@@ -57,14 +62,7 @@ ORPHANING = ("import subprocess, sys; "
              "subprocess.Popen([sys.executable, '-c', 'sum(i * i for i in range(3_000_000))'], start_new_session=True)")
 
 
-class TestPhaseTime(unittest.TestCase):
-    def setUp(self):
-        self.folder = tempfile.TemporaryDirectory()
-        self.log = pathlib.Path(self.folder.name) / "phases"
-
-    def tearDown(self):
-        self.folder.cleanup()
-
+class TestPhaseTime(InScratch):
     def phase(self, name, *command):
         status = subprocess.run([sys.executable, str(PHASE_TIME), str(self.log), name, *command]).returncode
         line = self.log.read_text().splitlines()[-1].split()
