@@ -30,10 +30,11 @@ orlith_fuzzer(fuzz_workspace_kept
 target_include_directories(fuzz_workspace_kept PRIVATE ${CMAKE_SOURCE_DIR})
 
 # A search hit made ready for its palette row: the title's highlights and the snippet's ranges.
+# The framework is only linked, for the styled text the row is handed as.
 find_package(ICU REQUIRED COMPONENTS uc)
 orlith_fuzzer(fuzz_workspace_search_listed
   SOURCES workspace_search_listed_fuzz.cpp ${CMAKE_SOURCE_DIR}/workspace/search/hit_row.cpp
-  DEPENDS vorn api ICU::uc fmt::fmt)
+  DEPENDS api ICU::uc fmt::fmt LINKS vorn)
 target_include_directories(fuzz_workspace_search_listed PRIVATE ${CMAKE_SOURCE_DIR})
 
 # A share link's public URL from any token: one segment under "/shared/" that parses back.

@@ -1,11 +1,13 @@
 # Sourced by scripts/test and scripts/fuzz-smoke. `phase NAME command...` runs the command; with
 # ORLITH_PHASE_LOG set (scripts/build-cost sets it), it also appends the phase's name and its wall,
-# user and system seconds (the command's and its children's) to that file.
+# user and system seconds (the command's and every process it started, the linker's forked ones
+# among them: scripts/phase_time.py) to that file.
+phase_timer="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/phase_time.py"
 phase() {
   local name=$1
   shift
   if [[ -n ${ORLITH_PHASE_LOG:-} ]]; then
-    /usr/bin/time -a -o "$ORLITH_PHASE_LOG" -f "$name %e %U %S" "$@"
+    python3 "$phase_timer" "$ORLITH_PHASE_LOG" "$name" "$@"
   else
     "$@"
   fi

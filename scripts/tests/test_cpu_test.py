@@ -1,5 +1,6 @@
 """The tests' CPU log (scripts/test_cpu): an entry is logged once with the CPU of what it waited
-for, and the summary puts a binary's batches together."""
+for, and the summary puts a binary's batches together. The phases' timer (scripts/phase_time.py)
+counts the processes a phase left to end alone, as the linker leaves its forked one."""
 
 import os
 import pathlib
@@ -9,6 +10,7 @@ import tempfile
 import unittest
 
 FOLDER = pathlib.Path(__file__).resolve().parent.parent / "test_cpu"
+PHASE_TIME = pathlib.Path(__file__).resolve().parent.parent / "phase_time.py"
 
 # A Python child that burns CPU, waited for by its Python parent: as a journey waits for the
 # application and a batch for its binary.
@@ -16,15 +18,20 @@ PARENT = ("import subprocess, sys; "
           "subprocess.run([sys.executable, '-c', 'sum(i * i for i in range(3_000_000))'], check=True)")
 
 
-class TestCpuLog(unittest.TestCase):
+class InScratch(unittest.TestCase):
+    """A log in a scratch folder of the test's own."""
+
     def setUp(self):
-        self.folder = tempfile.TemporaryDirectory()
-        self.log = pathlib.Path(self.folder.name) / "log"
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        self.log = pathlib.Path(folder.name) / "log"
+
+
+class TestCpuLog(InScratch):
+    def setUp(self):
+        super().setUp()
         self.env = dict(os.environ, ORLITH_TEST_CPU_LOG=str(self.log), PYTHONPATH=str(FOLDER))
         self.env.pop("ORLITH_TEST_CPU_COUNTED", None)
-
-    def tearDown(self):
-        self.folder.cleanup()
 
     def test_an_entry_is_logged_once_with_the_cpu_of_what_it_waited_for(self):
         subprocess.run([sys.executable, "-c", PARENT], env=self.env, check=True)
@@ -47,6 +54,32 @@ class TestCpuLog(unittest.TestCase):
         self.assertRegex(out, r"5\.0 +6\.5 +2  api_tests")
         self.assertRegex(out, r"3\.0 +4\.0  api_tests A\.one")
         self.assertRegex(out, r"7\.0 +30\.0  chat_test\.py turn")
+
+
+# A command that starts a CPU-burning Python process in the background and ends at once, never
+# waiting for it.
+ORPHANING = ("import subprocess, sys; "
+             "subprocess.Popen([sys.executable, '-c', 'sum(i * i for i in range(3_000_000))'], start_new_session=True)")
+
+
+class TestPhaseTime(InScratch):
+    def phase(self, name, *command):
+        status = subprocess.run([sys.executable, str(PHASE_TIME), str(self.log), name, *command]).returncode
+        line = self.log.read_text().splitlines()[-1].split()
+        return status, line
+
+    def test_a_process_the_command_left_running_is_counted(self):
+        status, (name, _, user, system) = self.phase("build", sys.executable, "-c", ORPHANING)
+        self.assertEqual((status, name), (0, "build"))
+        # The orphan's loop alone takes a few tenths of a second; /usr/bin/time counted nothing of it.
+        self.assertGreater(float(user) + float(system), 0.1)
+
+    def test_the_commands_status_is_the_phases_and_a_failed_phase_still_logs_its_figures(self):
+        cases = [("exit 3", 3), ("kill -TERM $$", 128 + 15), ("true", 0)]
+        for script, expected in cases:
+            status, line = self.phase("tests", "bash", "-c", script)
+            self.assertEqual(status, expected, script)
+            self.assertRegex(" ".join(line), r"^tests [0-9.]+ [0-9.]+ [0-9.]+$", script)
 
 
 if __name__ == "__main__":

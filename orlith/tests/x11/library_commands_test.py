@@ -204,6 +204,26 @@ def dialog_after(screen, xtest, row, what):
     check(gone(screen, title), f"Escape closes the dialog after {row}")
 
 
+def heard_of_transfers(screen, xtest, new_project, seconds=60):
+    """Opens the New project menu until its Import row has no notice after it; the menu is left
+    open when it has none."""
+    deadline = time.monotonic() + seconds
+    while True:
+        xtest.click_at(*screen.middle(new_project))
+        row = screen.find(lambda n: (n.name or "").startswith("Import") and n.getRoleName() == "menu item", 20)
+        if row is not None and row.name == "Import":
+            return True
+        if time.monotonic() > deadline:
+            print(f"the Import row still says: {row.name if row is not None else None!r}", flush=True)
+            return False
+        xtest.key("Escape")
+        gone_row = screen.pump(lambda: screen.find(lambda n: (n.name or "").startswith("Import")
+                                                   and n.getRoleName() == "menu item", 0) is None, 10)
+        if not gone_row:
+            return False
+        time.sleep(0.5)
+
+
 def transfers_from_library(screen, xtest):
     """The library's menus ask the service whether it offers document transfers; the stand-in
     does, and Import and Export then still say that none can start here."""
@@ -213,9 +233,11 @@ def transfers_from_library(screen, xtest):
     xtest.click_at(*screen.middle(new_project))
     check(screen.find(lambda n: (n.name or "").startswith("Import"), 20) is not None, "the New project menu offers Import")
     xtest.key("Escape")
-    # The menu that comes next labels its rows with the service's answer.
-    time.sleep(2)
-    xtest.click_at(*screen.middle(new_project))
+    # A menu labels its rows with the answer it had when it opened, and the answer to the read the
+    # first one started can take seconds on a loaded machine: the menu is opened again until its
+    # row has lost the notice.
+    if not check(heard_of_transfers(screen, xtest, new_project), "the New project menu hears that transfers are offered"):
+        return
     dialog_after(screen, xtest, "Import", "the New project menu")
     options = button(screen, f"Project options for {PROJECT}")
     if not check(options is not None, "the library home lists the project with its options"):
