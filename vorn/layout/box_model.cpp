@@ -49,18 +49,6 @@ BoxModel resolve_box(LayoutStyle const& style, KnownSize const& parent_size)
     return box;
 }
 
-bool box_reads_containing_block(LayoutStyle const& style)
-{
-    auto percent = [](Dimension d) { return d.kind == Dimension::Kind::Percent; };
-    auto sizes = [&](Size<Dimension> const& s) { return percent(s.width) || percent(s.height); };
-    Edges<LengthPercentage> const& p = style.padding;
-    Edges<Dimension> const& m = style.margin;
-    return sizes(style.size) || sizes(style.min_size) || sizes(style.max_size) || percent(m.top) || percent(m.right) ||
-           percent(m.bottom) || percent(m.left) || p.top.percent || p.right.percent || p.bottom.percent ||
-           p.left.percent || style.border.top.percent || style.border.right.percent || style.border.bottom.percent ||
-           style.border.left.percent;
-}
-
 bool box_reads_containing_width(LayoutStyle const& style)
 {
     auto percent = [](Dimension d) { return d.kind == Dimension::Kind::Percent; };

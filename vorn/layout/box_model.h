@@ -107,9 +107,6 @@ struct BoxModel {
 
 BoxModel resolve_box(LayoutStyle const& style, KnownSize const& parent_size);
 
-// Whether the style's own box reads its containing block: a percentage size, limit, margin or
-// padding. A box that does not resolves the same against any containing block.
-bool box_reads_containing_block(LayoutStyle const& style);
 // Whether the box's height, or a limit of it, is a percentage of its containing block's height.
 bool height_is_percentage(LayoutStyle const& style);
 // Whether the box's width, a limit of it, a margin, its padding or its border is a percentage of

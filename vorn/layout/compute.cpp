@@ -282,13 +282,12 @@ Size<float> Computer::compute_as_asked(NodeIndex node, LayoutInput const& input)
     }
     std::uint8_t const tag = input_tag(input);
     if (input.run_mode == RunMode::ComputeSize) {
-        LayoutStyle const& style = tree_.style(node);
+        NodeFacts const& facts = tree_.facts(node);
         if (CacheEntry const* hit = tree_.find_sizing(
                 node, [&](std::uint8_t t) { return tag_accepts(t, tag, input.width_only); },
                 [&](CacheEntry const& e) {
-                    return size_serves(e, input, flags, parent, style.aspect_ratio.has_value(),
-                                       tree_.children_read_height(node),
-                                       flex_wraps_columns(style) || tree_.children_read_width(node));
+                    return size_serves(e, input, flags, parent, facts.aspect_ratio.has_value(),
+                                       facts.children_read_height, facts.wraps_columns || facts.children_read_width);
                 })) {
             return hit->size;
         }
@@ -319,29 +318,29 @@ bool Computer::laid_out_at_same_width(NodeIndex node, LayoutInput const& input) 
 
 bool Computer::width_reads_no_height(NodeIndex node) const
 {
-    LayoutStyle const& style = tree_.style(node);
+    NodeFacts const& facts = tree_.facts(node);
     // A leaf's width is its own, its limits' or what it measures, which never follows the height
     // (see `MeasureLeaf`), unless a ratio carries the height across. An empty grid is no leaf.
     if (tree_.children(node).empty()) {
-        return !style.aspect_ratio && (style.display != Display::Grid || tree_.is_measured(node));
+        return !facts.aspect_ratio && (facts.display != Display::Grid || facts.measured);
     }
     // Children whose percentage heights resolve against the height are measured against it.
-    return flex_width_reads_no_height(style) && !tree_.children_read_height(node);
+    return facts.flex_width_reads_no_height && !facts.children_read_height;
 }
 
 Size<float> Computer::compute_uncached(NodeIndex node, LayoutInput const& input)
 {
-    LayoutStyle const& style = tree_.style(node);
-    if (style.display == Display::None) {
+    NodeFacts const& facts = tree_.facts(node);
+    if (facts.display == Display::None) {
         hide(node);
         return {};
     }
     // An empty grid still has its template's tracks and the gaps between them.
-    if (tree_.children(node).empty() && (style.display != Display::Grid || tree_.is_measured(node))) {
+    if (tree_.children(node).empty() && (facts.display != Display::Grid || facts.measured)) {
         return leaf(node, input);
     }
     tree_.prefetch_children(node);
-    switch (style.display) {
+    switch (facts.display) {
     case Display::Flex: return flexbox_layout(*this, node, input);
     case Display::Grid: return grid_layout(*this, node, input);
     case Display::Block:
@@ -373,9 +372,9 @@ Size<float> Computer::leaf(NodeIndex node, LayoutInput const& input)
             size.width = clamp_size(size.width, box.min_size.width, box.max_size.width);
         }
         // A width the content gave still gives the height through the ratio.
-        LayoutStyle const& style = tree_.style(node);
-        if (!known.width && !known.height && style.aspect_ratio && *style.aspect_ratio > 0.0f) {
-            size.height = std::max(size.height, size.width / *style.aspect_ratio);
+        std::optional<float> const ratio = tree_.facts(node).aspect_ratio;
+        if (!known.width && !known.height && ratio && *ratio > 0.0f) {
+            size.height = std::max(size.height, size.width / *ratio);
         }
         if (!known.height) {
             size.height = clamp_size(size.height, box.min_size.height, box.max_size.height);
@@ -400,8 +399,8 @@ void Computer::layout_absolute_children(NodeIndex node, Size<float> node_size,
                               {std::max(node_size.width - horizontal(border), 0.0f),
                                std::max(node_size.height - vertical(border), 0.0f)}};
     for (NodeIndex child : tree_.children(node)) {
-        LayoutStyle const& style = tree_.style(child);
-        if (style.position == Position::Absolute && style.display != Display::None) {
+        NodeFacts const& facts = tree_.facts(child);
+        if (facts.position == Position::Absolute && facts.display != Display::None) {
             layout_absolute(child, padding_box, static_position(child));
         }
     }

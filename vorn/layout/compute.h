@@ -151,7 +151,7 @@ public:
                                 std::optional<float>& ratio_height)
     {
         // Most boxes have no ratio; the work for those that have lives out of line.
-        if (!tree_.style(node).aspect_ratio || input.sizing_mode != SizingMode::InherentSize) {
+        if (!tree_.facts(node).aspect_ratio || input.sizing_mode != SizingMode::InherentSize) {
             return known;
         }
         return through_aspect_ratio(node, input, box, known, ratio_height);

@@ -321,11 +321,11 @@ float FlexAlgorithm::column_content_width()
     auto widest_item = [&](Space space) {
         float widest = 0.0f;
         for (NodeIndex child : tree_.children(node_)) {
-            LayoutStyle const& style = tree_.style(child);
-            if (style.display == Display::None || style.position == Position::Absolute) {
+            NodeFacts const& facts = tree_.facts(child);
+            if (facts.display == Display::None || facts.position == Position::Absolute) {
                 continue;
             }
-            float margins = horizontal(resolve_margin(style.margin, std::nullopt));
+            float margins = horizontal(tree_.box(child, {}).margin);
             widest = std::max(widest, cx_.compute(child, {RunMode::ComputeSize, SizingMode::InherentSize, {}, basis,
                                                           {space, Space::max_content()},
                                                           {}, std::nullopt, true})
@@ -349,32 +349,33 @@ void FlexAlgorithm::collect_items()
 {
     items_.reserve(tree_.children(node_).size());
     for (NodeIndex child : tree_.children(node_)) {
-        LayoutStyle const& style = tree_.style(child);
-        if (style.display == Display::None) {
+        NodeFacts const& facts = tree_.facts(child);
+        if (facts.display == Display::None) {
             cx_.hide(child);
             continue;
         }
-        if (style.position == Position::Absolute) {
+        if (facts.position == Position::Absolute) {
             continue;
         }
         FlexItem& item = items_.emplace_back(tree_, child, percent_basis_);
         // The limits a box carries across its ratio from its height's bound its content's size
         // (the flex basis and the automatic minimum take them in), not a flexed or stretched
-        // width: the item keeps only its own.
-        item.box.max_size.width = style.max_size.width.resolve(percent_basis_.width);
-        item.box.min_size.width = style.min_size.width.resolve(percent_basis_.width);
-        // Margin percentages resolve against the container's content width on both axes.
-        item.box.margin = resolve_margin(style.margin, inner_.width);
-        item.margin_auto = style.margin.map([](Dimension d) { return d.is_auto(); });
-        item.auto_cross = axes_.cross(style.size).is_auto();
-        item.align = style.align_self.value_or(style_.align_items.value_or(AlignItems::Stretch));
-        item.grow = style.flex_grow;
-        item.shrink = style.flex_shrink;
-        item.ratio = style.aspect_ratio && *style.aspect_ratio > 0.0f ? *style.aspect_ratio : 0.0f;
-        item.basis_style = style.flex_basis;
-        item.main_style = axes_.main(style.size);
-        item.automatic_minimum = axes_.main(style.min_size).is_auto() && !scrolls_along(style, axes_.row);
-        item.wrapping_flex = style.display == Display::Flex && style.flex_wrap != FlexWrap::NoWrap;
+        // width: the item keeps only its own. Without a ratio its limits are its own.
+        if (facts.aspect_ratio) {
+            LayoutStyle const& style = tree_.style(child);
+            item.box.max_size.width = style.max_size.width.resolve(percent_basis_.width);
+            item.box.min_size.width = style.min_size.width.resolve(percent_basis_.width);
+        }
+        item.margin_auto = facts.margin_auto;
+        item.auto_cross = axes_.cross(facts.size).is_auto();
+        item.align = facts.align_self.value_or(style_.align_items.value_or(AlignItems::Stretch));
+        item.grow = facts.flex_grow;
+        item.shrink = facts.flex_shrink;
+        item.ratio = facts.aspect_ratio && *facts.aspect_ratio > 0.0f ? *facts.aspect_ratio : 0.0f;
+        item.basis_style = facts.flex_basis;
+        item.main_style = axes_.main(facts.size);
+        item.automatic_minimum = axes_.main(facts.automatic_minimum);
+        item.wrapping_flex = facts.wrapping_flex;
     }
 }
 
@@ -983,8 +984,11 @@ void FlexAlgorithm::place_items(Size<float> size)
                                                    {Space::definite(known.width), Space::definite(known.height)},
                                                    axes_.size(main_from_content(item), item.content_cross)});
         (void)laid;
-        LayoutStyle const& style = tree_.style(item.node);
-        Point<float> placed = content_origin + item.offset + relative_shift(style.position, style.inset, percent_basis_);
+        Point<float> placed = content_origin + item.offset;
+        if (tree_.facts(item.node).shifted) {
+            LayoutStyle const& style = tree_.style(item.node);
+            placed = placed + relative_shift(style.position, style.inset, percent_basis_);
+        }
         Point<float>& location = tree_.layout(item.node).location;
         if (main_kept_) {
             axes_.cross(location) = axes_.cross(placed);

@@ -31,7 +31,7 @@ struct Track {
     bool intrinsic_max() const { return kind == TrackKind::UpToMaxContent || kind == TrackKind::Auto; }
 };
 
-std::vector<Track> explicit_tracks(std::vector<TrackRepetition> const& repetitions);
+std::vector<Track> explicit_tracks(TrackRepetition const& repetition);
 
 // Tracks [start, end) as 0-based indices.
 struct Span {

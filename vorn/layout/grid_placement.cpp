@@ -51,16 +51,12 @@ private:
 
 }  // namespace
 
-std::vector<Track> explicit_tracks(std::vector<TrackRepetition> const& repetitions)
+std::vector<Track> explicit_tracks(TrackRepetition const& repetition)
 {
-    std::vector<Track> tracks;
-    for (TrackRepetition const& r : repetitions) {
-        TrackKind kind = r.sizing == GridTrackMinSize::Zero         ? TrackKind::FlexFromZero
-                         : r.sizing == GridTrackMinSize::MinContent ? TrackKind::FlexFromMinContent
-                                                                    : TrackKind::UpToMaxContent;
-        tracks.insert(tracks.end(), r.count, Track{kind});
-    }
-    return tracks;
+    TrackKind kind = repetition.sizing == GridTrackMinSize::Zero         ? TrackKind::FlexFromZero
+                     : repetition.sizing == GridTrackMinSize::MinContent ? TrackKind::FlexFromMinContent
+                                                                         : TrackKind::UpToMaxContent;
+    return std::vector<Track>(repetition.count, Track{kind});
 }
 
 Span resolve_placement(GridLocation::Range const& range, int explicit_count, bool& fixed)

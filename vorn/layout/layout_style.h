@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 #include "vorn/geometry/geometry.h"
 #include "vorn/style/style.h"
@@ -63,32 +62,33 @@ struct TrackRepetition {
 };
 
 struct LayoutStyle {
-    // What a container reads of every child comes first, together, and then what it reads of
-    // itself: a layout visits each child several times, and a style spans five cache lines.
+    // What a container reads of itself comes first, within one cache line: its children's fields
+    // it reads from their facts (see `NodeFacts`), and it is laid out several times a pass.
     Display display = Display::Block;
+    FlexDirection flex_direction = FlexDirection::Row;
+    FlexWrap flex_wrap = FlexWrap::NoWrap;
+    std::optional<AlignItems> align_items;
+    std::optional<AlignContent> align_content;
+    std::optional<JustifyContent> justify_content;
+    std::optional<float> aspect_ratio;
+    Size<LengthPercentage> gap{};
     Position position = Position::Relative;
     Point<Overflow> overflow{Overflow::Visible, Overflow::Visible};
     std::optional<AlignSelf> align_self;
-    FlexDirection flex_direction = FlexDirection::Row;
-    FlexWrap flex_wrap = FlexWrap::NoWrap;
     float flex_grow = 0.0f;
     float flex_shrink = 1.0f;
     Dimension flex_basis{};
     Size<Dimension> size{};
     Size<Dimension> min_size{};
     Size<Dimension> max_size{};
-    std::optional<float> aspect_ratio;
     Edges<Dimension> margin{Dimension::length(0), Dimension::length(0), Dimension::length(0), Dimension::length(0)};
-    std::optional<AlignItems> align_items;
-    std::optional<AlignContent> align_content;
-    std::optional<JustifyContent> justify_content;
-    Size<LengthPercentage> gap{};
     Edges<LengthPercentage> padding{};
     Edges<LengthPercentage> border{};
     float scrollbar_width = 0.0f;
     Edges<Dimension> inset{};
-    std::vector<TrackRepetition> grid_template_rows;
-    std::vector<TrackRepetition> grid_template_columns;
+    // The explicit tracks; a count of zero where no template is set.
+    TrackRepetition grid_template_rows{};
+    TrackRepetition grid_template_columns{};
     GridLocation::Range grid_row{};
     GridLocation::Range grid_column{};
 

@@ -1,12 +1,17 @@
 #include "vorn/layout/layout_tree.h"
 
 #include <cstddef>
+#include <type_traits>
 
 #include "util/fatal.h"
+#include "vorn/layout/compute.h"
 
 namespace vorn::layout {
 
 static_assert(sizeof(CacheEntry) == 40);
+// A tree of thousands of nodes is built and cleared every frame: a style that owns nothing is
+// copied into place and dropped without a pass over the styles.
+static_assert(std::is_trivially_copyable_v<LayoutStyle> && std::is_trivially_destructible_v<LayoutStyle>);
 
 NodeIndex LayoutTree::add(LayoutStyle style, std::span<NodeIndex const> children, bool measured)
 {
@@ -21,41 +26,69 @@ NodeIndex LayoutTree::add(LayoutStyle style, std::span<NodeIndex const> children
         nodes_[child].parent = index;
     }
     // Built in place: a style is several hundred bytes, and a tree has thousands of nodes.
-    Node& node = nodes_.emplace_back(std::move(style), measured);
+    styles_.push_back(std::move(style));
+    Node& node = nodes_.emplace_back();
     memos_.emplace_back();
     layouts_.emplace_back();
-    node.reads_block = detail::box_reads_containing_block(node.style);
-    if (!node.reads_block) {
-        node.box = detail::resolve_box(node.style, {});
-    }
     node.first_child = static_cast<std::uint32_t>(child_lists_.size());
     node.child_count = static_cast<std::uint32_t>(children.size());
     child_lists_.insert(child_lists_.end(), children.begin(), children.end());
+    note_facts(index, measured);
     note_what_children_read(index);
     return index;
 }
 
+void LayoutTree::note_facts(NodeIndex i, bool measured)
+{
+    LayoutStyle const& style = styles_[i];
+    NodeFacts& facts = nodes_[i].facts;
+    facts.measured = measured;
+    facts.height_is_percentage = detail::height_is_percentage(style);
+    facts.reads_containing_width = detail::box_reads_containing_width(style);
+    // Every percentage of the box is of its containing block's width or its height.
+    facts.reads_block = facts.reads_containing_width || facts.height_is_percentage;
+    facts.box = facts.reads_block ? detail::BoxModel{} : detail::resolve_box(style, {});
+    facts.wraps_columns = detail::flex_wraps_columns(style);
+    facts.flex_width_reads_no_height = detail::flex_width_reads_no_height(style);
+    facts.display = style.display;
+    facts.position = style.position;
+    facts.aspect_ratio = style.aspect_ratio;
+    facts.margin_auto = style.margin.map([](Dimension d) { return d.is_auto(); });
+    facts.automatic_minimum = {style.min_size.width.is_auto() && !detail::scrolls_along(style, true),
+                               style.min_size.height.is_auto() && !detail::scrolls_along(style, false)};
+    facts.wrapping_flex = style.display == Display::Flex && style.flex_wrap != FlexWrap::NoWrap;
+    auto set = [](Dimension d) { return !d.is_auto(); };
+    facts.shifted = style.position == Position::Relative &&
+                    (set(style.inset.top) || set(style.inset.right) || set(style.inset.bottom) || set(style.inset.left));
+    facts.flex_grow = style.flex_grow;
+    facts.flex_shrink = style.flex_shrink;
+    facts.flex_basis = style.flex_basis;
+    facts.size = style.size;
+    facts.align_self = style.align_self;
+}
+
 void LayoutTree::note_what_children_read(NodeIndex i)
 {
-    Node& node = nodes_[i];
-    bool flex = node.style.display == Display::Flex;
-    bool column = node.style.flex_direction == FlexDirection::Column ||
-                  node.style.flex_direction == FlexDirection::ColumnReverse;
-    node.children_read_height = false;
-    node.children_read_width = false;
+    NodeFacts& facts = nodes_[i].facts;
+    LayoutStyle const& style = styles_[i];
+    bool flex = style.display == Display::Flex;
+    bool column = style.flex_direction == FlexDirection::Column || style.flex_direction == FlexDirection::ColumnReverse;
+    facts.children_read_height = false;
+    facts.children_read_width = false;
     for (NodeIndex child : children(i)) {
-        LayoutStyle const& child_style = nodes_[child].style;
-        bool basis_percent = flex && child_style.flex_basis.kind == Dimension::Kind::Percent;
-        node.children_read_height = node.children_read_height || detail::height_is_percentage(child_style) ||
-                                    (basis_percent && column);
-        node.children_read_width = node.children_read_width || detail::box_reads_containing_width(child_style) ||
-                                   (basis_percent && !column);
+        NodeFacts const& child_facts = nodes_[child].facts;
+        bool basis_percent = flex && child_facts.flex_basis.kind == Dimension::Kind::Percent;
+        facts.children_read_height =
+            facts.children_read_height || child_facts.height_is_percentage || (basis_percent && column);
+        facts.children_read_width =
+            facts.children_read_width || child_facts.reads_containing_width || (basis_percent && !column);
     }
 }
 
 void LayoutTree::clear()
 {
     nodes_.clear();
+    styles_.clear();
     memos_.clear();
     layouts_.clear();
     child_lists_.clear();
@@ -65,15 +98,11 @@ void LayoutTree::clear()
 
 void LayoutTree::set_style(NodeIndex i, LayoutStyle style)
 {
-    Node& node = nodes_[i];
-    node.style = std::move(style);
-    node.reads_block = detail::box_reads_containing_block(node.style);
-    if (!node.reads_block) {
-        node.box = detail::resolve_box(node.style, {});
-    }
+    styles_[i] = std::move(style);
+    note_facts(i, nodes_[i].facts.measured);
     note_what_children_read(i);
-    if (node.parent != no_node) {
-        note_what_children_read(node.parent);
+    if (nodes_[i].parent != no_node) {
+        note_what_children_read(nodes_[i].parent);
     }
     mark_dirty(i);
 }
@@ -148,13 +177,13 @@ std::pmr::memory_resource* LayoutTree::scratch()
 
 void LayoutTree::prefetch_children(NodeIndex i) const
 {
-    // What it loads ends within the hot lines: the container's own alignment and gaps. A memo's
-    // tags and last full layout fill its first line, its first results the next two.
-    static_assert(offsetof(Node, style) + offsetof(LayoutStyle, gap) + sizeof(LayoutStyle::gap) <= hot_bytes);
-    static_assert(offsetof(Memo, entries) == 64 && sizeof(Memo) == 192);
+    // A node's links and facts fill its three lines; a memo's tags and last full layout fill its
+    // first line, its first results the next two.
+    static_assert(sizeof(Node) == 192 && sizeof(Memo) == 192 && offsetof(Memo, entries) == 64);
+    static_assert(offsetof(Node, facts) + offsetof(NodeFacts, margin_auto) <= 128);
     for (NodeIndex child : children(i)) {
         auto const* node = reinterpret_cast<char const*>(&nodes_[child]);
-        for (std::size_t line = 0; line < hot_bytes; line += 64) {
+        for (std::size_t line = 0; line < sizeof(Node); line += 64) {
             __builtin_prefetch(node + line);
         }
         auto const* memo = reinterpret_cast<char const*>(&memos_[child]);

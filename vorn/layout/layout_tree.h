@@ -70,6 +70,42 @@ struct CacheEntry {
     std::uint8_t flags;
 };
 
+// What the layout reads of a node on every query of it, and what its container reads of it as
+// one of its items, copied from its style when the style is given. A style spans six cache lines
+// and a sibling's lies a subtree away, so a container that passes over its children several times
+// would wait on memory for each child's style on each pass; these facts fill two lines, three
+// with what only the container reads.
+struct NodeFacts {
+    // What every query reads.
+    detail::BoxModel box;  // against no containing block; resolved anew where `reads_block`
+    bool measured = false;
+    // The box reads its containing block (a percentage size, limit, margin or padding).
+    bool reads_block = false;
+    // See `LayoutTree::children_read_height` and `children_read_width`.
+    bool children_read_height = false;
+    bool children_read_width = false;
+    bool wraps_columns = false;  // see `detail::flex_wraps_columns`
+    bool flex_width_reads_no_height = false;  // see `detail::flex_width_reads_no_height`
+    Display display = Display::Block;
+    Position position = Position::Relative;
+    std::optional<float> aspect_ratio;
+
+    // What its container reads of it as an item.
+    Edges<bool> margin_auto{};
+    // Its minimum is auto and it does not scroll, per axis: the automatic minimum applies.
+    Size<bool> automatic_minimum{};
+    bool wrapping_flex = false;  // a flex container that wraps
+    bool shifted = false;  // relatively positioned by a set inset
+    // What its parent's `children_read_height` and `children_read_width` are made of.
+    bool height_is_percentage = false;
+    bool reads_containing_width = false;
+    float flex_grow = 0.0f;
+    float flex_shrink = 1.0f;
+    Dimension flex_basis{};
+    Size<Dimension> size{};
+    std::optional<AlignSelf> align_self;
+};
+
 // A node's remembered results, so that a subtree whose inputs did not change is not measured or
 // laid out again: sizing results per input, up to `sizing_capacity` of them (a node of a nested
 // flex layout is asked a dozen ways), and the last full layout with its inputs. The first few
@@ -90,14 +126,15 @@ public:
     std::size_t size() const { return nodes_.size(); }
     bool contains(NodeIndex index) const { return index < nodes_.size(); }
 
-    LayoutStyle const& style(NodeIndex i) const { return nodes_[i].style; }
+    LayoutStyle const& style(NodeIndex i) const { return styles_[i]; }
+    NodeFacts const& facts(NodeIndex i) const { return nodes_[i].facts; }
     void set_style(NodeIndex i, LayoutStyle style);
     std::span<NodeIndex const> children(NodeIndex i) const
     {
         return {child_lists_.data() + nodes_[i].first_child, nodes_[i].child_count};
     }
     NodeIndex parent(NodeIndex i) const { return nodes_[i].parent; }
-    bool is_measured(NodeIndex i) const { return nodes_[i].measured; }
+    bool is_measured(NodeIndex i) const { return nodes_[i].facts.measured; }
     NodeLayout const& layout(NodeIndex i) const { return layouts_[i]; }
     NodeLayout& layout(NodeIndex i) { return layouts_[i]; }
 
@@ -105,19 +142,19 @@ public:
     // style does not read the containing block.
     detail::BoxModel box(NodeIndex i, KnownSize const& parent_size) const
     {
-        Node const& node = nodes_[i];
-        return node.reads_block ? detail::resolve_box(node.style, parent_size) : node.box;
+        NodeFacts const& facts = nodes_[i].facts;
+        return facts.reads_block ? detail::resolve_box(styles_[i], parent_size) : facts.box;
     }
     // Whether the node's own box reads its containing block (else its results do not depend on it).
-    bool reads_containing_block(NodeIndex i) const { return nodes_[i].reads_block; }
+    bool reads_containing_block(NodeIndex i) const { return nodes_[i].facts.reads_block; }
     // Whether a child's height, or one of its limits, is a percentage of the node's height, or,
     // in a column, its flex basis (which resolves against the column's height). Kept
     // as the children and their styles are given: sizing queries ask it of every node, and
     // working it out reads a style of each child.
-    bool children_read_height(NodeIndex i) const { return nodes_[i].children_read_height; }
+    bool children_read_height(NodeIndex i) const { return nodes_[i].facts.children_read_height; }
     // Whether a child's box reads the node's width (see `detail::box_reads_containing_width`), or,
     // in a row, its flex basis does: a size measured before the width was known does not hold at it.
-    bool children_read_width(NodeIndex i) const { return nodes_[i].children_read_width; }
+    bool children_read_width(NodeIndex i) const { return nodes_[i].facts.children_read_width; }
 
     // The first remembered sizing result that `serves` accepts, or none. `accepts` sees each
     // result's tag first (see `store_sizing`), so that results it rejects are never read: they
@@ -166,33 +203,25 @@ public:
     // layout run each frame finds the blocks the last one freed instead of going to the heap.
     std::pmr::memory_resource* scratch();
 
-    // Starts loading what a container reads of each child (its box, links, the style's leading
-    // fields and its memo) before it reads any: siblings lie a subtree apart, and laying out one
-    // sibling's subtree pushes the others out of the cache, so each read would otherwise wait on
-    // memory in turn, on every pass over the children.
+    // Starts loading what a container reads of each child (its facts, links and memo) before it
+    // reads any: siblings lie a subtree apart, and laying out one sibling's subtree pushes the
+    // others out of the cache, so each read would otherwise wait on memory in turn, on every pass
+    // over the children.
     void prefetch_children(NodeIndex i) const;
 
 private:
     static constexpr std::uint32_t no_slab = 0xffffffffu;
-    // The resolved box and the links first, the style's first fields right after them: what a
-    // parent reads of a child, and a container of itself, fills the node's first four cache
-    // lines (see `hot_bytes`). The node starts a line, lest those four straddle five.
+    // The links first, then the facts: what a query reads of a node fills its first two cache
+    // lines, what its container reads of it too the third. The node starts a line, lest those
+    // straddle one more.
     struct alignas(64) Node {
-        Node(LayoutStyle&& s, bool is_measured) : measured(is_measured), style(std::move(s)) {}
-
-        detail::BoxModel box;
         std::uint32_t first_child = 0;
         std::uint32_t child_count = 0;
         NodeIndex parent = no_node;
-        bool measured = false;
-        bool children_read_height = false;
-        bool children_read_width = false;
-        bool reads_block = false;
-        LayoutStyle style;
+        NodeFacts facts;
     };
-    static constexpr std::size_t hot_bytes = 256;
-    // What every query of a node reads before anything else, kept apart from the node's style
-    // and box (several hundred bytes): the tags, the counts and the last full layout in the first
+    // What every query of a node reads before anything else, kept apart from the node's facts,
+    // which a query that finds its answer here need not read: the tags, the counts and the last full layout in the first
     // cache line, the first sizing results in the next two. Results are written before they are
     // read (the counts and the flag say which), so a new memo leaves them unset and its building
     // touches only its first line.
@@ -214,10 +243,15 @@ private:
         std::uint32_t next = no_slab;
     };
     void forget(Memo& memo);
+    // Copies the facts of a node from its style.
+    void note_facts(NodeIndex i, bool measured);
     // Works out `children_read_height` and `children_read_width` of a node from its children.
     void note_what_children_read(NodeIndex i);
 
     std::vector<Node> nodes_;
+    // One per node, by index: read by the node's own algorithm, and by its container only where
+    // the facts do not tell.
+    std::vector<LayoutStyle> styles_;
     // One per node, by index. The results apart from the nodes: written once a pass and read by
     // whoever places the boxes, they would only dilute the lines the layout reads.
     std::vector<Memo> memos_;

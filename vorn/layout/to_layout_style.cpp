@@ -14,12 +14,12 @@ float device_length(AbsoluteLength const& length, Pixels rem_size, float scale_f
     return snap_to_device(scaled);
 }
 
-std::vector<TrackRepetition> to_template(std::optional<GridTemplate> const& grid_template)
+TrackRepetition to_template(std::optional<GridTemplate> const& grid_template)
 {
     if (!grid_template) {
         return {};
     }
-    return {TrackRepetition{grid_template->repeat, grid_template->min_size}};
+    return {grid_template->repeat, grid_template->min_size};
 }
 
 template <typename T, typename F>
@@ -78,23 +78,23 @@ LayoutStyle to_layout_style(Style const& style, Pixels rem_size, float scale_fac
     // building the record once beats defaulting and then overwriting it.
     return {
         .display = style.display,
+        .flex_direction = style.flex_direction,
+        .flex_wrap = style.flex_wrap,
+        .align_items = style.align_items,
+        .align_content = style.align_content,
+        .justify_content = style.justify_content,
+        .aspect_ratio = style.aspect_ratio,
+        .gap = map_size(style.gap, definite),
         .position = style.position,
         .overflow = style.overflow,
         .align_self = style.align_self,
-        .flex_direction = style.flex_direction,
-        .flex_wrap = style.flex_wrap,
         .flex_grow = style.flex_grow,
         .flex_shrink = style.flex_shrink,
         .flex_basis = length(style.flex_basis),
         .size = map_size(style.size, length),
         .min_size = map_size(style.min_size, length),
         .max_size = map_size(style.max_size, length),
-        .aspect_ratio = style.aspect_ratio,
         .margin = to_layout_style(style.margin, rem_size, scale_factor),
-        .align_items = style.align_items,
-        .align_content = style.align_content,
-        .justify_content = style.justify_content,
-        .gap = map_size(style.gap, definite),
         .padding = style.padding.map(definite),
         .border = style.border_widths.map(
             [&](AbsoluteLength const& w) { return to_layout_border(w, rem_size, scale_factor); }),

@@ -43,9 +43,8 @@ TEST(ToLayoutStyleTest, GridTemplatesAndPlacements)
     style.grid_cols = GridTemplate{3, GridTrackMinSize::Zero};
     style.grid_location = GridLocation{{GridPlacement::line(2), GridPlacement::span(3)}, {}};
     LayoutStyle out = to_layout_style(style, px(16), 1.0f);
-    ASSERT_EQ(out.grid_template_columns.size(), 1u);
-    EXPECT_EQ(out.grid_template_columns[0], (TrackRepetition{3, GridTrackMinSize::Zero}));
-    EXPECT_TRUE(out.grid_template_rows.empty());
+    EXPECT_EQ(out.grid_template_columns, (TrackRepetition{3, GridTrackMinSize::Zero}));
+    EXPECT_EQ(out.grid_template_rows.count, 0);
     EXPECT_EQ(out.grid_row.start, GridPlacement::line(2));
     EXPECT_EQ(out.grid_row.end, GridPlacement::span(3));
     EXPECT_EQ(out.grid_column.start, GridPlacement::auto_());
