@@ -78,11 +78,7 @@ private:
         .read = &api::Client::voice_seed,
         .save = &api::Client::save_voice_seed,
         .target = target,
-        .read_closed = "the settings closed while the writing sample loaded",
-        .read_failed = "the writing sample could not be read",
-        .save_closed = "the settings closed while the writing sample was saved",
-        .save_dropped = "a saved writing sample was for a project no longer shown, so it was dropped",
-        .save_failed = "the writing sample could not be saved",
+        .noun = "writing sample",
         .conflict_code = "voice_seed_conflict",
         .reads_during_save = false,
     };

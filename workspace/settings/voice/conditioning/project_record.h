@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include <fmt/format.h>
+
 #include "api/client.h"
 #include "ui/text_area/text_area.h"
 #include "util/log.h"
@@ -19,19 +21,15 @@
 // once a record comes back; each gives those and leaves the rest here.
 namespace workspace::settings::voice::conditioning {
 
-// What a screen's record is read and saved with, and the lines its log says of them.
+// What a screen's record is read and saved with, and what its log calls it.
 template <typename Record>
 struct RecordCalls {
     api::ApiCall<Record> (api::Client::*read)(std::string_view token, std::string_view project) const;
     api::ApiCall<Record> (api::Client::*save)(std::string_view token, std::string_view project, std::string_view text,
                                               std::uint64_t revision) const;
     std::string_view target;
-    std::string_view read_closed;
-    std::string_view read_failed;
-    std::string_view save_closed;
-    // A save's reply dropped because another project is shown by then.
-    std::string_view save_dropped;
-    std::string_view save_failed;
+    // "writing sample": what the log lines name.
+    std::string_view noun;
     // The service's code for a save over a stale revision.
     std::string_view conflict_code;
     // A read started during a save would race the save's reply; the sample holds its reads back
@@ -132,7 +130,7 @@ void ProjectRecord<Owner, Record>::read(vorn::Context<Owner>& cx)
         [](Owner& owner, std::string const& id, auto outcome, vorn::Context<Owner>& cx) {
             static_cast<ProjectRecord&>(owner).read_ended(id, std::move(outcome), cx);
         },
-        Owner::calls.target, Owner::calls.read_closed);
+        Owner::calls.target, fmt::format("the settings closed while the {} loaded", Owner::calls.noun));
     cx.notify();
 }
 
@@ -150,7 +148,7 @@ void ProjectRecord<Owner, Record>::read_ended(std::string const& id, connection:
             set_area_text(text, cx);
         }
     } else {
-        report(outcome.error(), Owner::calls.target, Owner::calls.read_failed, cx);
+        report(outcome.error(), Owner::calls.target, fmt::format("the {} could not be read", Owner::calls.noun), cx);
         draft.read_failed_now();
         owner().read_refused(cx);
     }
@@ -181,7 +179,7 @@ void ProjectRecord<Owner, Record>::save(std::string text, vorn::Context<Owner>& 
         [](Owner& owner, std::string const& id, auto outcome, vorn::Context<Owner>& cx) {
             static_cast<ProjectRecord&>(owner).save_ended(id, std::move(outcome), cx);
         },
-        Owner::calls.target, Owner::calls.save_closed);
+        Owner::calls.target, fmt::format("the settings closed while the {} was saved", Owner::calls.noun));
     owner().sync(cx);
 }
 
@@ -192,9 +190,9 @@ void ProjectRecord<Owner, Record>::save_ended(std::string const& id, connection:
     // A reply for another project is dropped: applying it would show that project's text as this
     // one's.
     if (project != id) {
-        util::log::debug(Owner::calls.target, "{}", Owner::calls.save_dropped);
+        util::log::debug(Owner::calls.target, "a saved {} was for a project no longer shown, so it was dropped", Owner::calls.noun);
     } else if (!outcome) {
-        report(outcome.error(), Owner::calls.target, Owner::calls.save_failed, cx);
+        report(outcome.error(), Owner::calls.target, fmt::format("the {} could not be saved", Owner::calls.noun), cx);
         draft.refused(outcome.error(), Owner::calls.conflict_code);
     } else {
         owner().saved_back(draft.stored(std::move(*outcome)), cx);

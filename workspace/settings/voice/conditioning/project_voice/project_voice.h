@@ -43,11 +43,7 @@ private:
         .read = &api::Client::project_voice,
         .save = &api::Client::save_project_voice,
         .target = target,
-        .read_closed = "the settings closed while the project voice loaded",
-        .read_failed = "the project voice could not be read",
-        .save_closed = "the settings closed while the project voice was saved",
-        .save_dropped = "a saved project voice was for a project no longer shown, so it was dropped",
-        .save_failed = "the project voice could not be saved",
+        .noun = "project voice",
         .conflict_code = "voice_instructions_conflict",
         .reads_during_save = true,
     };
