@@ -24,11 +24,19 @@ struct NewUser {
 
 }  // namespace auth_email_wire
 
+// What the code check and the browser sign-in's ticket exchange both answer: a custom token, and
+// whether its account is new.
+template <typename R>
+constexpr auto signed_in_fields =
+    std::tuple{required("custom_token", &R::custom_token), optional<auth_email_wire::NewUser>("is_new_user", &R::is_new_user)};
+
+// The sign-in replies are judged whole, skipped keys included.
 template <>
 struct Schema<auth_email::CodeReply> {
     using R = auth_email::CodeReply;
     static constexpr std::string_view name = "CodeReply";
     static constexpr auto fields = std::tuple{required("sent", &R::sent), required("cooldown_seconds", &R::cooldown_seconds)};
+    static constexpr Document document = Document::every_value;
 };
 
 template <>
@@ -36,26 +44,26 @@ struct Schema<auth_email::LookupReply> {
     using R = auth_email::LookupReply;
     static constexpr std::string_view name = "LookupReply";
     static constexpr auto fields = std::tuple{required("exists", &R::exists), optional("provider", &R::provider)};
+    static constexpr Document document = Document::every_value;
 };
 
 template <>
 struct Schema<auth_email::VerifyReply> {
-    using R = auth_email::VerifyReply;
     static constexpr std::string_view name = "VerifyReply";
-    static constexpr auto fields = std::tuple{required("custom_token", &R::custom_token),
-                                              optional<auth_email_wire::NewUser>("is_new_user", &R::is_new_user)};
+    static constexpr auto fields = signed_in_fields<auth_email::VerifyReply>;
+    static constexpr Document document = Document::every_value;
 };
 
 template <>
 struct Schema<desktop_auth::ExchangeReply> {
-    using R = desktop_auth::ExchangeReply;
     static constexpr std::string_view name = "ExchangeReply";
-    static constexpr auto fields = std::tuple{required("custom_token", &R::custom_token),
-                                              optional<auth_email_wire::NewUser>("is_new_user", &R::is_new_user)};
+    static constexpr auto fields = signed_in_fields<desktop_auth::ExchangeReply>;
+    static constexpr Document document = Document::every_value;
 };
 
 template <>
 struct Codec<auth_email::ResetReply> {
+    static constexpr Document document = Document::every_value;
     [[nodiscard]] static Got<auth_email::ResetReply> read(Node const& node, Source const&)
     {
         if (auto fault = read_object(node, "ResetReply")) {
@@ -64,18 +72,6 @@ struct Codec<auth_email::ResetReply> {
         return auth_email::ResetReply{};
     }
 };
-
-// The sign-in replies are judged whole, skipped keys included.
-template <>
-inline constexpr Document document_rule<auth_email::CodeReply> = Document::every_value;
-template <>
-inline constexpr Document document_rule<auth_email::LookupReply> = Document::every_value;
-template <>
-inline constexpr Document document_rule<auth_email::VerifyReply> = Document::every_value;
-template <>
-inline constexpr Document document_rule<desktop_auth::ExchangeReply> = Document::every_value;
-template <>
-inline constexpr Document document_rule<auth_email::ResetReply> = Document::every_value;
 
 }  // namespace api::json
 

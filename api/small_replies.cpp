@@ -18,58 +18,50 @@ struct Names<collaboration_grants::CollaborationRole> {
 template <>
 struct Codec<collaboration_grants::CollaborationRole> : Word<collaboration_grants::CollaborationRole> {};
 
+// The account's small replies are judged whole, skipped keys included.
 template <>
 struct Schema<email_change::SendReply> {
     static constexpr std::string_view name = "SendReply";
     static constexpr auto fields = std::tuple{required("sent", &email_change::SendReply::sent)};
+    static constexpr Document document = Document::every_value;
 };
 template <>
 struct Schema<email_change::VerifyReply> {
     static constexpr std::string_view name = "VerifyReply";
     static constexpr auto fields = std::tuple{required("email", &email_change::VerifyReply::email)};
+    static constexpr Document document = Document::every_value;
 };
 template <>
 struct Schema<security::StatusReply> {
     static constexpr std::string_view name = "StatusReply";
     static constexpr auto fields = std::tuple{required("status", &security::StatusReply::status)};
+    static constexpr Document document = Document::every_value;
 };
 template <>
 struct Schema<security::DeletionReply> {
     static constexpr std::string_view name = "DeletionReply";
     static constexpr auto fields = std::tuple{required("request_id", &security::DeletionReply::request_id)};
+    static constexpr Document document = Document::every_value;
 };
 template <>
 struct Schema<feedback::FeedbackReply> {
     static constexpr std::string_view name = "FeedbackReply";
     static constexpr auto fields = std::tuple{required("id", &feedback::FeedbackReply::id)};
+    static constexpr Document document = Document::every_value;
 };
 template <>
 struct Schema<realtime_tickets::TicketReply> {
     static constexpr std::string_view name = "TicketReply";
     static constexpr auto fields = std::tuple{required("grant", &realtime_tickets::TicketReply::grant)};
+    static constexpr Document document = Document::every_value;
 };
 template <>
 struct Schema<collaboration_grants::GrantReply> {
     using R = collaboration_grants::GrantReply;
     static constexpr std::string_view name = "GrantReply";
     static constexpr auto fields = std::tuple{required("grant", &R::grant), required("role", &R::role)};
+    static constexpr Document document = Document::every_value;
 };
-
-// The account's small replies are judged whole, skipped keys included.
-template <>
-inline constexpr Document document_rule<email_change::SendReply> = Document::every_value;
-template <>
-inline constexpr Document document_rule<email_change::VerifyReply> = Document::every_value;
-template <>
-inline constexpr Document document_rule<security::StatusReply> = Document::every_value;
-template <>
-inline constexpr Document document_rule<security::DeletionReply> = Document::every_value;
-template <>
-inline constexpr Document document_rule<feedback::FeedbackReply> = Document::every_value;
-template <>
-inline constexpr Document document_rule<realtime_tickets::TicketReply> = Document::every_value;
-template <>
-inline constexpr Document document_rule<collaboration_grants::GrantReply> = Document::every_value;
 
 }  // namespace api::json
 

@@ -927,9 +927,27 @@ enum class Document : std::uint8_t {
     every_value,
 };
 
-// A record's rule; `every_value` records specialise it (or their reader passes the rule).
+namespace detail {
+
+// The rule a record's table or its own codec names as `static constexpr Document document`.
 template <typename T>
-inline constexpr Document document_rule = Document::as_read;
+constexpr Document declared_rule()
+{
+    if constexpr (requires { Schema<T>::document; }) {
+        return Schema<T>::document;
+    } else if constexpr (requires { Codec<T>::document; }) {
+        return Codec<T>::document;
+    } else {
+        return Document::as_read;
+    }
+}
+
+}  // namespace detail
+
+// A record's rule: the one its table or its codec names, else `as_read`; a record may also
+// specialise this (or its reader pass the rule).
+template <typename T>
+inline constexpr Document document_rule = detail::declared_rule<T>();
 
 // What `Document::every_value` refuses in the tree under `node`, the first in the text's order:
 // "duplicate field `k`", or the reader's "number out of range" with its place.

@@ -77,6 +77,9 @@ TEST_F(AccountRequests, SmallRepliesAreReadStrictly)
         {"POST", "projects/p/collaboration-grants", R"({"grant":"g","role":"admin"})", false},
         {"POST", "realtime/tickets", R"({"grant":"g","expires_in":30})", true},
         {"POST", "realtime/tickets", R"({"ticket":"g"})", false},
+        // Judged whole: a key the record skips may not come twice, nor a number past a double's range.
+        {"POST", "me/account-deletion-requests", R"({"request_id":"r","more":1,"more":2})", false},
+        {"POST", "realtime/tickets", R"({"grant":"g","expires_in":1e400})", false},
     };
     for (auto const& c : cases) {
         script(c.method, c.path, standin::Reply::json(200, c.reply));

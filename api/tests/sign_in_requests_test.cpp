@@ -114,6 +114,11 @@ TEST_F(SignInRequests, ReadsRepliesStrictly)
         {"auth/password-reset/send", R"({"anything":[1,2]})", true},
         {"auth/password-reset/send", R"([])", false},
         {"auth/password-reset/send", "", true},  // an empty 2xx body where nothing is expected
+        // Judged whole: a key the record skips may not come twice, nor a number past a double's range.
+        {"auth/email-code/send", R"({"sent":true,"cooldown_seconds":0,"note":1,"note":2})", false},
+        {"desktop/auth/exchange", R"({"custom_token":"t","extra":{"k":1,"k":2}})", false},
+        {"auth/email-code/verify", R"({"custom_token":"t","age":1e400})", false},
+        {"auth/password-reset/send", R"({"anything":1,"anything":2})", false},
     };
     for (auto const& c : cases) {
         script("POST", c.path, standin::Reply::json(200, c.reply));

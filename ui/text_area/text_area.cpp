@@ -10,9 +10,8 @@
 #include "ui/text_editing/accessible.h"
 #include "ui/text_editing/editable.h"
 #include "ui/text_editing/input_method.h"
-#include "ui/text_editing/menu.h"
+#include "ui/text_editing/pointer.h"
 #include "ui/type_styled.h"
-#include "util/graphemes.h"
 #include "util/utf8.h"
 #include "vorn/app/context.h"
 #include "vorn/elements/div.h"
@@ -148,43 +147,6 @@ std::pair<std::size_t, std::size_t> TextArea::row_range() const
 
 // ---- the platform's text input ------------------------------------------------------------------
 
-Range TextArea::target_range(std::optional<vorn::Utf16Range> range) const
-{
-    return text_editing::input_method::target(content, range);
-}
-
-std::optional<std::string> TextArea::text_for_range(vorn::Utf16Range range, std::optional<vorn::Utf16Range>& adjusted,
-                                                    vorn::Window&, vorn::Context<TextArea>&)
-{
-    Range const r = content.range_from_utf16(range.start, range.end);
-    Range const units = content.utf16_range(r.start, r.end);
-    adjusted = vorn::Utf16Range{units.start, units.end};
-    return std::string(content.text.view().substr(r.start, r.end - r.start));
-}
-
-std::optional<vorn::Utf16Selection> TextArea::selected_text_range(bool, vorn::Window&, vorn::Context<TextArea>&)
-{
-    return text_editing::input_method::selection(content);
-}
-
-std::optional<vorn::Utf16Range> TextArea::marked_text_range(vorn::Window&, vorn::Context<TextArea>&)
-{
-    return text_editing::input_method::marked(content);
-}
-
-std::size_t TextArea::text_length_utf16() const { return util::utf8::utf16_length(content.text.view()); }
-
-void TextArea::replace_text_in_range(std::optional<vorn::Utf16Range> range, std::string_view text, vorn::Window&,
-                                     vorn::Context<TextArea>& cx)
-{
-    if (disabled_) {
-        return;
-    }
-    Range const r = target_range(range);
-    content.replace(r.start, r.end, content.fitting(r.start, r.end, text, limit));
-    after_edit(cx);
-}
-
 void TextArea::replace_and_mark_text_in_range(std::optional<vorn::Utf16Range> range, std::string_view text,
                                               std::optional<vorn::Utf16Range> selected, vorn::Window&,
                                               vorn::Context<TextArea>& cx)
@@ -192,21 +154,10 @@ void TextArea::replace_and_mark_text_in_range(std::optional<vorn::Utf16Range> ra
     if (disabled_) {
         return;
     }
-    Range const r = target_range(range);
-    std::optional<Range> inner;
-    if (selected) {
-        inner = Range{selected->start, selected->end};
-    }
-    content.compose(r.start, r.end, text, inner);
+    text_editing::input_method::compose(content, range, text, selected);
     // A composition keeps the goal column.
     scroll_to_caret = true;
     cx.emit(TextAreaEvent::Changed);
-    cx.notify();
-}
-
-void TextArea::unmark_text(vorn::Window&, vorn::Context<TextArea>& cx)
-{
-    content.marked_range.reset();
     cx.notify();
 }
 
@@ -223,49 +174,12 @@ std::optional<vorn::Bounds<vorn::Pixels>> TextArea::bounds_for_range(vorn::Utf16
     return vorn::Bounds<vorn::Pixels>{{text_origin.x + p.x, text_origin.y + p.y}, {width, layout->line_height}};
 }
 
-std::optional<std::size_t> TextArea::character_index_for_point(vorn::Point<vorn::Pixels> point, vorn::Window&,
-                                                               vorn::Context<TextArea>&)
-{
-    return util::utf8::utf16_length(content.text.view().substr(0, offset_for_point(point)));
-}
+// ---- presses and the wheel -----------------------------------------------------------------------
 
-// ---- mouse and wheel -------------------------------------------------------------------------------
-
-void TextArea::mouse_down(vorn::MouseDownEvent const& event, vorn::Window& window, vorn::Context<TextArea>& cx)
+Range TextArea::range_for_clicks(std::size_t offset, std::uint64_t clicks) const
 {
-    if (disabled_) {
-        return;
-    }
-    window.input()->focus(focus_handle, cx.app());
-    std::size_t const o = offset_for_point(event.position);
     std::string_view const text = content.text.view();
-    selecting = true;
-    if (event.click_count == 2) {
-        auto const bounds = util::graphemes::word_boundaries(text);
-        auto const after = std::find_if(bounds.begin() + 1, bounds.end(), [&](std::size_t b) { return b > o; });
-        if (after == bounds.end()) {
-            content.select(o, o);
-        } else {
-            content.select(*(after - 1), *after);
-        }
-    } else if (event.click_count >= 3) {
-        auto const line = text_editing::content::line_at(text, o);
-        content.select(line.start, line.end);
-    } else if (event.modifiers.shift) {
-        content.select(content.anchor, o);
-    } else {
-        content.select(o, o);
-    }
-    after_move(cx);
-}
-
-void TextArea::mouse_drag(vorn::MouseMoveEvent const& event, vorn::Window&, vorn::Context<TextArea>& cx)
-{
-    if (!selecting || event.pressed_button != vorn::MouseButton::left()) {
-        return;
-    }
-    content.select(content.anchor, offset_for_point(event.position));
-    after_move(cx);
+    return clicks == 2 ? text_editing::content::segment_at(text, offset) : text_editing::content::line_at(text, offset);
 }
 
 void TextArea::scroll_wheel(vorn::ScrollWheelEvent const& event, vorn::Window& window, vorn::Context<TextArea>& cx)
@@ -376,28 +290,9 @@ vorn::AnyElement TextArea::render(vorn::Window& window, vorn::Context<TextArea>&
                .text_color(palette.*(disabled_ ? roles::text_disabled : muted ? roles::text_secondary : roles::text))
                .cursor(disabled_ ? vorn::CursorStyle::OperationNotAllowed : vorn::CursorStyle::IBeam);
     root = ui::type_style(std::move(root), type_style, theme);
-    root = std::move(root)
-               .on_mouse_down(vorn::MouseButton::left(),
-                              cx.listener<vorn::MouseDownEvent>([](TextArea& a, vorn::MouseDownEvent const& e,
-                                                                    vorn::Window& w, vorn::Context<TextArea>& cx) {
-                                  a.mouse_down(e, w, cx);
-                              }))
-               .on_mouse_up(vorn::MouseButton::left(),
-                            cx.listener<vorn::MouseUpEvent>([](TextArea& a, vorn::MouseUpEvent const&, vorn::Window&,
-                                                                vorn::Context<TextArea>&) { a.selecting = false; }))
-               .on_mouse_move(cx.listener<vorn::MouseMoveEvent>([](TextArea& a, vorn::MouseMoveEvent const& e,
-                                                                    vorn::Window& w, vorn::Context<TextArea>& cx) {
-                   a.mouse_drag(e, w, cx);
-               }))
-               .on_mouse_down(vorn::MouseButton::right(),
-                              cx.listener<vorn::MouseDownEvent>([](TextArea& a, vorn::MouseDownEvent const& e,
-                                                                    vorn::Window& w, vorn::Context<TextArea>& cx) {
-                                  text_editing::menu::open_text_menu(a, e, w, cx);
-                              }))
-               .on_scroll_wheel(cx.listener<vorn::ScrollWheelEvent>([](TextArea& a, vorn::ScrollWheelEvent const& e,
-                                                                        vorn::Window& w, vorn::Context<TextArea>& cx) {
-                   a.scroll_wheel(e, w, cx);
-               }));
+    root = std::move(root).on_scroll_wheel(cx.listener<vorn::ScrollWheelEvent>(
+        [](TextArea& a, vorn::ScrollWheelEvent const& e, vorn::Window& w, vorn::Context<TextArea>& cx) { a.scroll_wheel(e, w, cx); }));
+    root = text_editing::pointer::handle(std::move(root), cx);
     root = actions::handle(std::move(root), cx);
     root = std::move(root).child(vorn::AnyElement::make(element::AreaElement{cx.entity()}));
     if (h0 && resizable && !disabled_) {

@@ -14,18 +14,19 @@
 #include "theme/type_scale.h"
 #include "ui/menu_slot.h"
 #include "ui/text_editing/content.h"
+#include "ui/text_editing/input_method.h"
 #include "ui/text_editing/text_menu.h"
 #include "ui/wrapped_text.h"
 #include "util/shared_string.h"
 #include "vorn/base/focus.h"
 #include "vorn/element/element.h"
-#include "vorn/input/events.h"
 #include "vorn/window_input/input_handler.h"
 
 namespace vorn {
 class Window;
 template <typename T>
 class Context;
+struct ScrollWheelEvent;
 }  // namespace vorn
 
 namespace ui::text_area {
@@ -53,7 +54,8 @@ struct ResizeDrag {
     vorn::Pixels start_height;
 };
 
-class TextArea : public menu_slot::MenuHost<TextArea, text_editing::menu::TextMenu> {
+class TextArea : public menu_slot::MenuHost<TextArea, text_editing::menu::TextMenu>,
+                 public text_editing::input_method::Answers<TextArea> {
 public:
     TextArea(util::SharedString label, vorn::Context<TextArea>& cx);
 
@@ -103,31 +105,21 @@ public:
     // space it wrapped at.
     std::pair<std::size_t, std::size_t> row_range() const;
 
-    // What the shared text actions need of the area.
+    // What the shared text actions and presses need of the area.
     bool refuses_edits() const { return disabled_; }
+    // A double press selects the word segment at `offset`, a triple press its line.
+    text_editing::content::Range range_for_clicks(std::size_t offset, std::uint64_t clicks) const;
     void after_move(vorn::Context<TextArea>& cx);
     void after_edit(vorn::Context<TextArea>& cx);
     void newline(vorn::Context<TextArea>& cx);
 
-    // The platform's text input (the input method), in UTF-16 units.
-    std::optional<std::string> text_for_range(vorn::Utf16Range range, std::optional<vorn::Utf16Range>& adjusted,
-                                              vorn::Window&, vorn::Context<TextArea>&);
-    std::optional<vorn::Utf16Selection> selected_text_range(bool ignore_disabled_input, vorn::Window&,
-                                                            vorn::Context<TextArea>&);
-    std::optional<vorn::Utf16Range> marked_text_range(vorn::Window&, vorn::Context<TextArea>&);
-    std::size_t text_length_utf16() const;
-    void replace_text_in_range(std::optional<vorn::Utf16Range> range, std::string_view text, vorn::Window&,
-                               vorn::Context<TextArea>& cx);
+    // The platform's text input (the input method), in UTF-16 units: the composition and the
+    // bounds of a range; `Answers` gives the rest.
     void replace_and_mark_text_in_range(std::optional<vorn::Utf16Range> range, std::string_view text,
                                         std::optional<vorn::Utf16Range> selected, vorn::Window&,
                                         vorn::Context<TextArea>& cx);
-    void unmark_text(vorn::Window&, vorn::Context<TextArea>& cx);
     std::optional<vorn::Bounds<vorn::Pixels>> bounds_for_range(vorn::Utf16Range range, vorn::Bounds<vorn::Pixels>,
                                                                vorn::Window&, vorn::Context<TextArea>&);
-    std::optional<std::size_t> character_index_for_point(vorn::Point<vorn::Pixels> point, vorn::Window&,
-                                                         vorn::Context<TextArea>&);
-    bool accepts_text_input(vorn::Window&, vorn::Context<TextArea>&) { return true; }
-    bool prefers_ime_for_printable_keys(vorn::Window&, vorn::Context<TextArea>&) { return true; }
 
     // The area's height before the element measures: the kept resized height, else the rule's
     // fixed height; none for `Grow` and `Fill`.
@@ -142,9 +134,6 @@ public:
     vorn::AnyElement render(vorn::Window& window, vorn::Context<TextArea>& cx);
 
 private:
-    text_editing::content::Range target_range(std::optional<vorn::Utf16Range> range) const;
-    void mouse_down(vorn::MouseDownEvent const& event, vorn::Window& window, vorn::Context<TextArea>& cx);
-    void mouse_drag(vorn::MouseMoveEvent const& event, vorn::Window& window, vorn::Context<TextArea>& cx);
     void scroll_wheel(vorn::ScrollWheelEvent const& event, vorn::Window& window, vorn::Context<TextArea>& cx);
 
     bool disabled_ = false;

@@ -270,4 +270,26 @@ Range line_at(std::string_view text, std::size_t pos)
     return {start, after == std::string_view::npos ? text.size() : after};
 }
 
+Range segment_at(std::string_view text, std::size_t pos)
+{
+    auto const bounds = util::graphemes::word_boundaries(text);
+    auto const after = std::find_if(bounds.begin() + 1, bounds.end(), [&](std::size_t b) { return b > pos; });
+    if (after == bounds.end()) {
+        return {pos, pos};
+    }
+    return {*(after - 1), *after};
+}
+
+std::size_t shown_offset(Content const& content, std::size_t offset)
+{
+    if (!content.hidden()) {
+        return offset;
+    }
+    std::string_view const text = content.text.view();
+    if (!is_valid_offset(text, offset)) {
+        return 0;
+    }
+    return 3 * scalar_count(text.substr(0, offset));
+}
+
 }  // namespace ui::text_editing::content

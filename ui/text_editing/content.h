@@ -71,6 +71,14 @@ bool is_word(std::string_view segment);
 // The hard line (delimited by LF) that holds `pos`; the whole text when `pos` is not valid.
 Range line_at(std::string_view text, std::size_t pos);
 
+// The word segment (a word, or the run of spaces or punctuation between two) that holds `pos`;
+// an empty range at `pos` when no boundary follows it.
+Range segment_at(std::string_view text, std::size_t pos);
+
+// The offset in the shown text of a text offset: three bytes per character before it while the
+// text is hidden, 0 for an offset that is not valid.
+std::size_t shown_offset(Content const& content, std::size_t offset);
+
 // Whether `pos` is at most the text's length and on a scalar-value boundary.
 bool is_valid_offset(std::string_view text, std::size_t pos);
 

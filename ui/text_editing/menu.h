@@ -4,7 +4,6 @@
 // each greyed when it cannot act, held in the input's own menu slot and dispatching the shared
 // text actions back to the input. One routine serves both inputs.
 
-#include <algorithm>
 #include <string_view>
 
 #include "ui/context_menu.h"
@@ -13,7 +12,6 @@
 #include "ui/text_editing/actions.h"
 #include "ui/text_editing/content.h"
 #include "ui/text_editing/text_menu.h"
-#include "util/graphemes.h"
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
 
@@ -54,13 +52,8 @@ void open_text_menu(Input& input, vorn::MouseDownEvent const& event, vorn::Windo
     std::size_t const o = input.offset_for_point(event.position);
     auto const [lo, hi] = c.selection();
     if (!(lo < hi && lo <= o && o <= hi)) {
-        auto const bounds = util::graphemes::word_boundaries(c.text.view());
-        auto const after = std::find_if(bounds.begin() + 1, bounds.end(), [&](std::size_t b) { return b > o; });
-        if (after == bounds.end()) {
-            c.select(o, o);
-        } else {
-            c.select(*(after - 1), *after);
-        }
+        content::Range const segment = content::segment_at(c.text.view(), o);
+        c.select(segment.start, segment.end);
         input.after_move(cx);
     }
     bool const can_copy = copyable(c);

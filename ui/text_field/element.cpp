@@ -52,8 +52,8 @@ ShownText shown_runs(TextField const& field, vorn::Font const& font, vorn::Hsla 
         }
     };
     if (content.marked_range && !text.empty()) {
-        std::size_t const s = std::min(shown_offset(content, content.marked_range->start), base.size());
-        std::size_t const e = std::clamp(shown_offset(content, content.marked_range->end), s, base.size());
+        std::size_t const s = std::min(text_editing::content::shown_offset(content, content.marked_range->start), base.size());
+        std::size_t const e = std::clamp(text_editing::content::shown_offset(content, content.marked_range->end), s, base.size());
         push(s, base_run);
         vorn::TextRun marked = base_run;
         marked.underline = vorn::UnderlineStyle{vorn::px(1.0f), std::nullopt, false};
@@ -91,7 +91,7 @@ FieldFrame FieldElement::prepaint(vorn::GlobalElementId const*, vorn::Bounds<vor
             window.window_text_system().shape_line(util::SharedString(shown.text), font_size, shown.runs);
         auto const& content = f.content;
         auto x_of = [&](std::size_t offset) {
-            return text_editing::x_for_index(*line.layout, shown_offset(content, offset));
+            return text_editing::x_for_index(*line.layout, text_editing::content::shown_offset(content, offset));
         };
         vorn::Pixels caret_x = content.text.view().empty() ? vorn::px(0) : x_of(content.head);
 

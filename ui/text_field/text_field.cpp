@@ -6,7 +6,7 @@
 #include "ui/roles.h"
 #include "ui/text_editing/accessible.h"
 #include "ui/text_editing/line_x.h"
-#include "ui/text_editing/menu.h"
+#include "ui/text_editing/pointer.h"
 #include "ui/text_field/actions.h"
 #include "ui/text_field/element.h"
 #include "ui/text_editing/input_method.h"
@@ -20,18 +20,6 @@ namespace ui::text_field {
 
 using text_editing::content::Content;
 using text_editing::content::Range;
-
-std::size_t shown_offset(Content const& content, std::size_t offset)
-{
-    if (!content.hidden()) {
-        return offset;
-    }
-    std::string_view const text = content.text.view();
-    if (!text_editing::content::is_valid_offset(text, offset)) {
-        return 0;
-    }
-    return 3 * text_editing::content::scalar_count(text.substr(0, offset));
-}
 
 TextField::TextField(util::SharedString label, vorn::Context<TextField>& cx)
     : focus_handle(cx.focus_handle()), label(std::move(label))
@@ -132,47 +120,6 @@ void TextField::after_edit(vorn::Context<TextField>& cx)
 
 // ---- the platform's text input ------------------------------------------------------------------
 
-Range TextField::target_range(std::optional<vorn::Utf16Range> range) const
-{
-    return text_editing::input_method::target(content, range);
-}
-
-std::optional<std::string> TextField::text_for_range(vorn::Utf16Range range, std::optional<vorn::Utf16Range>& adjusted,
-                                                     vorn::Window&, vorn::Context<TextField>&)
-{
-    Range const r = content.range_from_utf16(range.start, range.end);
-    Range const units = content.utf16_range(r.start, r.end);
-    adjusted = vorn::Utf16Range{units.start, units.end};
-    // A hidden secret answers its bullets, never its text.
-    std::string_view const shown = content.display_text.view();
-    std::size_t const s = std::min(shown_offset(content, r.start), shown.size());
-    std::size_t const e = std::clamp(shown_offset(content, r.end), s, shown.size());
-    return std::string(shown.substr(s, e - s));
-}
-
-std::optional<vorn::Utf16Selection> TextField::selected_text_range(bool, vorn::Window&, vorn::Context<TextField>&)
-{
-    return text_editing::input_method::selection(content);
-}
-
-std::optional<vorn::Utf16Range> TextField::marked_text_range(vorn::Window&, vorn::Context<TextField>&)
-{
-    return text_editing::input_method::marked(content);
-}
-
-std::size_t TextField::text_length_utf16() const { return util::utf8::utf16_length(content.text.view()); }
-
-void TextField::replace_text_in_range(std::optional<vorn::Utf16Range> range, std::string_view text, vorn::Window&,
-                                      vorn::Context<TextField>& cx)
-{
-    if (refuses_edits()) {
-        return;
-    }
-    Range const r = target_range(range);
-    content.replace(r.start, r.end, content.fitting(r.start, r.end, text, limit));
-    after_edit(cx);
-}
-
 void TextField::replace_and_mark_text_in_range(std::optional<vorn::Utf16Range> range, std::string_view text,
                                                std::optional<vorn::Utf16Range> selected, vorn::Window&,
                                                vorn::Context<TextField>& cx)
@@ -180,19 +127,8 @@ void TextField::replace_and_mark_text_in_range(std::optional<vorn::Utf16Range> r
     if (refuses_edits()) {
         return;
     }
-    Range const r = target_range(range);
-    std::optional<Range> inner;
-    if (selected) {
-        inner = Range{selected->start, selected->end};
-    }
-    content.compose(r.start, r.end, text, inner);
+    text_editing::input_method::compose(content, range, text, selected);
     after_edit(cx);
-}
-
-void TextField::unmark_text(vorn::Window&, vorn::Context<TextField>& cx)
-{
-    content.marked_range.reset();
-    cx.notify();
 }
 
 std::optional<vorn::Bounds<vorn::Pixels>> TextField::bounds_for_range(vorn::Utf16Range range, vorn::Bounds<vorn::Pixels>,
@@ -202,45 +138,15 @@ std::optional<vorn::Bounds<vorn::Pixels>> TextField::bounds_for_range(vorn::Utf1
         return std::nullopt;
     }
     Range const r = content.range_from_utf16(range.start, range.end);
-    vorn::Pixels const xs = text_editing::x_for_index(*drawn->line.layout, shown_offset(content, r.start));
-    vorn::Pixels const xe = text_editing::x_for_index(*drawn->line.layout, shown_offset(content, r.end));
+    vorn::Pixels const xs = text_editing::x_for_index(*drawn->line.layout, text_editing::content::shown_offset(content, r.start));
+    vorn::Pixels const xe = text_editing::x_for_index(*drawn->line.layout, text_editing::content::shown_offset(content, r.end));
     return vorn::Bounds<vorn::Pixels>{{xs + drawn->origin.x, drawn->origin.y}, {xe - xs, drawn->line_height}};
 }
 
-std::optional<std::size_t> TextField::character_index_for_point(vorn::Point<vorn::Pixels> point, vorn::Window&,
-                                                                vorn::Context<TextField>&)
-{
-    return util::utf8::utf16_length(content.text.view().substr(0, offset_for_point(point)));
-}
+// ---- presses -------------------------------------------------------------------------------------
 
-// ---- mouse ---------------------------------------------------------------------------------------
-
-void TextField::mouse_down(vorn::MouseDownEvent const& event, vorn::Window& window, vorn::Context<TextField>& cx)
-{
-    if (disabled_) {
-        return;
-    }
-    window.input()->focus(focus_handle, cx.app());
-    std::size_t const o = offset_for_point(event.position);
-    selecting = true;
-    if (event.click_count >= 2) {
-        content.select(0, content.text.view().size());
-    } else if (event.modifiers.shift) {
-        content.select(content.anchor, o);
-    } else {
-        content.select(o, o);
-    }
-    cx.notify();
-}
-
-void TextField::mouse_drag(vorn::MouseMoveEvent const& event, vorn::Window&, vorn::Context<TextField>& cx)
-{
-    if (!selecting || event.pressed_button != vorn::MouseButton::left()) {
-        return;
-    }
-    content.select(content.anchor, offset_for_point(event.position));
-    cx.notify();
-}
+// A double or triple press selects the field's whole text.
+Range TextField::range_for_clicks(std::size_t, std::uint64_t) const { return {0, content.text.view().size()}; }
 
 // ---- render --------------------------------------------------------------------------------------
 
@@ -272,23 +178,7 @@ vorn::AnyElement TextField::render(vorn::Window& window, vorn::Context<TextField
                          .text_color(palette.*(greyed() ? roles::text_disabled : roles::text))
                          .cursor(disabled_ ? vorn::CursorStyle::OperationNotAllowed : vorn::CursorStyle::IBeam);
     root = ui::type_style(std::move(root), type_style, theme);
-    root = std::move(root)
-               .on_mouse_down(vorn::MouseButton::left(), cx.listener<vorn::MouseDownEvent>(
-                                                              [](TextField& f, vorn::MouseDownEvent const& e,
-                                                                 vorn::Window& w, vorn::Context<TextField>& cx) {
-                                                                  f.mouse_down(e, w, cx);
-                                                              }))
-               .on_mouse_move(cx.listener<vorn::MouseMoveEvent>([](TextField& f, vorn::MouseMoveEvent const& e,
-                                                                   vorn::Window& w, vorn::Context<TextField>& cx) {
-                   f.mouse_drag(e, w, cx);
-               }))
-               .on_mouse_up(vorn::MouseButton::left(),
-                            cx.listener<vorn::MouseUpEvent>([](TextField& f, vorn::MouseUpEvent const&, vorn::Window&,
-                                                               vorn::Context<TextField>&) { f.selecting = false; }))
-               .on_mouse_down(vorn::MouseButton::right(),
-                              cx.listener<vorn::MouseDownEvent>(
-                                  [](TextField& f, vorn::MouseDownEvent const& e, vorn::Window& w,
-                                         vorn::Context<TextField>& cx) { text_editing::menu::open_text_menu(f, e, w, cx); }))
+    root = text_editing::pointer::handle(std::move(root), cx)
                .child(vorn::AnyElement::make(element::FieldElement{cx.entity()}))
                .children(text_menu_.render_above_dialogs(window, cx.app()));
     return vorn::into_any_element(actions::handle(std::move(root), cx));

@@ -12,11 +12,11 @@
 #include "theme/type_scale.h"
 #include "ui/menu_slot.h"
 #include "ui/text_editing/content.h"
+#include "ui/text_editing/input_method.h"
 #include "ui/text_editing/text_menu.h"
 #include "util/shared_string.h"
 #include "vorn/base/focus.h"
 #include "vorn/element/element.h"
-#include "vorn/input/events.h"
 #include "vorn/text/window_text_system.h"
 #include "vorn/window_input/input_handler.h"
 
@@ -37,7 +37,8 @@ struct DrawnText {
     vorn::Pixels line_height;
 };
 
-class TextField : public menu_slot::MenuHost<TextField, text_editing::menu::TextMenu> {
+class TextField : public menu_slot::MenuHost<TextField, text_editing::menu::TextMenu>,
+                  public text_editing::input_method::Answers<TextField> {
 public:
     TextField(util::SharedString label, vorn::Context<TextField>& cx);
 
@@ -84,30 +85,19 @@ public:
     // The byte offset in the text nearest to a window point's x.
     std::size_t offset_for_point(vorn::Point<vorn::Pixels> point) const;
 
-    // What the shared text actions need of the field.
+    // What the shared text actions and presses need of the field.
     bool refuses_edits() const { return disabled_ || read_only; }
+    text_editing::content::Range range_for_clicks(std::size_t offset, std::uint64_t clicks) const;
     void after_move(vorn::Context<TextField>& cx);
     void after_edit(vorn::Context<TextField>& cx);
 
-    // The platform's text input (the input method), in UTF-16 units.
-    std::optional<std::string> text_for_range(vorn::Utf16Range range, std::optional<vorn::Utf16Range>& adjusted,
-                                              vorn::Window&, vorn::Context<TextField>&);
-    std::optional<vorn::Utf16Selection> selected_text_range(bool ignore_disabled_input, vorn::Window&,
-                                                            vorn::Context<TextField>&);
-    std::optional<vorn::Utf16Range> marked_text_range(vorn::Window&, vorn::Context<TextField>&);
-    std::size_t text_length_utf16() const;
-    void replace_text_in_range(std::optional<vorn::Utf16Range> range, std::string_view text, vorn::Window&,
-                               vorn::Context<TextField>& cx);
+    // The platform's text input (the input method), in UTF-16 units: the composition and the
+    // bounds of a range; `Answers` gives the rest.
     void replace_and_mark_text_in_range(std::optional<vorn::Utf16Range> range, std::string_view text,
                                         std::optional<vorn::Utf16Range> selected, vorn::Window&,
                                         vorn::Context<TextField>& cx);
-    void unmark_text(vorn::Window&, vorn::Context<TextField>& cx);
     std::optional<vorn::Bounds<vorn::Pixels>> bounds_for_range(vorn::Utf16Range range, vorn::Bounds<vorn::Pixels>,
                                                                vorn::Window&, vorn::Context<TextField>&);
-    std::optional<std::size_t> character_index_for_point(vorn::Point<vorn::Pixels> point, vorn::Window&,
-                                                         vorn::Context<TextField>&);
-    bool accepts_text_input(vorn::Window&, vorn::Context<TextField>&) { return true; }
-    bool prefers_ime_for_printable_keys(vorn::Window&, vorn::Context<TextField>&) { return true; }
 
     // The text menu's slot, and where its chosen actions go.
     menu_slot::MenuSlot<text_editing::menu::TextMenu>& menu_slot() { return text_menu_; }
@@ -118,17 +108,8 @@ public:
     vorn::AnyElement render(vorn::Window& window, vorn::Context<TextField>& cx);
 
 private:
-    // The range the platform's text replaces: the given one, else the marked text, else the selection.
-    text_editing::content::Range target_range(std::optional<vorn::Utf16Range> range) const;
-    void mouse_down(vorn::MouseDownEvent const& event, vorn::Window& window, vorn::Context<TextField>& cx);
-    void mouse_drag(vorn::MouseMoveEvent const& event, vorn::Window& window, vorn::Context<TextField>& cx);
-
     bool disabled_ = false;
     menu_slot::MenuSlot<text_editing::menu::TextMenu> text_menu_;
 };
-
-// The shown (display) offset of a text offset: three bytes per character before it while the
-// text is hidden, 0 for an offset that is not valid.
-std::size_t shown_offset(text_editing::content::Content const& content, std::size_t offset);
 
 }  // namespace ui::text_field

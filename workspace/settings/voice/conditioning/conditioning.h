@@ -13,6 +13,7 @@
 #include "vorn/app/app.h"
 #include "vorn/input/action.h"
 #include "workspace/connection/connection.h"
+#include "workspace/settings/voice/conditioning/project_record.h"
 #include "workspace/settings/voice/conditioning/project_voice/project_voice.h"
 
 namespace workspace::library {
@@ -45,35 +46,25 @@ struct ProjectMenu {
     friend bool operator==(ProjectMenu const&, ProjectMenu const&) = default;
 };
 
-struct Saving {
-    vorn::Task<void> task;
-    bool removing = false;
-};
-
-class Conditioning : public ui::menu_slot::MenuHost<Conditioning, ProjectMenu> {
+class Conditioning : public ui::menu_slot::MenuHost<Conditioning, ProjectMenu>,
+                     public ProjectRecord<Conditioning, api::voice_seed::VoiceSeed> {
 public:
     Conditioning(vorn::Entity<library::Library> library, connection::Connection connection, ui::anchors::Anchors anchors,
                  vorn::Context<Conditioning>& cx);
 
     void choose_project(std::optional<std::string> project, vorn::Context<Conditioning>& cx);
-    void read_seed(vorn::Context<Conditioning>& cx);
     void save(bool removing, vorn::Context<Conditioning>& cx);
-    void discard(vorn::Context<Conditioning>& cx);
     void sync(vorn::Context<Conditioning>& cx);
     void open_projects(vorn::Window& window, vorn::Context<Conditioning>& cx);
 
     // A draft differing from the stored sample.
     bool dirty(vorn::App& app) const;
     bool editable() const;
-    bool conflict_shown() const { return draft.conflict_shown(); }
     std::uint64_t word_count(vorn::App& app) const;
 
     std::optional<std::string> const& chosen() const { return project; }
     std::optional<api::voice_seed::VoiceSeed> const& saved_seed() const { return draft.saved; }
-    bool saving_now() const { return saving.has_value(); }
     bool polling_now() const { return polling.has_value(); }
-    bool reading_now() const { return reading.has_value(); }
-    vorn::Entity<ui::text_area::TextArea> const& text_area() const { return area; }
     vorn::Entity<project_voice::ProjectVoiceField> const& project_voice_field() const { return project_voice; }
 
     ui::menu_slot::MenuSlot<ProjectMenu>& menu_slot() { return menu; }
@@ -82,12 +73,19 @@ public:
     vorn::AnyElement render(vorn::Window& window, vorn::Context<Conditioning>& cx);
 
 private:
-    void edited(vorn::Context<Conditioning>& cx);
-    void read_ended(std::string const& id, connection::RequestResult<api::voice_seed::VoiceSeed> outcome, vorn::Context<Conditioning>& cx);
-    void save_ended(std::string const& id, connection::RequestResult<api::voice_seed::VoiceSeed> outcome, vorn::Context<Conditioning>& cx);
-    void seed_saved(std::string const& text, vorn::Context<Conditioning>& cx);
+    friend class ProjectRecord<Conditioning, api::voice_seed::VoiceSeed>;
+    static constexpr RecordCalls<api::voice_seed::VoiceSeed> calls{
+        .read = &api::Client::voice_seed,
+        .save = &api::Client::save_voice_seed,
+        .target = target,
+        .noun = "writing sample",
+        .conflict_code = "voice_seed_conflict",
+        .reads_during_save = false,
+    };
+    void read_back(api::voice_seed::VoiceSeed const& seed, vorn::Context<Conditioning>& cx);
+    void read_refused(vorn::Context<Conditioning>& cx);
+    void saved_back(api::voice_seed::VoiceSeed const& kept, vorn::Context<Conditioning>& cx);
     void poll_while_preparing(api::voice_seed::RefreshStatus status, vorn::Context<Conditioning>& cx);
-    void set_area_text(std::string const& text, vorn::Context<Conditioning>& cx);
     bool select_disabled(vorn::App& app) const;
 
     vorn::AnyElement render_project(vorn::Window& window, vorn::Context<Conditioning>& cx);
@@ -95,16 +93,12 @@ private:
     vorn::AnyElement render_seed_notes(vorn::Window& window, vorn::Context<Conditioning>& cx);
     vorn::AnyElement render_actions(vorn::Window& window, vorn::Context<Conditioning>& cx);
 
-    connection::Connection connection;
-    std::optional<std::string> project;
-    Draft<api::voice_seed::VoiceSeed> draft;
     ui::menu_slot::MenuSlot<ProjectMenu> menu;
     vorn::FocusHandle focus_handle;
-    std::optional<Saving> saving;
-    std::optional<vorn::Task<void>> reading;
+    // What the save under way sends: an empty sample, which takes the stored one away.
+    bool removing = false;
     std::optional<vorn::Task<void>> polling;
     vorn::Entity<library::Library> library;
-    vorn::Entity<ui::text_area::TextArea> area;
     vorn::Entity<project_voice::ProjectVoiceField> project_voice;
     ui::anchors::Anchors anchors;
     std::vector<vorn::Subscription> subscriptions;

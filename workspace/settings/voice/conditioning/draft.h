@@ -6,8 +6,6 @@
 #include <string_view>
 #include <variant>
 
-#include "util/log.h"
-#include "vorn/app/app.h"
 #include "workspace/connection/connection.h"
 #include "workspace/settings/voice/conditioning/requests.h"
 
@@ -112,35 +110,6 @@ struct Draft {
         return saved ? saved->text : std::string();
     }
 };
-
-// What a record's saves say: the log target, the debug line for a reply dropped because another
-// project is shown by then, the warning for a failed save, and the service's code for a save over
-// a stale revision.
-struct SaveWords {
-    std::string_view target;
-    std::string_view dropped;
-    std::string_view failed;
-    std::string_view conflict_code;
-};
-
-// A save's reply for `project`, while `shown` is the project on screen: the record now held, or
-// none. A reply for another project is dropped, since applying it would show that project's text
-// as this one's; a failure is reported and left on the draft as the conflict or its sentence.
-template <typename Record, typename Entity>
-Record const* save_ended(Draft<Record>& draft, std::optional<std::string> const& shown, std::string const& project,
-                         connection::RequestResult<Record> outcome, SaveWords const& words, vorn::Context<Entity>& cx)
-{
-    if (shown != project) {
-        util::log::debug(words.target, "{}", words.dropped);
-        return nullptr;
-    }
-    if (!outcome) {
-        report(outcome.error(), words.target, words.failed, cx);
-        draft.refused(outcome.error(), words.conflict_code);
-        return nullptr;
-    }
-    return &draft.stored(std::move(*outcome));
-}
 
 }  // namespace workspace::settings::voice::conditioning
 

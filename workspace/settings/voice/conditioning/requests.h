@@ -36,11 +36,11 @@ void report(connection::RequestError const& error, std::string_view target, std:
 // cx)` on the main thread; when the entity is gone by then, logs `closed` at debug level instead.
 template <typename Entity, typename Request, typename Ended>
 vorn::Task<void> for_project(vorn::Context<Entity>& cx, connection::Connection const& connection, std::string project, Request request,
-                             Ended ended, std::string_view target, std::string_view closed)
+                             Ended ended, std::string_view target, std::string closed)
 {
     auto call = connection::run(cx, connection, std::move(request));
     return cx.spawn([project = std::move(project), call = std::move(call), ended = std::move(ended), target,
-                     closed](vorn::WeakEntity<Entity> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
+                     closed = std::move(closed)](vorn::WeakEntity<Entity> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         auto outcome = co_await std::move(call);
         auto alive = self.update(cx, [&](Entity& entity, vorn::Context<Entity>& cx) { ended(entity, project, std::move(outcome), cx); });
         if (!alive) {

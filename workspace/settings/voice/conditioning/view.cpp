@@ -140,7 +140,7 @@ vorn::AnyElement Conditioning::render_seed_notes(vorn::Window& window, vorn::Con
         } else if (draft.read_failed) {
             ui::button::Button retry(vorn::ElementId("retry-voice-sample"), SharedString::from_static("Try again"));
             retry.on_click = cx.listener<vorn::ClickEvent>(
-                [](Conditioning& card, vorn::ClickEvent const&, vorn::Window&, vorn::Context<Conditioning>& cx) { card.read_seed(cx); });
+                [](Conditioning& card, vorn::ClickEvent const&, vorn::Window&, vorn::Context<Conditioning>& cx) { card.read(cx); });
             notes = std::move(notes).child(view::note(SharedString::from_static("Unable to load the saved sample."), std::move(retry).render(window, cx), cx));
         }
     }
@@ -174,14 +174,14 @@ vorn::AnyElement Conditioning::render_actions(vorn::Window& window, vorn::Contex
     std::uint64_t const words = word_count(cx);
     bool const conflict = conflict_shown();
     bool const changed = dirty(cx);
-    bool const removing = saving && saving->removing;
+    bool const removing_now = saving && removing;
     ui::button::Button save_button(vorn::ElementId("save-voice-sample"),
-                                   SharedString::from_static(saving && !removing ? "Saving..." : "Save sample"));
+                                   SharedString::from_static(saving && !removing_now ? "Saving..." : "Save sample"));
     save_button.variant = ui::button::ButtonVariant::Primary;
     save_button.disabled = !(words >= min_words && words <= max_words && changed && editable() && !conflict);
     save_button.on_click = cx.listener<vorn::ClickEvent>(
         [](Conditioning& card, vorn::ClickEvent const&, vorn::Window&, vorn::Context<Conditioning>& cx) { card.save(false, cx); });
-    ui::button::Button remove_button(vorn::ElementId("remove-voice-sample"), SharedString::from_static(removing ? "Removing..." : "Remove sample"));
+    ui::button::Button remove_button(vorn::ElementId("remove-voice-sample"), SharedString::from_static(removing_now ? "Removing..." : "Remove sample"));
     remove_button.disabled = !draft.saved || conflict || !editable() || draft.saved->text.empty();
     remove_button.on_click = cx.listener<vorn::ClickEvent>(
         [](Conditioning& card, vorn::ClickEvent const&, vorn::Window&, vorn::Context<Conditioning>& cx) { card.save(true, cx); });

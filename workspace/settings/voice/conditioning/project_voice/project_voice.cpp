@@ -6,45 +6,34 @@
 #include "vorn/elements/text.h"
 #include "ui/button.h"
 #include "ui/text_editing/content.h"
-#include "util/log.h"
 #include "util/utf8.h"
 #include "vorn/window/window.h"
-#include "workspace/connection/on_main.h"
 #include "workspace/settings/layout.h"
 #include "workspace/settings/section.h"
 #include "workspace/settings/voice/conditioning/note.h"
-#include "workspace/settings/voice/conditioning/requests.h"
 
 namespace workspace::settings::voice::conditioning::project_voice {
 
 namespace {
 
-using api::project_voice::ProjectVoice;
 using ui::text_area::TextArea;
 using util::SharedString;
 using vorn::rems;
 
-std::string area_text(vorn::Entity<TextArea> const& area, vorn::App& app) { return std::string(app.read_entity(area).content.text.view()); }
-
 }  // namespace
 
 ProjectVoiceField::ProjectVoiceField(connection::Connection connection_, vorn::Context<ProjectVoiceField>& cx)
-    : connection(std::move(connection_)),
-      area(cx.new_entity<TextArea>([](vorn::Context<TextArea>& c) {
-          TextArea made(SharedString::from_static("Project voice"), c);
-          made.height = ui::text_area::Rows{2};
-          made.resizable = true;
-          made.placeholder = SharedString::from_static("Choose a project first");
-          made.set_disabled(true, c);
-          return made;
-      }))
+    : ProjectRecord(std::move(connection_),
+                    [](vorn::Context<TextArea>& c) {
+                        TextArea made(SharedString::from_static("Project voice"), c);
+                        made.height = ui::text_area::Rows{2};
+                        made.resizable = true;
+                        made.placeholder = SharedString::from_static("Choose a project first");
+                        made.set_disabled(true, c);
+                        return made;
+                    },
+                    cx)
 {
-    subscription = cx.subscribe(area, [](ProjectVoiceField& field, vorn::Entity<TextArea>, ui::text_area::TextAreaEvent const& event,
-                                         vorn::Context<ProjectVoiceField>& cx) {
-        if (event == ui::text_area::TextAreaEvent::Changed) {
-            field.edited(cx);
-        }
-    });
 }
 
 std::size_t ProjectVoiceField::length(vorn::App& app) const
@@ -52,107 +41,21 @@ std::size_t ProjectVoiceField::length(vorn::App& app) const
     return ui::text_editing::content::scalar_count(util::utf8::trim_white_space(app.read_entity(area).content.text.view()));
 }
 
-void ProjectVoiceField::set_area_text(std::string const& text, vorn::Context<ProjectVoiceField>& cx)
-{
-    area.update(cx, [&](TextArea& a, vorn::Context<TextArea>& c) {
-        a.content.replace(0, a.content.text.size(), text);
-        a.content.select(0, 0);
-        c.notify();
-    });
-}
-
 void ProjectVoiceField::show(std::optional<std::string> chosen, vorn::Context<ProjectVoiceField>& cx)
 {
     area.update(cx, [&](TextArea& a, vorn::Context<TextArea>& c) {
         a.set_placeholder(SharedString::from_static(chosen ? "Concise and direct" : "Choose a project first"), c);
     });
-    project = std::move(chosen);
-    draft.forget();
-    reading.reset();
-    set_area_text("", cx);
-    read(cx);
-    sync(cx);
-}
-
-void ProjectVoiceField::read(vorn::Context<ProjectVoiceField>& cx)
-{
-    if (!project) {
-        return;
-    }
-    draft.read_failed = false;
-    std::string const id = *project;
-    reading = for_project(
-        cx, connection, id, [id](api::Client const& client, std::string const& token) { return client.project_voice(token, id); },
-        [](ProjectVoiceField& field, std::string const& id, auto outcome, vorn::Context<ProjectVoiceField>& cx) {
-            field.read_ended(id, std::move(outcome), cx);
-        },
-        target, "the settings closed while the project voice loaded");
-    cx.notify();
-}
-
-void ProjectVoiceField::read_ended(std::string const& id, connection::RequestResult<ProjectVoice> outcome, vorn::Context<ProjectVoiceField>& cx)
-{
-    if (project != id) {
-        return;
-    }
-    reading.reset();
-    if (outcome) {
-        std::string const text = outcome->text;
-        if (draft.read(std::move(*outcome))) {
-            set_area_text(text, cx);
-        }
-    } else {
-        report(outcome.error(), target, "the project voice could not be read", cx);
-        draft.read_failed_now();
-    }
-    sync(cx);
-}
-
-void ProjectVoiceField::edited(vorn::Context<ProjectVoiceField>& cx)
-{
-    draft.edited();
+    ProjectRecord::show(std::move(chosen), cx);
     sync(cx);
 }
 
 void ProjectVoiceField::save(vorn::Context<ProjectVoiceField>& cx)
 {
-    if (!project || !draft.exists()) {
+    if (!draft.exists()) {
         return;
     }
-    std::string const text(util::utf8::trim_white_space(area_text(area, cx)));
-    reading.reset();
-    std::string const id = *project;
-    std::uint64_t const revision = *draft.draft_revision;
-    saving = for_project(
-        cx, connection, id,
-        [id, text, revision](api::Client const& client, std::string const& token) { return client.save_project_voice(token, id, text, revision); },
-        [](ProjectVoiceField& field, std::string const& id, auto outcome, vorn::Context<ProjectVoiceField>& cx) {
-            field.save_ended(id, std::move(outcome), cx);
-        },
-        target, "the settings closed while the project voice was saved");
-    sync(cx);
-}
-
-void ProjectVoiceField::save_ended(std::string const& id, connection::RequestResult<ProjectVoice> outcome, vorn::Context<ProjectVoiceField>& cx)
-{
-    saving.reset();
-    static constexpr SaveWords words{target, "a saved project voice was for a project no longer shown, so it was dropped",
-                                     "the project voice could not be saved", "voice_instructions_conflict"};
-    if (ProjectVoice const* kept = conditioning::save_ended(draft, project, id, std::move(outcome), words, cx)) {
-        set_area_text(kept->text, cx);
-    }
-    sync(cx);
-}
-
-void ProjectVoiceField::discard(vorn::Context<ProjectVoiceField>& cx)
-{
-    if (conflict_shown()) {
-        draft.reload = true;
-        read(cx);
-        return;
-    }
-    set_area_text(draft.discarded(), cx);
-    sync(cx);
+    ProjectRecord::save(std::string(util::utf8::trim_white_space(area_text(cx))), cx);
 }
 
 void ProjectVoiceField::sync(vorn::Context<ProjectVoiceField>& cx)
@@ -175,7 +78,7 @@ vorn::AnyElement ProjectVoiceField::render_actions(vorn::Window& window, vorn::C
 {
     bool const conflict = conflict_shown();
     auto const& saved = draft.saved;
-    bool const changed = saved && std::string(util::utf8::trim_white_space(area_text(area, cx))) != saved->text;
+    bool const changed = saved && std::string(util::utf8::trim_white_space(area_text(cx))) != saved->text;
     ui::button::Button save_button(vorn::ElementId("save-project-voice"), SharedString::from_static(saving ? "Saving..." : "Save voice"));
     save_button.variant = ui::button::ButtonVariant::Primary;
     save_button.disabled = !(saved && !saving && draft.exists() && changed && !conflict && !too_long(cx));
