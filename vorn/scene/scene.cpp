@@ -38,6 +38,16 @@ void prefetch_record(T const* record)
     __builtin_prefetch(bytes + sizeof(T) - 1);
 }
 
+template <typename T>
+BatchHead batch_head_of(T const& record)
+{
+    if constexpr (requires { record.tile.texture_id; }) {
+        return {record.order, record.tile.texture_id};
+    } else {
+        return {record.order, {}};
+    }
+}
+
 template <typename T, typename Copy>
 void sort_stable(KindList<T>& kind, std::vector<SortKey>& scratch, Copy&& append_copy)
 {
@@ -59,7 +69,9 @@ void sort_stable(KindList<T>& kind, std::vector<SortKey>& scratch, Copy&& append
         if (i + ahead < order.size()) {
             prefetch_record(&kind.records[order[i + ahead].second]);
         }
-        append_copy(kind.pushed, kind.records[order[i].second]);
+        T const& record = kind.records[order[i].second];
+        append_copy(kind.pushed, record);
+        kind.heads.push_back(batch_head_of(record));
     }
     kind.records.swap(kind.pushed);
 }
@@ -199,7 +211,7 @@ void Scene::clear()
     std::apply(
         [](auto&... kinds) {
             ((kinds.records.clear(), kinds.pushed.clear(), kinds.keys.clear(), kinds.borrowed.clear(), kinds.borrowed_count = 0,
-              kinds.drawn_at.clear()),
+              kinds.drawn_at.clear(), kinds.heads.clear()),
              ...);
         },
         lists_);
@@ -793,7 +805,7 @@ void Scene::merge_borrowed(KindList<T>& kind)
         std::uint32_t const c = cursors[h]++;
         kind.drawn_at[heads[h].pushed] = drawn;
         if (h == 0) {
-            append_copy(kind.pushed, kind.records[keys[c].second]);
+            kind.heads.push_back(batch_head_of(append_copy(kind.pushed, kind.records[keys[c].second])));
         } else {
             BorrowedRun const& run = kind.borrowed[h - 1];
             PushedBlock const& block = blocks_[run.block];
@@ -803,6 +815,7 @@ void Scene::merge_borrowed(KindList<T>& kind)
             if constexpr (std::is_same_v<T, Path<ScaledPixels>>) {
                 record.id = PathId{heads[h].pushed};
             }
+            kind.heads.push_back(batch_head_of(record));
         }
         heads[h] = head_of(h);
     }
@@ -898,6 +911,7 @@ void Scene::reopen()
                     kind.pushed.clear();
                 }
                 kind.keys.clear();
+                kind.heads.clear();
                 for (std::size_t i = 0; i < kind.records.size(); ++i) {
                     kind.keys.emplace_back(sort_key(kind.records[i]), static_cast<std::uint32_t>(i));
                 }
@@ -1031,10 +1045,19 @@ void Scene::finish()
 {
     auto const append = [this](auto& records, auto const& record) { append_copy(records, record); };
     auto const sort = [&](auto& kind) {
+        kind.heads.clear();
+        kind.heads.reserve(kind.records.size() + kind.borrowed_count);
         if (kind.borrowed.empty()) {
             sort_stable(kind, sort_scratch_, append);
         } else {
             merge_borrowed(kind);
+        }
+        // A list already in draw order was not copied: its heads are read off it as it is.
+        if (kind.heads.size() != kind.records.size()) {
+            kind.heads.clear();
+            for (auto const& record : kind.records) {
+                kind.heads.push_back(batch_head_of(record));
+            }
         }
     };
     std::apply([&](auto&... kinds) { (sort(kinds), ...); }, lists_);
@@ -1047,11 +1070,21 @@ std::size_t Scene::primitive_count() const
     return std::apply([](auto const&... kinds) { return ((kinds.records.size() + kinds.borrowed_count) + ...); }, lists_);
 }
 
+namespace {
+
+// The heads of a finished list, or, while a scene is painted, of its records as they stand.
+template <typename T>
+BatchHead batch_head_at(KindList<T> const& kind, std::size_t i)
+{
+    return kind.heads.size() == kind.records.size() ? kind.heads[i] : batch_head_of(kind.records[i]);
+}
+
+}  // namespace
+
 DrawOrder BatchIterator::order_at(PrimitiveKind kind, std::size_t i) const
 {
     return scene_->with_list(kind, [i](auto const& kind_list) {
-        auto const& list = kind_list.records;
-        return i < list.size() ? list[i].order : std::numeric_limits<DrawOrder>::max();
+        return i < kind_list.records.size() ? batch_head_at(kind_list, i).order : std::numeric_limits<DrawOrder>::max();
     });
 }
 
@@ -1083,21 +1116,24 @@ std::optional<PrimitiveBatch> BatchIterator::next()
             return std::nullopt;
         }
         std::size_t const start = cursor;
+        constexpr bool textured = requires { list[start].tile.texture_id; };
         std::optional<AtlasTextureId> texture;
-        if constexpr (requires { list[start].tile.texture_id; }) {
-            texture = list[start].tile.texture_id;
-        }
-        ++cursor;
-        while (cursor < list.size()) {
-            if (!(Head{list[cursor].order, first.kind} < second)) {
-                break;
+        auto const run_from = [&](auto const& head_at) {
+            AtlasTextureId const first_texture = head_at(start).texture;
+            if (textured) {
+                texture = first_texture;
             }
-            if constexpr (requires { list[cursor].tile.texture_id; }) {
-                if (list[cursor].tile.texture_id != *texture) {
+            for (++cursor; cursor < list.size(); ++cursor) {
+                auto const& head = head_at(cursor);
+                if (!(Head{head.order, first.kind} < second) || (textured && !(head.texture == first_texture))) {
                     break;
                 }
             }
-            ++cursor;
+        };
+        if (kind_list.heads.size() == list.size()) {
+            run_from([&](std::size_t i) -> BatchHead const& { return kind_list.heads[i]; });
+        } else {
+            run_from([&](std::size_t i) { return batch_head_of(list[i]); });
         }
         return PrimitiveBatch{kind, start, cursor, texture};
     });

@@ -143,6 +143,13 @@ struct BorrowedRun {
     std::uint32_t owned_before = 0;
 };
 
+// What the batch iterator reads of a finished record: its order and, for a sprite, its atlas
+// texture.
+struct BatchHead {
+    DrawOrder order = 0;
+    AtlasTextureId texture{};
+};
+
 // The records of one kind. While a frame is painted `records` holds them in push order, each with
 // its sort key in `keys`, but for the runs `borrowed` from pushed blocks' images. Finishing sorts
 // `records` into draw order, the borrowed runs merged in; when that moves any record, the push
@@ -157,6 +164,9 @@ struct KindList {
     std::vector<BorrowedRun> borrowed;
     std::uint32_t borrowed_count = 0;
     std::vector<std::uint32_t> drawn_at;
+    // Once finished, the head of each record in draw order, made as the records are put in that
+    // order: the batch iterator reads these instead of the records, a hundred bytes and more each.
+    std::vector<BatchHead> heads;
 
     // The push position the next record takes.
     std::uint32_t next_index() const { return static_cast<std::uint32_t>(records.size()) + borrowed_count; }

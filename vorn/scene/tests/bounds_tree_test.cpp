@@ -310,8 +310,9 @@ TEST(BoundsTree, MatchesBruteForceAndClearStartsOver)
 
 // Blocks (a rectangle covering the ones after it, with their orders known as rises above the
 // first's) mixed with single insertions, a block first of all and blocks of one, of a full node
-// and of more than a node holds: the first of a block gets the order a single insertion would
-// give, and every later insertion still finds the highest order it overlaps.
+// and of more than a node holds, some wide enough to be filed apart from the tiles: the first of
+// a block gets the order a single insertion would give, and every later insertion still finds the
+// highest order it overlaps.
 TEST(BoundsTree, BlocksAnswerLikeTheirRectanglesOneByOne)
 {
     std::mt19937 rng(23);
@@ -331,7 +332,8 @@ TEST(BoundsTree, BlocksAnswerLikeTheirRectanglesOneByOne)
         };
         for (int step = 0; step < 150; ++step) {
             if (step == 0 || count(0, 2) == 0) {
-                Bounds<ScaledPixels> const outer = scaled_rect(uniform(0, 700), uniform(0, 700), uniform(20, 120), uniform(20, 120));
+                float const most = count(0, 4) == 0 ? 500.0f : 120.0f;
+                Bounds<ScaledPixels> const outer = scaled_rect(uniform(0, 700), uniform(0, 700), uniform(20, most), uniform(20, most));
                 std::vector<Bounds<ScaledPixels>> block{outer};
                 std::vector<std::uint32_t> rises{0};
                 int const size = std::array{1, 2, 12, 13, 30, 150}[static_cast<std::size_t>(count(0, 5))];
