@@ -156,13 +156,16 @@ CachedView::PaintState CachedView::prepaint(GlobalElementId const* id, Bounds<Pi
     return window.with_element_state<view::CachedViewState>(
         *id, [&](std::optional<view::CachedViewState> state, Window& window) {
             PrepaintStateIndex const start = window.prepaint_index();
-            // Ranges index only the frame they were taken in: a view whose output was copied along
-            // with a reused parent draws afresh before it is reused on its own. While the
+            // Ranges index only the frame they were taken in, or the frames since that copied the
+            // root in place: a view whose output was copied along with a reused parent elsewhere
+            // draws afresh before it is reused on its own. While the
             // accessibility tree is built, output is reused only with the nodes it gave the tree.
             if (state && !own_notified && !window.any_notified(state->accessed_entities) &&
-                state->frame == window.rendered_frame_number() && state->bounds == bounds &&
+                window.ranges_index_rendered_frame(state->frame, state->prepaint_range, state->paint_range) &&
+                state->bounds == bounds &&
                 state->content_mask.bounds == content_mask.bounds &&
                 state->text_style == text_style && (!building || state->a11y)) {
+                window.note_copied_output(entity, state->prepaint_range.start == start);
                 window.reuse_prepaint(state->prepaint_range, app);
                 if (building) {
                     window.a11y.replay_prepaint(*state->a11y, window.focused());
@@ -216,6 +219,7 @@ void CachedView::paint(GlobalElementId const* id, Bounds<Pixels>, LayoutState&, 
                     window.a11y.record_paint(a11y_start, *current.a11y);
                 }
             } else {
+                window.note_copied_output(view_.entity_id(), current.paint_range.start == start);
                 window.reuse_paint(current.paint_range);
                 if (building) {
                     window.a11y.replay_paint(*current.a11y);

@@ -156,6 +156,8 @@ void Window::draw_roots(App& app)
     // with nothing notified (the first, a forced one, a test's) knows of nothing that stayed as it
     // was, and draws the root afresh.
     std::optional<AnyElement> root;
+    kept_root_.copies_in_place = 0;
+    PrepaintStateIndex const root_start = prepaint_index();
     if (notified_.empty()) {
         root = into_any_element(*root_);
         LayoutId const root_node = root->request_layout(*this, app);
@@ -167,6 +169,7 @@ void Window::draw_roots(App& app)
         root = into_any_element(AnyView(*root_).cached(std::move(window_size)));
     }
     (void)root->prepaint_as_root({}, viewport, *this, app);
+    PrepaintRange const root_prepaint{root_start, prepaint_index()};
     expect_empty_id_stack();
     prepaint_deferred_draws(app);
     // Above everything, the first that applies: the prompt, the preview of a drag under way, the tooltip.
@@ -178,7 +181,14 @@ void Window::draw_roots(App& app)
         input_->hit_test_next_frame();
     }
     invalidator.set_draw_phase(DrawPhase::Paint);
+    PaintIndex const root_paint_start = paint_index();
     root->paint(*this, app);
+    // Copied in place in both phases, the root's output keeps the indices of the frames before.
+    if (kept_root_.copies_in_place != 2) {
+        kept_root_.since = rendered_frame_number() + 1;
+        kept_root_.prepaint = root_prepaint;
+        kept_root_.paint = {root_paint_start, paint_index()};
+    }
     expect_empty_id_stack();
     paint_deferred_draws(app);
     if (overlay) {

@@ -53,7 +53,65 @@ std::shared_ptr<PrepaintRecord const> moved(std::shared_ptr<PrepaintRecord const
     return std::make_shared<PrepaintRecord const>(MovedRecord{record, by});
 }
 
+bool within(std::size_t start, std::size_t end, std::size_t outer_start, std::size_t outer_end)
+{
+    return start >= outer_start && end <= outer_end;
+}
+
+bool within(std::optional<LineLayoutIndex> const& start, std::optional<LineLayoutIndex> const& end,
+            std::optional<LineLayoutIndex> const& outer_start, std::optional<LineLayoutIndex> const& outer_end)
+{
+    if (!start || !end || !outer_start || !outer_end) {
+        return !start && !end;
+    }
+    return start->font_generation == outer_start->font_generation && end->font_generation == outer_end->font_generation &&
+           within(start->lines_index, end->lines_index, outer_start->lines_index, outer_end->lines_index) &&
+           within(start->wrapped_lines_index, end->wrapped_lines_index, outer_start->wrapped_lines_index,
+                  outer_end->wrapped_lines_index);
+}
+
+// Whether every one of the index's `fields` lies in `outer`'s.
+template <typename Index, typename... Fields>
+bool within(IndexRange<Index> const& range, IndexRange<Index> const& outer, Fields... fields)
+{
+    return (within(range.start.*fields, range.end.*fields, outer.start.*fields, outer.end.*fields) && ...);
+}
+
+bool within(PrepaintRange const& range, PrepaintRange const& outer)
+{
+    using I = PrepaintStateIndex;
+    return within(range, outer, &I::hitboxes, &I::tooltip_requests, &I::deferred_draws, &I::dispatch_tree,
+                  &I::accessed_element_states, &I::records, &I::line_layout);
+}
+
+bool within(PaintRange const& range, PaintRange const& outer)
+{
+    using I = PaintIndex;
+    return within(range, outer, &I::scene, &I::mouse_listeners, &I::cursor_styles, &I::accessed_element_states,
+                  &I::tab_handles, &I::input_handlers, &I::window_control_hitboxes, &I::line_layout);
+}
+
 }  // namespace
+
+// A frame that copies the root in place leaves every index inside the root's output as it was,
+// so a view nested in it, which that frame never visited, can still be copied by the ranges it
+// took before: the next keystroke after a caret's pulse copies the page's unchanged views rather
+// than drawing them afresh. Output outside the root (deferred draws) moves from frame to frame.
+bool Window::ranges_index_rendered_frame(std::uint64_t frame, PrepaintRange const& prepaint, PaintRange const& paint) const
+{
+    if (frame == rendered_frame_number()) {
+        return true;
+    }
+    return frame >= kept_root_.since && frame < rendered_frame_number() && within(prepaint, kept_root_.prepaint) &&
+           within(paint, kept_root_.paint);
+}
+
+void Window::note_copied_output(EntityId view, bool in_place)
+{
+    if (in_place && root_ && view == root_->entity_id()) {
+        ++kept_root_.copies_in_place;
+    }
+}
 
 PrepaintStateIndex Window::prepaint_index()
 {

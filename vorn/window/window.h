@@ -156,6 +156,11 @@ public:
     // Counts the finished frames: ranges taken while frame n is built index the frame on screen
     // only while `rendered_frame_number()` is n.
     std::uint64_t rendered_frame_number() const { return frames_finished_; }
+    // Whether ranges a cached view took while frame `frame` was built still index the frame on
+    // screen: taken in it, or lying in the root's output, which every frame since copied in place.
+    bool ranges_index_rendered_frame(std::uint64_t frame, PrepaintRange const& prepaint, PaintRange const& paint) const;
+    // A cached view copied its last output in one phase; `in_place` when at the indices it had.
+    void note_copied_output(EntityId view, bool in_place);
     // The dispatch tree of the frame being built: the input half's next frame, or the window's own.
     DispatchTree& next_frame_dispatch();
 
@@ -392,6 +397,15 @@ private:
     std::unique_ptr<DispatchTree> own_dispatch_;
     std::unique_ptr<Frame> rendered_frame_ = std::make_unique<Frame>();
     std::uint64_t frames_finished_ = 0;
+    // Where the root's output lies in the frame on screen, and the first frame of the run of
+    // frames that has copied it in place since (a caret's pulse between two keys).
+    struct KeptRoot {
+        std::uint64_t since = 0;
+        PrepaintRange prepaint;
+        PaintRange paint;
+        int copies_in_place = 0;
+    };
+    KeptRoot kept_root_;
     std::unique_ptr<Frame> next_frame_ = std::make_unique<Frame>();
     TooltipId tooltip_id_counter_ = 0;
 };

@@ -112,10 +112,11 @@ struct PageBeside {
 
 struct LayerFixture : WindowFixture {
     int builds = 0;
+    std::vector<std::string> swatch_log;
     Entity<LayerShade> shade = cx.new_entity<LayerShade>([](Context<LayerShade>&) { return LayerShade{1.0f}; });
     Entity<LayerShade> beside = cx.new_entity<LayerShade>([](Context<LayerShade>&) { return LayerShade{7.0f}; });
     Entity<LayeredPage> page = cx.new_entity<LayeredPage>([&](Context<LayeredPage>&) { return LayeredPage{shade, &builds}; });
-    Entity<ShadeSwatch> swatch = cx.new_entity<ShadeSwatch>([&](Context<ShadeSwatch>&) { return ShadeSwatch{beside}; });
+    Entity<ShadeSwatch> swatch = cx.new_entity<ShadeSwatch>([&](Context<ShadeSwatch>&) { return ShadeSwatch{beside, &swatch_log}; });
     Entity<PageBeside> desk = cx.new_entity<PageBeside>([&](Context<PageBeside>&) { return PageBeside{page, swatch}; });
 
     LayerFixture() { set_root(AnyView(desk)); }
@@ -161,6 +162,37 @@ TEST(WindowLayers, ALayerDrawsAgainAloneWhenWhatItReadIsNotified)
     EXPECT_EQ(f.renders(), 2);
     EXPECT_EQ(f.builds, 4);
     EXPECT_EQ(f.quad_hues(), (std::vector<float>{9, 8, 5}));
+}
+
+// A frame that built only the layer copied the rest in place, so the next frame that draws the
+// page afresh still copies the swatch beside it, and the other way round: the caret's pulse
+// between two keys does not make the page's unchanged views draw again.
+TEST(WindowLayers, AFrameThatBuiltOnlyTheLayerLeavesTheRestToBeCopiedByTheNext)
+{
+    LayerFixture f;
+    f.draw();
+    set_layer_hue(f, f.shade, 2.0f);
+    f.draw();
+    f.swatch_log.clear();
+    f.notify(f.page);
+    f.draw();
+    EXPECT_EQ(f.renders(), 2);
+    EXPECT_TRUE(f.swatch_log.empty());
+    EXPECT_EQ(f.quad_hues(), (std::vector<float>{9, 7, 2}));
+    EXPECT_EQ(f.hitboxes(), 3u);
+
+    // Two layer frames, then the swatch: the page's ranges, taken three frames back, still serve.
+    set_layer_hue(f, f.shade, 3.0f);
+    f.draw();
+    set_layer_hue(f, f.shade, 4.0f);
+    f.draw();
+    set_layer_hue(f, f.beside, 8.0f);
+    f.draw();
+    EXPECT_EQ(f.renders(), 2);
+    EXPECT_EQ(f.builds, 5);
+    EXPECT_EQ(f.swatch_log, (std::vector<std::string>{"8 prepaint", "8 paint"}));
+    EXPECT_EQ(f.quad_hues(), (std::vector<float>{9, 8, 4}));
+    EXPECT_EQ(f.hitboxes(), 3u);
 }
 
 TEST(WindowLayers, ARefreshBuildsTheLayerAndThePageAgain)
