@@ -42,10 +42,23 @@ struct AttributesCodec {
         }
         return attributes;
     }
+    static void write(Writer& writer, canvas::Attributes const& attributes)
+    {
+        writer.begin_object();
+        for (auto const& [key, value] : attributes) {
+            writer.key(key).raw(value);
+        }
+        writer.end_object();
+    }
 };
 
 template <typename E>
 using Kind = StrictName<E, MapSize::by_length>;
+
+// The body of a move of several cards.
+struct PositionUpdates {
+    std::vector<canvas::CardPosition> updates;
+};
 
 }  // namespace canvas_wire
 
@@ -87,6 +100,58 @@ struct Schema<canvas::Viewport> {
     using R = canvas::Viewport;
     static constexpr std::string_view name = "Viewport";
     static constexpr auto fields = std::tuple{required("x", &R::x), required("y", &R::y), required("zoom", &R::zoom)};
+};
+
+// The bodies the client sends. A new card sends every key, an absent act or colour as null; an
+// update only what it changes.
+template <>
+struct Schema<canvas::NewCard> {
+    using R = canvas::NewCard;
+    static constexpr std::string_view name = "NewCard";
+    static constexpr auto fields = std::tuple{required("card_type", &R::card_type),
+                                              required("title", &R::title),
+                                              required("body", &R::body),
+                                              required("position_x", &R::position_x),
+                                              required("position_y", &R::position_y),
+                                              required("width", &R::width),
+                                              required("height", &R::height),
+                                              required("z_index", &R::z_index),
+                                              required<canvas_wire::AttributesCodec>("attributes", &R::attributes),
+                                              required("tags", &R::tags),
+                                              required("aliases", &R::aliases),
+                                              required("act_number", &R::act_number),
+                                              required("color", &R::color)};
+};
+
+template <>
+struct Schema<canvas::CardUpdate> {
+    using R = canvas::CardUpdate;
+    static constexpr std::string_view name = "CardUpdate";
+    static constexpr auto fields = std::tuple{optional("title", &R::title), optional("body", &R::body),
+                                              optional("act_number", &R::act_number), optional("is_archived", &R::is_archived)};
+};
+
+template <>
+struct Schema<canvas::CardPosition> {
+    using R = canvas::CardPosition;
+    static constexpr std::string_view name = "CardPosition";
+    static constexpr auto fields =
+        std::tuple{required("id", &R::id), required("position_x", &R::position_x), required("position_y", &R::position_y)};
+};
+
+template <>
+struct Schema<canvas_wire::PositionUpdates> {
+    static constexpr std::string_view name = "PositionUpdates";
+    static constexpr auto fields = std::tuple{required("updates", &canvas_wire::PositionUpdates::updates)};
+};
+
+template <>
+struct Schema<canvas::NewRelation> {
+    using R = canvas::NewRelation;
+    static constexpr std::string_view name = "NewRelation";
+    static constexpr auto fields = std::tuple{required("source_card_id", &R::source_card_id),
+                                              required("target_card_id", &R::target_card_id),
+                                              required("relation_type", &R::relation_type)};
 };
 
 template <>
@@ -169,100 +234,15 @@ NewCard NewCard::copy_of(Card const& card, double x, double y)
 void write(json::Writer& writer, CardKind kind) { writer.string(name(kind)); }
 void write(json::Writer& writer, RelationKind kind) { writer.string(name(kind)); }
 
-namespace {
-
-void write_texts(json::Writer& writer, std::vector<std::string> const& texts)
-{
-    writer.begin_array();
-    for (auto const& text : texts) {
-        writer.string(text);
-    }
-    writer.end_array();
-}
-
-}  // namespace
-
-void write(json::Writer& writer, NewCard const& card)
-{
-    writer.begin_object();
-    writer.key("card_type");
-    write(writer, card.card_type);
-    writer.key("title").string(card.title);
-    writer.key("body").string(card.body);
-    writer.key("position_x").number(card.position_x);
-    writer.key("position_y").number(card.position_y);
-    writer.key("width").number(card.width);
-    writer.key("height").number(card.height);
-    writer.key("z_index").number(card.z_index);
-    writer.key("attributes").begin_object();
-    for (auto const& [key, value] : card.attributes) {
-        writer.key(key).raw(value);
-    }
-    writer.end_object();
-    writer.key("tags");
-    write_texts(writer, card.tags);
-    writer.key("aliases");
-    write_texts(writer, card.aliases);
-    writer.key("act_number").optional_number(card.act_number);
-    writer.key("color").optional_string(card.color);
-    writer.end_object();
-}
-
-void write(json::Writer& writer, CardUpdate const& update)
-{
-    writer.begin_object();
-    if (update.title) {
-        writer.key("title").string(*update.title);
-    }
-    if (update.body) {
-        writer.key("body").string(*update.body);
-    }
-    if (update.act_number) {
-        writer.key("act_number").number(*update.act_number);
-    }
-    if (update.is_archived) {
-        writer.key("is_archived").boolean(*update.is_archived);
-    }
-    writer.end_object();
-}
-
-void write(json::Writer& writer, CardPosition const& position)
-{
-    writer.begin_object();
-    writer.key("id").string(position.id);
-    writer.key("position_x").number(position.position_x);
-    writer.key("position_y").number(position.position_y);
-    writer.end_object();
-}
-
-void write(json::Writer& writer, NewRelation const& relation)
-{
-    writer.begin_object();
-    writer.key("source_card_id").string(relation.source_card_id);
-    writer.key("target_card_id").string(relation.target_card_id);
-    writer.key("relation_type");
-    write(writer, relation.relation_type);
-    writer.end_object();
-}
-
-void write(json::Writer& writer, Viewport const& viewport)
-{
-    writer.begin_object();
-    writer.key("x").number(viewport.x);
-    writer.key("y").number(viewport.y);
-    writer.key("zoom").number(viewport.zoom);
-    writer.end_object();
-}
+void write(json::Writer& writer, NewCard const& card) { json::write_record(writer, card); }
+void write(json::Writer& writer, CardUpdate const& update) { json::write_record(writer, update); }
+void write(json::Writer& writer, CardPosition const& position) { json::write_record(writer, position); }
+void write(json::Writer& writer, NewRelation const& relation) { json::write_record(writer, relation); }
+void write(json::Writer& writer, Viewport const& viewport) { json::write_record(writer, viewport); }
 
 json::Body positions_body(std::span<CardPosition const> positions)
 {
-    json::Writer writer;
-    writer.begin_object().key("updates").begin_array();
-    for (auto const& position : positions) {
-        write(writer, position);
-    }
-    writer.end_array().end_object();
-    return std::move(writer).finish();
+    return json::write_json(json::canvas_wire::PositionUpdates{{positions.begin(), positions.end()}});
 }
 
 }  // namespace canvas

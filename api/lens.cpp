@@ -12,29 +12,8 @@ namespace al = api::lens;
 // while null is read by the string's or the list's own type and refused.
 
 template <>
-struct Names<al::Persona> {
-    static constexpr auto& list = al::persona_names;
-};
-template <>
 struct Names<al::ReportKind> {
     static constexpr auto& list = al::report_kind_names;
-};
-
-template <>
-struct Schema<al::LensTarget> {
-    using R = al::LensTarget;
-    static constexpr std::string_view name = "LensTarget";
-    static constexpr auto fields = std::tuple{
-        defaulted("id", &R::id),
-        required("kind", &R::kind),
-        optional("project_id", &R::project_id),
-        optional("page_id", &R::page_id),
-        optional("page_number", &R::page_number),
-        optional("from_position", &R::from_position),
-        optional("to_position", &R::to_position),
-        defaulted("text", &R::text),
-        defaulted("label", &R::label),
-        defaulted("quote_hint", &R::quote_hint)};
 };
 
 template <>

@@ -6,14 +6,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "api/error.h"
 #include "api/ids.h"
-
-namespace util::json {
-struct Value;
-}
+#include "api/json/record.h"
 
 // The reader lens: the personas that read a page, the target of a lens report, and the report
 // that comes back in the metadata of the assistant's chat message. The records are plain values;
@@ -122,3 +120,34 @@ struct LensMeta {
 };
 
 }  // namespace api::lens
+
+namespace api::json {
+
+// The personas' value list (api/json/record.h), for the lens's records and the lens turn's request.
+template <>
+struct Names<lens::Persona> {
+    static constexpr auto const& list = lens::persona_names;
+};
+
+}  // namespace api::json
+
+// The lens target's table: read from a lens report's metadata, and written back in a lens turn's
+// request as the target the writer last looked at. Its texts are left out when empty, as the
+// service gives them.
+template <>
+struct api::json::Schema<api::lens::LensTarget> {
+    using R = api::lens::LensTarget;
+    static constexpr std::string_view name = "LensTarget";
+    // "Empty if missing" texts: a missing key keeps the empty string, null is refused.
+    static constexpr auto fields = std::tuple{
+        sparse("id", &R::id),
+        required("kind", &R::kind),
+        optional("project_id", &R::project_id),
+        optional("page_id", &R::page_id),
+        optional("page_number", &R::page_number),
+        optional("from_position", &R::from_position),
+        optional("to_position", &R::to_position),
+        sparse("text", &R::text),
+        sparse("label", &R::label),
+        sparse("quote_hint", &R::quote_hint)};
+};

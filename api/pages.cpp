@@ -57,6 +57,77 @@ struct Schema<pages::PageReply> {
     static constexpr auto fields = std::tuple{required("page", &pages::PageReply::page)};
 };
 
+// The bodies the client sends.
+namespace pages_wire {
+
+struct Creation {
+    projects::ProjectId project_id;
+    std::optional<std::string> title;
+};
+
+struct Save {
+    projects::ProjectId project_id;
+    std::string content;
+    pages::Revision expected_revision = 0;
+    std::optional<pages::ProposalProof> proposal;
+};
+
+struct RecoverySource {
+    pages::PageId page_id;
+    pages::Revision revision = 0;
+};
+
+// `content` is the document's JSON, sent as the object it is.
+struct Recovery {
+    projects::ProjectId project_id;
+    std::string title;
+    std::string content;
+    RecoverySource recovery_source;
+};
+
+}  // namespace pages_wire
+
+template <>
+struct Schema<pages_wire::Creation> {
+    static constexpr std::string_view name = "Creation";
+    static constexpr auto fields =
+        std::tuple{required("project_id", &pages_wire::Creation::project_id), optional("title", &pages_wire::Creation::title)};
+};
+
+template <>
+struct Schema<pages::ProposalProof> {
+    using R = pages::ProposalProof;
+    static constexpr std::string_view name = "ProposalProof";
+    static constexpr auto fields =
+        std::tuple{required("proposal_id", &R::proposal_id), required("payload_hash", &R::payload_hash),
+                   required("base_revision", &R::base_revision), required("idempotency_key", &R::idempotency_key)};
+};
+
+template <>
+struct Schema<pages_wire::Save> {
+    using R = pages_wire::Save;
+    static constexpr std::string_view name = "Save";
+    static constexpr auto fields = std::tuple{required("project_id", &R::project_id), required("content", &R::content),
+                                              required("expected_revision", &R::expected_revision),
+                                              optional("proposal", &R::proposal)};
+};
+
+template <>
+struct Schema<pages_wire::RecoverySource> {
+    static constexpr std::string_view name = "RecoverySource";
+    static constexpr auto fields = std::tuple{required("page_id", &pages_wire::RecoverySource::page_id),
+                                              required("revision", &pages_wire::RecoverySource::revision)};
+};
+
+template <>
+struct Schema<pages_wire::Recovery> {
+    using R = pages_wire::Recovery;
+    static constexpr std::string_view name = "Recovery";
+    static constexpr auto fields = std::tuple{required("project_id", &R::project_id), required("title", &R::title),
+                                              required<RawJson>("content", &R::content),
+                                              required("recovery_source", &R::recovery_source)};
+};
+
 }  // namespace api::json
 
 namespace api {
@@ -110,34 +181,13 @@ std::expected<std::vector<Page>, std::string> read_list(std::string_view text)
 
 json::Body creation_body(ProjectId const& project, std::optional<std::string_view> title)
 {
-    json::Writer writer;
-    writer.begin_object();
-    writer.key("project_id").string(project);
-    if (title) {
-        writer.key("title").string(*title);
-    }
-    writer.end_object();
-    return std::move(writer).finish();
+    return json::write_json(json::pages_wire::Creation{project, title ? std::optional<std::string>(*title) : std::nullopt});
 }
 
 json::Body save_body(ProjectId const& project, std::string_view content, Revision expected_revision,
                      std::optional<ProposalProof> const& proposal)
 {
-    json::Writer writer;
-    writer.begin_object();
-    writer.key("project_id").string(project);
-    writer.key("content").string(content);
-    writer.key("expected_revision").number(expected_revision);
-    if (proposal) {
-        writer.key("proposal").begin_object();
-        writer.key("proposal_id").string(proposal->proposal_id);
-        writer.key("payload_hash").string(proposal->payload_hash);
-        writer.key("base_revision").number(proposal->base_revision);
-        writer.key("idempotency_key").string(proposal->idempotency_key);
-        writer.end_object();
-    }
-    writer.end_object();
-    return std::move(writer).finish();
+    return json::write_json(json::pages_wire::Save{project, std::string(content), expected_revision, proposal});
 }
 
 json::Body recovery_body(ProjectId const& project, std::string_view title, document::Document const& content,
@@ -145,17 +195,8 @@ json::Body recovery_body(ProjectId const& project, std::string_view title, docum
 {
     document::json::Writer document_writer;
     document::json::write_node(document_writer, content.root());
-    json::Writer writer;
-    writer.begin_object();
-    writer.key("project_id").string(project);
-    writer.key("title").string(title);
-    writer.key("content").raw(document_writer.text());
-    writer.key("recovery_source").begin_object();
-    writer.key("page_id").string(source_page);
-    writer.key("revision").number(source_revision);
-    writer.end_object();
-    writer.end_object();
-    return std::move(writer).finish();
+    return json::write_json(json::pages_wire::Recovery{project, std::string(title), std::string(document_writer.text()),
+                                                       {source_page, source_revision}});
 }
 
 }  // namespace pages

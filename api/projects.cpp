@@ -87,6 +87,45 @@ struct Schema<projects::ProjectReply<P>> {
     static constexpr auto fields = std::tuple{required("project", &projects::ProjectReply<P>::project)};
 };
 
+// The bodies the client sends.
+namespace projects_wire {
+
+struct Creation {
+    std::string title;
+    std::string description;
+    std::string slug;
+};
+
+struct Rename {
+    std::string title;
+};
+
+struct LastPage {
+    projects::PageId page_id;
+};
+
+}  // namespace projects_wire
+
+template <>
+struct Schema<projects_wire::Creation> {
+    using R = projects_wire::Creation;
+    static constexpr std::string_view name = "Creation";
+    static constexpr auto fields =
+        std::tuple{required("title", &R::title), required("description", &R::description), required("slug", &R::slug)};
+};
+
+template <>
+struct Schema<projects_wire::Rename> {
+    static constexpr std::string_view name = "Rename";
+    static constexpr auto fields = std::tuple{required("title", &projects_wire::Rename::title)};
+};
+
+template <>
+struct Schema<projects_wire::LastPage> {
+    static constexpr std::string_view name = "LastPage";
+    static constexpr auto fields = std::tuple{required("page_id", &projects_wire::LastPage::page_id)};
+};
+
 template <>
 struct Schema<projects::PinToggle> {
     static constexpr std::string_view name = "PinToggle";
@@ -173,27 +212,17 @@ std::expected<std::vector<Project>, std::string> read_list(std::string_view text
 
 json::Body creation_body(std::string_view title, std::string_view description, std::string_view slug)
 {
-    json::Writer writer;
-    writer.begin_object();
-    writer.key("title").string(title);
-    writer.key("description").string(description);
-    writer.key("slug").string(slug);
-    writer.end_object();
-    return std::move(writer).finish();
+    return json::write_json(json::projects_wire::Creation{std::string(title), std::string(description), std::string(slug)});
 }
 
 json::Body rename_body(std::string_view title)
 {
-    json::Writer writer;
-    writer.begin_object().key("title").string(title).end_object();
-    return std::move(writer).finish();
+    return json::write_json(json::projects_wire::Rename{std::string(title)});
 }
 
 json::Body last_page_body(PageId const& page)
 {
-    json::Writer writer;
-    writer.begin_object().key("page_id").string(page).end_object();
-    return std::move(writer).finish();
+    return json::write_json(json::projects_wire::LastPage{page});
 }
 
 }  // namespace projects

@@ -42,6 +42,46 @@ struct Schema<scenes::UpdatedScenes> {
     static constexpr auto fields = std::tuple{required("updated", &scenes::UpdatedScenes::updated)};
 };
 
+// The bodies the client sends: a change only with what it sets, a new scene with every key.
+template <>
+struct Schema<scenes::SceneUpdate> {
+    using R = scenes::SceneUpdate;
+    static constexpr std::string_view name = "SceneUpdate";
+    static constexpr auto fields =
+        std::tuple{optional("title", &R::title), optional("summary", &R::summary), optional("sort_order", &R::sort_order)};
+};
+
+template <>
+struct Schema<scenes::NewScene> {
+    using R = scenes::NewScene;
+    static constexpr std::string_view name = "NewScene";
+    static constexpr auto fields =
+        std::tuple{required("project_id", &R::project_id), required("page_id", &R::page_id),
+                   required("page_number", &R::page_number), required("sort_order", &R::sort_order),
+                   required("title", &R::title), required("summary", &R::summary)};
+};
+
+template <>
+struct Schema<scenes::SceneChange> {
+    static constexpr std::string_view name = "SceneChange";
+    static constexpr auto fields =
+        std::tuple{required("id", &scenes::SceneChange::id), required("updates", &scenes::SceneChange::updates)};
+};
+
+namespace scenes_wire {
+
+struct Batch {
+    std::vector<scenes::SceneChange> items;
+};
+
+}  // namespace scenes_wire
+
+template <>
+struct Schema<scenes_wire::Batch> {
+    static constexpr std::string_view name = "Batch";
+    static constexpr auto fields = std::tuple{required("items", &scenes_wire::Batch::items)};
+};
+
 }  // namespace api::json
 
 namespace api {
@@ -52,46 +92,13 @@ template ApiResult<scenes::UpdatedScenes> decode<scenes::UpdatedScenes>(std::uin
 
 namespace scenes {
 
-void write(json::Writer& writer, SceneUpdate const& update)
-{
-    writer.begin_object();
-    if (update.title) {
-        writer.key("title").string(*update.title);
-    }
-    if (update.summary) {
-        writer.key("summary").string(*update.summary);
-    }
-    if (update.sort_order) {
-        writer.key("sort_order").number(*update.sort_order);
-    }
-    writer.end_object();
-}
+void write(json::Writer& writer, SceneUpdate const& update) { json::write_record(writer, update); }
 
-void write(json::Writer& writer, NewScene const& scene)
-{
-    writer.begin_object();
-    writer.key("project_id").string(scene.project_id);
-    writer.key("page_id").optional_string(scene.page_id);
-    writer.key("page_number").optional_number(scene.page_number);
-    writer.key("sort_order").number(scene.sort_order);
-    writer.key("title").optional_string(scene.title);
-    writer.key("summary").optional_string(scene.summary);
-    writer.end_object();
-}
+void write(json::Writer& writer, NewScene const& scene) { json::write_record(writer, scene); }
 
 json::Body batch_body(std::span<SceneChange const> changes)
 {
-    json::Writer writer;
-    writer.begin_object().key("items").begin_array();
-    for (auto const& change : changes) {
-        writer.begin_object();
-        writer.key("id").string(change.id);
-        writer.key("updates");
-        write(writer, change.updates);
-        writer.end_object();
-    }
-    writer.end_array().end_object();
-    return std::move(writer).finish();
+    return json::write_json(json::scenes_wire::Batch{{changes.begin(), changes.end()}});
 }
 
 }  // namespace scenes

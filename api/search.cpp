@@ -111,6 +111,23 @@ struct Codec<search::SearchHit> {
     }
 };
 
+namespace search_wire {
+
+// The body of a search: the query and, when the search stays in one project, that project.
+struct Query {
+    std::string q;
+    std::optional<projects::ProjectId> project_id;
+};
+
+}  // namespace search_wire
+
+template <>
+struct Schema<search_wire::Query> {
+    static constexpr std::string_view name = "Query";
+    static constexpr auto fields =
+        std::tuple{required("q", &search_wire::Query::q), optional("project_id", &search_wire::Query::project_id)};
+};
+
 template <>
 struct Schema<search::SearchResults> {
     using R = search::SearchResults;
@@ -127,14 +144,7 @@ template ApiResult<search::SearchResults> decode<search::SearchResults>(std::uin
 
 json::Body search::search_body(std::string_view query, std::optional<projects::ProjectId> const& project)
 {
-    json::Writer writer;
-    writer.begin_object();
-    writer.key("q").string(query);
-    if (project) {
-        writer.key("project_id").string(*project);
-    }
-    writer.end_object();
-    return std::move(writer).finish();
+    return json::write_json(json::search_wire::Query{std::string(query), project});
 }
 
 ApiCall<api::search::SearchResults> Client::search(std::string_view token, std::string_view query,

@@ -18,7 +18,6 @@ orlith_fuzz_objects(fuzz_realtime_readers
   ${CMAKE_SOURCE_DIR}/realtime/frame_reading.cpp
   ${CMAKE_SOURCE_DIR}/realtime/chat/event.cpp
   ${CMAKE_SOURCE_DIR}/realtime/text_generation/event.cpp
-  ${CMAKE_SOURCE_DIR}/realtime/checks/issue.cpp
   ${CMAKE_SOURCE_DIR}/realtime/checks/decode.cpp
   ${CMAKE_SOURCE_DIR}/realtime/prompt_suggestions/decode.cpp
   ${CMAKE_SOURCE_DIR}/realtime/tessaline/frame.cpp

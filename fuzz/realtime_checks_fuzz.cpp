@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
     if (event) {
         if (auto const* issue = std::get_if<realtime::checks::CheckIssue>(&*event)) {
             api::json::Writer writer;
-            realtime::checks::write(writer, *issue);
+            api::json::write_record(writer, *issue);
             (void)std::move(writer).finish();
         }
     }

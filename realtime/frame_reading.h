@@ -85,7 +85,11 @@ template <typename R>
 // A JSON object of any members, kept as its compact text with the members in the order received.
 struct Object {
     [[nodiscard]] static api::json::Got<api::json::JsonText> read(Node const& node, api::json::Source const& source);
-    static void write(api::json::Writer& writer, api::json::JsonText const& value) { writer.raw(value.text); }
+    // A record made without one holds an empty object.
+    static void write(api::json::Writer& writer, api::json::JsonText const& value)
+    {
+        writer.raw(value.text.empty() ? std::string_view("{}") : std::string_view(value.text));
+    }
 };
 
 }  // namespace realtime::frame_reading

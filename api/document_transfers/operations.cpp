@@ -112,6 +112,35 @@ template <>
 struct Codec<operations::TransferStatus> : Word<operations::TransferStatus> {};
 
 template <>
+struct Names<operations::TransferScope> {
+    static constexpr auto const& list = operations::scope_names;
+};
+
+namespace transfers_wire {
+
+// A format as its name, for the bodies the client sends.
+struct FormatName {
+    static void write(Writer& writer, document_transfers::TransferFormat format) { writer.string(name(format)); }
+};
+
+// The body of an export: it always names its pages, none for the whole project.
+struct Export {
+    document_transfers::TransferFormat format{};
+    operations::TransferScope scope{};
+    std::vector<pages::PageId> page_ids;
+};
+
+}  // namespace transfers_wire
+
+template <>
+struct Schema<transfers_wire::Export> {
+    using R = transfers_wire::Export;
+    static constexpr std::string_view name = "Export";
+    static constexpr auto fields = std::tuple{required<transfers_wire::FormatName>("format", &R::format),
+                                              required("scope", &R::scope), required("page_ids", &R::page_ids)};
+};
+
+template <>
 struct Schema<operations::ImportedPage> {
     using R = operations::ImportedPage;
     static constexpr std::string_view name = "ImportedPage";
@@ -248,17 +277,7 @@ std::string multipart_body(std::string_view boundary, std::string_view file_name
 
 json::Body export_body(TransferFormat format, TransferScope scope, std::span<pages::PageId const> page_ids)
 {
-    json::Writer writer;
-    writer.begin_object();
-    writer.key("format").string(name(format));
-    writer.key("scope").string(scope_names[static_cast<std::size_t>(scope)]);
-    writer.key("page_ids").begin_array();
-    for (auto const& id : page_ids) {
-        writer.string(id);
-    }
-    writer.end_array();
-    writer.end_object();
-    return std::move(writer).finish();
+    return json::write_json(json::transfers_wire::Export{format, scope, {page_ids.begin(), page_ids.end()}});
 }
 
 }  // namespace document_transfers::operations

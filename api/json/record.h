@@ -20,7 +20,11 @@
 // record's default. An array may end early only where every field after its end is defaulted.
 //
 // Writing: compact, keys in declaration order; required fields always, optional ones when they hold
-// a value, defaulted lists when not empty, other defaulted values always; nothing written as null.
+// a value, defaulted lists when not empty, other defaulted values always, sparse ones when they
+// differ from a fresh value; nothing written as null, unless the record is written whole (its
+// `Schema` says `whole = true`), where an optional field that holds none is written as null.
+// A table may also hold a constant (a key whose value is always the same text) and a flattened
+// record, whose fields are written in its place; a table that holds one is written, never read.
 
 #include <array>
 #include <concepts>
@@ -34,6 +38,7 @@
 #include <tuple>
 #include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "api/error.h"
@@ -188,6 +193,12 @@ struct Codec<std::string> {
     [[nodiscard]] static Got<std::string> read(Cursor& cursor, Source const& source);
     [[nodiscard]] static std::optional<Fault> read(Cursor& cursor, Source const& source, std::string& into);
     static void write(Writer& writer, std::string const& text) { writer.string(text); }
+};
+
+// A text written as it is, for records that only write one (a label from a table).
+template <>
+struct Codec<std::string_view> {
+    static void write(Writer& writer, std::string_view text) { writer.string(text); }
 };
 
 template <>
@@ -366,6 +377,12 @@ struct Codec<JsonText> {
     static void write(Writer& writer, JsonText const& value) { writer.raw(value.text); }
 };
 
+// A string member that holds JSON text already, written as that value (a caret analysis the
+// service reads back as it was made).
+struct RawJson {
+    static void write(Writer& writer, std::string const& json) { writer.raw(json); }
+};
+
 // Value lists: an enumeration E whose `Names<E>::list` holds its wire names in declaration order,
 // the enumerators numbered from 0 in the same order.
 template <typename E>
@@ -479,7 +496,11 @@ struct NameOrPlace {
 
 // The field table.
 
-enum class Presence : std::uint8_t { required, optional, defaulted };
+// `sparse` reads as `defaulted` does; it only differs in what is written.
+enum class Presence : std::uint8_t { required, optional, defaulted, sparse };
+
+// Whether a field may be absent and keep the record's default.
+constexpr bool keeps_default(Presence presence) { return presence == Presence::defaulted || presence == Presence::sparse; }
 
 template <typename R, typename M, typename C>
 struct Field {
@@ -515,6 +536,42 @@ constexpr Field<R, M, CodecOr<C, M>> defaulted(std::string_view name, M R::*memb
     return {name, member, Presence::defaulted};
 }
 
+// Read as `defaulted`; written only when it differs from a fresh value (a text not empty, a flag
+// set, a number not zero): the keys a service takes as absent when they are empty.
+template <typename C = void, typename R, typename M>
+constexpr Field<R, M, CodecOr<C, M>> sparse(std::string_view name, M R::*member)
+{
+    return {name, member, Presence::sparse};
+}
+
+// A key whose value is always `text` (the tag of a request's kind): written always, and on
+// reading its value is skipped.
+struct Constant {
+    std::string_view name;
+    std::string_view text;
+    Presence presence = Presence::defaulted;
+};
+
+constexpr Constant constant(std::string_view name, std::string_view text) { return {name, text}; }
+
+// A record (an optional one, or a variant of records) whose fields are written in the place of the
+// member, as if they were the outer record's own: keys a request sends together or not at all, or
+// an action told by the constant its record begins with.
+template <typename R, typename M>
+struct Flat {
+    using Record = R;
+    using Member = M;
+    std::string_view name;
+    M R::*member;
+    Presence presence;
+};
+
+template <typename R, typename M>
+constexpr Flat<R, M> flattened(M R::*member)
+{
+    return {"", member, Presence::defaulted};
+}
+
 // A record's table: `static constexpr std::string_view name` ("WriteText") and
 // `static constexpr auto fields = std::tuple{...}` in declaration order.
 template <typename R>
@@ -522,6 +579,10 @@ struct Schema;
 
 template <typename R>
 concept Described = requires { Schema<R>::fields; };
+
+// A record written whole: every key in order, an optional field that holds none as null.
+template <typename R>
+concept WrittenWhole = requires { requires Schema<R>::whole; };
 
 namespace detail {
 
@@ -533,6 +594,18 @@ template <typename T>
 struct is_vector : std::false_type {};
 template <typename T>
 struct is_vector<std::vector<T>> : std::true_type {};
+template <typename T>
+struct is_variant : std::false_type {};
+template <typename... T>
+struct is_variant<std::variant<T...>> : std::true_type {};
+template <typename F>
+inline constexpr bool is_constant = std::is_same_v<F, Constant>;
+template <typename F>
+struct is_flat : std::false_type {};
+template <typename R, typename M>
+struct is_flat<Flat<R, M>> : std::true_type {};
+template <typename F>
+inline constexpr bool is_written_only = is_flat<F>::value;
 
 template <typename R>
 constexpr std::size_t field_count = std::tuple_size_v<std::remove_cvref_t<decltype(Schema<R>::fields)>>;
@@ -563,11 +636,14 @@ std::optional<Fault> read_field(std::size_t index, R& record, Read const& read_b
     std::optional<Fault> fault;
     auto one = [&](auto const& field) {
         using F = std::remove_cvref_t<decltype(field)>;
-        auto read = read_by.template operator()<typename F::Reader>();
-        if (!read) {
-            fault = std::move(read.error());
-        } else {
-            record.*field.member = std::move(*read);
+        static_assert(!is_written_only<F>, "a record with a flattened field is only written");
+        if constexpr (!is_constant<F>) {
+            auto read = read_by.template operator()<typename F::Reader>();
+            if (!read) {
+                fault = std::move(read.error());
+            } else {
+                record.*field.member = std::move(*read);
+            }
         }
     };
     ((index == I ? (one(std::get<I>(Schema<R>::fields)), 0) : 0), ...);
@@ -584,12 +660,14 @@ std::optional<Fault> read_field_at(R& record, Cursor& cursor, Source const& sour
 {
     auto const& field = std::get<I>(Schema<R>::fields);
     using F = std::remove_cvref_t<decltype(field)>;
-    using M = typename F::Member;
-    if constexpr (!PullsInto<typename F::Reader, M> || overwrites<M>) {
+    static_assert(!is_written_only<F>, "a record with a flattened field is only written");
+    if constexpr (is_constant<F>) {
+        return cursor.skip() ? std::nullopt : std::optional<Fault>(unread());
+    } else if constexpr (!PullsInto<typename F::Reader, typename F::Member> || overwrites<typename F::Member>) {
         return pull_into<typename F::Reader>(cursor, source, record.*field.member);
     } else {
         // The record's default for the member may not be a fresh value.
-        M fresh{};
+        typename F::Member fresh{};
         auto fault = pull_into<typename F::Reader>(cursor, source, fresh);
         if (!fault) {
             record.*field.member = std::move(fresh);
@@ -686,7 +764,7 @@ template <Described R>
     if (node.type == Node::Type::Array) {
         for (std::size_t index = 0; index < count; ++index) {
             if (index >= node.items.size()) {
-                if (presences[index] == Presence::defaulted) {
+                if (keeps_default(presences[index])) {
                     continue;
                 }
                 return std::unexpected(detail::too_short(node, index, Schema<R>::name, count));
@@ -771,7 +849,7 @@ template <Described R>
             ended = true;
         }
         if (ended) {
-            if (presences[index] == Presence::defaulted) {
+            if (keeps_default(presences[index])) {
                 continue;
             }
             return detail::too_short(cursor.offset(), index, Schema<R>::name, count);
@@ -800,32 +878,72 @@ template <Described R>
 }
 
 template <Described R>
+void write_members(Writer& writer, R const& record);
+
+namespace detail {
+
+template <typename R, std::size_t I>
+void write_field(Writer& writer, R const& record)
+{
+    // The table is a constant, so what each field's presence asks is settled when compiling.
+    static constexpr auto const& field = std::get<I>(Schema<R>::fields);
+    using F = std::remove_cvref_t<decltype(field)>;
+    if constexpr (is_constant<F>) {
+        writer.key(field.name).string(field.text);
+    } else if constexpr (is_flat<F>::value) {
+        auto const& value = record.*field.member;
+        if constexpr (is_optional<typename F::Member>::value) {
+            if (value) {
+                write_members(writer, *value);
+            }
+        } else if constexpr (is_variant<typename F::Member>::value) {
+            std::visit([&](auto const& held) { write_members(writer, held); }, value);
+        } else {
+            write_members(writer, value);
+        }
+    } else {
+        using M = typename F::Member;
+        M const& value = record.*field.member;
+        if constexpr (field.presence == Presence::sparse) {
+            if (value == M{}) {
+                return;
+            }
+        } else if constexpr (field.presence != Presence::required) {
+            if constexpr (is_optional<M>::value) {
+                if (!value) {
+                    if constexpr (WrittenWhole<R>) {
+                        writer.key(field.name).null();
+                    }
+                    return;
+                }
+            } else if constexpr (is_vector<M>::value) {
+                if (value.empty()) {
+                    return;
+                }
+            }
+        }
+        writer.key(field.name);
+        F::Reader::write(writer, value);
+    }
+}
+
+}  // namespace detail
+
+// The record's keys and values without the braces around them: a request written flat into the
+// frame that carries it.
+template <Described R>
+void write_members(Writer& writer, R const& record)
+{
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (detail::write_field<R, I>(writer, record), ...);
+    }(std::make_index_sequence<detail::field_count<R>>{});
+}
+
+template <Described R>
 void write_record(Writer& writer, R const& record)
 {
     writer.begin_object();
-    std::apply(
-        [&](auto const&... field) {
-            auto one = [&](auto const& field) {
-                using F = std::remove_cvref_t<decltype(field)>;
-                using M = typename F::Member;
-                M const& value = record.*field.member;
-                if (field.presence != Presence::required) {
-                    if constexpr (detail::is_optional<M>::value) {
-                        if (!value) {
-                            return;
-                        }
-                    } else if constexpr (detail::is_vector<M>::value) {
-                        if (value.empty()) {
-                            return;
-                        }
-                    }
-                }
-                writer.key(field.name);
-                F::Reader::write(writer, value);
-            };
-            (one(field), ...);
-        },
-        Schema<R>::fields);
+    write_members(writer, record);
     writer.end_object();
 }
 
@@ -860,6 +978,16 @@ struct ObjectOnly {
         return read_record(cursor, source, into);
     }
     static void write(Writer& writer, R const& record) { write_record(writer, record); }
+};
+
+// One of several records, each told apart by what it writes (a constant its table begins with):
+// written only, as the record it holds.
+template <Described... R>
+struct Codec<std::variant<R...>> {
+    static void write(Writer& writer, std::variant<R...> const& value)
+    {
+        std::visit([&](auto const& held) { write_record(writer, held); }, value);
+    }
 };
 
 // A record without fields, such as an acknowledgement: any object (its members skipped) or an

@@ -37,6 +37,19 @@ struct Removed {
     bool operator==(Removed const&) const = default;
 };
 
+// The body of a correction: the new text, the revision it was made from and the project it holds in
+// (empty: every project).
+struct Correction {
+    std::string content;
+    std::uint64_t revision = 0;
+    std::string project_id;
+};
+
+// The body of forgetting a note: the revision it was forgotten at.
+struct Forgetting {
+    std::uint64_t revision = 0;
+};
+
 // The message of a correction whose reply is a note other than the one corrected.
 inline constexpr std::string_view another_note = "the saved note is another";
 
@@ -58,6 +71,19 @@ template <>
 struct Schema<vm::Memories> {
     static constexpr std::string_view name = "Memories";
     static constexpr auto fields = std::tuple{required("memories", &vm::Memories::memories)};
+};
+
+template <>
+struct Schema<vm::Correction> {
+    static constexpr std::string_view name = "Correction";
+    static constexpr auto fields = std::tuple{required("content", &vm::Correction::content),
+                                              required("revision", &vm::Correction::revision),
+                                              required("project_id", &vm::Correction::project_id)};
+};
+template <>
+struct Schema<vm::Forgetting> {
+    static constexpr std::string_view name = "Forgetting";
+    static constexpr auto fields = std::tuple{required("revision", &vm::Forgetting::revision)};
 };
 
 template <>

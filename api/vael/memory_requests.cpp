@@ -26,10 +26,7 @@ ApiCall<vael::memory::Memory> Client::correct_vael_memory(std::string_view token
                                                           std::string_view project_id) const
 {
     Request request = addressed(*this, Method::Put, {"vael", "memories", memory});
-    json::Writer writer;
-    writer.begin_object().key("content").string(content).key("revision").number(revision);
-    writer.key("project_id").string(project_id).end_object();
-    with_body(request, std::move(writer).finish());
+    with_body(request, json::write_json(vael::memory::Correction{std::string(content), revision, std::string(project_id)}));
     return send_record<vael::memory::Memory>(*this, std::move(request), token)
         .map([asked = std::string(memory)](ApiResult<vael::memory::Memory> saved) -> ApiResult<vael::memory::Memory> {
             ORLITH_TRY(saved);
@@ -44,9 +41,7 @@ ApiCall<vael::memory::Memory> Client::correct_vael_memory(std::string_view token
 ApiCall<void> Client::forget_vael_memory(std::string_view token, std::string_view memory, std::uint64_t revision) const
 {
     Request request = addressed(*this, Method::Delete, {"vael", "memories", memory});
-    json::Writer writer;
-    writer.begin_object().key("revision").number(revision).end_object();
-    with_body(request, std::move(writer).finish());
+    with_body(request, json::write_json(vael::memory::Forgetting{revision}));
     return send_unless_empty<vael::memory::Removed>(std::move(request), token)
         .map([](ApiResult<std::optional<vael::memory::Removed>> removed) -> ApiResult<void> {
             ORLITH_TRY(removed);

@@ -76,24 +76,6 @@ Got<vv::SavedReceipt> Codec<vv::SavedReceipt>::read(Node const& node, Source con
     return saved;
 }
 
-void Codec<vv::SavedReceipt>::write(Writer& writer, vv::SavedReceipt const& saved)
-{
-    writer.begin_object();
-    writer.key("action_id").string(saved.receipt.action_id.text);
-    writer.key("outcome").string(name_of(saved.receipt.outcome));
-    writer.key("result");
-    Codec<vr::ActionResult>::write(writer, saved.receipt.result);
-    if (saved.run) {
-        writer.key("run");
-        Codec<vr::Run>::write(writer, *saved.run);
-    }
-    if (!saved.events.empty()) {
-        writer.key("events");
-        Codec<std::vector<vr::Event>>::write(writer, saved.events);
-    }
-    writer.end_object();
-}
-
 Got<vv::Dismissed> Codec<vv::Dismissed>::read(Node const& node, Source const& source)
 {
     if (node.type == Node::Type::Object) {

@@ -74,6 +74,11 @@ struct NewConversation {
     std::string title;
 };
 
+// The body that continues a run's conversation in a chat of the project (empty: none).
+struct ChatContinuation {
+    projects::ProjectId project_id;
+};
+
 // The body with which the application posts the receipt of an action it carried out.
 struct ReceiptBody {
     std::string token;
@@ -140,18 +145,31 @@ struct Schema<vv::NewConversation> {
         std::tuple{required("id", &vv::NewConversation::id), required("title", &vv::NewConversation::title)};
 };
 template <>
+struct Schema<vv::ChatContinuation> {
+    static constexpr std::string_view name = "ChatContinuation";
+    static constexpr auto fields = std::tuple{required("project_id", &vv::ChatContinuation::project_id)};
+};
+template <>
 struct Schema<vv::ReceiptBody> {
     static constexpr std::string_view name = "ReceiptBody";
     static constexpr auto fields =
         std::tuple{required("token", &vv::ReceiptBody::token), required("receipt", &vv::ReceiptBody::receipt)};
 };
 
-// An object only: "run" and "events" read as they come, the receipt's three fields set aside and
-// read from the parsed value when the object has ended.
+// Written by its table: the receipt's three fields, then "run" and "events" when there are any.
+template <>
+struct Schema<vv::SavedReceipt> {
+    static constexpr std::string_view name = "SavedReceipt";
+    static constexpr auto fields = std::tuple{flattened(&vv::SavedReceipt::receipt), optional("run", &vv::SavedReceipt::run),
+                                              defaulted("events", &vv::SavedReceipt::events)};
+};
+
+// Read from an object only: "run" and "events" as they come, the receipt's three fields set aside
+// and read from the parsed value when the object has ended.
 template <>
 struct Codec<vv::SavedReceipt> {
     [[nodiscard]] static Got<vv::SavedReceipt> read(Node const& node, Source const& source);
-    static void write(Writer& writer, vv::SavedReceipt const& saved);
+    static void write(Writer& writer, vv::SavedReceipt const& saved) { write_record(writer, saved); }
 };
 
 // Any object (its members skipped) or an empty array.

@@ -1,23 +1,10 @@
 #include "api/addressed.h"
 #include "api/client.h"
+#include "api/decode_impl.h"
 #include "api/vael/replies.h"
 #include "api/record_send.h"
 
 namespace api {
-
-namespace {
-
-template <typename T>
-Request& with_record(Request& request, T const& record)
-{
-    auto body = json::write_json(record);
-    if (!body) {
-        return request.fail(fmt::format("the JSON body could not be written: {}", body.error()));
-    }
-    return request.json_body(std::move(*body));
-}
-
-}  // namespace
 
 ApiCall<vael::History> Client::vael_history(std::string_view token, vael::ConversationId const& conversation) const
 {
@@ -29,7 +16,7 @@ ApiCall<vael::run::Conversation> Client::create_vael_conversation(std::string_vi
                                                                   vael::NewConversation const& conversation) const
 {
     Request request = addressed(*this, Method::Post, {"vael", "conversations"});
-    with_record(request, conversation);
+    with_body(request, json::write_json(conversation));
     return send_record<vael::run::Conversation>(*this, std::move(request), token);
 }
 
@@ -37,14 +24,7 @@ ApiCall<vael::RunChat> Client::continue_vael_in_chat(std::string_view token, vae
                                                      std::string_view project_id) const
 {
     Request request = addressed(*this, Method::Post, {"vael", "runs", run.text, "chat"});
-    json::Writer writer;
-    writer.begin_object().key("project_id").string(project_id).end_object();
-    auto body = std::move(writer).finish();
-    if (!body) {
-        request.fail(fmt::format("the JSON body could not be written: {}", body.error()));
-    } else {
-        request.json_body(std::move(*body));
-    }
+    with_body(request, json::write_json(vael::ChatContinuation{std::string(project_id)}));
     return send_record<vael::RunChat>(*this, std::move(request), token);
 }
 
@@ -84,7 +64,7 @@ ApiCall<vael::SavedReceipt> Client::post_vael_receipt(std::string_view token, va
                                                       vael::ReceiptBody const& body) const
 {
     Request request = addressed(*this, Method::Post, {"vael", "actions", action.text, "receipt"});
-    with_record(request, body);
+    with_body(request, json::write_json(body));
     return send_record<vael::SavedReceipt>(*this, std::move(request), token);
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
-#include "api/json/writer.h"
+#include "api/json/record.h"
 #include "api/vael/context.h"
 
 // What starts one attempt of a companion turn: the writer's words, where the writer is in the
@@ -41,7 +44,52 @@ struct Submission {
     std::vector<OpenApp> computer;  // left out when empty
 };
 
-// The submission object of a start frame.
-void write(json::Writer& writer, Submission const& submission);
-
 }  // namespace api::vael
+
+// The submission object of a start frame, and the open applications in it: what a window or an
+// application does not have is left out.
+namespace api::json {
+
+template <>
+struct Names<vael::SubmissionMode> {
+    static constexpr std::array<std::string_view, 3> list{"guide", "demonstrate", "act"};
+};
+template <>
+struct Names<vael::SubmissionChannel> {
+    static constexpr std::array<std::string_view, 2> list{"text", "voice"};
+};
+
+template <>
+struct Schema<vael::OpenWindow> {
+    using R = vael::OpenWindow;
+    static constexpr std::string_view name = "OpenWindow";
+    static constexpr auto fields = std::tuple{optional("window_id", &R::window_id), sparse("title", &R::title),
+                                              optional("file", &R::file), optional("url", &R::url)};
+};
+
+template <>
+struct Schema<vael::OpenApp> {
+    using R = vael::OpenApp;
+    static constexpr std::string_view name = "OpenApp";
+    static constexpr auto fields = std::tuple{required("name", &R::name), required("bundle_id", &R::bundle_id),
+                                              required("pid", &R::pid), sparse("frontmost", &R::frontmost),
+                                              defaulted("windows", &R::windows)};
+};
+
+template <>
+struct Schema<vael::Submission> {
+    using R = vael::Submission;
+    static constexpr std::string_view name = "Submission";
+    static constexpr auto fields = std::tuple{
+        required("id", &R::id),
+        required("conversation_id", &R::conversation_id),
+        required("text", &R::text),
+        required("mode", &R::mode),
+        required("channel", &R::channel),
+        required("context", &R::context),
+        required("client_protocol", &R::client_protocol),
+        defaulted("computer", &R::computer),
+    };
+};
+
+}  // namespace api::json

@@ -113,6 +113,12 @@ private:
 // The caret's place; none when the position does not resolve.
 std::optional<Place> place(Reader const& reader, document::Position position);
 
+// Where the caret stands in the page as a whole.
+struct PositionMetadata {
+    bool is_near_page_end = false;
+    bool is_near_scene_break = false;
+};
+
 // Everything the service is told of one caret, named by the keys it is sent under.
 struct CursorAnalysis {
     Place place;
@@ -126,8 +132,7 @@ struct CursorAnalysis {
     // The previous context's words and the caret's paragraph's: that paragraph is counted twice,
     // as the service reads this figure.
     std::size_t context_word_count = 0;
-    bool is_near_page_end = false;
-    bool is_near_scene_break = false;
+    PositionMetadata position_metadata;
     bool is_empty_document = false;
 };
 

@@ -1,90 +1,117 @@
 #include "assist/caret/generation.h"
 
-#include "api/json/writer.h"
+#include <tuple>
+
+#include "api/json/record.h"
 #include "assist/caret/analysis/units.h"
 #include "editor/editor.h"
 #include "util/fatal.h"
 #include "vorn/app/context.h"
 #include "vorn/window/window.h"
 
+// The context's tables, in the order the service reads the keys.
+namespace api::json {
+
+namespace caret_analysis = assist::caret::analysis;
+
+// A value list named by the analysis's own wire names.
+struct WireName {
+    template <typename E>
+    static void write(Writer& writer, E value)
+    {
+        writer.string(caret_analysis::wire_name(value));
+    }
+};
+
+template <>
+struct Schema<caret_analysis::BoundaryContext> {
+    using R = caret_analysis::BoundaryContext;
+    static constexpr std::string_view name = "BoundaryContext";
+    static constexpr auto fields = std::tuple{
+        required("charBefore", &R::char_before),
+        required("charAfter", &R::char_after),
+        required<WireName>("leftClass", &R::left_class),
+        required<WireName>("rightClass", &R::right_class),
+        required("insideWord", &R::inside_word),
+        required("betweenWords", &R::between_words),
+        required("sentenceBoundary", &R::sentence_boundary),
+        required("paragraphBoundary", &R::paragraph_boundary),
+        required("afterSentencePunctuation", &R::after_sentence_punctuation),
+        required("beforeSentenceStart", &R::before_sentence_start),
+    };
+};
+
+template <>
+struct Schema<caret_analysis::Place> {
+    using R = caret_analysis::Place;
+    static constexpr std::string_view name = "Place";
+    static constexpr auto fields = std::tuple{
+        required<WireName>("positionType", &R::position_type),
+        required("currentParagraph", &R::current_paragraph),
+        required("cursorOffsetInParagraph", &R::cursor_offset_in_paragraph),
+        required("boundaryContext", &R::boundary_context),
+    };
+};
+
+template <>
+struct Schema<caret_analysis::PositionMetadata> {
+    using R = caret_analysis::PositionMetadata;
+    static constexpr std::string_view name = "PositionMetadata";
+    static constexpr auto fields =
+        std::tuple{required("isNearPageEnd", &R::is_near_page_end), required("isNearSceneBreak", &R::is_near_scene_break)};
+};
+
+template <>
+struct Schema<caret_analysis::PreviousContext> {
+    using R = caret_analysis::PreviousContext;
+    static constexpr std::string_view name = "PreviousContext";
+    static constexpr auto fields = std::tuple{required("paragraphs", &R::paragraphs), required("paragraphCount", &R::paragraph_count),
+                                              required("wordCount", &R::word_count), required("contextText", &R::context_text)};
+};
+
+template <>
+struct Schema<caret_analysis::CursorAnalysis> {
+    using R = caret_analysis::CursorAnalysis;
+    static constexpr std::string_view name = "CursorAnalysis";
+    static constexpr auto fields = std::tuple{
+        flattened(&R::place),
+        required("cursorPosition", &R::cursor_position),
+        required("positionMetadata", &R::position_metadata),
+        required("currentSentence", &R::current_sentence),
+        required("previousContext", &R::previous_context),
+        required("precedingText", &R::preceding_text),
+        required("followingSnippet", &R::following_snippet),
+        required("cursorOffsetInSentence", &R::cursor_offset_in_sentence),
+        required("totalDocumentLength", &R::total_document_length),
+        required("isEmptyDocument", &R::is_empty_document),
+        required("contextWordCount", &R::context_word_count),
+    };
+};
+
+template <>
+struct Schema<assist::caret::scene_context::SceneContext> {
+    using R = assist::caret::scene_context::SceneContext;
+    static constexpr std::string_view name = "SceneContext";
+    static constexpr auto fields =
+        std::tuple{required("page_summary", &R::page_summary), optional("active_scene_title", &R::active_scene_title),
+                   optional("active_scene_summary", &R::active_scene_summary),
+                   defaulted("active_scene_characters", &R::active_scene_characters)};
+};
+
+}  // namespace api::json
+
 namespace assist::caret::generation {
-
-namespace {
-
-void write_boundary(api::json::Writer& writer, analysis::BoundaryContext const& context)
-{
-    writer.begin_object();
-    writer.key("charBefore").string(context.char_before);
-    writer.key("charAfter").string(context.char_after);
-    writer.key("leftClass").string(analysis::wire_name(context.left_class));
-    writer.key("rightClass").string(analysis::wire_name(context.right_class));
-    writer.key("insideWord").boolean(context.inside_word);
-    writer.key("betweenWords").boolean(context.between_words);
-    writer.key("sentenceBoundary").boolean(context.sentence_boundary);
-    writer.key("paragraphBoundary").boolean(context.paragraph_boundary);
-    writer.key("afterSentencePunctuation").boolean(context.after_sentence_punctuation);
-    writer.key("beforeSentenceStart").boolean(context.before_sentence_start);
-    writer.end_object();
-}
-
-void write_scenes(api::json::Writer& writer, scene_context::SceneContext const& scenes)
-{
-    writer.begin_object();
-    writer.key("page_summary").string(scenes.page_summary);
-    if (scenes.active_scene_title) {
-        writer.key("active_scene_title").string(*scenes.active_scene_title);
-    }
-    if (scenes.active_scene_summary) {
-        writer.key("active_scene_summary").string(*scenes.active_scene_summary);
-    }
-    if (!scenes.active_scene_characters.empty()) {
-        writer.key("active_scene_characters").begin_array();
-        for (auto const& name : scenes.active_scene_characters) {
-            writer.string(name);
-        }
-        writer.end_array();
-    }
-    writer.end_object();
-}
-
-}  // namespace
 
 std::string cursor_context(CursorContext const& context)
 {
-    auto const& a = context.analysis;
     // Text from the page may hold what is not UTF-8; the context must go out all the same.
     api::json::Writer writer(api::json::Writer::BadText::replace);
     writer.begin_object();
-    writer.key("positionType").string(analysis::wire_name(a.place.position_type));
-    writer.key("currentParagraph").string(a.place.current_paragraph);
-    writer.key("cursorOffsetInParagraph").number(a.place.cursor_offset_in_paragraph);
-    writer.key("boundaryContext");
-    write_boundary(writer, a.place.boundary_context);
-    writer.key("cursorPosition").number(a.cursor_position);
-    writer.key("positionMetadata").begin_object();
-    writer.key("isNearPageEnd").boolean(a.is_near_page_end);
-    writer.key("isNearSceneBreak").boolean(a.is_near_scene_break);
-    writer.end_object();
-    writer.key("currentSentence").string(a.current_sentence);
-    writer.key("previousContext").begin_object();
-    writer.key("paragraphs").begin_array();
-    for (auto const& paragraph : a.previous_context.paragraphs) {
-        writer.string(paragraph);
-    }
-    writer.end_array();
-    writer.key("paragraphCount").number(a.previous_context.paragraph_count);
-    writer.key("wordCount").number(a.previous_context.word_count);
-    writer.key("contextText").string(a.previous_context.context_text);
-    writer.end_object();
-    writer.key("precedingText").string(a.preceding_text);
-    writer.key("followingSnippet").string(a.following_snippet);
-    writer.key("cursorOffsetInSentence").number(a.cursor_offset_in_sentence);
-    writer.key("totalDocumentLength").number(a.total_document_length);
-    writer.key("isEmptyDocument").boolean(a.is_empty_document);
-    writer.key("contextWordCount").number(a.context_word_count);
+    api::json::write_members(writer, context.analysis);
+    // The analysis is held by reference, so the scenes beside it are written here.
     if (context.scenes) {
         writer.key("sceneContext");
-        write_scenes(writer, *context.scenes);
+        api::json::write_record(writer, *context.scenes);
     }
     writer.end_object();
     auto body = std::move(writer).finish();

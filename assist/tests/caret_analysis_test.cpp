@@ -236,16 +236,33 @@ TEST(CaretContext, TheCursorContextIsWrittenKeyByKey)
     auto const page = editor::notation::parse("<p>It rained.|</p>");
     Reader const reader(page.doc.root());
     auto analysis = analyze(reader, *place(reader, page.head), page.head);
-    scene_context::SceneContext scenes{"Harbour. Mara waits.", "Harbour", std::nullopt, {"Mara"}};
-    EXPECT_EQ(generation::cursor_context({analysis, scenes}),
-              R"({"positionType":"paragraph-end","currentParagraph":"It rained.","cursorOffsetInParagraph":10,)"
-              R"("boundaryContext":{"charBefore":".","charAfter":"","leftClass":"punct","rightClass":"end","insideWord":false,)"
-              R"("betweenWords":false,"sentenceBoundary":true,"paragraphBoundary":true,"afterSentencePunctuation":true,)"
-              R"("beforeSentenceStart":false},"cursorPosition":11,"positionMetadata":{"isNearPageEnd":true,"isNearSceneBreak":false},)"
-              R"("currentSentence":"It rained.","previousContext":{"paragraphs":["It rained."],"paragraphCount":1,"wordCount":2,)"
-              R"("contextText":"It rained."},"precedingText":"It rained.","followingSnippet":"","cursorOffsetInSentence":0,)"
-              R"("totalDocumentLength":12,"isEmptyDocument":false,"contextWordCount":4,)"
-              R"("sceneContext":{"page_summary":"Harbour. Mara waits.","active_scene_title":"Harbour","active_scene_characters":["Mara"]}})");
+    std::string const analysed =
+        R"({"positionType":"paragraph-end","currentParagraph":"It rained.","cursorOffsetInParagraph":10,)"
+        R"("boundaryContext":{"charBefore":".","charAfter":"","leftClass":"punct","rightClass":"end","insideWord":false,)"
+        R"("betweenWords":false,"sentenceBoundary":true,"paragraphBoundary":true,"afterSentencePunctuation":true,)"
+        R"("beforeSentenceStart":false},"cursorPosition":11,"positionMetadata":{"isNearPageEnd":true,"isNearSceneBreak":false},)"
+        R"("currentSentence":"It rained.","previousContext":{"paragraphs":["It rained."],"paragraphCount":1,"wordCount":2,)"
+        R"("contextText":"It rained."},"precedingText":"It rained.","followingSnippet":"","cursorOffsetInSentence":0,)"
+        R"("totalDocumentLength":12,"isEmptyDocument":false,"contextWordCount":4)";
+    struct Case {
+        char const* name;
+        std::optional<scene_context::SceneContext> scenes;
+        std::string expected;
+    };
+    Case const cases[] = {
+        {"a scene without a summary", scene_context::SceneContext{"Harbour. Mara waits.", "Harbour", std::nullopt, {"Mara"}},
+         analysed +
+             R"(,"sceneContext":{"page_summary":"Harbour. Mara waits.","active_scene_title":"Harbour","active_scene_characters":["Mara"]}})"},
+        {"no scenes", std::nullopt, analysed + "}"},
+        {"only the page's summary", scene_context::SceneContext{"Harbour.", std::nullopt, std::nullopt, {}},
+         analysed + R"(,"sceneContext":{"page_summary":"Harbour."}})"},
+        {"every key of the scene", scene_context::SceneContext{"Harbour.", "Wall", "Mara climbs.", {"Mara", "Ada"}},
+         analysed +
+             R"(,"sceneContext":{"page_summary":"Harbour.","active_scene_title":"Wall","active_scene_summary":"Mara climbs.","active_scene_characters":["Mara","Ada"]}})"},
+    };
+    for (auto const& c : cases) {
+        EXPECT_EQ(generation::cursor_context({analysis, c.scenes}), c.expected) << c.name;
+    }
 }
 
 TEST(CaretContext, TheRequestTakesTheSettingsAndLeavesOutWhatIsEmpty)

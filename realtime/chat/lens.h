@@ -1,12 +1,15 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "api/ids.h"
-#include "api/json/writer.h"
+#include "api/json/record.h"
 #include "api/lens.h"
 
 // The reader-lens mode of a chat turn: personas read the page (or what the writer chose) and answer
@@ -71,6 +74,85 @@ struct TurnMode {
     TurnMode clone() const { return *this; }
 };
 
-void write(api::json::Writer& writer, TurnMode const& mode);
-
 }  // namespace realtime::chat::lens
+
+namespace api::json {
+
+namespace chat_lens = realtime::chat::lens;
+
+template <>
+struct Names<chat_lens::RoundPolicy> {
+    static constexpr std::array<std::string_view, 5> list{"panel", "debate", "synthesis", "debate_then_synthesis",
+                                                          "reader_reactions"};
+};
+
+// A preset audience goes out as the whole audience it names.
+template <>
+struct Codec<chat_lens::AudiencePreset> {
+    static void write(Writer& writer, chat_lens::AudiencePreset preset);
+};
+
+template <>
+struct Schema<chat_lens::Selection> {
+    using R = chat_lens::Selection;
+    static constexpr std::string_view name = "Selection";
+    static constexpr auto fields = std::tuple{required("from_position", &R::from_position), required("to_position", &R::to_position),
+                                              required("text", &R::text), required("is_collapsed", &R::is_collapsed)};
+};
+
+template <>
+struct Schema<chat_lens::BlockSnapshot> {
+    using R = chat_lens::BlockSnapshot;
+    static constexpr std::string_view name = "BlockSnapshot";
+    static constexpr auto fields = std::tuple{required("id", &R::id), required("kind", &R::kind),
+                                              required("from_position", &R::from_position), required("to_position", &R::to_position),
+                                              required("text", &R::text), required("label", &R::label)};
+};
+
+template <>
+struct Schema<chat_lens::CurrentDocument> {
+    using R = chat_lens::CurrentDocument;
+    static constexpr std::string_view name = "CurrentDocument";
+    static constexpr auto fields = std::tuple{
+        required("from_position", &R::from_position),
+        required("to_position", &R::to_position),
+        required("text", &R::text),
+        required("text_is_truncated", &R::text_is_truncated),
+        required("total_chars", &R::total_chars),
+        required("label", &R::label),
+        required("blocks", &R::blocks),
+        required("omitted_blocks_count", &R::omitted_blocks_count),
+    };
+};
+
+template <>
+struct Schema<chat_lens::EditorSnapshot> {
+    using R = chat_lens::EditorSnapshot;
+    static constexpr std::string_view name = "EditorSnapshot";
+    static constexpr auto fields = std::tuple{
+        constant("surface_kind", "editor"),
+        required("project_id", &R::project_id),
+        required("page_id", &R::page_id),
+        required("page_number", &R::page_number),
+        required("selection", &R::selection),
+        required("current_document", &R::current_document),
+    };
+};
+
+template <>
+struct Schema<chat_lens::TurnMode> {
+    using R = chat_lens::TurnMode;
+    static constexpr std::string_view name = "TurnMode";
+    static constexpr auto fields = std::tuple{
+        constant("kind", "lens"),
+        required("personas", &R::personas),
+        constant("context_intent", "everything"),
+        required("context_label", &R::context_label),
+        required("round_policy", &R::round_policy),
+        optional("audience", &R::audience),
+        optional("editor_snapshot", &R::editor_snapshot),
+        optional("previous_target", &R::previous_target),
+    };
+};
+
+}  // namespace api::json

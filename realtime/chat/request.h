@@ -1,13 +1,16 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "api/canvas.h"
 #include "api/ids.h"
-#include "api/json/writer.h"
+#include "api/json/record.h"
 #include "api/model_catalog.h"
 #include "realtime/chat/lens.h"
 
@@ -69,7 +72,87 @@ struct ChatRequest {
     std::optional<lens::TurnMode> turn_mode;
 };
 
-// The request's fields, each absent one or empty list left out.
-void write_fields(api::json::Writer& writer, ChatRequest const& request);
-
 }  // namespace realtime::chat
+
+// The request's fields, each absent one or empty list left out.
+namespace api::json {
+
+namespace chat_request = realtime::chat;
+
+template <>
+struct Names<chat_request::Role> {
+    static constexpr std::array<std::string_view, 3> list{"user", "assistant", "event"};
+};
+
+template <>
+struct Names<chat_request::ChatIntent> {
+    static constexpr std::array<std::string_view, 2> list{"canvas_execute", "ask"};
+};
+
+template <>
+struct Schema<chat_request::ChatTurn> {
+    static constexpr std::string_view name = "ChatTurn";
+    static constexpr auto fields =
+        std::tuple{required("role", &chat_request::ChatTurn::role), required("content", &chat_request::ChatTurn::content)};
+};
+
+template <>
+struct Schema<chat_request::ContextItem> {
+    using R = chat_request::ContextItem;
+    static constexpr std::string_view name = "ContextItem";
+    static constexpr auto fields =
+        std::tuple{constant("kind", "text_quote"), required("text", &R::text), required("source_page", &R::source_page)};
+};
+
+// The one key of the request in camel case, as the service names it.
+template <>
+struct Schema<chat_request::ChatSettings> {
+    static constexpr std::string_view name = "ChatSettings";
+    static constexpr auto fields = std::tuple{required("reasoningEffort", &chat_request::ChatSettings::reasoning_effort)};
+};
+
+template <>
+struct Schema<chat_request::ChatFile> {
+    using R = chat_request::ChatFile;
+    static constexpr std::string_view name = "ChatFile";
+    static constexpr auto fields = std::tuple{required("name", &R::name), required("mime_type", &R::mime_type),
+                                              required("content_base64", &R::content_base64)};
+};
+
+template <>
+struct Schema<chat_request::CanvasCardContext> {
+    using R = chat_request::CanvasCardContext;
+    static constexpr std::string_view name = "CanvasCardContext";
+    static constexpr auto fields = std::tuple{required("card_id", &R::card_id), required("card_kind", &R::card_kind),
+                                              required("title", &R::title), required("body", &R::body)};
+};
+
+template <>
+struct Schema<chat_request::CanvasContext> {
+    using R = chat_request::CanvasContext;
+    static constexpr std::string_view name = "CanvasContext";
+    static constexpr auto fields = std::tuple{optional("target", &R::target), required("references", &R::references)};
+};
+
+template <>
+struct Schema<chat_request::ChatRequest> {
+    using R = chat_request::ChatRequest;
+    static constexpr std::string_view name = "ChatRequest";
+    static constexpr auto fields = std::tuple{
+        required("message", &R::message),
+        required("project_id", &R::project_id),
+        required("page_number", &R::page_number),
+        optional("chat_session_id", &R::chat_session_id),
+        defaulted("history", &R::history),
+        defaulted("context_items", &R::context_items),
+        optional("context", &R::context),
+        optional("model", &R::model),
+        optional("chat_settings", &R::chat_settings),
+        defaulted("files", &R::files),
+        optional("intent", &R::intent),
+        optional("canvas_context", &R::canvas_context),
+        optional("turn_mode", &R::turn_mode),
+    };
+};
+
+}  // namespace api::json

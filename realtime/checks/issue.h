@@ -39,9 +39,6 @@ struct CheckIssue {
     bool operator==(CheckIssue const&) const = default;
 };
 
-// The issue as the fix request sends it back: every key in order, an absent one as null.
-void write(api::json::Writer& writer, CheckIssue const& issue);
-
 }  // namespace realtime::checks
 
 namespace api::json {
@@ -61,6 +58,8 @@ struct Schema<realtime::checks::CheckIssue> {
     using Severity = Word<realtime::checks::Severity>;
     using Action = Word<realtime::checks::IssueAction>;
     static constexpr std::string_view name = "CheckIssue";
+    // The fix request sends the issue back with every key in order, an absent one as null.
+    static constexpr bool whole = true;
     static constexpr auto fields = std::tuple{
         required("id", &I::id),
         required("check_type", &I::check_type),

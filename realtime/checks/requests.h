@@ -2,10 +2,11 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "api/ids.h"
-#include "api/json/writer.h"
 #include "realtime/checks/issue.h"
 
 // The requests of the writing checks: an analysis of the page, and the fix of one issue found.
@@ -27,7 +28,31 @@ struct FixRequest {
     std::uint64_t current_rewrite_end_offset = 0;
 };
 
-void write_fields(api::json::Writer& writer, ChecksRequest const& request);
-void write_fields(api::json::Writer& writer, FixRequest const& request);
-
 }  // namespace realtime::checks
+
+namespace api::json {
+
+template <>
+struct Schema<realtime::checks::ChecksRequest> {
+    using R = realtime::checks::ChecksRequest;
+    static constexpr std::string_view name = "ChecksRequest";
+    static constexpr auto fields =
+        std::tuple{required("content", &R::content), required("checks", &R::checks), required("project_id", &R::project_id)};
+};
+
+template <>
+struct Schema<realtime::checks::FixRequest> {
+    using R = realtime::checks::FixRequest;
+    static constexpr std::string_view name = "FixRequest";
+    static constexpr auto fields = std::tuple{
+        required("issue_id", &R::issue_id),
+        required("issue", &R::issue),
+        required("full_content", &R::full_content),
+        required("project_id", &R::project_id),
+        required("current_rewrite_target", &R::current_rewrite_target),
+        required("current_rewrite_start_offset", &R::current_rewrite_start_offset),
+        required("current_rewrite_end_offset", &R::current_rewrite_end_offset),
+    };
+};
+
+}  // namespace api::json

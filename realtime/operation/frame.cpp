@@ -29,13 +29,4 @@ std::string close_frame(Writer writer)
     return std::move(*text);
 }
 
-void write_strings(Writer& writer, std::vector<std::string> const& texts)
-{
-    writer.begin_array();
-    for (auto const& text : texts) {
-        writer.string(text);
-    }
-    writer.end_array();
-}
-
 }  // namespace realtime::operation

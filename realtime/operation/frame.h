@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "api/json/record.h"
 #include "api/json/writer.h"
 #include "realtime/operation/kind.h"
 
@@ -21,13 +22,17 @@ Writer open_frame(Kind kind, OperationId const& id, bool recovery);
 // Closes the object and gives the text.
 std::string close_frame(Writer writer);
 
-// A frame for `request`, whose fields `write_fields(Writer&, R const&)` (found beside R) writes at
-// the top level after the head.
+// A frame for `request`, whose fields go at the top level after the head: by its field table, or
+// by the `write_fields(Writer&, R const&)` found beside a request that has none.
 template <typename R>
 std::string frame(Kind kind, OperationId const& id, bool recovery, R const& request)
 {
     auto writer = open_frame(kind, id, recovery);
-    write_fields(writer, request);
+    if constexpr (api::json::Described<R>) {
+        api::json::write_members(writer, request);
+    } else {
+        write_fields(writer, request);
+    }
     return close_frame(std::move(writer));
 }
 
@@ -41,8 +46,5 @@ Frames frames(Kind kind, OperationId const& id, R const& request)
     }
     return written;
 }
-
-// A list of texts, written even when empty.
-void write_strings(Writer& writer, std::vector<std::string> const& texts);
 
 }  // namespace realtime::operation

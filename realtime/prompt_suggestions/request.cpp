@@ -18,14 +18,4 @@ std::size_t RequestHash::operator()(PromptSuggestionsRequest const& request) con
     return seed;
 }
 
-void write_fields(api::json::Writer& writer, PromptSuggestionsRequest const& request)
-{
-    writer.key("project_id").string(request.project_id);
-    writer.key("page_id").string(request.page_id);
-    writer.key("text").string(request.text);
-    if (request.context) {
-        writer.key("context").string(*request.context);
-    }
-}
-
 }  // namespace realtime::prompt_suggestions

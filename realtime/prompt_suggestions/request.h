@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <tuple>
 
-#include "api/json/writer.h"
+#include "api/json/record.h"
 
 namespace realtime::prompt_suggestions {
 
@@ -24,7 +26,13 @@ struct RequestHash {
     std::size_t operator()(PromptSuggestionsRequest const& request) const;
 };
 
-// "context" is written only when there is one: an absent context is not an empty one.
-void write_fields(api::json::Writer& writer, PromptSuggestionsRequest const& request);
-
 }  // namespace realtime::prompt_suggestions
+
+// "context" is written only when there is one: an absent context is not an empty one.
+template <>
+struct api::json::Schema<realtime::prompt_suggestions::PromptSuggestionsRequest> {
+    using R = realtime::prompt_suggestions::PromptSuggestionsRequest;
+    static constexpr std::string_view name = "PromptSuggestionsRequest";
+    static constexpr auto fields = std::tuple{required("project_id", &R::project_id), required("page_id", &R::page_id),
+                                              required("text", &R::text), optional("context", &R::context)};
+};

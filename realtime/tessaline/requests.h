@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <variant>
 #include <vector>
 
 #include "api/ids.h"
-#include "api/json/writer.h"
+#include "api/json/record.h"
 
 // The requests of scene planning and drafting ("dari vuzaring"), sent with the story world's data.
 namespace realtime::tessaline {
@@ -81,14 +83,95 @@ struct WithWorld {
     R request;
 };
 
-void write_fields(api::json::Writer& writer, SceneRequest const& request);
-void write_fields(api::json::Writer& writer, DraftRequest const& request);
-
+// A request with the story world's data, then the request's own fields.
 template <typename R>
 void write_fields(api::json::Writer& writer, WithWorld<R> const& with_world)
 {
     writer.key("world_data").raw(with_world.world_data);
-    write_fields(writer, with_world.request);
+    api::json::write_members(writer, with_world.request);
 }
 
 }  // namespace realtime::tessaline
+
+namespace api::json {
+
+namespace tessaline_requests = realtime::tessaline;
+
+template <>
+struct Schema<tessaline_requests::SceneBrief> {
+    using R = tessaline_requests::SceneBrief;
+    static constexpr std::string_view name = "SceneBrief";
+    static constexpr auto fields = std::tuple{required("id", &R::id), required("scene_number", &R::scene_number),
+                                              required("title", &R::title), required("description", &R::description)};
+};
+
+// The page context's two forms, told apart by "generation_mode".
+template <>
+struct Schema<tessaline_requests::ContinueFromHere> {
+    using R = tessaline_requests::ContinueFromHere;
+    static constexpr std::string_view name = "ContinueFromHere";
+    static constexpr auto fields =
+        std::tuple{constant("generation_mode", "continue_from_here"), required("page_number", &R::page_number),
+                   required("after_scene", &R::after_scene), required("next_scene", &R::next_scene)};
+};
+
+template <>
+struct Schema<tessaline_requests::RewriteScene> {
+    using R = tessaline_requests::RewriteScene;
+    static constexpr std::string_view name = "RewriteScene";
+    static constexpr auto fields = std::tuple{constant("generation_mode", "rewrite_scene"),
+                                              required("page_number", &R::page_number),
+                                              optional("scene_index", &R::scene_index),
+                                              required("target_scene", &R::target_scene),
+                                              required("page_scenes", &R::page_scenes)};
+};
+
+template <>
+struct Schema<tessaline_requests::SceneRequest> {
+    using R = tessaline_requests::SceneRequest;
+    static constexpr std::string_view name = "SceneRequest";
+    static constexpr auto fields = std::tuple{
+        required("project_id", &R::project_id),
+        optional("page_context", &R::page_context),
+        optional("scenes_per_page", &R::scenes_per_page),
+        optional("custom_instructions", &R::custom_instructions),
+        required("enable_interactive", &R::enable_interactive),
+        required("enable_scene_editing", &R::enable_scene_editing),
+        required("force_regenerate", &R::force_regenerate),
+    };
+};
+
+template <>
+struct Schema<tessaline_requests::WordCount> {
+    using R = tessaline_requests::WordCount;
+    static constexpr std::string_view name = "WordCount";
+    static constexpr auto fields = std::tuple{required("target", &R::target), required("min_words", &R::min_words),
+                                              required("max_words", &R::max_words), required("use_dynamic", &R::use_dynamic)};
+};
+
+template <>
+struct Schema<tessaline_requests::Characteristics> {
+    using R = tessaline_requests::Characteristics;
+    static constexpr std::string_view name = "Characteristics";
+    static constexpr auto fields = std::tuple{required("description", &R::description), required("dialogue", &R::dialogue),
+                                              required("interiority", &R::interiority), required("pacing", &R::pacing),
+                                              required("show_vs_tell", &R::show_vs_tell)};
+};
+
+template <>
+struct Schema<tessaline_requests::DraftRequest> {
+    using R = tessaline_requests::DraftRequest;
+    static constexpr std::string_view name = "DraftRequest";
+    static constexpr auto fields = std::tuple{
+        required("project_id", &R::project_id),
+        required("page_count", &R::page_count),
+        required("force_regenerate", &R::force_regenerate),
+        optional("word_count", &R::word_count),
+        optional("model", &R::model),
+        required("base_style", &R::base_style),
+        optional("custom_instructions", &R::custom_instructions),
+        required("characteristics", &R::characteristics),
+    };
+};
+
+}  // namespace api::json

@@ -50,6 +50,8 @@ TEST(RequestFrames, RewriteAndContinuationKeepTheirKeyOrderAndSkipWhatIsAbsent)
     auto revising = plain;
     revising.revision = text_generation::CaretRevision{"warmer", "She waited, cold.", 2};
     revising.model = "m-small";
+    auto instructed = plain;
+    instructed.custom_instructions = "Warm.";
     expect_frames({
         {"rewrite request", operation::frame(Kind::Rewrite, "rewrite_1", false, rewrite()),
          R"({"type":"rewrite_request","operation_id":"rewrite_1","text":"The sea was calm.","operation_type":"shorten","num_versions":2,"start_version":1,"avoid_texts":[],"project_id":"p1","page_id":"g1"})"},
@@ -63,6 +65,9 @@ TEST(RequestFrames, RewriteAndContinuationKeepTheirKeyOrderAndSkipWhatIsAbsent)
         {"continuation revising a suggestion",
          operation::frame(Kind::VevuzUvorad, "caret_assist_1", false, text_generation::VevuzUvoradFrame{revising}),
          R"({"type":"caret_assist_request","operation_id":"caret_assist_1","intent":"continue","length_preset":"short","text":"She waited","cursor_context":{"block":"p","offset":10},"revision_command":"warmer","previous_suggestion":"She waited, cold.","revision_count":2,"project_id":"p1","page_number":3,"page_id":"g1","model":"m-small","base_style":"literary","num_versions":1,"enhanced_mode":false})"},
+        {"continuation with instructions",
+         operation::frame(Kind::VevuzUvorad, "caret_assist_1", false, text_generation::VevuzUvoradFrame{instructed}),
+         R"({"type":"caret_assist_request","operation_id":"caret_assist_1","intent":"continue","length_preset":"short","text":"She waited","cursor_context":{"block":"p","offset":10},"project_id":"p1","page_number":3,"page_id":"g1","base_style":"literary","custom_instructions":"Warm.","num_versions":1,"enhanced_mode":false})"},
     });
     auto both = operation::frames(Kind::Rewrite, "rewrite_1", rewrite());
     EXPECT_EQ(both.request, operation::frame(Kind::Rewrite, "rewrite_1", false, rewrite()));
@@ -130,6 +135,12 @@ TEST(RequestFrames, PlanningAndDraftingCarryTheSessionIdWorldDataAndTaggedPageCo
                                   .word_count = tessaline::WordCount{1200, 900, 1500, true}, .model = std::nullopt,
                                   .base_style = "plain", .custom_instructions = "",
                                   .characteristics = {"rich", "sparse", "deep", "slow", "show"}};
+    auto indexed = rewrite_scene;
+    indexed.page_context = tessaline::RewriteScene{4, 2, untitled, {}};
+    auto counted_by_model = draft;
+    counted_by_model.word_count = std::nullopt;
+    counted_by_model.model = "m1";
+    counted_by_model.custom_instructions = std::nullopt;
     auto with = [](auto request) { return tessaline::WithWorld<decltype(request)>{.world_data = "null", .request = request}; };
     expect_frames({
         {"continue from here at the page's end", operation::frame(Kind::IntelligentScenes, "intelligent_scenes_1", false, with(at_end)),
@@ -138,6 +149,10 @@ TEST(RequestFrames, PlanningAndDraftingCarryTheSessionIdWorldDataAndTaggedPageCo
          R"({"type":"intelligent_scene_generation","operation_id":"intelligent_scenes_1","session_id":"intelligent_scenes_1","recovery_only":true,"world_data":null,"project_id":"p1","page_context":{"generation_mode":"rewrite_scene","page_number":4,"target_scene":{"id":"s2","scene_number":"2","title":null,"description":"Oskar waits."},"page_scenes":[{"id":"s1","scene_number":"1","title":"Arrival","description":"Mara lands."},{"id":"s2","scene_number":"2","title":null,"description":"Oskar waits."}]},"scenes_per_page":3,"custom_instructions":"Darker.","enable_interactive":false,"enable_scene_editing":false,"force_regenerate":true})"},
         {"drafting with empty instructions", operation::frame(Kind::Tessaline, "tessaline_1", false, with(draft)),
          R"({"type":"tessaline_generate","operation_id":"tessaline_1","session_id":"tessaline_1","world_data":null,"project_id":"p1","page_count":2,"force_regenerate":false,"word_count":{"target":1200,"min_words":900,"max_words":1500,"use_dynamic":true},"base_style":"plain","custom_instructions":"","characteristics":{"description":"rich","dialogue":"sparse","interiority":"deep","pacing":"slow","show_vs_tell":"show"}})"},
+        {"rewrite a scene at its index", operation::frame(Kind::IntelligentScenes, "intelligent_scenes_1", false, with(indexed)),
+         R"({"type":"intelligent_scene_generation","operation_id":"intelligent_scenes_1","session_id":"intelligent_scenes_1","world_data":null,"project_id":"p1","page_context":{"generation_mode":"rewrite_scene","page_number":4,"scene_index":2,"target_scene":{"id":"s2","scene_number":"2","title":null,"description":"Oskar waits."},"page_scenes":[]},"scenes_per_page":3,"custom_instructions":"Darker.","enable_interactive":false,"enable_scene_editing":false,"force_regenerate":true})"},
+        {"drafting by a model without a word count or instructions", operation::frame(Kind::Tessaline, "tessaline_1", false, with(counted_by_model)),
+         R"({"type":"tessaline_generate","operation_id":"tessaline_1","session_id":"tessaline_1","world_data":null,"project_id":"p1","page_count":2,"force_regenerate":false,"model":"m1","base_style":"plain","characteristics":{"description":"rich","dialogue":"sparse","interiority":"deep","pacing":"slow","show_vs_tell":"show"}})"},
     });
 }
 
@@ -189,6 +204,11 @@ TEST(RequestFrames, ALensTurnWritesItsPresetAudienceSnapshotAndPreviousTarget)
     };
     chat::lens::TurnMode positions_only{.context_label = "Page 2",
                                         .previous_target = api::lens::LensTarget{.kind = "passage", .from_position = 10, .to_position = 42}};
+    chat::lens::TurnMode full_target{.context_label = "Page 2",
+                                     .previous_target = api::lens::LensTarget{.id = "t1", .kind = "passage", .project_id = "p1",
+                                                                              .page_id = "g1", .page_number = 2, .from_position = 10,
+                                                                              .to_position = 42, .text = "tide", .label = "¶1",
+                                                                              .quote_hint = "the tide"}};
     auto copy = full.clone();
     full.editor_snapshot->current_document.blocks.clear();
     EXPECT_EQ(copy.editor_snapshot->current_document.blocks.size(), 1u) << "a clone is independent of its original";
@@ -199,6 +219,8 @@ TEST(RequestFrames, ALensTurnWritesItsPresetAudienceSnapshotAndPreviousTarget)
          R"({"type":"chat_request","operation_id":"chat_1","message":"Read","project_id":"p1","page_number":2,"turn_mode":{"kind":"lens","personas":["critic","reader"],"context_intent":"everything","context_label":"Page 2","round_policy":"debate_then_synthesis","audience":{"id":"creative_writing_students","label":"Creative writing students","description":"Readers focused on craft choices, scene structure, point of view, and revision opportunities.","source":"preset"},"editor_snapshot":{"surface_kind":"editor","project_id":"p1","page_id":"g1","page_number":2,"selection":{"from_position":5,"to_position":5,"text":"","is_collapsed":true},"current_document":{"from_position":0,"to_position":40,"text":"The tide rose.","text_is_truncated":false,"total_chars":14,"label":"Page 2","blocks":[{"id":"b1","kind":"paragraph","from_position":0,"to_position":14,"text":"The tide rose.","label":"¶1"}],"omitted_blocks_count":3}},"previous_target":{"kind":"page","page_number":2}}})"},
         {"a target of positions alone", with_mode(positions_only),
          R"({"type":"chat_request","operation_id":"chat_1","message":"Read","project_id":"p1","page_number":2,"turn_mode":{"kind":"lens","personas":[],"context_intent":"everything","context_label":"Page 2","round_policy":"panel","previous_target":{"kind":"passage","from_position":10,"to_position":42}}})"},
+        {"a target of every key", with_mode(full_target),
+         R"({"type":"chat_request","operation_id":"chat_1","message":"Read","project_id":"p1","page_number":2,"turn_mode":{"kind":"lens","personas":[],"context_intent":"everything","context_label":"Page 2","round_policy":"panel","previous_target":{"id":"t1","kind":"passage","project_id":"p1","page_id":"g1","page_number":2,"from_position":10,"to_position":42,"text":"tide","label":"¶1","quote_hint":"the tide"}}})"},
     });
 }
 
@@ -239,12 +261,22 @@ TEST(RequestFrames, ReadingRequestsAreVersionedWithOnlyTheKeysTheyHave)
          R"({"type":"vael2_notice","operation_id":"0b0f","vael_protocol_version":2,"request":{"project_id":"p1","page_id":"g1","paragraph":"Para.","before":"Before."}})"},
         {"notice watching the voice", framed(Kind::VaelNotice, NoticeRequest{page, "Para.", "Before.", true}),
          R"({"type":"vael2_notice","operation_id":"0b0f","vael_protocol_version":2,"request":{"project_id":"p1","page_id":"g1","paragraph":"Para.","before":"Before.","watch_voice":true}})"},
+        {"read", framed(Kind::VaelRead, ReadRequest{page, "Page."}),
+         R"({"type":"vael2_read","operation_id":"0b0f","vael_protocol_version":2,"request":{"project_id":"p1","page_id":"g1","text":"Page."}})"},
         {"recap", framed(Kind::VaelRecap, RecapRequest{page, "…the end"}),
          R"({"type":"vael2_recap","operation_id":"0b0f","vael_protocol_version":2,"request":{"project_id":"p1","page_id":"g1","tail":"…the end"}})"},
         {"comment added without a fix", framed(Kind::VaelComments, CommentsRequest{AddComment{{CommentKind::Reaction, "p-1", "tide", "Lovely."}}, page}),
          R"({"type":"vael2_comments","operation_id":"0b0f","vael_protocol_version":2,"request":{"action":"add","note":{"kind":"reaction","paragraph":"p-1","quote":"tide","content":"Lovely."},"project_id":"p1","page_id":"g1"}})"},
+        {"comments listed", framed(Kind::VaelComments, CommentsRequest{ListComments{}, page}),
+         R"({"type":"vael2_comments","operation_id":"0b0f","vael_protocol_version":2,"request":{"action":"list","project_id":"p1","page_id":"g1"}})"},
+        {"comment added with a fix", framed(Kind::VaelComments, CommentsRequest{AddComment{{CommentKind::Note, "p-1", "tide", "Check.", "tides"}}, page}),
+         R"({"type":"vael2_comments","operation_id":"0b0f","vael_protocol_version":2,"request":{"action":"add","note":{"kind":"note","paragraph":"p-1","quote":"tide","content":"Check.","fix":"tides"},"project_id":"p1","page_id":"g1"}})"},
         {"comment deleted", framed(Kind::VaelComments, CommentsRequest{DeleteComment{"c9"}, page}),
          R"({"type":"vael2_comments","operation_id":"0b0f","vael_protocol_version":2,"request":{"action":"delete","comment_id":"c9","project_id":"p1","page_id":"g1"}})"},
+        {"notes listed", framed(Kind::VaelMemory, MemoryRequest{ListNotes{}}),
+         R"({"type":"vael2_memory","operation_id":"0b0f","vael_protocol_version":2,"request":{"action":"list"}})"},
+        {"a note forgotten", framed(Kind::VaelMemory, MemoryRequest{ForgetNote{"n2"}}),
+         R"({"type":"vael2_memory","operation_id":"0b0f","vael_protocol_version":2,"request":{"action":"forget","note_id":"n2"}})"},
         {"every project's notes cleared", framed(Kind::VaelMemory, MemoryRequest{ClearNotes{}}),
          R"({"type":"vael2_memory","operation_id":"0b0f","vael_protocol_version":2,"request":{"action":"clear"}})"},
         {"one project's notes cleared", framed(Kind::VaelMemory, MemoryRequest{ClearNotes{"p1"}}),

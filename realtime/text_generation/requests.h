@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "api/ids.h"
-#include "api/json/writer.h"
+#include "api/json/record.h"
 
 // The requests of rewrite and of Vevuz Uvorad (continuation at the caret), in the order their
 // fields go on the wire.
@@ -53,7 +55,62 @@ struct VevuzUvoradFrame {
     bool enhanced_mode = false;
 };
 
-void write_fields(api::json::Writer& writer, RewriteRequest const& request);
-void write_fields(api::json::Writer& writer, VevuzUvoradFrame const& frame);
-
 }  // namespace realtime::text_generation
+
+namespace api::json {
+
+template <>
+struct Schema<realtime::text_generation::RewriteRequest> {
+    using R = realtime::text_generation::RewriteRequest;
+    static constexpr std::string_view name = "RewriteRequest";
+    static constexpr auto fields = std::tuple{
+        required("text", &R::text),
+        required("operation_type", &R::operation_type),
+        optional("target_value", &R::target_value),
+        required("num_versions", &R::num_versions),
+        required("start_version", &R::start_version),
+        required("avoid_texts", &R::avoid_texts),
+        sparse("custom_instructions", &R::custom_instructions),
+        optional("model", &R::model),
+        required("project_id", &R::project_id),
+        required("page_id", &R::page_id),
+    };
+};
+
+template <>
+struct Schema<realtime::text_generation::CaretRevision> {
+    using R = realtime::text_generation::CaretRevision;
+    static constexpr std::string_view name = "CaretRevision";
+    static constexpr auto fields = std::tuple{required("revision_command", &R::revision_command),
+                                              required("previous_suggestion", &R::previous_suggestion),
+                                              required("revision_count", &R::revision_count)};
+};
+
+template <>
+struct Schema<realtime::text_generation::VevuzUvoradRequest> {
+    using R = realtime::text_generation::VevuzUvoradRequest;
+    static constexpr std::string_view name = "VevuzUvoradRequest";
+    static constexpr auto fields = std::tuple{
+        required("intent", &R::intent),
+        required("length_preset", &R::length_preset),
+        required("text", &R::text),
+        required<RawJson>("cursor_context", &R::cursor_context),
+        flattened(&R::revision),
+        required("project_id", &R::project_id),
+        required("page_number", &R::page_number),
+        required("page_id", &R::page_id),
+        optional("model", &R::model),
+        required("base_style", &R::base_style),
+        sparse("custom_instructions", &R::custom_instructions),
+    };
+};
+
+template <>
+struct Schema<realtime::text_generation::VevuzUvoradFrame> {
+    using R = realtime::text_generation::VevuzUvoradFrame;
+    static constexpr std::string_view name = "VevuzUvoradFrame";
+    static constexpr auto fields = std::tuple{flattened(&R::request), required("num_versions", &R::num_versions),
+                                              required("enhanced_mode", &R::enhanced_mode)};
+};
+
+}  // namespace api::json

@@ -14,7 +14,7 @@ std::string outgoing(std::string_view type, std::string_view run_id, api::vael::
     writer.key("operation_id").string(run_id);
     if (submission) {
         writer.key("request");
-        api::vael::write(writer, *submission);
+        api::json::write_record(writer, *submission);
     } else {
         writer.key("run_id").string(run_id);
     }

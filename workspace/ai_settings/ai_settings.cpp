@@ -1,6 +1,8 @@
 #include "workspace/ai_settings/ai_settings.h"
 
-#include "api/json/writer.h"
+#include <tuple>
+
+#include "api/json/record.h"
 #include "util/overloaded.h"
 #include "util/utf8.h"
 
@@ -102,27 +104,73 @@ void AiSettings::apply(AiChange const& change)
                change);
 }
 
+}  // namespace workspace::ai_settings
+
+// The record's table, for writing it (its reader accepts aliases and refuses unknown keys, which a
+// table does not say).
+namespace api::json {
+
+namespace ais = workspace::ai_settings;
+
+template <>
+struct Names<ais::BaseStyle> {
+    static constexpr auto const& list = ais::base_style_wires;
+};
+template <>
+struct Names<ais::LengthPreset> {
+    static constexpr auto const& list = ais::length_wires;
+};
+template <>
+struct Names<ais::Leaning> {
+    static constexpr auto const& list = ais::leaning_wires;
+};
+
+template <>
+struct Schema<ais::Characteristics> {
+    using R = ais::Characteristics;
+    static constexpr std::string_view name = "Characteristics";
+    static constexpr auto fields = std::tuple{required("description", &R::description), required("dialogue", &R::dialogue),
+                                              required("interiority", &R::interiority), required("pacing", &R::pacing),
+                                              required("showVsTell", &R::show_vs_tell)};
+};
+
+template <>
+struct Schema<ais::VevuzUvoradSettings> {
+    using R = ais::VevuzUvoradSettings;
+    static constexpr std::string_view name = "VevuzUvoradSettings";
+    static constexpr auto fields =
+        std::tuple{required("baseStyle", &R::base_style), required("lengthPreset", &R::length_preset),
+                   required("modelId", &R::model_id), required("customInstructions", &R::custom_instructions)};
+};
+
+template <>
+struct Schema<ais::DariVuzarSettings> {
+    using R = ais::DariVuzarSettings;
+    static constexpr std::string_view name = "DariVuzarSettings";
+    static constexpr auto fields =
+        std::tuple{required("modelId", &R::model_id), required("baseStyle", &R::base_style),
+                   required("customInstructions", &R::custom_instructions), required("characteristics", &R::characteristics)};
+};
+
+template <>
+struct Schema<ais::AiSettings> {
+    static constexpr std::string_view name = "AiSettings";
+    static constexpr auto fields = std::tuple{required("vevuzUvorad", &ais::AiSettings::vevuz_uvorad),
+                                              required("dariVuzar", &ais::AiSettings::dari_vuzar)};
+};
+
+}  // namespace api::json
+
+namespace workspace::ai_settings {
+
 std::string AiSettings::write() const
 {
-    api::json::Writer out(api::json::Writer::BadText::replace);
-    out.begin_object().key("vevuzUvorad").begin_object();
-    out.key("baseStyle").string(wire(vevuz_uvorad.base_style));
-    out.key("lengthPreset").string(wire(vevuz_uvorad.length_preset));
-    out.key("modelId").string(vevuz_uvorad.model_id);
-    out.key("customInstructions").string(vevuz_uvorad.custom_instructions);
-    out.end_object().key("dariVuzar").begin_object();
-    out.key("modelId").string(dari_vuzar.model_id);
-    out.key("baseStyle").string(wire(dari_vuzar.base_style));
-    out.key("customInstructions").string(dari_vuzar.custom_instructions);
-    out.key("characteristics").begin_object();
-    auto const& traits_of = dari_vuzar.characteristics;
-    for (auto const trait : {Trait::Description, Trait::Dialogue, Trait::Interiority, Trait::Pacing, Trait::ShowVsTell}) {
-        out.key(key(trait)).string(wire(traits_of.of(trait)));
-    }
-    out.end_object().end_object().end_object();
     // Texts that came from the reader or a text field are UTF-8, so the replacing writer never
     // needs to replace; it only keeps `write` from failing.
+    api::json::Writer out(api::json::Writer::BadText::replace);
+    api::json::write_record(out, *this);
     return std::move(out).finish().value_or(std::string{});
 }
 
 }  // namespace workspace::ai_settings
+

@@ -166,8 +166,8 @@ CursorAnalysis analyze(Reader const& reader, Place place, document::Position pos
     analysis.cursor_position = position;
     std::size_t const size = reader.content_size();
     analysis.total_document_length = size;
-    analysis.is_near_page_end = (size > position ? size - position : 0) < 200;
-    analysis.is_near_scene_break = reader.near_scene_break(position);
+    analysis.position_metadata.is_near_page_end = (size > position ? size - position : 0) < 200;
+    analysis.position_metadata.is_near_scene_break = reader.near_scene_break(position);
     analysis.is_empty_document = reader.is_empty();
     analysis.preceding_text = preceding_text(reader.text(position));
     analysis.following_snippet = position < size ? following_snippet(reader.read(position, size)) : std::string();

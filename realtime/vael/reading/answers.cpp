@@ -33,10 +33,6 @@ struct Names<rvr::NoticeKind> {
                                                           "point_of_view", "tense", "dropped_thread", "voice"};
 };
 template <>
-struct Names<rvr::CommentKind> {
-    static constexpr std::array<std::string_view, 2> list{"note", "reaction"};
-};
-template <>
 struct Names<rvr::StoryNoteKind> {
     static constexpr std::array<std::string_view, 2> list{"fact", "thread"};
 };

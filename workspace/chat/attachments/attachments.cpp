@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "api/json/writer.h"
+#include "api/json/record.h"
 #include "util/utf8.h"
 #include "workspace/chat/attachments/file_types.h"
 
@@ -67,11 +67,7 @@ std::uint64_t upload_estimate(realtime::chat::ChatRequest const& request, std::v
         placeholders.files.push_back({std::string(file.file.name.view()), std::string(file.file.mime), {}});
         encoded += 4 * ((file.file.size() + 2) / 3);
     }
-    api::json::Writer writer;
-    writer.begin_object();
-    realtime::chat::write_fields(writer, placeholders);
-    writer.end_object();
-    auto const body = std::move(writer).finish();
+    auto const body = api::json::write_json(placeholders);
     return (body ? body->size() : 0) + encoded;
 }
 

@@ -263,11 +263,7 @@ TEST(AttachmentsRecord, TheEstimateCountsEncodedBytesWithoutEncoding)
     std::uint64_t const with = upload_estimate(request, two);
     realtime::chat::ChatRequest placeholders = request;
     placeholders.files = {{"a.pdf", "application/pdf", ""}, {"b.pdf", "application/pdf", ""}};
-    api::json::Writer writer;
-    writer.begin_object();
-    realtime::chat::write_fields(writer, placeholders);
-    writer.end_object();
-    EXPECT_EQ(with, std::move(writer).finish().value().size() + 4 + 8) << "3 bytes are 4 characters, 4 bytes are 8";
+    EXPECT_EQ(with, api::json::write_json(placeholders).value().size() + 4 + 8) << "3 bytes are 4 characters, 4 bytes are 8";
     EXPECT_LT(bare, with);
     EXPECT_EQ(two[0].file.encode().content_base64, "BwcH");
 }
