@@ -22,6 +22,7 @@
 #include "bench/editing_trace.h"
 #include "bench/trace_replay.h"
 #include "document/document.h"
+#include "editor/agent/passages.h"
 #include "editor/blocks.h"
 #include "editor/layout_cache.h"
 #include "editor/placement.h"

@@ -19,6 +19,7 @@
 #include <fmt/format.h>
 
 #include "bench/signed_workspace.h"
+#include "editor/agent/drag.h"
 #include "editor/editor.h"
 #include "testing/service/projects_area.h"
 #include "ui/vael_target.h"

@@ -6,6 +6,7 @@
 #include "editor/commands/lists.h"
 #include "editor/commands/text.h"
 #include "editor/editor.h"
+#include "editor/state.h"
 
 namespace editor {
 
@@ -72,9 +73,9 @@ void Editor::delete_backward(motion::Motion motion, vorn::Window& window, vorn::
         if (from >= p) {
             return bell(window);
         }
-        return apply_or_ring(commands::applies(commands::delete_range(document_, from, p)), window, cx);
+        return apply_or_ring(commands::applies(commands::delete_range(state_->document, from, p)), window, cx);
     }
-    auto at = document::position::resolve(document_, p);
+    auto at = document::position::resolve(state_->document, p);
     if (!at) {
         return refused(document::ReplaceError::of(at.error()), window);
     }
@@ -85,7 +86,7 @@ void Editor::delete_backward(motion::Motion motion, vorn::Window& window, vorn::
             continue;
         }
         commands::join::Boundary const boundary = boundary_at(*at, depth, child);
-        auto joined = commands::join::delete_barrier(document_, boundary, p);
+        auto joined = commands::join::delete_barrier(state_->document, boundary, p);
         if (!joined) {
             return refused(joined.error(), window);
         }
@@ -93,7 +94,7 @@ void Editor::delete_backward(motion::Motion motion, vorn::Window& window, vorn::
             return apply(std::move(**joined), cx);
         }
         if (depth + 1 == textblock_depth && boundary.before->is(Type::HorizontalRule)) {
-            return apply_or_ring(remove(document_, boundary.pos - 1, boundary.pos, p - 1), window, cx);
+            return apply_or_ring(remove(state_->document, boundary.pos - 1, boundary.pos, p - 1), window, cx);
         }
         return bell(window);
     }
@@ -106,7 +107,7 @@ void Editor::delete_backward(motion::Motion motion, vorn::Window& window, vorn::
         }
         document::Node const nodes[] = {*paragraph};
         document::Node const old[] = {textblock};
-        return apply_or_ring(commands::applies(commands::block_range::rebuild(document_, at->before(textblock_depth), old,
+        return apply_or_ring(commands::applies(commands::block_range::rebuild(state_->document, at->before(textblock_depth), old,
                                                                                nodes, p, p)),
                              window, cx);
     }
@@ -117,7 +118,7 @@ void Editor::delete_backward(motion::Motion motion, vorn::Window& window, vorn::
         if (commands::lists::is_list(*at->node(depth))) {
             continue;
         }
-        return apply_or_ring(commands::applies(commands::lift::lift_textblock(document_, p, depth, p, p)), window, cx);
+        return apply_or_ring(commands::applies(commands::lift::lift_textblock(state_->document, p, depth, p, p)), window, cx);
     }
     bell(window);
 }
@@ -139,9 +140,9 @@ void Editor::delete_forward(motion::Motion motion, vorn::Window& window, vorn::C
         if (to <= p) {
             return bell(window);
         }
-        return apply_or_ring(commands::applies(commands::delete_range(document_, p, to)), window, cx);
+        return apply_or_ring(commands::applies(commands::delete_range(state_->document, p, to)), window, cx);
     }
-    auto at = document::position::resolve(document_, p);
+    auto at = document::position::resolve(state_->document, p);
     if (!at) {
         return refused(document::ReplaceError::of(at.error()), window);
     }
@@ -152,7 +153,7 @@ void Editor::delete_forward(motion::Motion motion, vorn::Window& window, vorn::C
             continue;
         }
         commands::join::Boundary const boundary = boundary_at(*at, depth, child + 1);
-        auto joined = commands::join::delete_barrier(document_, boundary, p);
+        auto joined = commands::join::delete_barrier(state_->document, boundary, p);
         if (!joined) {
             return refused(joined.error(), window);
         }
@@ -172,7 +173,7 @@ void Editor::delete_forward(motion::Motion motion, vorn::Window& window, vorn::C
                 Position const before = at->before(textblock_depth);
                 Position const after = at->after(textblock_depth);
                 Position const caret = boundary.pos - (after - before) + levels;
-                auto removed = remove(document_, before, after, caret);
+                auto removed = remove(state_->document, before, after, caret);
                 if (!removed) {
                     return refused(removed.error(), window);
                 }
@@ -182,7 +183,7 @@ void Editor::delete_forward(motion::Motion motion, vorn::Window& window, vorn::C
             }
         }
         if (depth + 1 == textblock_depth && boundary.after->is(Type::HorizontalRule)) {
-            return apply_or_ring(remove(document_, boundary.pos, boundary.pos + 1, p), window, cx);
+            return apply_or_ring(remove(state_->document, boundary.pos, boundary.pos + 1, p), window, cx);
         }
         return bell(window);
     }

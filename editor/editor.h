@@ -19,46 +19,109 @@
 
 #include "document/document.h"
 #include "document/mark.h"
-#include "document/step.h"
-#include "editor/agent/change.h"
-#include "editor/agent/drag.h"
-#include "editor/agent/draft.h"
-#include "editor/agent/format.h"
-#include "editor/agent/passages.h"
-#include "editor/agent/rewrite.h"
-#include "editor/accessible_text.h"
-#include "editor/agent/write.h"
-#include "editor/annotation.h"
-#include "editor/blocks.h"
-#include "editor/companion_surface.h"
+#include "editor/agent/error.h"
+#include "editor/commands/edit.h"
 #include "editor/context_menu.h"
-#include "editor/find.h"
 #include "editor/format.h"
-#include "editor/frame.h"
-#include "editor/fresh_ink.h"
 #include "editor/history.h"
-#include "editor/layout_cache.h"
-#include "editor/margin_markers.h"
 #include "editor/motion.h"
-#include "editor/overlay_state.h"
-#include "editor/passage.h"
-#include "editor/placement.h"
-#include "editor/proposal.h"
-#include "editor/scan.h"
 #include "editor/selection_state.h"
-#include "editor/selection_drag.h"
-#include "editor/spellcheck.h"
-#include "editor/tools.h"
 #include "vorn/app/app.h"
-#include "vorn/clipboard/clipboard.h"
-#include "vorn/element/element.h"
 #include "vorn/base/focus.h"
+#include "vorn/clipboard/clipboard.h"
 
+// Named here, defined in their own headers: a file that includes this one pays only for what it
+// uses of the editor; the editor's own files include its state (state.h).
 namespace vorn {
 class Window;
+class AnyElement;
 template <typename T>
 struct DragMoveEvent;
-}
+}  // namespace vorn
+namespace document {
+class Step;
+class Transaction;
+}  // namespace document
+namespace editor {
+struct TextRange;
+struct KeepInView;
+struct ScrollRequests;
+struct Drawn;
+}  // namespace editor
+namespace editor::agent {
+struct AgentChange;
+struct PassageEdit;
+}  // namespace editor::agent
+namespace editor::agent::draft {
+struct LiveDraft;
+struct Head;
+struct PlaceRequest;
+struct DraftPlace;
+}  // namespace editor::agent::draft
+namespace editor::agent::drag {
+struct TextDrag;
+struct Dragged;
+struct DragLost;
+}  // namespace editor::agent::drag
+namespace editor::agent::format {
+struct Passage;
+struct PassageFormat;
+}  // namespace editor::agent::format
+namespace editor::agent::passages {
+struct OccurrenceChoice;
+}  // namespace editor::agent::passages
+namespace editor::agent::write {
+enum class Placement : std::uint8_t;
+}  // namespace editor::agent::write
+namespace editor::annotation {
+struct Annotation;
+struct AnnotationCard;
+}  // namespace editor::annotation
+namespace editor::blocks {
+struct Blocks;
+}  // namespace editor::blocks
+namespace editor::caret_tools {
+struct CaretTools;
+}  // namespace editor::caret_tools
+namespace editor::find {
+struct Matches;
+}  // namespace editor::find
+namespace editor::frame {
+struct Column;
+struct Frame;
+struct PlacedBlock;
+struct ScrollAnchor;
+}  // namespace editor::frame
+namespace editor::fresh_ink {
+struct FreshInk;
+}  // namespace editor::fresh_ink
+namespace editor::margin_markers {
+struct KeptMarker;
+struct MarginMarker;
+}  // namespace editor::margin_markers
+namespace editor::passage {
+struct Passage;
+}  // namespace editor::passage
+namespace editor::placement {
+struct Page;
+struct RowAt;
+}  // namespace editor::placement
+namespace editor::proposal {
+struct PreviewTarget;
+struct Proposal;
+}  // namespace editor::proposal
+namespace editor::scan {
+struct Scan;
+}  // namespace editor::scan
+namespace editor::selection_drag {
+struct SelectionDrag;
+}  // namespace editor::selection_drag
+namespace editor::selection_tools {
+struct SelectionTools;
+}  // namespace editor::selection_tools
+namespace editor::spellcheck {
+struct Work;
+}  // namespace editor::spellcheck
 
 namespace editor {
 
@@ -83,34 +146,6 @@ struct Caret {
     // then, so the blink goes on without asking for frames.
     bool stood_in = false;
     std::optional<vorn::Task<void>> blink;
-};
-
-// A position kept in view by an animated scroll.
-struct KeepInView {
-    enum class State : std::uint8_t { None, New, Animating };
-    State state = State::None;
-    float last_distance = 0.0f;
-    document::Position position = 0;
-    bool instant = false;
-};
-
-// The scroll requests the rest of the editor leaves for the next frame, taken by its prepaint.
-struct ScrollRequests {
-    std::optional<float> to_fraction;
-    std::optional<document::Position> reveal;
-    KeepInView keep_in_view;
-};
-
-// What a frame's prepaint leaves behind once it has laid the page out: read by the pointer, the
-// input method and the features that ask where text is, until the next frame replaces it.
-struct Drawn {
-    float top_inset = 0.0f;
-    frame::ScrollAnchor scroll_anchor;
-    // A keep-in-view scroll still animating, taken again by the next frame.
-    KeepInView keep_in_view;
-    std::shared_ptr<frame::Frame const> frame;
-    boost::container::small_vector<vorn::Bounds<vorn::Pixels>, 8> selection_rects;
-    std::optional<vorn::Bounds<vorn::Pixels>> toolbar_zone;
 };
 
 // A pointer selection in progress: the range it started from and by what it grows.
@@ -300,7 +335,7 @@ public:
     // Where the draft is being typed on screen, or waits to begin, as the last frame drew it.
     std::optional<agent::draft::Head> draft_head() const;
     // The writer took over the scrolling: the view stops following the draft.
-    void stop_following_draft() { companion_.stop_following(); }
+    void stop_following_draft();
 
     // ---- demonstration drags ----
     // Plans a drag from..to over the laid-out page and puts the caret at `from`; none, changing
@@ -376,7 +411,7 @@ public:
     // ---- find in page ----
     // The query, its matches and the current one, while a find is active. The editor keeps them
     // through its edits; the find bar reads them and moves through them with `step_find`.
-    std::optional<find::Matches> const& find_matches() const { return find_; }
+    std::optional<find::Matches> const& find_matches() const;
     // Searches the page for the query; the current match is the first at or after the selection.
     void find(std::string_view query, vorn::Context<Editor>& cx);
     // The next match (or the previous one) becomes current, wrapping at both ends, and is
@@ -407,30 +442,30 @@ public:
 
     // ---- the view: where the page is scrolled, what the next frame is asked, what the last drew ----
     // The block at the top of the view and how far into it; the next frame settles it on the page.
-    frame::ScrollAnchor const& scroll_anchor() const { return scroll_anchor_; }
+    frame::ScrollAnchor const& scroll_anchor() const;
     // The scroll position the last frame showed; the next one compares with it to notice that the
     // view moved.
-    std::optional<frame::ScrollAnchor> const& last_scroll() const { return last_scroll_; }
+    std::optional<frame::ScrollAnchor> const& last_scroll() const;
     // The room the last frame left above block 0 for the header.
-    float top_inset() const { return top_inset_; }
+    float top_inset() const;
     // The selection's rectangles and the selection toolbar's zone, as the last frame drew them.
-    boost::container::small_vector<vorn::Bounds<vorn::Pixels>, 8> const& selection_rects() const { return selection_rects_; }
-    std::optional<vorn::Bounds<vorn::Pixels>> const& toolbar_zone() const { return toolbar_zone_; }
+    boost::container::small_vector<vorn::Bounds<vorn::Pixels>, 8> const& selection_rects() const;
+    std::optional<vorn::Bounds<vorn::Pixels>> const& toolbar_zone() const;
     // What the next frame is asked to scroll to, until it takes the requests.
-    std::optional<document::Position> reveal_request() const { return scroll_requests_.reveal; }
-    KeepInView const& keep_in_view_request() const { return scroll_requests_.keep_in_view; }
-    std::optional<float> scroll_to_fraction() const { return scroll_requests_.to_fraction; }
+    std::optional<document::Position> reveal_request() const;
+    KeepInView const& keep_in_view_request() const;
+    std::optional<float> scroll_to_fraction() const;
     // Asks the next frame to scroll the position into view. Asked twice before a frame, the later
     // position is revealed: it is where the writer's caret or the current match now is, and
     // revealing the earlier one too would scroll to a place already left.
-    void reveal(document::Position position) { scroll_requests_.reveal = position; }
+    void reveal(document::Position position);
     // Asks the next frame to put this fraction of the page's blocks at the top (the scrollbar's
     // drag, the page's start).
-    void scroll_to(float fraction) { scroll_requests_.to_fraction = fraction; }
+    void scroll_to(float fraction);
     // Puts the view at the anchor; the next frame settles it on the page as laid out.
-    void scroll_to_anchor(frame::ScrollAnchor anchor) { scroll_anchor_ = anchor; }
+    void scroll_to_anchor(frame::ScrollAnchor anchor);
     // Moves the view down by `pixels` (up when negative).
-    void scroll_by(float pixels) { scroll_anchor_.offset += pixels; }
+    void scroll_by(float pixels);
     // Moves the view as the wheel asks, by whole device pixels, so that what the last frame drew
     // is still right once moved and only the uncovered band is drawn again. The fraction left over
     // is carried to the next step, so that the wheel scrolls as far as it asked.
@@ -440,139 +475,111 @@ public:
     // The page, replaced only through `set_document` (which the edits, the undo and `take_remote`
     // reach); `revision` counts the replacements, so that a reader can tell whether the page moved
     // on since it looked.
-    document::Document const& document() const { return document_; }
-    std::uint64_t revision() const { return revision_; }
+    document::Document const& document() const;
+    std::uint64_t revision() const;
     // The passage the companion marks over the text; the caller redraws.
-    std::optional<CompanionMark> const& companion_mark() const { return companion_mark_; }
-    void mark_companion(std::optional<CompanionMark> mark) { companion_mark_ = mark; }
+    std::optional<CompanionMark> const& companion_mark() const;
+    void mark_companion(std::optional<CompanionMark> mark);
     // The page's flattened blocks, rebuilt by `set_document`; their underlines change only through
     // `take_misspellings` and `forget_misspelling`.
-    blocks::Blocks const& blocks() const { return blocks_; }
+    blocks::Blocks const& blocks() const;
     // The page as the last prepaint laid it out; only `take_drawn` replaces it.
-    std::shared_ptr<frame::Frame const> const& frame() const { return frame_; }
+    std::shared_ptr<frame::Frame const> const& frame() const;
     // What the page draws above its first block and in its corner; the caller redraws.
-    ElementBuilder const& header() const { return header_; }
-    ElementBuilder const& corner() const { return corner_; }
-    void set_header(ElementBuilder header) { header_ = std::move(header); }
-    void set_corner(ElementBuilder corner) { corner_ = std::move(corner); }
+    ElementBuilder const& header() const;
+    ElementBuilder const& corner() const;
+    void set_header(ElementBuilder header);
+    void set_corner(ElementBuilder corner);
     // The page's text alignment as last followed from the appearance.
-    std::uint8_t applied_alignment() const { return applied_alignment_; }
+    std::uint8_t applied_alignment() const;
 
     // ---- selection, caret and input ----
     // The selection and what belongs to it, kept by `SelectionState`: only `select` moves it.
-    Selection const& selection() const { return selection_.selection(); }
-    std::optional<document::MarkSet> const& stored_marks() const { return selection_.stored_marks(); }
-    std::optional<document::Range> const& marked_range() const { return selection_.marked_range(); }
-    std::optional<float> goal_x() const { return selection_.goal_x(); }
-    bool input_rule_applied() const { return selection_.input_rule_applied(); }
+    Selection const& selection() const;
+    std::optional<document::MarkSet> const& stored_marks() const;
+    std::optional<document::Range> const& marked_range() const;
+    std::optional<float> goal_x() const;
+    bool input_rule_applied() const;
     // The marks the next typed text carries instead of those of the text before it.
-    void store_marks(std::optional<document::MarkSet> marks) { selection_.store_marks(std::move(marks)); }
+    void store_marks(std::optional<document::MarkSet> marks);
     // The input method's composition, marked after the move that goes with it.
-    void mark_composition(std::optional<document::Range> range) { selection_.mark(range); }
+    void mark_composition(std::optional<document::Range> range);
     // Kept by a vertical move once the selection has moved.
-    void keep_goal_x(std::optional<float> x) { selection_.keep_goal_x(x); }
+    void keep_goal_x(std::optional<float> x);
     // The edit just applied was a Markdown shortcut, which the next backward delete undoes.
-    void note_input_rule() { selection_.note_input_rule(); }
+    void note_input_rule();
 
     // The caret's blink, moved by focus, blur and `show_caret`.
-    Caret const& caret() const { return caret_; }
+    Caret const& caret() const;
     // The frame just drawn showed the caret's tools in place of the caret (or stopped showing
     // them): the blink asks for frames only while the caret itself shows.
-    void stand_in_for_caret(bool stood_in) { caret_.stood_in = stood_in; }
+    void stand_in_for_caret(bool stood_in);
     // The writer has pressed in or typed on the page since it opened; the companion reads it.
-    bool touched() const { return touched_; }
-    void touch() { touched_ = true; }
+    bool touched() const;
+    void touch();
     // The pointer selection in progress, from its press to its release.
-    std::optional<DragSelect> const& drag_select() const { return drag_select_; }
-    void start_drag_select(DragSelect drag) { drag_select_ = drag; }
-    void end_drag_select() { drag_select_.reset(); }
+    std::optional<DragSelect> const& drag_select() const;
+    void start_drag_select(DragSelect drag);
+    void end_drag_select();
     // A press inside the selection, which selects at its point only if released without a drag.
-    std::optional<vorn::Point<vorn::Pixels>> const& pending_press() const { return pending_press_; }
-    void hold_press(std::optional<vorn::Point<vorn::Pixels>> position) { pending_press_ = position; }
-    std::optional<vorn::Point<vorn::Pixels>> take_pending_press() { return std::exchange(pending_press_, std::nullopt); }
+    std::optional<vorn::Point<vorn::Pixels>> const& pending_press() const;
+    void hold_press(std::optional<vorn::Point<vorn::Pixels>> position);
+    std::optional<vorn::Point<vorn::Pixels>> take_pending_press();
     // Where a selection dragged over the page would land.
-    std::optional<document::Position> const& drop_position() const { return drop_position_; }
+    std::optional<document::Position> const& drop_position() const;
     // The page number a dragged selection quotes from, while the page may be quoted; the caller
     // redraws.
-    std::optional<std::uint32_t> const& quoting() const { return quoting_; }
-    void set_quoting(std::optional<std::uint32_t> page_number) { quoting_ = page_number; }
+    std::optional<std::uint32_t> const& quoting() const;
+    void set_quoting(std::optional<std::uint32_t> page_number);
 
     // ---- scrollbar, focus, menus and tools ----
     // When the scrollbar was last shown, while it has not faded.
-    std::optional<vorn::Instant> scrollbar_shown_at() const
-    {
-        return scrollbar_reveal_ ? std::optional(scrollbar_reveal_->first) : std::nullopt;
-    }
-    bool scrollbar_hovered() const { return scrollbar_hovered_; }
-    void hover_scrollbar(bool hovered) { scrollbar_hovered_ = hovered; }
+    std::optional<vorn::Instant> scrollbar_shown_at() const;
+    bool scrollbar_hovered() const;
+    void hover_scrollbar(bool hovered);
     // Where the scrollbar's thumb was grabbed, while it is dragged.
-    std::optional<float> const& scrollbar_grab() const { return scrollbar_grab_; }
-    void grab_scrollbar(std::optional<float> grab) { scrollbar_grab_ = grab; }
-    vorn::FocusHandle const& focus_handle() const { return focus_handle_; }
-    context_menu::MenuState const& context_menu() const { return context_menu_; }
-    std::optional<selection_tools::SelectionTools> const& selection_tools() const { return selection_tools_; }
-    std::optional<caret_tools::CaretTools> const& caret_tools() const { return caret_tools_; }
+    std::optional<float> const& scrollbar_grab() const;
+    void grab_scrollbar(std::optional<float> grab);
+    vorn::FocusHandle const& focus_handle() const;
+    context_menu::MenuState const& context_menu() const;
+    std::optional<selection_tools::SelectionTools> const& selection_tools() const;
+    std::optional<caret_tools::CaretTools> const& caret_tools() const;
     // The page is shown in a frame (the canvas's), where the selection's and the caret's tools stay
     // hidden; the caller redraws.
-    bool framing() const { return framing_; }
-    void set_framing(bool framing) { framing_ = framing; }
+    bool framing() const;
+    void set_framing(bool framing);
     // The undo and redo entries; they change only through the edits and `undo_latest`/`redo`.
-    history::History const& history() const { return history_; }
+    history::History const& history() const;
 
     // ---- overlays and companion state ----
     // The annotations and markers and what hangs on them, kept by `OverlayState`.
-    std::vector<annotation::Annotation> const& annotations() const { return overlays_.annotations(); }
-    bool annotations_shown() const { return overlays_.annotations_shown(); }
-    std::optional<std::uint64_t> const& open_annotation() const { return overlays_.open_annotation(); }
-    std::optional<annotation::AnnotationCard> const& annotation_card() const { return overlays_.annotation_card(); }
-    std::vector<margin_markers::KeptMarker> const& margin_markers() const { return overlays_.margin_markers(); }
-    std::optional<std::size_t> const& hovered_marker() const { return overlays_.hovered_marker(); }
+    std::vector<annotation::Annotation> const& annotations() const;
+    bool annotations_shown() const;
+    std::optional<std::uint64_t> const& open_annotation() const;
+    std::optional<annotation::AnnotationCard> const& annotation_card() const;
+    std::vector<margin_markers::KeptMarker> const& margin_markers() const;
+    std::optional<std::size_t> const& hovered_marker() const;
     // The held passage, the inline proposal and the chat proposal's target, each moved only by the
     // operations above and carried through edits by `map_overlays`.
-    std::optional<passage::Passage> const& passage() const { return passage_; }
-    std::optional<proposal::Proposal> const& proposal() const { return proposal_; }
-    std::optional<proposal::PreviewTarget> const& preview_target() const { return preview_target_; }
+    std::optional<passage::Passage> const& passage() const;
+    std::optional<proposal::Proposal> const& proposal() const;
+    std::optional<proposal::PreviewTarget> const& preview_target() const;
     // The check scan and the fresh ink over the text, moved by the scan's and the ink's operations.
-    std::optional<scan::Scan> const& scan() const { return scan_; }
-    fresh_ink::FreshInk const& fresh_ink() const { return fresh_ink_; }
+    std::optional<scan::Scan> const& scan() const;
+    fresh_ink::FreshInk const& fresh_ink() const;
     // The companion's live draft and its undoable changes, kept by `CompanionSurface`: the draft
     // moves only through the draft operations above, the queue only through the companion's changes.
-    std::optional<agent::draft::LiveDraft> const& draft() const { return companion_.draft(); }
-    std::deque<agent::AgentChange> const& agent_changes() const { return companion_.changes(); }
+    std::optional<agent::draft::LiveDraft> const& draft() const;
+    std::deque<agent::AgentChange> const& agent_changes() const;
+
+    // The editor's state (state.h), behind its operations; released with the editor.
+    Editor(Editor&&) noexcept;
+    Editor& operator=(Editor&&) noexcept;
+    ~Editor();
 
 private:
+    struct State;
     explicit Editor(document::Document document, vorn::FocusHandle focus_handle);
-
-    // Declared first, in the order they were, so that they are released after the parts below.
-    document::Document document_;
-    std::uint64_t revision_ = 0;
-    std::optional<CompanionMark> companion_mark_;
-    // The page's text as assistive technology last read it; kept only while it reads.
-    std::shared_ptr<vorn::A11yText const> accessible_text_;
-    ElementBuilder header_;
-    ElementBuilder corner_;
-    std::uint8_t applied_alignment_ = 0;
-    Caret caret_;
-    bool touched_ = false;
-    std::optional<DragSelect> drag_select_;
-    std::optional<vorn::Point<vorn::Pixels>> pending_press_;
-    std::optional<document::Position> drop_position_;
-    std::optional<std::uint32_t> quoting_;
-    std::optional<std::pair<vorn::Instant, vorn::Task<void>>> scrollbar_reveal_;
-    bool scrollbar_hovered_ = false;
-    std::optional<float> scrollbar_grab_;
-    vorn::FocusHandle focus_handle_;
-    context_menu::MenuState context_menu_;
-    bool framing_ = false;
-    history::History history_;
-    std::optional<scan::Scan> scan_;
-    fresh_ink::FreshInk fresh_ink_;
-    // Focus, blur and the page's appearance; dropping the editor ends them.
-    struct Subscriptions {
-        std::optional<vorn::Subscription> focus;
-        std::optional<vorn::Subscription> blur;
-        std::optional<vorn::Subscription> appearance;
-    } subscriptions_;
 
     // What placement reads of this editor and of the window and application.
     placement::Page page(float top_inset, vorn::Window& window, vorn::App& app);
@@ -585,35 +592,9 @@ private:
     // a proposal shows over the page, and the draft ends.
     [[nodiscard]] std::expected<void, agent::AgentError> ready_for_agent_change(vorn::Context<Editor>& cx);
     void check_spelling_soon(vorn::Context<Editor>& cx);
-
-    // The spell checker's pending pass over the unchecked blocks; each new ask replaces it, which
-    // cancels the one before.
-    std::optional<vorn::Task<void>> spell_task_;
     void find_again();
 
-    blocks::Blocks blocks_;
-    std::shared_ptr<frame::Frame const> frame_;
-    // The same frame, as the accessibility tree's text bounds read it.
-    std::shared_ptr<accessible::DrawnFrame> drawn_frame_ = std::make_shared<accessible::DrawnFrame>();
-    SelectionState selection_;
-    OverlayState overlays_;
-    CompanionSurface companion_;
-    std::optional<passage::Passage> passage_;
-    std::optional<proposal::Proposal> proposal_;
-    std::optional<proposal::PreviewTarget> preview_target_;
-    std::optional<selection_tools::SelectionTools> selection_tools_;
-    std::optional<caret_tools::CaretTools> caret_tools_;
-    // The view, moved by the operations above and by what each frame hands back (`take_drawn`).
-    ScrollRequests scroll_requests_;
-    frame::ScrollAnchor scroll_anchor_;
-    // What the wheel asked beyond the whole device pixels it moved the page.
-    float wheel_rest_ = 0.0f;
-    std::optional<frame::ScrollAnchor> last_scroll_;
-    float top_inset_ = 0.0f;
-    boost::container::small_vector<vorn::Bounds<vorn::Pixels>, 8> selection_rects_;
-    std::optional<vorn::Bounds<vorn::Pixels>> toolbar_zone_;
-    placement::LayoutCache layouts_;
-    std::optional<find::Matches> find_;
+    std::unique_ptr<State> state_;
 
     // The tests set what no operation sets so: find matches of their choosing, the caret's phase.
     friend struct testing::EditorTestView;

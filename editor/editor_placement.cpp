@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "editor/state.h"
 #include "editor/typography.h"
 #include "theme/theme.h"
 #include "vorn/window/window.h"
@@ -15,10 +16,10 @@ placement::Page Editor::page(float top_inset, vorn::Window& window, vorn::App& a
     overlays.anchor = selection().anchor;
     overlays.head = selection().head;
     overlays.marked = marked_range();
-    overlays.scan = scan_ ? &*scan_ : nullptr;
-    overlays.ink = fresh_ink_.batches;
+    overlays.scan = state_->scan ? &*state_->scan : nullptr;
+    overlays.ink = state_->fresh_ink.batches;
     overlays.draft = draft() ? &*draft() : nullptr;
-    overlays.proposal = proposal_ ? &*proposal_ : nullptr;
+    overlays.proposal = state_->proposal ? &*state_->proposal : nullptr;
     return placement::Page{blocks(),
                            app.global<appearance::Appearance>(),
                            app.global<typography::EditorFonts>(),
@@ -30,7 +31,7 @@ placement::Page Editor::page(float top_inset, vorn::Window& window, vorn::App& a
                            app.reduced_motion,
                            overlays,
                            window.window_text_system(),
-                           &layouts_};
+                           &state_->layouts};
 }
 
 frame::Column Editor::column(float left, float available_width, vorn::Window& window, vorn::App const& app) const
@@ -67,29 +68,29 @@ std::optional<placement::RowAt> Editor::row_at(document::Position position, std:
 
 ScrollRequests Editor::take_scroll_requests()
 {
-    return std::exchange(scroll_requests_, ScrollRequests{});
+    return std::exchange(state_->scroll_requests, ScrollRequests{});
 }
 
 void Editor::scroll_by_wheel(float pixels, float scale_factor)
 {
-    float const asked = wheel_rest_ + pixels;
+    float const asked = state_->wheel_rest + pixels;
     float const moved = std::round(asked * scale_factor) / scale_factor;
-    wheel_rest_ = asked - moved;
-    scroll_anchor_.offset += moved;
+    state_->wheel_rest = asked - moved;
+    state_->scroll_anchor.offset += moved;
 }
 
 void Editor::take_drawn(Drawn drawn, vorn::Context<Editor>& cx)
 {
-    top_inset_ = drawn.top_inset;
-    scroll_anchor_ = drawn.scroll_anchor;
-    scroll_requests_.keep_in_view = drawn.keep_in_view;
-    frame_ = std::move(drawn.frame);
-    drawn_frame_->frame = frame_;
-    selection_rects_ = std::move(drawn.selection_rects);
-    toolbar_zone_ = drawn.toolbar_zone;
-    overlays_.frame_started();
-    auto const previous = std::exchange(last_scroll_, scroll_anchor_);
-    if (previous && *previous != scroll_anchor_) {
+    state_->top_inset = drawn.top_inset;
+    state_->scroll_anchor = drawn.scroll_anchor;
+    state_->scroll_requests.keep_in_view = drawn.keep_in_view;
+    state_->frame = std::move(drawn.frame);
+    state_->drawn_frame->frame = state_->frame;
+    state_->selection_rects = std::move(drawn.selection_rects);
+    state_->toolbar_zone = drawn.toolbar_zone;
+    state_->overlays.frame_started();
+    auto const previous = std::exchange(state_->last_scroll, state_->scroll_anchor);
+    if (previous && *previous != state_->scroll_anchor) {
         keep_scrollbar(cx);
     }
 }

@@ -7,9 +7,12 @@
 #include "editor/accessible_text.h"
 #include "editor/action_handlers.h"
 #include "editor/appearance.h"
+#include "editor/drawn.h"
 #include "editor/element_scroll.h"
 #include "editor/overlays.h"
 #include "editor/scrollbar.h"
+#include "editor/selection_drag.h"
+#include "editor/state.h"
 #include "theme/easing.h"
 #include "theme/theme.h"
 #include "ui/focus.h"
@@ -32,12 +35,12 @@ vorn::AnyElement Editor::render(vorn::Window& window, vorn::Context<Editor>& cx)
     // F6 lands on the page itself, as on the sidebar and the side panel beside it.
     ui::mark_region(focus_handle(), cx);
     if (window.a11y.building()) {
-        accessible_text_ = accessible::page_text(blocks(), accessible_text_);
+        state_->accessible_text = accessible::page_text(blocks(), state_->accessible_text);
         root = std::move(root).aria([&](vorn::AriaProperties& aria) {
-            aria.text = accessible_text_;
+            aria.text = state_->accessible_text;
             aria.text_layout =
-                accessible::page_text_layout(drawn_frame_, accessible_text_, blocks(), window.scale_factor());
-            aria.text_selection = accessible::selection_of(blocks(), *accessible_text_, selection().anchor, selection().head);
+                accessible::page_text_layout(state_->drawn_frame, state_->accessible_text, blocks(), window.scale_factor());
+            aria.text_selection = accessible::selection_of(blocks(), *state_->accessible_text, selection().anchor, selection().head);
         });
     }
     root = actions::handle_blocks(actions::handle_editing(actions::handle_navigation(std::move(root), cx), cx), cx);

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "editor/drawn.h"
 #include "editor/editor.h"
 #include "editor/frame.h"
 #include "editor/placement.h"

@@ -1,5 +1,7 @@
 #include "editor/editor.h"
 
+#include "editor/state.h"
+
 namespace editor {
 
 void Editor::find(std::string_view query, vorn::Context<Editor>& cx)
@@ -11,22 +13,22 @@ void Editor::find(std::string_view query, vorn::Context<Editor>& cx)
     if (next.current < next.matches.size()) {
         reveal(next.matches[next.current].from);
     }
-    find_ = std::move(next);
+    state_->find = std::move(next);
     cx.notify();
 }
 
 void Editor::step_find(bool forward, vorn::Context<Editor>& cx)
 {
-    if (!find_ || !find_->step(forward)) {
+    if (!state_->find || !state_->find->step(forward)) {
         return;
     }
-    reveal(find_->matches[find_->current].from);
+    reveal(state_->find->matches[state_->find->current].from);
     cx.notify();
 }
 
 void Editor::end_find(bool select_match, vorn::Context<Editor>& cx)
 {
-    std::optional<find::Matches> ended = std::exchange(find_, std::nullopt);
+    std::optional<find::Matches> ended = std::exchange(state_->find, std::nullopt);
     if (!ended) {
         return;
     }
@@ -40,8 +42,8 @@ void Editor::end_find(bool select_match, vorn::Context<Editor>& cx)
 
 void Editor::find_again()
 {
-    if (find_) {
-        find_->refind(blocks());
+    if (state_->find) {
+        state_->find->refind(blocks());
     }
 }
 

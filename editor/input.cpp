@@ -1,6 +1,7 @@
 #include "editor/input.h"
 
 #include "editor/editor.h"
+#include "editor/frame.h"
 #include "editor/input_rules.h"
 #include "util/log.h"
 #include "util/utf8.h"

@@ -6,6 +6,7 @@
 #include "document/utf16.h"
 #include "editor/editor.h"
 #include "editor/movement.h"
+#include "editor/state.h"
 #include "util/graphemes.h"
 
 namespace editor {
@@ -198,7 +199,7 @@ void Editor::move_caret(Motion motion, vorn::Context<Editor>& cx)
     }
     Target const target = motion_target(motion, selection().head);
     select(target.position, target.position, cx);
-    selection_.keep_goal_x(target.goal_x);
+    state_->selection.keep_goal_x(target.goal_x);
 }
 
 document::Range Editor::whole_characters(document::Document const& document, Position a, Position b)

@@ -4,6 +4,7 @@
 
 #include "document/text.h"
 #include "editor/editor.h"
+#include "editor/state.h"
 
 namespace editor::mapping {
 
@@ -107,35 +108,35 @@ void Editor::map_overlays(std::span<document::Step const> steps, document::Docum
     auto start = [&](document::Position p) { return mapping::map(steps, p, Rule::Start); };
     auto end = [&](document::Position p) { return mapping::map(steps, p, Rule::End); };
 
-    if (passage_) {
-        document::Position const from = start(passage_->from);
-        document::Position const to = std::max(end(passage_->to), from);
+    if (state_->passage) {
+        document::Position const from = start(state_->passage->from);
+        document::Position const to = std::max(end(state_->passage->to), from);
         if (from >= to) {
-            passage_.reset();
+            state_->passage.reset();
         } else {
-            passage_->from = from;
-            passage_->to = to;
+            state_->passage->from = from;
+            state_->passage->to = to;
         }
     }
 
-    if (proposal_) {
-        if (auto range = map_proposal(steps, {proposal_->from, proposal_->to}, document_, next)) {
-            proposal_->from = range->from;
-            proposal_->to = range->to;
+    if (state_->proposal) {
+        if (auto range = map_proposal(steps, {state_->proposal->from, state_->proposal->to}, state_->document, next)) {
+            state_->proposal->from = range->from;
+            state_->proposal->to = range->to;
         } else {
-            proposal_.reset();
+            state_->proposal.reset();
             cx.emit(EditorEvent::ProposalWithdrawn);
         }
     }
 
-    overlays_.map(steps, next);
+    state_->overlays.map(steps, next);
 
-    if (preview_target_) {
-        if (auto range = annotation::map_range(steps, {preview_target_->from, preview_target_->to}, next, preview_target_->text)) {
-            preview_target_->from = range->from;
-            preview_target_->to = range->to;
+    if (state_->preview_target) {
+        if (auto range = annotation::map_range(steps, {state_->preview_target->from, state_->preview_target->to}, next, state_->preview_target->text)) {
+            state_->preview_target->from = range->from;
+            state_->preview_target->to = range->to;
         } else {
-            preview_target_.reset();
+            state_->preview_target.reset();
         }
     }
 
@@ -145,21 +146,21 @@ void Editor::map_overlays(std::span<document::Step const> steps, document::Docum
         }
         std::erase_if(ranges, [](document::Range const& r) { return !(r.from < r.to); });
     };
-    if (scan_) {
-        map_ranges(scan_->ranges);
+    if (state_->scan) {
+        map_ranges(state_->scan->ranges);
     }
-    for (fresh_ink::Batch& batch : fresh_ink_.batches) {
+    for (fresh_ink::Batch& batch : state_->fresh_ink.batches) {
         map_ranges(batch.ranges);
     }
-    std::erase_if(fresh_ink_.batches, [](fresh_ink::Batch const& b) { return b.ranges.empty(); });
+    std::erase_if(state_->fresh_ink.batches, [](fresh_ink::Batch const& b) { return b.ranges.empty(); });
 
-    companion_.map_draft(start, end);
+    state_->companion.map_draft(start, end);
 }
 
 bool Editor::dismiss_passage(vorn::Context<Editor>& cx)
 {
-    if (proposal_) {
-        proposal_.reset();
+    if (state_->proposal) {
+        state_->proposal.reset();
         cx.emit(EditorEvent::ProposalDismissed);
         cx.notify();
         return true;
@@ -168,8 +169,8 @@ bool Editor::dismiss_passage(vorn::Context<Editor>& cx)
         set_open_annotation(std::nullopt, cx);
         return true;
     }
-    if (passage_) {
-        passage_.reset();
+    if (state_->passage) {
+        state_->passage.reset();
         cx.notify();
         return true;
     }

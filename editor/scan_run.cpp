@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "editor/editor.h"
+#include "editor/state.h"
 #include "util/log.h"
 
 namespace editor {
@@ -29,32 +30,32 @@ std::vector<document::Range> merged(std::vector<document::Range> ranges)
 
 void Editor::start_scan(std::vector<document::Range> ranges, vorn::Context<Editor>& cx)
 {
-    scan_ = scan::Scan{scan::merged(std::move(ranges)), cx->background_executor().now(), std::nullopt, std::nullopt};
+    state_->scan = scan::Scan{scan::merged(std::move(ranges)), cx->background_executor().now(), std::nullopt, std::nullopt};
     cx.notify();
 }
 
 void Editor::set_scan_ranges(std::vector<document::Range> ranges, vorn::Context<Editor>& cx)
 {
-    if (!scan_ || scan_->resolving) {
+    if (!state_->scan || state_->scan->resolving) {
         return;
     }
-    scan_->ranges = scan::merged(std::move(ranges));
+    state_->scan->ranges = scan::merged(std::move(ranges));
     cx.notify();
 }
 
 void Editor::resolve_scan(vorn::Context<Editor>& cx)
 {
-    if (!scan_ || scan_->resolving) {
+    if (!state_->scan || state_->scan->resolving) {
         return;
     }
     vorn::Instant const now = cx->background_executor().now();
-    vorn::Duration const elapsed = now > scan_->started ? now - scan_->started : vorn::Duration::zero();
+    vorn::Duration const elapsed = now > state_->scan->started ? now - state_->scan->started : vorn::Duration::zero();
     vorn::Duration const wait = elapsed >= scan::shown_at_least ? vorn::Duration::zero() : scan::shown_at_least - elapsed;
-    scan_->resolving = cx.spawn([wait](vorn::WeakEntity<Editor> self, vorn::AsyncApp cx) -> vorn::Task<void> {
+    state_->scan->resolving = cx.spawn([wait](vorn::WeakEntity<Editor> self, vorn::AsyncApp cx) -> vorn::Task<void> {
         co_await cx.background_executor().timer(wait);
         auto alive = self.update(cx, [](Editor& e, vorn::Context<Editor>& cx) {
-            if (e.scan_) {
-                e.scan_->resolved = cx->background_executor().now();
+            if (e.state_->scan) {
+                e.state_->scan->resolved = cx->background_executor().now();
             }
             cx.notify();
         });
@@ -72,10 +73,10 @@ void Editor::resolve_scan(vorn::Context<Editor>& cx)
 
 void Editor::clear_scan(vorn::Context<Editor>& cx)
 {
-    if (!scan_) {
+    if (!state_->scan) {
         return;
     }
-    scan_.reset();
+    state_->scan.reset();
     cx.notify();
 }
 

@@ -6,6 +6,7 @@
 #include "editor/commands/clipboard.h"
 #include "editor/commands/text.h"
 #include "editor/editor.h"
+#include "editor/state.h"
 #include "theme/theme.h"
 #include "ui/type_styled.h"
 #include "util/log.h"
@@ -103,19 +104,19 @@ void Editor::drag_moved(vorn::DragMoveEvent<selection_drag::SelectionDrag> const
     std::optional<document::Position> const p =
         inside && frame() ? frame()->position_for_point(blocks(), at.x.value, at.y.value) : std::nullopt;
     if (p) {
-        if (drop_position_ != p) {
-            drop_position_ = p;
+        if (state_->drop_position != p) {
+            state_->drop_position = p;
             cx.notify();
         }
-    } else if (drop_position_) {
-        drop_position_.reset();
+    } else if (state_->drop_position) {
+        state_->drop_position.reset();
         cx.notify();
     }
 }
 
 void Editor::drop_selection(selection_drag::SelectionDrag const& drag, vorn::Window& window, vorn::Context<Editor>& cx)
 {
-    drop_position_.reset();
+    state_->drop_position.reset();
     cx.notify();
     auto const source = drag.editor.upgrade();
     if (!source || source->entity_id() != cx.entity_id() || !frame()) {
@@ -131,14 +132,14 @@ void Editor::drop_selection(selection_drag::SelectionDrag const& drag, vorn::Win
         return;
     }
     bool const copy = input->modifiers().alt;
-    input->focus(focus_handle_, cx);
-    auto slice = commands::clipboard::copied_slice(document_, drag.from(), drag.to());
+    input->focus(state_->focus_handle, cx);
+    auto slice = commands::clipboard::copied_slice(state_->document, drag.from(), drag.to());
     if (!slice) {
         refused(slice.error(), window);
         return;
     }
-    auto transaction = copy ? std::expected<document::Transaction, document::ReplaceError>(document::Transaction(document_))
-                            : commands::delete_selection(document_, drag.anchor, drag.head);
+    auto transaction = copy ? std::expected<document::Transaction, document::ReplaceError>(document::Transaction(state_->document))
+                            : commands::delete_selection(state_->document, drag.anchor, drag.head);
     if (!transaction) {
         refused(transaction.error(), window);
         return;

@@ -3,6 +3,8 @@
 #include "assist/caret/analysis/units.h"
 #include "assist/caret/plan.h"
 #include "assist/host/host_request.h"
+#include "editor/proposal.h"
+#include "editor/tools.h"
 #include "ui/focus_events.h"
 #include "util/log.h"
 #include "util/utf8.h"

@@ -13,6 +13,7 @@
 #include "assist/caret/proximity.h"
 #include "document/node.h"
 #include "editor/editor.h"
+#include "editor/tools.h"
 #include "ui/context_menu.h"
 #include "util/shared_string.h"
 #include "vorn/app/app.h"

@@ -5,6 +5,7 @@
 #include "api/json/record.h"
 #include "assist/caret/analysis/units.h"
 #include "editor/editor.h"
+#include "editor/proposal.h"
 #include "util/fatal.h"
 #include "vorn/app/context.h"
 #include "vorn/window/window.h"

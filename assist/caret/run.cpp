@@ -4,6 +4,7 @@
 #include "assist/caret/caret.h"
 #include "assist/caret/plan.h"
 #include "assist/caret/reveal.h"
+#include "editor/proposal.h"
 #include "util/log.h"
 #include "vorn/app/context.h"
 #include "vorn/window/window.h"

@@ -4,12 +4,14 @@
 
 #include "assist/checks/extraction/extraction.h"
 #include "assist/checks/score.h"
+#include "editor/scan.h"
 #include "realtime/operation/decoded.h"
 #include "realtime/realtime.h"
 #include "util/log.h"
 #include "util/overloaded.h"
 #include "util/utf8.h"
 #include "vorn/app/context.h"
+#include "vorn/elements/div.h"
 
 namespace assist::checks {
 

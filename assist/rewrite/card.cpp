@@ -7,6 +7,7 @@
 #include "assist/plain_text.h"
 #include "assist/result_card/held_passage.h"
 #include "document/text.h"
+#include "editor/passage.h"
 #include "util/log.h"
 #include "util/overloaded.h"
 #include "util/utf8.h"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "assist/tests/card_fixture.h"
+#include "editor/passage.h"
 #include "ui/vael_target.h"
 
 namespace assist::rewrite::card {

@@ -6,6 +6,8 @@
 
 #include "editor/agent/drag.h"
 #include "editor/editor.h"
+#include "editor/frame.h"
+#include "editor/layout.h"
 #include "util/graphemes.h"
 
 namespace editor {

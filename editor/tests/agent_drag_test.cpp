@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/agent/caret_near.h"
+#include "editor/agent/drag.h"
 #include "editor/tests/editing_fixture.h"
 
 namespace {

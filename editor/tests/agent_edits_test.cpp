@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "editor/agent/change.h"
+#include "editor/agent/passages.h"
 #include "editor/tests/agent_outcome.h"
 #include "editor/tests/editing_fixture.h"
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "editor/annotation.h"
+#include "editor/passage.h"
 #include "editor/scan.h"
 #include "editor/tests/editing_fixture.h"
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <utility>
 
-#include "editor/editor.h"
+#include "editor/state.h"
 
 namespace editor::testing {
 
@@ -11,8 +11,8 @@ namespace editor::testing {
 // over the page, for the tests of how they paint (the page's own search would find every
 // occurrence), and the caret's blink caught in its hidden phase.
 struct EditorTestView {
-    static void show_find(Editor& editor, std::optional<find::Matches> matches) { editor.find_ = std::move(matches); }
-    static void hide_caret(Editor& editor) { editor.caret_.visible = false; }
+    static void show_find(Editor& editor, std::optional<find::Matches> matches) { editor.state_->find = std::move(matches); }
+    static void hide_caret(Editor& editor) { editor.state_->caret.visible = false; }
 };
 
 }  // namespace editor::testing

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/actions.h"
+#include "editor/drawn.h"
 #include "editor/tests/editing_fixture.h"
 
 namespace {

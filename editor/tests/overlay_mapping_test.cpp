@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/annotation.h"
 #include "editor/commands/text.h"
+#include "editor/passage.h"
 #include "editor/tests/view_fixture.h"
 
 namespace editor {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/element.h"
+#include "editor/margin_markers.h"
 #include "editor/tests/view_fixture.h"
 #include "theme/easing.h"
 #include "vorn/scene/frame_damage.h"

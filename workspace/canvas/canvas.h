@@ -17,13 +17,16 @@
 #include "workspace/canvas/action_rail.h"
 #include "workspace/canvas/camera.h"
 #include "workspace/canvas/chat_event.h"
-#include "workspace/connection/connection.h"
+#include "workspace/connection/request_error.h"
 
 namespace realtime {
 class Realtime;
 }
 namespace realtime::chat {
 struct CanvasContext;
+}
+namespace workspace::connection {
+class Connection;
 }
 namespace workspace::local {
 class LocalStore;

@@ -1,4 +1,5 @@
 #include "editor/appearance.h"
+#include "editor/find.h"
 #include "editor/skeleton.h"
 #include "theme/theme.h"
 #include "ui/button.h"

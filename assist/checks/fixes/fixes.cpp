@@ -11,6 +11,7 @@
 #include "util/log.h"
 #include "util/utf8.h"
 #include "vorn/app/context.h"
+#include "vorn/window/window.h"
 
 // The operations of `Checks` on one issue: its rewrite on request, its fix, its dismissal.
 namespace assist::checks {

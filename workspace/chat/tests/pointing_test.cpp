@@ -7,6 +7,9 @@
 
 #include "workspace/chat/tests/beside_page.h"
 
+#include "editor/margin_markers.h"
+#include "editor/proposal.h"
+
 namespace workspace::chat {
 namespace {
 

@@ -21,6 +21,7 @@
 
 #include "audio/tests/pulse_server.h"
 
+#include "editor/agent/drag.h"
 #include "ui/icon/assets.h"
 #include "ui/init.h"
 #include "ui/vael_target.h"

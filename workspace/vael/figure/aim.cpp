@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "editor/agent/draft.h"
 #include "editor/editor.h"
+#include "editor/frame.h"
 #include "vorn/window/window.h"
 #include "workspace/vael/vael.h"
 #include "workspace/vael/state.h"

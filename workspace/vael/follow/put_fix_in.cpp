@@ -1,6 +1,7 @@
 // A fix the companion offered, put into the paragraph it was about as one change of the page.
 
 #include "api/vael/ids.h"
+#include "editor/agent/rewrite.h"
 #include "editor/editor.h"
 #include "util/log.h"
 #include "util/utf8.h"

@@ -2,6 +2,7 @@
 // lays them out this frame.
 
 #include "editor/editor.h"
+#include "editor/frame.h"
 #include "workspace/vael/vael.h"
 #include "workspace/vael/state.h"
 

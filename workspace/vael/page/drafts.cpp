@@ -2,6 +2,7 @@
 // it arrives, never part of the document until the action that writes it.
 
 #include "api/vael/run.h"
+#include "editor/agent/draft.h"
 #include "editor/editor.h"
 #include "workspace/vael/page/writing.h"
 #include "workspace/workspace.h"

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "document/text.h"
+#include "editor/agent/passages.h"
 #include "editor/editor.h"
 #include "vorn/window/window.h"
 #include "workspace/vael/page/saving.h"

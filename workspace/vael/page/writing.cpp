@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "api/provenance.h"
+#include "editor/agent/rewrite.h"
 #include "editor/editor.h"
 #include "util/log.h"
 #include "util/utf8.h"

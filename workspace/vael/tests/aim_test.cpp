@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/agent/draft.h"
+#include "editor/agent/write.h"
 #include "editor/editor.h"
 #include "workspace/vael/tests/dock_fixture.h"
 #include "workspace/vael/tests/vael_view.h"

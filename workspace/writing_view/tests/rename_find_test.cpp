@@ -6,6 +6,8 @@
 
 #include "workspace/writing_view/tests/view_fixture.h"
 
+#include "editor/find.h"
+
 namespace workspace::writing_view {
 namespace {
 

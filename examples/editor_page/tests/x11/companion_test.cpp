@@ -11,7 +11,12 @@
 #include <gtest/gtest.h>
 
 #include "document/text.h"
+#include "editor/agent/drag.h"
+#include "editor/agent/passages.h"
+#include "editor/annotation.h"
+#include "editor/frame.h"
 #include "editor/init.h"
+#include "editor/proposal.h"
 #include "examples/editor_page/page.h"
 #include "examples/tests/x11/xtest_driver.h"
 #include "vorn/window/window.h"

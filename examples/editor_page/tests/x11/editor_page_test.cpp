@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/frame.h"
 #include "editor/init.h"
 #include "examples/tests/x11/xtest_driver.h"
 #include "examples/editor_page/page.h"

@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "editor/editor.h"
+#include "editor/find.h"
 #include "examples/tests/x11/xtest_driver.h"
 #include "examples/writing_page/host.h"
 #include "storage/tests/temp_folder.h"

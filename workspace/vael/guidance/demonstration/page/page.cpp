@@ -2,6 +2,7 @@
 // talks about, and selecting a passage the way a writer drags the mouse over it. The page changes
 // only through the editor's companion operations.
 
+#include "editor/agent/drag.h"
 #include "editor/editor.h"
 #include "vorn/window/window.h"
 #include "workspace/vael/guidance/demonstration/flow.h"
