@@ -49,7 +49,9 @@ def main():
         print(f"phase_time.py: cannot reap orphans ({os.strerror(ctypes.get_errno())}); "
               "the figures leave out what the command did not wait for", file=sys.stderr)
     started = time.monotonic()
-    status = subprocess.call(command)
+    # The command may read what its caller opened for it (fuzz-smoke's list of targets is a process
+    # substitution), so every descriptor is passed on, as a shell would.
+    status = subprocess.call(command, close_fds=False)
     reap_children(time.monotonic() + GRACE_SECONDS)
     wall = time.monotonic() - started
     used = resource.getrusage(resource.RUSAGE_CHILDREN)

@@ -81,6 +81,19 @@ class TestPhaseTime(InScratch):
             self.assertEqual(status, expected, script)
             self.assertRegex(" ".join(line), r"^tests [0-9.]+ [0-9.]+ [0-9.]+$", script)
 
+    def test_a_descriptor_the_caller_opened_reaches_the_command(self):
+        # fuzz-smoke hands its list of targets to xargs through a process substitution.
+        read_end, write_end = os.pipe()
+        os.write(write_end, b"fuzz_one\n")
+        os.close(write_end)
+        try:
+            result = subprocess.run([sys.executable, str(PHASE_TIME), str(self.log), "fuzz-run",
+                                     "xargs", "-a", f"/dev/fd/{read_end}", "echo"],
+                                    pass_fds=(read_end,), capture_output=True, text=True)
+        finally:
+            os.close(read_end)
+        self.assertEqual((result.returncode, result.stdout), (0, "fuzz_one\n"), result.stderr)
+
 
 if __name__ == "__main__":
     unittest.main()
