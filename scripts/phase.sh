@@ -7,7 +7,9 @@ phase() {
   local name=$1
   shift
   if [[ -n ${ORLITH_PHASE_LOG:-} ]]; then
-    python3 "$phase_timer" "$ORLITH_PHASE_LOG" "$name" "$@"
+    # Without the site hooks: the tests' CPU log (scripts/test_cpu) counts the first Python of each
+    # entry, and the timer must not be taken for one.
+    python3 -S "$phase_timer" "$ORLITH_PHASE_LOG" "$name" "$@"
   else
     "$@"
   fi
