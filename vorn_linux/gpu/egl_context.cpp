@@ -330,6 +330,12 @@ EglSurface::~EglSurface()
 
 util::Result<void> EglSurface::make_current()
 {
+    // Every frame asks, and binding what is bound already still calls into the driver (a
+    // caret's frame spent about a twentieth of its presenting there).
+    if (eglGetCurrentContext() == context_ && eglGetCurrentSurface(EGL_DRAW) == surface_ &&
+        eglGetCurrentSurface(EGL_READ) == surface_) {
+        return {};
+    }
     if (!eglMakeCurrent(display_, surface_, surface_, context_)) {
         return std::unexpected(no_context(fmt::format("the window's surface cannot be made current: {}", egl_error_text())));
     }

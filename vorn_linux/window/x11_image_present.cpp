@@ -18,6 +18,8 @@ namespace vorn_linux {
 namespace {
 
 constexpr std::size_t bytes_per_pixel = 4;
+// Where each put's stretch of the shared memory starts: a cache line apart.
+constexpr std::size_t shared_alignment = 64;
 
 }  // namespace
 
@@ -103,6 +105,7 @@ void X11ImagePresent::release_shared()
     segment_ = 0;
     shared_ = nullptr;
     shared_size_ = 0;
+    shared_used_ = 0;
 }
 
 bool X11ImagePresent::reserve_shared(std::size_t bytes)
@@ -151,21 +154,55 @@ void X11ImagePresent::present(vorn::Bounds<vorn::DevicePixels> const& region)
         return;
     }
     std::size_t const bytes = std::size_t(width) * height * bytes_per_pixel;
-    // The server may still be reading the last frame's pixels from the shared memory.
-    wait_for_server();
-    if (reserve_shared(bytes)) {
-        read_back(region, shared_);
-        xcb_shm_put_image(connection_, window_, gc_, width, height, 0, 0, width, height,
-                          std::int16_t(region.origin.x.value), std::int16_t(region.origin.y.value), depth_,
-                          XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_, 0);
-        pending_ = xcb_get_input_focus(connection_);
-        xcb_flush(connection_);
+    if (put_shared(region, bytes)) {
         return;
     }
     pixels_.resize(bytes);
     read_back(region, pixels_.data());
     put_in_requests(region, pixels_.data());
     xcb_flush(connection_);
+}
+
+// Each put takes the next stretch of the shared memory, so that the server may still be reading
+// the earlier ones: a caret's frame is a few hundred bytes of a segment the size of the window,
+// and asking the server each time whether it has read them woke the process once more a frame.
+// Memory is written again only once the server has answered a round trip sent after every put
+// that used it.
+bool X11ImagePresent::put_shared(vorn::Bounds<vorn::DevicePixels> const& region, std::size_t bytes)
+{
+    std::size_t const stretch = (bytes + shared_alignment - 1) / shared_alignment * shared_alignment;
+    if (shm_ && shared_used_ + stretch > shared_size_) {
+        if (unconfirmed_puts_) {
+            ask_server();
+        }
+        wait_for_server();
+        shared_used_ = 0;
+    }
+    if (!reserve_shared(stretch)) {
+        return false;
+    }
+    read_back(region, shared_ + shared_used_);
+    auto const width = std::uint16_t(region.size.width.value);
+    auto const height = std::uint16_t(region.size.height.value);
+    xcb_shm_put_image(connection_, window_, gc_, width, height, 0, 0, width, height, std::int16_t(region.origin.x.value),
+                      std::int16_t(region.origin.y.value), depth_, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_,
+                      std::uint32_t(shared_used_));
+    shared_used_ += stretch;
+    unconfirmed_puts_ = true;
+    // Too little room left for another put like this one: the next one starts over at the front,
+    // and the answer it will wait for is asked now, so it has usually come by then.
+    if (shared_size_ - shared_used_ < stretch) {
+        ask_server();
+    }
+    xcb_flush(connection_);
+    return true;
+}
+
+void X11ImagePresent::ask_server()
+{
+    wait_for_server();
+    pending_ = xcb_get_input_focus(connection_);
+    unconfirmed_puts_ = false;
 }
 
 void X11ImagePresent::move(vorn::Bounds<vorn::DevicePixels> const& to, int dy)

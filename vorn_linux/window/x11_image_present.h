@@ -41,13 +41,17 @@ public:
     bool shares_memory() const { return segment_ != 0; }
 
 private:
+    // Puts `region` from the next stretch of shared memory; false without MIT-SHM.
+    bool put_shared(vorn::Bounds<vorn::DevicePixels> const& region, std::size_t bytes);
     bool reserve_shared(std::size_t bytes);
     void release_shared();
     void put_in_requests(vorn::Bounds<vorn::DevicePixels> const& region, std::byte const* pixels);
     // Reads `region` of the frame into `into`, top row first, in the window's byte order.
     void read_back(vorn::Bounds<vorn::DevicePixels> const& region, std::byte* into);
     void release_frame();
-    // Waits until the server has read the shared memory of the last present.
+    // Sends a round trip the server answers once it has read every put sent so far.
+    void ask_server();
+    // Waits for the answer to the last round trip sent.
     void wait_for_server();
 
     xcb_connection_t* connection_;
@@ -61,7 +65,11 @@ private:
     std::uint32_t segment_ = 0;
     std::byte* shared_ = nullptr;
     std::size_t shared_size_ = 0;
-    // The round trip after the last put from shared memory; answered once the server has read it.
+    // Bytes of the segment taken by puts since it was last started over from the front.
+    std::size_t shared_used_ = 0;
+    // Whether a put was sent after the last round trip.
+    bool unconfirmed_puts_ = false;
+    // The last round trip sent after puts from shared memory; answered once the server has read them.
     std::optional<xcb_get_input_focus_cookie_t> pending_;
     std::vector<std::byte> pixels_;
 };

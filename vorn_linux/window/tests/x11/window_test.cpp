@@ -442,6 +442,30 @@ TEST_F(DrawnWindowTest, AFramePresentsOnlyWhatChangedUnlessTheThemeOrTheSizeChan
     EXPECT_EQ(window_->renderer().last_plan().changed, whole_window()) << "a new size";
 }
 
+// Small frames drawn one after another without waiting for the server, as a caret's fade draws
+// them: each is put from its own stretch of the shared memory, and the window ends up showing the
+// last frame whole, however often the stretches started over from the front meanwhile.
+TEST_F(DrawnWindowTest, SmallFramesInARowLeaveTheWindowShowingTheLast)
+{
+    auto frame = [](int i) {
+        vorn::Scene scene;
+        push_quad(scene, 0, 0, 96, 64, 0xf4f1ea);
+        push_quad(scene, float(i * 3 % 80), float(i * 2 % 48), 14, 14, 0x102030 + 0x0b0705 * std::uint32_t(i % 16));
+        scene.finish();
+        return scene;
+    };
+    window_->draw(frame(0));
+    sync_platform();
+    constexpr int frames = 120;
+    for (int i = 1; i <= frames; ++i) {
+        window_->draw(frame(i));
+        ASSERT_FALSE(window_->renderer().last_plan().changed_parts.empty());
+    }
+    sync_platform();
+    EXPECT_EQ(differing(shown(), drawn_whole(frame(frames))), 0)
+        << "pixels that differ between the window and the last frame drawn whole";
+}
+
 TEST_F(WindowTest, WindowsDrawThroughOneContextAndShareTheirInstanceBuffers)
 {
     X11WindowParams params;
