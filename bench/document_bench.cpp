@@ -1,8 +1,11 @@
 // The document model on a manuscript of 100,000 words in 2,000 paragraphs: typing one character
 // (a step in its transaction), a run of 1,000 typed characters, writing and reading the stored
-// form (beside simdjson and nlohmann merely parsing the same text), and turning one version into another that
-// differs in one word.
+// form (beside simdjson and nlohmann merely parsing the same text, also in turn within one loop), and
+// turning one version into another that differs in one word.
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -226,6 +229,53 @@ void PullReaderSkip(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * json.size()));
 }
 BENCHMARK(PullReaderSkip)->Unit(benchmark::kMillisecond);
+
+// The read and its limit timed in turn within each iteration: simdjson's DOM parse of the text,
+// then the page read (freeing the page before it, as ReadJson does). Timed one after the other
+// they meet the same load, which on a shared machine moves between two benchmarks run apart, so
+// the counters are the medians of the iterations' own ratios, nlohmann's parse beside them.
+void ReadJsonBesideAnchors(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    std::string const json = page().to_json();
+    simdjson::padded_string const padded(json);
+    simdjson::dom::parser parser;
+    std::vector<double> over_simdjson;
+    std::vector<double> over_nlohmann;
+    std::optional<Document> doc;
+    for (auto _ : state) {
+        auto const start = Clock::now();
+        simdjson::dom::element root;
+        if (parser.parse(padded).get(root) != simdjson::SUCCESS) {
+            state.SkipWithError("simdjson did not parse the manuscript");
+            return;
+        }
+        benchmark::DoNotOptimize(root);
+        auto const parsed = Clock::now();
+        doc.reset();
+        auto read = Document::from_page_content(json);
+        if (!read) {
+            state.SkipWithError("the manuscript does not read back");
+            return;
+        }
+        doc = std::move(*read);
+        auto const read_done = Clock::now();
+        auto value = nlohmann::json::parse(json);
+        benchmark::DoNotOptimize(value.size());
+        auto const nlohmann_done = Clock::now();
+        std::chrono::duration<double> const ours = read_done - parsed;
+        over_simdjson.push_back(ours / (parsed - start));
+        over_nlohmann.push_back(ours / (nlohmann_done - read_done));
+    }
+    auto median = [](std::vector<double>& ratios) {
+        auto const middle = ratios.begin() + static_cast<std::ptrdiff_t>(ratios.size() / 2);
+        std::nth_element(ratios.begin(), middle, ratios.end());
+        return *middle;
+    };
+    state.counters["x_simdjson"] = median(over_simdjson);
+    state.counters["x_nlohmann"] = median(over_nlohmann);
+}
+BENCHMARK(ReadJsonBesideAnchors)->Unit(benchmark::kMillisecond);
 
 // Two versions that share no node, as when a page changed elsewhere is read whole.
 void ChangeToOneWord(benchmark::State& state)

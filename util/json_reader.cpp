@@ -58,24 +58,27 @@ bool special(unsigned char b) { return b == '"' || b == '\\' || b < 0x20; }
 // The offset of the first quote, backslash or control character at or after `at`, or the end;
 // `high` is set when a byte passed over (or one beside them) is not ASCII, so that a string of
 // ASCII alone needs no UTF-8 check. Most of a page's bytes are the text of long strings, so they
-// are looked through sixteen at a time.
+// are looked through sixteen at a time, the bytes gathered for the ASCII test once at the end.
 std::size_t plain_run_end(std::string_view text, std::size_t at, bool& high)
 {
 #if defined(__SSE2__)
     __m128i const quote = _mm_set1_epi8('"');
     __m128i const backslash = _mm_set1_epi8('\\');
     __m128i const below_space = _mm_set1_epi8(0x1F);
+    __m128i seen = _mm_setzero_si128();
     while (at + 16 <= text.size()) {
         __m128i const bytes = _mm_loadu_si128(reinterpret_cast<__m128i const*>(text.data() + at));
         __m128i const hits = _mm_or_si128(
             _mm_or_si128(_mm_cmpeq_epi8(bytes, quote), _mm_cmpeq_epi8(bytes, backslash)),
             _mm_cmpeq_epi8(_mm_max_epu8(bytes, below_space), below_space));
-        high = high || _mm_movemask_epi8(bytes) != 0;
+        seen = _mm_or_si128(seen, bytes);
         if (int const mask = _mm_movemask_epi8(hits); mask != 0) {
+            high = high || _mm_movemask_epi8(seen) != 0;
             return at + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
         }
         at += 16;
     }
+    high = high || _mm_movemask_epi8(seen) != 0;
 #endif
     while (at < text.size() && !special(static_cast<unsigned char>(text[at]))) {
         high = high || static_cast<unsigned char>(text[at]) >= 0x80;
@@ -353,19 +356,22 @@ bool Reader::read_string(std::string_view& out, bool keep)
     ++at_;
     std::size_t const start = at_;
     bool high = false;
-    // The common case: no escape, a view of the text itself.
+    // The common case, kept apart from the rest so that it costs little more than the scan: no
+    // escape, a view of the text itself.
     at_ = plain_run_end(text_, at_, high);
-    if (at_ < text_.size()) {
-        auto const c = static_cast<unsigned char>(text_[at_]);
-        if (c == '"') {
-            out = text_.substr(start, at_ - start);
-            ++at_;
-            ascii_ = !high;
-            return !high || checked(out);
-        }
-        if (c < 0x20) {
-            return fail(Kind::ControlCharacter);
-        }
+    if (at_ < text_.size() && text_[at_] == '"') {
+        out = std::string_view(text_.data() + start, at_ - start);
+        ++at_;
+        ascii_ = !high;
+        return !high || checked(out);
+    }
+    return read_escaped_string(start, high, out, keep);
+}
+
+bool Reader::read_escaped_string(std::size_t start, bool high, std::string_view& out, bool keep)
+{
+    if (at_ < text_.size() && static_cast<unsigned char>(text_[at_]) < 0x20) {
+        return fail(Kind::ControlCharacter);
     }
     // A string skipped is checked as it stands: an escape decodes to whole characters and never
     // to a continuation byte, so its bytes are well-formed exactly when its decoded text is.

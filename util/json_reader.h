@@ -91,6 +91,8 @@ private:
     bool unicode_escape(std::string* decoded);
     // `keep`: a string with escapes is decoded into `strings_`; otherwise only checked.
     bool read_string(std::string_view& out, bool keep);
+    // The rest of a string whose plain start ends at the cursor on anything but its closing quote.
+    [[gnu::noinline]] bool read_escaped_string(std::size_t start, bool high, std::string_view& out, bool keep);
     bool checked(std::string_view decoded);
 
     std::string_view text_;
