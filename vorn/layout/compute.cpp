@@ -351,7 +351,8 @@ Size<float> Computer::compute_uncached(NodeIndex node, LayoutInput const& input)
 
 Size<float> Computer::leaf(NodeIndex node, LayoutInput const& input)
 {
-    BoxModel box = tree_.box(node, input.parent_size);
+    std::optional<BoxModel> resolved;
+    BoxModel const& box = tree_.box(node, input.parent_size, resolved);
     std::optional<float> ratio_height;
     KnownSize known = with_aspect_ratio(node, input, box, outer_known_size(input, box), ratio_height);
     Size<float> inset = box.content_inset();

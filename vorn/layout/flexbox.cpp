@@ -11,9 +11,12 @@ namespace vorn::layout::detail {
 
 namespace {
 
-// Reads and writes sizes, points and edges along the container's main and cross axes.
+// Reads and writes sizes, points and edges along the container's main and cross axes. The
+// direction is a constant of the algorithm's instance: every step reads an axis of each item many
+// times a pass, and a choice made at run time at each read costs more than the read.
+template <bool Row>
 struct Axes {
-    bool row = true;
+    static constexpr bool row = Row;
 
     template <typename T>
     T& main(Size<T>& s) const { return row ? s.width : s.height; }
@@ -160,13 +163,13 @@ float align_offset(AlignItems align, float free, bool wrap_reverse)
     return 0.0f;
 }
 
+template <bool Row>
 class FlexAlgorithm {
 public:
     FlexAlgorithm(Computer& cx, NodeIndex node, LayoutInput const& input)
         : cx_(cx), tree_(cx.tree()), node_(node), input_(input), style_(tree_.style(node)), items_(cx.scratch()),
           lines_(cx.scratch())
     {
-        axes_.row = style_.flex_direction == FlexDirection::Row || style_.flex_direction == FlexDirection::RowReverse;
         reverse_ = style_.flex_direction == FlexDirection::RowReverse ||
                    style_.flex_direction == FlexDirection::ColumnReverse;
         wrap_ = style_.flex_wrap != FlexWrap::NoWrap;
@@ -221,7 +224,7 @@ private:
     NodeIndex node_;
     LayoutInput input_;
     LayoutStyle const& style_;
-    Axes axes_;
+    static constexpr Axes<Row> axes_{};
     bool reverse_ = false;
     bool wrap_ = false;
     bool wrap_reverse_ = false;
@@ -241,9 +244,10 @@ private:
     std::pmr::vector<FlexLine> lines_;
 };
 
-float FlexAlgorithm::measure_main(FlexItem const& item, Space main_space, std::optional<float> cross_known)
+template <bool Row>
+float FlexAlgorithm<Row>::measure_main(FlexItem const& item, Space main_space, std::optional<float> cross_known)
 {
-    KnownSize known = axes_.size<std::optional<float>>(std::nullopt, cross_known);
+    KnownSize known = axes_.template size<std::optional<float>>(std::nullopt, cross_known);
     Size<Space> room = axes_.size(main_space, axes_.cross(room_));
     // A column measures an item's height as if its own height were not known yet: the item's
     // percentages of it (its height and limits) do not bound the content measured, so a wrapping
@@ -257,7 +261,8 @@ float FlexAlgorithm::measure_main(FlexItem const& item, Space main_space, std::o
         item.node, {RunMode::ComputeSize, SizingMode::ContentSize, known, basis, room, {}, std::nullopt, axes_.row}));
 }
 
-std::optional<float> FlexAlgorithm::stretched_cross_known(FlexItem const& item) const
+template <bool Row>
+std::optional<float> FlexAlgorithm<Row>::stretched_cross_known(FlexItem const& item) const
 {
     // A cross size the ratio derived from the style's main size is not known before flexing.
     std::optional<float> cross = axes_.cross(item.box.size);
@@ -276,7 +281,8 @@ std::optional<float> FlexAlgorithm::stretched_cross_known(FlexItem const& item) 
     return std::nullopt;
 }
 
-std::optional<float> FlexAlgorithm::cross_before_flexing(FlexItem const& item)
+template <bool Row>
+std::optional<float> FlexAlgorithm<Row>::cross_before_flexing(FlexItem const& item)
 {
     std::optional<float> cross = item.cross_known;
     if (cross || axes_.row) {
@@ -285,7 +291,8 @@ std::optional<float> FlexAlgorithm::cross_before_flexing(FlexItem const& item)
     return fitted_width(item, false);
 }
 
-float FlexAlgorithm::fitted_width(FlexItem const& item, bool as_if_auto)
+template <bool Row>
+float FlexAlgorithm<Row>::fitted_width(FlexItem const& item, bool as_if_auto)
 {
     // A box's width is settled before its height: an unstretched item of a column takes its
     // width fitted to the container's room before its height is measured, and its content's
@@ -313,7 +320,8 @@ float FlexAlgorithm::fitted_width(FlexItem const& item, bool as_if_auto)
     return !room.is_definite() || widest <= fit ? widest : std::max(width_for(Space::min_content()), fit);
 }
 
-float FlexAlgorithm::column_content_width()
+template <bool Row>
+float FlexAlgorithm<Row>::column_content_width()
 {
     // As wide as its widest item; at its narrowest a wrapping column is that too, each item in a
     // column of its own. The items' percentage heights resolve against a height the column has.
@@ -325,7 +333,8 @@ float FlexAlgorithm::column_content_width()
             if (facts.display == Display::None || facts.position == Position::Absolute) {
                 continue;
             }
-            float margins = horizontal(tree_.box(child, {}).margin);
+            std::optional<BoxModel> resolved;
+            float margins = horizontal(tree_.box(child, {}, resolved).margin);
             widest = std::max(widest, cx_.compute(child, {RunMode::ComputeSize, SizingMode::InherentSize, {}, basis,
                                                           {space, Space::max_content()},
                                                           {}, std::nullopt, true})
@@ -345,7 +354,8 @@ float FlexAlgorithm::column_content_width()
     return widest;
 }
 
-void FlexAlgorithm::collect_items()
+template <bool Row>
+void FlexAlgorithm<Row>::collect_items()
 {
     items_.reserve(tree_.children(node_).size());
     for (NodeIndex child : tree_.children(node_)) {
@@ -379,7 +389,8 @@ void FlexAlgorithm::collect_items()
     }
 }
 
-bool FlexAlgorithm::main_layout_kept() const
+template <bool Row>
+bool FlexAlgorithm<Row>::main_layout_kept() const
 {
     // A height that a child's percentage reads, or a ratio, would carry a change of height into
     // the widths. A wrapping row is left to the whole algorithm, which finds its lines.
@@ -398,7 +409,8 @@ bool FlexAlgorithm::main_layout_kept() const
     return true;
 }
 
-void FlexAlgorithm::keep_main_layout()
+template <bool Row>
+void FlexAlgorithm<Row>::keep_main_layout()
 {
     main_kept_ = true;
     for (FlexItem& item : items_) {
@@ -410,7 +422,8 @@ void FlexAlgorithm::keep_main_layout()
     lines_.push_back({0, items_.size()});
 }
 
-void FlexAlgorithm::determine_flex_base_sizes()
+template <bool Row>
+void FlexAlgorithm<Row>::determine_flex_base_sizes()
 {
     for (FlexItem& item : items_) {
         float floor = axes_.main(item.box.content_inset());
@@ -480,7 +493,8 @@ void FlexAlgorithm::determine_flex_base_sizes()
     }
 }
 
-void FlexAlgorithm::resolve_automatic_minimum(FlexItem& item)
+template <bool Row>
+void FlexAlgorithm<Row>::resolve_automatic_minimum(FlexItem& item)
 {
     if (!item.min_pending) {
         return;
@@ -550,7 +564,8 @@ void FlexAlgorithm::resolve_automatic_minimum(FlexItem& item)
                               axes_.main(item.box.content_inset())});
 }
 
-void FlexAlgorithm::collect_lines()
+template <bool Row>
+void FlexAlgorithm<Row>::collect_lines()
 {
     lines_.clear();
     if (!wrap_ || items_.empty()) {
@@ -596,7 +611,8 @@ void FlexAlgorithm::collect_lines()
     lines_.push_back({begin, items_.size()});
 }
 
-float FlexAlgorithm::within_cross_limits(FlexItem const& item, float main, float ratio) const
+template <bool Row>
+float FlexAlgorithm<Row>::within_cross_limits(FlexItem const& item, float main, float ratio) const
 {
     if (std::optional<float> most_cross = axes_.cross(item.box.max_size)) {
         main = std::min(main, main_through_ratio(*most_cross, ratio));
@@ -605,7 +621,8 @@ float FlexAlgorithm::within_cross_limits(FlexItem const& item, float main, float
     return std::max(main, main_through_ratio(least_cross, ratio));
 }
 
-float FlexAlgorithm::main_contribution(FlexItem& item, Space::Kind constraint)
+template <bool Row>
+float FlexAlgorithm<Row>::main_contribution(FlexItem& item, Space::Kind constraint)
 {
     // The item's own contribution: its set size, else its content under the constraint; an item
     // with a definite flex basis asks for no more than it when it cannot grow and for no less when
@@ -641,7 +658,8 @@ float FlexAlgorithm::main_contribution(FlexItem& item, Space::Kind constraint)
     return std::max(clamp_size(contribution, item.min_main, item.max_main), floor) + axes_.main_sum(item.box.margin);
 }
 
-float FlexAlgorithm::content_main_size()
+template <bool Row>
+float FlexAlgorithm<Row>::content_main_size()
 {
     if (!axes_.row) {
         // A column's height is laid out, not an intrinsic size: its longest line of items at
@@ -688,7 +706,8 @@ float FlexAlgorithm::content_main_size()
     return widest;
 }
 
-void FlexAlgorithm::resolve_flexible_lengths(FlexLine const& line)
+template <bool Row>
+void FlexAlgorithm<Row>::resolve_flexible_lengths(FlexLine const& line)
 {
     float inner_main = *axes_.main(inner_);
     float gaps = line.end > line.begin ? main_gap_ * static_cast<float>(line.end - line.begin - 1) : 0.0f;
@@ -779,7 +798,8 @@ void FlexAlgorithm::resolve_flexible_lengths(FlexLine const& line)
     }
 }
 
-void FlexAlgorithm::determine_cross_sizes()
+template <bool Row>
+void FlexAlgorithm<Row>::determine_cross_sizes()
 {
     // A single line as tall as a definite cross size stretches its stretching items to it: their
     // own cross sizes are never read, and measuring them would lay out their subtrees once more.
@@ -802,7 +822,7 @@ void FlexAlgorithm::determine_cross_sizes()
             item.hypothetical_cross = *item.cross_known;
             continue;
         }
-        KnownSize known = axes_.size<std::optional<float>>(item.target_main, std::nullopt);
+        KnownSize known = axes_.template size<std::optional<float>>(item.target_main, std::nullopt);
         auto measure_cross = [&](Space cross_room) {
             Size<Space> room = axes_.size(Space::definite(item.target_main), cross_room);
             return axes_.cross(cx_.compute(item.node, {RunMode::ComputeSize, SizingMode::InherentSize, known,
@@ -854,7 +874,8 @@ void FlexAlgorithm::determine_cross_sizes()
     }
 }
 
-void FlexAlgorithm::align_main(FlexLine const& line)
+template <bool Row>
+void FlexAlgorithm<Row>::align_main(FlexLine const& line)
 {
     float inner_main = *axes_.main(inner_);
     std::size_t count = line.end - line.begin;
@@ -898,7 +919,8 @@ void FlexAlgorithm::align_main(FlexLine const& line)
     }
 }
 
-void FlexAlgorithm::align_cross()
+template <bool Row>
+void FlexAlgorithm<Row>::align_cross()
 {
     for (FlexLine const& line : lines_) {
         for (std::size_t i = line.begin; i < line.end; ++i) {
@@ -923,7 +945,8 @@ void FlexAlgorithm::align_cross()
     }
 }
 
-StaticPosition FlexAlgorithm::absolute_static_position(NodeIndex child, Size<float> size)
+template <bool Row>
+StaticPosition FlexAlgorithm<Row>::absolute_static_position(NodeIndex child, Size<float> size)
 {
     // An absolutely positioned child with automatic insets sits where it would as the only item:
     // its alignment is a share of the free space, so the point is that share of the content box.
@@ -949,32 +972,37 @@ StaticPosition FlexAlgorithm::absolute_static_position(NodeIndex child, Size<flo
     return p;
 }
 
-bool FlexAlgorithm::main_from_content(FlexItem const& item) const
+template <bool Row>
+bool FlexAlgorithm<Row>::main_from_content(FlexItem const& item) const
 {
     // In a column whose height its content decides, an item's flexed height is one its children's
     // percentages resolve against only when its flex basis was definite.
     return !axes_.row && !axes_.main(percent_basis_) && item.content_basis;
 }
 
-float FlexAlgorithm::clamped_cross(FlexItem const& item, float cross) const
+template <bool Row>
+float FlexAlgorithm<Row>::clamped_cross(FlexItem const& item, float cross) const
 {
     return std::max(clamp_size(cross, axes_.cross(item.box.min_size), axes_.cross(item.box.max_size)),
                     axes_.cross(item.box.content_inset()));
 }
 
-bool FlexAlgorithm::stretches(FlexItem const& item) const
+template <bool Row>
+bool FlexAlgorithm<Row>::stretches(FlexItem const& item) const
 {
     bool auto_margin = axes_.cross_start(item.margin_auto) || axes_.cross_end(item.margin_auto);
     bool own_cross = axes_.cross(item.box.size) && !axes_.cross(item.box.size_from_ratio);
     return item.align == AlignItems::Stretch && item.auto_cross && !own_cross && !auto_margin;
 }
 
-bool FlexAlgorithm::keeps_ratio_layout_when_stretched(FlexItem const& item) const
+template <bool Row>
+bool FlexAlgorithm<Row>::keeps_ratio_layout_when_stretched(FlexItem const& item) const
 {
     return axes_.row && item.ratio > 0.0f && (!axes_.cross(percent_basis_) || wrap_);
 }
 
-void FlexAlgorithm::place_items(Size<float> size)
+template <bool Row>
+void FlexAlgorithm<Row>::place_items(Size<float> size)
 {
     Point<float> content_origin{box_.padding_border.left, box_.padding_border.top};
     for (FlexItem const& item : items_) {
@@ -999,7 +1027,8 @@ void FlexAlgorithm::place_items(Size<float> size)
     cx_.layout_absolute_children(node_, size, [&](NodeIndex child) { return absolute_static_position(child, size); });
 }
 
-Size<float> FlexAlgorithm::run()
+template <bool Row>
+Size<float> FlexAlgorithm<Row>::run()
 {
     box_ = tree_.box(node_, input_.parent_size);
     ratio_height_ = input_.ratio_height;
@@ -1171,7 +1200,11 @@ Size<float> FlexAlgorithm::run()
 
 Size<float> flexbox_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
 {
-    return FlexAlgorithm(cx, node, input).run();
+    FlexDirection const direction = cx.tree().style(node).flex_direction;
+    if (direction == FlexDirection::Row || direction == FlexDirection::RowReverse) {
+        return FlexAlgorithm<true>(cx, node, input).run();
+    }
+    return FlexAlgorithm<false>(cx, node, input).run();
 }
 
 bool flex_wraps_columns(LayoutStyle const& style)

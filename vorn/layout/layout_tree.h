@@ -145,6 +145,13 @@ public:
         NodeFacts const& facts = nodes_[i].facts;
         return facts.reads_block ? detail::resolve_box(styles_[i], parent_size) : facts.box;
     }
+    // The same, read in place where the box does not read its containing block (`resolved` holds it
+    // where it does): a leaf is asked several times a pass, and a box is a few cache lines to copy.
+    detail::BoxModel const& box(NodeIndex i, KnownSize const& parent_size, std::optional<detail::BoxModel>& resolved) const
+    {
+        NodeFacts const& facts = nodes_[i].facts;
+        return facts.reads_block ? resolved.emplace(detail::resolve_box(styles_[i], parent_size)) : facts.box;
+    }
     // Whether the node's own box reads its containing block (else its results do not depend on it).
     bool reads_containing_block(NodeIndex i) const { return nodes_[i].facts.reads_block; }
     // Whether a child's height, or one of its limits, is a percentage of the node's height, or,

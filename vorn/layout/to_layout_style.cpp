@@ -4,14 +4,48 @@ namespace vorn::layout {
 
 namespace {
 
-float device_length(AbsoluteLength const& length, Pixels rem_size, float scale_factor)
+// A tree converts two dozen lengths for each of its thousands of nodes, so the conversions below
+// are written to be inlined into `to_layout_style`: a call per length, and the checked access of
+// the nested variants, cost more than the arithmetic.
+[[gnu::always_inline]] inline float device_length(AbsoluteLength const& length, Pixels rem_size, float scale_factor)
 {
-    float scaled = length.to_pixels(rem_size).value * scale_factor;
+    Pixels const* pixels = length.pixels();
+    float scaled = (pixels ? pixels->value : length.rems()->value * rem_size.value) * scale_factor;
     // Most lengths of a style are zero, and snapping rounds through the maths library.
     if (scaled == 0.0f) {
         return 0.0f;
     }
     return snap_to_device(scaled);
+}
+
+[[gnu::always_inline]] inline LengthPercentage device_definite(DefiniteLength const& length, Pixels rem_size,
+                                                               float scale_factor)
+{
+    if (AbsoluteLength const* absolute = length.absolute()) {
+        return LengthPercentage::length(device_length(*absolute, rem_size, scale_factor));
+    }
+    return LengthPercentage::percentage(length.fraction()->value);
+}
+
+[[gnu::always_inline]] inline Dimension device_dimension(Length const& length, Pixels rem_size, float scale_factor)
+{
+    DefiniteLength const* definite = length.definite();
+    if (!definite) {
+        return Dimension::auto_();
+    }
+    LengthPercentage const converted = device_definite(*definite, rem_size, scale_factor);
+    return converted.percent ? Dimension::percent(converted.value) : Dimension::length(converted.value);
+}
+
+[[gnu::always_inline]] inline LengthPercentage device_border(AbsoluteLength const& width, Pixels rem_size,
+                                                             float scale_factor)
+{
+    Pixels const* pixels = width.pixels();
+    float value = pixels ? pixels->value : width.rems()->value * rem_size.value;
+    if (value == 0.0f) {
+        return LengthPercentage::length(0.0f);
+    }
+    return LengthPercentage::length(std::max(snap_to_device(std::max(value, 0.0f) * scale_factor), 1.0f));
 }
 
 TrackRepetition to_template(std::optional<GridTemplate> const& grid_template)
@@ -22,41 +56,21 @@ TrackRepetition to_template(std::optional<GridTemplate> const& grid_template)
     return {grid_template->repeat, grid_template->min_size};
 }
 
-template <typename T, typename F>
-Size<std::invoke_result_t<F, T const&>> map_size(Size<T> const& s, F&& f)
-{
-    return {f(s.width), f(s.height)};
-}
-
 }  // namespace
 
 Dimension to_layout_length(Length const& length, Pixels rem_size, float scale_factor)
 {
-    DefiniteLength const* definite = length.definite();
-    if (!definite) {
-        return Dimension::auto_();
-    }
-    if (Fraction const* f = definite->fraction()) {
-        return Dimension::percent(f->value);
-    }
-    return Dimension::length(device_length(*definite->absolute(), rem_size, scale_factor));
+    return device_dimension(length, rem_size, scale_factor);
 }
 
 LengthPercentage to_layout_length(DefiniteLength const& length, Pixels rem_size, float scale_factor)
 {
-    if (Fraction const* f = length.fraction()) {
-        return LengthPercentage::percentage(f->value);
-    }
-    return LengthPercentage::length(device_length(*length.absolute(), rem_size, scale_factor));
+    return device_definite(length, rem_size, scale_factor);
 }
 
 LengthPercentage to_layout_border(AbsoluteLength const& width, Pixels rem_size, float scale_factor)
 {
-    float value = width.to_pixels(rem_size).value;
-    if (value == 0.0f) {
-        return LengthPercentage::length(0.0f);
-    }
-    return LengthPercentage::length(std::max(snap_to_device(std::max(value, 0.0f) * scale_factor), 1.0f));
+    return device_border(width, rem_size, scale_factor);
 }
 
 float to_layout_scrollbar_width(AbsoluteLength const& width, Pixels rem_size, float scale_factor)
@@ -66,13 +80,14 @@ float to_layout_scrollbar_width(AbsoluteLength const& width, Pixels rem_size, fl
 
 Edges<Dimension> to_layout_style(Edges<Length> const& edges, Pixels rem_size, float scale_factor)
 {
-    return edges.map([&](Length const& l) { return to_layout_length(l, rem_size, scale_factor); });
+    return edges.map([&](Length const& l) { return device_dimension(l, rem_size, scale_factor); });
 }
 
 LayoutStyle to_layout_style(Style const& style, Pixels rem_size, float scale_factor)
 {
-    auto length = [&](Length const& l) { return to_layout_length(l, rem_size, scale_factor); };
-    auto definite = [&](DefiniteLength const& l) { return to_layout_length(l, rem_size, scale_factor); };
+    auto length = [&](Length const& l) { return device_dimension(l, rem_size, scale_factor); };
+    auto definite = [&](DefiniteLength const& l) { return device_definite(l, rem_size, scale_factor); };
+    auto border = [&](AbsoluteLength const& w) { return device_border(w, rem_size, scale_factor); };
 
     // Every field is given where it is made: a tree converts a style for each of its nodes, and
     // building the record once beats defaulting and then overwriting it.
@@ -84,22 +99,25 @@ LayoutStyle to_layout_style(Style const& style, Pixels rem_size, float scale_fac
         .align_content = style.align_content,
         .justify_content = style.justify_content,
         .aspect_ratio = style.aspect_ratio,
-        .gap = map_size(style.gap, definite),
+        .gap = {definite(style.gap.width), definite(style.gap.height)},
         .position = style.position,
         .overflow = style.overflow,
         .align_self = style.align_self,
         .flex_grow = style.flex_grow,
         .flex_shrink = style.flex_shrink,
         .flex_basis = length(style.flex_basis),
-        .size = map_size(style.size, length),
-        .min_size = map_size(style.min_size, length),
-        .max_size = map_size(style.max_size, length),
-        .margin = to_layout_style(style.margin, rem_size, scale_factor),
-        .padding = style.padding.map(definite),
-        .border = style.border_widths.map(
-            [&](AbsoluteLength const& w) { return to_layout_border(w, rem_size, scale_factor); }),
-        .scrollbar_width = to_layout_scrollbar_width(style.scrollbar_width, rem_size, scale_factor),
-        .inset = to_layout_style(style.inset, rem_size, scale_factor),
+        .size = {length(style.size.width), length(style.size.height)},
+        .min_size = {length(style.min_size.width), length(style.min_size.height)},
+        .max_size = {length(style.max_size.width), length(style.max_size.height)},
+        .margin = {length(style.margin.top), length(style.margin.right), length(style.margin.bottom),
+                   length(style.margin.left)},
+        .padding = {definite(style.padding.top), definite(style.padding.right), definite(style.padding.bottom),
+                    definite(style.padding.left)},
+        .border = {border(style.border_widths.top), border(style.border_widths.right),
+                   border(style.border_widths.bottom), border(style.border_widths.left)},
+        .scrollbar_width = device_length(style.scrollbar_width, rem_size, scale_factor),
+        .inset = {length(style.inset.top), length(style.inset.right), length(style.inset.bottom),
+                  length(style.inset.left)},
         .grid_template_rows = to_template(style.grid_rows),
         .grid_template_columns = to_template(style.grid_cols),
         .grid_row = style.grid_location ? style.grid_location->row : GridLocation::Range{},
