@@ -6,6 +6,7 @@
 #include "util/fatal.h"
 #include "vorn/element/accessed_entities.h"
 #include "vorn/app/app.h"
+#include "vorn/window/accessibility_tree.h"
 #include "vorn/window/element_state.h"
 #include "vorn/window/paint_primitives.h"
 #include "vorn/window/window.h"
@@ -81,6 +82,10 @@ struct KeptState {
     bool exact = true;
     // How this frame's copy of the output moved it; its paint moves by as much.
     std::optional<MovedClip<Pixels>> reused_move;
+    // What the output gave the accessibility tree, when the tree was built as it was drawn. Its
+    // nodes carry the bounds they were drawn at, so only output that stays where it was serves
+    // while the tree is built.
+    std::shared_ptr<A11yRecord> a11y;
 };
 
 // Where the pointer is: hover and press styles follow it, which a copy would not.
@@ -123,8 +128,9 @@ bool expect_reuse(KeptState const& last, std::string const& key, Window& window)
     // Output that was cut by its clip is not expected to serve, since where it moves it must be
     // drawn again; that is known only once laid out, too late to lay it out in place.
     return last.exact && last.inside_clip && !last.under_scale && !window.refreshing &&
-           !window.dirty_views().contains(last.view.entity_id()) && last.frame == window.rendered_frame_number() &&
-           !window.a11y.building() && !key.empty() && last.key == key &&
+           !window.dirty_views().contains(last.view.entity_id()) &&
+           window.ranges_index_rendered_frame(last.frame, last.prepaint_range, last.paint_range) &&
+           (!window.a11y.building() || last.a11y) && !key.empty() && last.key == key &&
            last.rem_size == window.rem_size() && !last.bounds.contains(pointer(window)) &&
            !holds_focus(last.prepaint_range, window);
 }
@@ -133,10 +139,10 @@ bool expect_reuse(KeptState const& last, std::string const& key, Window& window)
 std::optional<Point<Pixels>> reuse_shift(KeptState const& last, std::string const& key, Bounds<Pixels> bounds,
                                          Point<Pixels> content_origin, TextStyle const& text_style, Window& window)
 {
-    // Ranges index only the frame they were taken in; a refresh asks everything to draw afresh;
-    // the accessibility tree is built from fresh draws.
-    if (window.refreshing || window.dirty_views().contains(last.view.entity_id()) || last.frame != window.rendered_frame_number() ||
-        window.a11y.building() || key.empty() || last.key != key ||
+    // Ranges index only the frame they were taken in, or the frames since that copied the root in
+    // place; a refresh asks everything to draw afresh.
+    if (window.refreshing || window.dirty_views().contains(last.view.entity_id()) ||
+        !window.ranges_index_rendered_frame(last.frame, last.prepaint_range, last.paint_range) || key.empty() || last.key != key ||
         last.bounds.size != bounds.size || last.content_origin != content_origin || last.rem_size != window.rem_size() ||
         !(last.text_style == text_style)) {
         return std::nullopt;
@@ -148,6 +154,11 @@ std::optional<Point<Pixels>> reuse_shift(KeptState const& last, std::string cons
     if (!last.inside_clip || last.under_scale ||
         (bounds.origin != last.bounds.origin &&
                               last.prepaint_range.start.deferred_draws != last.prepaint_range.end.deferred_draws)) {
+        return std::nullopt;
+    }
+    // The tree's nodes come back as they were recorded: only where nothing moved or was clipped anew.
+    if (window.a11y.building() &&
+        (!last.a11y || bounds.origin != last.bounds.origin || !(window.content_mask().bounds == last.content_mask.bounds))) {
         return std::nullopt;
     }
     return Point<Pixels>{bounds.origin.x - last.bounds.origin.x, bounds.origin.y - last.bounds.origin.y};
@@ -323,6 +334,9 @@ KeptElement::PaintState KeptElement::prepaint(GlobalElementId const* id, Bounds<
         if (shift) {
             MovedClip<Pixels> const move{state->content_mask.bounds, content_mask.bounds, *shift};
             reuse_prepaint_moved(state->prepaint_range, move, window, app);
+            if (window.a11y.building()) {
+                window.a11y.replay_prepaint(*state->a11y, window.focused());
+            }
             app.entities().extend_accessed(state->accessed_entities);
             state->frame = window.rendered_frame_number() + 1;
             state->prepaint_range = {start, window.prepaint_index()};
@@ -332,6 +346,7 @@ KeptElement::PaintState KeptElement::prepaint(GlobalElementId const* id, Bounds<
             return std::pair(PaintState{}, std::move(*state));
         }
         bool const layout_was_expected = !layout.element;
+        A11y::PrepaintMark const a11y_start = window.a11y.prepaint_mark();
         std::optional<AnyElement> element = std::move(layout.element);
         std::unordered_set<EntityId> accessed = std::move(layout.accessed);
         std::unordered_set<EntityId> read = detect_accessed_entities(app, [&] {
@@ -362,6 +377,10 @@ KeptElement::PaintState KeptElement::prepaint(GlobalElementId const* id, Bounds<
         next.rem_size = window.rem_size();
         next.accessed_entities = std::move(accessed);
         next.exact = exact;
+        if (window.a11y.building()) {
+            next.a11y = std::make_shared<A11yRecord>();
+            window.a11y.record_prepaint(a11y_start, *next.a11y);
+        }
         return std::pair(PaintState{std::move(element)}, std::move(next));
     });
 }
@@ -375,11 +394,19 @@ void KeptElement::paint(GlobalElementId const* id, Bounds<Pixels>, LayoutState&,
         // has read so far.
         app.entities().extend_accessed({current.view.entity_id()});
         PaintIndex const start = window.paint_index();
+        bool const building = window.a11y.building() && current.a11y;
         if (paint_state.element) {
             AsView const as_view(window, current.view.entity_id());
+            std::size_t const a11y_start = window.a11y.paint_mark();
             paint_state.element->paint(window, app);
+            if (building) {
+                window.a11y.record_paint(a11y_start, *current.a11y);
+            }
         } else {
             reuse_paint_moved(current.paint_range, current.reused_move.value_or(MovedClip<Pixels>{}), window);
+            if (building) {
+                window.a11y.replay_paint(*current.a11y);
+            }
         }
         current.paint_range = {start, window.paint_index()};
         current.inside_clip = drawn_inside(current.prepaint_range, current.paint_range, current.content_mask.bounds, window);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -62,6 +63,8 @@ struct List {
         }
         return std::move(row)
             .id("row")
+            .role(A11yRole::ListItem)
+            .aria_label(util::SharedString("row " + std::to_string(i)))
             .h(px(row_height))
             .bg(hsla(hue, 0.5f, 0.5f, 1.0f))
             .hover([hue](StyleRefinement s) {
@@ -256,6 +259,46 @@ TEST(KeptElement, ARowIsBuiltAgainWhenItsOutputCouldNotStandForAFreshOne)
         f.fresh_frame();
         EXPECT_EQ(f.quads(), quads);
     }
+}
+
+// While assistive technology reads the window, rows that stay where they were are copied with the
+// nodes they gave the tree; a row that moved is built again, so its node says where it now lies.
+TEST(KeptElement, RowsThatStayAreCopiedWithTheirNodesWhileTheTreeIsBuilt)
+{
+    KeptFixture f;
+    (void)f.platform->simulate_a11y_activation();
+    f.cx.run_until_parked();
+    f.frame();
+    // Each row's node as the last tree sent has it: its label, its place and its parent's label.
+    using NodeShape = std::tuple<std::string, double, double, double, double, std::string>;
+    auto tree = [&] {
+        std::map<std::uint64_t, std::string> parents;
+        A11yTreeUpdate const& update = f.platform->a11y_updates.back();
+        for (auto const& [id, node] : update.nodes) {
+            for (std::uint64_t child : node.children) {
+                parents[child] = node.label.str();
+            }
+        }
+        std::vector<NodeShape> rows;
+        for (auto const& [id, node] : update.nodes) {
+            if (node.role == A11yRole::ListItem) {
+                rows.emplace_back(node.label.str(), node.bounds.x0, node.bounds.y0, node.bounds.x1, node.bounds.y1, parents[id]);
+            }
+        }
+        std::ranges::sort(rows);
+        return rows;
+    };
+    EXPECT_EQ(f.built_in_frame(), (std::vector<int>{0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
+    auto const copied = tree();
+    EXPECT_EQ(copied.size(), 12u);
+    f.fresh_frame();
+    EXPECT_EQ(tree(), copied);
+
+    f.scroll_to(12.0f);
+    EXPECT_EQ(f.built_in_frame(), (std::vector<int>{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
+    auto const scrolled = tree();
+    f.fresh_frame();
+    EXPECT_EQ(tree(), scrolled);
 }
 
 TEST(KeptElement, OnlyRowsWhollyInViewAreKeptWhileNothingChanges)
