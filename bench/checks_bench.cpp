@@ -11,6 +11,7 @@
 #include "document/document.h"
 #include "realtime/tests/fake_link.h"
 #include "ui/icon/assets.h"
+#include "vorn/element/view.h"
 
 namespace {
 

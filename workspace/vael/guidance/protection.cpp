@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "vorn/elements/canvas.h"
+#include "vorn/input/keystroke_event.h"
+#include "vorn/window/frame.h"
 #include "vorn/window/window.h"
 #include "workspace/vael/vael.h"
 
