@@ -12,6 +12,7 @@
 #include "realtime/tests/fake_link.h"
 #include "ui/icon/assets.h"
 #include "vorn/element/view.h"
+#include "vorn/elements/div.h"
 
 namespace {
 
