@@ -19,6 +19,7 @@
 #include "ui/init.h"
 #include "vorn/application/test_app_context.h"
 #include "vorn/application/test_platform_window.h"
+#include "vorn/element/view.h"
 #include "vorn/window/window.h"
 
 namespace bench {

@@ -10,6 +10,7 @@
 #include "bench/idle_clock.h"
 #include "document/document.h"
 #include "realtime/tests/fake_link.h"
+#include "vorn/window_input/window_input.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "bench/signed_in_service.h"
 #include "vorn/elements/div.h"
 #include "vorn/input/keystroke.h"
+#include "vorn/window_input/window_input.h"
 #include "workspace/chat/composer/composer.h"
 
 namespace {

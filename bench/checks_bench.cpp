@@ -11,6 +11,8 @@
 #include "document/document.h"
 #include "realtime/tests/fake_link.h"
 #include "ui/icon/assets.h"
+#include "vorn/element/view.h"
+#include "vorn/elements/div.h"
 
 namespace {
 

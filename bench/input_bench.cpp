@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include "vorn/window/frame.h"
 #include "vorn/window_input/tests/input_test_window.h"
 
 namespace {

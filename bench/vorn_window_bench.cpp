@@ -10,8 +10,10 @@
 #include "vorn/element/parent_element.h"
 #include "vorn/element/view.h"
 #include "vorn/style/styled.h"
+#include "vorn/window/frame.h"
 #include "vorn/window/window.h"
 #include "vorn/window_input/test_platform_window_input.h"
+#include "vorn/window_input/window_input.h"
 
 namespace {
 

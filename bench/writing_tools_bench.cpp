@@ -9,6 +9,7 @@
 #include "assist/writing_tools/composer/ticker.h"
 #include "assist/writing_tools/writing_tools.h"
 #include "bench/card_window.h"
+#include "vorn/window_input/window_input.h"
 
 namespace {
 

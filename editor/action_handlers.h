@@ -5,6 +5,7 @@
 #include "editor/editor.h"
 #include "vorn/elements/div.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 
 namespace editor::actions {
 

@@ -11,6 +11,7 @@
 #include "util/log.h"
 #include "vorn/app/dismiss_event.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 
 namespace editor::context_menu {
 

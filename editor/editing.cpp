@@ -8,6 +8,7 @@
 #include "editor/editor.h"
 #include "editor/state.h"
 #include "util/log.h"
+#include "vorn/platform/platform_window.h"
 #include "vorn/window/window.h"
 
 namespace editor {

@@ -19,6 +19,7 @@
 #include "vorn/elements/clipped.h"
 #include "vorn/elements/div.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 
 namespace editor {
 

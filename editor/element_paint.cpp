@@ -5,6 +5,7 @@
 #include "theme/theme.h"
 #include "util/log.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 
 namespace editor::element {
 

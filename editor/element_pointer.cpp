@@ -9,6 +9,7 @@
 #include "editor/scrollbar.h"
 #include "util/log.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 
 namespace editor {
 

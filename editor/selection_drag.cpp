@@ -15,6 +15,7 @@
 #include "vorn/elements/div_interactivity.h"
 #include "vorn/elements/text.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 
 namespace editor::selection_drag {
 

@@ -26,6 +26,7 @@
 #include "vorn/text/text_system.h"
 #include "vorn/window/window.h"
 #include "vorn/window_input/input_handler.h"
+#include "vorn/window_input/window_input.h"
 #include "vorn_linux/linux_platform.h"
 #include "vorn_linux/text/carried_fonts.h"
 

@@ -2,7 +2,9 @@
 
 #include "ui/pressed_outside.h"
 #include "vorn/app/dismiss_event.h"
+#include "vorn/window/frame.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 
 namespace ui::context_menu {
 

@@ -4,6 +4,7 @@
 
 #include "ui/focus.h"
 #include "vorn/app/context.h"
+#include "vorn/window/keyed_state.h"
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
 

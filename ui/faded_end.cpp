@@ -1,5 +1,6 @@
 #include "ui/faded_end.h"
 
+#include "vorn/app/app.h"
 #include "vorn/window/window.h"
 
 namespace ui::faded_end {

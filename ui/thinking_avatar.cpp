@@ -19,6 +19,7 @@
 #include "vorn/scene/asset_source.h"
 #include "vorn/scene/image.h"
 #include "vorn/scene/svg_renderer.h"
+#include "vorn/window/frame.h"
 #include "vorn/window/window.h"
 
 namespace ui::thinking_avatar {

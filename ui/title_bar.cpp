@@ -1,4 +1,5 @@
 #include "ui/title_bar.h"
+#include "vorn/platform/platform_window.h"
 #include "vorn/window/window.h"
 
 namespace ui::title_bar {

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "vorn/text/window_text_system.h"
 #include "vorn/window/window.h"
 
 namespace ui {

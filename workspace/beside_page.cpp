@@ -1,3 +1,4 @@
+#include "vorn/window_input/window_input.h"
 #include "workspace/parts/parts.h"
 #include "workspace/read_ahead.h"
 

@@ -1,3 +1,4 @@
+#include "vorn/window_input/window_input.h"
 #include "workspace/canvas/canvas.h"
 #include "util/log.h"
 #include "workspace/parts/parts.h"

@@ -1,5 +1,6 @@
 #include "workspace/workspace.h"
 
+#include "vorn/window_input/window_input.h"
 #include "workspace/parts/parts.h"
 
 #include <array>

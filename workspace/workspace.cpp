@@ -8,6 +8,7 @@
 #include "collab/session/runtime_clock.h"
 #include "util/log.h"
 #include "vorn/window/prompt_buttons.h"
+#include "vorn/window_input/window_input.h"
 #include "workspace/connection/on_main.h"
 #include "workspace/connection/session_tokens.h"
 #include "workspace/newsletter_signup/newsletter_signup.h"

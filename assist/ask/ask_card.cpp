@@ -15,6 +15,7 @@
 #include "vorn/element/view.h"
 #include "vorn/platform/platform.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 
 namespace assist::ask {
 

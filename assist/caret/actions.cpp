@@ -8,6 +8,7 @@
 #include "ui/vael_target.h"
 #include "vorn/app/context.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 
 namespace assist::caret {
 

@@ -9,6 +9,7 @@
 #include "util/fatal.h"
 #include "vorn/app/context.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 
 // The context's tables, in the order the service reads the keys.
 namespace api::json {

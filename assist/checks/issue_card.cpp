@@ -9,6 +9,7 @@
 #include "vorn/elements/div.h"
 #include "vorn/elements/text.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 
 // The card of one issue, drawn by the editor beside its mark: what is wrong, the suggested text or
 // what to look for, a failed rewrite's problem, the actions and, for a rewrite asked for, its vote.

@@ -11,6 +11,7 @@
 #include "vorn/elements/div.h"
 #include "vorn/elements/text.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 
 // The checks' toolbar beside the page and the panel it opens: the score, the last run's problem
 // and one row per check.

@@ -14,6 +14,7 @@
 #include "vorn/app/async_app.h"
 #include "vorn/element/view.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 
 namespace assist::rewrite::card {
 

@@ -7,6 +7,7 @@
 #include "assist/tests/card_fixture.h"
 #include "editor/passage.h"
 #include "vorn/clipboard/clipboard.h"
+#include "vorn/window_input/window_input.h"
 
 namespace assist::ask {
 namespace {

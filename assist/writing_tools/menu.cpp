@@ -9,6 +9,7 @@
 #include "vorn/elements/deferred.h"
 #include "vorn/elements/text.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 
 namespace assist::writing_tools {
 

@@ -16,6 +16,7 @@
 #include "util/utf8.h"
 #include "vorn/elements/div.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 
 namespace assist::writing_tools {
 

@@ -10,6 +10,7 @@
 #include "ui/init.h"
 #include "ui/text_editing/actions.h"
 #include "vorn/input/action_registry.h"
+#include "vorn/window_input/window_input.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "vorn/element/view.h"
 #include "vorn/elements/div.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 #include "vorn_linux/text/tests/text_fixture.h"
 
 namespace editor::testing {

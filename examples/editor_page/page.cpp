@@ -7,6 +7,7 @@
 #include "theme/theme.h"
 #include "vorn/elements/div.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 
 namespace editor_page {
 

@@ -3,6 +3,7 @@
 #include "examples/ui_gallery/gallery.h"
 #include "examples/writing_page/host.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 #include "workspace/leaving.h"
 #include "workspace/writing_view/draft.h"
 

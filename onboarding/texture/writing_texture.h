@@ -14,6 +14,7 @@
 #include "onboarding/texture/scene.h"
 #include "runtime/instant.h"
 #include "vorn/app/context.h"
+#include "vorn/element/element.h"
 #include "vorn/text/font.h"
 #include "vorn/window/window.h"
 

@@ -1,5 +1,6 @@
 #include "ui/motion/moved.h"
 
+#include "vorn/app/app.h"
 #include "vorn/window/window.h"
 
 namespace ui::motion {

@@ -1,6 +1,8 @@
 #include "vorn/element/element.h"
 
 #include "util/fatal.h"
+#include "vorn/app/app.h"
+#include "vorn/input/dispatch_tree.h"
 #include "vorn/window/window.h"
 
 namespace vorn {

@@ -8,8 +8,10 @@
 #include "vorn/app/app.h"
 #include "vorn/window/accessibility_tree.h"
 #include "vorn/window/element_state.h"
+#include "vorn/window/frame.h"
 #include "vorn/window/paint_primitives.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 
 namespace vorn {
 

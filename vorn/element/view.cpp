@@ -2,6 +2,7 @@
 
 #include "util/fatal.h"
 #include "vorn/element/accessed_entities.h"
+#include "vorn/input/dispatch_tree.h"
 #include "vorn/window/window.h"
 
 namespace vorn {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "vorn/app/app.h"
 #include "vorn/window/window.h"
 
 namespace vorn {

@@ -1,5 +1,6 @@
 #include "vorn/elements/canvas.h"
 
+#include "vorn/app/app.h"
 #include "vorn/window/window.h"
 
 namespace vorn::detail {

@@ -1,5 +1,6 @@
 #include "vorn/elements/clipped.h"
 
+#include "vorn/app/app.h"
 #include "vorn/window/window.h"
 
 namespace vorn {

@@ -1,6 +1,7 @@
 #include "vorn/elements/deferred.h"
 
 #include "util/fatal.h"
+#include "vorn/app/app.h"
 #include "vorn/window/window.h"
 
 namespace vorn {

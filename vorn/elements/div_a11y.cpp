@@ -1,4 +1,5 @@
 #include "vorn/elements/div.h"
+#include "vorn/input/dispatch_tree.h"
 #include "vorn/window/window.h"
 
 namespace vorn {

@@ -3,7 +3,9 @@
 #include "vorn/elements/div_interactivity.h"
 #include "vorn/elements/group_hover.h"
 #include "vorn/elements/tooltip.h"
+#include "vorn/window/frame.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 
 namespace vorn {
 

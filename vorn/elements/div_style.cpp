@@ -3,6 +3,7 @@
 #include "vorn/elements/div_interactivity.h"
 #include "vorn/elements/group_hover.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 
 namespace vorn {
 

@@ -7,6 +7,7 @@
 #include "vorn/elements/text.h"
 #include "vorn/window/prompts.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 
 namespace vorn {
 

@@ -2,6 +2,7 @@
 
 #include "util/fatal.h"
 #include "util/log.h"
+#include "vorn/app/app.h"
 #include "vorn/window/window.h"
 
 namespace vorn {

@@ -1,4 +1,5 @@
 #include "util/fatal.h"
+#include "vorn/app/app.h"
 #include "vorn/elements/text_layout.h"
 #include "vorn/window/window.h"
 

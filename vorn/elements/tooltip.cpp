@@ -3,6 +3,7 @@
 #include "vorn/app/app.h"
 #include "vorn/elements/div_hit_test.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 
 namespace vorn {
 

@@ -3,6 +3,8 @@
 #include "util/fatal.h"
 #include "util/log.h"
 #include "vorn/element/accessed_entities.h"
+#include "vorn/input/dispatch_tree.h"
+#include "vorn/window/frame.h"
 #include "vorn/window/window.h"
 
 namespace vorn {

@@ -1,6 +1,7 @@
 #include "util/log.h"
 #include "vorn/app/app.h"
 #include "vorn/platform/platform.h"
+#include "vorn/platform/platform_window.h"
 #include "vorn/window/platform_update.h"
 #include "vorn/window/window.h"
 

@@ -1,6 +1,7 @@
 #include "vorn/app/app.h"
 #include "vorn/element/view.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 
 namespace vorn {
 

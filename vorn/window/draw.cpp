@@ -5,9 +5,12 @@
 #include "vorn/app/app.h"
 #include "vorn/element/element.h"
 #include "vorn/element/view.h"
+#include "vorn/input/dispatch_tree.h"
 #include "vorn/text/window_text_system.h"
+#include "vorn/window/frame.h"
 #include "vorn/window/frame_measurement.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 
 namespace vorn {
 

@@ -1,4 +1,5 @@
 #include "util/fatal.h"
+#include "vorn/window/frame.h"
 #include "vorn/window/window.h"
 
 namespace vorn {

@@ -1,5 +1,6 @@
 #include "vorn/window/paint_recording.h"
 
+#include "vorn/text/text_system.h"
 #include "vorn/window/paint_primitives.h"
 #include "vorn/window/window.h"
 

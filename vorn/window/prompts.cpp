@@ -2,6 +2,7 @@
 
 #include "vorn/window/prompt_builder_slot.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 
 namespace vorn {
 

@@ -3,7 +3,9 @@
 #include "util/fatal.h"
 #include "vorn/app/app.h"
 #include "vorn/text/window_text_system.h"
+#include "vorn/window/frame.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 
 namespace vorn {
 

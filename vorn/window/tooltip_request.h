@@ -6,13 +6,12 @@
 #include "vorn/base/callback.h"
 #include "vorn/element/view.h"
 #include "vorn/geometry/geometry.h"
+#include "vorn/window/drawn_tooltip.h"
 
 namespace vorn {
 
 class App;
 class Window;
-
-using TooltipId = std::uint64_t;
 
 // A tooltip as an element shows it: its view, the pointer position when it was shown, and the
 // check the window calls with the tooltip's laid-out bounds each frame it would draw it, which
@@ -27,12 +26,6 @@ struct AnyTooltip {
 struct TooltipRequest {
     TooltipId id = 0;
     AnyTooltip tooltip;
-};
-
-// The tooltip the last frame drew, and where.
-struct DrawnTooltip {
-    TooltipId id = 0;
-    Bounds<Pixels> bounds;
 };
 
 }  // namespace vorn

@@ -5,6 +5,10 @@
 #include "vorn/element/view.h"
 #include "vorn/input/action_registry.h"
 #include "vorn/input/keymap.h"
+#include "vorn/platform/platform_window.h"
+#include "vorn/text/window_text_system.h"
+#include "vorn/window/frame.h"
+#include "vorn/window_input/window_input.h"
 
 namespace vorn {
 
@@ -13,7 +17,10 @@ Window::Window(AnyWindowHandle handle, float scale_factor, Size<Pixels> viewport
       scale_factor_(scale_factor),
       viewport_size_(viewport),
       layout_engine_(std::in_place),
-      own_dispatch_(std::make_unique<DispatchTree>(std::make_shared<KeymapCell>(), std::make_shared<ActionRegistry>()))
+      visibility_(WindowVisibility::Visible),
+      own_dispatch_(std::make_unique<DispatchTree>(std::make_shared<KeymapCell>(), std::make_shared<ActionRegistry>())),
+      rendered_frame_(std::make_unique<Frame>()),
+      next_frame_(std::make_unique<Frame>())
 {
 }
 
@@ -21,7 +28,10 @@ Window::Window(AnyWindowHandle handle, App& app, std::shared_ptr<PlatformWindowI
                float scale_factor)
     : WindowBase(handle),
       scale_factor_(scale_factor),
-      layout_engine_(std::in_place)
+      layout_engine_(std::in_place),
+      visibility_(WindowVisibility::Visible),
+      rendered_frame_(std::make_unique<Frame>()),
+      next_frame_(std::make_unique<Frame>())
 {
     viewport_size_ = platform_window->content_size();
     input_ = std::make_unique<WindowInput>(
@@ -30,6 +40,26 @@ Window::Window(AnyWindowHandle handle, App& app, std::shared_ptr<PlatformWindowI
 }
 
 Window::~Window() = default;
+
+std::optional<FocusId> Window::focused() const
+{
+    return input_ ? input_->focus() : std::nullopt;
+}
+
+bool Window::focus_enabled() const
+{
+    return !input_ || input_->focus_allowed();
+}
+
+Scene& Window::scene()
+{
+    return next_frame_->scene;
+}
+
+Scene const& Window::rendered_scene() const
+{
+    return rendered_frame_->scene;
+}
 
 DispatchTree& Window::next_frame_dispatch()
 {

@@ -1,39 +1,58 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
-#include <source_location>
-#include <string>
 #include <optional>
+#include <source_location>
 #include <span>
-#include <unordered_map>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
+#include "util/error.h"
 #include "vorn/a11y/a11y_node.h"
 #include "vorn/app/window_base.h"
 #include "vorn/base/arena.h"
+#include "vorn/base/callback.h"
 #include "vorn/base/runtime.h"
 #include "vorn/element/element_id.h"
 #include "vorn/geometry/geometry.h"
-#include "vorn/input/dispatch_tree.h"
+#include "vorn/input/events.h"
 #include "vorn/layout/layout_engine.h"
-#include "vorn/platform/platform_window.h"
-#include "vorn/platform/window_options.h"
+#include "vorn/platform/appearance.h"
 #include "vorn/style/style.h"
-#include "vorn/text/window_text_system.h"
 #include "vorn/window/accessibility_tree.h"
-#include "vorn/window/frame.h"
+#include "vorn/window/drawn_tooltip.h"
+#include "vorn/window/element_state_map.h"
+#include "vorn/window/frame_ranges.h"
 #include "vorn/window/input_rate_tracker.h"
 #include "vorn/window/paint_primitives.h"
 #include "vorn/window/prompt_builder.h"
-#include "vorn/window_input/window_input.h"
 
 namespace vorn {
 
+class AnyElement;
+class AnyEntity;
 class AnyView;
 class AsyncApp;
+class DispatchTree;
+class PlatformAtlas;
+class PlatformDisplay;
+class PlatformWindow;
+class PlatformWindowInput;
+class Scene;
+class TextSystem;
+class WindowInput;
+class WindowTextSystem;
 struct AnyImageCache;
+struct AnyTooltip;
+struct DeferredDraw;
+struct Frame;
+struct Hitbox;
+struct WindowOptions;
+enum class WindowControlArea : std::uint8_t;
+enum class WindowVisibility : std::uint8_t;
 
 using layout::AvailableSpace;
 using layout::LayoutId;
@@ -79,8 +98,8 @@ public:
     // counts toward the window's input rate.
     DispatchEventResult dispatch_event(PlatformInput const& input, App& app);
     WindowInput* input() override { return input_.get(); }
-    std::optional<FocusId> focused() const override { return input_ ? input_->focus() : std::nullopt; }
-    bool focus_enabled() const override { return !input_ || input_->focus_allowed(); }
+    std::optional<FocusId> focused() const override;
+    bool focus_enabled() const override;
     void clear_focus() override;
     void clear_pending_keystrokes(App& app) override;
     void dispatch_action(std::unique_ptr<Action> action, App& app) override;
@@ -150,7 +169,8 @@ public:
     }
 
     // ---- the frames ----------------------------------------------------------------------------------
-    // The frame being built and the one on screen (the input half keeps the input parts of both).
+    // The frame being built and the one on screen (the input half keeps the input parts of both);
+    // a file that reads their members includes frame.h.
     Frame& next_frame() { return *next_frame_; }
     Frame& rendered_frame() { return *rendered_frame_; }
     // Counts the finished frames: ranges taken while frame n is built index the frame on screen
@@ -271,8 +291,8 @@ public:
     // ---- painting (paint_primitives.h) -------------------------------------------------------------
     // Primitives go into the scene of the frame being drawn; glyphs and images into the sprite
     // atlas, glyphs through the text system. A window without them paints no text or images.
-    Scene& scene() override { return next_frame_->scene; }
-    Scene const& rendered_scene() const { return rendered_frame_->scene; }
+    Scene& scene() override;
+    Scene const& rendered_scene() const;
     TextSystem& text_system() override;
     PlatformAtlas& sprite_atlas() override;
     void set_text_system(std::shared_ptr<TextSystem> text_system);
@@ -300,7 +320,7 @@ public:
     void present();
     // Callbacks run at the start of the next frame request.
     void on_next_frame(std::move_only_function<void(Window&, App&)> callback);
-    bool has_next_frame_callbacks() const override { return !next_frame_callbacks_.empty(); }
+    bool has_next_frame_callbacks() const override;
     void run_next_frame_callbacks(App& app);
     InputRateTracker& input_rate_tracker() { return input_rate_tracker_; }
 
@@ -383,7 +403,9 @@ private:
     InputRateTracker input_rate_tracker_{Instant{}};
     Point<Pixels> mouse_position_{};
     WindowAppearance appearance_ = WindowAppearance::Light;
-    WindowVisibility visibility_ = WindowVisibility::Visible;
+    // Set by the constructors in window.cpp, as are the two frames: this header only declares the
+    // enum and `Frame`, so that the files that include it need not read them.
+    WindowVisibility visibility_;
     std::optional<DisplayId> display_id_;
     std::optional<std::string> title_;
     std::shared_ptr<std::atomic<bool>> a11y_active_ = std::make_shared<std::atomic<bool>>(false);
@@ -395,7 +417,7 @@ private:
     SubscriberSet<NoKey, VisibilityObserver, NoKeyHash> visibility_observers_;
     // The dispatch tree of a window without an input half.
     std::unique_ptr<DispatchTree> own_dispatch_;
-    std::unique_ptr<Frame> rendered_frame_ = std::make_unique<Frame>();
+    std::unique_ptr<Frame> rendered_frame_;
     std::uint64_t frames_finished_ = 0;
     // Where the root's output lies in the frame on screen, and the first frame of the run of
     // frames that has copied it in place since (a caret's pulse between two keys).
@@ -406,7 +428,7 @@ private:
         int copies_in_place = 0;
     };
     KeptRoot kept_root_;
-    std::unique_ptr<Frame> next_frame_ = std::make_unique<Frame>();
+    std::unique_ptr<Frame> next_frame_;
     TooltipId tooltip_id_counter_ = 0;
 };
 

@@ -4,8 +4,10 @@
 #include "util/log.h"
 #include "vorn/app/app.h"
 #include "vorn/base/runtime.h"
+#include "vorn/window/frame.h"
 #include "vorn/window/platform_update.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 
 namespace vorn {
 

@@ -3,6 +3,7 @@
 #include "vorn/window/frame_requests.h"
 #include "vorn/window/platform_update.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 
 namespace vorn {
 
@@ -52,6 +53,11 @@ void Window::present()
 void Window::on_next_frame(std::move_only_function<void(Window&, App&)> callback)
 {
     next_frame_callbacks_.push_back(std::move(callback));
+}
+
+bool Window::has_next_frame_callbacks() const
+{
+    return !next_frame_callbacks_.empty();
 }
 
 void Window::run_next_frame_callbacks(App& app)

@@ -1,4 +1,6 @@
+#include "vorn/window/frame.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 
 namespace vorn {
 

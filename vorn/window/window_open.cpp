@@ -4,6 +4,7 @@
 #include "vorn/platform/platform.h"
 #include "vorn/platform/window_options.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 
 namespace vorn {
 namespace {

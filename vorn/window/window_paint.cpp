@@ -1,4 +1,5 @@
 #include "util/fatal.h"
+#include "vorn/text/text_system.h"
 #include "vorn/window/window.h"
 
 namespace vorn {

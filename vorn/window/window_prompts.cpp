@@ -1,6 +1,7 @@
 #include "util/fatal.h"
 #include "util/log.h"
 #include "vorn/element/element.h"
+#include "vorn/platform/platform_window.h"
 #include "vorn/window/prompt_buttons.h"
 #include "vorn/window/prompt_builder_slot.h"
 #include "vorn/window/prompts.h"

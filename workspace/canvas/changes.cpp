@@ -2,6 +2,7 @@
 
 #include "util/log.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 #include "workspace/canvas/keep_saving.h"
 #include "workspace/connection/on_main.h"
 #include "workspace/canvas/state.h"

@@ -7,6 +7,7 @@
 #include "util/overloaded.h"
 #include "util/utf8.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 #include "workspace/chat/attachments/attachments.h"
 
 // A canvas request from the composer's send to its end: the request as sent, the stream's events

@@ -6,6 +6,7 @@
 #include "vorn/clipboard/clipboard.h"
 #include "vorn/elements/div.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 #include "workspace/canvas/chat.h"
 #include "workspace/chat/answer_actions.h"
 #include "workspace/chat/drop_overlay.h"

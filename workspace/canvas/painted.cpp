@@ -12,7 +12,9 @@
 #include "vorn/elements/canvas.h"
 #include "vorn/elements/text_layout.h"
 #include "vorn/text/line_wrapper.h"
+#include "vorn/window/frame.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 #include "workspace/canvas/card.h"
 #include "workspace/canvas/kept_cards.h"
 

@@ -3,6 +3,7 @@
 
 #include "vorn/input/events.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 #include "workspace/canvas/canvas.h"
 #include "workspace/canvas/state.h"
 

@@ -2,6 +2,7 @@
 
 #include "util/overloaded.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 #include "workspace/canvas/canvas.h"
 #include "workspace/canvas/state.h"
 

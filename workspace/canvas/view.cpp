@@ -19,6 +19,7 @@
 #include "vorn/elements/text.h"
 #include "vorn/input/events.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 #include "workspace/canvas/actions.h"
 #include "workspace/canvas/canvas.h"
 #include "workspace/canvas/card.h"

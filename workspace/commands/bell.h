@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vorn/platform/platform_window.h"
 #include "vorn/window/window.h"
 
 namespace workspace::commands {

@@ -1,4 +1,5 @@
 #include "util/log.h"
+#include "vorn/window_input/window_input.h"
 #include "workspace/commands/transfer_guard.h"
 #include "workspace/connection/on_main.h"
 #include "workspace/parts/parts.h"

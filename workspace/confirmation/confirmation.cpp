@@ -1,5 +1,6 @@
 #include "workspace/confirmation/confirmation.h"
 
+#include "vorn/window_input/window_input.h"
 #include "workspace/confirmation/dialog.h"
 #include "util/log.h"
 #include "workspace/parts/parts.h"

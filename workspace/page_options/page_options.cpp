@@ -3,6 +3,7 @@
 #include "editor/appearance.h"
 #include "ui/pressed_outside.h"
 #include "vorn/app/dismiss_event.h"
+#include "vorn/window_input/window_input.h"
 #include "workspace/commands/actions.h"
 #include "workspace/page_options/actions.h"
 #include "workspace/transfers/actions.h"

@@ -19,6 +19,7 @@
 #include "vorn/elements/text.h"
 #include "vorn/input/action_registry.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 #include "workspace/connection/on_main.h"
 
 namespace workspace::search::palette {

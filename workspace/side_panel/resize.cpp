@@ -11,6 +11,7 @@
 #include "ui/tooltip.h"
 #include "util/log.h"
 #include "vorn/elements/div.h"
+#include "vorn/window_input/window_input.h"
 #include "workspace/side_panel/beside.h"
 
 namespace workspace::side_panel::resize {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "vorn/input/events.h"
+#include "vorn/window_input/window_input.h"
 #include "workspace/init.h"
 #include "workspace/tests/workspace_fixture.h"
 

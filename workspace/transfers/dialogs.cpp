@@ -2,6 +2,7 @@
 
 #include "util/log.h"
 #include "vorn/app/context.h"
+#include "vorn/window_input/window_input.h"
 #include "workspace/parts/parts.h"
 #include "workspace/transfers/export/export.h"
 #include "workspace/transfers/import/import.h"

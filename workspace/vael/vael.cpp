@@ -7,6 +7,7 @@
 #include "util/log.h"
 #include "util/utf8.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 #include "workspace/vael/guidance/protection.h"
 #include "workspace/vael/state.h"
 

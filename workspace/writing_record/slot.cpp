@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "util/utf8.h"
+#include "vorn/window_input/window_input.h"
 #include "workspace/parts/parts.h"
 #include "workspace/parts/writing_record.h"
 

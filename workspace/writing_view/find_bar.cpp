@@ -4,6 +4,7 @@
 
 #include "editor/editor.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 #include "workspace/writing_view/writing_view.h"
 
 namespace workspace::writing_view {

@@ -12,6 +12,7 @@
 #include "util/utf8.h"
 #include "vorn/app/context.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 
 // The operations of `Checks` on one issue: its rewrite on request, its fix, its dismissal.
 namespace assist::checks {

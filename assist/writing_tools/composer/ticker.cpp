@@ -5,6 +5,7 @@
 #include "assist/writing_tools/writing_tools.h"
 #include "theme/easing.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 
 namespace assist::writing_tools::composer::ticker {
 

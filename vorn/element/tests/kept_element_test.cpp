@@ -11,7 +11,9 @@
 #include "vorn/elements/canvas.h"
 #include "vorn/elements/div.h"
 #include "vorn/elements/scroll_handle.h"
+#include "vorn/window/frame.h"
 #include "vorn/window/tests/platform_window_fixture.h"
+#include "vorn/window_input/window_input.h"
 
 namespace vorn {
 namespace {

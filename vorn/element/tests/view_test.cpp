@@ -4,6 +4,7 @@
 
 #include "vorn/application/test_app_context.h"
 #include "vorn/element/tests/test_elements.h"
+#include "vorn/input/dispatch_tree.h"
 
 namespace vorn {
 namespace {

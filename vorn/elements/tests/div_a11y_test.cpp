@@ -2,6 +2,7 @@
 
 #include "util/log.h"
 #include "vorn/elements/tests/div_fixture.h"
+#include "vorn/window_input/window_input.h"
 
 namespace vorn::testing {
 namespace {

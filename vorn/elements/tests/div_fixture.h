@@ -10,6 +10,7 @@
 #include "vorn/element/view.h"
 #include "vorn/elements/div.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 
 namespace vorn::testing {
 

@@ -1,5 +1,7 @@
 #include "vorn/elements/tests/div_fixture.h"
 #include "vorn/text/tests/fake_text_platform.h"
+#include "vorn/text/text_system.h"
+#include "vorn/window_input/window_input.h"
 
 namespace vorn::testing {
 namespace {

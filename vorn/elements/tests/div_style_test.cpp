@@ -1,4 +1,5 @@
 #include "vorn/elements/tests/div_fixture.h"
+#include "vorn/window_input/window_input.h"
 
 namespace vorn::testing {
 namespace {

@@ -4,7 +4,9 @@
 
 #include "vorn/elements/file_panel.h"
 #include "vorn/text/tests/fake_text_platform.h"
+#include "vorn/text/text_system.h"
 #include "vorn/window/tests/platform_window_fixture.h"
+#include "vorn/window_input/window_input.h"
 
 // The framework's own file panel: what the arrows, typing, Tab, Return and Escape do to the
 // folder, the fields and the answer, the question before a file is replaced, and the panel in a

@@ -2,7 +2,10 @@
 
 #include "vorn/elements/fallback_prompt.h"
 #include "vorn/text/tests/fake_text_platform.h"
+#include "vorn/text/text_system.h"
+#include "vorn/window/frame.h"
 #include "vorn/window/tests/platform_window_fixture.h"
+#include "vorn/window_input/window_input.h"
 
 namespace vorn {
 namespace {

@@ -7,6 +7,7 @@
 #include "vorn/element/view.h"
 #include "vorn/window/window.h"
 #include "vorn/window_input/test_platform_window_input.h"
+#include "vorn/window_input/window_input.h"
 
 namespace vorn {
 namespace {

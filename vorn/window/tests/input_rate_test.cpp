@@ -2,6 +2,7 @@
 
 #include "vorn/window/tests/platform_window_fixture.h"
 #include "vorn/window/tests/window_fixture.h"
+#include "vorn/window_input/window_input.h"
 
 namespace vorn {
 namespace {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "vorn/window/frame.h"
 #include "vorn/window/tests/window_fixture.h"
 #include "vorn/window_input/input_handler.h"
+#include "vorn/window_input/window_input.h"
 
 // Cached output that reads entities which are no views, and layers: what a notification of such an
 // entity draws again, and what it leaves as it was.

@@ -2,6 +2,7 @@
 
 #include "vorn/text/tests/fake_text_platform.h"
 #include "vorn/text/text_system.h"
+#include "vorn/window/frame.h"
 #include "vorn/window/paint_recording.h"
 #include "vorn/window/tests/window_fixture.h"
 

@@ -5,7 +5,9 @@
 #include <fmt/format.h>
 
 #include "vorn/elements/div.h"
+#include "vorn/window/frame.h"
 #include "vorn/window/tests/window_fixture.h"
+#include "vorn/window_input/window_input.h"
 
 namespace vorn {
 namespace {

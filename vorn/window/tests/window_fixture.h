@@ -8,8 +8,10 @@
 #include "vorn/application/test_app_context.h"
 #include "vorn/element/tests/test_elements.h"
 #include "vorn/element/view.h"
+#include "vorn/window/frame.h"
 #include "vorn/window/window.h"
 #include "vorn/window_input/test_platform_window_input.h"
+#include "vorn/window_input/window_input.h"
 
 namespace vorn::testing {
 

@@ -3,8 +3,11 @@
 #include "vorn/application/test_app_context.h"
 #include "vorn/application/test_platform_window.h"
 #include "vorn/geometry/tests/test_geometry.h"
+#include "vorn/platform/window_options.h"
 #include "vorn/text/tests/fake_text_platform.h"
+#include "vorn/text/text_system.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 
 namespace vorn {
 namespace {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "vorn/window/frame.h"
 #include "vorn/window_input/tests/input_test_window.h"
 
 namespace vorn::input_test {

@@ -2,6 +2,7 @@
 
 #include "vorn/input/no_action.h"
 #include "vorn/input/tests/test_actions.h"
+#include "vorn/window/frame.h"
 #include "vorn/window_input/tests/input_test_window.h"
 
 namespace vorn::input_test {

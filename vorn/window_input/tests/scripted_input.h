@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "vorn/window/frame.h"
 #include "vorn/window_input/tests/input_test_window.h"
 #include "vorn/window_input/text_input_client.h"
 

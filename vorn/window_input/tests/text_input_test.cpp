@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "vorn/input/tests/test_actions.h"
+#include "vorn/window/frame.h"
 #include "vorn/window_input/tests/input_test_window.h"
 
 namespace vorn::input_test {

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "theme/theme.h"
+#include "vorn/window_input/window_input.h"
 #include "workspace/canvas/colours.h"
 #include "workspace/canvas/kept_cards.h"
 #include "workspace/canvas/kept_grid.h"

@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include "vorn/window_input/window_input.h"
 #include "workspace/canvas/tests/canvas_fixture.h"
 
 namespace workspace::canvas::tests {

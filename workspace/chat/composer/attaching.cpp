@@ -4,6 +4,7 @@
 #include "util/log.h"
 #include "vorn/app/app.h"
 #include "vorn/platform/platform.h"
+#include "vorn/window_input/window_input.h"
 
 namespace workspace::chat::composer {
 

@@ -15,6 +15,7 @@
 #include "vorn/elements/text.h"
 #include "util/utf8.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 #include "workspace/chat/attachments/cards.h"
 #include "workspace/chat/attachments/colours.h"
 #include "workspace/chat/composer/actions.h"

@@ -3,6 +3,7 @@
 #include "util/log.h"
 #include "util/overloaded.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 #include "workspace/chat/panel.h"
 #include "workspace/connection/on_main.h"
 #include "workspace/chat/state.h"

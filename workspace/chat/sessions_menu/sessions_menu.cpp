@@ -15,6 +15,7 @@
 #include "vorn/app/dismiss_event.h"
 #include "vorn/elements/text.h"
 #include "vorn/input/action_registry.h"
+#include "vorn/window/frame.h"
 #include "workspace/chat/panel.h"
 #include "workspace/chat/state.h"
 

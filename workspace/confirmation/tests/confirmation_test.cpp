@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "vorn/window_input/window_input.h"
 #include "workspace/commands/pages.h"
 #include "workspace/tests/workspace_fixture.h"
 

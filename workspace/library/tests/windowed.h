@@ -16,6 +16,7 @@
 #include "vorn/input/keystroke.h"
 #include "vorn/text/tests/fake_text_platform.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 #include "workspace/account/tests/signed_in_fixture.h"
 
 namespace workspace::testing {

@@ -10,6 +10,7 @@
 #include "vorn/elements/div.h"
 #include "vorn/elements/text.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 #include "workspace/outline/outline.h"
 #include "workspace/outline/view.h"
 #include "workspace/outline/state.h"

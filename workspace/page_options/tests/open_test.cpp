@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "vorn/window_input/window_input.h"
 #include "workspace/page_options/page_options.h"
 #include "workspace/sidebars/tests/pane_fixture.h"
 

@@ -14,6 +14,7 @@
 #include "util/log.h"
 #include "util/utf8.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 #include "workspace/account/names.h"
 #include "workspace/connection/on_main.h"
 

@@ -13,6 +13,7 @@
 #include "util/log.h"
 #include "vorn/platform/platform.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 #include "workspace/connection/on_main.h"
 #include "workspace/settings/layout.h"
 #include "workspace/settings/support.h"

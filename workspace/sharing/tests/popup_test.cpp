@@ -10,6 +10,7 @@
 #include "ui/pressed_outside.h"
 #include "vorn/app/dismiss_event.h"
 #include "vorn/input/keystroke.h"
+#include "vorn/window_input/window_input.h"
 #include "workspace/sharing/popup.h"
 #include "workspace/sharing/tests/sharing_fixture.h"
 

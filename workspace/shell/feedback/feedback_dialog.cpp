@@ -12,6 +12,7 @@
 #include "vorn/elements/text.h"
 #include "vorn/platform/platform.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 #include "workspace/connection/on_main.h"
 #include "workspace/shell/feedback/actions.h"
 

@@ -11,6 +11,7 @@
 #include "theme/theme.h"
 #include "vorn/application/test_platform_window.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 #include "workspace/account/tests/signed_in_fixture.h"
 #include "workspace/shell/feedback/feedback_dialog.h"
 

@@ -8,6 +8,7 @@
 
 #include "assist/host/host_request.h"
 #include "util/log_capture.h"
+#include "vorn/window_input/window_input.h"
 #include "workspace/chat/panel.h"
 #include "workspace/chat/tests/panel_view.h"
 #include "workspace/outline/tests/outline_view.h"

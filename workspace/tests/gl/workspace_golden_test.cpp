@@ -25,6 +25,7 @@
 #include "ui/icon/assets.h"
 #include "ui/init.h"
 #include "ui/vael_target.h"
+#include "vorn/window_input/window_input.h"
 #include "vorn_linux/gpu/tests/gl/gl_fixture.h"
 #include "workspace/commands/pages.h"
 #include "workspace/commands/projects.h"

@@ -13,6 +13,7 @@
 #include "vorn/platform/platform.h"
 #include "vorn/platform/window_options.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {

@@ -2,6 +2,7 @@
 // and Orlith's active state, each time they change.
 
 #include "util/log.h"
+#include "vorn/platform/platform_window.h"
 #include "vorn/window/window.h"
 #include "workspace/vael/afloat/afloat.h"
 #include "workspace/vael/vael.h"

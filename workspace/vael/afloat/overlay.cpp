@@ -6,6 +6,7 @@
 #include "ui/vael_target.h"
 #include "util/log.h"
 #include "vorn/platform/platform.h"
+#include "vorn/platform/platform_window.h"
 #include "vorn/window/window.h"
 #include "workspace/vael/afloat/afloat.h"
 #include "workspace/vael/figure/menu.h"

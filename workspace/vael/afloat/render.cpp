@@ -7,6 +7,7 @@
 #include "vorn/elements/canvas.h"
 #include "vorn/elements/div.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 #include "workspace/vael/afloat/afloat.h"
 #include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"

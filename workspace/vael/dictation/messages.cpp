@@ -6,6 +6,7 @@
 
 #include "util/log.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 #include "workspace/connection/on_main.h"
 #include "workspace/vael/vael.h"
 #include "workspace/vael/state.h"

@@ -5,7 +5,10 @@
 #include <algorithm>
 
 #include "vorn/elements/canvas.h"
+#include "vorn/input/keystroke_event.h"
+#include "vorn/window/frame.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {

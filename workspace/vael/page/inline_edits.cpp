@@ -9,6 +9,7 @@
 #include "editor/agent/passages.h"
 #include "editor/editor.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 #include "workspace/vael/page/saving.h"
 #include "workspace/vael/page/writing.h"
 #include "workspace/workspace.h"

@@ -6,6 +6,7 @@
 #include "realtime/vael/reading/linked.h"
 #include "util/log.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 #include "workspace/vael/afloat/afloat.h"
 #include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"

@@ -18,7 +18,9 @@
 #include "vorn/elements/div.h"
 #include "vorn/scene/atlas.h"
 #include "vorn/text/tests/fake_text_platform.h"
+#include "vorn/window/frame.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 #include "workspace/vael/presence/presence.h"
 
 namespace workspace::vael::presence::testing {

@@ -7,6 +7,7 @@
 #include "workspace/writing_view/tests/view_fixture.h"
 
 #include "editor/find.h"
+#include "vorn/window_input/window_input.h"
 
 namespace workspace::writing_view {
 namespace {

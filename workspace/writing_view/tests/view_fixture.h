@@ -11,6 +11,7 @@
 #include "theme/theme.h"
 #include "ui/init.h"
 #include "ui/vael_target.h"
+#include "vorn/window_input/window_input.h"
 #include "workspace/init.h"
 #include "vorn/application/test_platform.h"
 #include "vorn/application/test_platform_window.h"

@@ -12,6 +12,7 @@
 #include "examples/tests/x11/xtest_driver.h"
 #include "vorn/window/window.h"
 #include "testing/service/projects_area.h"
+#include "vorn/window_input/window_input.h"
 #include "vorn_linux/tests/x11/private_x_server.h"
 #include "workspace/account/tests/signed_in_fixture.h"
 

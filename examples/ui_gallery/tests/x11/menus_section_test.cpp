@@ -15,6 +15,7 @@
 #include "examples/ui_gallery/tests/x11/gallery_driver.h"
 #include "examples/ui_gallery/gallery.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 #include "vorn_linux/tests/x11/private_x_server.h"
 
 namespace gallery::menus_journey {

@@ -11,6 +11,7 @@
 
 #include "examples/workspace_shell/tests/x11/journey.h"
 #include "testing/service/projects_area.h"
+#include "vorn/window_input/window_input.h"
 #include "workspace/commands/actions.h"
 
 namespace workspace_window::testing {

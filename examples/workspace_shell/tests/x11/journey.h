@@ -21,6 +21,7 @@
 #include "testing/service/pages_area.h"
 #include "ui/vael_target.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 #include "vorn_linux/tests/x11/private_x_server.h"
 #include "workspace/account/tests/signed_in_fixture.h"
 #include "workspace/leaving.h"

@@ -11,6 +11,7 @@
 #include "vorn/platform/platform_window.h"
 #include "workspace/search/palette.h"
 
+#include "vorn/window_input/window_input.h"
 #include "workspace/vael/tests/dock_fixture.h"
 #include "workspace/vael/tests/vael_fixture.h"
 #include "workspace/workspace.h"

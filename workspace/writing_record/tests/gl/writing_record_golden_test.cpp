@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "vorn/window_input/window_input.h"
 #include "workspace/shell/root.h"
 #include "workspace/sidebars/tests/golden_pane.h"
 #include "workspace/writing_record/tests/record_replies.h"

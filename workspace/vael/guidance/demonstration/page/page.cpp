@@ -5,6 +5,7 @@
 #include "editor/agent/drag.h"
 #include "editor/editor.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 #include "workspace/vael/guidance/demonstration/flow.h"
 #include "workspace/vael/guidance/walkthrough.h"
 #include "workspace/vael/vael.h"
