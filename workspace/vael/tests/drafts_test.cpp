@@ -25,7 +25,7 @@ turn::PageText text_for(std::string page_id, std::string text, std::uint32_t par
     return turn::PageText{std::move(text), std::move(page)};
 }
 
-class DraftsTest : public FollowTest {
+class VaelDraftsTest : public FollowTest {
 protected:
     void show(std::vector<turn::PageText> texts)
     {
@@ -48,7 +48,7 @@ protected:
     }
 };
 
-TEST_F(DraftsTest, ThePageTextOfTheFollowedPageIsTypedThereAndClearedFromIt)
+TEST_F(VaelDraftsTest, ThePageTextOfTheFollowedPageIsTypedThereAndClearedFromIt)
 {
     follow(doc(p("The harbour was quiet.")));
     show({text_for("p1", "The boats came in."), text_for("p2", "Meant for another page.")});
@@ -62,7 +62,7 @@ TEST_F(DraftsTest, ThePageTextOfTheFollowedPageIsTypedThereAndClearedFromIt)
     EXPECT_FALSE(drafted());
 }
 
-TEST_F(DraftsTest, TextForAPageNoLongerFollowedIsDropped)
+TEST_F(VaelDraftsTest, TextForAPageNoLongerFollowedIsDropped)
 {
     follow(doc(p("The harbour was quiet.")));
     // The workspace now shows p2 in the same editor: p1's text has no place there.
