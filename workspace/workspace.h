@@ -44,7 +44,6 @@ struct Receipt;
 struct ActionResult;
 struct Action;
 enum class Outcome : std::uint8_t;
-struct DariVuzar;
 }  // namespace api::vael::run
 namespace api::vael::context {
 struct Context;
@@ -473,10 +472,6 @@ public:
                              vorn::App const& app) const;
     // The editor's refusal of a companion change, with its code and the passages it names.
     VaelRefusal agent_refusal(editor::agent::AgentError const& error, vorn::Window const& window, vorn::App const& app) const;
-    // Shows the companion's streamed text as a draft in the open page's editor, under `key`; a
-    // text that only places the draft types nothing.
-    void show_vael_draft(std::string_view key, std::string_view text, api::vael::run::DariVuzar const& page,
-                         vorn::Context<Workspace>& cx);
     // Reads the open page anew after the companion's run changed it on the service: the find bar
     // closes and the page view opens the fresh content in place.
     void reload_page_for_vael(vorn::Window& window, vorn::Context<Workspace>& cx);

@@ -231,7 +231,7 @@ void Vael::refresh_for(std::vector<api::vael::run::Receipt> receipts, vorn::Cont
         auto const action = std::ranges::find(state_->turn->actions, receipt.action_id, &api::vael::run::Action::id);
         bool const service_side =
             action != state_->turn->actions.end() && action->executor == api::vael::run::Executor::application;
-        state_->host->refresh_after(receipt, service_side, cx);
+        (void)state_->host->act_on(returned::Receipt{receipt, service_side}, cx);
     }
 }
 

@@ -151,9 +151,10 @@ public:
     // ---- following the run (turn/following.cpp) ----
     void follow(realtime::vael::VaelRun run, vorn::Window& window, vorn::Context<Vael>& cx);
     void apply_delivery(realtime::vael::VaelDelivery const& delivery, vorn::Window& window, vorn::Context<Vael>& cx);
-    // Shows the page texts meant for the open page as its companion draft; clears it.
-    void show_drafts(std::vector<turn::PageText> texts, std::string_view turn_id, vorn::Context<Vael>& cx);
     void give_back_message(turn::Turn const& failed, vorn::Context<Vael>& cx);
+    // Shows the page texts meant for the followed page as its editor's companion draft; clears
+    // it (turn/drafts.cpp).
+    void show_drafts(std::vector<turn::PageText> texts, std::string_view turn_id, vorn::Context<Vael>& cx);
     void clear_drafts(vorn::Context<Vael>& cx);
 
     // ---- carrying out an action (actions/loop.cpp) ----
@@ -170,8 +171,8 @@ public:
     // is new.
     void keep_conversation(api::vael::ConversationId id, vorn::Context<Vael>& cx);
 
-    // Refreshes the workspace after the followed turn's actions; nothing when the workspace or the
-    // turn is gone.
+    // Hands the followed turn's receipts to the host, which reads again what they changed; nothing
+    // when the workspace or the turn is gone.
     void refresh_for(std::vector<api::vael::run::Receipt> receipts, vorn::Context<Vael>& cx);
 
     // Takes things off the dock.

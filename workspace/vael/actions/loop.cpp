@@ -105,7 +105,7 @@ vorn::Task<Ended> receipt_for(std::shared_ptr<Host> host, run::Action action, st
     std::optional<vorn::Task<actions::Carried>> carrying;
     std::optional<std::string> gone;
     auto reached = cx.update([&](vorn::Window& window, vorn::App& app) {
-        carrying = host->carry_out(claim->action, window, app);
+        carrying = host->act_on(returned::Action{claim->action, window}, app);
         if (!carrying) {
             gone = "the workspace went";
         }

@@ -57,16 +57,18 @@ std::string quiet_key(std::string_view project_id, realtime::vael::reading::Noti
                        lowered(util::utf8::trim_white_space(notice.quote)));
 }
 
+std::optional<vorn::Entity<editor::Editor>> editor(std::optional<FollowedPage> const& page)
+{
+    return page ? page->editor.upgrade() : std::nullopt;
+}
+
 std::optional<document::Document> document(std::optional<FollowedPage> const& page, vorn::App const& app)
 {
-    if (!page) {
+    auto const open = editor(page);
+    if (!open) {
         return std::nullopt;
     }
-    auto editor = page->editor.upgrade();
-    if (!editor) {
-        return std::nullopt;
-    }
-    return editor->read(app).document();
+    return open->read(app).document();
 }
 
 bool kept_flag(local::LocalStore const& store, std::string_view key) { return kept_setting<bool>(store, key).value_or(false); }

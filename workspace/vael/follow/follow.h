@@ -97,7 +97,8 @@ std::string quiet_key(std::string_view project_id, realtime::vael::reading::Noti
 // What the writer sends while the dock shows `notice`: the notice, then their `text`.
 std::string answering(realtime::vael::reading::Notice const& notice, std::string_view text);
 
-// The document of the followed page's editor; none without a page or once the editor went.
+// The followed page's editor, and its document; none without a page or once the editor went.
+std::optional<vorn::Entity<editor::Editor>> editor(std::optional<FollowedPage> const& page);
 std::optional<document::Document> document(std::optional<FollowedPage> const& page, vorn::App const& app);
 
 // A flag this computer keeps; false when absent or unreadable (logged).

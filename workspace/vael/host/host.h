@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
+#include <variant>
 
 #include "vorn/app/app.h"
 #include "workspace/vael/actions/refused.h"
@@ -32,11 +32,34 @@ struct Flags;
 
 // Everything the companion asks of the workspace that owns it goes through its host, so that the
 // companion never names the workspace: what it sees of the window (the context a message carries,
-// the open page and its editor), what it has the workspace do (carry out an action, read again
-// what a receipt changed) and the few things of the workspace's frame its dock sits in. The
-// workspace may be released before the companion's tasks end: every answer allows for it, as
-// none or nothing done.
+// the open page), what it has the workspace do (whatever a run sends back that the workspace acts
+// on, in one call) and the few things of the workspace's frame its dock sits in. The workspace may
+// be released before the companion's tasks end: every answer allows for it, as none or nothing
+// done.
 namespace workspace::vael {
+
+// What a run sends back that the workspace acts on. A message's run reaches the workspace through
+// this one door whatever came back, so that a new kind of return is one more alternative here
+// rather than one more way up.
+namespace returned {
+// An action claimed for this desktop, carried out in its window.
+struct Action {
+    api::vael::run::Action const& action;
+    vorn::Window& window;
+};
+// A walkthrough's move to a place of the app.
+struct Navigation {
+    api::vael::command::Navigation const& navigation;
+    vorn::Window& window;
+};
+// The receipt of an action that ran, whose changes the workspace reads again. An action the
+// service carried out itself (`service_side`) changed what the open editor has not seen.
+struct Receipt {
+    api::vael::run::Receipt const& receipt;
+    bool service_side = false;
+};
+}  // namespace returned
+using Returned = std::variant<returned::Action, returned::Navigation, returned::Receipt>;
 
 // What the dock's place in the main window depends on.
 struct Surroundings {
@@ -57,8 +80,6 @@ public:
     virtual std::optional<api::vael::context::Document> document(vorn::App const& app) const = 0;
     // The open page's editor, once its page is loaded.
     virtual std::optional<vorn::Entity<editor::Editor>> editor(vorn::App const& app) const = 0;
-    // The id of the open page, the one the companion's drafts are shown in.
-    virtual std::optional<std::string> page_id(vorn::App const& app) const = 0;
     // What a walkthrough sees of the window.
     virtual std::optional<guidance::instructions::Glance> glance(vorn::Window const& window, vorn::App const& app) const = 0;
     virtual std::optional<Surroundings> surroundings(vorn::Window const& window, vorn::App const& app) const = 0;
@@ -66,15 +87,9 @@ public:
     virtual bool shows_menu(vorn::App const& app) const = 0;
 
     // ---- what the companion has the workspace do ----
-    // Carries out a claimed action, or a walkthrough's navigation, in this window; none when the
-    // workspace went.
-    virtual std::optional<vorn::Task<actions::Carried>> carry_out(api::vael::run::Action const& action, vorn::Window& window,
-                                                                  vorn::App& app) = 0;
-    virtual std::optional<vorn::Task<actions::Carried>> navigate(api::vael::command::Navigation const& navigation,
-                                                                 vorn::Window& window, vorn::App& app) = 0;
-    // Reads again what an action changed; `service_side` when the service carried it out itself.
-    virtual void refresh_after(api::vael::run::Receipt const& receipt, bool service_side, vorn::App& app) = 0;
-    virtual void show_draft(std::string_view key, std::string_view text, api::vael::run::DariVuzar const& page, vorn::App& app) = 0;
+    // Does what came back: an action or a navigation is carried out by the task returned, none
+    // when the workspace went; a receipt is read after at once, and no task comes back for it.
+    virtual std::optional<vorn::Task<actions::Carried>> act_on(Returned const& returned, vorn::App& app) = 0;
     virtual void open_menu(vorn::Bounds<vorn::Pixels> figure, menu::Flags const& flags, vorn::Window& window, vorn::App& app) = 0;
     // Gives the keyboard back to the workspace.
     virtual void take_focus(vorn::Window& window, vorn::App& app) = 0;

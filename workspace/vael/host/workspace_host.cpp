@@ -1,10 +1,12 @@
 #include "workspace/vael/host/workspace_host.h"
 
 #include <utility>
+#include <variant>
 
 #include "api/vael/context.h"
 #include "editor/editor.h"
 #include "ui/popup_opening.h"
+#include "util/overloaded.h"
 #include "workspace/menus/menus.h"
 #include "workspace/navigation/history.h"
 #include "workspace/navigation/place.h"
@@ -14,7 +16,6 @@
 #include "workspace/vael/host/host.h"
 #include "workspace/vael/figure/menu.h"
 #include "workspace/workspace.h"
-#include "workspace/writing_view/writing_view.h"
 
 namespace workspace::vael {
 
@@ -57,16 +58,6 @@ public:
         return owner ? owner->read(app).vael_editor(app) : std::nullopt;
     }
 
-    std::optional<std::string> page_id(vorn::App const& app) const override
-    {
-        auto owner = workspace_.upgrade();
-        auto page = owner ? owner->read(app).vael_page(app) : std::nullopt;
-        if (!page) {
-            return std::nullopt;
-        }
-        return page->view.read(app).page().id;
-    }
-
     std::optional<guidance::instructions::Glance> glance(vorn::Window const& window, vorn::App const& app) const override
     {
         auto owner = workspace_.upgrade();
@@ -107,28 +98,28 @@ public:
         return open && open->is<menus::MenuOwner::Vael>();
     }
 
-    std::optional<vorn::Task<actions::Carried>> carry_out(api::vael::run::Action const& action, vorn::Window& window,
-                                                          vorn::App& app) override
+    std::optional<vorn::Task<actions::Carried>> act_on(Returned const& returned, vorn::App& app) override
     {
-        return started(
-            workspace_.update(app, [&](Workspace& w, vorn::Context<Workspace>& c) { return w.carry_out_vael(action, window, c); }));
-    }
-
-    std::optional<vorn::Task<actions::Carried>> navigate(api::vael::command::Navigation const& navigation, vorn::Window& window,
-                                                         vorn::App& app) override
-    {
-        return started(
-            workspace_.update(app, [&](Workspace& w, vorn::Context<Workspace>& c) { return w.vael_navigate(navigation, window, c); }));
-    }
-
-    void refresh_after(api::vael::run::Receipt const& receipt, bool service_side, vorn::App& app) override
-    {
-        (void)workspace_.update(app, [&](Workspace& w, vorn::Context<Workspace>& c) { w.refresh_after_vael(receipt, service_side, c); });
-    }
-
-    void show_draft(std::string_view key, std::string_view text, api::vael::run::DariVuzar const& page, vorn::App& app) override
-    {
-        (void)workspace_.update(app, [&](Workspace& w, vorn::Context<Workspace>& c) { w.show_vael_draft(key, text, page, c); });
+        return std::visit(
+            util::Overloaded{
+                [&](returned::Action const& carried) {
+                    return started(workspace_.update(app, [&](Workspace& w, vorn::Context<Workspace>& c) {
+                        return w.carry_out_vael(carried.action, carried.window, c);
+                    }));
+                },
+                [&](returned::Navigation const& asked) {
+                    return started(workspace_.update(app, [&](Workspace& w, vorn::Context<Workspace>& c) {
+                        return w.vael_navigate(asked.navigation, asked.window, c);
+                    }));
+                },
+                [&](returned::Receipt const& receipt) -> std::optional<vorn::Task<actions::Carried>> {
+                    (void)workspace_.update(app, [&](Workspace& w, vorn::Context<Workspace>& c) {
+                        w.refresh_after_vael(receipt.receipt, receipt.service_side, c);
+                    });
+                    return std::nullopt;
+                },
+            },
+            returned);
     }
 
     void open_menu(vorn::Bounds<vorn::Pixels> figure, menu::Flags const& flags, vorn::Window& window, vorn::App& app) override

@@ -69,25 +69,6 @@ void record_vael_text(run::Action const& action, Workspace::VaelPage const& page
     });
 }
 
-editor::agent::write::Placement written_at(command::Placement placement)
-{
-    using P = command::Placement;
-    using W = editor::agent::write::Placement;
-    switch (placement) {
-    case P::end:
-        return W::End;
-    case P::cursor:
-        return W::Cursor;
-    case P::before:
-        return W::Before;
-    case P::after:
-        return W::After;
-    case P::paragraph_end:
-        return W::ParagraphEnd;
-    }
-    return W::End;
-}
-
 std::string_view placement_phrase(command::Placement placement)
 {
     switch (placement) {

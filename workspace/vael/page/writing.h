@@ -7,6 +7,7 @@
 #include "editor/agent/write.h"
 #include "vorn/app/app.h"
 #include "workspace/vael/actions/refused.h"
+#include "workspace/vael/page/written_at.h"
 #include "workspace/workspace.h"
 
 namespace workspace {
@@ -16,9 +17,6 @@ class Workspace;
 // The companion's changes of the open page: made through the editor's companion surface once its
 // live draft has finished typing, recorded as the companion's words, then saved.
 namespace workspace::vael::page {
-
-// Where the editor puts a companion's text, by the command's placement.
-editor::agent::write::Placement written_at(api::vael::command::Placement placement);
 
 // The phrase of where a write puts its text, as the sentences say it.
 std::string_view placement_phrase(api::vael::command::Placement placement);

@@ -27,24 +27,18 @@ public:
     std::optional<api::vael::context::Context> context(vorn::Window const&, vorn::App const&) const override { return std::nullopt; }
     std::optional<api::vael::context::Document> document(vorn::App const&) const override { return std::nullopt; }
     std::optional<vorn::Entity<editor::Editor>> editor(vorn::App const&) const override { return std::nullopt; }
-    std::optional<std::string> page_id(vorn::App const&) const override { return std::nullopt; }
     std::optional<guidance::instructions::Glance> glance(vorn::Window const&, vorn::App const&) const override { return std::nullopt; }
     std::optional<Surroundings> surroundings(vorn::Window const&, vorn::App const&) const override { return std::nullopt; }
     bool shows_menu(vorn::App const&) const override { return false; }
 
-    std::optional<vorn::Task<actions::Carried>> carry_out(api::vael::run::Action const&, vorn::Window&, vorn::App&) override
+    // Nothing is carried out; the receipts read after are kept.
+    std::optional<vorn::Task<actions::Carried>> act_on(Returned const& returned, vorn::App&) override
     {
+        if (auto const* receipt = std::get_if<returned::Receipt>(&returned)) {
+            refreshed.push_back({receipt->receipt.action_id.text, receipt->service_side});
+        }
         return std::nullopt;
     }
-    std::optional<vorn::Task<actions::Carried>> navigate(api::vael::command::Navigation const&, vorn::Window&, vorn::App&) override
-    {
-        return std::nullopt;
-    }
-    void refresh_after(api::vael::run::Receipt const& receipt, bool service_side, vorn::App&) override
-    {
-        refreshed.push_back({receipt.action_id.text, service_side});
-    }
-    void show_draft(std::string_view, std::string_view, api::vael::run::DariVuzar const&, vorn::App&) override {}
     void open_menu(vorn::Bounds<vorn::Pixels>, menu::Flags const&, vorn::Window&, vorn::App&) override {}
     void take_focus(vorn::Window&, vorn::App&) override {}
     void redraw(vorn::App&) override {}

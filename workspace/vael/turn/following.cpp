@@ -1,19 +1,16 @@
 // Following a run: each delivery of the channel moves the turn, and from the turn the drafts, the
-// workspace's refresh, the next action and, when the service refuses the contract, the same
-// request under an older one.
+// receipts the workspace reads after, the next action and, when the service refuses the contract,
+// the same request under an older one.
 
 #include <utility>
 #include <variant>
 
-#include "editor/editor.h"
-#include "util/log.h"
 #include "util/overloaded.h"
 #include "util/utf8.h"
 #include "vorn/window/window.h"
 #include "workspace/vael/turn/delivery.h"
 #include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
-#include "workspace/writing_view/writing_view.h"
 
 namespace workspace::vael {
 
@@ -138,28 +135,6 @@ void Vael::give_back_message(turn::Turn const& failed, vorn::Context<Vael>& cx)
         field.content.replace(0, field.content.text.size(), failed.sent);
         fc.notify();
     });
-}
-
-void Vael::show_drafts(std::vector<turn::PageText> texts, std::string_view turn_id, vorn::Context<Vael>& cx)
-{
-    auto const page_id = state_->host->page_id(cx);
-    if (!page_id) {
-        return;
-    }
-    for (auto const& text : texts) {
-        if (text.page.page_id != *page_id) {
-            continue;
-        }
-        std::string const key = fmt::format("{}:{}", turn_id, text.page.part);
-        state_->host->show_draft(key, text.text, text.page, cx);
-    }
-}
-
-void Vael::clear_drafts(vorn::Context<Vael>& cx)
-{
-    if (auto editor = state_->host->editor(cx)) {
-        editor->update(cx, [](editor::Editor& e, vorn::Context<editor::Editor>& c) { e.clear_draft(c); });
-    }
 }
 
 void Vael::go_to_press(std::string target_id, std::optional<util::SharedString> label, vorn::Context<Vael>& cx)

@@ -1,5 +1,6 @@
 // Sending a message: the turn shows at once, the conversation is made sure of, then the run starts
-// on the realtime channel and is followed.
+// on the realtime channel and is followed. The one thing a message asks of the workspace here is
+// its context.
 
 #include <functional>
 #include <utility>
@@ -96,7 +97,9 @@ void Vael::submit(std::string text, bool spoken, vorn::Window& window, vorn::Con
     }
     std::string const id = api::vael::RunId::create().text;
 
-    auto editor = state_->host->editor(cx);
+    // The page the workspace shows is the one the companion reads along: the message names its
+    // paragraph there without asking the workspace a second time.
+    auto editor = follow::editor(state_->following.page);
     auto named = resolve(message, editor, cx);
     if (!named && was_asking && state_->asked_paragraph) {
         named = state_->asked_paragraph->named;

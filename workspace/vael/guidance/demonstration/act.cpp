@@ -137,7 +137,7 @@ Acted navigating(Flow flow, Destination destination, std::optional<std::string> 
         if (walkthrough && walkthrough->demonstration) {
             navigation.project_id = walkthrough->demonstration->project;
         }
-        return flow.host().navigate(navigation, window, app);
+        return flow.host().act_on(returned::Navigation{navigation, window}, app);
     });
     if (!started || !*started) {
         co_return std::unexpected(stopped(started ? "Vael or the workspace went" : started.error().message()));
