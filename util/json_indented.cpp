@@ -1,5 +1,7 @@
 #include "util/json_indented.h"
 
+#include "util/json_compact.h"
+
 namespace util::json {
 
 namespace {
@@ -12,16 +14,11 @@ void write_at(std::string& out, Value const& value, int step, std::size_t depth)
     };
     switch (value.type) {
     case Value::Type::Null:
-        out += "null";
-        return;
     case Value::Type::Bool:
-        out += value.boolean ? "true" : "false";
-        return;
     case Value::Type::Number:
-        out += value.text;
-        return;
     case Value::Type::String:
-        write_string(out, value.text);
+        // A scalar reads the same in either form.
+        write_compact(out, value);
         return;
     case Value::Type::Array:
         if (value.items.empty()) {
