@@ -119,7 +119,7 @@ namespace {
 // Builds the write body; the field is the one member after the id and the revision. An entry is
 // sent as the JSON it holds, compact; a key given twice goes once, where it first stands, with its
 // last text.
-json::Body write_body(std::string const& mutation_id, std::uint64_t expected_revision, preferences::UiStateField const& field,
+[[nodiscard]] json::Body write_body(std::string const& mutation_id, std::uint64_t expected_revision, preferences::UiStateField const& field,
                       std::string& problem)
 {
     using Entry = std::pair<std::string_view, std::string>;
@@ -154,7 +154,7 @@ json::Body write_body(std::string const& mutation_id, std::uint64_t expected_rev
     return std::move(body).finish();
 }
 
-json::Body write_body(std::string const& mutation_id, std::uint64_t expected_revision,
+[[nodiscard]] json::Body write_body(std::string const& mutation_id, std::uint64_t expected_revision,
                       preferences::StoryMemoryField const& field, std::string&)
 {
     json::Writer body;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "api/json/reader.h"
+#include "api/json/writer.h"
 #include "realtime/connection/log_target.h"
 #include "realtime/link/envelope.h"
 #include "util/log.h"
