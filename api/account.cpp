@@ -20,10 +20,8 @@ template <>
 struct Schema<account::ProfileReply> {
     static constexpr std::string_view name = "ProfileReply";
     static constexpr auto fields = std::tuple{optional("profile", &account::ProfileReply::profile)};
+    static constexpr Document document = Document::every_value;
 };
-
-template <>
-inline constexpr Document document_rule<account::ProfileReply> = Document::every_value;
 
 }  // namespace api::json
 

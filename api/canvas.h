@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "api/ids.h"
-#include "api/json/writer.h"
+#include "util/json_writer.h"
 #include "util/date_time.h"
 
 // The canvas area: a project's canvas, its story cards, the typed relations between cards, the
@@ -144,15 +144,15 @@ struct MovedCards {
     std::uint64_t updated_count = 0;
 };
 
-void write(json::Writer& writer, CardKind kind);
-void write(json::Writer& writer, RelationKind kind);
-void write(json::Writer& writer, NewCard const& card);
-void write(json::Writer& writer, CardUpdate const& update);
-void write(json::Writer& writer, CardPosition const& position);
-void write(json::Writer& writer, NewRelation const& relation);
-void write(json::Writer& writer, Viewport const& viewport);
+void write(util::json::Writer& writer, CardKind kind);
+void write(util::json::Writer& writer, RelationKind kind);
+void write(util::json::Writer& writer, NewCard const& card);
+void write(util::json::Writer& writer, CardUpdate const& update);
+void write(util::json::Writer& writer, CardPosition const& position);
+void write(util::json::Writer& writer, NewRelation const& relation);
+void write(util::json::Writer& writer, Viewport const& viewport);
 // {"updates":[…]}, one position per card in the order given; an empty list is still sent.
-[[nodiscard]] json::Body positions_body(std::span<CardPosition const> positions);
+[[nodiscard]] util::json::Body positions_body(std::span<CardPosition const> positions);
 
 }  // namespace api::canvas
 

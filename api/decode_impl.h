@@ -5,6 +5,7 @@
 
 #include "api/client.h"
 #include "api/json/reader.h"
+#include "api/json/value.h"
 #include "api/json/record.h"
 #include "api/json/writer.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "api/ids.h"
-#include "api/json/writer.h"
+#include "util/json_writer.h"
 #include "util/date_time.h"
 
 namespace document {
@@ -80,19 +80,19 @@ struct PageStamp {
 bool same_stamps(std::span<PageStamp const> a, std::span<PageStamp const> b);
 
 // The page record as the service writes it: six keys in order.
-void write(json::Writer& writer, Page const& page);
+void write(util::json::Writer& writer, Page const& page);
 
 // The kept page list: a JSON array of page records, read by the same reader as the service's
 // replies.
-[[nodiscard]] json::Body write_list(std::span<Page const> pages);
+[[nodiscard]] util::json::Body write_list(std::span<Page const> pages);
 [[nodiscard]] std::expected<std::vector<Page>, std::string> read_list(std::string_view text);
 
 // Request bodies.
-[[nodiscard]] json::Body creation_body(ProjectId const& project, std::optional<std::string_view> title);
-[[nodiscard]] json::Body save_body(ProjectId const& project, std::string_view content, Revision expected_revision,
+[[nodiscard]] util::json::Body creation_body(ProjectId const& project, std::optional<std::string_view> title);
+[[nodiscard]] util::json::Body save_body(ProjectId const& project, std::string_view content, Revision expected_revision,
                      std::optional<ProposalProof> const& proposal);
 // The kept draft's document goes as a JSON object, not as a string.
-[[nodiscard]] json::Body recovery_body(ProjectId const& project, std::string_view title, document::Document const& content,
+[[nodiscard]] util::json::Body recovery_body(ProjectId const& project, std::string_view title, document::Document const& content,
                          PageId const& source_page, Revision source_revision);
 
 }  // namespace api::pages

@@ -1,11 +1,15 @@
 #include "api/preferences.h"
 
+#include <algorithm>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "api/addressed.h"
 #include "api/decode_impl.h"
 #include "api/json/record.h"
 #include "api/uuid.h"
+#include "util/json_compact.h"
 #include "util/try.h"
 
 namespace api::preferences {
@@ -18,8 +22,8 @@ namespace api::json {
 
 namespace preferences_wire {
 
-// The interface state: an object of any values, each kept as the text nlohmann writes for it, which
-// the write sends back as it was read.
+// The interface state: an object of any values, each kept as its compact JSON (numbers as their
+// tokens came), which the write sends back as it was read.
 struct UiStateCodec {
     [[nodiscard]] static Got<preferences::UiState> read(Node const& node, Source const&)
     {
@@ -29,7 +33,9 @@ struct UiStateCodec {
         preferences::UiState state;
         state.reserve(node.members.size());
         for (auto const& member : node.members) {
-            state.emplace_back(std::string(member.key), to_value(member.value).dump());
+            std::string text;
+            util::json::write_compact(text, member.value);
+            state.emplace_back(std::string(member.key), std::move(text));
         }
         return state;
     }
@@ -46,15 +52,13 @@ struct Schema<preferences::Preferences> {
                    defaulted("vael_story_memory", &R::vael_story_memory)};
 };
 
+// The document is judged whole, the interface state's own values included.
 template <>
 struct Schema<preferences::PreferencesReply> {
     static constexpr std::string_view name = "PreferencesReply";
     static constexpr auto fields = std::tuple{optional("preferences", &preferences::PreferencesReply::preferences)};
+    static constexpr Document document = Document::every_value;
 };
-
-// The document is judged whole, the interface state's own values included.
-template <>
-inline constexpr Document document_rule<preferences::PreferencesReply> = Document::every_value;
 
 }  // namespace api::json
 
@@ -112,41 +116,64 @@ ApiCall<Preferences> Client::ensure_preferences(std::string_view token) const
 
 namespace {
 
-// Builds the write body; the field is the one member after the id and the revision.
-json::Value write_body(std::string const& mutation_id, std::uint64_t expected_revision, preferences::UiStateField const& field,
-                       std::string& problem)
+// Builds the write body; the field is the one member after the id and the revision. An entry is
+// sent as the JSON it holds, compact; a key given twice goes once, where it first stands, with its
+// last text.
+[[nodiscard]] json::Body write_body(std::string const& mutation_id, std::uint64_t expected_revision, preferences::UiStateField const& field,
+                      std::string& problem)
 {
-    json::Value state = json::Value::object();
+    using Entry = std::pair<std::string_view, std::string>;
+    std::vector<Entry> state;
     for (auto const& [key, text] : field.ui_state) {
-        auto value = json::parse(text);
+        auto value = json::parse_tree(text);
+        if (value) {
+            if (auto refused = json::refused_anywhere(value->root(), text)) {
+                value = std::unexpected(std::move(*refused));
+            }
+        }
         if (!value) {
             problem = fmt::format("the UI-state entry {:?} is not JSON: {}", key, value.error().message);
             break;
         }
-        state[key] = std::move(*value);
+        std::string compact;
+        util::json::write_compact(compact, value->root());
+        auto const same = std::ranges::find(state, std::string_view(key), &Entry::first);
+        if (same == state.end()) {
+            state.emplace_back(key, std::move(compact));
+        } else {
+            same->second = std::move(compact);
+        }
     }
-    return json::Value{{"mutation_id", mutation_id}, {"expected_revision", expected_revision}, {"ui_state", std::move(state)}};
+    json::Writer body;
+    body.begin_object().key("mutation_id").string(mutation_id).key("expected_revision").number(expected_revision);
+    body.key("ui_state").begin_object();
+    for (auto const& [key, compact] : state) {
+        body.key(key).raw(compact);
+    }
+    body.end_object().end_object();
+    return std::move(body).finish();
 }
 
-json::Value write_body(std::string const& mutation_id, std::uint64_t expected_revision,
-                       preferences::StoryMemoryField const& field, std::string&)
+[[nodiscard]] json::Body write_body(std::string const& mutation_id, std::uint64_t expected_revision,
+                      preferences::StoryMemoryField const& field, std::string&)
 {
-    return json::Value{{"mutation_id", mutation_id},
-                       {"expected_revision", expected_revision},
-                       {"vael_story_memory", field.vael_story_memory}};
+    json::Writer body;
+    body.begin_object().key("mutation_id").string(mutation_id).key("expected_revision").number(expected_revision);
+    body.key("vael_story_memory").boolean(field.vael_story_memory).end_object();
+    return std::move(body).finish();
 }
 
 template <typename Field>
 ApiCall<Preferences> write(Client const& client, std::string_view token, std::uint64_t expected_revision, Field const& field)
 {
     std::string problem;
-    json::Value const body = write_body(preferences::new_mutation_id(), expected_revision, field, problem);
+    json::Body const body = write_body(preferences::new_mutation_id(), expected_revision, field, problem);
     auto build = [client, token = std::string(token), body, problem] {
         Request request = addressed(client, Method::Patch, {"me", "preferences"});
         if (!problem.empty()) {
             request.fail(problem);
         }
-        with_json(request, body);
+        with_body(request, body);
         return client.send<PreferencesReply>(std::move(request), token);
     };
     return build()

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "api/ids.h"
-#include "api/json/writer.h"
+#include "util/json_writer.h"
 #include "api/pages.h"
 #include "util/date_time.h"
 
@@ -90,17 +90,17 @@ inline constexpr std::string_view new_project_description = "A new writing proje
 std::string new_project_slug(std::chrono::system_clock::time_point now);
 
 // The project record as the service writes it: fourteen keys in order, absent ones as null.
-void write(json::Writer& writer, Project const& project);
+void write(util::json::Writer& writer, Project const& project);
 
 // The kept project list: a JSON array of project records, read by the same reader as the service's
 // replies.
-[[nodiscard]] json::Body write_list(std::span<Project const> projects);
+[[nodiscard]] util::json::Body write_list(std::span<Project const> projects);
 [[nodiscard]] std::expected<std::vector<Project>, std::string> read_list(std::string_view text);
 
 // Request bodies.
-[[nodiscard]] json::Body creation_body(std::string_view title, std::string_view description, std::string_view slug);
+[[nodiscard]] util::json::Body creation_body(std::string_view title, std::string_view description, std::string_view slug);
 // {"title": ...}, the rename of a project or a page.
-[[nodiscard]] json::Body rename_body(std::string_view title);
-[[nodiscard]] json::Body last_page_body(PageId const& page);
+[[nodiscard]] util::json::Body rename_body(std::string_view title);
+[[nodiscard]] util::json::Body last_page_body(PageId const& page);
 
 }  // namespace api::projects

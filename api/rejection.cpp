@@ -33,15 +33,13 @@ struct Schema<rejection::EnvelopeError> {
         std::tuple{required("code", &R::code), required("message", &R::message), required("request_id", &R::request_id)};
 };
 
+// A refusal's body is judged whole: one that holds a key twice anywhere names no reason.
 template <>
 struct Schema<rejection::Envelope> {
     static constexpr std::string_view name = "Envelope";
     static constexpr auto fields = std::tuple{required("error", &rejection::Envelope::error)};
+    static constexpr Document document = Document::every_value;
 };
-
-// A refusal's body is judged whole: one that holds a key twice anywhere names no reason.
-template <>
-inline constexpr Document document_rule<rejection::Envelope> = Document::every_value;
 
 }  // namespace api::json
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "api/ids.h"
-#include "api/json/writer.h"
+#include "util/json_writer.h"
 #include "util/date_time.h"
 
 // The scenes area: the scenes the page outline shows beside a page, and the bodies that create
@@ -66,9 +66,9 @@ struct SceneChange {
     SceneUpdate updates;
 };
 
-void write(json::Writer& writer, SceneUpdate const& update);
-void write(json::Writer& writer, NewScene const& scene);
+void write(util::json::Writer& writer, SceneUpdate const& update);
+void write(util::json::Writer& writer, NewScene const& scene);
 // {"items":[{"id":…,"updates":{…}},…]}, in the order given.
-[[nodiscard]] json::Body batch_body(std::span<SceneChange const> changes);
+[[nodiscard]] util::json::Body batch_body(std::span<SceneChange const> changes);
 
 }  // namespace api::scenes

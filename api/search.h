@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "api/ids.h"
-#include "api/json/writer.h"
+#include "util/json_writer.h"
 
 // The search area: one request that searches the writer's projects, pages and chat messages, and
 // the hits of its reply.
@@ -78,6 +78,6 @@ struct SearchResults {
 };
 
 // {"q": …} and, only with a project, "project_id".
-[[nodiscard]] json::Body search_body(std::string_view query, std::optional<projects::ProjectId> const& project);
+[[nodiscard]] util::json::Body search_body(std::string_view query, std::optional<projects::ProjectId> const& project);
 
 }  // namespace api::search

@@ -64,10 +64,8 @@ template <>
 struct Schema<setup_onboarding::SetupOnboardingReply> {
     static constexpr std::string_view name = "SetupOnboardingReply";
     static constexpr auto fields = std::tuple{optional("onboarding", &setup_onboarding::SetupOnboardingReply::onboarding)};
+    static constexpr Document document = Document::every_value;
 };
-
-template <>
-inline constexpr Document document_rule<setup_onboarding::SetupOnboardingReply> = Document::every_value;
 
 }  // namespace api::json
 

@@ -21,6 +21,7 @@ template <>
 struct Schema<newsletter::PreferencesReply> {
     static constexpr std::string_view name = "PreferencesReply";
     static constexpr auto fields = std::tuple{required("preferences", &newsletter::PreferencesReply::preferences)};
+    static constexpr Document document = Document::every_value;
 };
 
 template <>
@@ -29,6 +30,7 @@ struct Schema<share_links::ShareLink> {
     static constexpr std::string_view name = "ShareLink";
     static constexpr auto fields = std::tuple{required("share_token", &R::share_token), required("view_count", &R::view_count),
                                               required("password_protected", &R::password_protected)};
+    static constexpr Document document = Document::every_value;
 };
 
 // A link whose token cannot stand as a path segment is refused whole: the token becomes a path
@@ -49,6 +51,7 @@ struct Codec<share_links::ShareLink> {
 
 template <>
 struct Codec<share_links::Done> {
+    static constexpr Document document = Document::every_value;
     [[nodiscard]] static Got<share_links::Done> read(Node const& node, Source const&)
     {
         // The service answers a turn-off with an object or, from some deployments, an empty array.
@@ -61,13 +64,6 @@ struct Codec<share_links::Done> {
         return share_links::Done{};
     }
 };
-
-template <>
-inline constexpr Document document_rule<newsletter::PreferencesReply> = Document::every_value;
-template <>
-inline constexpr Document document_rule<share_links::ShareLink> = Document::every_value;
-template <>
-inline constexpr Document document_rule<share_links::Done> = Document::every_value;
 
 }  // namespace api::json
 

@@ -53,10 +53,12 @@ struct Schema<voice_seed::VoiceSeed> {
                    required("source", &R::source), required("refresh_status", &R::refresh_status)};
 };
 
+// The writing voice's replies are judged whole, skipped keys included.
 template <>
 struct Schema<voice_seed::VoiceSeedReply> {
     static constexpr std::string_view name = "VoiceSeedReply";
     static constexpr auto fields = std::tuple{required("voice_seed", &voice_seed::VoiceSeedReply::voice_seed)};
+    static constexpr Document document = Document::every_value;
 };
 
 template <>
@@ -71,6 +73,7 @@ struct Schema<project_voice::ProjectVoiceReply> {
     static constexpr std::string_view name = "ProjectVoiceReply";
     static constexpr auto fields =
         std::tuple{required("voice_instructions", &project_voice::ProjectVoiceReply::voice_instructions)};
+    static constexpr Document document = Document::every_value;
 };
 
 template <>
@@ -80,15 +83,8 @@ struct Schema<result_ratings::ResultRating> {
     static constexpr auto fields = std::tuple{required("operation_id", &R::operation_id),
                                               required("result_version", &R::result_version),
                                               required("rating", &R::rating), required("revision", &R::revision)};
+    static constexpr Document document = Document::every_value;
 };
-
-// The writing voice's replies are judged whole, skipped keys included.
-template <>
-inline constexpr Document document_rule<voice_seed::VoiceSeedReply> = Document::every_value;
-template <>
-inline constexpr Document document_rule<project_voice::ProjectVoiceReply> = Document::every_value;
-template <>
-inline constexpr Document document_rule<result_ratings::ResultRating> = Document::every_value;
 
 }  // namespace api::json
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "api/json/reader.h"
+#include "api/json/value.h"
 #include "auth/reads.h"
 #include "auth/text.h"
 #include "util/fatal.h"

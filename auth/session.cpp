@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "api/json/reader.h"
+#include "api/json/value.h"
 #include "auth/reads.h"
 
 namespace auth {

@@ -219,7 +219,7 @@ struct AccessibleDesktop {
     // The window's elements as the driver lists them, or none when it has no window or tree yet.
     std::size_t elements(pid_t pid) const
     {
-        auto const said = apps->call("get_window_state", {{"pid", pid}});
+        auto const said = apps->call("get_window_state", fmt::format(R"({{"pid":{}}})", pid));
         if (!said || said->is_error || !said->structured) {
             return 0;
         }
@@ -287,7 +287,7 @@ void window_state(benchmark::State& state, std::vector<std::string> argv)
     }
     std::optional<computer::apps::Said> last;
     for (auto _ : state) {
-        auto said = d.apps->call("get_window_state", {{"pid", program.pid}});
+        auto said = d.apps->call("get_window_state", fmt::format(R"({{"pid":{}}})", program.pid));
         if (!said || said->is_error || !said->structured) {
             state.SkipWithError("get_window_state failed");
             break;

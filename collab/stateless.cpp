@@ -1,10 +1,12 @@
 #include "collab/stateless.h"
-#include "util/try.h"
 
 #include <map>
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
+
+#include "api/json/reader.h"
+#include "util/json_walk.h"
+#include "util/try.h"
 
 namespace collab::room {
 namespace {
@@ -16,97 +18,74 @@ struct Field {
     std::uint64_t number = 0;
 };
 
-// Reads the top level of one object: each key once, nested values skipped.
-class TopLevel : public nlohmann::json_sax<nlohmann::json> {
+// Reads the top level of one object: each key once, nested values skipped. The first fault is
+// kept; the walk tells nothing past a text's first syntax fault, so one kept here comes before it.
+class TopLevel final : public util::json::Visitor {
 public:
-    std::map<std::string, Field> fields;
+    std::map<std::string, Field, std::less<>> fields;
     std::string error;
 
-    bool null() override { return value({Field::Kind::null, {}}); }
-    bool boolean(bool) override { return value({Field::Kind::other, {}}); }
-    bool number_integer(number_integer_t n) override
+    void scalar(util::json::Value const& value) override
     {
-        if (n >= 0) {
-            return number_unsigned(static_cast<number_unsigned_t>(n));
-        }
-        return value({Field::Kind::other, "a negative number"});
-    }
-    bool number_unsigned(number_unsigned_t n) override { return value({Field::Kind::unsigned_integer, {}, n}); }
-    bool number_float(number_float_t, string_t const&) override { return value({Field::Kind::other, "a number that is not an integer"}); }
-    bool string(string_t& s) override { return value({Field::Kind::string, s}); }
-    bool binary(binary_t&) override { return value({Field::Kind::other, {}}); }
-    bool start_object(std::size_t) override
-    {
-        if (depth_ == 0 && started_) {
-            return fail("more than one value");
-        }
-        started_ = true;
-        if (depth_ == 1) {
-            nested_ = true;
-        }
-        ++depth_;
-        return true;
-    }
-    bool end_object() override { return close(); }
-    bool start_array(std::size_t) override
-    {
-        if (depth_ == 0) {
-            return fail("the message is not a JSON object");
-        }
-        if (depth_ == 1) {
-            nested_ = true;
-        }
-        ++depth_;
-        return true;
-    }
-    bool end_array() override { return close(); }
-    bool key(string_t& k) override
-    {
-        if (depth_ == 1) {
-            if (fields.contains(k)) {
-                return fail(fmt::format("duplicate field `{}`", k));
+        using Type = util::json::Value::Type;
+        switch (value.type) {
+        case Type::Null:
+            return keep({Field::Kind::null, {}});
+        case Type::String:
+            return keep({Field::Kind::string, std::string(value.text)});
+        case Type::Number:
+            if (auto const number = value.as_unsigned()) {
+                return keep({Field::Kind::unsigned_integer, {}, *number});
             }
-            key_ = k;
+            if (value.is_integer_token() && value.as_signed()) {
+                return keep({Field::Kind::other, "a negative number"});
+            }
+            return keep({Field::Kind::other, "a number that is not an integer"});
+        default:
+            return keep({Field::Kind::other, {}});
         }
-        return true;
     }
-    bool parse_error(std::size_t position, std::string const&, nlohmann::detail::exception const& e) override
+    void opened(util::json::Value::Type type, std::size_t) override
     {
-        if (error.empty()) {
-            error = fmt::format("{} at {}", e.what(), position);
+        if (depth_ == 0 && type != util::json::Value::Type::Object) {
+            fail("the message is not a JSON object");
         }
-        return false;
+        ++depth_;
+    }
+    void closed(std::size_t) override
+    {
+        --depth_;
+        if (depth_ == 1) {
+            fields[key_] = {Field::Kind::other, "an object or array"};
+        }
+    }
+    void key(std::string_view key) override
+    {
+        if (depth_ == 1) {
+            if (fields.contains(key)) {
+                fail(fmt::format("duplicate field `{}`", key));
+            }
+            key_ = key;
+        }
     }
 
 private:
-    bool fail(std::string message)
+    void fail(std::string message)
     {
-        error = std::move(message);
-        return false;
-    }
-    bool close()
-    {
-        --depth_;
-        if (depth_ == 1 && nested_) {
-            nested_ = false;
-            fields[key_] = {Field::Kind::other, "an object or array"};
+        if (error.empty()) {
+            error = std::move(message);
         }
-        return true;
     }
-    bool value(Field field)
+    void keep(Field field)
     {
         if (depth_ == 0) {
-            return fail("the message is not a JSON object");
-        }
-        if (depth_ == 1) {
+            fail("the message is not a JSON object");
+        } else if (depth_ == 1) {
             fields[key_] = std::move(field);
         }
-        return true;
     }
 
     int depth_ = 0;
-    bool started_ = false;
-    bool nested_ = false;
     std::string key_;
 };
 
@@ -120,7 +99,7 @@ std::string invalid(std::string_view name, Field const& field, std::string_view 
     return fmt::format("invalid type for `{}`: {}, expected {}", name, what, wanted);
 }
 
-[[nodiscard]] std::expected<std::uint64_t, std::string> epoch_of(std::map<std::string, Field> const& fields)
+[[nodiscard]] std::expected<std::uint64_t, std::string> epoch_of(std::map<std::string, Field, std::less<>> const& fields)
 {
     auto it = fields.find("epoch");
     if (it == fields.end()) {
@@ -137,9 +116,12 @@ std::string invalid(std::string_view name, Field const& field, std::string_view 
 std::expected<Stateless, std::string> read_stateless(std::string_view text)
 {
     TopLevel reader;
-    bool const parsed = nlohmann::json::sax_parse(text, &reader, nlohmann::json::input_format_t::json, true);
-    if (!parsed) {
-        return std::unexpected(reader.error.empty() ? std::string("the message is not JSON") : reader.error);
+    auto const walked = util::json::walk(text, api::json::tree_options(), reader);
+    if (!reader.error.empty()) {
+        return std::unexpected(reader.error);
+    }
+    if (!walked) {
+        return std::unexpected(api::json::tree_error(walked.error(), text).message);
     }
     auto const& fields = reader.fields;
     auto type = fields.find("type");

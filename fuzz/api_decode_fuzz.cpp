@@ -7,6 +7,7 @@
 
 #include "api/auth_refusal.h"
 #include "api/client.h"
+#include "api/json/writer.h"
 #include "api/model_catalog.h"
 #include "api/rejection.h"
 #include "api/sharing.h"

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "api/json/writer.h"
 #include "realtime/checks/decode.h"
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)

@@ -3,20 +3,19 @@
 #include <cstdint>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "fuzz/require.h"
+#include "util/json.h"
 #include "workspace/vael/apps/subjects.h"
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
     std::string_view const text(reinterpret_cast<char const*>(data), size);
-    auto const value = nlohmann::ordered_json::parse(text, nullptr, false);
-    if (value.is_discarded()) {
+    auto const document = util::json::parse(text);
+    if (!document) {
         return 0;
     }
     std::vector<std::pair<std::string, std::int32_t>> found;
-    workspace::vael::apps::remember_snapshots_within(value, found);
+    workspace::vael::apps::remember_snapshots_within(document->root(), found);
     // Each pair needs its own object with both keys, and nothing is found in a text that never names one.
     require(found.size() <= size / 20);
     require(found.empty() || text.find("snapshot_id") != std::string_view::npos || text.find("\\u") != std::string_view::npos);

@@ -1,5 +1,8 @@
 #include "util/json_compact.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace util::json {
 
 void write_compact(std::string& out, Value const& value)
@@ -40,6 +43,45 @@ void write_compact(std::string& out, Value const& value)
         out += '}';
         return;
     }
+}
+
+void write_with_member(std::string& out, Value const& object, std::string_view key, std::string_view value)
+{
+    std::vector<Member const*> members;
+    if (object.is(Value::Type::Object)) {
+        for (auto const& member : object.members) {
+            auto const same = std::ranges::find_if(members, [&](Member const* kept) { return kept->key == member.key; });
+            if (same == members.end()) {
+                members.push_back(&member);
+            } else {
+                *same = &member;
+            }
+        }
+    }
+    out += '{';
+    bool set = false;
+    for (auto const* member : members) {
+        if (member != members.front()) {
+            out += ',';
+        }
+        write_string(out, member->key);
+        out += ':';
+        if (member->key == key) {
+            out += value;
+            set = true;
+        } else {
+            write_compact(out, member->value);
+        }
+    }
+    if (!set) {
+        if (!members.empty()) {
+            out += ',';
+        }
+        write_string(out, key);
+        out += ':';
+        out += value;
+    }
+    out += '}';
 }
 
 }  // namespace util::json

@@ -12,7 +12,7 @@
 
 #include "api/document_transfers.h"
 #include "api/ids.h"
-#include "api/json/writer.h"
+#include "util/json_writer.h"
 #include "util/date_time.h"
 
 // Imports and exports as the service reports them, and what the client sends to start them.
@@ -134,6 +134,6 @@ UploadFile upload_file(std::filesystem::path const& path, std::vector<std::uint8
 std::string multipart_body(std::string_view boundary, std::string_view file_name, std::span<std::uint8_t const> bytes);
 
 // {"format":…,"scope":…,"page_ids":[…]}; the page ids are sent even when there are none.
-[[nodiscard]] json::Body export_body(TransferFormat format, TransferScope scope, std::span<pages::PageId const> page_ids);
+[[nodiscard]] util::json::Body export_body(TransferFormat format, TransferScope scope, std::span<pages::PageId const> page_ids);
 
 }  // namespace api::document_transfers::operations

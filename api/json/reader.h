@@ -1,13 +1,10 @@
 #pragma once
 
-// The strict JSON parse of the service's replies, the strict tree as nlohmann's value for the code
-// that keeps one, and the texts the record readers' faults are made of. Records themselves are
-// read by their field tables (api/json/record.h). Only .cpp files include this header: it brings
-// in nlohmann::json.
+// The strict JSON parse of the service's replies and the texts the record readers' faults are made
+// of. Records themselves are read by their field tables (api/json/record.h).
 //
 // `parse_tree` gives the strict tree of util/json.h, which keeps every member as it came, so a key
-// given twice fails only the record that reads that key. `parse` gives nlohmann's ordered object
-// and refuses any key given twice anywhere.
+// given twice fails only the record that reads that key.
 
 #include <cstdint>
 #include <expected>
@@ -18,8 +15,6 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "api/error.h"
 #include "util/date_time.h"
 #include "util/json.h"
@@ -27,39 +22,27 @@
 
 namespace api::json {
 
-// Objects keep their members in the order received, which the preferences document relies on.
-using Value = nlohmann::ordered_json;
 using Node = util::json::Value;
 
 // Deepest nesting of arrays and objects a reply may have.
 inline constexpr int max_depth = 128;
 
 // Reads exactly one JSON value: white space may surround it, anything else after it is an error,
-// as are an empty text, nesting deeper than `max_depth` and a member named twice in one object.
-[[nodiscard]] std::expected<Value, DecodeError> parse(std::string_view text);
-
-// The same rules, but a member named twice is kept for the record to judge. The nodes view `text`,
-// which must outlive the document.
+// as are an empty text and nesting deeper than `max_depth`; a member named twice is kept for the
+// record to judge. The nodes view `text`, which must outlive the document.
 [[nodiscard]] std::expected<util::json::Document, DecodeError> parse_tree(std::string_view text);
 // The rules `parse_tree` reads by, and what it says of a text that breaks them.
 util::json::Options tree_options();
 DecodeError tree_error(util::json::Error const& error, std::string_view text);
-
-// A node as nlohmann's value, for a tree that `refused_anywhere` (api/json/record.h) has passed.
-Value to_value(Node const& node);
-
-// Compact JSON; fails (with the reason) when a text in the value is not valid UTF-8.
-[[nodiscard]] std::expected<std::string, std::string> write(Value const& value);
 
 // A node written back as compact JSON (numbers keep the token they arrived as) is
 // util::json::write_compact, found beside the node's type.
 
 // "null", "boolean `true`", "integer `5`", "string \"x\"", "map", ...: what stands where
 // something else was expected.
-std::string describe(Value const& value);
 std::string describe(Node const& node);
 
-DecodeError invalid_type(Value const& value, std::string_view expected);
+DecodeError invalid_type(Node const& node, std::string_view expected);
 
 // "unknown variant `x`, expected `a` or `b`" (or "one of `a`, `b`, `c`").
 DecodeError unknown_variant(std::string_view word, std::span<std::string_view const> words);

@@ -42,15 +42,19 @@
 #include <vector>
 
 #include "api/error.h"
-#include "api/json/writer.h"
 #include "util/date_time.h"
 #include "util/json.h"
 #include "util/json_reader.h"
+#include "util/json_writer.h"
 
 namespace api::json {
 
 using Node = util::json::Value;
 using Cursor = util::json::Reader;
+// The tables write through util's writer, named here as api/json/writer.h names it, so that a
+// header with records need not reach that one too.
+using util::json::Body;
+using util::json::Writer;
 
 enum class Mode : std::uint8_t { buffered, text };
 

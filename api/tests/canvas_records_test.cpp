@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "api/client.h"
+#include "api/json/writer.h"
 #include "api/tests/support.h"
 
 // The canvas records: cards and their kinds, relations, the camera, and the bodies that create,

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "api/json/writer.h"
 #include "api/tests/standin_fixture.h"
 
 // The canvas requests against the stand-in over HTTPS.

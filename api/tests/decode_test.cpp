@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <type_traits>
+
 #include "api/auth_refusal.h"
 #include "api/client.h"
+#include "api/preferences.h"
 #include "api/rejection.h"
+#include "api/setup_onboarding.h"
+#include "api/sharing.h"
+#include "api/voice.h"
 
 namespace {
 
@@ -128,6 +135,42 @@ TEST(Rejection, ReadsTheEnvelopeWholeOrNotAtAll)
     EXPECT_EQ(full.message, "No such page.");
     EXPECT_EQ(api::ApiError::rejected(full).debug(),
               R"(Rejected(Rejection { status: 404, code: Some("not_found"), message: Some("No such page."), request_id: Some("req_9") }))");
+}
+
+// The account's, settings', sharing's, writing voice's and onboarding's replies are judged whole:
+// a key the record skips may not come twice, nor a number past a double's range.
+TEST(Decode, TheSettingsAndSharingRepliesAreJudgedWhole)
+{
+    struct Case {
+        std::string_view family;
+        std::string reply;
+        std::function<bool(std::string const&)> reads;
+    };
+    auto reads = []<typename T>(std::type_identity<T>) {
+        return [](std::string const& body) { return api::decode<T>(200, body).has_value(); };
+    };
+    Case const cases[] = {
+        {"profile", R"({"profile":null)", reads(std::type_identity<ProfileReply>{})},
+        {"preferences", R"({"preferences":null)", reads(std::type_identity<api::preferences::PreferencesReply>{})},
+        {"newsletter", R"({"preferences":{"changelog":true,"tips-offers":false})",
+         reads(std::type_identity<api::newsletter::PreferencesReply>{})},
+        {"share link", R"({"share_token":"t","view_count":1,"password_protected":false)",
+         reads(std::type_identity<api::share_links::ShareLink>{})},
+        {"share link off", R"({"done":true)", reads(std::type_identity<api::share_links::Done>{})},
+        {"project voice", R"({"voice_instructions":{"text":"Plain.","revision":2})",
+         reads(std::type_identity<api::project_voice::ProjectVoiceReply>{})},
+        {"onboarding", R"({"onboarding":null)", reads(std::type_identity<api::setup_onboarding::SetupOnboardingReply>{})},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.family);
+        EXPECT_TRUE(c.reads(c.reply + R"(,"extra":1})"));
+        EXPECT_FALSE(c.reads(c.reply + R"(,"extra":1,"extra":2})"));
+        EXPECT_FALSE(c.reads(c.reply + R"(,"extra":[1e400]})"));
+    }
+    // A refusal whose body holds a skipped key twice names no reason.
+    std::string const refusal = R"({"error":{"code":"x","message":"m","request_id":"r"},"extra":1)";
+    EXPECT_TRUE(api::Rejection::from_response(409, refusal + "}").code);
+    EXPECT_FALSE(api::Rejection::from_response(409, refusal + R"(,"extra":2})").code);
 }
 
 TEST(Rejection, ClassifiesByCodeThenStatus)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "api/client.h"
+#include "api/json/writer.h"
 #include "api/tests/support.h"
 
 // The scenes of the page outline and the bodies that create and change them.

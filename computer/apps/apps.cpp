@@ -8,8 +8,6 @@
 #include <pthread.h>
 #include <thread>
 
-#include <nlohmann/json.hpp>
-
 #include "computer/apps/connection.h"
 
 namespace computer::apps {

@@ -9,8 +9,9 @@
 #include <thread>
 #include <unistd.h>
 
-#include <nlohmann/json.hpp>
-
+#include "util/json.h"
+#include "util/json_compact.h"
+#include "util/json_writer.h"
 #include "util/log.h"
 #include "util/utf8.h"
 
@@ -19,6 +20,28 @@ namespace computer::apps {
 namespace {
 
 constexpr std::string_view session_name = "vael";
+
+// The text of a writer given only names and texts the program holds, which are UTF-8.
+Arguments text_of(util::json::Writer&& writer) { return std::move(writer).finish().value(); }
+
+// The params of a "tools/call": the tool's name, then its arguments.
+Arguments call_params(std::string_view tool, Arguments const& arguments)
+{
+    util::json::Writer params(util::json::Writer::BadText::replace);
+    params.begin_object().key("name").string(tool).key("arguments").raw(arguments).end_object();
+    return text_of(std::move(params));
+}
+
+// The companion's arguments with the session they run in; anything but an object passes none.
+Arguments in_session(Arguments const& arguments)
+{
+    std::string session;
+    util::json::write_string(session, session_name);
+    Arguments out;
+    auto const document = util::json::parse(arguments);
+    util::json::write_with_member(out, document ? document->root() : util::json::Value{}, "session", session);
+    return out;
+}
 
 std::error_code last_error() { return {errno, std::generic_category()}; }
 
@@ -205,14 +228,13 @@ std::expected<Connection, AppsError> Connection::open(Driver const& driver, perm
     }
 
     Connection connection(driver, std::move(*endpoint), std::move(*daemon), std::move(*proxy), granted);
-    Arguments hello = Arguments::object();
-    hello["protocolVersion"] = "2025-06-18";
-    hello["capabilities"] = Arguments::object();
-    hello["clientInfo"] = Arguments{{"name", "Orlith"}, {"version", "0.2.0"}};
-    if (auto answered = connection.ask("initialize", hello); !answered) {
+    util::json::Writer hello;
+    hello.begin_object().key("protocolVersion").string("2025-06-18").key("capabilities").begin_object().end_object();
+    hello.key("clientInfo").begin_object().key("name").string("Orlith").key("version").string("0.2.0").end_object();
+    if (auto answered = connection.ask("initialize", text_of(std::move(hello.end_object()))); !answered) {
         return std::unexpected(answered.error());
     }
-    if (auto told = connection.tell("notifications/initialized", Arguments::object()); !told) {
+    if (auto told = connection.tell("notifications/initialized", Arguments()); !told) {
         return std::unexpected(told.error());
     }
     util::log::info("computer::apps", "Cua Driver started for Vael");
@@ -263,16 +285,13 @@ std::expected<void, AppsError> Connection::begin_session()
     if (last_call_ && timings_->now() - *last_call_ < timings_->session_age) {
         return {};
     }
-    Arguments start = Arguments::object();
-    start["session"] = session_name;
-    Arguments cursor = Arguments::object();
-    cursor["session"] = session_name;
-    cursor["enabled"] = false;
-    for (auto const& [tool, arguments] : {std::pair{"start_session", start}, std::pair{"set_agent_cursor_enabled", cursor}}) {
-        Arguments params = Arguments::object();
-        params["name"] = tool;
-        params["arguments"] = arguments;
-        auto output = ask("tools/call", params);
+    util::json::Writer start;
+    start.begin_object().key("session").string(session_name).end_object();
+    util::json::Writer cursor;
+    cursor.begin_object().key("session").string(session_name).key("enabled").boolean(false).end_object();
+    for (auto const& [tool, arguments] : {std::pair{"start_session", text_of(std::move(start))},
+                                          std::pair{"set_agent_cursor_enabled", text_of(std::move(cursor))}}) {
+        auto output = ask("tools/call", call_params(tool, arguments));
         if (!output) {
             return std::unexpected(output.error());
         }
@@ -283,21 +302,13 @@ std::expected<void, AppsError> Connection::begin_session()
     return {};
 }
 
-std::expected<Said, AppsError> Connection::call(std::string_view name, Arguments arguments)
+std::expected<Said, AppsError> Connection::call(std::string_view name, Arguments const& arguments)
 {
     if (auto begun = begin_session(); !begun) {
         return std::unexpected(begun.error());
     }
     last_call_ = timings_->now();
-    if (!arguments.is_object()) {
-        arguments = Arguments::object();
-    }
-    // ordered_json's operator[] keeps a member where it stands and adds a new one last.
-    arguments["session"] = session_name;
-    Arguments params = Arguments::object();
-    params["name"] = std::string(name);
-    params["arguments"] = std::move(arguments);
-    auto output = ask("tools/call", params);
+    auto output = ask("tools/call", call_params(name, in_session(arguments)));
     if (!output) {
         return std::unexpected(output.error());
     }

@@ -40,7 +40,7 @@ public:
     [[nodiscard]] static std::expected<Connection, AppsError> open(Driver const& driver, permissions::Granted granted);
 
     // A tool call in the session "vael", begun again when the last call is too old.
-    [[nodiscard]] std::expected<Said, AppsError> call(std::string_view name, Arguments arguments);
+    [[nodiscard]] std::expected<Said, AppsError> call(std::string_view name, Arguments const& arguments);
 
     [[nodiscard]] std::expected<protocol::ToolOutput, AppsError> ask(std::string_view method, Arguments const& params);
     [[nodiscard]] std::expected<void, AppsError> tell(std::string_view method, Arguments const& params);

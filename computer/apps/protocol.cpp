@@ -2,10 +2,9 @@
 
 #include <fmt/format.h>
 
-#include <nlohmann/json.hpp>
-
 #include "util/json.h"
 #include "util/json_compact.h"
+#include "util/json_writer.h"
 
 namespace computer::apps::protocol {
 
@@ -140,15 +139,14 @@ Value const* member(Value const& object, std::string_view key)
 
 std::string message(std::optional<std::uint64_t> id, std::string_view method, Arguments const& params)
 {
-    Arguments line = Arguments::object();
-    line["jsonrpc"] = "2.0";
-    if (id) {
-        line["id"] = *id;
-    }
-    line["method"] = std::string(method);
-    line["params"] = params.is_null() ? Arguments::object() : params;
     // A text that is not UTF-8 is replaced rather than refused: the driver must get a line.
-    auto text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    util::json::Writer line(util::json::Writer::BadText::replace);
+    line.begin_object().key("jsonrpc").string("2.0");
+    if (id) {
+        line.key("id").number(*id);
+    }
+    line.key("method").string(method).key("params").raw(params.empty() ? std::string_view("{}") : params);
+    auto text = std::move(line.end_object()).finish().value();
     text += '\n';
     return text;
 }

@@ -3,12 +3,11 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json_fwd.hpp>
-
 namespace computer::apps {
 
-// The arguments of a tool call: an object whose members keep the order they were added in.
-using Arguments = nlohmann::ordered_json;
+// The arguments of a tool call or the params of a message: the compact JSON text of an object,
+// its members in the order they were written; an empty text passes none.
+using Arguments = std::string;
 
 // One image of a tool's answer, its Base64 text as the driver sent it.
 struct Image {

@@ -11,10 +11,7 @@ namespace {
 
 TEST(DriverLines, AreCompactWithTheirMembersInOrder)
 {
-    Arguments params = Arguments::object();
-    params["name"] = "click";
-    params["arguments"] = Arguments{{"z", 1}, {"a", "b"}};
-    EXPECT_EQ(message(7, "tools/call", params),
+    EXPECT_EQ(message(7, "tools/call", R"({"name":"click","arguments":{"z":1,"a":"b"}})"),
               R"({"jsonrpc":"2.0","id":7,"method":"tools/call","params":{"name":"click","arguments":{"z":1,"a":"b"}}})" "\n");
     // A notification leaves the id out, and nothing to pass is an empty object.
     EXPECT_EQ(message(std::nullopt, "notifications/initialized", Arguments()),

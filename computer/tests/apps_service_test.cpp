@@ -120,7 +120,7 @@ protected:
         }
         return pids;
     }
-    static Arguments object(std::string_view text) { return Arguments::parse(text); }
+    static Arguments object(std::string_view text) { return Arguments(text); }
 
     fixtures::Folder folder_;
     mutable std::mutex clock_mutex_;
@@ -176,13 +176,13 @@ TEST_F(DriverService, TheSessionIsBegunAgainOnlyWhenTheLastCallIsOld)
 {
     auto apps = Apps::start(driver());
     ASSERT_TRUE(apps);
-    ASSERT_TRUE(apps->call("list_apps", Arguments::object()));
+    ASSERT_TRUE(apps->call("list_apps", object("{}")));
     later(10s);
     ASSERT_TRUE(apps->call("click", object(R"({"session":"mine","x":1})")));
     later(239s);
-    ASSERT_TRUE(apps->call("scroll", Arguments::object()));
+    ASSERT_TRUE(apps->call("scroll", object("{}")));
     later(240s);
-    ASSERT_TRUE(apps->call("zoom", Arguments::object()));
+    ASSERT_TRUE(apps->call("zoom", object("{}")));
     auto const sent = lines();
     ASSERT_EQ(sent.size(), 10u);
     // The caller's own "session" is replaced where it stands.
@@ -224,7 +224,7 @@ TEST_F(DriverService, EachFaultOfAnAnswerEndsTheCallAndSaysWhetherTheDriverStays
     std::size_t started = 0;
     for (auto const& [name, answer, text, kept] : cases) {
         script(name, answer);
-        auto const said = apps->call(name, Arguments::object());
+        auto const said = apps->call(name, object("{}"));
         if (text.empty()) {
             EXPECT_TRUE(said) << name << ": " << said.error().text();
         } else {
@@ -241,7 +241,7 @@ TEST_F(DriverService, EachFaultOfAnAnswerEndsTheCallAndSaysWhetherTheDriverStays
             EXPECT_EQ(said->structured, R"({"code":42})");
         }
         started = started == 0 ? 1 : started;
-        ASSERT_TRUE(apps->call("after", Arguments::object())) << name;
+        ASSERT_TRUE(apps->call("after", object("{}"))) << name;
         auto const now = daemons();
         EXPECT_EQ(now.size(), kept ? started : started + 1) << name;
         if (!kept) {
@@ -257,10 +257,10 @@ TEST_F(DriverService, ASessionToolThatFailsStopsTheCallButNotTheDriver)
     script("start_session.once", R"({"id":{id},"result":{"isError":true,"content":[{"type":"text","text":"Sessions are full."}]}})" "\n");
     auto apps = Apps::start(driver());
     ASSERT_TRUE(apps);
-    auto const said = apps->call("list_apps", Arguments::object());
+    auto const said = apps->call("list_apps", object("{}"));
     ASSERT_FALSE(said);
     EXPECT_EQ(said.error().text(), "Cua Driver refused the call: Sessions are full.");
-    ASSERT_TRUE(apps->call("list_apps", Arguments::object()));
+    ASSERT_TRUE(apps->call("list_apps", object("{}")));
     // The tool was not called the first time, and the session was begun again the second.
     auto const sent = lines();
     ASSERT_EQ(sent.size(), 6u);
@@ -276,7 +276,7 @@ TEST_F(DriverService, ADriverThatCannotOpenLeavesNothingBehind)
         missing.path = folder_.path() / "cua-driver";
         auto apps = Apps::start(missing);
         ASSERT_TRUE(apps);
-        auto const said = apps->call("list_apps", Arguments::object());
+        auto const said = apps->call("list_apps", object("{}"));
         ASSERT_FALSE(said);
         EXPECT_EQ(said.error().which(), AppsError::Kind::NotInstalled);
         EXPECT_EQ(said.error().text(), "Cua Driver isn't installed with Orlith");
@@ -285,14 +285,14 @@ TEST_F(DriverService, ADriverThatCannotOpenLeavesNothingBehind)
     folder_.write("home/daemon", "exit");
     auto apps = Apps::start(driver());
     ASSERT_TRUE(apps);
-    auto said = apps->call("list_apps", Arguments::object());
+    auto said = apps->call("list_apps", object("{}"));
     ASSERT_FALSE(said);
     EXPECT_EQ(said.error().text(), "Cua Driver stopped: the daemon exited with exit status: 1 before opening its endpoint");
     EXPECT_TRUE(driver_endpoints_left().empty());
 
     folder_.write("home/daemon", "mute");
     auto const began = std::chrono::steady_clock::now();
-    said = apps->call("list_apps", Arguments::object());
+    said = apps->call("list_apps", object("{}"));
     ASSERT_FALSE(said);
     EXPECT_EQ(said.error().which(), AppsError::Kind::NoEndpoint);
     EXPECT_GE(std::chrono::steady_clock::now() - began, 400ms);
@@ -301,7 +301,7 @@ TEST_F(DriverService, ADriverThatCannotOpenLeavesNothingBehind)
 
     // Each failed open was its own: the next call tries again and succeeds.
     std::filesystem::remove(home() / "daemon");
-    EXPECT_TRUE(apps->call("list_apps", Arguments::object()));
+    EXPECT_TRUE(apps->call("list_apps", object("{}")));
     EXPECT_EQ(daemons().size(), 3u);
 }
 
@@ -309,9 +309,9 @@ TEST_F(DriverService, AChangedPermissionRestartsTheDriverBeforeTheNextCall)
 {
     auto apps = Apps::start(driver());
     ASSERT_TRUE(apps);
-    ASSERT_TRUE(apps->call("list_apps", Arguments::object()));
+    ASSERT_TRUE(apps->call("list_apps", object("{}")));
     grant({.accessibility = false, .screen_capture = true});
-    ASSERT_TRUE(apps->call("list_apps", Arguments::object()));
+    ASSERT_TRUE(apps->call("list_apps", object("{}")));
     auto const pids = daemons();
     ASSERT_EQ(pids.size(), 2u);
     EXPECT_TRUE(driver_process_gone(pids[0]));
@@ -321,12 +321,12 @@ TEST_F(DriverService, CallsFromManyThreadsAreServedOneAtATimeInQueueOrder)
 {
     auto apps = Apps::start(driver());
     ASSERT_TRUE(apps);
-    ASSERT_TRUE(apps->call("warm", Arguments::object()));
+    ASSERT_TRUE(apps->call("warm", object("{}")));
     std::vector<std::thread> callers;
     std::array<std::string, 10> answered;
     for (std::size_t i = 0; i < answered.size(); ++i) {
         callers.emplace_back([&, i] {
-            auto const said = apps->call("tool" + std::to_string(i), Arguments::object());
+            auto const said = apps->call("tool" + std::to_string(i), object("{}"));
             answered[i] = said ? said->text : said.error().text();
         });
     }

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "api/json/reader.h"
+#include "api/json/writer.h"
 #include "realtime/connection/log_target.h"
 #include "realtime/link/envelope.h"
 #include "util/log.h"
@@ -21,10 +21,10 @@ std::optional<runtime::Duration> answer_window_for(Family family)
 // The cancel frame, written by the JSON writer so that no id can break out of its string.
 std::string cancel_frame(OperationId const& id)
 {
-    api::json::Value value = api::json::Value::object();
-    value["type"] = "cancel";
-    value["operation_id"] = id;
-    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    api::json::Writer frame(api::json::Writer::BadText::replace);
+    frame.begin_object().key("type").string("cancel").key("operation_id").string(id).end_object();
+    // A writer that replaces what is not UTF-8 has nothing left to fail on.
+    return std::move(frame).finish().value();
 }
 
 // A companion run frame: a "vael2_" type, except those that close the companion's notice and

@@ -1,11 +1,13 @@
 #include "realtime/link/envelope.h"
 
 #include <tuple>
+#include <utility>
 
-#include <nlohmann/json.hpp>
+#include <fmt/format.h>
 
 #include "api/json/reader.h"
 #include "api/json/record.h"
+#include "util/json_walk.h"
 #include "util/try.h"
 
 template <>
@@ -22,43 +24,36 @@ namespace realtime::link {
 
 namespace {
 
-using Json = nlohmann::json;
-
-// A SAX reader that looks only at the two top-level keys it needs and builds nothing else.
-class EnvelopeReader final : public nlohmann::json_sax<Json> {
+// A walk that looks only at the two top-level keys it needs and builds nothing else. The first
+// fault is kept; the walk tells nothing past a text's first syntax fault, so a fault kept here
+// stands before it, as a reader that stops at its first fault would say.
+class EnvelopeReader final : public util::json::Visitor {
 public:
-    bool null() override
+    void scalar(util::json::Value const& value) override
     {
-        if (depth_ == 1 && pending_ == Pending::OperationId) {
-            pending_ = Pending::None;  // null leaves the id open; a later string may still set it
-            return true;
-        }
-        return scalar(Json(nullptr));
-    }
-    bool boolean(bool value) override { return scalar(Json(value)); }
-    bool number_integer(number_integer_t value) override { return scalar(Json(value)); }
-    bool number_unsigned(number_unsigned_t value) override { return scalar(Json(value)); }
-    bool number_float(number_float_t value, string_t const&) override { return scalar(Json(value)); }
-    bool binary(binary_t&) override { return fail("binary values are not JSON"); }
-
-    bool string(string_t& value) override
-    {
+        using Type = util::json::Value::Type;
         if (depth_ == 0) {
-            return fail(api::json::invalid_type(api::json::Value(value), "an event").message);
+            return fail(api::json::invalid_type(value, "an event").message);
         }
-        if (depth_ == 1) {
-            if (pending_ == Pending::Type) {
-                envelope_.type = std::move(value);
-                has_type_ = true;
-            } else if (pending_ == Pending::OperationId) {
-                envelope_.operation_id = std::move(value);
-            }
-            pending_ = Pending::None;
+        if (depth_ > 1) {
+            return;
         }
-        return true;
+        auto const pending = std::exchange(pending_, Pending::None);
+        if (pending == Pending::OperationId && value.is(Type::Null)) {
+            return;  // null leaves the id open; a later string may still set it
+        }
+        if (pending != Pending::None && !value.is(Type::String)) {
+            return fail(api::json::invalid_type(value, "a string").message);
+        }
+        if (pending == Pending::Type) {
+            envelope_.type = std::string(value.text);
+            has_type_ = true;
+        } else if (pending == Pending::OperationId) {
+            envelope_.operation_id = std::string(value.text);
+        }
     }
 
-    bool key(string_t& key) override
+    void key(std::string_view key) override
     {
         if (depth_ == 1) {
             if (key == "type" && !has_type_) {
@@ -69,30 +64,29 @@ public:
                 pending_ = Pending::None;
             }
         }
-        return true;
     }
 
-    bool start_object(std::size_t) override { return open("map"); }
-    bool start_array(std::size_t) override { return open("sequence"); }
-    bool end_object() override { return close(); }
-    bool end_array() override { return close(); }
-
-    bool parse_error(std::size_t, std::string const&, nlohmann::detail::exception const& error) override
+    void opened(util::json::Value::Type type, std::size_t) override
     {
-        if (!error_) {
-            std::string_view what = error.what();
-            if (auto end = what.find("] "); what.starts_with("[json.exception") && end != std::string_view::npos) {
-                what.remove_prefix(end + 2);
-            }
-            error_ = std::string(what);
+        std::string_view const what = type == util::json::Value::Type::Object ? "map" : "sequence";
+        if (depth_ == 0 && what != "map") {
+            fail(fmt::format("invalid type: {}, expected an event", what));
+        } else if (depth_ == 1 && pending_ != Pending::None) {
+            fail(fmt::format("invalid type: {}, expected a string", what));
         }
-        return false;
+        ++depth_;
     }
 
-    [[nodiscard]] std::expected<Envelope, api::DecodeError> finish(bool parsed)
+    void closed(std::size_t) override { --depth_; }
+
+    [[nodiscard]] std::expected<Envelope, api::DecodeError> finish(std::expected<void, util::json::Error> const& walked,
+                                                                   std::string_view text)
     {
-        if (!parsed || error_) {
-            return std::unexpected(api::DecodeError{error_.value_or("the frame is not JSON")});
+        if (error_) {
+            return std::unexpected(api::DecodeError{std::move(*error_)});
+        }
+        if (!walked) {
+            return std::unexpected(api::json::tree_error(walked.error(), text));
         }
         if (!has_type_) {
             return std::unexpected(api::DecodeError{"missing field `type`"});
@@ -103,44 +97,11 @@ public:
 private:
     enum class Pending { None, Type, OperationId };
 
-    bool scalar(Json const& value)
-    {
-        if (depth_ == 0) {
-            return fail(api::json::invalid_type(value, "an event").message);
-        }
-        if (depth_ == 1 && pending_ != Pending::None) {
-            return fail(api::json::invalid_type(value, "a string").message);
-        }
-        return true;
-    }
-
-    bool open(std::string_view what)
-    {
-        if (depth_ == 0 && what != "map") {
-            return fail(fmt::format("invalid type: {}, expected an event", what));
-        }
-        if (depth_ == 1 && pending_ != Pending::None) {
-            return fail(fmt::format("invalid type: {}, expected a string", what));
-        }
-        if (depth_ >= api::json::max_depth) {
-            return fail("recursion limit exceeded");
-        }
-        ++depth_;
-        return true;
-    }
-
-    bool close()
-    {
-        --depth_;
-        return true;
-    }
-
-    bool fail(std::string message)
+    void fail(std::string message)
     {
         if (!error_) {
             error_ = std::move(message);
         }
-        return false;
     }
 
     int depth_ = 0;
@@ -155,9 +116,8 @@ private:
 std::expected<Envelope, api::DecodeError> read_envelope(std::string_view text)
 {
     EnvelopeReader reader;
-    bool const parsed = Json::sax_parse(text.begin(), text.end(), &reader, nlohmann::json::input_format_t::json,
-                                        /*strict=*/true, /*ignore_comments=*/false);
-    return reader.finish(parsed);
+    auto const walked = util::json::walk(text, api::json::tree_options(), reader);
+    return reader.finish(walked, text);
 }
 
 // The frame is judged whole: a key given twice anywhere fails it.

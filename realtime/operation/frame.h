@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "api/json/record.h"
-#include "api/json/writer.h"
+#include "util/json_writer.h"
 #include "realtime/operation/kind.h"
 
 // The one writer of the request frames of the realtime features: a compact object whose keys come
@@ -13,7 +13,7 @@
 // not UTF-8 goes out with replacement characters rather than holding the writer's request back.
 namespace realtime::operation {
 
-using api::json::Writer;
+using util::json::Writer;
 
 // A frame's writer with the object opened and its head written: "type" (the kind's request type),
 // "operation_id", "session_id" (the same id, for scene planning and drafting), then

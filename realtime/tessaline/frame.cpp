@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "api/json/writer.h"
 #include "realtime/frame_reading.h"
 #include "util/json.h"
 #include "util/utf8.h"

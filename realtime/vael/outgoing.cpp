@@ -1,5 +1,6 @@
 #include "realtime/vael/outgoing.h"
 
+#include "api/json/writer.h"
 #include "util/fatal.h"
 
 namespace realtime::vael {

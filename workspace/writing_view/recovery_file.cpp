@@ -1,6 +1,8 @@
 #include "workspace/writing_view/recovery_file.h"
 
-#include <nlohmann/json.hpp>
+#include "util/json_writer.h"
+#include "util/json.h"
+#include "util/json_indented.h"
 
 namespace workspace::writing_view::recovery_file {
 
@@ -29,25 +31,30 @@ RecoveryFile RecoveryFile::of(std::string page_id, recovery_screen::Retained con
 
 std::string RecoveryFile::to_bytes() const
 {
-    nlohmann::ordered_json json;
-    json["pageId"] = page_id;
+    // A service text that is not UTF-8 is written with replacement characters rather than lost whole.
+    util::json::Writer json(util::json::Writer::BadText::replace);
+    json.begin_object().key("pageId").string(page_id);
     if (project_id) {
-        json["projectId"] = *project_id;
+        json.key("projectId").string(*project_id);
     }
     if (expected_revision) {
-        json["expectedRevision"] = *expected_revision;
+        json.key("expectedRevision").number(*expected_revision);
     }
     if (content) {
-        json["content"] = nlohmann::ordered_json::parse(content->to_json());
+        json.key("content").raw(content->to_json());
     }
     if (original_stored_content) {
-        json["originalStoredContent"] = *original_stored_content;
+        json.key("originalStoredContent").string(*original_stored_content);
     }
     if (original_browser_draft) {
-        json["originalBrowserDraft"] = *original_browser_draft;
+        json.key("originalBrowserDraft").string(*original_browser_draft);
     }
-    // A service text that is not UTF-8 is written with replacement characters rather than lost whole.
-    return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    // The writer replaces what it cannot write, so the text is whole; the file is read by people
+    // too, so it is laid out indented, the document with it.
+    auto const compact = std::move(json.end_object()).finish().value();
+    std::string bytes;
+    util::json::write_indented(bytes, util::json::parse(compact).value().root());
+    return bytes;
 }
 
 std::string file_name(std::string_view name)

@@ -1,5 +1,6 @@
 #include "realtime/vael/reading/answers.h"
 
+#include "api/json/writer.h"
 #include "realtime/frame_reading.h"
 #include "util/log.h"
 #include "util/utf8.h"

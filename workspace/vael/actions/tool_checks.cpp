@@ -6,9 +6,8 @@
 #include <span>
 #include <unordered_map>
 
-#include <nlohmann/json.hpp>
-
 #include "util/json.h"
+#include "util/json_compact.h"
 #include "util/json_walk.h"
 #include "util/utf8.h"
 
@@ -16,7 +15,6 @@ namespace workspace::vael::actions::tools {
 
 namespace {
 
-using nlohmann::json;
 using Refusal = std::unique_ptr<Refused>;
 
 constexpr std::array<Tool, 18> table{{
@@ -332,63 +330,123 @@ constexpr std::array<std::string_view, 9> read_keys{"pid",  "app",       "window
                                                     "observe", "include_screenshot", "max_image_dimension",
                                                     "urls", "bundle_id"};
 
-// The top level as the checks see it: every key, its last value where a key repeats, and null in
-// place of a value they never read.
-std::optional<json> top_level(std::vector<ArgumentMember> const& members, std::string_view text)
+// Whether run_steps' "observe" object asks for a screenshot (its last "include_screenshot" is true).
+bool asks_for_screenshot(util::json::Value const& observe)
 {
-    json top = json::object();
-    for (auto const& [key, begin, end] : members) {
-        json& member = top[key];
-        member = nullptr;
-        if (std::ranges::find(read_keys, key) != read_keys.end()) {
-            member = json::parse(text.substr(begin, end - begin), nullptr, false);
-            if (member.is_discarded()) {
-                return std::nullopt;
-            }
-        }
+    if (!observe.is(util::json::Value::Type::Object)) {
+        return false;
     }
-    return top;
+    util::json::Value const* asked = nullptr;
+    for (auto const& member : observe.members) {
+        asked = member.key == "include_screenshot" ? &member.value : asked;
+    }
+    return asked != nullptr && asked->is(util::json::Value::Type::Bool) && asked->boolean;
 }
 
-// The arguments written back: each key once, its value as written unless the checks changed it,
-// then the keys they added.
-std::string written_back(std::vector<ArgumentMember> const& members, std::string_view text, json const& before, json const& after)
-{
-    std::unordered_map<std::string_view, std::size_t> last;
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        last[members[i].key] = i;
+// The top level as the checks read and change it: each key, the last value given for it (parsed
+// for the keys the checks read), and the values the checks set, as JSON texts.
+class TopLevel {
+public:
+    TopLevel(std::vector<ArgumentMember> const& members, std::string_view text) : members_(members), text_(text) {}
+
+    // Parses the values the checks read; false when one is not JSON.
+    bool read()
+    {
+        for (auto const& [key, begin, end] : members_) {
+            if (std::ranges::find(read_keys, key) == read_keys.end()) {
+                continue;
+            }
+            auto document = util::json::parse(text_.substr(begin, end - begin));
+            if (!document) {
+                return false;
+            }
+            auto const kept = std::ranges::find(read_, std::string_view(key), &Read::key);
+            if (kept == read_.end()) {
+                read_.push_back(Read{key, std::move(*document)});
+            } else {
+                kept->document = std::move(*document);
+            }
+        }
+        return true;
     }
-    std::string out;
-    out.reserve(text.size() + 64);
-    out += '{';
-    auto const key_of = [&](std::string_view key) {
-        if (out.size() > 1) {
-            out += ',';
-        }
-        util::json::write_string(out, key);
-        out += ':';
-    };
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        auto const& [key, begin, end] = members[i];
-        if (last[key] != i) {
-            continue;
-        }
-        key_of(key);
-        if (after.at(key) != before.at(key)) {
-            out += after.at(key).dump();
+
+    std::vector<ArgumentMember> const& members() const { return members_; }
+    bool has(std::string_view key) const { return std::ranges::find(members_, key, &ArgumentMember::key) != members_.end(); }
+    // The value of a key the checks read, or null when it is not given.
+    util::json::Value const* value(std::string_view key) const
+    {
+        auto const found = std::ranges::find(read_, key, &Read::key);
+        return found == read_.end() ? nullptr : &found->document.root();
+    }
+    bool is_true(std::string_view key) const
+    {
+        auto const* found = value(key);
+        return found != nullptr && found->is(util::json::Value::Type::Bool) && found->boolean;
+    }
+
+    // Sets a key to a JSON text: where it stands, or after the others.
+    void set(std::string_view key, std::string json)
+    {
+        auto const found = std::ranges::find(set_, key, &Set::key);
+        if (found == set_.end()) {
+            set_.push_back(Set{std::string(key), std::move(json)});
         } else {
-            out.append(text.substr(begin, end - begin));
+            found->json = std::move(json);
         }
     }
-    for (auto const& [key, value] : after.items()) {
-        if (!before.contains(key)) {
+
+    // The arguments written back: each key once, where it last stands, its value as written unless
+    // the checks set it, then the keys they added.
+    std::string written_back() const
+    {
+        std::unordered_map<std::string_view, std::size_t> last;
+        for (std::size_t i = 0; i < members_.size(); ++i) {
+            last[members_[i].key] = i;
+        }
+        std::string out;
+        out.reserve(text_.size() + 64);
+        out += '{';
+        auto const key_of = [&](std::string_view key) {
+            if (out.size() > 1) {
+                out += ',';
+            }
+            util::json::write_string(out, key);
+            out += ':';
+        };
+        for (std::size_t i = 0; i < members_.size(); ++i) {
+            auto const& [key, begin, end] = members_[i];
+            if (last[key] != i) {
+                continue;
+            }
             key_of(key);
-            out += value.dump();
+            auto const changed = std::ranges::find(set_, std::string_view(key), &Set::key);
+            out.append(changed != set_.end() ? std::string_view(changed->json) : text_.substr(begin, end - begin));
         }
+        for (auto const& [key, json] : set_) {
+            if (!has(key)) {
+                key_of(key);
+                out += json;
+            }
+        }
+        out += '}';
+        return out;
     }
-    out += '}';
-    return out;
-}
+
+private:
+    struct Read {
+        std::string_view key;
+        util::json::Document document;
+    };
+    struct Set {
+        std::string key;
+        std::string json;
+    };
+
+    std::vector<ArgumentMember> const& members_;
+    std::string_view text_;
+    std::vector<Read> read_;
+    std::vector<Set> set_;
+};
 
 // A launch opens an app by its identifier with files or pages to open in it. "path" and
 // "launch_path" would let the service start any program on this computer, so they are refused
@@ -396,29 +454,36 @@ std::string written_back(std::vector<ArgumentMember> const& members, std::string
 constexpr std::array<std::string_view, 5> launch_allowed{"name", "urls", "aumid", "bundle_id", "start_minimized"};
 
 // Paths of a launch's "urls" resolved against the home folder: "~/x" and relative paths; anything
-// with a scheme or already absolute stays.
-void from_home(json& urls, std::string_view home)
+// with a scheme or already absolute stays. The list as JSON when a path changed.
+std::optional<std::string> from_home(util::json::Value const& urls, std::string_view home)
 {
     std::string base(home);
     while (base.size() > 1 && base.back() == '/') {
         base.pop_back();
     }
-    for (auto& entry : urls) {
-        if (!entry.is_string()) {
+    bool changed = false;
+    std::string out = "[";
+    for (auto const& entry : urls.items) {
+        if (out.size() > 1) {
+            out += ',';
+        }
+        std::string_view const text = entry.text;
+        if (!entry.is(util::json::Value::Type::String) || text.empty() || text.starts_with('/') ||
+            text.find("://") != std::string_view::npos || text.starts_with("mailto:")) {
+            util::json::write_compact(out, entry);
             continue;
         }
-        auto const text = entry.get<std::string>();
-        if (text.empty() || text.starts_with('/') || text.find("://") != std::string::npos || text.starts_with("mailto:")) {
-            continue;
-        }
+        changed = true;
         if (text == "~") {
-            entry = base;
+            util::json::write_string(out, base);
         } else if (text.starts_with("~/")) {
-            entry = base + text.substr(1);
+            util::json::write_string(out, base + std::string(text.substr(1)));
         } else {
-            entry = base + "/" + text;
+            util::json::write_string(out, base + "/" + std::string(text));
         }
     }
+    out += ']';
+    return changed ? std::optional(std::move(out)) : std::nullopt;
 }
 
 }  // namespace
@@ -463,43 +528,46 @@ std::expected<Prepared, Refusal> checked(api::vael::command::UseComputer const& 
     if (walk.asks_for_files()) {
         return std::unexpected(invalid(written_files));
     }
-    auto const read = top_level(walk.top(), call.arguments);
-    if (!read) {
+    TopLevel arguments(walk.top(), call.arguments);
+    if (!arguments.read()) {
         return std::unexpected(invalid(not_object));
     }
-    json arguments = *read;
     auto const& tool = *prepared.tool;
     bool const launch = tool.name == "launch_app";
     if (launch) {
-        for (auto const& [key, value] : arguments.items()) {
-            if (std::ranges::find(launch_allowed, key) == launch_allowed.end()) {
+        for (auto const& member : arguments.members()) {
+            if (std::ranges::find(launch_allowed, member.key) == launch_allowed.end()) {
                 return std::unexpected(invalid(launch_keys));
             }
         }
-        if (auto urls = arguments.find("urls"); urls != arguments.end() && urls->is_array() && home) {
-            from_home(*urls, *home);
+        if (auto const* urls = arguments.value("urls"); urls != nullptr && urls->is(util::json::Value::Type::Array) && home) {
+            if (auto resolved = from_home(*urls, *home)) {
+                arguments.set("urls", std::move(*resolved));
+            }
         }
     }
-    if (tool.name == "get_window_state" && !arguments.contains("include_screenshot")) {
-        arguments["include_screenshot"] = false;
+    if (tool.name == "get_window_state" && !arguments.has("include_screenshot")) {
+        arguments.set("include_screenshot", "false");
     }
+    auto const bound = std::to_string(max_image_dimension);
     switch (tool.screenshot) {
     case Screenshot::never:
         break;
     case Screenshot::always:
         prepared.screenshot = true;
-        arguments["max_image_dimension"] = max_image_dimension;
+        arguments.set("max_image_dimension", bound);
         break;
     case Screenshot::on_request:
         if (tool.name == "run_steps") {
-            auto observe = arguments.find("observe");
-            if (observe != arguments.end() && observe->is_object() && observe->value("include_screenshot", json()) == true) {
+            if (auto const* observe = arguments.value("observe"); observe != nullptr && asks_for_screenshot(*observe)) {
                 prepared.screenshot = true;
-                (*observe)["max_image_dimension"] = max_image_dimension;
+                std::string bounded;
+                util::json::write_with_member(bounded, *observe, "max_image_dimension", bound);
+                arguments.set("observe", std::move(bounded));
             }
-        } else if (arguments.value("include_screenshot", json()) == true) {
+        } else if (arguments.is_true("include_screenshot")) {
             prepared.screenshot = true;
-            arguments["max_image_dimension"] = max_image_dimension;
+            arguments.set("max_image_dimension", bound);
         }
         break;
     }
@@ -514,11 +582,11 @@ std::expected<Prepared, Refusal> checked(api::vael::command::UseComputer const& 
         break;
     case Concerns::app:
         if (launch) {
-            auto bundle = arguments.find("bundle_id");
-            if (bundle == arguments.end() || !bundle->is_string()) {
+            auto const* bundle = arguments.value("bundle_id");
+            if (bundle == nullptr || !bundle->is(util::json::Value::Type::String)) {
                 return std::unexpected(invalid(launch_by_id));
             }
-            add(prepared.subjects, Subject{Subject::Bundle{bundle->get<std::string>()}});
+            add(prepared.subjects, Subject{Subject::Bundle{std::string(bundle->text)}});
         }
         if (auto sentence = walk.name_into(prepared.subjects)) {
             return std::unexpected(invalid(*sentence));
@@ -528,7 +596,7 @@ std::expected<Prepared, Refusal> checked(api::vael::command::UseComputer const& 
         }
         break;
     }
-    prepared.arguments = written_back(walk.top(), call.arguments, *read, arguments);
+    prepared.arguments = arguments.written_back();
     return prepared;
 }
 

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include <nlohmann/json.hpp>
-
+#include "util/json.h"
 #include "util/overloaded.h"
 
 namespace workspace::vael::apps {
@@ -99,39 +98,41 @@ std::expected<std::vector<Subject>, std::unique_ptr<actions::Refused>> subjects(
     return reached;
 }
 
-void remember_snapshots_within(nlohmann::ordered_json const& value, std::vector<std::pair<std::string, std::int32_t>>& found)
+void remember_snapshots_within(util::json::Value const& value, std::vector<std::pair<std::string, std::int32_t>>& found)
 {
+    using Type = util::json::Value::Type;
     // A stack of its own: the driver's answer may nest deeply.
-    std::vector<nlohmann::ordered_json const*> pending{&value};
+    std::vector<util::json::Value const*> pending{&value};
     while (!pending.empty()) {
         auto const* at = pending.back();
         pending.pop_back();
-        if (at->is_array()) {
-            for (auto it = at->rbegin(); it != at->rend(); ++it) {
+        if (at->is(Type::Array)) {
+            for (auto it = at->items.rbegin(); it != at->items.rend(); ++it) {
                 pending.push_back(&*it);
             }
             continue;
         }
-        if (!at->is_object()) {
+        if (!at->is(Type::Object)) {
             continue;
         }
-        auto const id = at->find("snapshot_id");
-        auto const pid = at->find("pid");
-        if (id != at->end() && id->is_string() && pid != at->end() && pid->is_number_integer()) {
-            constexpr auto least = std::numeric_limits<std::int32_t>::min();
-            constexpr auto most = std::numeric_limits<std::int32_t>::max();
-            bool const fits = pid->is_number_unsigned() ? pid->get<std::uint64_t>() <= static_cast<std::uint64_t>(most)
-                                                        : pid->get<std::int64_t>() >= least && pid->get<std::int64_t>() <= most;
-            if (fits) {
-                found.emplace_back(id->get<std::string>(), static_cast<std::int32_t>(pid->get<std::int64_t>()));
+        // A key given twice counts by its last value.
+        util::json::Value const* id = nullptr;
+        util::json::Value const* pid = nullptr;
+        for (auto const& member : at->members) {
+            if (member.key == "snapshot_id") {
+                id = &member.value;
+            } else if (member.key == "pid") {
+                pid = &member.value;
             }
         }
-        std::vector<nlohmann::ordered_json const*> inner;
-        for (auto const& [key, member] : at->items()) {
-            inner.push_back(&member);
+        if (id != nullptr && id->is(Type::String) && pid != nullptr && pid->is(Type::Number) && pid->is_integer_token()) {
+            auto const number = pid->as_signed();
+            if (number && *number >= std::numeric_limits<std::int32_t>::min() && *number <= std::numeric_limits<std::int32_t>::max()) {
+                found.emplace_back(std::string(id->text), static_cast<std::int32_t>(*number));
+            }
         }
-        for (auto it = inner.rbegin(); it != inner.rend(); ++it) {
-            pending.push_back(*it);
+        for (auto it = at->members.rbegin(); it != at->members.rend(); ++it) {
+            pending.push_back(&it->value);
         }
     }
 }

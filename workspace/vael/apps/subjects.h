@@ -11,12 +11,14 @@
 #include <variant>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "computer/desktop/named_app.h"
 #include "computer/desktop/open_app.h"
 #include "workspace/vael/actions/refused.h"
 #include "workspace/vael/actions/tool_checks.h"
+
+namespace util::json {
+struct Value;
+}
 
 // What a computer-use call reaches, looked up among the applications open now.
 namespace workspace::vael::apps {
@@ -49,6 +51,6 @@ struct Lookup {
     std::vector<actions::tools::Subject> const& named, Lookup const& lookup);
 
 // Every (snapshot id, pid) pair an answer's structured content holds, at any depth, in order.
-void remember_snapshots_within(nlohmann::ordered_json const& value, std::vector<std::pair<std::string, std::int32_t>>& found);
+void remember_snapshots_within(util::json::Value const& value, std::vector<std::pair<std::string, std::int32_t>>& found);
 
 }  // namespace workspace::vael::apps

@@ -3,10 +3,10 @@
 #include <unistd.h>
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
-#include "util/log.h"
 #include "computer/desktop/desktop_entries.h"
+#include "util/json.h"
+#include "util/log.h"
 #include "util/utf8.h"
 #include "workspace/local/background.h"
 #include "workspace/vael/actions/executors.h"
@@ -134,7 +134,7 @@ public:
                 held.lookup.installed = ::computer::apps::installed;
                 Answered answered{subjects(prepared.subjects, held.lookup)};
                 if (answered.reached) {
-                    answered.said = held.apps->call(prepared.tool->name, nlohmann::ordered_json::parse(prepared.arguments));
+                    answered.said = held.apps->call(prepared.tool->name, prepared.arguments);
                 }
                 return answered;
             });
@@ -152,7 +152,9 @@ public:
                 auto const& said = *answered.said;
                 if (said.structured) {
                     std::vector<std::pair<std::string, std::int32_t>> found;
-                    remember_snapshots_within(nlohmann::ordered_json::parse(*said.structured, nullptr, false), found);
+                    if (auto const structured = util::json::parse(*said.structured)) {
+                        remember_snapshots_within(structured->root(), found);
+                    }
                     auto& snapshots = c.app().global_mut<AppUse>().snapshots;
                     for (auto& pair : found) {
                         snapshots.push_back(std::move(pair));
@@ -213,9 +215,15 @@ actions::Carried result_of(tools::Tool const& tool, std::vector<Subject> const& 
     if (said.is_error) {
         std::string code = "tool_failed";
         if (said.structured) {
-            auto const structured = nlohmann::ordered_json::parse(*said.structured, nullptr, false);
-            if (structured.is_object() && structured.contains("code") && structured["code"].is_string()) {
-                code = structured["code"].get<std::string>();
+            if (auto const structured = util::json::parse(*said.structured); structured && structured->root().is(util::json::Value::Type::Object)) {
+                // A key given twice counts by its last value.
+                util::json::Value const* given = nullptr;
+                for (auto const& member : structured->root().members) {
+                    given = member.key == "code" ? &member.value : given;
+                }
+                if (given != nullptr && given->is(util::json::Value::Type::String)) {
+                    code = std::string(given->text);
+                }
             }
         }
         auto refused = actions::refused(summary(tool, reached, said), code);

@@ -50,7 +50,13 @@ TEST(RecoveryFile, HoldsEveryRetainedVersionAndNothingElse)
         EXPECT_NE(bytes.find("\n  \"pageId\": \"page-1\""), std::string::npos) << "two-space indentation";
     }
 
-    auto const conflict = nlohmann::ordered_json::parse(recovery_file::RecoveryFile::of("page-1", cases[0].retained).to_bytes());
+    // Indented throughout, the document with the rest, and no newline after the last brace.
+    EXPECT_EQ(recovery_file::RecoveryFile::of("page-1", cases[3].retained).to_bytes(), "{\n  \"pageId\": \"page-1\"\n}");
+    auto const conflict_bytes = recovery_file::RecoveryFile::of("page-1", cases[0].retained).to_bytes();
+    EXPECT_NE(conflict_bytes.find("\n  \"content\": {\n    \"type\": \"doc\",\n    \"content\": [\n      {"), std::string::npos)
+        << conflict_bytes;
+    EXPECT_FALSE(conflict_bytes.ends_with("\n"));
+    auto const conflict = nlohmann::ordered_json::parse(conflict_bytes);
     EXPECT_TRUE(conflict["content"].is_object());
     EXPECT_EQ(conflict["expectedRevision"], 2);
     EXPECT_EQ(conflict["originalBrowserDraft"], page_text("Mine"));

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
+#include "util/json.h"
 #include "workspace/vael/apps/subjects.h"
 #include "workspace/vael/apps/use_computer.h"
 
@@ -129,11 +128,12 @@ TEST(ComputerUseSnapshots, AreCheckedAgainstThoseTheDriverReported)
 
 TEST(ComputerUseSnapshots, AreFoundAtAnyDepthWithAWholePid)
 {
-    auto const answer = nlohmann::ordered_json::parse(R"({"snapshot_id":"s1","pid":412,"steps":[
+    auto const answer = util::json::parse(R"({"snapshot_id":"s1","pid":412,"steps":[
         {"snapshot_id":"s2","pid":3.0},{"snapshot_id":"s3","pid":2147483648},{"snapshot_id":"s4","pid":18446744073709551615},
         {"inner":{"snapshot_id":"s5","pid":-2}},{"snapshot_id":7,"pid":1}],"last":{"snapshot_id":"s6","pid":9}})");
     std::vector<std::pair<std::string, std::int32_t>> found;
-    remember_snapshots_within(answer, found);
+    ASSERT_TRUE(answer);
+    remember_snapshots_within(answer->root(), found);
     EXPECT_EQ(found, (std::vector<std::pair<std::string, std::int32_t>>{{"s1", 412}, {"s5", -2}, {"s6", 9}}));
 }
 

@@ -1,4 +1,4 @@
-#include "api/json/writer.h"
+#include "util/json_writer.h"
 
 #include <charconv>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "util/json.h"
 #include "util/utf8.h"
 
-namespace api::json {
+namespace util::json {
 
 void Writer::before_value()
 {
@@ -154,4 +154,4 @@ Body Writer::finish() &&
     return std::move(out_);
 }
 
-}  // namespace api::json
+}  // namespace util::json
