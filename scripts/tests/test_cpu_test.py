@@ -12,10 +12,12 @@ import unittest
 FOLDER = pathlib.Path(__file__).resolve().parent.parent / "test_cpu"
 PHASE_TIME = pathlib.Path(__file__).resolve().parent.parent / "phase_time.py"
 
-# A Python child that burns CPU, waited for by its Python parent: as a journey waits for the
-# application and a batch for its binary.
-PARENT = ("import subprocess, sys; "
-          "subprocess.run([sys.executable, '-c', 'sum(i * i for i in range(3_000_000))'], check=True)")
+# A child that burns a fixed share of CPU, whatever the machine's speed (a fixed amount of work
+# took only a tenth of a second on a fast one).
+BURN = "import time\nwhile time.process_time() < 0.4: pass"
+# The child waited for by its Python parent: as a journey waits for the application and a batch
+# for its binary.
+PARENT = f"import subprocess, sys; subprocess.run([sys.executable, '-c', {BURN!r}], check=True)"
 
 
 class InScratch(unittest.TestCase):
@@ -38,8 +40,7 @@ class TestCpuLog(InScratch):
         lines = self.log.read_text().splitlines()
         self.assertEqual(len(lines), 1, lines)
         cpu = float(lines[0].split("\t")[0])
-        # The child's loop alone takes a few tenths of a second on any machine this runs on.
-        self.assertGreater(cpu, 0.1)
+        self.assertGreater(cpu, 0.3)
 
     def test_the_summary_sums_a_binarys_batches_and_a_journeys_cases(self):
         self.log.write_text(
@@ -58,8 +59,7 @@ class TestCpuLog(InScratch):
 
 # A command that starts a CPU-burning Python process in the background and ends at once, never
 # waiting for it.
-ORPHANING = ("import subprocess, sys; "
-             "subprocess.Popen([sys.executable, '-c', 'sum(i * i for i in range(3_000_000))'], start_new_session=True)")
+ORPHANING = f"import subprocess, sys; subprocess.Popen([sys.executable, '-c', {BURN!r}], start_new_session=True)"
 
 
 class TestPhaseTime(InScratch):
@@ -71,8 +71,8 @@ class TestPhaseTime(InScratch):
     def test_a_process_the_command_left_running_is_counted(self):
         status, (name, _, user, system) = self.phase("build", sys.executable, "-c", ORPHANING)
         self.assertEqual((status, name), (0, "build"))
-        # The orphan's loop alone takes a few tenths of a second; /usr/bin/time counted nothing of it.
-        self.assertGreater(float(user) + float(system), 0.1)
+        # /usr/bin/time counted nothing of the orphan's CPU.
+        self.assertGreater(float(user) + float(system), 0.3)
 
     def test_the_commands_status_is_the_phases_and_a_failed_phase_still_logs_its_figures(self):
         cases = [("exit 3", 3), ("kill -TERM $$", 128 + 15), ("true", 0)]

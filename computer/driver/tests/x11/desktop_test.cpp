@@ -214,7 +214,7 @@ protected:
     };
     Answer call(std::string_view name, Json arguments = Json::object())
     {
-        auto said = apps_->call(name, std::move(arguments));
+        auto said = apps_->call(name, arguments.dump());
         EXPECT_TRUE(said) << name << ": " << (said ? "" : said.error().text());
         if (!said) {
             return {};
