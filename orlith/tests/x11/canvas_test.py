@@ -36,7 +36,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
 import shots  # noqa: E402
 from chat_journey import FileDrag  # noqa: E402
-from journey import check, click, named, open_page, service  # noqa: E402
+from journey import check, click, named, open_page, service, settled  # noqa: E402
 from vael_test import offered, write  # noqa: E402
 
 PROJECT = "The Salt Road"
@@ -311,11 +311,13 @@ def rail(session, screen, xtest):
 
 def ask(screen, xtest, question):
     """The question typed into the canvas chat and sent with Enter."""
-    field = screen.find(named("Chat message"), 30)
-    if not check(field is not None, "the canvas shows its chat"):
-        return False
     # The composer sends once it knows the models.
     check(screen.find(lambda n: n.name.startswith("Chat model: "), 30) is not None, "the canvas chat read its models")
+    # A file card that has just arrived above the field pushes it down as it grows in: the click
+    # goes where the field has come to rest.
+    field = settled(screen, named("Chat message"))
+    if not check(field is not None, "the canvas shows its chat"):
+        return False
     xtest.click_at(*screen.middle(field))
     time.sleep(0.3)
     xtest.type(question)
