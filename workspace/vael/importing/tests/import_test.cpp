@@ -31,9 +31,19 @@ protected:
         std::ofstream(home_ / "Documents/Letters.rtf") << "{\\rtf1\\ansi Dear Maren,\\par the harbour is quiet.}";
         saved_home_ = std::getenv("HOME") ? std::getenv("HOME") : "";
         ::setenv("HOME", home_.c_str(), 1);
+        // The scratch folders are counted, and other test processes make and remove theirs in the
+        // system's temporary folder at the same time: this process keeps its own.
+        fs::create_directories(home_ / "tmp");
+        saved_tmpdir_ = std::getenv("TMPDIR") ? std::optional<std::string>(std::getenv("TMPDIR")) : std::nullopt;
+        ::setenv("TMPDIR", (home_ / "tmp").c_str(), 1);
     }
     void TearDown() override
     {
+        if (saved_tmpdir_) {
+            ::setenv("TMPDIR", saved_tmpdir_->c_str(), 1);
+        } else {
+            ::unsetenv("TMPDIR");
+        }
         ::setenv("HOME", saved_home_.c_str(), 1);
         fs::remove_all(home_);
         CompanionTest::TearDown();
@@ -112,6 +122,7 @@ protected:
 
     fs::path home_;
     std::string saved_home_;
+    std::optional<std::string> saved_tmpdir_;
 };
 
 TEST_F(VaelImportTest, AnRtfFileBecomesThePagesOfTheProject)
@@ -239,12 +250,21 @@ TEST_F(VaelImportTest, AnImportThatNeverEndsIsLeftToTheDialog)
         }
         return false;
     };
-    // The wait for the pages is 900 seconds, counted from the dialog's opening. The upload and the
-    // start go over a real socket while the test's clock is turned, so how far the clock has gone
-    // by the start depends on the machine's load: the wait is measured on the clock, not in turns.
-    settle([&] { return dialog_open() || out->has_value(); });
-    auto const opened = cx->dispatcher().now();
-    auto const waited = [&] { return cx->dispatcher().now() - opened; };
+    auto const importing = [&] {
+        auto const dialog = read([](Workspace const& w, vorn::App&) {
+            return w.import_dialog() ? std::optional(*w.import_dialog()) : std::nullopt;
+        });
+        return dialog && std::holds_alternative<Progress::Importing>(
+                             cx->read_entity(*dialog, [](transfers::import_::ImportDialog const& d, vorn::App&) { return d.progress(); }).value);
+    };
+    // The wait for the pages is 900 seconds, counted afresh at each change of the dialog's state,
+    // the last of which is the start pressed. The upload before it goes over a real socket while
+    // the test's clock is turned, so how far the clock has gone by then depends on the machine's
+    // load: the wait is measured on the clock from the press.
+    settle([&] { return importing() || out->has_value(); });
+    ASSERT_TRUE(importing()) << summary(*out);
+    auto const pressed = cx->dispatcher().now();
+    auto const waited = [&] { return cx->dispatcher().now() - pressed; };
     settle([&] { return started() || out->has_value(); });
     ASSERT_TRUE(started()) << summary(*out);
 
