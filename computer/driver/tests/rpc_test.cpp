@@ -1,5 +1,7 @@
 #include "computer/driver/rpc.h"
 
+#include <set>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -64,6 +66,17 @@ TEST(DriverRpc, HandshakeAndListing)
     }
     EXPECT_EQ(tools[0]["name"], "start_session");
     EXPECT_EQ(tools[19]["name"], "clipboard_write");
+
+    // Each key of a schema once: a host's reader may take either of two.
+    auto const listing = answer(R"({"jsonrpc":"2.0","id":2,"method":"tools/list"})", {});
+    auto const tree = util::json::parse(*listing);
+    ASSERT_TRUE(tree);
+    for (auto const& tool : member(*member(tree->root(), "result"), "tools")->items) {
+        std::set<std::string_view> keys;
+        for (auto const& property : member(*member(tool, "inputSchema"), "properties")->members) {
+            EXPECT_TRUE(keys.insert(property.key).second) << member(tool, "name")->text << ": " << property.key;
+        }
+    }
 }
 
 TEST(DriverRpc, ToolCallsCarryTextImageAndStructuredContent)

@@ -52,7 +52,12 @@ TEST(ActionRegistryTest, BuiltInsAreRegisteredAndBuiltFromJson)
     auto unbind = registry.build_action("ardo::Unbind", R"("editor::NewLine")");
     ASSERT_TRUE(unbind);
     EXPECT_TRUE((*unbind)->partial_eq(Unbind("editor::NewLine")));
-    EXPECT_FALSE(registry.build_action("ardo::Unbind", "{}"));
+    auto const not_a_name = registry.build_action("ardo::Unbind", "{}");
+    ASSERT_FALSE(not_a_name);
+    EXPECT_EQ(not_a_name.error().message(), "type must be string, but is object");
+    auto const not_json = registry.build_action("ardo::Unbind", R"("editor::NewLine)");
+    ASSERT_FALSE(not_json);
+    EXPECT_EQ(not_json.error().message(), "the data of \"ardo::Unbind\" is not JSON: EOF while parsing a string at line 1 column 16");
 
     auto go_to = registry.build_action("editor::GoTo", "3");
     ASSERT_FALSE(go_to);
