@@ -23,6 +23,14 @@ struct Schema<account::ProfileReply> {
     static constexpr Document document = Document::every_value;
 };
 
+// Only the names given change.
+template <>
+struct Schema<account::ProfileUpdate> {
+    using R = account::ProfileUpdate;
+    static constexpr std::string_view name = "ProfileUpdate";
+    static constexpr auto fields = std::tuple{optional("full_name", &R::full_name), optional("preferred_name", &R::preferred_name)};
+};
+
 }  // namespace api::json
 
 namespace api {
@@ -40,15 +48,8 @@ ApiCall<std::optional<account::Profile>> Client::profile(std::string_view token)
 
 ApiCall<account::Profile> Client::update_profile(std::string_view token, account::ProfileUpdate const& update) const
 {
-    json::Value body = json::Value::object();
-    if (update.full_name) {
-        body["full_name"] = *update.full_name;
-    }
-    if (update.preferred_name) {
-        body["preferred_name"] = *update.preferred_name;
-    }
     Request request = addressed(*this, Method::Patch, {"me", "profile"});
-    with_json(request, body);
+    with_body(request, json::write_json(update));
     return send<account::ProfileReply>(std::move(request), token)
         .map([](ApiResult<account::ProfileReply> reply) -> ApiResult<account::Profile> {
             ORLITH_TRY(reply);

@@ -22,7 +22,20 @@ struct NewUser {
     }
 };
 
+// The code check's body.
+struct EmailAndCode {
+    std::string_view email;
+    std::string_view code;
+};
+
 }  // namespace auth_email_wire
+
+template <>
+struct Schema<auth_email_wire::EmailAndCode> {
+    static constexpr std::string_view name = "EmailAndCode";
+    static constexpr auto fields =
+        std::tuple{required("email", &auth_email_wire::EmailAndCode::email), required("code", &auth_email_wire::EmailAndCode::code)};
+};
 
 // What the code check and the browser sign-in's ticket exchange both answer: a custom token, and
 // whether its account is new.
@@ -87,7 +100,7 @@ namespace {
 
 Request& email_body(Request& request, std::string_view email)
 {
-    return with_json(request, json::Value{{"email", email}});
+    return with_body(request, json::text_member("email", email));
 }
 
 }  // namespace
@@ -126,7 +139,7 @@ ApiCall<std::optional<auth_email::EmailAccount>> Client::look_up_email(std::stri
 ApiCall<auth_email::VerifyReply> Client::verify_email_code(std::string_view email, std::string_view code) const
 {
     Request request = addressed(*this, Method::Post, {"auth", "email-code", "verify"});
-    with_json(request, json::Value{{"email", email}, {"code", code}});
+    with_body(request, json::write_json(json::auth_email_wire::EmailAndCode{email, code}));
     return send_without_token<auth_email::VerifyReply>(std::move(request));
 }
 
@@ -140,7 +153,7 @@ ApiCall<void> Client::send_password_reset(std::string_view email) const
 ApiCall<desktop_auth::ExchangeReply> Client::exchange_desktop_ticket(std::string_view ticket) const
 {
     Request request = addressed(*this, Method::Post, {"desktop", "auth", "exchange"});
-    with_json(request, json::Value{{"ticket", ticket}});
+    with_body(request, json::text_member("ticket", ticket));
     return send_without_token<desktop_auth::ExchangeReply>(std::move(request));
 }
 

@@ -277,7 +277,7 @@ auto unwrap(T Reply::*member)
 ApiCall<api::canvas::Canvas> Client::ensure_canvas(std::string_view token, ProjectId const& project) const
 {
     Request request = canvas_request(*this, Method::Post, project, "ensure");
-    with_json(request, empty_object());
+    with_body(request, empty_object());
     return send<api::canvas::CanvasReply>(std::move(request), token).map(unwrap(&api::canvas::CanvasReply::workspace));
 }
 

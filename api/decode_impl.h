@@ -5,7 +5,6 @@
 
 #include "api/client.h"
 #include "api/json/reader.h"
-#include "api/json/value.h"
 #include "api/json/record.h"
 #include "api/json/writer.h"
 
@@ -25,17 +24,6 @@ template <typename T>
     return std::move(*record);
 }
 
-// Sets the request's JSON body, or marks the request as not buildable when the value cannot be
-// written (a text that is not UTF-8).
-inline Request& with_json(Request& request, json::Value const& value)
-{
-    auto text = json::write(value);
-    if (!text) {
-        return request.fail(fmt::format("the JSON body could not be written: {}", text.error()));
-    }
-    return request.json_body(std::move(*text));
-}
-
 // Sets the request's JSON body, or marks the request as not buildable when the body could not be
 // written: nothing is sent then.
 inline Request& with_body(Request& request, json::Body body)
@@ -46,7 +34,7 @@ inline Request& with_body(Request& request, json::Body body)
     return request.json_body(std::move(*body));
 }
 
-// An empty JSON object, for the requests whose body is "{}".
-inline json::Value empty_object() { return json::Value::object(); }
+// The body "{}", for the requests that send an empty object.
+[[nodiscard]] inline json::Body empty_object() { return std::string("{}"); }
 
 }  // namespace api

@@ -110,7 +110,7 @@ ApiCall<std::optional<Preferences>> Client::preferences(std::string_view token) 
 ApiCall<Preferences> Client::ensure_preferences(std::string_view token) const
 {
     Request request = addressed(*this, Method::Post, {"me", "preferences", "ensure"});
-    with_json(request, empty_object());
+    with_body(request, empty_object());
     return send<PreferencesReply>(std::move(request), token).map(&require_document);
 }
 

@@ -15,8 +15,6 @@ namespace {
 // In the order of `EntrySource`.
 constexpr std::array<std::string_view, 2> entry_source_names{"joined", "invited"};
 
-std::string_view word(EntrySource source) { return entry_source_names[static_cast<std::size_t>(source)]; }
-
 }  // namespace
 
 SetupOnboardingUpdate SetupOnboardingUpdate::of_entry(Entry entry)
@@ -67,46 +65,44 @@ struct Schema<setup_onboarding::SetupOnboardingReply> {
     static constexpr Document document = Document::every_value;
 };
 
+// An entry is sent whole, an inviter it does not have as null.
+template <>
+struct Schema<setup_onboarding::Entry> {
+    using R = setup_onboarding::Entry;
+    static constexpr std::string_view name = "Entry";
+    static constexpr auto fields = std::tuple{required("entry_source", &R::source), required("inviter_name", &R::inviter_name),
+                                              required("inviter_user_id", &R::inviter_user_id)};
+};
+
+namespace setup_onboarding_wire {
+
+// A day as "YYYY-MM-DD".
+struct Day {
+    static void write(Writer& writer, std::optional<std::chrono::year_month_day> const& date)
+    {
+        writer.string(fmt::format("{:04}-{:02}-{:02}", static_cast<int>(date->year()), static_cast<unsigned>(date->month()),
+                                  static_cast<unsigned>(date->day())));
+    }
+};
+
+}  // namespace setup_onboarding_wire
+
+// Only what the update holds is sent.
+template <>
+struct Schema<setup_onboarding::SetupOnboardingUpdate> {
+    using R = setup_onboarding::SetupOnboardingUpdate;
+    static constexpr std::string_view name = "SetupOnboardingUpdate";
+    static constexpr auto fields = std::tuple{flattened(&R::entry), optional<setup_onboarding_wire::Day>("birth_date", &R::birth_date),
+                                              optional("writing_type", &R::writing_type), optional("help_area", &R::help_area),
+                                              optional("completed", &R::completed)};
+};
+
 }  // namespace api::json
 
 namespace api {
 
 template ApiResult<setup_onboarding::SetupOnboardingReply> decode<setup_onboarding::SetupOnboardingReply>(
     std::uint16_t, std::string_view);
-
-namespace {
-
-json::Value optional_text(std::optional<std::string> const& text)
-{
-    return text ? json::Value(*text) : json::Value(nullptr);
-}
-
-json::Value update_body(setup_onboarding::SetupOnboardingUpdate const& update)
-{
-    json::Value body = json::Value::object();
-    if (update.entry) {
-        body["entry_source"] = setup_onboarding::word(update.entry->source);
-        body["inviter_name"] = optional_text(update.entry->inviter_name);
-        body["inviter_user_id"] = optional_text(update.entry->inviter_user_id);
-    }
-    if (update.birth_date) {
-        auto const& date = *update.birth_date;
-        body["birth_date"] = fmt::format("{:04}-{:02}-{:02}", static_cast<int>(date.year()),
-                                         static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
-    }
-    if (update.writing_type) {
-        body["writing_type"] = *update.writing_type;
-    }
-    if (update.help_area) {
-        body["help_area"] = *update.help_area;
-    }
-    if (update.completed) {
-        body["completed"] = *update.completed;
-    }
-    return body;
-}
-
-}  // namespace
 
 ApiCall<std::optional<setup_onboarding::SetupOnboarding>> Client::setup_onboarding(std::string_view token) const
 {
@@ -123,7 +119,7 @@ ApiCall<setup_onboarding::SetupOnboarding> Client::update_setup_onboarding(
 {
     using Reply = setup_onboarding::SetupOnboardingReply;
     Request request = addressed(*this, Method::Patch, {"me", "setup-onboarding"});
-    with_json(request, update_body(update));
+    with_body(request, json::write_json(update));
     return send<Reply>(std::move(request), token).map([](ApiResult<Reply> reply) -> ApiResult<setup_onboarding::SetupOnboarding> {
         ORLITH_TRY(reply);
         if (!reply->onboarding) {

@@ -65,6 +65,45 @@ struct Codec<share_links::Done> {
     }
 };
 
+// The bodies the client sends.
+namespace sharing_wire {
+
+struct NewsletterChoice {
+    std::string_view topic;
+    bool subscribed = false;
+    std::string_view notice_version;
+};
+
+// A new link is always a viewing one.
+struct LinkCreation {};
+
+// None takes the password away.
+struct LinkPassword {
+    std::optional<std::string_view> password;
+};
+
+}  // namespace sharing_wire
+
+template <>
+struct Schema<sharing_wire::NewsletterChoice> {
+    using R = sharing_wire::NewsletterChoice;
+    static constexpr std::string_view name = "NewsletterChoice";
+    static constexpr auto fields = std::tuple{required("topic", &R::topic), required("subscribed", &R::subscribed),
+                                              required("notice_version", &R::notice_version)};
+};
+
+template <>
+struct Schema<sharing_wire::LinkCreation> {
+    static constexpr std::string_view name = "LinkCreation";
+    static constexpr auto fields = std::tuple{constant("permission", "view")};
+};
+
+template <>
+struct Schema<sharing_wire::LinkPassword> {
+    static constexpr std::string_view name = "LinkPassword";
+    static constexpr auto fields = std::tuple{required("password", &sharing_wire::LinkPassword::password)};
+};
+
 }  // namespace api::json
 
 namespace api {
@@ -81,11 +120,10 @@ namespace {
     return reply->preferences;
 }
 
-json::Value set_request(newsletter::Topic topic, bool subscribed)
+[[nodiscard]] json::Body set_request(newsletter::Topic topic, bool subscribed)
 {
-    return json::Value{{"topic", topic == newsletter::Topic::Changelog ? "changelog" : "tips-offers"},
-                       {"subscribed", subscribed},
-                       {"notice_version", newsletter::notice_version}};
+    return json::write_json(json::sharing_wire::NewsletterChoice{
+        topic == newsletter::Topic::Changelog ? "changelog" : "tips-offers", subscribed, newsletter::notice_version});
 }
 
 }  // namespace
@@ -100,14 +138,14 @@ ApiCall<newsletter::NewsletterPreferences> Client::set_newsletter(std::string_vi
                                                                   bool subscribed) const
 {
     Request request = addressed(*this, Method::Patch, {"me", "newsletter"});
-    with_json(request, set_request(topic, subscribed));
+    with_body(request, set_request(topic, subscribed));
     return send<newsletter::PreferencesReply>(std::move(request), token).map(&subscriptions_of);
 }
 
 ApiCall<newsletter::NewsletterPreferences> Client::subscribe_newsletter(std::string_view token) const
 {
     Request request = addressed(*this, Method::Post, {"me", "newsletter"});
-    with_json(request, set_request(newsletter::Topic::Changelog, true));
+    with_body(request, set_request(newsletter::Topic::Changelog, true));
     return send<newsletter::PreferencesReply>(std::move(request), token).map(&subscriptions_of);
 }
 
@@ -128,7 +166,7 @@ ApiCall<std::optional<share_links::ShareLink>> Client::share_link(std::string_vi
 ApiCall<share_links::ShareLink> Client::create_share_link(std::string_view token, std::string_view project_id) const
 {
     Request request = addressed(*this, Method::Post, {"projects", project_id, "share-links"});
-    with_json(request, json::Value{{"permission", "view"}});
+    with_body(request, json::write_json(json::sharing_wire::LinkCreation{}));
     return send<share_links::ShareLink>(std::move(request), token);
 }
 
@@ -136,7 +174,7 @@ ApiCall<share_links::ShareLink> Client::set_share_password(std::string_view toke
                                                            std::optional<std::string_view> password) const
 {
     Request request = addressed(*this, Method::Patch, {"share-links", share_token});
-    with_json(request, json::Value{{"password", password ? json::Value(*password) : json::Value(nullptr)}});
+    with_body(request, json::write_json(json::sharing_wire::LinkPassword{password}));
     return send<share_links::ShareLink>(std::move(request), token);
 }
 

@@ -63,6 +63,13 @@ struct Schema<collaboration_grants::GrantReply> {
     static constexpr Document document = Document::every_value;
 };
 
+template <>
+struct Schema<feedback::Feedback> {
+    using R = feedback::Feedback;
+    static constexpr std::string_view name = "Feedback";
+    static constexpr auto fields = std::tuple{required("message", &R::message), required("source_url", &R::source_url),
+                                              required("user_agent", &R::user_agent), required("app_area", &R::app_area)};
+};
 }  // namespace api::json
 
 namespace api {
@@ -79,10 +86,10 @@ template ApiResult<realtime_tickets::TicketReply> decode<realtime_tickets::Ticke
 
 namespace {
 
-Request post(Client const& client, std::initializer_list<std::string_view> segments, json::Value const& body)
+Request post(Client const& client, std::initializer_list<std::string_view> segments, json::Body body)
 {
     Request request = addressed(client, Method::Post, segments);
-    with_json(request, body);
+    with_body(request, std::move(body));
     return request;
 }
 
@@ -90,13 +97,13 @@ Request post(Client const& client, std::initializer_list<std::string_view> segme
 
 ApiCall<void> Client::send_email_change_code(std::string_view token, std::string_view email) const
 {
-    auto request = post(*this, {"auth", "email-change", "send"}, json::Value{{"email", email}});
+    auto request = post(*this, {"auth", "email-change", "send"}, json::text_member("email", email));
     return send_expecting_nothing<email_change::SendReply>(std::move(request.bearer(token)));
 }
 
 ApiCall<std::string> Client::verify_email_change(std::string_view token, std::string_view code) const
 {
-    auto request = post(*this, {"auth", "email-change", "verify"}, json::Value{{"code", code}});
+    auto request = post(*this, {"auth", "email-change", "verify"}, json::text_member("code", code));
     return send<email_change::VerifyReply>(std::move(request), token)
         .map([](ApiResult<email_change::VerifyReply> reply) -> ApiResult<std::string> {
             ORLITH_TRY(reply);
@@ -112,17 +119,13 @@ ApiCall<void> Client::revoke_sessions(std::string_view token) const
 
 ApiCall<void> Client::request_account_deletion(std::string_view token, std::string_view confirmation) const
 {
-    auto request = post(*this, {"me", "account-deletion-requests"}, json::Value{{"confirmation", confirmation}});
+    auto request = post(*this, {"me", "account-deletion-requests"}, json::text_member("confirmation", confirmation));
     return send_expecting_nothing<security::DeletionReply>(std::move(request.bearer(token)));
 }
 
 ApiCall<void> Client::send_feedback(std::string_view token, feedback::Feedback const& feedback) const
 {
-    auto request = post(*this, {"feedback"},
-                        json::Value{{"message", feedback.message},
-                                    {"source_url", feedback.source_url},
-                                    {"user_agent", feedback.user_agent},
-                                    {"app_area", feedback.app_area}});
+    auto request = post(*this, {"feedback"}, json::write_json(feedback));
     return send_expecting_nothing<feedback::FeedbackReply>(std::move(request.bearer(token)));
 }
 
@@ -135,7 +138,7 @@ ApiCall<collaboration_grants::GrantReply> Client::issue_collaboration_grant(std:
 
 ApiCall<std::string> Client::issue_realtime_grant(std::string_view token, std::string_view client_id) const
 {
-    auto request = post(*this, {"realtime", "tickets"}, json::Value{{"client_id", client_id}});
+    auto request = post(*this, {"realtime", "tickets"}, json::text_member("client_id", client_id));
     return send<realtime_tickets::TicketReply>(std::move(request), token)
         .map([](ApiResult<realtime_tickets::TicketReply> reply) -> ApiResult<std::string> {
             ORLITH_TRY(reply);

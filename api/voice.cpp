@@ -16,8 +16,6 @@ constexpr std::array<std::string_view, 3> voice_source_names{"none", "seed", "ma
 constexpr std::array<std::string_view, 4> refresh_status_names{"pending", "running", "succeeded", "failed"};
 constexpr std::array<std::string_view, 3> vote_names{"positive", "negative", "withdrawn"};
 
-std::string_view vote_word(result_ratings::Vote vote) { return vote_names[static_cast<std::size_t>(vote)]; }
-
 }  // namespace
 }  // namespace api
 
@@ -86,6 +84,40 @@ struct Schema<result_ratings::ResultRating> {
     static constexpr Document document = Document::every_value;
 };
 
+// The bodies the client sends.
+namespace voice_wire {
+
+struct TextAndRevision {
+    std::string_view text;
+    std::uint64_t revision = 0;
+};
+
+struct Rating {
+    std::string_view operation_id;
+    std::uint32_t result_version = 0;
+    result_ratings::Vote rating = result_ratings::Vote::Positive;
+    std::uint32_t expected_revision = 0;
+};
+
+}  // namespace voice_wire
+
+template <>
+struct Schema<voice_wire::TextAndRevision> {
+    using R = voice_wire::TextAndRevision;
+    static constexpr std::string_view name = "TextAndRevision";
+    static constexpr auto fields = std::tuple{required("text", &R::text), required("revision", &R::revision)};
+};
+
+template <>
+struct Schema<voice_wire::Rating> {
+    using R = voice_wire::Rating;
+    static constexpr std::string_view name = "Rating";
+    static constexpr auto fields = std::tuple{required("operation_id", &R::operation_id),
+                                              required("result_version", &R::result_version),
+                                              required("rating", &R::rating),
+                                              required("expected_revision", &R::expected_revision)};
+};
+
 }  // namespace api::json
 
 namespace api {
@@ -109,9 +141,9 @@ namespace {
     return std::move(reply->voice_instructions);
 }
 
-json::Value text_and_revision(std::string_view text, std::uint64_t revision)
+[[nodiscard]] json::Body text_and_revision(std::string_view text, std::uint64_t revision)
 {
-    return json::Value{{"text", text}, {"revision", revision}};
+    return json::write_json(json::voice_wire::TextAndRevision{text, revision});
 }
 
 }  // namespace
@@ -126,7 +158,7 @@ ApiCall<voice_seed::VoiceSeed> Client::save_voice_seed(std::string_view token, s
                                                        std::string_view text, std::uint64_t revision) const
 {
     Request request = addressed(*this, Method::Put, {"projects", project_id, "voice-seed"});
-    with_json(request, text_and_revision(text, revision));
+    with_body(request, text_and_revision(text, revision));
     return send<voice_seed::VoiceSeedReply>(std::move(request), token).map(&seed_of);
 }
 
@@ -140,7 +172,7 @@ ApiCall<project_voice::ProjectVoice> Client::save_project_voice(std::string_view
                                                                 std::string_view text, std::uint64_t revision) const
 {
     Request request = addressed(*this, Method::Put, {"projects", project_id, "voice-instructions"});
-    with_json(request, text_and_revision(text, revision));
+    with_body(request, text_and_revision(text, revision));
     return send<project_voice::ProjectVoiceReply>(std::move(request), token).map(&voice_of);
 }
 
@@ -157,10 +189,7 @@ ApiCall<result_ratings::ResultRating> Client::rate_result(std::string_view token
                                                           std::uint32_t expected_revision) const
 {
     Request request = addressed(*this, Method::Put, {"ai-result-ratings"});
-    with_json(request, json::Value{{"operation_id", operation_id},
-                                   {"result_version", result_version},
-                                   {"rating", vote_word(rating)},
-                                   {"expected_revision", expected_revision}});
+    with_body(request, json::write_json(json::voice_wire::Rating{operation_id, result_version, rating, expected_revision}));
     return send<result_ratings::ResultRating>(std::move(request), token);
 }
 

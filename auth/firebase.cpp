@@ -3,8 +3,9 @@
 #include <tuple>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "api/json/reader.h"
-#include "api/json/value.h"
 #include "auth/reads.h"
 #include "auth/text.h"
 #include "util/fatal.h"
@@ -37,6 +38,22 @@ struct RefreshReply {
     std::string id_token;
     std::string refresh_token;
     Seconds expires_in;
+};
+
+// The bodies sent to the identity service.
+struct LookupBody {
+    std::string_view id_token;
+};
+
+struct PasswordBody {
+    std::string_view email;
+    std::string_view password;
+    bool return_secure_token = true;
+};
+
+struct CustomTokenBody {
+    std::string_view token;
+    bool return_secure_token = true;
 };
 
 }  // namespace
@@ -120,6 +137,25 @@ struct Schema<auth::PasswordPolicy> {
 template <>
 struct Codec<auth::PasswordPolicy> : ObjectOnly<auth::PasswordPolicy> {};
 
+template <>
+struct Schema<auth::LookupBody> {
+    static constexpr std::string_view name = "LookupBody";
+    static constexpr auto fields = std::tuple{required("idToken", &auth::LookupBody::id_token)};
+};
+template <>
+struct Schema<auth::PasswordBody> {
+    using R = auth::PasswordBody;
+    static constexpr std::string_view name = "PasswordBody";
+    static constexpr auto fields = std::tuple{required("email", &R::email), required("password", &R::password),
+                                              required("returnSecureToken", &R::return_secure_token)};
+};
+template <>
+struct Schema<auth::CustomTokenBody> {
+    using R = auth::CustomTokenBody;
+    static constexpr std::string_view name = "CustomTokenBody";
+    static constexpr auto fields = std::tuple{required("token", &R::token), required("returnSecureToken", &R::return_secure_token)};
+};
+
 }  // namespace api::json
 
 namespace auth {
@@ -158,12 +194,20 @@ template <typename T>
     return std::move(*record);
 }
 
-api::Request json_post(api::Url url, api::json::Value const& body)
+template <typename Body>
+api::Request json_post(api::Url url, Body const& body)
 {
     api::Request request(api::Method::Post, std::move(url));
     // The texts come from the writer's typing or the service's JSON: a byte that is not UTF-8
     // becomes U+FFFD instead of stopping the request.
-    request.json_body(body.dump(-1, ' ', false, api::json::Value::error_handler_t::replace));
+    api::json::Writer writer(api::json::Writer::BadText::replace);
+    api::json::write_record(writer, body);
+    auto text = std::move(writer).finish();
+    if (!text) {
+        request.fail(fmt::format("the JSON body could not be written: {}", text.error()));
+        return request;
+    }
+    request.json_body(std::move(*text));
     return request;
 }
 
@@ -250,9 +294,7 @@ AuthCall<std::string> Firebase::send(api::Request request) const
 
 AuthCall<Account> Firebase::account(std::string_view id_token) const
 {
-    api::json::Value body = api::json::Value::object();
-    body["idToken"] = id_token;
-    return send(json_post(identity_endpoint("accounts:lookup"), body)).map([](AuthResult<std::string> reply) -> AuthResult<Account> {
+    return send(json_post(identity_endpoint("accounts:lookup"), LookupBody{id_token})).map([](AuthResult<std::string> reply) -> AuthResult<Account> {
         auto users = read_reply<Users>(std::move(reply));
         ORLITH_TRY(users);
         if (users->users.empty()) {
@@ -264,11 +306,7 @@ AuthCall<Account> Firebase::account(std::string_view id_token) const
 
 AuthCall<Session> Firebase::sign_in_with_password(std::string_view email, std::string_view password) const
 {
-    api::json::Value body = api::json::Value::object();
-    body["email"] = email;
-    body["password"] = password;
-    body["returnSecureToken"] = true;
-    return send(json_post(identity_endpoint("accounts:signInWithPassword"), body))
+    return send(json_post(identity_endpoint("accounts:signInWithPassword"), PasswordBody{email, password}))
         .then([self = *this](AuthResult<std::string> body) -> AuthCall<Session> {
             auto reply = read_reply<SignInReply>(std::move(body));
             if (!reply) {
@@ -288,11 +326,7 @@ AuthCall<Session> Firebase::sign_in_with_password(std::string_view email, std::s
 
 AuthCall<void> Firebase::sign_up(std::string_view email, std::string_view password) const
 {
-    api::json::Value body = api::json::Value::object();
-    body["email"] = email;
-    body["password"] = password;
-    body["returnSecureToken"] = true;
-    return send(json_post(identity_endpoint("accounts:signUp"), body)).map([](AuthResult<std::string> reply) -> AuthResult<void> {
+    return send(json_post(identity_endpoint("accounts:signUp"), PasswordBody{email, password})).map([](AuthResult<std::string> reply) -> AuthResult<void> {
         auto any = read_reply<api::json::Ignored>(std::move(reply));
         ORLITH_TRY(any);
         return {};
@@ -307,10 +341,7 @@ AuthCall<PasswordPolicy> Firebase::password_policy() const
 
 AuthCall<Session> Firebase::sign_in_with_custom_token(std::string_view token) const
 {
-    api::json::Value body = api::json::Value::object();
-    body["token"] = token;
-    body["returnSecureToken"] = true;
-    return send(json_post(identity_endpoint("accounts:signInWithCustomToken"), body))
+    return send(json_post(identity_endpoint("accounts:signInWithCustomToken"), CustomTokenBody{token}))
         .then([self = *this](AuthResult<std::string> body) -> AuthCall<Session> {
             auto reply = read_reply<CustomTokenReply>(std::move(body));
             if (!reply) {

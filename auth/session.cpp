@@ -5,7 +5,7 @@
 #include <tuple>
 
 #include "api/json/reader.h"
-#include "api/json/value.h"
+#include "api/json/record.h"
 #include "auth/reads.h"
 
 namespace auth {
@@ -51,28 +51,29 @@ std::expected<Seconds, api::DecodeError> seconds(std::string_view text)
     return Seconds{count};
 }
 
-std::string StoredSession::to_bytes() const
-{
-    api::json::Value value = api::json::Value::object();
-    value["user_id"] = user_id;
-    value["email"] = email ? api::json::Value(*email) : api::json::Value(nullptr);
-    value["refresh_token"] = refresh_token;
-    // The texts come from the identity service's JSON or the keychain's, so they are UTF-8; a
-    // byte that is not is written as U+FFFD rather than stopping the write.
-    return value.dump(-1, ' ', false, api::json::Value::error_handler_t::replace);
-}
-
 }  // namespace auth
 
+// Written whole: an e-mail it does not have is null.
 template <>
 struct api::json::Schema<auth::StoredSession> {
     using R = auth::StoredSession;
     static constexpr std::string_view name = "StoredSession";
     static constexpr auto fields =
         std::tuple{required("user_id", &R::user_id), optional("email", &R::email), required("refresh_token", &R::refresh_token)};
+    static constexpr bool whole = true;
 };
 
 namespace auth {
+
+std::string StoredSession::to_bytes() const
+{
+    // The texts come from the identity service's JSON or the keychain's, so they are UTF-8; a
+    // byte that is not is written as U+FFFD rather than stopping the write, and with only texts
+    // to write nothing else can fail it.
+    api::json::Writer writer(api::json::Writer::BadText::replace);
+    api::json::write_record(writer, *this);
+    return std::move(writer).finish().value_or(std::string());
+}
 
 std::expected<StoredSession, api::DecodeError> StoredSession::from_bytes(std::string_view bytes)
 {

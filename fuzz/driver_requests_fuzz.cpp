@@ -9,6 +9,7 @@
 #include "computer/driver/naming.h"
 #include "computer/driver/rpc.h"
 #include "computer/driver/sessions.h"
+#include "util/json.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ std::vector<computer::open::OpenApp> fuzzed_listing()
             {"Gedit", "gedit", 300, false, {{31, "notes", {}}}}};
 }
 
-Outcome fuzzed_tool(std::string_view, Json const& arguments)
+Outcome fuzzed_tool(std::string_view, Arguments const& arguments)
 {
     Session session;
     session.keep(200, 21, {{":1.1", "/e"}});
@@ -35,11 +36,11 @@ Outcome fuzzed_tool(std::string_view, Json const& arguments)
     if (pid) {
         (void)named_window(arguments, *pid, fuzzed_desktop);
     }
-    if (auto const token = text_at(arguments, "element_token")) {
+    if (auto const token = arguments.text("element_token")) {
         (void)session.element(*token);
     }
     for (char const* key : {"key", "text"}) {
-        if (auto const text = text_at(arguments, key)) {
+        if (auto const text = arguments.text(key)) {
             (void)keysym_named(*text);
             (void)modifier_named(*text);
             (void)keysyms_of(*text);
@@ -56,7 +57,7 @@ Outcome fuzzed_tool(std::string_view, Json const& arguments)
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
     auto const reply = answer({reinterpret_cast<char const*>(data), size}, fuzzed_tool);
-    if (reply && (reply->find('\n') != std::string::npos || Json::parse(*reply, nullptr, false).is_discarded())) {
+    if (reply && (reply->find('\n') != std::string::npos || !util::json::parse(*reply))) {
         __builtin_trap();
     }
     return 0;

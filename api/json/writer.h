@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <utility>
 
 #include "util/json_writer.h"
@@ -17,6 +18,14 @@ template <typename T>
 {
     Writer writer;
     write(writer, record);
+    return std::move(writer).finish();
+}
+
+// A body of one text under one key, {"email":"…"}: too small a record for a table of its own.
+[[nodiscard]] inline Body text_member(std::string_view key, std::string_view text)
+{
+    Writer writer;
+    writer.begin_object().key(key).string(text).end_object();
     return std::move(writer).finish();
 }
 

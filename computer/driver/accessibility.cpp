@@ -359,15 +359,15 @@ std::expected<bool, Failure> Accessibility::insert_text(Element const& element, 
     return inserted;
 }
 
-std::expected<bool, Failure> Accessibility::set_value(Element const& element, Json const& value) const
+std::expected<bool, Failure> Accessibility::set_value(Element const& element, util::json::Value const& value) const
 {
     GError* error = nullptr;
     bool done = false;
     std::optional<double> number;
-    if (value.is_number()) {
-        number = value.get<double>();
-    } else if (value.is_string()) {
-        auto const text = value.get<std::string>();
+    if (value.is(util::json::Value::Type::Number)) {
+        number = value.number;
+    } else if (value.is(util::json::Value::Type::String)) {
+        auto const text = std::string(value.text);
         char* end = nullptr;
         double const parsed = std::strtod(text.c_str(), &end);
         if (!text.empty() && end == text.c_str() + text.size() && std::isfinite(parsed)) {
@@ -382,8 +382,8 @@ std::expected<bool, Failure> Accessibility::set_value(Element const& element, Js
             g_object_unref(held_value);
         }
         AtspiEditableText* editable = atspi_accessible_get_editable_text_iface(accessible_of(element));
-        if (editable != nullptr && value.is_string()) {
-            done = atspi_editable_text_set_text_contents(editable, value.get<std::string>().c_str(), &error);
+        if (editable != nullptr && value.is(util::json::Value::Type::String)) {
+            done = atspi_editable_text_set_text_contents(editable, std::string(value.text).c_str(), &error);
         }
         if (editable != nullptr) {
             g_object_unref(editable);

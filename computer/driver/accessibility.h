@@ -42,7 +42,7 @@ public:
     [[nodiscard]] std::expected<bool, Failure> insert_text(Element const& element, std::string const& text) const;
     // The element's Value for a number, its editable text's contents for text; false when it has
     // neither that fits.
-    [[nodiscard]] std::expected<bool, Failure> set_value(Element const& element, Json const& value) const;
+    [[nodiscard]] std::expected<bool, Failure> set_value(Element const& element, util::json::Value const& value) const;
     // The focused element of the window whose text can be edited; none when there is none.
     [[nodiscard]] std::expected<std::optional<Element>, Failure> focused_editable(std::int32_t pid, Window const& window) const;
     // Each menu item of the path by its name, opened by its action.

@@ -62,11 +62,11 @@ std::expected<std::vector<std::uint8_t>, Failure> png_of(Picture const& picture)
     return std::vector<std::uint8_t>(begin, begin + length);
 }
 
-std::uint32_t image_dimension(Json const& arguments)
+std::uint32_t image_dimension(Arguments const& arguments)
 {
-    auto const at = arguments.find("max_image_dimension");
-    if (at != arguments.end() && at->is_number_integer() && at->get<std::int64_t>() >= 1) {
-        return std::uint32_t(std::min<std::int64_t>(at->get<std::int64_t>(), 1 << 16));
+    auto const* at = arguments.find("max_image_dimension");
+    if (auto const dimension = at != nullptr ? whole_number(*at) : std::nullopt; dimension && *dimension >= 1) {
+        return std::uint32_t(std::min<std::int64_t>(*dimension, 1 << 16));
     }
     return default_image_dimension;
 }

@@ -4,6 +4,7 @@
 #include <expected>
 #include <vector>
 
+#include "computer/driver/arguments.h"
 #include "computer/driver/display.h"
 
 // Pictures as the host receives them: no side longer than asked, as PNG.
@@ -18,6 +19,6 @@ Picture scaled(Picture const& picture, std::uint32_t longest);
 [[nodiscard]] std::expected<std::vector<std::uint8_t>, Failure> png_of(Picture const& picture);
 
 // "max_image_dimension" of the arguments: a whole number from 1 on, else 1280.
-std::uint32_t image_dimension(Json const& arguments);
+std::uint32_t image_dimension(Arguments const& arguments);
 
 }  // namespace computer::driver

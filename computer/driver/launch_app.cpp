@@ -88,35 +88,34 @@ std::vector<std::string> launch_environment()
 
 }  // namespace
 
-Outcome Tools::launch_app(Json const& arguments)
+Outcome Tools::launch_app(Arguments const& arguments)
 {
-    for (auto const& [key, value] : arguments.items()) {
-        if (std::ranges::find(launch_keys, key) == launch_keys.end()) {
+    for (auto const& member : arguments.members()) {
+        if (std::ranges::find(launch_keys, member.key) == launch_keys.end()) {
             return Outcome::of(extra_launch_arguments());
         }
     }
-    auto const id = arguments.find("bundle_id");
-    if (id == arguments.end() || !id->is_string()) {
+    auto const bundle_id = arguments.text("bundle_id");
+    if (!bundle_id) {
         return Outcome::of({Code::invalid_arguments, "Open one installed app by its identifier from list_apps."});
     }
     std::vector<std::string> urls;
-    if (auto const given = arguments.find("urls"); given != arguments.end()) {
-        if (!given->is_array()) {
+    if (auto const* given = arguments.find("urls")) {
+        if (!given->is(util::json::Value::Type::Array)) {
             return Outcome::of({Code::invalid_arguments, "Give urls as a list of absolute paths and http(s) addresses."});
         }
-        for (auto const& url : *given) {
-            if (!url.is_string() || !openable(url.get<std::string>())) {
+        for (auto const& url : given->items) {
+            if (!url.is(util::json::Value::Type::String) || !openable(std::string(url.text))) {
                 return Outcome::of({Code::invalid_arguments, "Give urls as a list of absolute paths and http(s) addresses."});
             }
-            urls.push_back(url.get<std::string>());
+            urls.push_back(std::string(url.text));
         }
     }
-    auto const bundle_id = id->get<std::string>();
-    if (!host_.bundle_id.empty() && bundle_id == host_.bundle_id) {
+    if (!host_.bundle_id.empty() && *bundle_id == host_.bundle_id) {
         return Outcome::of({Code::orlith_itself, std::string(orlith_itself_sentence)});
     }
     Failure const missing{Code::app_not_found, "No app is installed with that bundle_id."};
-    auto const installed = apps::installed_entry(bundle_id);
+    auto const installed = apps::installed_entry(*bundle_id);
     if (!installed) {
         return Outcome::of(missing);
     }
@@ -139,7 +138,8 @@ Outcome Tools::launch_app(Json const& arguments)
         }
         started.push_back(*pid);
     }
-    if (arguments.value("start_minimized", false) == true) {
+    // Anything but true, a text or a number included, leaves the window as the app opens it.
+    if (arguments.flag("start_minimized") == true) {
         // The app's first window, once it maps one within 10 seconds, goes to its icon.
         auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (std::chrono::steady_clock::now() < deadline) {
@@ -153,8 +153,10 @@ Outcome Tools::launch_app(Json const& arguments)
         }
     }
     Outcome outcome;
-    outcome.text = fmt::format("Started {} as pid {}.", entry.name.empty() ? bundle_id : entry.name, started.front());
-    outcome.structured = {{"pid", started.front()}, {"bundle_id", bundle_id}};
+    outcome.text = fmt::format("Started {} as pid {}.", entry.name.empty() ? *bundle_id : entry.name, started.front());
+    auto structured = content_writer();
+    structured.begin_object().key("pid").number(started.front()).key("bundle_id").string(*bundle_id).end_object();
+    outcome.structured = written(std::move(structured));
     return outcome;
 }
 

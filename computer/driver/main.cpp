@@ -59,7 +59,7 @@ int main(int argc, char** argv)
     Serving serving;
     serving.socket = invocation->socket;
     serving.answer = [&](std::string_view line) {
-        return answer(line, [&](std::string_view name, Json const& arguments) {
+        return answer(line, [&](std::string_view name, Arguments const& arguments) {
             // The log names each call, never its arguments: those hold what the writer's apps show.
             std::fprintf(stderr, "cua-driver: %.*s\n", int(name.size()), name.data());
             return tools.run(name, arguments);

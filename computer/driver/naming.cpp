@@ -16,17 +16,17 @@ Failure itself()
 
 }  // namespace
 
-std::expected<std::int32_t, Failure> named_pid(Json const& arguments, std::vector<Window> const& windows, Running const& running,
+std::expected<std::int32_t, Failure> named_pid(Arguments const& arguments, std::vector<Window> const& windows, Running const& running,
                                                Host const& host, Session const& session)
 {
     std::optional<std::int32_t> pid;
-    if (auto const at = arguments.find("pid"); at != arguments.end() && at->is_number()) {
-        if (!at->is_number_integer() || at->get<std::int64_t>() < std::numeric_limits<std::int32_t>::min() ||
-            at->get<std::int64_t>() > std::numeric_limits<std::int32_t>::max()) {
+    if (auto const* at = arguments.find("pid"); at != nullptr && at->is(util::json::Value::Type::Number)) {
+        auto const whole = whole_number(*at);
+        if (!whole || *whole < std::numeric_limits<std::int32_t>::min() || *whole > std::numeric_limits<std::int32_t>::max()) {
             return std::unexpected(Failure{Code::invalid_arguments, "A pid is a whole number."});
         }
-        pid = std::int32_t(at->get<std::int64_t>());
-    } else if (auto const name = text_at(arguments, "app")) {
+        pid = std::int32_t(*whole);
+    } else if (auto const name = arguments.text("app")) {
         if (!host.bundle_id.empty() && *name == host.bundle_id) {
             return std::unexpected(itself());
         }
@@ -41,7 +41,7 @@ std::expected<std::int32_t, Failure> named_pid(Json const& arguments, std::vecto
         }
         // The first of that id and name: the one the rule chose, as the names list it.
         pid = std::ranges::find_if(listed, [&](open::OpenApp const& a) { return a.bundle_id == app->bundle_id && a.name == app->name; })->pid;
-    } else if (auto const id = text_at(arguments, "bundle_id")) {
+    } else if (auto const id = arguments.text("bundle_id")) {
         if (!host.bundle_id.empty() && *id == host.bundle_id) {
             return std::unexpected(itself());
         }
@@ -54,7 +54,7 @@ std::expected<std::int32_t, Failure> named_pid(Json const& arguments, std::vecto
         } else {
             return std::unexpected(Failure{Code::app_not_found, "No running app has that bundle_id."});
         }
-    } else if (auto const token = text_at(arguments, "element_token")) {
+    } else if (auto const token = arguments.text("element_token")) {
         auto const snapshot = session.snapshot_of(*token);
         if (!snapshot) {
             return std::unexpected(snapshot.error());
@@ -79,14 +79,18 @@ std::expected<std::int32_t, Failure> named_pid(Json const& arguments, std::vecto
     return *pid;
 }
 
-std::expected<Window, Failure> named_window(Json const& arguments, std::int32_t pid, std::vector<Window> const& windows)
+std::expected<Window, Failure> named_window(Arguments const& arguments, std::int32_t pid, std::vector<Window> const& windows,
+                                            std::optional<std::uint32_t> element_window)
 {
-    if (auto const at = arguments.find("window_id"); at != arguments.end()) {
-        if (!at->is_number_unsigned() && !at->is_number_integer()) {
+    std::optional<std::int64_t> id = element_window;
+    if (auto const* at = arguments.find("window_id")) {
+        id = whole_number(*at);
+        if (!id) {
             return std::unexpected(Failure{Code::invalid_arguments, "A window_id is a whole number, as list_windows gives it."});
         }
-        auto const id = at->get<std::int64_t>();
-        auto const found = std::ranges::find_if(windows, [&](Window const& w) { return std::int64_t(w.id) == id && w.pid == pid; });
+    }
+    if (id) {
+        auto const found = std::ranges::find_if(windows, [&](Window const& w) { return std::int64_t(w.id) == *id && w.pid == pid; });
         if (found == windows.end()) {
             return std::unexpected(Failure{Code::window_not_found, "That app has no window with that window_id now."});
         }
@@ -103,25 +107,19 @@ std::expected<Window, Failure> named_window(Json const& arguments, std::int32_t 
     return std::unexpected(Failure{Code::window_not_found, "That app shows no window on screen."});
 }
 
-std::optional<std::string> text_at(Json const& arguments, char const* key)
+bool names_desktop(Arguments const& arguments)
 {
-    auto const at = arguments.find(key);
-    return at != arguments.end() && at->is_string() ? std::optional(at->get<std::string>()) : std::nullopt;
+    return arguments.text("kind") == "desktop" || arguments.text("scope") == "desktop";
 }
 
-bool names_desktop(Json const& arguments)
+std::optional<std::pair<double, double>> named_point(Arguments const& arguments)
 {
-    return text_at(arguments, "kind") == "desktop" || text_at(arguments, "scope") == "desktop";
-}
-
-std::optional<std::pair<double, double>> named_point(Json const& arguments)
-{
-    auto const x = arguments.find("x");
-    auto const y = arguments.find("y");
-    if (x == arguments.end() || y == arguments.end() || !x->is_number() || !y->is_number()) {
+    auto const* x = arguments.find("x");
+    auto const* y = arguments.find("y");
+    if (x == nullptr || y == nullptr || !x->is(util::json::Value::Type::Number) || !y->is(util::json::Value::Type::Number)) {
         return std::nullopt;
     }
-    return std::pair{x->get<double>(), y->get<double>()};
+    return std::pair{x->number, y->number};
 }
 
 }  // namespace computer::driver

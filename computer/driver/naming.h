@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "computer/desktop/open_app.h"
+#include "computer/driver/arguments.h"
 #include "computer/driver/outcome.h"
 #include "computer/driver/sessions.h"
 
@@ -52,21 +53,20 @@ using Running = std::function<std::vector<open::OpenApp>()>;
 // The process a call names: "pid"; else "app", by the rule the companion's requests find an app
 // by; else "bundle_id" as listed (else a window's WM_CLASS instance); else the snapshot of its
 // "element_token". The host is refused as orlith_itself, by pid or by its bundle id.
-[[nodiscard]] std::expected<std::int32_t, Failure> named_pid(Json const& arguments, std::vector<Window> const& windows,
+[[nodiscard]] std::expected<std::int32_t, Failure> named_pid(Arguments const& arguments, std::vector<Window> const& windows,
                                                              Running const& running, Host const& host, Session const& session);
 
-// The window a call acts in: "window_id" when it is a window of the pid, else the pid's active
-// window, else its first on screen.
-[[nodiscard]] std::expected<Window, Failure> named_window(Json const& arguments, std::int32_t pid,
-                                                          std::vector<Window> const& windows);
-
-// The key's value when it is a string.
-std::optional<std::string> text_at(Json const& arguments, char const* key);
+// The window a call acts in: "window_id" when it is a window of the pid, else the window of the
+// snapshot its element is in (`element_window`), else the pid's active window, else its first on
+// screen.
+[[nodiscard]] std::expected<Window, Failure> named_window(Arguments const& arguments, std::int32_t pid,
+                                                          std::vector<Window> const& windows,
+                                                          std::optional<std::uint32_t> element_window = std::nullopt);
 
 // Whether "kind" or "scope" is "desktop": the call is about the whole screen.
-bool names_desktop(Json const& arguments);
+bool names_desktop(Arguments const& arguments);
 
 // A point the call gives in window pixels ("x" and "y", both numbers).
-std::optional<std::pair<double, double>> named_point(Json const& arguments);
+std::optional<std::pair<double, double>> named_point(Arguments const& arguments);
 
 }  // namespace computer::driver

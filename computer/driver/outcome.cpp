@@ -18,11 +18,18 @@ std::string_view code_name(Code code)
     return "unsupported";
 }
 
+std::string written(util::json::Writer&& writer)
+{
+    return std::move(writer).finish().value_or("{}");
+}
+
 Outcome Outcome::of(Failure const& failure)
 {
     Outcome outcome;
     outcome.text = failure.sentence;
-    outcome.structured = Json{{"code", code_name(failure.code)}};
+    auto structured = content_writer();
+    structured.begin_object().key("code").string(code_name(failure.code)).end_object();
+    outcome.structured = written(std::move(structured));
     outcome.is_error = true;
     return outcome;
 }

@@ -1,5 +1,7 @@
 #include "computer/driver/rpc.h"
 
+#include <fmt/format.h>
+
 #include "computer/driver/tool_list.h"
 #include "util/base64.h"
 
@@ -7,89 +9,124 @@ namespace computer::driver {
 
 namespace {
 
+using util::json::Value;
+using Type = Value::Type;
+
 // JSON-RPC's error codes.
 constexpr int parse_error = -32700;
 constexpr int method_not_found = -32601;
 constexpr int invalid_params = -32602;
 
-std::string line_of(Json const& message)
+// The request's id as it came: a string or a whole number; null for a request that has none.
+// Nothing the driver sends may break its line: the content writer escapes control characters,
+// and bytes that are not UTF-8 are replaced rather than refused.
+void write_id(util::json::Writer& line, Value const* id)
 {
-    // Nothing the driver sends may break its line: dump escapes control characters, and bytes
-    // that are not UTF-8 are replaced rather than thrown on.
-    return message.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (id == nullptr) {
+        line.null();
+    } else if (id->is(Type::String)) {
+        line.string(id->text);
+    } else if (auto const signed_id = id->as_signed()) {
+        line.number(*signed_id);
+    } else {
+        line.number(id->as_unsigned().value_or(0));
+    }
 }
 
-std::string error_line(Json const& id, int code, std::string_view message)
+std::string error_line(Value const* id, int code, std::string_view message)
 {
-    return line_of({{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}});
+    auto line = content_writer();
+    line.begin_object().key("jsonrpc").string("2.0").key("id");
+    write_id(line, id);
+    line.key("error").begin_object().key("code").number(code).key("message").string(message).end_object().end_object();
+    return written(std::move(line));
 }
 
-std::string result_line(Json const& id, Json result)
+// `result` is JSON text already.
+std::string result_line(Value const& id, std::string_view result)
 {
-    return line_of({{"jsonrpc", "2.0"}, {"id", id}, {"result", std::move(result)}});
+    auto line = content_writer();
+    line.begin_object().key("jsonrpc").string("2.0").key("id");
+    write_id(line, &id);
+    line.key("result").raw(result).end_object();
+    return written(std::move(line));
 }
 
-bool is_id(Json const& id)
+bool is_id(Value const& id)
 {
-    return id.is_string() || id.is_number_integer() || id.is_number_unsigned();
+    return id.is(Type::String) || (id.is_integer_token() && (id.as_signed() || id.as_unsigned()));
+}
+
+std::string initialize_result()
+{
+    auto result = content_writer();
+    result.begin_object().key("protocolVersion").string(protocol_version);
+    result.key("capabilities").begin_object().key("tools").begin_object().end_object().end_object();
+    result.key("serverInfo").begin_object().key("name").string("cua-driver").key("version").string("1.0.0").end_object();
+    result.end_object();
+    return written(std::move(result));
 }
 
 }  // namespace
 
-Json call_result(Outcome const& outcome)
+std::string call_result(Outcome const& outcome)
 {
-    Json content = Json::array();
-    content.push_back({{"type", "text"}, {"text", outcome.text}});
+    auto result = content_writer();
+    result.begin_object().key("content").begin_array();
+    result.begin_object().key("type").string("text").key("text").string(outcome.text).end_object();
     if (outcome.png) {
-        content.push_back({{"type", "image"},
-                           {"data", util::base64::encode(std::span<std::uint8_t const>(*outcome.png))},
-                           {"mimeType", "image/png"}});
+        result.begin_object().key("type").string("image");
+        result.key("data").string(util::base64::encode(std::span<std::uint8_t const>(*outcome.png)));
+        result.key("mimeType").string("image/png").end_object();
     }
-    return {{"content", std::move(content)}, {"isError", outcome.is_error}, {"structuredContent", outcome.structured}};
+    result.end_array();
+    result.key("isError").boolean(outcome.is_error).key("structuredContent").raw(outcome.structured).end_object();
+    return written(std::move(result));
 }
 
 std::optional<std::string> answer(std::string_view line, ToolRunner const& run)
 {
-    Json const request = Json::parse(line, nullptr, false);
-    if (request.is_discarded() || !request.is_object() || !request.contains("method") || !request["method"].is_string()) {
+    auto const read = util::json::parse(line);
+    Value const* method = read && read->root().is(Type::Object) ? member(read->root(), "method") : nullptr;
+    if (method == nullptr || !method->is(Type::String)) {
         return error_line(nullptr, parse_error, "Parse error: not a request");
     }
-    auto const id = request.find("id");
-    if (id == request.end()) {
+    auto const& request = read->root();
+    auto const* id = member(request, "id");
+    if (id == nullptr) {
         // A notification, "notifications/initialized" among them: nothing is answered.
         return std::nullopt;
     }
     if (!is_id(*id)) {
         return error_line(nullptr, parse_error, "Parse error: a request's id is a number or a string");
     }
-    std::string const method = request["method"].get<std::string>();
-    Json const params = request.value("params", Json::object());
-    if (method == "initialize") {
-        return result_line(*id, {{"protocolVersion", protocol_version},
-                                 {"capabilities", {{"tools", Json::object()}}},
-                                 {"serverInfo", {{"name", "cua-driver"}, {"version", "1.0.0"}}}});
+    std::string_view const method_name = method->text;
+    if (method_name == "initialize") {
+        return result_line(*id, initialize_result());
     }
-    if (method == "ping") {
-        return result_line(*id, Json::object());
+    if (method_name == "ping") {
+        return result_line(*id, "{}");
     }
-    if (method == "tools/list") {
+    if (method_name == "tools/list") {
         return result_line(*id, tool_list());
     }
-    if (method != "tools/call") {
-        return error_line(*id, method_not_found, "Method not found: " + method);
+    if (method_name != "tools/call") {
+        return error_line(id, method_not_found, fmt::format("Method not found: {}", method_name));
     }
-    if (!params.is_object() || !params.contains("name") || !params["name"].is_string()) {
-        return error_line(*id, invalid_params, "A tool call names its tool");
+    // A call without params is one without a name.
+    auto const* params = member(request, "params");
+    auto const* name = params != nullptr && params->is(Type::Object) ? member(*params, "name") : nullptr;
+    if (name == nullptr || !name->is(Type::String)) {
+        return error_line(id, invalid_params, "A tool call names its tool");
     }
-    std::string const name = params["name"].get<std::string>();
-    if (!is_tool(name)) {
-        return error_line(*id, invalid_params, "Unknown tool: " + name);
+    if (!is_tool(name->text)) {
+        return error_line(id, invalid_params, fmt::format("Unknown tool: {}", name->text));
     }
-    Json const arguments = params.value("arguments", Json::object());
-    if (!arguments.is_object()) {
+    auto const* arguments = member(*params, "arguments");
+    if (arguments != nullptr && !arguments->is(Type::Object)) {
         return result_line(*id, call_result(Outcome::of({Code::invalid_arguments, "The tool's arguments must be a JSON object."})));
     }
-    return result_line(*id, call_result(run(name, arguments)));
+    return result_line(*id, call_result(run(name->text, arguments != nullptr ? Arguments(*arguments) : Arguments())));
 }
 
 }  // namespace computer::driver

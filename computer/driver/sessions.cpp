@@ -88,10 +88,9 @@ std::expected<Session::Found, Failure> Session::element(std::string_view token) 
     return Found{*snapshot, &(*snapshot)->elements[n]};
 }
 
-Session& Sessions::of(Json const& arguments)
+Session& Sessions::of(Arguments const& arguments)
 {
-    auto const named = arguments.find("session");
-    return sessions_[named != arguments.end() && named->is_string() ? named->get<std::string>() : std::string()];
+    return sessions_[arguments.text("session").value_or(std::string())];
 }
 
 }  // namespace computer::driver

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "computer/driver/arguments.h"
 #include "computer/driver/outcome.h"
 
 // Sessions and their snapshots: what get_window_state read, kept so that a later call can name
@@ -58,7 +59,7 @@ public:
     Session& start(std::string const& name) { return sessions_[name]; }
     // The session a call names (the unnamed one when it names none); made when missing, so that
     // a call before start_session still works.
-    Session& of(Json const& arguments);
+    Session& of(Arguments const& arguments);
 
 private:
     std::map<std::string, Session, std::less<>> sessions_;

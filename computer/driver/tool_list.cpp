@@ -34,28 +34,34 @@ struct Tool {
     std::initializer_list<std::string_view> required;
 };
 
-Json schema_of(Tool const& tool)
+void write_key(util::json::Writer& schema, Key const& key)
 {
-    Json properties = Json::object();
+    schema.key(key.name).begin_object().key("type").string(key.type).key("description").string(key.description).end_object();
+}
+
+void write_schema(util::json::Writer& schema, Tool const& tool)
+{
+    schema.begin_object().key("type").string("object").key("properties").begin_object();
     if (tool.names_app) {
         for (auto const& key : naming_keys) {
-            properties[std::string(key.name)] = {{"type", key.type}, {"description", key.description}};
+            write_key(schema, key);
         }
     } else {
-        properties["session"] = {{"type", "string"}, {"description", naming_keys[0].description}};
+        write_key(schema, {"session", "string", naming_keys[0].description});
     }
+    // No tool repeats a naming key, so each key is written once.
     for (auto const& key : tool.keys) {
-        properties[std::string(key.name)] = {{"type", key.type}, {"description", key.description}};
+        write_key(schema, key);
     }
-    Json schema = {{"type", "object"}, {"properties", std::move(properties)}};
+    schema.end_object();
     if (tool.required.size() > 0) {
-        Json required = Json::array();
+        schema.key("required").begin_array();
         for (auto const name : tool.required) {
-            required.push_back(name);
+            schema.string(name);
         }
-        schema["required"] = std::move(required);
+        schema.end_array();
     }
-    return schema;
+    schema.end_object();
 }
 
 Key const screenshot{"include_screenshot", "boolean", "Whether the window's picture comes with the answer."};
@@ -125,13 +131,17 @@ bool is_tool(std::string_view name)
     return false;
 }
 
-Json tool_list()
+std::string tool_list()
 {
-    Json listed = Json::array();
+    auto listed = content_writer();
+    listed.begin_object().key("tools").begin_array();
     for (auto const& tool : tools()) {
-        listed.push_back({{"name", tool.name}, {"description", tool.description}, {"inputSchema", schema_of(tool)}});
+        listed.begin_object().key("name").string(tool.name).key("description").string(tool.description).key("inputSchema");
+        write_schema(listed, tool);
+        listed.end_object();
     }
-    return {{"tools", std::move(listed)}};
+    listed.end_array().end_object();
+    return written(std::move(listed));
 }
 
 }  // namespace computer::driver

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "computer/driver/outcome.h"
@@ -10,7 +11,8 @@ namespace computer::driver {
 // The 18 tools the companion calls and the two session tools before them.
 bool is_tool(std::string_view name);
 
-// "tools/list"'s result: every tool with its description and the JSON schema of its arguments.
-Json tool_list();
+// "tools/list"'s result as JSON text: every tool with its description and the JSON schema of its
+// arguments.
+std::string tool_list();
 
 }  // namespace computer::driver

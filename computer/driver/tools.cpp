@@ -31,18 +31,20 @@ std::string line_of(Window const& window)
                        window.geometry.width, window.geometry.height, window.geometry.x, window.geometry.y);
 }
 
-Json json_of(Window const& window)
+void write_window(util::json::Writer& listed, Window const& window)
 {
-    return {{"window_id", window.id},
-            {"pid", window.pid},
-            {"title", window.title},
-            {"on_screen", window.on_screen},
-            {"hidden", window.hidden},
-            {"active", window.active},
-            {"x", window.geometry.x},
-            {"y", window.geometry.y},
-            {"width", window.geometry.width},
-            {"height", window.geometry.height}};
+    listed.begin_object().key("window_id").number(window.id).key("pid").number(window.pid).key("title").string(window.title);
+    listed.key("on_screen").boolean(window.on_screen).key("hidden").boolean(window.hidden).key("active").boolean(window.active);
+    listed.key("x").number(window.geometry.x).key("y").number(window.geometry.y);
+    listed.key("width").number(window.geometry.width).key("height").number(window.geometry.height).end_object();
+}
+
+// {"pid":…,"window_id":…}: where an acting tool acted.
+std::string acted_in(std::int32_t pid, std::uint32_t window)
+{
+    auto structured = content_writer();
+    structured.begin_object().key("pid").number(pid).key("window_id").number(window).end_object();
+    return written(std::move(structured));
 }
 
 // The windows a call may see: every client window but the host's.
@@ -53,7 +55,7 @@ std::vector<Window> others(std::vector<Window> windows, Host const& host)
 }
 
 // Attaches a picture of a rectangle of the root, scaled for the host.
-std::optional<Failure> attach_picture(Outcome& outcome, Display const& display, Geometry area, Json const& arguments)
+std::optional<Failure> attach_picture(Outcome& outcome, Display const& display, Geometry area, Arguments const& arguments)
 {
     auto picture = display.picture(area);
     if (!picture) {
@@ -87,7 +89,7 @@ Tools::Tools(Display& display, Clipboard& clipboard, Accessibility const* access
 {
 }
 
-Outcome Tools::run(std::string_view name, Json const& arguments)
+Outcome Tools::run(std::string_view name, Arguments const& arguments)
 {
     if (name == "start_session" || name == "set_agent_cursor_enabled") {
         return session_tool(name, arguments);
@@ -119,24 +121,27 @@ Outcome Tools::run(std::string_view name, Json const& arguments)
     return acting(name, arguments);
 }
 
-Outcome Tools::session_tool(std::string_view name, Json const& arguments)
+Outcome Tools::session_tool(std::string_view name, Arguments const& arguments)
 {
-    auto const session = text_at(arguments, "session");
+    auto const session = arguments.text("session");
     if (!session) {
         return failed(Code::invalid_arguments, "Name the session with session.");
     }
+    auto structured = content_writer();
+    structured.begin_object().key("session").string(*session);
     if (name == "start_session") {
         sessions_.start(*session);
-        return {fmt::format("Session {} started.", *session), std::nullopt, {{"session", *session}}, false};
+        return {fmt::format("Session {} started.", *session), std::nullopt, written(std::move(structured.end_object())), false};
     }
-    auto const enabled = arguments.find("enabled");
-    if (enabled == arguments.end() || !enabled->is_boolean()) {
+    auto const enabled = arguments.flag("enabled");
+    if (!enabled) {
         return failed(Code::invalid_arguments, "Say with enabled whether the agent cursor is wanted.");
     }
-    sessions_.start(*session).agent_cursor = enabled->get<bool>();
+    sessions_.start(*session).agent_cursor = *enabled;
+    structured.key("enabled").boolean(*enabled).end_object();
     // This desktop draws no agent cursor either way; the flag is kept for the session.
-    return {fmt::format("The agent cursor is {} for session {}.", enabled->get<bool>() ? "on" : "off", *session), std::nullopt,
-            {{"session", *session}, {"enabled", enabled->get<bool>()}}, false};
+    return {fmt::format("The agent cursor is {} for session {}.", *enabled ? "on" : "off", *session), std::nullopt,
+            written(std::move(structured)), false};
 }
 
 Outcome Tools::list_apps()
@@ -147,69 +152,73 @@ Outcome Tools::list_apps()
     auto apps = open::open_apps_on(connection, host_.pid, open::accessibility_bus(open::accessibility_bus_on(connection)));
     std::erase_if(apps, [&](open::OpenApp const& app) { return !host_.bundle_id.empty() && app.bundle_id == host_.bundle_id; });
     Outcome outcome;
-    Json listed = Json::array();
+    auto listed = content_writer();
+    listed.begin_object().key("apps").begin_array();
     for (auto const& app : apps) {
-        Json windows = Json::array();
+        listed.begin_object().key("name").string(app.name).key("bundle_id").string(app.bundle_id).key("pid").number(app.pid);
+        listed.key("frontmost").boolean(app.frontmost).key("windows").begin_array();
         for (auto const& window : app.windows) {
-            Json listed_window{{"title", window.title}};
+            listed.begin_object().key("title").string(window.title);
             if (window.id) {
-                listed_window["window_id"] = *window.id;
+                listed.key("window_id").number(*window.id);
             }
-            windows.push_back(std::move(listed_window));
+            listed.end_object();
         }
-        listed.push_back({{"name", app.name}, {"bundle_id", app.bundle_id}, {"pid", app.pid}, {"frontmost", app.frontmost}, {"windows", windows}});
+        listed.end_array().end_object();
         outcome.text += fmt::format("{}{} ({}) pid {}{}: {} window{}", outcome.text.empty() ? "" : "\n", app.name, app.bundle_id, app.pid,
                                     app.frontmost ? ", frontmost" : "", app.windows.size(), app.windows.size() == 1 ? "" : "s");
     }
     if (apps.empty()) {
         outcome.text = "No app shows a window.";
     }
-    outcome.structured = {{"apps", std::move(listed)}};
+    outcome.structured = written(std::move(listed.end_array().end_object()));
     return outcome;
 }
 
-Outcome Tools::list_windows(Json const& arguments)
+Outcome Tools::list_windows(Arguments const& arguments)
 {
     std::optional<std::int64_t> pid;
-    if (auto const at = arguments.find("pid"); at != arguments.end()) {
-        if (!at->is_number_integer()) {
+    if (auto const* at = arguments.find("pid")) {
+        pid = whole_number(*at);
+        if (!pid) {
             return failed(Code::invalid_arguments, "A pid is a whole number.");
         }
-        pid = at->get<std::int64_t>();
     }
     Outcome outcome;
-    Json listed = Json::array();
+    auto listed = content_writer();
+    listed.begin_object().key("windows").begin_array();
     for (auto const& window : others(display_.windows(), host_)) {
         if (pid && window.pid != *pid) {
             continue;
         }
-        listed.push_back(json_of(window));
+        write_window(listed, window);
         outcome.text += (outcome.text.empty() ? "" : "\n") + line_of(window);
     }
-    if (listed.empty()) {
+    if (outcome.text.empty()) {
         outcome.text = "No window.";
     }
-    outcome.structured = {{"windows", std::move(listed)}};
+    outcome.structured = written(std::move(listed.end_array().end_object()));
     return outcome;
 }
 
-Outcome Tools::desktop_state(Json const& arguments)
+Outcome Tools::desktop_state(Arguments const& arguments)
 {
     Outcome outcome;
-    Json listed = Json::array();
+    auto listed = content_writer();
+    listed.begin_object().key("windows").begin_array();
     outcome.text = fmt::format("The screen, {}x{}.", display_.screen().width, display_.screen().height);
     for (auto const& window : others(display_.windows(), host_)) {
-        listed.push_back(json_of(window));
+        write_window(listed, window);
         outcome.text += "\n" + line_of(window);
     }
     if (auto refused = attach_picture(outcome, display_, display_.screen(), arguments)) {
         return Outcome::of(*refused);
     }
-    outcome.structured = {{"windows", std::move(listed)}};
+    outcome.structured = written(std::move(listed.end_array().end_object()));
     return outcome;
 }
 
-std::expected<Tools::Target, Failure> Tools::target(Json const& arguments)
+std::expected<Tools::Target, Failure> Tools::target(Arguments const& arguments)
 {
     auto const windows = display_.windows();
     if (names_desktop(arguments)) {
@@ -221,8 +230,8 @@ std::expected<Tools::Target, Failure> Tools::target(Json const& arguments)
         return std::unexpected(pid.error());
     }
     // An element's window is its snapshot's, unless the call names another.
-    Json naming = arguments;
-    if (auto const token = text_at(arguments, "element_token"); token && !arguments.contains("window_id")) {
+    std::optional<std::uint32_t> element_window;
+    if (auto const token = arguments.text("element_token"); token && !arguments.contains("window_id")) {
         auto const snapshot = sessions_.of(arguments).snapshot_of(*token);
         if (!snapshot) {
             return std::unexpected(snapshot.error());
@@ -230,16 +239,16 @@ std::expected<Tools::Target, Failure> Tools::target(Json const& arguments)
         if ((*snapshot)->pid != *pid) {
             return std::unexpected(Failure{Code::invalid_arguments, "That element belongs to another app."});
         }
-        naming["window_id"] = (*snapshot)->window;
+        element_window = (*snapshot)->window;
     }
-    auto const window = named_window(naming, *pid, windows);
+    auto const window = named_window(arguments, *pid, windows, element_window);
     if (!window) {
         return std::unexpected(window.error());
     }
     return Target{*pid, *window, false};
 }
 
-Outcome Tools::window_state(Json const& arguments)
+Outcome Tools::window_state(Arguments const& arguments)
 {
     auto const target = this->target(arguments);
     if (!target) {
@@ -259,31 +268,33 @@ Outcome Tools::window_state(Json const& arguments)
     Outcome outcome;
     outcome.text = fmt::format("Snapshot {} of window {} \"{}\", {}x{}+{}+{}.", snapshot.id, window.id, window.title, window.geometry.width,
                                window.geometry.height, window.geometry.x, window.geometry.y);
-    Json elements = Json::array();
+    auto structured = content_writer();
+    structured.begin_object().key("snapshot_id").string(snapshot.id).key("pid").number(target->pid).key("window_id").number(window.id);
+    structured.key("elements").begin_array();
     if (!read) {
         outcome.text += "\nThe window offers no accessibility tree: only its title and geometry are known.";
     }
     for (std::size_t n = 0; n < lines.size(); ++n) {
         auto const token = token_of(snapshot.id, n);
         outcome.text += fmt::format("\n{} {}", token, lines[n]);
-        elements.push_back({{"token", token}, {"line", lines[n]}});
+        structured.begin_object().key("token").string(token).key("line").string(lines[n]).end_object();
     }
-    if (arguments.value("include_screenshot", false) == true) {
+    // Anything but true, a text or a number included, asks for no picture.
+    if (arguments.flag("include_screenshot") == true) {
         if (auto refused = attach_picture(outcome, display_, window.geometry, arguments)) {
             return Outcome::of(*refused);
         }
     }
-    outcome.structured = {{"snapshot_id", snapshot.id}, {"pid", target->pid}, {"window_id", window.id}, {"elements", std::move(elements)}};
+    outcome.structured = written(std::move(structured.end_array().end_object()));
     return outcome;
 }
 
-Outcome Tools::zoom(Json const& arguments)
+Outcome Tools::zoom(Arguments const& arguments)
 {
-    Json naming = arguments;
     // x and y place the rectangle here, not an element's point.
     auto const number = [&](char const* key) -> std::optional<double> {
-        auto const at = arguments.find(key);
-        return at != arguments.end() && at->is_number() && std::isfinite(at->get<double>()) ? std::optional(at->get<double>()) : std::nullopt;
+        auto const* at = arguments.find(key);
+        return at != nullptr ? finite_number(*at) : std::nullopt;
     };
     auto const x = number("x").value_or(0), y = number("y").value_or(0);
     auto const width = number("width"), height = number("height");
@@ -291,7 +302,7 @@ Outcome Tools::zoom(Json const& arguments)
         std::abs(y) > 1 << 15) {
         return failed(Code::invalid_arguments, "Give the rectangle's width and height in window pixels, at least 1 each.");
     }
-    auto const target = this->target(naming);
+    auto const target = this->target(arguments);
     if (!target) {
         return Outcome::of(target.error());
     }
@@ -302,18 +313,18 @@ Outcome Tools::zoom(Json const& arguments)
     if (auto refused = attach_picture(outcome, display_, area, arguments)) {
         return Outcome::of(*refused);
     }
-    outcome.structured = {{"pid", target->pid}, {"window_id", target->window.id}};
+    outcome.structured = acted_in(target->pid, target->window.id);
     return outcome;
 }
 
-Outcome Tools::acting(std::string_view name, Json const& arguments)
+Outcome Tools::acting(std::string_view name, Arguments const& arguments)
 {
     // What the arguments ask is checked before anything is raised or pressed.
     std::vector<std::uint32_t> keys;
     std::uint8_t scroll_button = 0;
     int scroll_amount = 3;
     if (name == "type_text") {
-        auto const text = text_at(arguments, "text");
+        auto const text = arguments.text("text");
         if (!text) {
             return failed(Code::invalid_arguments, "Give the text to type with text.");
         }
@@ -323,50 +334,52 @@ Outcome Tools::acting(std::string_view name, Json const& arguments)
         }
         keys = *keysyms;
     } else if (name == "press_key") {
-        auto const key = text_at(arguments, "key");
+        auto const key = arguments.text("key");
         auto const keysym = key ? keysym_named(*key) : std::nullopt;
         if (!keysym) {
             return failed(Code::invalid_arguments, "Name the key with key, as \"Return\", \"F5\" or \"a\".");
         }
         keys = {*keysym};
     } else if (name == "hotkey") {
-        auto const at = arguments.find("keys");
-        if (at == arguments.end() || !at->is_array() || at->empty() || !std::ranges::all_of(*at, [](Json const& k) { return k.is_string(); })) {
+        auto const* at = arguments.find("keys");
+        if (at == nullptr || !at->is(util::json::Value::Type::Array) || at->items.empty() ||
+            !std::ranges::all_of(at->items, [](util::json::Value const& k) { return k.is(util::json::Value::Type::String); })) {
             return failed(Code::invalid_arguments, "Give the keys as a list: the modifiers, then one key.");
         }
-        for (std::size_t i = 0; i + 1 < at->size(); ++i) {
-            auto const modifier = modifier_named((*at)[i].get<std::string>());
+        for (auto const& named : at->items.first(at->items.size() - 1)) {
+            auto const modifier = modifier_named(std::string(named.text));
             if (!modifier) {
                 return failed(Code::invalid_arguments, "Only ctrl, shift, alt and super come before a hotkey's key.");
             }
             keys.push_back(*modifier);
         }
-        auto const key = keysym_named(at->back().get<std::string>());
+        auto const key = keysym_named(std::string(at->items.back().text));
         if (!key) {
             return failed(Code::invalid_arguments, "The hotkey's last key has no name this keyboard knows.");
         }
         keys.push_back(*key);
     } else if (name == "scroll") {
-        auto const direction = text_at(arguments, "direction").value_or("");
+        auto const direction = arguments.text("direction").value_or("");
         constexpr std::array<std::pair<std::string_view, std::uint8_t>, 4> buttons{{{"up", 4}, {"down", 5}, {"left", 6}, {"right", 7}}};
         auto const found = std::ranges::find(buttons, direction, &std::pair<std::string_view, std::uint8_t>::first);
         if (found == buttons.end()) {
             return failed(Code::invalid_arguments, "Scroll up, down, left or right.");
         }
         scroll_button = found->second;
-        if (auto const amount = arguments.find("amount"); amount != arguments.end()) {
-            if (!amount->is_number_integer() || amount->get<std::int64_t>() < 1 || amount->get<std::int64_t>() > 100) {
+        if (auto const* at = arguments.find("amount")) {
+            auto const amount = whole_number(*at);
+            if (!amount || *amount < 1 || *amount > 100) {
                 return failed(Code::invalid_arguments, "Scroll by a whole number of steps from 1 to 100.");
             }
-            scroll_amount = int(amount->get<std::int64_t>());
+            scroll_amount = int(*amount);
         }
     } else if (name == "set_value") {
         if (!arguments.contains("value")) {
             return failed(Code::invalid_arguments, "Give the new value with value.");
         }
     } else if (name == "invoke_menu") {
-        auto const path = arguments.find("path");
-        if (path == arguments.end() || !path->is_array() || path->empty()) {
+        auto const* path = arguments.find("path");
+        if (path == nullptr || !path->is(util::json::Value::Type::Array) || path->items.empty()) {
             return failed(Code::invalid_arguments, "Give the menu's path as a list of names.");
         }
     }
@@ -376,9 +389,9 @@ Outcome Tools::acting(std::string_view name, Json const& arguments)
     }
     auto const& window = target->window;
     Outcome outcome;
-    outcome.structured = {{"pid", target->pid}, {"window_id", window.id}};
+    outcome.structured = acted_in(target->pid, window.id);
     std::optional<Element> element;
-    if (auto const token = text_at(arguments, "element_token")) {
+    if (auto const token = arguments.text("element_token")) {
         auto const found = sessions_.of(arguments).element(*token);
         if (!found) {
             return Outcome::of(found.error());
@@ -390,11 +403,11 @@ Outcome Tools::acting(std::string_view name, Json const& arguments)
             return Outcome::of(no_tree("a menu item"));
         }
         std::vector<std::string> path;
-        for (auto const& item : arguments["path"]) {
-            if (!item.is_string()) {
+        for (auto const& item : arguments.find("path")->items) {
+            if (!item.is(util::json::Value::Type::String)) {
                 return failed(Code::invalid_arguments, "Give the menu's path as a list of names.");
             }
-            path.push_back(item.get<std::string>());
+            path.push_back(std::string(item.text));
         }
         display_.activate(window);
         if (auto const chosen = accessibility_->invoke_menu(target->pid, window, path); !chosen) {
@@ -410,7 +423,7 @@ Outcome Tools::acting(std::string_view name, Json const& arguments)
         if (accessibility_ == nullptr) {
             return Outcome::of(no_tree("setting a value"));
         }
-        auto const set = accessibility_->set_value(*element, arguments["value"]);
+        auto const set = accessibility_->set_value(*element, *arguments.find("value"));
         if (!set) {
             return Outcome::of(set.error());
         }
@@ -447,7 +460,7 @@ Outcome Tools::acting(std::string_view name, Json const& arguments)
             editable = std::move(*focused);
         }
         if (editable) {
-            auto const inserted = accessibility_->insert_text(*editable, text_at(arguments, "text").value_or(""));
+            auto const inserted = accessibility_->insert_text(*editable, arguments.text("text").value_or(""));
             if (!inserted) {
                 return Outcome::of(inserted.error());
             }
@@ -483,7 +496,7 @@ Outcome Tools::acting(std::string_view name, Json const& arguments)
             display_.button(scroll_button, false);
         }
         display_.sync();
-        outcome.text = fmt::format("Scrolled {} by {}.", text_at(arguments, "direction").value_or(""), scroll_amount);
+        outcome.text = fmt::format("Scrolled {} by {}.", arguments.text("direction").value_or(""), scroll_amount);
     } else if (name == "hotkey") {
         if (!display_.chord(keys)) {
             return failed(Code::unsupported, "This keyboard has no key for part of that hotkey.");
@@ -501,59 +514,56 @@ Outcome Tools::acting(std::string_view name, Json const& arguments)
     return outcome;
 }
 
-Outcome Tools::run_steps(Json const& arguments)
+Outcome Tools::run_steps(Arguments const& arguments)
 {
-    auto const steps = arguments.find("steps");
-    if (steps == arguments.end() || !steps->is_array()) {
+    using Type = util::json::Value::Type;
+    auto const* steps = arguments.find("steps");
+    if (steps == nullptr || !steps->is(Type::Array)) {
         return failed(Code::invalid_arguments, "Give the steps as a list of {\"tool\", \"arguments\"}.");
     }
-    for (auto const& step : *steps) {
-        if (!step.is_object() || !step.contains("tool") || !step["tool"].is_string() || !is_acting(step["tool"].get<std::string>()) ||
-            !step.value("arguments", Json::object()).is_object()) {
+    for (auto const& step : steps->items) {
+        auto const* tool = step.is(Type::Object) ? member(step, "tool") : nullptr;
+        auto const* given = step.is(Type::Object) ? member(step, "arguments") : nullptr;
+        if (tool == nullptr || !tool->is(Type::String) || !is_acting(tool->text) || (given != nullptr && !given->is(Type::Object))) {
             return failed(Code::invalid_arguments, "Each step names an acting tool and gives its arguments as an object.");
         }
     }
     // A step names its app, window and session as the call does, unless it says otherwise.
-    auto const inherited = [&](Json step_arguments) {
-        for (char const* key : {"session", "pid", "app", "bundle_id", "window_id"}) {
-            if (arguments.contains(key) && !step_arguments.contains(key)) {
-                step_arguments[key] = arguments[key];
-            }
-        }
-        return step_arguments;
-    };
     std::size_t done = 0;
-    for (auto const& step : *steps) {
-        auto outcome = acting(step["tool"].get<std::string>(), inherited(step.value("arguments", Json::object())));
+    for (auto const& step : steps->items) {
+        auto const tool = member(step, "tool")->text;
+        auto outcome = acting(tool, arguments.step(member(step, "arguments")));
         if (outcome.is_error) {
-            outcome.text += fmt::format("\nStep {} ({}) failed; the {} before it were done.", done + 1, step["tool"].get<std::string>(), done);
+            outcome.text += fmt::format("\nStep {} ({}) failed; the {} before it were done.", done + 1, tool, done);
             return outcome;
         }
         ++done;
     }
-    auto observed = window_state(inherited(arguments.value("observe", Json::object()).is_object() ? arguments.value("observe", Json::object())
-                                                                                                 : Json::object()));
+    auto const* observe = arguments.find("observe");
+    auto observed = window_state(arguments.step(observe != nullptr && observe->is(Type::Object) ? observe : nullptr));
     if (!observed.is_error) {
         observed.text = fmt::format("Ran {} step{}.\n{}", done, done == 1 ? "" : "s", observed.text);
     }
     return observed;
 }
 
-Outcome Tools::clipboard_tool(std::string_view name, Json const& arguments)
+Outcome Tools::clipboard_tool(std::string_view name, Arguments const& arguments)
 {
     if (name == "clipboard_read") {
         auto const text = clipboard_.read();
         if (!text) {
             return failed(Code::timed_out, "The clipboard's owner did not give its text within 2 seconds.");
         }
-        return {*text, std::nullopt, {{"text", *text}}, false};
+        auto structured = content_writer();
+        structured.begin_object().key("text").string(*text).end_object();
+        return {*text, std::nullopt, written(std::move(structured)), false};
     }
-    auto const text = text_at(arguments, "text");
+    auto const text = arguments.text("text");
     if (!text) {
         return failed(Code::invalid_arguments, "Give the text for the clipboard with text.");
     }
     clipboard_.write(*text);
-    return {fmt::format("The clipboard holds {} bytes of text.", text->size()), std::nullopt, Json::object(), false};
+    return {fmt::format("The clipboard holds {} bytes of text.", text->size()), std::nullopt, "{}", false};
 }
 
 }  // namespace computer::driver

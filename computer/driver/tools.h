@@ -20,19 +20,19 @@ public:
     Tools(Display& display, Clipboard& clipboard, Accessibility const* accessibility, Host host);
 
     // One tool of the list with its arguments (an object).
-    Outcome run(std::string_view name, Json const& arguments);
+    Outcome run(std::string_view name, Arguments const& arguments);
 
 private:
-    Outcome session_tool(std::string_view name, Json const& arguments);
+    Outcome session_tool(std::string_view name, Arguments const& arguments);
     Outcome list_apps();
-    Outcome list_windows(Json const& arguments);
-    Outcome launch_app(Json const& arguments);
-    Outcome desktop_state(Json const& arguments);
-    Outcome window_state(Json const& arguments);
-    Outcome zoom(Json const& arguments);
-    Outcome acting(std::string_view name, Json const& arguments);
-    Outcome run_steps(Json const& arguments);
-    Outcome clipboard_tool(std::string_view name, Json const& arguments);
+    Outcome list_windows(Arguments const& arguments);
+    Outcome launch_app(Arguments const& arguments);
+    Outcome desktop_state(Arguments const& arguments);
+    Outcome window_state(Arguments const& arguments);
+    Outcome zoom(Arguments const& arguments);
+    Outcome acting(std::string_view name, Arguments const& arguments);
+    Outcome run_steps(Arguments const& arguments);
+    Outcome clipboard_tool(std::string_view name, Arguments const& arguments);
 
     // Acting in a window: what the arguments name, checked, with the window raised.
     struct Target {
@@ -40,7 +40,7 @@ private:
         Window window;
         bool desktop = false;
     };
-    [[nodiscard]] std::expected<Target, Failure> target(Json const& arguments);
+    [[nodiscard]] std::expected<Target, Failure> target(Arguments const& arguments);
 
     Display& display_;
     Clipboard& clipboard_;

@@ -1,7 +1,6 @@
 #include "editor/appearance.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "editor/init.h"
 #include "editor/tests/page_fixture.h"
@@ -79,11 +78,11 @@ TEST(Appearance, ChoicesComeOnlyFromCode)
     auto const registry = vorn::ActionRegistry::build_default();
     for (std::string_view name : {"appearance::SetFont", "appearance::SetTextSize", "appearance::SetLineHeight",
                                   "appearance::SetTextAlign", "appearance::SetTextWidth"}) {
-        auto built = registry.build_action(name, nlohmann::json(2));
+        auto built = registry.build_action(name, "2");
         ASSERT_FALSE(built) << name;
         EXPECT_EQ(built.error().message(), std::string(name) + " cannot be built from JSON");
     }
-    for (auto const& data : {nlohmann::json(), nlohmann::json(3), nlohmann::json::object()}) {
+    for (std::string_view const data : {"null", "3", "{}"}) {
         auto built = registry.build_action("appearance::ToggleWordCount", data);
         ASSERT_TRUE(built);
         EXPECT_EQ((*built)->name(), "appearance::ToggleWordCount");

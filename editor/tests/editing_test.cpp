@@ -1,7 +1,6 @@
 #include <set>
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "editor/actions.h"
 #include "editor/editing.h"
@@ -127,14 +126,14 @@ TEST(EditorActions, EqualByDataAndTheDataActionsRefuseJson)
 
     vorn::ActionRegistry const registry = vorn::ActionRegistry::build_default();
     for (std::string_view name : {"editor::ToggleHeading", "editor::CorrectSpelling", "editor::AlignText"}) {
-        auto built = registry.build_action(name, nlohmann::json::object());
+        auto built = registry.build_action(name, "{}");
         ASSERT_FALSE(built) << name;
         EXPECT_EQ(built.error().message(), std::string(name) + " cannot be built from JSON");
     }
-    auto bold = registry.build_action("editor::ToggleBold", nlohmann::json{{"any", 1}});
+    auto bold = registry.build_action("editor::ToggleBold", R"({"any": 1})");
     ASSERT_TRUE(bold);
     EXPECT_TRUE((*bold)->partial_eq(ToggleBold()));
-    EXPECT_TRUE(registry.build_action("text::Paste", nlohmann::json()));
+    EXPECT_TRUE(registry.build_action("text::Paste", "null"));
 }
 
 // One action over a page: the page and selection it leaves, in the notation.

@@ -1,7 +1,6 @@
 #include "theme/theme.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "theme/actions.h"
 #include "util/log.h"
@@ -219,7 +218,7 @@ TEST(ThemeActions, CarryTheirValueAndCannotBeBuiltFromJson)
         {"theme::SetTranslucentSidebar", "theme::SetTranslucentSidebar cannot be built from JSON"},
     };
     for (auto const& c : cases) {
-        auto built = registry.build_action(c.name, nlohmann::json("dark"));
+        auto built = registry.build_action(c.name, R"("dark")");
         ASSERT_FALSE(built) << c.name;
         EXPECT_EQ(built.error().message(), c.message);
     }

@@ -5,8 +5,6 @@
 #include <string_view>
 #include <type_traits>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "util/error.h"
 #include "vorn/base/runtime.h"
 #include "vorn/input/dispatch_phase.h"
@@ -48,8 +46,9 @@ constexpr std::string_view action_name_of()
 //       static constexpr std::string_view action_name = "editor::Undo";
 //       static constexpr std::string_view documentation = "Undoes the last edit.";
 //   };
-// An action with data defines `operator==`, and `from_json` (returning util::Result<A>) when it
-// can be built from a keymap's JSON, or `json_buildable = false` when it cannot.
+// An action with data defines `operator==`, and `from_json` (taking util's JSON value, returning
+// util::Result<A>) when it can be built from a keymap's JSON, or `json_buildable = false` when it
+// cannot.
 template <typename A>
 class TypedAction : public Action {
 public:

@@ -1,9 +1,10 @@
 #include "vorn/input/action_registry.h"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include "util/fatal.h"
+#include "util/json.h"
+#include "util/json_writer.h"
 #include "vorn/input/no_action.h"
 
 namespace vorn {
@@ -67,13 +68,22 @@ ActionRegistry ActionRegistry::build(ActionRegistrationNode* head)
 }
 
 util::Result<std::unique_ptr<Action>> ActionRegistry::build_action(std::string_view name,
-                                                                   nlohmann::json const& data) const
+                                                                   util::json::Value const& data) const
 {
     auto it = by_name_.find(std::string(name));
     if (it == by_name_.end()) {
         return util::fail(fmt::format("no action with the name \"{}\"", name));
     }
     return it->second.build(data);
+}
+
+util::Result<std::unique_ptr<Action>> ActionRegistry::build_action(std::string_view name, std::string_view data) const
+{
+    auto const read = util::json::parse(data);
+    if (!read) {
+        return util::fail(fmt::format("the data of \"{}\" is not JSON: {}", name, util::json::message(read.error(), data)));
+    }
+    return build_action(name, read->root());
 }
 
 std::optional<std::string_view> ActionRegistry::name_of(TypeId type) const
@@ -106,17 +116,18 @@ std::optional<std::string_view> ActionRegistry::alias_target(std::string_view al
     return lookup(deprecated_aliases_, alias);
 }
 
-std::optional<nlohmann::json> ActionRegistry::json_schema(std::string_view name) const
+std::optional<std::string> ActionRegistry::json_schema(std::string_view name) const
 {
     auto it = by_name_.find(std::string(name));
     if (it == by_name_.end()) {
         return std::nullopt;
     }
-    nlohmann::json schema;
+    util::json::Writer schema;
     if (!it->second.json_schema(schema)) {
         return std::nullopt;
     }
-    return schema;
+    auto text = std::move(schema).finish();
+    return text ? std::optional(std::move(*text)) : std::nullopt;
 }
 
 }  // namespace vorn

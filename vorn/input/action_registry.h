@@ -8,17 +8,21 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "util/error.h"
 #include "util/try.h"
 #include "vorn/input/action.h"
 
+namespace util::json {
+struct Value;
+class Writer;
+}  // namespace util::json
+
 namespace vorn {
 
-using BuildActionFn = util::Result<std::unique_ptr<Action>> (*)(nlohmann::json const& data);
-// Fills the JSON schema of the action's data; false for actions without data.
-using ActionSchemaFn = bool (*)(nlohmann::json& schema);
+using BuildActionFn = util::Result<std::unique_ptr<Action>> (*)(util::json::Value const& data);
+// Writes the JSON schema of the action's data; false (having written nothing) for actions without
+// data.
+using ActionSchemaFn = bool (*)(util::json::Writer& schema);
 
 // What the registry knows of one action type.
 struct ActionRegistration {
@@ -47,7 +51,7 @@ std::atomic<ActionRegistrationNode*>& registered_actions();
 namespace detail {
 
 template <typename A>
-util::Result<std::unique_ptr<Action>> build_action(nlohmann::json const& data)
+util::Result<std::unique_ptr<Action>> build_action(util::json::Value const& data)
 {
     if constexpr (requires { A::from_json(data); }) {
         auto built = A::from_json(data);
@@ -62,7 +66,7 @@ util::Result<std::unique_ptr<Action>> build_action(nlohmann::json const& data)
 }
 
 template <typename A>
-bool action_schema(nlohmann::json& schema)
+bool action_schema(util::json::Writer& schema)
 {
     if constexpr (requires { A::json_schema(schema); }) {
         A::json_schema(schema);
@@ -117,7 +121,9 @@ public:
     static ActionRegistry build(ActionRegistrationNode* head);
 
     // Builds the named action from its JSON data.
-    util::Result<std::unique_ptr<Action>> build_action(std::string_view name, nlohmann::json const& data) const;
+    util::Result<std::unique_ptr<Action>> build_action(std::string_view name, util::json::Value const& data) const;
+    // The same from the data's JSON text; fails when the text is not JSON.
+    util::Result<std::unique_ptr<Action>> build_action(std::string_view name, std::string_view data) const;
     std::optional<std::string_view> name_of(TypeId type) const;
     bool contains(std::string_view name) const { return by_name_.contains(std::string(name)); }
     std::vector<std::string_view> const& all_names() const { return all_names_; }
@@ -125,7 +131,8 @@ public:
     std::optional<std::string_view> deprecation_message(std::string_view name) const;
     // The name an alias stands for.
     std::optional<std::string_view> alias_target(std::string_view alias) const;
-    std::optional<nlohmann::json> json_schema(std::string_view name) const;
+    // The JSON schema of the named action's data, as compact JSON text.
+    std::optional<std::string> json_schema(std::string_view name) const;
 
 private:
     std::unordered_map<std::string, ActionData> by_name_;

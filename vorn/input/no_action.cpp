@@ -1,22 +1,40 @@
 #include "vorn/input/no_action.h"
 
-#include <nlohmann/json.hpp>
-
+#include "util/json.h"
+#include "util/json_writer.h"
 #include "vorn/input/action_registry.h"
 
 namespace vorn {
 
-util::Result<Unbind> Unbind::from_json(nlohmann::json const& data)
+namespace {
+
+std::string_view type_name(util::json::Value::Type type)
 {
-    if (!data.is_string()) {
-        return util::fail(fmt::format("[json.exception.type_error.302] type must be string, but is {}", data.type_name()));
+    using Type = util::json::Value::Type;
+    switch (type) {
+    case Type::Null: return "null";
+    case Type::Bool: return "boolean";
+    case Type::Number: return "number";
+    case Type::String: return "string";
+    case Type::Array: return "array";
+    case Type::Object: return "object";
     }
-    return Unbind(util::SharedString(data.get_ref<std::string const&>()));
+    return "value";
 }
 
-void Unbind::json_schema(nlohmann::json& schema)
+}  // namespace
+
+util::Result<Unbind> Unbind::from_json(util::json::Value const& data)
 {
-    schema = nlohmann::json{{"type", "string"}, {"description", std::string(documentation)}};
+    if (!data.is(util::json::Value::Type::String)) {
+        return util::fail(fmt::format("type must be string, but is {}", type_name(data.type)));
+    }
+    return Unbind(util::SharedString(data.text));
+}
+
+void Unbind::json_schema(util::json::Writer& schema)
+{
+    schema.begin_object().key("type").string("string").key("description").string(documentation).end_object();
 }
 
 void register_builtin_actions() { register_actions<NoAction, Unbind>(); }

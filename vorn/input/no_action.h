@@ -5,6 +5,11 @@
 #include "util/shared_string.h"
 #include "vorn/input/action.h"
 
+namespace util::json {
+struct Value;
+class Writer;
+}  // namespace util::json
+
 namespace vorn {
 
 // Bound to keystrokes, removes the binding it outranks; the keymap handles it and never
@@ -28,8 +33,8 @@ struct Unbind : TypedAction<Unbind> {
     Unbind() = default;
     explicit Unbind(util::SharedString action) : action_name_to_remove(std::move(action)) {}
 
-    static util::Result<Unbind> from_json(nlohmann::json const& data);
-    static void json_schema(nlohmann::json& schema);
+    static util::Result<Unbind> from_json(util::json::Value const& data);
+    static void json_schema(util::json::Writer& schema);
 
     util::SharedString action_name_to_remove;
     friend bool operator==(Unbind const& a, Unbind const& b)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "computer/driver/tests/given.h"
+
 namespace computer::driver {
 namespace {
 
@@ -35,48 +37,51 @@ TEST(DriverNaming, ThePidACallNames)
     Session session;
     auto const snapshot = session.keep(300, 31, {}).id;
     struct Case {
-        Json arguments;
+        Given arguments;
         std::optional<std::int32_t> pid;
         std::optional<Code> code;
     };
     Case const cases[] = {
-        {{{"pid", 200}}, 200, {}},
-        {{{"app", "Zenity"}}, 200, {}},
-        {{{"bundle_id", "gedit"}}, 300, {}},
-        {{{"bundle_id", "org.example.Zenity"}}, 200, {}},
-        {{{"bundle_id", "zenity"}}, 200, {}},
-        {{{"app", "zenity"}}, 200, {}},
-        {{{"app", "Zen"}}, {}, Code::app_not_found},
-        {{{"element_token", snapshot + ":0"}}, 300, {}},
-        {{{"pid", 200}, {"app", "Gedit"}}, 200, {}},
-        {{{"pid", 2.5}}, {}, Code::invalid_arguments},
-        {{{"pid", 4294967296LL}}, {}, Code::invalid_arguments},
-        {{{"pid", 999}}, {}, Code::app_not_found},
-        {{{"app", "Writer"}}, {}, Code::app_not_found},
-        {{{"bundle_id", "writer"}}, {}, Code::app_not_found},
-        {{{"element_token", "0123456789ab:0"}}, {}, Code::stale_snapshot},
-        {Json::object(), {}, Code::invalid_arguments},
-        {{{"pid", "200"}}, {}, Code::invalid_arguments},
+        {R"({"pid":200})", 200, {}},
+        {R"({"app":"Zenity"})", 200, {}},
+        {R"({"bundle_id":"gedit"})", 300, {}},
+        {R"({"bundle_id":"org.example.Zenity"})", 200, {}},
+        {R"({"bundle_id":"zenity"})", 200, {}},
+        {R"({"app":"zenity"})", 200, {}},
+        {R"({"app":"Zen"})", {}, Code::app_not_found},
+        {R"({"element_token":")" + snapshot + R"(:0"})", 300, {}},
+        {R"({"pid":200,"app":"Gedit"})", 200, {}},
+        {R"({"pid":2.5})", {}, Code::invalid_arguments},
+        {R"({"pid":2e2})", {}, Code::invalid_arguments},
+        {R"({"pid":4294967296})", {}, Code::invalid_arguments},
+        {R"({"pid":99999999999999999999})", {}, Code::invalid_arguments},
+        {R"({"pid":999})", {}, Code::app_not_found},
+        {R"({"pid":999,"pid":200})", 200, {}},
+        {R"({"app":"Writer"})", {}, Code::app_not_found},
+        {R"({"bundle_id":"writer"})", {}, Code::app_not_found},
+        {R"({"element_token":"0123456789ab:0"})", {}, Code::stale_snapshot},
+        {"{}", {}, Code::invalid_arguments},
+        {R"({"pid":"200"})", {}, Code::invalid_arguments},
         // The host, however it is named.
-        {{{"pid", 100}}, {}, Code::orlith_itself},
-        {{{"app", "Orlith"}}, {}, Code::orlith_itself},
-        {{{"app", "orlith"}}, {}, Code::orlith_itself},
-        {{{"bundle_id", "orlith"}}, {}, Code::orlith_itself},
+        {R"({"pid":100})", {}, Code::orlith_itself},
+        {R"({"app":"Orlith"})", {}, Code::orlith_itself},
+        {R"({"app":"orlith"})", {}, Code::orlith_itself},
+        {R"({"bundle_id":"orlith"})", {}, Code::orlith_itself},
     };
     for (auto const& c : cases) {
         auto const got = named_pid(c.arguments, desktop(), listed, host, session);
         if (c.pid) {
-            ASSERT_TRUE(got) << c.arguments.dump() << ": " << got.error().sentence;
-            EXPECT_EQ(*got, *c.pid) << c.arguments.dump();
+            ASSERT_TRUE(got) << c.arguments.text() << ": " << got.error().sentence;
+            EXPECT_EQ(*got, *c.pid) << c.arguments.text();
         } else {
-            ASSERT_FALSE(got) << c.arguments.dump();
-            EXPECT_EQ(got.error().code, *c.code) << c.arguments.dump();
+            ASSERT_FALSE(got) << c.arguments.text();
+            EXPECT_EQ(got.error().code, *c.code) << c.arguments.text();
         }
     }
     // Another process showing a window of the host's class is the host too.
     auto windows = desktop();
     windows.push_back({51, 500, "Orlith", "orlith", "Orlith", true, false, false, {}});
-    auto const helper = named_pid({{"pid", 500}}, windows, listed, host, session);
+    auto const helper = named_pid(Given(R"({"pid":500})"), windows, listed, host, session);
     ASSERT_FALSE(helper);
     EXPECT_EQ(helper.error().code, Code::orlith_itself);
     EXPECT_EQ(helper.error().sentence, "That is Orlith itself; use Orlith's own actions there.");
@@ -85,24 +90,28 @@ TEST(DriverNaming, ThePidACallNames)
 TEST(DriverNaming, TheWindowACallActsIn)
 {
     auto const windows = desktop();
-    EXPECT_EQ(named_window(Json::object(), 200, windows)->id, 21u) << "the active one";
-    EXPECT_EQ(named_window({{"window_id", 22}}, 200, windows)->id, 22u);
-    EXPECT_EQ(named_window(Json::object(), 300, windows)->id, 31u) << "the first on screen";
-    EXPECT_EQ(named_window({{"window_id", 31}}, 200, windows).error().code, Code::window_not_found) << "another app's window";
-    EXPECT_EQ(named_window({{"window_id", "21"}}, 200, windows).error().code, Code::invalid_arguments);
+    EXPECT_EQ(named_window(Given("{}"), 200, windows)->id, 21u) << "the active one";
+    EXPECT_EQ(named_window(Given(R"({"window_id":22})"), 200, windows)->id, 22u);
+    EXPECT_EQ(named_window(Given("{}"), 300, windows)->id, 31u) << "the first on screen";
+    EXPECT_EQ(named_window(Given(R"({"window_id":31})"), 200, windows).error().code, Code::window_not_found) << "another app's window";
+    EXPECT_EQ(named_window(Given(R"({"window_id":"21"})"), 200, windows).error().code, Code::invalid_arguments);
     auto hidden = windows;
     hidden[3].on_screen = false;
-    EXPECT_EQ(named_window(Json::object(), 300, hidden).error().code, Code::window_not_found);
+    EXPECT_EQ(named_window(Given("{}"), 300, hidden).error().code, Code::window_not_found);
+    // An element's snapshot names its window, unless the call names one itself.
+    EXPECT_EQ(named_window(Given("{}"), 200, windows, 22)->id, 22u);
+    EXPECT_EQ(named_window(Given(R"({"window_id":21})"), 200, windows, 22)->id, 21u);
+    EXPECT_EQ(named_window(Given("{}"), 200, windows, 31).error().code, Code::window_not_found) << "another app's window";
 }
 
 TEST(DriverNaming, DesktopAndPoints)
 {
-    EXPECT_TRUE(names_desktop({{"scope", "desktop"}}));
-    EXPECT_TRUE(names_desktop({{"kind", "desktop"}}));
-    EXPECT_FALSE(names_desktop({{"scope", "window"}}));
-    EXPECT_EQ(named_point({{"x", 3}, {"y", 4.5}}), std::pair(3.0, 4.5));
-    EXPECT_FALSE(named_point({{"x", 3}}));
-    EXPECT_FALSE(named_point({{"x", "3"}, {"y", 4}}));
+    EXPECT_TRUE(names_desktop(Given(R"({"scope":"desktop"})")));
+    EXPECT_TRUE(names_desktop(Given(R"({"kind":"desktop"})")));
+    EXPECT_FALSE(names_desktop(Given(R"({"scope":"window"})")));
+    EXPECT_EQ(named_point(Given(R"({"x":3,"y":4.5})")), std::pair(3.0, 4.5));
+    EXPECT_FALSE(named_point(Given(R"({"x":3})")));
+    EXPECT_FALSE(named_point(Given(R"({"x":"3","y":4})")));
 }
 
 }  // namespace

@@ -1,24 +1,43 @@
 #include "computer/driver/rpc.h"
 
+#include <set>
+
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "computer/driver/tool_list.h"
+#include "util/json_compact.h"
 
 namespace computer::driver {
 namespace {
 
+using Json = nlohmann::ordered_json;
+
 struct Recorded {
     std::string name;
-    Json arguments;
+    // The arguments as compact JSON.
+    std::string arguments;
 };
+
+std::string compact(Arguments const& arguments)
+{
+    std::string out = "{";
+    for (auto const& member : arguments.members()) {
+        out += out.size() > 1 ? "," : "";
+        util::json::write_string(out, member.key);
+        out += ':';
+        util::json::write_compact(out, member.value);
+    }
+    return out + "}";
+}
 
 Json answered(std::string_view line, Recorded* recorded = nullptr)
 {
-    auto const reply = answer(line, [&](std::string_view name, Json const& arguments) {
+    auto const reply = answer(line, [&](std::string_view name, Arguments const& arguments) {
         if (recorded != nullptr) {
-            *recorded = {std::string(name), arguments};
+            *recorded = {std::string(name), compact(arguments)};
         }
-        Outcome outcome{"done\nsecond line", std::vector<std::uint8_t>{1, 2, 3}, {{"pid", 7}}, false};
+        Outcome outcome{"done\nsecond line", std::vector<std::uint8_t>{1, 2, 3}, R"({"pid":7})", false};
         return outcome;
     });
     if (!reply) {
@@ -47,6 +66,17 @@ TEST(DriverRpc, HandshakeAndListing)
     }
     EXPECT_EQ(tools[0]["name"], "start_session");
     EXPECT_EQ(tools[19]["name"], "clipboard_write");
+
+    // Each key of a schema once: a host's reader may take either of two.
+    auto const listing = answer(R"({"jsonrpc":"2.0","id":2,"method":"tools/list"})", {});
+    auto const tree = util::json::parse(*listing);
+    ASSERT_TRUE(tree);
+    for (auto const& tool : member(*member(tree->root(), "result"), "tools")->items) {
+        std::set<std::string_view> keys;
+        for (auto const& property : member(*member(tool, "inputSchema"), "properties")->members) {
+            EXPECT_TRUE(keys.insert(property.key).second) << member(tool, "name")->text << ": " << property.key;
+        }
+    }
 }
 
 TEST(DriverRpc, ToolCallsCarryTextImageAndStructuredContent)
@@ -54,7 +84,7 @@ TEST(DriverRpc, ToolCallsCarryTextImageAndStructuredContent)
     Recorded recorded;
     auto const got = answered(R"({"jsonrpc":"2.0","id":4,"method":"tools/call","params":{"name":"list_apps","arguments":{"session":"vael"}}})", &recorded);
     EXPECT_EQ(recorded.name, "list_apps");
-    EXPECT_EQ(recorded.arguments, Json({{"session", "vael"}}));
+    EXPECT_EQ(recorded.arguments, R"({"session":"vael"})");
     auto const& result = got["result"];
     ASSERT_EQ(result["content"].size(), 2u);
     EXPECT_EQ(result["content"][0], Json({{"type", "text"}, {"text", "done\nsecond line"}}));
@@ -64,7 +94,7 @@ TEST(DriverRpc, ToolCallsCarryTextImageAndStructuredContent)
 
     // Without arguments the tool gets an empty object.
     answered(R"({"jsonrpc":"2.0","id":5,"method":"tools/call","params":{"name":"clipboard_read"}})", &recorded);
-    EXPECT_EQ(recorded.arguments, Json::object());
+    EXPECT_EQ(recorded.arguments, "{}");
 }
 
 TEST(DriverRpc, ErrorsByTheirCodes)
@@ -99,7 +129,7 @@ TEST(DriverRpc, ArgumentsThatAreNoObjectFailAsTheTool)
 {
     bool ran = false;
     auto const reply = answer(R"({"jsonrpc":"2.0","id":9,"method":"tools/call","params":{"name":"click","arguments":[1]}})",
-                              [&](std::string_view, Json const&) {
+                              [&](std::string_view, Arguments const&) {
                                   ran = true;
                                   return Outcome{};
                               });
@@ -113,7 +143,7 @@ TEST(DriverRpc, ArgumentsThatAreNoObjectFailAsTheTool)
 TEST(DriverRpc, TextThatIsNotUtf8StillMakesOneLine)
 {
     auto const reply = answer(R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"clipboard_read"}})",
-                              [](std::string_view, Json const&) { return Outcome{std::string("a\xff\nb"), std::nullopt, Json::object(), false}; });
+                              [](std::string_view, Arguments const&) { return Outcome{std::string("a\xff\nb"), std::nullopt, "{}", false}; });
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->find('\n'), std::string::npos);
     EXPECT_FALSE(Json::parse(*reply, nullptr, false).is_discarded());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "computer/driver/tests/given.h"
+
 namespace computer::driver {
 namespace {
 
@@ -50,8 +52,8 @@ TEST(DriverSessions, ARenewedSessionKeepsItsSnapshots)
     Sessions sessions;
     auto const id = sessions.start("vael").keep(1, 2, {{"a", "/p"}}).id;
     sessions.start("vael");
-    EXPECT_TRUE(sessions.of(Json{{"session", "vael"}}).element(token_of(id, 0)));
-    EXPECT_FALSE(sessions.of(Json{{"session", "other"}}).element(token_of(id, 0))) << "sessions keep their own";
+    EXPECT_TRUE(sessions.of(Given(R"({"session":"vael"})")).element(token_of(id, 0)));
+    EXPECT_FALSE(sessions.of(Given(R"({"session":"other"})")).element(token_of(id, 0))) << "sessions keep their own";
 }
 
 }  // namespace

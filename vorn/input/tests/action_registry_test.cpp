@@ -44,25 +44,31 @@ TEST(ActionRegistryTest, BuiltInsAreRegisteredAndBuiltFromJson)
     EXPECT_EQ(registry.name_of(TypeId::of<Unbind>()), "ardo::Unbind");
     EXPECT_EQ(registry.documentation("ardo::NoAction"), NoAction::documentation);
 
-    auto no_action = registry.build_action("ardo::NoAction", nlohmann::json{{"any", 1}});
+    auto no_action = registry.build_action("ardo::NoAction", R"({"any": 1})");
     ASSERT_TRUE(no_action);
     EXPECT_TRUE((*no_action)->partial_eq(NoAction{}));
-    EXPECT_TRUE(registry.build_action("ardo::NoAction", nlohmann::json(3)));
+    EXPECT_TRUE(registry.build_action("ardo::NoAction", "3"));
 
-    auto unbind = registry.build_action("ardo::Unbind", nlohmann::json("editor::NewLine"));
+    auto unbind = registry.build_action("ardo::Unbind", R"("editor::NewLine")");
     ASSERT_TRUE(unbind);
     EXPECT_TRUE((*unbind)->partial_eq(Unbind("editor::NewLine")));
-    EXPECT_FALSE(registry.build_action("ardo::Unbind", nlohmann::json::object()));
+    auto const not_a_name = registry.build_action("ardo::Unbind", "{}");
+    ASSERT_FALSE(not_a_name);
+    EXPECT_EQ(not_a_name.error().message(), "type must be string, but is object");
+    auto const not_json = registry.build_action("ardo::Unbind", R"("editor::NewLine)");
+    ASSERT_FALSE(not_json);
+    EXPECT_EQ(not_json.error().message(), "the data of \"ardo::Unbind\" is not JSON: EOF while parsing a string at line 1 column 16");
 
-    auto go_to = registry.build_action("editor::GoTo", nlohmann::json(3));
+    auto go_to = registry.build_action("editor::GoTo", "3");
     ASSERT_FALSE(go_to);
     EXPECT_EQ(go_to.error().message(), "editor::GoTo cannot be built from JSON");
-    EXPECT_FALSE(registry.build_action("editor::Missing", nlohmann::json()));
+    EXPECT_FALSE(registry.build_action("editor::Missing", "null"));
 
     auto schema = registry.json_schema("ardo::Unbind");
     ASSERT_TRUE(schema);
-    EXPECT_EQ((*schema)["type"], "string");
-    EXPECT_EQ((*schema)["description"], std::string(Unbind::documentation));
+    auto const read = nlohmann::json::parse(*schema);
+    EXPECT_EQ(read["type"], "string");
+    EXPECT_EQ(read["description"], std::string(Unbind::documentation));
     EXPECT_FALSE(registry.json_schema("ardo::NoAction"));
 }
 

@@ -213,7 +213,7 @@ TEST_F(SessionsMenuTest, TheActionsMenuRenamesAndItsOwnPressOutsideDoesNotReopen
 TEST(RenameChatSessionAction, IsMadeOnlyInCode)
 {
     register_actions();
-    auto built = vorn::ActionRegistry::build_default().build_action("workspace::RenameChatSession", nlohmann::json{{"id", "a"}});
+    auto built = vorn::ActionRegistry::build_default().build_action("workspace::RenameChatSession", R"({"id": "a"})");
     ASSERT_FALSE(built);
     EXPECT_EQ(built.error().message(), "workspace::RenameChatSession cannot be built from JSON");
     EXPECT_EQ(RenameChatSession("a"), RenameChatSession("a"));

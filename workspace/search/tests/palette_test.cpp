@@ -421,10 +421,10 @@ TEST(PaletteKeys, BindingsAndTheNumberedAction)
     three.number = 3;
     EXPECT_TRUE(bindings[5].action().partial_eq(three));
     auto const registry = vorn::ActionRegistry::build_default();
-    auto const built = registry.build_action("search::OpenNumberedHit", nlohmann::json::object());
+    auto const built = registry.build_action("search::OpenNumberedHit", "{}");
     ASSERT_FALSE(built);
     EXPECT_EQ(built.error().message(), "search::OpenNumberedHit cannot be built from JSON");
-    EXPECT_TRUE(registry.build_action("search::SelectNextHit", nlohmann::json::object()));
+    EXPECT_TRUE(registry.build_action("search::SelectNextHit", "{}"));
 }
 
 }  // namespace

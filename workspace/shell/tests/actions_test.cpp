@@ -6,7 +6,6 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "vorn/app/app.h"
 #include "vorn/application/test_app_context.h"
@@ -51,7 +50,7 @@ TEST(WorkspaceActions, OnlyThoseWithoutARecordBuildFromJson)
     };
     for (auto const& c : cases) {
         // Any value will do for an action without data; a refusing action refuses every value.
-        for (auto const& data : {nlohmann::json(nullptr), nlohmann::json{{"id", "p1"}}}) {
+        for (std::string_view const data : {"null", R"({"id": "p1"})"}) {
             auto built = registry().build_action(c.name, data);
             if (c.builds) {
                 ASSERT_TRUE(built) << c.name;

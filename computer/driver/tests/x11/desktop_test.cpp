@@ -738,6 +738,11 @@ TEST_F(DriverAccessibility, ActsOnOurOwnWindowThroughOurBridge)
 
     EXPECT_EQ(call("click", {{"pid", example.pid}, {"element_token", button}}).said.text, "Pressed the element.");
     EXPECT_NE(token_where(state_where("\"1 line kept\""), "\"1 line kept\""), "") << "the button's handler ran";
+    // Only true asks for the picture: a text there reads the window without one, and the driver
+    // goes on answering.
+    auto const unasked = call("get_window_state", {{"pid", example.pid}, {"include_screenshot", "yes"}});
+    EXPECT_FALSE(unasked.said.is_error) << unasked.said.text;
+    EXPECT_FALSE(unasked.said.image);
     // By a point of the window: the button is the first blue of its picture that is more than a border.
     auto const shot = call("get_window_state", {{"pid", example.pid}, {"include_screenshot", true}});
     ASSERT_TRUE(shot.said.image);

@@ -570,7 +570,7 @@ TEST(ComposerActions, NoneCanBeBuiltFromJson)
     auto const registry = vorn::ActionRegistry::build_default();
     for (std::string_view name : {ChooseChatModel::action_name, ChooseChatEffort::action_name, ChooseLensPolicy::action_name,
                                   ChooseLensAudience::action_name, RetryChatModels::action_name}) {
-        auto built = registry.build_action(name, nlohmann::json::object());
+        auto built = registry.build_action(name, "{}");
         ASSERT_FALSE(built) << name;
         EXPECT_EQ(built.error().message(), std::string(name) + " cannot be built from JSON");
     }

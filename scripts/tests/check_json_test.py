@@ -1,0 +1,40 @@
+"""The JSON checker against small trees made for each case."""
+
+import os
+import unittest
+
+from source_tree import run_checker
+
+CHECKER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "check-json")
+
+
+class CheckJson(unittest.TestCase):
+    def test_nlohmann_outside_the_product_passes(self):
+        files = {
+            "api/tests/body_test.cpp": "#include <nlohmann/json.hpp>\n",
+            "computer/driver/tests/x11/desktop_test.cpp": "#include <nlohmann/json.hpp>\n",
+            "testing/service/frames.cpp": '#include "nlohmann/json.hpp"\n',
+            "fuzz/a_fuzz.cpp": "#include <nlohmann/json.hpp>\n",
+            "bench/a_bench.cpp": "#include <nlohmann/json.hpp>\n",
+            "examples/a.cpp": "#include <nlohmann/json.hpp>\n",
+            "api/body.cpp": '#include "util/json_writer.h"\n// not <nlohmann/json.hpp>\n',
+        }
+        code, output = run_checker(CHECKER, files)
+        self.assertEqual(code, 0, output)
+
+    def test_a_product_include_fails_and_is_named(self):
+        cases = {
+            "the whole library": ("api/body.cpp", "#include <nlohmann/json.hpp>\n"),
+            "its declarations only": ("vorn/input/action.h", "#pragma once\n#  include <nlohmann/json_fwd.hpp>\n"),
+            "by quotes": ("computer/driver/rpc.cpp", '#include "nlohmann/json.hpp"\n'),
+            "a folder named like one outside the product": ("workspace/bench/x.cpp", "#include <nlohmann/json.hpp>\n"),
+        }
+        for name, (path, text) in cases.items():
+            with self.subTest(name):
+                code, output = run_checker(CHECKER, {path: text})
+                self.assertEqual(code, 1, output)
+                self.assertIn(f"{path}:{text.count(chr(10))}: includes nlohmann/", output)
+
+
+if __name__ == "__main__":
+    unittest.main()
