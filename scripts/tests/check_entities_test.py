@@ -43,6 +43,8 @@ public:
     friend struct PanelTestView;
     template <typename T>
     void keep(T value);
+    auto width() const -> decltype(a_);
+    decltype(auto) first(int from, int to = 0);
 
 private:
     int a_;
@@ -80,6 +82,21 @@ class CheckEntities(unittest.TestCase):
             "a public section after the private one": (
                 SHAPED.replace("    std::unique_ptr<State> state_;", "    std::unique_ptr<State> state_;\n\npublic:\n    bool sidebar_open = true;"),
                 "Panel has the public data member `sidebar_open`"),
+            "a bit-field": (
+                SHAPED.replace("    struct State;", "    std::uint8_t flags : 3 = 0;\n    struct State;"),
+                "Panel has the public data member `flags`"),
+            "an aligned field": (
+                SHAPED.replace("    struct State;", "    alignas(16) float weights[4];\n    struct State;"),
+                "Panel has the public data member `weights`"),
+            "a function pointer": (
+                SHAPED.replace("    struct State;", "    void (*on_close)(int);\n    struct State;"),
+                "Panel has the public data member `on_close`"),
+            "a field typed by decltype": (
+                SHAPED.replace("    struct State;", "    decltype(limit) copies;\n    struct State;"),
+                "Panel has the public data member `copies`"),
+            "the second name of a list": (
+                SHAPED.replace("    struct State;", "    int low = 0, high;\n    struct State;"),
+                "Panel has the public data member `high`"),
             "a struct's members are public at first": (
                 SHAPED.replace("class Panel : public Base<Panel, Menu> {\npublic:", "struct Panel : Base<Panel, Menu> {\n    int first;"),
                 "Panel has the public data member `first`"),
