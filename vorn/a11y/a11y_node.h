@@ -154,6 +154,9 @@ struct A11yProperties {
     bool disabled = false;
     // A live region: a change of its text is announced without the writer moving to it.
     bool live = false;
+
+    // Texts and layouts compare by pointer, as they are shared from frame to frame.
+    friend bool operator==(A11yProperties const&, A11yProperties const&) = default;
 };
 
 // A node of the tree.
@@ -170,6 +173,7 @@ struct A11yNode : A11yProperties {
             actions.push_back(action);
         }
     }
+    friend bool operator==(A11yNode const&, A11yNode const&) = default;
 };
 
 // Builds one frame's accessibility tree while elements prepaint: a pushed node is a child of the

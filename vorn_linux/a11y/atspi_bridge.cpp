@@ -42,6 +42,10 @@ void AtspiBridge::tree_update(vorn::A11yTreeUpdate update)
     }
     std::vector<atspi::Event> events;
     if (vorn::A11yTree const* before = adapter_->tree()) {
+        // Most idle frames repeat the tree; applying one would only copy every node over itself.
+        if (atspi::repeats(*before, update)) {
+            return;
+        }
         events = atspi::tree_events(*before, update);
     }
     (void)adapter_->update(std::move(update));

@@ -136,4 +136,15 @@ std::vector<Event> tree_events(vorn::A11yTree const& before, vorn::A11yTreeUpdat
     return events;
 }
 
+bool repeats(vorn::A11yTree const& tree, vorn::A11yTreeUpdate const& update)
+{
+    if ((update.root && *update.root != tree.root()) || update.focus != tree.focus()) {
+        return false;
+    }
+    return std::ranges::all_of(update.nodes, [&](auto const& entry) {
+        vorn::A11yNode const* kept = tree.node(entry.first);
+        return kept && *kept == entry.second;
+    });
+}
+
 }  // namespace vorn_linux::atspi

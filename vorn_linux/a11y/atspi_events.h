@@ -39,4 +39,8 @@ struct Event {
 // their parent's children-changed, not one by one.
 std::vector<Event> tree_events(vorn::A11yTree const& before, vorn::A11yTreeUpdate const& update);
 
+// Whether applying `update` would leave `tree` as it is: every node it carries is the tree's own,
+// with the same root and focus. A frame that redrew only a caret sends such an update.
+bool repeats(vorn::A11yTree const& tree, vorn::A11yTreeUpdate const& update);
+
 }  // namespace vorn_linux::atspi

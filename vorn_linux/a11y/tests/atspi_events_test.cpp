@@ -159,5 +159,49 @@ TEST(TreeEvents, AControlThatBecomesUsableSaysSo)
                                           {1, Kind::StateChanged, "sensitive", 1, 0, {}}}));
 }
 
+// An update found to repeat the tree is not sent on: one that misses a change would hide it from
+// the writer's screen reader, so every kind of change must count.
+TEST(TreeEvents, OnlyAnUpdateThatChangesNothingRepeatsTheTree)
+{
+    vorn::A11yTree const before = window();
+    A11yNode check = node(A11yRole::CheckBox, "Wrap");
+    check.toggled = vorn::A11yToggled::False;
+    vorn::A11yTreeUpdate const whole{{{0, node(A11yRole::Window, "Orlith", {1, 2, 3})},
+                                      {1, field("Rain", 4)},
+                                      {2, node(A11yRole::Button, "Keep")},
+                                      {3, check}},
+                                     0,
+                                     1};
+    EXPECT_TRUE(repeats(before, whole));
+    EXPECT_TRUE(repeats(before, {{{2, node(A11yRole::Button, "Keep")}}, std::nullopt, 1})) << "a part of the tree as it is";
+
+    auto changed = [&](auto change) {
+        vorn::A11yTreeUpdate update = whole;
+        change(update);
+        return update;
+    };
+    struct Case {
+        char const* name;
+        vorn::A11yTreeUpdate update;
+    };
+    Case const cases[] = {
+        {"a label", changed([](auto& u) { u.nodes[2].second.label = "Kept"; })},
+        {"a caret moved", changed([](auto& u) { u.nodes[1].second.text_selection = vorn::A11yTextSelection{2, 2}; })},
+        {"a node moved on the screen", changed([](auto& u) { u.nodes[2].second.bounds.x0 = 10.0; })},
+        {"a box checked", changed([](auto& u) { u.nodes[3].second.toggled = vorn::A11yToggled::True; })},
+        {"a button disabled", changed([](auto& u) { u.nodes[2].second.disabled = true; })},
+        {"an action added", changed([](auto& u) { u.nodes[2].second.add_action(vorn::A11yAction::Click); })},
+        {"a child removed", changed([](auto& u) { u.nodes[0].second.children = {1, 2}; })},
+        {"a new node", changed([](auto& u) { u.nodes.emplace_back(4, node(A11yRole::Button, "New")); })},
+        {"the text given as paragraphs",
+         changed([](auto& u) { u.nodes[1].second.text = std::make_shared<vorn::A11yText const>(vorn::A11yText::of("Rain")); })},
+        {"the focus moved", changed([](auto& u) { u.focus = 2; })},
+        {"another root", changed([](auto& u) { u.root = 1; })},
+    };
+    for (Case const& c : cases) {
+        EXPECT_FALSE(repeats(before, c.update)) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace vorn_linux::atspi
