@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 
@@ -351,17 +352,17 @@ public:
         // Inside the record, where `child` would read its fields.
         int const depth = start.depth + 1;
         std::size_t at = start.at;
-        if (depth > options().max_depth || text_.compare(at, head.size(), head) != 0) {
+        if (depth > options().max_depth || !stands(at, head)) {
             return false;
         }
         at += head.size();
         KnownMarks const* known = nullptr;
-        if (text_.compare(at, marks_key.size(), marks_key) == 0) {
+        if (stands(at, marks_key)) {
             at += marks_key.size();
             for (KnownMarks const& marks : known_marks_) {
                 std::size_t const end = at + marks.bytes.size();
                 if (depth <= marks.depth && end < text_.size() && text_[end] == ',' &&
-                    text_.compare(at, marks.bytes.size(), marks.bytes) == 0) {
+                    stands(at, marks.bytes)) {
                     known = &marks;
                     at = end + 1;
                     break;
@@ -371,7 +372,7 @@ public:
                 return false;
             }
         }
-        if (text_.compare(at, text_key.size(), text_key) != 0) {
+        if (!stands(at, text_key)) {
             return false;
         }
         reader_.seek({at + text_key.size() - 1, depth, false});
@@ -989,6 +990,14 @@ private:
         return std::unexpected(here(problem(Problem::Kind::UnknownMarkType, type)));
     }
 
+    // Whether `bytes` stand in the text at `at`: a comparison the compiler unrolls where `bytes`
+    // are a constant, as most are here.
+    bool stands(std::size_t at, std::string_view bytes) const
+    {
+        return bytes.empty() || (at <= text_.size() && text_.size() - at >= bytes.size() &&
+               std::memcmp(text_.data() + at, bytes.data(), bytes.size()) == 0);
+    }
+
     // The bytes read since `begin`.
     std::string_view read_since(std::size_t begin) const { return text_.substr(begin, reader_.offset() - begin); }
 
@@ -999,7 +1008,7 @@ private:
     [[nodiscard]] bool skip_known(std::string_view known, int depth)
     {
         std::size_t const at = reader_.offset();
-        if (reader_.depth() > depth || text_.compare(at, known.size(), known) != 0) {
+        if (reader_.depth() > depth || !stands(at, known)) {
             return false;
         }
         reader_.seek({at + known.size(), reader_.depth(), false});
