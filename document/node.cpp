@@ -153,8 +153,8 @@ void NodeData::destroy(NodeData* data) noexcept
                 // Each child's count is a load from memory no earlier step has touched: asked for
                 // a few children ahead, a page of thousands of paragraphs is not freed a miss at a
                 // time.
-                if (i + 4 < children.count_) {
-                    __builtin_prefetch(children.items_[i + 4].data_, 1);
+                if (i + 16 < children.count_) {
+                    __builtin_prefetch(children.items_[i + 16].data_, 1);
                 }
                 drop(std::exchange(children.items_[i].data_, nullptr));
             }
