@@ -86,7 +86,7 @@ struct NodeBlocks::Block {
         ::operator delete(static_cast<void*>(block));
     }
     // `count` of its nodes went.
-    void release(std::size_t count = 1) noexcept
+    void release(std::size_t count) noexcept
     {
         if (living.fetch_sub(count, std::memory_order_acq_rel) == count) {
             free(this);
@@ -96,8 +96,8 @@ struct NodeBlocks::Block {
 
 // The nodes of one block freed one after another, released from it at once: a page's nodes were
 // placed in reading order and are freed in much the same order, so one atomic step stands for a
-// run of them rather than each. The block cannot go before the run is released, which happens at
-// the latest when the run does.
+// run of them rather than each. The block stays until the run is released, at the latest when
+// the run ends.
 struct NodeBlocks::Run {
     Block* block = nullptr;
     std::size_t count = 0;
@@ -150,9 +150,9 @@ void NodeData::destroy(NodeData* data) noexcept
             drop(std::exchange(children.lender_, nullptr));
         } else {
             for (std::size_t i = 0; i < children.count_; ++i) {
-                // Each child's count is a load from memory no earlier step has touched: asked for
-                // a few children ahead, a page of thousands of paragraphs is not freed a miss at a
-                // time.
+                // Each child's count is a load from memory no earlier step has touched, and a page
+                // is mostly freed long after it was read: asked for sixteen children ahead, a page
+                // of thousands of paragraphs is not freed a miss at a time.
                 if (i + 16 < children.count_) {
                     __builtin_prefetch(children.items_[i + 16].data_, 1);
                 }
