@@ -277,14 +277,14 @@ TEST(JsonRead, TextsInTheirStoredFormReadAsAnyOther)
     EXPECT_EQ(why(unterminated), fmt::format("unterminated string at offset {}", unterminated.size()));
     EXPECT_EQ(why(paragraph(R"({"type":"text","text":"b","text":"c"})")), "duplicate field `text`");
 
-    // A payload's text one level deeper than the reader allows, fast form or not.
+    // A text one level deeper than the reader allows, at the bottom of a bare list of blocks (read
+    // as it comes, with nothing skipped over it first).
     std::string deep = R"({"type":"paragraph","content":[{"type":"text","text":"x"}]})";
-    for (int i = 0; i < 61; ++i) {
+    for (int i = 0; i < 62; ++i) {
         deep = fmt::format(R"({{"type":"blockquote","content":[{}]}})", deep);
     }
-    std::string const payload = fmt::format(R"({{"content":{{"type":"doc","content":[{}]}}}})", deep);
-    EXPECT_TRUE(why(payload).starts_with("recursion limit exceeded at offset ")) << why(payload);
-    EXPECT_EQ(payload.find(R"({"type":"text")"), std::stoul(why(payload).substr(35)));
+    std::string const blocks = "[" + deep + "]";
+    EXPECT_EQ(why(blocks), fmt::format("recursion limit exceeded at offset {}", blocks.find(R"({"type":"text")")));
 }
 
 TEST(JsonRead, NestingLimitAndTheWriterAgree)
