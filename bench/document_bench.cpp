@@ -242,6 +242,8 @@ void ReadJsonBesideAnchors(benchmark::State& state)
     simdjson::dom::parser parser;
     std::vector<double> over_simdjson;
     std::vector<double> over_nlohmann;
+    std::vector<double> read_ms;
+    std::vector<double> simdjson_ms;
     std::optional<Document> doc;
     for (auto _ : state) {
         auto const start = Clock::now();
@@ -265,6 +267,8 @@ void ReadJsonBesideAnchors(benchmark::State& state)
         auto const nlohmann_done = Clock::now();
         std::chrono::duration<double> const ours = read_done - parsed;
         over_simdjson.push_back(ours / (parsed - start));
+        read_ms.push_back(ours.count() * 1e3);
+        simdjson_ms.push_back(std::chrono::duration<double, std::milli>(parsed - start).count());
         over_nlohmann.push_back(ours / (nlohmann_done - read_done));
     }
     auto median = [](std::vector<double>& ratios) {
@@ -274,6 +278,8 @@ void ReadJsonBesideAnchors(benchmark::State& state)
     };
     state.counters["x_simdjson"] = median(over_simdjson);
     state.counters["x_nlohmann"] = median(over_nlohmann);
+    state.counters["read_ms"] = median(read_ms);
+    state.counters["simdjson_ms"] = median(simdjson_ms);
 }
 BENCHMARK(ReadJsonBesideAnchors)->Unit(benchmark::kMillisecond);
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 
@@ -266,6 +267,10 @@ public:
         }
         std::size_t i = 0;
         while (reader_.item()) {
+            if (building_ && !out.shape && !out.problem && plain_text(out)) {
+                ++i;
+                continue;
+            }
             path_.indexes.push_back(i);
             std::size_t const start = i == 0 ? open_start : 0;
             std::size_t const end = open_end > 0 && i + 1 == last ? open_end : 0;
@@ -332,6 +337,57 @@ public:
             return std::unexpected(at(problem(Problem::Kind::InvalidContent, "doc"), NodePath()));
         }
         return std::move(*root);
+    }
+
+    // The record of a text node at the cursor as pages store it, `{"type":"text","text":"..."}`
+    // with `"marks":[...],` before its text where those bytes were read before, built onto `list`
+    // where it stands: texts are most of a page's records, and this form has nothing to judge but
+    // that its text is not empty. Anything else is left to `child`: false with the cursor back.
+    [[nodiscard]] bool plain_text(StoredContent& list)
+    {
+        static constexpr std::string_view head = R"({"type":"text",)";
+        static constexpr std::string_view marks_key = R"("marks":)";
+        static constexpr std::string_view text_key = R"("text":")";
+        Reader::Place const start = reader_.place();
+        // Inside the record, where `child` would read its fields.
+        int const depth = start.depth + 1;
+        std::size_t at = start.at;
+        if (depth > options().max_depth || !stands(at, head)) {
+            return false;
+        }
+        at += head.size();
+        KnownMarks const* known = nullptr;
+        if (stands(at, marks_key)) {
+            at += marks_key.size();
+            for (KnownMarks const& marks : known_marks_) {
+                std::size_t const end = at + marks.bytes.size();
+                if (depth <= marks.depth && end < text_.size() && text_[end] == ',' &&
+                    stands(at, marks.bytes)) {
+                    known = &marks;
+                    at = end + 1;
+                    break;
+                }
+            }
+            if (known == nullptr) {
+                return false;
+            }
+        }
+        if (!stands(at, text_key)) {
+            return false;
+        }
+        reader_.seek({at + text_key.size() - 1, depth, false});
+        std::string_view text;
+        if (!reader_.string(text) || text.empty() || reader_.offset() >= text_.size() || text_[reader_.offset()] != '}') {
+            reader_.seek(start);
+            return false;
+        }
+        bool const ascii = reader_.ascii();
+        reader_.seek({reader_.offset() + 1, start.depth, false});
+        MarkSet marks = known != nullptr ? known->set : MarkSet();
+        // The whole text was checked as UTF-8 before it was read.
+        push_merging_text(list.nodes, ascii ? Node::checked_text_node(text, text.size(), std::move(marks))
+                                            : Node::checked_text_node(text, std::move(marks)));
+        return true;
     }
 
     // Reads past the value at the cursor when it is null; whether it was.
@@ -934,6 +990,14 @@ private:
         return std::unexpected(here(problem(Problem::Kind::UnknownMarkType, type)));
     }
 
+    // Whether `bytes` stand in the text at `at`: a comparison the compiler unrolls where `bytes`
+    // are a constant, as most are here.
+    bool stands(std::size_t at, std::string_view bytes) const
+    {
+        return bytes.empty() || (at <= text_.size() && text_.size() - at >= bytes.size() &&
+               std::memcmp(text_.data() + at, bytes.data(), bytes.size()) == 0);
+    }
+
     // The bytes read since `begin`.
     std::string_view read_since(std::size_t begin) const { return text_.substr(begin, reader_.offset() - begin); }
 
@@ -944,7 +1008,7 @@ private:
     [[nodiscard]] bool skip_known(std::string_view known, int depth)
     {
         std::size_t const at = reader_.offset();
-        if (reader_.depth() > depth || text_.compare(at, known.size(), known) != 0) {
+        if (reader_.depth() > depth || !stands(at, known)) {
             return false;
         }
         reader_.seek({at + known.size(), reader_.depth(), false});

@@ -57,43 +57,6 @@ void Node::release() noexcept
     data_ = nullptr;
 }
 
-// Frees a node whose last holder went, and every descendant that only it held, without recursing:
-// a tree read from outside may nest deeper than the stack would allow.
-void NodeData::destroy(NodeData* data) noexcept
-{
-    if (data->children_.empty()) {
-        free(data);
-        return;
-    }
-    std::vector<NodeData*> pending{data};
-    auto const drop = [&pending](NodeData const* held) {
-        if (held->refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-            pending.push_back(const_cast<NodeData*>(held));
-        }
-    };
-    while (!pending.empty()) {
-        NodeData* const current = pending.back();
-        pending.pop_back();
-        Fragment& children = current->children_;
-        if (children.owned_ != Fragment::none) {
-            // Only the replaced child is held here; the others are the lender's.
-            drop(std::exchange(children.items_[children.owned_].data_, nullptr));
-            drop(std::exchange(children.lender_, nullptr));
-        } else {
-            for (std::size_t i = 0; i < children.count_; ++i) {
-                // Each child's count is a load from memory no earlier step has touched: asked for
-                // a few children ahead, a page of thousands of paragraphs is not freed a miss at a
-                // time.
-                if (i + 4 < children.count_) {
-                    __builtin_prefetch(children.items_[i + 4].data_, 1);
-                }
-                drop(std::exchange(children.items_[i].data_, nullptr));
-            }
-        }
-        free(current);
-    }
-}
-
 namespace {
 
 // The blocks of the innermost `NodeBlocks` alive on this thread.
@@ -122,14 +85,83 @@ struct NodeBlocks::Block {
         block->~Block();
         ::operator delete(static_cast<void*>(block));
     }
-    // One of its nodes went.
-    void release() noexcept
+    // `count` of its nodes went.
+    void release(std::size_t count) noexcept
     {
-        if (living.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        if (living.fetch_sub(count, std::memory_order_acq_rel) == count) {
             free(this);
         }
     }
 };
+
+// The nodes of one block freed one after another, released from it at once: a page's nodes were
+// placed in reading order and are freed in much the same order, so one atomic step stands for a
+// run of them rather than each. The block stays until the run is released, at the latest when
+// the run ends.
+struct NodeBlocks::Run {
+    Block* block = nullptr;
+    std::size_t count = 0;
+
+    Run() = default;
+    Run(Run const&) = delete;
+    Run& operator=(Run const&) = delete;
+    ~Run() { release(); }
+
+    void add(Block* of) noexcept
+    {
+        if (of != block) {
+            release();
+            block = of;
+        }
+        ++count;
+    }
+    void release() noexcept
+    {
+        if (block != nullptr) {
+            block->release(count);
+        }
+        block = nullptr;
+        count = 0;
+    }
+};
+
+// Frees a node whose last holder went, and every descendant that only it held, without recursing:
+// a tree read from outside may nest deeper than the stack would allow.
+void NodeData::destroy(NodeData* data) noexcept
+{
+    if (data->children_.empty()) {
+        free(data);
+        return;
+    }
+    NodeBlocks::Run run;
+    std::vector<NodeData*> pending{data};
+    auto const drop = [&pending](NodeData const* held) {
+        if (held->refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            pending.push_back(const_cast<NodeData*>(held));
+        }
+    };
+    while (!pending.empty()) {
+        NodeData* const current = pending.back();
+        pending.pop_back();
+        Fragment& children = current->children_;
+        if (children.owned_ != Fragment::none) {
+            // Only the replaced child is held here; the others are the lender's.
+            drop(std::exchange(children.items_[children.owned_].data_, nullptr));
+            drop(std::exchange(children.lender_, nullptr));
+        } else {
+            for (std::size_t i = 0; i < children.count_; ++i) {
+                // Each child's count is a load from memory no earlier step has touched, and a page
+                // is mostly freed long after it was read: asked for sixteen children ahead, a page
+                // of thousands of paragraphs is not freed a miss at a time.
+                if (i + 16 < children.count_) {
+                    __builtin_prefetch(children.items_[i + 16].data_, 1);
+                }
+                drop(std::exchange(children.items_[i].data_, nullptr));
+            }
+        }
+        free(current, run);
+    }
+}
 
 NodeBlocks::NodeBlocks(std::size_t expected)
     : outer_(current_blocks), block_bytes_(std::clamp<std::size_t>(expected, 4 << 10, 64 << 10))
@@ -193,6 +225,12 @@ NodeData* NodeData::allocate(NodeKind kind, MarkSet marks, std::size_t text_byte
 
 void NodeData::free(NodeData* data) noexcept
 {
+    NodeBlocks::Run run;
+    free(data, run);
+}
+
+void NodeData::free(NodeData* data, NodeBlocks::Run& run) noexcept
+{
     NodeBlocks::Block* const block = data->block_;
     std::size_t const bytes = sizeof(NodeData) + data->text_.size();
     data->~NodeData();
@@ -202,7 +240,7 @@ void NodeData::free(NodeData* data) noexcept
     }
     // Poisoned, so that a node used after it went is caught in a block as it is on the heap.
     ORLITH_POISON(data, bytes);
-    block->release();
+    run.add(block);
 }
 
 Fragment::Fragment(std::vector<Node> nodes) : Fragment(taking(nodes)) {}

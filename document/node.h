@@ -168,6 +168,7 @@ public:
 private:
     friend class NodeData;
     struct Block;
+    struct Run;
     // The memory for a node of `bytes`, or null when it is not to go in a block.
     void* place(std::size_t bytes, Block*& block);
     void finish();
@@ -217,6 +218,8 @@ private:
     // the same allocation, so a page of thousands of texts takes one allocation for each, not two.
     static NodeData* allocate(NodeKind kind, MarkSet marks, std::size_t text_bytes = 0);
     static void free(NodeData* data) noexcept;
+    // The same where the node's block is released a run of nodes at a time, by `run`.
+    static void free(NodeData* data, NodeBlocks::Run& run) noexcept;
     static void destroy(NodeData* data) noexcept;
 
     mutable std::atomic<std::uint32_t> refs_{1};

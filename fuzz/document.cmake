@@ -1,3 +1,4 @@
 orlith_fuzzer(fuzz_document_json SOURCES document_json_fuzz.cpp DEPENDS document)
 orlith_fuzzer(fuzz_document_slice SOURCES document_slice_fuzz.cpp DEPENDS document)
 orlith_fuzzer(fuzz_document_html SOURCES document_html_fuzz.cpp DEPENDS document)
+orlith_fuzzer(fuzz_document_json_spacing SOURCES document_json_spacing_fuzz.cpp DEPENDS document)

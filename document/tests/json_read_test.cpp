@@ -243,6 +243,50 @@ TEST(JsonRead, NeighbouringTextsWithEqualMarksAreJoined)
               R"(doc(paragraph("ab", "c"[bold])))");
 }
 
+// Texts in the form the writer gives them are most of a page, and are read where they stand; a
+// record that only starts like one (a field more, an empty or unterminated text, marks not seen
+// before, a depth past the limit) is read and judged like any other, at the same place.
+TEST(JsonRead, TextsInTheirStoredFormReadAsAnyOther)
+{
+    auto paragraph = [](std::string_view texts) {
+        return fmt::format(R"({{"type":"doc","content":[{{"type":"paragraph","content":[{{"type":"text","text":"a"}},{}]}}]}})",
+                           texts);
+    };
+    std::string_view const bold = R"({"type":"text","marks":[{"type":"bold"}],"text":"b"})";
+    std::vector<Case> const cases{
+        {paragraph(R"({"type":"text","text":"b\"\u00e9"})"), "doc(paragraph(\"ab\"\u00e9\"))"},
+        {paragraph(R"({"type":"text","text":"b" })"), R"(doc(paragraph("ab")))"},
+        {paragraph(R"({"type":"text","text":""})"), "doc.content[0].content[1]: text node without text"},
+        {paragraph(R"({"type":"text","text":"b","attrs":{}})"), "doc.content[0].content[1]: text has no attributes"},
+        {paragraph(R"({"type":"text","text":"b","content":[{"type":"text","text":"c"}]})"),
+         "doc.content[0].content[1]: text cannot hold content"},
+        {paragraph(R"({"type":"text","text":"b","text":"c"})"), invalid_json},
+        {paragraph(fmt::format("{},{}", bold, bold)), R"(doc(paragraph("a", "bb"[bold])))"},
+        {paragraph(fmt::format(R"({},{{"type":"text","marks":[{{"type":"bold"}}]}})", bold)),
+         "doc.content[0].content[2]: text node without text"},
+        {paragraph(fmt::format(R"({},{{"type":"text","marks":[{{"type":"bold"}}],"text":"c","marks":[]}})", bold)),
+         invalid_json},
+        {paragraph(fmt::format(R"({},{{"type":"text","text":"c"}},{{"type":"bogus"}})", bold)),
+         "doc.content[0].content[3]: unknown node type `bogus`"},
+    };
+    for (Case const& c : cases) {
+        EXPECT_EQ(read(c.text), c.expected) << c.text;
+    }
+    auto const why = [](std::string const& text) { return Document::from_page_content(text).error().json_error; };
+    std::string const unterminated = R"({"type":"doc","content":[{"type":"paragraph","content":[{"type":"text","text":"b)";
+    EXPECT_EQ(why(unterminated), fmt::format("unterminated string at offset {}", unterminated.size()));
+    EXPECT_EQ(why(paragraph(R"({"type":"text","text":"b","text":"c"})")), "duplicate field `text`");
+
+    // A text one level deeper than the reader allows, at the bottom of a bare list of blocks (read
+    // as it comes, with nothing skipped over it first).
+    std::string deep = R"({"type":"paragraph","content":[{"type":"text","text":"x"}]})";
+    for (int i = 0; i < 62; ++i) {
+        deep = fmt::format(R"({{"type":"blockquote","content":[{}]}})", deep);
+    }
+    std::string const blocks = "[" + deep + "]";
+    EXPECT_EQ(why(blocks), fmt::format("recursion limit exceeded at offset {}", blocks.find(R"({"type":"text")")));
+}
+
 TEST(JsonRead, NestingLimitAndTheWriterAgree)
 {
     // The deepest tree the model builds, with a marked link at the bottom, reads back from its own
