@@ -535,4 +535,28 @@ std::vector<LayoutCase> ratio_in_wrapping_row_cases()
     return {make("ratio-item-of-a-wrapping-row-keeps-its-percentage-basis", block({std::move(own_height), std::move(stretched)}))};
 }
 
+std::vector<LayoutCase> spanning_past_a_set_limit_cases()
+{
+    // A grid sized to its max-content width, whose `minmax(0, max-content)` column holds a 2 px
+    // wide item, and an item spanning that column and an implicit auto one: the spanning item's
+    // max-content width reaches the auto column through its growth limit, less what the first
+    // column's limit already gives, so the grid is as wide as the spanning item. The spanning
+    // item scrolls (its minimum is zero) or its max-content width is past its min-content width.
+    auto grid_beside_bordered = [](CaseNode spanning) {
+        spanning.style.grid_location = GridLocation{{GridPlacement::line(2), GridPlacement::auto_()},
+                                                    {GridPlacement::auto_(), GridPlacement::span(2)}};
+        CaseNode bordered;
+        bordered.style.border_widths.right = px(2);
+        CaseNode grid = container(Display::Grid, {std::move(spanning), std::move(bordered)});
+        grid.style.grid_cols = GridTemplate{1, GridTrackMinSize::MaxContent};
+        return flex({std::move(grid)});
+    };
+    CaseNode scrolling = block({with(CaseNode{}, [](Style& s) { s.min_size.width = px(45); })});
+    scrolling.style.overflow.x = Overflow::Scroll;
+    CaseNode wrapping = flex({box(30, 0), box(30, 0)});
+    wrapping.style.flex_wrap = FlexWrap::Wrap;
+    return {make("spanning-item-past-a-set-growth-limit",
+                 block({grid_beside_bordered(std::move(scrolling)), grid_beside_bordered(std::move(wrapping))}))};
+}
+
 }  // namespace vorn::layout::conformance
