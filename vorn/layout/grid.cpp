@@ -581,11 +581,10 @@ void GridAlgorithm::take_row_heights_for_second_pass()
 void GridAlgorithm::fit_width_to_area(GridItem& item, KnownSize area) const
 {
     // A height that resolves only against the area gives the width through the ratio now; a
-    // stretched width keeps within the height's limits carried across the ratio, which the
-    // area's height now resolves.
+    // stretched width, or one that auto margins fitted to the content, keeps within the height's
+    // limits carried across the ratio, which the area's height now resolves.
     LayoutStyle const& child_style = tree_.style(item.node);
-    if (child_style.aspect_ratio && child_style.size.width.is_auto() && !item.box.size_from_ratio.width &&
-        !item.margin_auto.left && !item.margin_auto.right) {
+    if (child_style.aspect_ratio && child_style.size.width.is_auto() && !item.box.size_from_ratio.width) {
         item.size.width = std::max(clamp_size(item.size.width, item.box.min_size.width, item.box.max_size.width),
                                    item.box.content_inset().width);
     }

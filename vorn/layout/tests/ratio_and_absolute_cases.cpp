@@ -559,4 +559,25 @@ std::vector<LayoutCase> spanning_past_a_set_limit_cases()
                  block({grid_beside_bordered(std::move(scrolling)), grid_beside_bordered(std::move(wrapping))}))};
 }
 
+std::vector<LayoutCase> fitted_ratio_minimum_cases()
+{
+    // A ratio item that auto margins fit to its content, in a grid whose row only its bottom
+    // margin sizes: its percentage min-height resolves against the row once it is sized, and the
+    // ratio carries that minimum across to the width, pushed to the start or centred.
+    auto fitted = [](float ratio_value, Length min_height, bool centred, float below) {
+        CaseNode item = ratio(CaseNode{}, ratio_value);
+        item.style.min_size.height = min_height;
+        item.style.margin.right = auto_length;
+        if (centred) {
+            item.style.margin.left = auto_length;
+        }
+        item.style.margin.bottom = px(below);
+        CaseNode grid = container(Display::Grid, {std::move(item)});
+        grid.style.align_items = AlignItems::Start;
+        return grid;
+    };
+    return {make("ratio-minimum-of-a-fitted-grid-item",
+                 block({fitted(1.5f, relative(0.5f), false, 13), fitted(2.0f, relative(0.4f), true, 20)}))};
+}
+
 }  // namespace vorn::layout::conformance
