@@ -604,7 +604,8 @@ std::vector<LayoutCase> kept_cases()
                               relative_shift_cases, clipped_ratio_cases, bounded_grid_cases, column_from_rows_cases,
                               ratio_minimum_cases, clipped_beside_scrolling_cases, percentage_of_fitted_width_cases,
                               ratio_rows_past_max_height_cases, ratio_in_wrapping_row_cases,
-                              spanning_past_a_set_limit_cases, fitted_ratio_minimum_cases}) {
+                              spanning_past_a_set_limit_cases, fitted_ratio_minimum_cases,
+                              scrolling_ratio_item_cases}) {
         for (LayoutCase& c : hand_written()) {
             cases.push_back(std::move(c));
         }

@@ -59,6 +59,8 @@ std::vector<LayoutCase> ratio_in_wrapping_row_cases();
 std::vector<LayoutCase> spanning_past_a_set_limit_cases();
 // A hand-written tree of ratio grid items fitted by auto margins whose minimum height is a percentage.
 std::vector<LayoutCase> fitted_ratio_minimum_cases();
+// A hand-written tree of scrolling ratio items whose ratio carries a minimum past a ratio grid's width.
+std::vector<LayoutCase> scrolling_ratio_item_cases();
 
 // The browser's boxes are kept as data for the first seeds and for the later seeds of the peer
 // run that once differed from it; the peer run checks every seed up to `peer_seed_count`.
@@ -74,7 +76,8 @@ std::vector<std::uint64_t> const& kept_widened_seeds();
 // relative shifts, of clipped ratio boxes, of bounded grids, of a column sized from its rows, of
 // ratio minimums, of ratio boxes clipped beside a scrolling axis, of percentages of a fitted width,
 // of grid rows grown past a max-height, of ratio items of wrapping rows, of items spanning past a set
-// growth limit and of fitted ratio items with a percentage minimum.
+// growth limit, of fitted ratio items with a percentage minimum and of scrolling ratio items in a
+// ratio grid.
 // Each keeps its place on the browser's page, so the browser rounds its boxes alike every time.
 std::vector<LayoutCase> kept_cases();
 // The rest of the peer run's seeds of both generators, checked against the browser without being kept.

@@ -580,4 +580,22 @@ std::vector<LayoutCase> fitted_ratio_minimum_cases()
                  block({fitted(1.5f, relative(0.5f), false, 13), fitted(2.0f, relative(0.4f), true, 20)}))};
 }
 
+std::vector<LayoutCase> scrolling_ratio_item_cases()
+{
+    // A grid whose width its ratio gives from its height, holding a ratio item that scrolls or
+    // hides its overflow, whose min-height its ratio carries to a minimum width wider than the
+    // grid: the item is that wide, but the grid's own content floor does not take that minimum.
+    auto grid_of = [](Overflow overflow) {
+        CaseNode item = ratio(CaseNode{}, 0.5f);
+        item.style.min_size.height = px(62);
+        item.style.margin.right = px(18);
+        item.style.overflow.x = overflow;
+        CaseNode grid = ratio(container(Display::Grid, {std::move(item)}), 1.5f);
+        grid.style.size.height = px(27);
+        return grid;
+    };
+    return {make("ratio-item-scrolling-past-a-ratio-grid",
+                 block({grid_of(Overflow::Scroll), grid_of(Overflow::Hidden)}))};
+}
+
 }  // namespace vorn::layout::conformance
