@@ -626,6 +626,17 @@ ItemHeight GridAlgorithm::height_in_area(GridItem& item) const
         float from_height = std::max(clamp_size(stretched * *child_style.aspect_ratio, item.box.min_size.width,
                                                 item.box.max_size.width),
                                      item.box.content_inset().width);
+        // Where the width fills the area, nor narrower than its content, unless it scrolls or sets
+        // its minimum width: only its own maximum width caps that floor, not one its maximum height
+        // carried across the ratio.
+        if (!width_fitted && child_style.min_size.width.is_auto() && !is_scroll_container(child_style)) {
+            KnownSize area{item.area.width, item.area.height};
+            float content = cx_.compute(item.node, {RunMode::ComputeSize, SizingMode::ContentSize, {std::nullopt, stretched},
+                                                    area, {Space::min_content(), Space::definite(stretched)}, {},
+                                                    std::nullopt, true})
+                                .width;
+            from_height = std::max(from_height, maybe_min(content, child_style.max_size.width.resolve(area.width)).value());
+        }
         item.size.width = width_fitted ? from_height : std::max(item.size.width, from_height);
         if (!width_fitted) {
             result.least = stretched;

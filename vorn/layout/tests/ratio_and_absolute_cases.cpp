@@ -598,4 +598,23 @@ std::vector<LayoutCase> scrolling_ratio_item_cases()
                  block({grid_of(Overflow::Scroll), grid_of(Overflow::Hidden)}))};
 }
 
+std::vector<LayoutCase> stretched_ratio_content_floor_cases()
+{
+    // A ratio item stretched down its row to its max-height, whose width the ratio then gives:
+    // no narrower than its content, though its max-height carried across the ratio is narrower,
+    // unless its content is narrower still or its minimum width is set.
+    auto stretched = [](float content_width, bool zero_minimum) {
+        CaseNode item = ratio(block({box(content_width, 0)}), 0.5f);
+        item.style.max_size.height = px(200);
+        if (zero_minimum) {
+            item.style.min_size.width = px(0);
+        }
+        CaseNode grid = container(Display::Grid, {std::move(item)});
+        grid.style.align_items = AlignItems::Stretch;
+        return grid;
+    };
+    return {make("stretched-ratio-item-no-narrower-than-its-content",
+                 block({stretched(147, false), stretched(80, false), stretched(147, true)}), {347.0f, 700.0f})};
+}
+
 }  // namespace vorn::layout::conformance
