@@ -419,12 +419,12 @@ void GridAlgorithm::collect_column_contributions()
         Contribution c{item.placement.column};
         c.min_content = width_for(Space::min_content());
         c.max_content = width_for(Space::max_content());
+        bool const content_based = content_based_minimum(child_style, columns_, c.span, true);
         c.minimum = minimum_contribution(child_style.size.width, own_minimum(child_style.min_size.width, child_box.min_size.width),
-                                         content_based_minimum(child_style, columns_, c.span, true), c.min_content,
-                                         child_box.content_inset().width, margins);
-        // A minimum the box carried across its ratio is a floor under the automatic one; a scroll
-        // container's automatic minimum is zero and takes no such floor.
-        if (child_style.min_size.width.is_auto() && child_box.min_size.width && !is_scroll_container(child_style)) {
+                                         content_based, c.min_content, child_box.content_inset().width, margins);
+        // A minimum the box carried across its ratio is a floor under the automatic one where that
+        // is the content's; a scroll container's automatic minimum is zero and takes no such floor.
+        if (content_based && child_style.min_size.width.is_auto() && child_box.min_size.width && !is_scroll_container(child_style)) {
             c.minimum = std::max(c.minimum, *child_box.min_size.width + margins);
         }
         contributions_.push_back(c);

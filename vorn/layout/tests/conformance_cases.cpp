@@ -605,7 +605,8 @@ std::vector<LayoutCase> kept_cases()
                               ratio_minimum_cases, clipped_beside_scrolling_cases, percentage_of_fitted_width_cases,
                               ratio_rows_past_max_height_cases, ratio_in_wrapping_row_cases,
                               spanning_past_a_set_limit_cases, fitted_ratio_minimum_cases,
-                              scrolling_ratio_item_cases, stretched_ratio_content_floor_cases}) {
+                              scrolling_ratio_item_cases, stretched_ratio_content_floor_cases,
+                              ratio_item_across_flexible_columns_cases}) {
         for (LayoutCase& c : hand_written()) {
             cases.push_back(std::move(c));
         }

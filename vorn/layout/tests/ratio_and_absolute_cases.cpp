@@ -617,4 +617,32 @@ std::vector<LayoutCase> stretched_ratio_content_floor_cases()
                  block({stretched(147, false), stretched(80, false), stretched(147, true)}), {347.0f, 700.0f})};
 }
 
+std::vector<LayoutCase> ratio_item_across_flexible_columns_cases()
+{
+    // A ratio item spanning two `minmax(min-content, 1fr)` columns of a grid beside an item with a
+    // left padding. Across flexible columns its automatic minimum is zero, and so is the minimum
+    // its min-height carries across the ratio: what its width (which the rows' height gives it, or
+    // its content where it is not stretched) needs past the padding is shared evenly. A min-width
+    // of its own is a minimum there and is shared with the padding's.
+    auto grid_of = [](void (*limit)(Style&)) {
+        CaseNode padded;
+        padded.style.padding.left = px(9);
+        CaseNode spanning = ratio(CaseNode{}, 1.0f);
+        limit(spanning.style);
+        spanning.style.grid_location = GridLocation{{GridPlacement::auto_(), GridPlacement::span(1)},
+                                                    {GridPlacement::span(2), GridPlacement::auto_()}};
+        CaseNode grid = container(Display::Grid, {std::move(padded), std::move(spanning)});
+        grid.style.grid_cols = GridTemplate{2, GridTrackMinSize::MinContent};
+        return grid;
+    };
+    return {make("ratio-item-across-flexible-columns",
+                 block({grid_of([](Style& s) { s.min_size.height = px(25); }),
+                        grid_of([](Style& s) { s.min_size.width = px(25); }),
+                        grid_of([](Style& s) {
+                            s.min_size.height = px(100);
+                            s.align_self = AlignItems::Start;
+                        })}),
+                 {592.0f, 1400.0f})};
+}
+
 }  // namespace vorn::layout::conformance
