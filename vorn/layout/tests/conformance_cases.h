@@ -65,6 +65,8 @@ std::vector<LayoutCase> scrolling_ratio_item_cases();
 std::vector<LayoutCase> stretched_ratio_content_floor_cases();
 // A hand-written tree of a ratio item spanning flexible columns beside a padded item.
 std::vector<LayoutCase> ratio_item_across_flexible_columns_cases();
+// A hand-written tree of a wrapping ratio column stretched across a column.
+std::vector<LayoutCase> stretched_ratio_column_wrap_cases();
 
 // The browser's boxes are kept as data for the first seeds and for the later seeds of the peer
 // run that once differed from it; the peer run checks every seed up to `peer_seed_count`.
@@ -81,8 +83,8 @@ std::vector<std::uint64_t> const& kept_widened_seeds();
 // ratio minimums, of ratio boxes clipped beside a scrolling axis, of percentages of a fitted width,
 // of grid rows grown past a max-height, of ratio items of wrapping rows, of items spanning past a set
 // growth limit, of fitted ratio items with a percentage minimum and of scrolling ratio items in a
-// ratio grid of stretched ratio items beside their content and of a ratio
-// item spanning flexible columns.
+// ratio grid of stretched ratio items beside their content, of a ratio item
+// spanning flexible columns and of a wrapping ratio column stretched across a column.
 // Each keeps its place on the browser's page, so the browser rounds its boxes alike every time.
 std::vector<LayoutCase> kept_cases();
 // The rest of the peer run's seeds of both generators, checked against the browser without being kept.

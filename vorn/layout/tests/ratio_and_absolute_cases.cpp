@@ -645,4 +645,27 @@ std::vector<LayoutCase> ratio_item_across_flexible_columns_cases()
                  {592.0f, 1400.0f})};
 }
 
+std::vector<LayoutCase> stretched_ratio_column_wrap_cases()
+{
+    // A wrapping column with a ratio, stretched across a column: its ratio gives its height from
+    // that width, and its items, one 1 px taller than that together, break into two lines there
+    // rather than make it taller.
+    CaseNode spaced = box(0, 25);
+    spaced.style.size.width = auto_length;
+    spaced.style.margin.top = px(19);
+    spaced.style.margin.bottom = px(5);
+    CaseNode based;
+    based.style.flex_basis = px(102);
+    based.style.margin.top = px(13);
+    based.style.margin.bottom = px(17);
+    CaseNode tall;
+    tall.style.size.height = px(63);
+    CaseNode wrapping = ratio(flex({std::move(tall), std::move(spaced), std::move(based)}, FlexDirection::Column), 1.0f);
+    wrapping.style.flex_wrap = FlexWrap::Wrap;
+    CaseNode column = flex({std::move(wrapping)}, FlexDirection::Column);
+    column.style.padding.left = px(8);
+    column.style.padding.right = px(8);
+    return {make("ratio-column-wrap-stretched-across-a-column", column, {259.0f, 460.0f})};
+}
+
 }  // namespace vorn::layout::conformance
