@@ -619,16 +619,17 @@ ItemHeight GridAlgorithm::height_in_area(GridItem& item) const
                                           item.box.max_size.height),
                                item.box.content_inset().height);
     result.height = stretched;
-    // Where stretching is asked for and the width fills the area too, the stretched height is a
-    // least height, carried across the ratio to the width: the item is as wide as the wider of the
-    // two, and no lower than the area where its width's limits hold it narrower.
+    // Where stretching is asked for, the stretched height gives the width across the ratio, not
+    // the area's width, which a ratio item is not stretched to; unless auto margins fit the width,
+    // that height is a least height: the item is no lower than the area where its width's limits
+    // hold it narrower.
     if (ratio_sized && *child_style.aspect_ratio > 0.0f) {
         float from_height = std::max(clamp_size(stretched * *child_style.aspect_ratio, item.box.min_size.width,
                                                 item.box.max_size.width),
                                      item.box.content_inset().width);
-        // Where the width fills the area, nor narrower than its content, unless it scrolls or sets
-        // its minimum width: only its own maximum width caps that floor, not one its maximum height
-        // carried across the ratio.
+        // Unless auto margins fit the width, nor narrower than its content where it neither
+        // scrolls nor sets its minimum width: only its own maximum width caps that floor, not one
+        // its maximum height carried across the ratio.
         if (!width_fitted && child_style.min_size.width.is_auto() && !is_scroll_container(child_style)) {
             KnownSize area{item.area.width, item.area.height};
             float content = cx_.compute(item.node, {RunMode::ComputeSize, SizingMode::ContentSize, {std::nullopt, stretched},
@@ -637,7 +638,7 @@ ItemHeight GridAlgorithm::height_in_area(GridItem& item) const
                                 .width;
             from_height = std::max(from_height, maybe_min(content, child_style.max_size.width.resolve(area.width)).value());
         }
-        item.size.width = width_fitted ? from_height : std::max(item.size.width, from_height);
+        item.size.width = from_height;
         if (!width_fitted) {
             result.least = stretched;
         }

@@ -668,4 +668,17 @@ std::vector<LayoutCase> stretched_ratio_column_wrap_cases()
     return {make("ratio-column-wrap-stretched-across-a-column", column, {259.0f, 460.0f})};
 }
 
+std::vector<LayoutCase> stretched_ratio_item_beside_its_margin_cases()
+{
+    // A ratio item with a percentage top margin stretched down a `minmax(0, max-content)` row that
+    // it sizes itself: the column its row's height gives it is wider than the width the ratio
+    // gives from its height less the margin, and the item keeps to that narrower width.
+    CaseNode item = ratio(CaseNode{}, 0.5f);
+    item.style.margin.top = relative(0.1f);
+    CaseNode grid = container(Display::Grid, {std::move(item)});
+    grid.style.grid_rows = GridTemplate{3, GridTrackMinSize::MaxContent};
+    grid.style.align_items = AlignItems::Stretch;
+    return {make("stretched-ratio-item-narrower-than-its-column", block({std::move(grid)}), {435.0f, 337.0f})};
+}
+
 }  // namespace vorn::layout::conformance
