@@ -201,13 +201,6 @@ enum class SizingPass : std::uint8_t {
     AgainFromRows,
 };
 
-// What an item is laid out at in its area: a height fixed by its style or by stretching, and a
-// least height its layout must reach (a stretched height carried across its ratio).
-struct ItemHeight {
-    std::optional<float> height;
-    std::optional<float> least;
-};
-
 class GridAlgorithm {
 public:
     GridAlgorithm(Computer& cx, NodeIndex node, LayoutInput const& input)
@@ -238,7 +231,8 @@ private:
     void size_rows(SizingPass pass, bool height_kept);
     void take_row_heights_for_second_pass();
     void fit_width_to_area(GridItem& item, KnownSize area) const;
-    ItemHeight height_in_area(GridItem& item) const;
+    // The height an item is laid out at in its area, where its style or stretching fixes one.
+    std::optional<float> height_in_area(GridItem& item) const;
     void lay_out_item(GridItem& item);
     void lay_out_absolute_children(Size<float> size);
 
@@ -596,7 +590,7 @@ void GridAlgorithm::fit_width_to_area(GridItem& item, KnownSize area) const
     }
 }
 
-ItemHeight GridAlgorithm::height_in_area(GridItem& item) const
+std::optional<float> GridAlgorithm::height_in_area(GridItem& item) const
 {
     LayoutStyle const& child_style = tree_.style(item.node);
     // A height the ratio gives is the item's own, which its content may still raise: it is
@@ -605,24 +599,22 @@ ItemHeight GridAlgorithm::height_in_area(GridItem& item) const
     bool height_from_ratio = item.box.size_from_ratio.height;
     bool ratio_sized = child_style.aspect_ratio && child_style.size.width.is_auto() && child_style.size.height.is_auto();
     bool default_alignment = !child_style.align_self && !style_.align_items;
-    ItemHeight result{height_from_ratio ? std::nullopt : item.box.size.height, std::nullopt};
+    std::optional<float> result = height_from_ratio ? std::nullopt : item.box.size.height;
     // Unless auto margins keep it from filling its area's width: then it fills the height and
     // the ratio gives the width from that, as it does where stretching is asked for.
     bool width_fitted = item.margin_auto.left || item.margin_auto.right;
     bool stretch = item.align == AlignItems::Stretch && child_style.size.height.is_auto() &&
                    !((height_from_ratio || ratio_sized) && default_alignment && !(ratio_sized && width_fitted)) &&
                    !item.margin_auto.top && !item.margin_auto.bottom;
-    if (result.height || !stretch) {
+    if (result || !stretch) {
         return result;
     }
     float stretched = std::max(clamp_size(item.area.height - vertical(item.box.margin), item.box.min_size.height,
                                           item.box.max_size.height),
                                item.box.content_inset().height);
-    result.height = stretched;
+    result = stretched;
     // Where stretching is asked for, the stretched height gives the width across the ratio, not
-    // the area's width, which a ratio item is not stretched to; unless auto margins fit the width,
-    // that height is a least height: the item is no lower than the area where its width's limits
-    // hold it narrower.
+    // the area's width, which a ratio item is not stretched to.
     if (ratio_sized && *child_style.aspect_ratio > 0.0f) {
         float from_height = std::max(clamp_size(stretched * *child_style.aspect_ratio, item.box.min_size.width,
                                                 item.box.max_size.width),
@@ -639,12 +631,12 @@ ItemHeight GridAlgorithm::height_in_area(GridItem& item) const
             from_height = std::max(from_height, maybe_min(content, child_style.max_size.width.resolve(area.width)).value());
         }
         item.size.width = from_height;
-        if (!width_fitted) {
-            result.least = stretched;
+        // The stretched height holds, whatever the width's limits or its content made of the
+        // width, and the content fits in it as in any definite height; but where auto margins
+        // fit the width, the ratio gives the height back from it, which the content may raise.
+        if (width_fitted) {
+            result.reset();
         }
-        // The ratio gives the height back from that width, which its limits may have narrowed
-        // and which its content may still raise.
-        result.height.reset();
     }
     return result;
 }
@@ -655,22 +647,15 @@ void GridAlgorithm::lay_out_item(GridItem& item)
     KnownSize area_known{item.area.width, item.area.height};
     item.box = tree_.box(item.node, area_known);
     fit_width_to_area(item, area_known);
-    ItemHeight height = height_in_area(item);
+    std::optional<float> height = height_in_area(item);
     // A width fitted to the content is measured again at the height the item now has, which
     // its children's percentages resolve against.
     bool width_fitted = item.margin_auto.left || item.margin_auto.right;
-    if (height.height && width_fitted && !item.box.size.width && !tree_.style(item.node).aspect_ratio) {
-        item.size.width = fitted_width(item, {std::nullopt, height.height}, area_known);
+    if (height && width_fitted && !item.box.size.width && !tree_.style(item.node).aspect_ratio) {
+        item.size.width = fitted_width(item, {std::nullopt, height}, area_known);
     }
-    auto perform = [&] {
-        return cx_.compute(item.node, {RunMode::PerformLayout, SizingMode::InherentSize, {item.size.width, height.height},
-                                       area_known, {Space::definite(item.size.width), Space::definite(item.area.height)}});
-    };
-    Size<float> laid = perform();
-    if (height.least && laid.height < *height.least) {
-        height.height = height.least;
-        laid = perform();
-    }
+    Size<float> laid = cx_.compute(item.node, {RunMode::PerformLayout, SizingMode::InherentSize, {item.size.width, height},
+                                               area_known, {Space::definite(item.size.width), Space::definite(item.area.height)}});
     Edges<float> margin = item.box.margin;
     float free_x = item.area.width - laid.width - horizontal(margin);
     float free_y = item.area.height - laid.height - vertical(margin);

@@ -69,6 +69,8 @@ std::vector<LayoutCase> ratio_item_across_flexible_columns_cases();
 std::vector<LayoutCase> stretched_ratio_column_wrap_cases();
 // A hand-written tree of a stretched ratio grid item with a percentage top margin.
 std::vector<LayoutCase> stretched_ratio_item_beside_its_margin_cases();
+// A hand-written tree of a ratio flex column stretched down a flexible grid row.
+std::vector<LayoutCase> ratio_column_stretched_in_a_row_cases();
 
 // The browser's boxes are kept as data for the first seeds and for the later seeds of the peer
 // run that once differed from it; the peer run checks every seed up to `peer_seed_count`.
@@ -86,8 +88,8 @@ std::vector<std::uint64_t> const& kept_widened_seeds();
 // of grid rows grown past a max-height, of ratio items of wrapping rows, of items spanning past a set
 // growth limit, of fitted ratio items with a percentage minimum and of scrolling ratio items in a
 // ratio grid of stretched ratio items beside their content, of a ratio item
-// spanning flexible columns of a wrapping ratio column stretched across a column and of a
-// stretched ratio item with a percentage top margin.
+// spanning flexible columns of a wrapping ratio column stretched across a column, of a
+// stretched ratio item with a percentage top margin and of a ratio column stretched down a row.
 // Each keeps its place on the browser's page, so the browser rounds its boxes alike every time.
 std::vector<LayoutCase> kept_cases();
 // The rest of the peer run's seeds of both generators, checked against the browser without being kept.

@@ -681,4 +681,30 @@ std::vector<LayoutCase> stretched_ratio_item_beside_its_margin_cases()
     return {make("stretched-ratio-item-narrower-than-its-column", block({std::move(grid)}), {435.0f, 337.0f})};
 }
 
+std::vector<LayoutCase> ratio_column_stretched_in_a_row_cases()
+{
+    // A ratio flex column stretched down the first of three flexible rows that share the grid's
+    // height: the stretched height holds, and its item's 67 px basis shrinks to it, whether the
+    // grid's ratio gives that height or it is set, and where the column's percentage max-width
+    // holds it narrower than the width its ratio gives.
+    auto grid_of = [](bool limited) {
+        CaseNode based;
+        based.style.flex_basis = px(67);
+        CaseNode column = ratio(flex({std::move(based)}, FlexDirection::ColumnReverse), 2.0f);
+        CaseNode grid = container(Display::Grid, {});
+        if (limited) {
+            column.style.max_size.width = relative(0.75f);
+            grid.style.size.height = px(98);
+            grid.style.max_size.width = px(40);
+        } else {
+            grid = ratio(std::move(grid), 2.0f);
+        }
+        grid.children.push_back(std::move(column));
+        grid.style.grid_rows = GridTemplate{3, GridTrackMinSize::Zero};
+        grid.style.align_items = AlignItems::Stretch;
+        return grid;
+    };
+    return {make("ratio-column-keeps-its-stretched-height", block({grid_of(false), grid_of(true)}), {343.0f, 333.0f})};
+}
+
 }  // namespace vorn::layout::conformance
