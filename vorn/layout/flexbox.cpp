@@ -210,7 +210,9 @@ private:
     bool keeps_ratio_layout_when_stretched(FlexItem const& item) const;
     StaticPosition absolute_static_position(NodeIndex child, Size<float> size);
 
-    float measure_main(FlexItem const& item, Space main_space, std::optional<float> cross_known);
+    // `ratio_height`: the height the item's ratio gives, which its content is laid out against.
+    float measure_main(FlexItem const& item, Space main_space, std::optional<float> cross_known,
+                       std::optional<float> ratio_height = std::nullopt);
     void resolve_automatic_minimum(FlexItem& item);
     std::optional<float> stretched_cross_known(FlexItem const& item) const;
     std::optional<float> cross_before_flexing(FlexItem const& item);
@@ -245,7 +247,8 @@ private:
 };
 
 template <bool Row>
-float FlexAlgorithm<Row>::measure_main(FlexItem const& item, Space main_space, std::optional<float> cross_known)
+float FlexAlgorithm<Row>::measure_main(FlexItem const& item, Space main_space, std::optional<float> cross_known,
+                                       std::optional<float> ratio_height)
 {
     KnownSize known = axes_.template size<std::optional<float>>(std::nullopt, cross_known);
     Size<Space> room = axes_.size(main_space, axes_.cross(room_));
@@ -258,7 +261,7 @@ float FlexAlgorithm<Row>::measure_main(FlexItem const& item, Space main_space, s
         basis.height.reset();
     }
     return axes_.main(cx_.compute(
-        item.node, {RunMode::ComputeSize, SizingMode::ContentSize, known, basis, room, {}, std::nullopt, axes_.row}));
+        item.node, {RunMode::ComputeSize, SizingMode::ContentSize, known, basis, room, {}, ratio_height, axes_.row}));
 }
 
 template <bool Row>
@@ -515,9 +518,16 @@ void FlexAlgorithm<Row>::resolve_automatic_minimum(FlexItem& item)
     if (!axes_.row && ratio > 0.0f && !item.cross_known && axes_.cross(item.box.size_from_ratio)) {
         content_cross = fitted_width(item, true);
     }
+    // In a column, a wrapping column whose width is known before flexing breaks its lines at the
+    // height its ratio gives from that width, as it does where that ratio gives its own height.
+    std::optional<float> content_ratio_height;
+    if (!axes_.row && ratio > 0.0f && item.cross_known && item.main_style.is_auto() &&
+        flex_wraps_columns(tree_.style(item.node))) {
+        content_ratio_height = main_through_ratio(*item.cross_known, ratio);
+    }
     float content_min = ratio_height_holds ? *item.measure_cross / ratio
                                            : measure_main(item, axes_.row ? Space::min_content() : Space::max_content(),
-                                                          content_cross);
+                                                          content_cross, content_ratio_height);
     // With a ratio and a known cross size, the narrowest the item can be is what the ratio
     // gives, or its content where that is more. A height the item is stretched to in a row whose
     // own height only its content decided is not definite (css-flexbox 9.8): with a width of its

@@ -201,13 +201,6 @@ enum class SizingPass : std::uint8_t {
     AgainFromRows,
 };
 
-// What an item is laid out at in its area: a height fixed by its style or by stretching, and a
-// least height its layout must reach (a stretched height carried across its ratio).
-struct ItemHeight {
-    std::optional<float> height;
-    std::optional<float> least;
-};
-
 class GridAlgorithm {
 public:
     GridAlgorithm(Computer& cx, NodeIndex node, LayoutInput const& input)
@@ -238,7 +231,8 @@ private:
     void size_rows(SizingPass pass, bool height_kept);
     void take_row_heights_for_second_pass();
     void fit_width_to_area(GridItem& item, KnownSize area) const;
-    ItemHeight height_in_area(GridItem& item) const;
+    // The height an item is laid out at in its area, where its style or stretching fixes one.
+    std::optional<float> height_in_area(GridItem& item) const;
     void lay_out_item(GridItem& item);
     void lay_out_absolute_children(Size<float> size);
 
@@ -419,11 +413,12 @@ void GridAlgorithm::collect_column_contributions()
         Contribution c{item.placement.column};
         c.min_content = width_for(Space::min_content());
         c.max_content = width_for(Space::max_content());
+        bool const content_based = content_based_minimum(child_style, columns_, c.span, true);
         c.minimum = minimum_contribution(child_style.size.width, own_minimum(child_style.min_size.width, child_box.min_size.width),
-                                         content_based_minimum(child_style, columns_, c.span, true), c.min_content,
-                                         child_box.content_inset().width, margins);
-        // A minimum the box carried across its ratio is a floor under the automatic one.
-        if (child_style.min_size.width.is_auto() && child_box.min_size.width) {
+                                         content_based, c.min_content, child_box.content_inset().width, margins);
+        // A minimum the box carried across its ratio is a floor under the automatic one where that
+        // is the content's; a scroll container's automatic minimum is zero and takes no such floor.
+        if (content_based && child_style.min_size.width.is_auto() && child_box.min_size.width && !is_scroll_container(child_style)) {
             c.minimum = std::max(c.minimum, *child_box.min_size.width + margins);
         }
         contributions_.push_back(c);
@@ -581,11 +576,10 @@ void GridAlgorithm::take_row_heights_for_second_pass()
 void GridAlgorithm::fit_width_to_area(GridItem& item, KnownSize area) const
 {
     // A height that resolves only against the area gives the width through the ratio now; a
-    // stretched width keeps within the height's limits carried across the ratio, which the
-    // area's height now resolves.
+    // stretched width, or one that auto margins fitted to the content, keeps within the height's
+    // limits carried across the ratio, which the area's height now resolves.
     LayoutStyle const& child_style = tree_.style(item.node);
-    if (child_style.aspect_ratio && child_style.size.width.is_auto() && !item.box.size_from_ratio.width &&
-        !item.margin_auto.left && !item.margin_auto.right) {
+    if (child_style.aspect_ratio && child_style.size.width.is_auto() && !item.box.size_from_ratio.width) {
         item.size.width = std::max(clamp_size(item.size.width, item.box.min_size.width, item.box.max_size.width),
                                    item.box.content_inset().width);
     }
@@ -596,7 +590,7 @@ void GridAlgorithm::fit_width_to_area(GridItem& item, KnownSize area) const
     }
 }
 
-ItemHeight GridAlgorithm::height_in_area(GridItem& item) const
+std::optional<float> GridAlgorithm::height_in_area(GridItem& item) const
 {
     LayoutStyle const& child_style = tree_.style(item.node);
     // A height the ratio gives is the item's own, which its content may still raise: it is
@@ -605,34 +599,44 @@ ItemHeight GridAlgorithm::height_in_area(GridItem& item) const
     bool height_from_ratio = item.box.size_from_ratio.height;
     bool ratio_sized = child_style.aspect_ratio && child_style.size.width.is_auto() && child_style.size.height.is_auto();
     bool default_alignment = !child_style.align_self && !style_.align_items;
-    ItemHeight result{height_from_ratio ? std::nullopt : item.box.size.height, std::nullopt};
+    std::optional<float> result = height_from_ratio ? std::nullopt : item.box.size.height;
     // Unless auto margins keep it from filling its area's width: then it fills the height and
     // the ratio gives the width from that, as it does where stretching is asked for.
     bool width_fitted = item.margin_auto.left || item.margin_auto.right;
     bool stretch = item.align == AlignItems::Stretch && child_style.size.height.is_auto() &&
                    !((height_from_ratio || ratio_sized) && default_alignment && !(ratio_sized && width_fitted)) &&
                    !item.margin_auto.top && !item.margin_auto.bottom;
-    if (result.height || !stretch) {
+    if (result || !stretch) {
         return result;
     }
     float stretched = std::max(clamp_size(item.area.height - vertical(item.box.margin), item.box.min_size.height,
                                           item.box.max_size.height),
                                item.box.content_inset().height);
-    result.height = stretched;
-    // Where stretching is asked for and the width fills the area too, the stretched height is a
-    // least height, carried across the ratio to the width: the item is as wide as the wider of the
-    // two, and no lower than the area where its width's limits hold it narrower.
+    result = stretched;
+    // Where stretching is asked for, the stretched height gives the width across the ratio, not
+    // the area's width, which a ratio item is not stretched to.
     if (ratio_sized && *child_style.aspect_ratio > 0.0f) {
         float from_height = std::max(clamp_size(stretched * *child_style.aspect_ratio, item.box.min_size.width,
                                                 item.box.max_size.width),
                                      item.box.content_inset().width);
-        item.size.width = width_fitted ? from_height : std::max(item.size.width, from_height);
-        if (!width_fitted) {
-            result.least = stretched;
+        // Unless auto margins fit the width, nor narrower than its content where it neither
+        // scrolls nor sets its minimum width: only its own maximum width caps that floor, not one
+        // its maximum height carried across the ratio.
+        if (!width_fitted && child_style.min_size.width.is_auto() && !is_scroll_container(child_style)) {
+            KnownSize area{item.area.width, item.area.height};
+            float content = cx_.compute(item.node, {RunMode::ComputeSize, SizingMode::ContentSize, {std::nullopt, stretched},
+                                                    area, {Space::min_content(), Space::definite(stretched)}, {},
+                                                    std::nullopt, true})
+                                .width;
+            from_height = std::max(from_height, maybe_min(content, child_style.max_size.width.resolve(area.width)).value());
         }
-        // The ratio gives the height back from that width, which its limits may have narrowed
-        // and which its content may still raise.
-        result.height.reset();
+        item.size.width = from_height;
+        // The stretched height holds, whatever the width's limits or its content made of the
+        // width, and the content fits in it as in any definite height; but where auto margins
+        // fit the width, the ratio gives the height back from it, which the content may raise.
+        if (width_fitted) {
+            result.reset();
+        }
     }
     return result;
 }
@@ -643,22 +647,15 @@ void GridAlgorithm::lay_out_item(GridItem& item)
     KnownSize area_known{item.area.width, item.area.height};
     item.box = tree_.box(item.node, area_known);
     fit_width_to_area(item, area_known);
-    ItemHeight height = height_in_area(item);
+    std::optional<float> height = height_in_area(item);
     // A width fitted to the content is measured again at the height the item now has, which
     // its children's percentages resolve against.
     bool width_fitted = item.margin_auto.left || item.margin_auto.right;
-    if (height.height && width_fitted && !item.box.size.width && !tree_.style(item.node).aspect_ratio) {
-        item.size.width = fitted_width(item, {std::nullopt, height.height}, area_known);
+    if (height && width_fitted && !item.box.size.width && !tree_.style(item.node).aspect_ratio) {
+        item.size.width = fitted_width(item, {std::nullopt, height}, area_known);
     }
-    auto perform = [&] {
-        return cx_.compute(item.node, {RunMode::PerformLayout, SizingMode::InherentSize, {item.size.width, height.height},
-                                       area_known, {Space::definite(item.size.width), Space::definite(item.area.height)}});
-    };
-    Size<float> laid = perform();
-    if (height.least && laid.height < *height.least) {
-        height.height = height.least;
-        laid = perform();
-    }
+    Size<float> laid = cx_.compute(item.node, {RunMode::PerformLayout, SizingMode::InherentSize, {item.size.width, height},
+                                               area_known, {Space::definite(item.size.width), Space::definite(item.area.height)}});
     Edges<float> margin = item.box.margin;
     float free_x = item.area.width - laid.width - horizontal(margin);
     float free_y = item.area.height - laid.height - vertical(margin);

@@ -189,10 +189,11 @@ void TrackSizer::accommodate(std::vector<Contribution const*> const& items, bool
                    [](Track const& t) { return t.kind == TrackKind::FlexFromMinContent; });
         return;
     }
+    // Under a max-content constraint an auto minimum takes a single item's max-content
+    // contribution, but not a spanning item's, as the browser has it: what such an item needs past
+    // its minimum it gets through the growth limits, where a track whose limit is already set
+    // (`minmax(0, max-content)` beside an auto one) takes no more of it.
     distribute(items, Target::Base, auto_minimum_asked, [](Track const& t) { return t.intrinsic_min(); });
-    if (room_.constraint == Space::Kind::MaxContent && !room_.size) {
-        distribute(items, Target::Base, Asked::MaxContent, [](Track const& t) { return t.auto_min(); });
-    }
     for (Track& t : tracks_) {
         if (t.limit < t.base) {
             t.limit = t.base;

@@ -565,11 +565,13 @@ namespace {
 // still differ marked in the data as open divergences.
 std::vector<LayoutCase> surveyed_cases()
 {
-    static std::uint64_t const generated_seeds[] = {500263, 601086, 700456, 701500, 701614, 702142};
+    static std::uint64_t const generated_seeds[] = {500263, 601086, 700456, 701500, 701614, 702142, 1200784};
     static std::uint64_t const widened_seeds[] = {600052, 600076, 600481, 600495, 600637, 600694, 600769, 600890,
                                                   600933, 601189, 601284, 601371, 601842, 601844, 601963, 601994,
                                                   602076, 602366, 602927, 602962, 701153, 701185, 701914, 702200,
-                                                  702444, 702518, 702597, 702942, 1100017, 1100100, 1100283, 1100336};
+                                                  702444, 702518, 702597, 702942, 1100017, 1100100, 1100283, 1100336,
+                                                  1201115, 1201200, 1201369, 1201709, 1202053, 1202338, 1202395, 1202676,
+                                                  1202734};
     std::vector<LayoutCase> cases;
     for (std::uint64_t seed : generated_seeds) {
         cases.push_back(generated_case(seed));
@@ -603,7 +605,11 @@ std::vector<LayoutCase> kept_cases()
     for (auto hand_written : {static_position_and_column_wrap_cases, surveyed_cases, measured_column_wrap_cases,
                               relative_shift_cases, clipped_ratio_cases, bounded_grid_cases, column_from_rows_cases,
                               ratio_minimum_cases, clipped_beside_scrolling_cases, percentage_of_fitted_width_cases,
-                              ratio_rows_past_max_height_cases, ratio_in_wrapping_row_cases}) {
+                              ratio_rows_past_max_height_cases, ratio_in_wrapping_row_cases,
+                              spanning_past_a_set_limit_cases, fitted_ratio_minimum_cases,
+                              scrolling_ratio_item_cases, stretched_ratio_content_floor_cases,
+                              ratio_item_across_flexible_columns_cases, stretched_ratio_column_wrap_cases,
+                              stretched_ratio_item_beside_its_margin_cases, ratio_column_stretched_in_a_row_cases}) {
         for (LayoutCase& c : hand_written()) {
             cases.push_back(std::move(c));
         }

@@ -55,6 +55,22 @@ std::vector<LayoutCase> percentage_of_fitted_width_cases();
 std::vector<LayoutCase> ratio_rows_past_max_height_cases();
 // A hand-written tree of ratio items of wrapping rows whose children's heights are percentages.
 std::vector<LayoutCase> ratio_in_wrapping_row_cases();
+// A hand-written tree of grid items spanning a column whose growth limit is set and an auto one.
+std::vector<LayoutCase> spanning_past_a_set_limit_cases();
+// A hand-written tree of ratio grid items fitted by auto margins whose minimum height is a percentage.
+std::vector<LayoutCase> fitted_ratio_minimum_cases();
+// A hand-written tree of scrolling ratio items whose ratio carries a minimum past a ratio grid's width.
+std::vector<LayoutCase> scrolling_ratio_item_cases();
+// A hand-written tree of stretched ratio grid items capped by a max-height, beside their content.
+std::vector<LayoutCase> stretched_ratio_content_floor_cases();
+// A hand-written tree of a ratio item spanning flexible columns beside a padded item.
+std::vector<LayoutCase> ratio_item_across_flexible_columns_cases();
+// A hand-written tree of a wrapping ratio column stretched across a column.
+std::vector<LayoutCase> stretched_ratio_column_wrap_cases();
+// A hand-written tree of a stretched ratio grid item with a percentage top margin.
+std::vector<LayoutCase> stretched_ratio_item_beside_its_margin_cases();
+// A hand-written tree of a ratio flex column stretched down a flexible grid row.
+std::vector<LayoutCase> ratio_column_stretched_in_a_row_cases();
 
 // The browser's boxes are kept as data for the first seeds and for the later seeds of the peer
 // run that once differed from it; the peer run checks every seed up to `peer_seed_count`.
@@ -69,7 +85,11 @@ std::vector<std::uint64_t> const& kept_widened_seeds();
 // the trees of later surveys that differed, the hand-written cases of measured wrapping columns, of
 // relative shifts, of clipped ratio boxes, of bounded grids, of a column sized from its rows, of
 // ratio minimums, of ratio boxes clipped beside a scrolling axis, of percentages of a fitted width,
-// of grid rows grown past a max-height and of ratio items of wrapping rows.
+// of grid rows grown past a max-height, of ratio items of wrapping rows, of items spanning past a set
+// growth limit, of fitted ratio items with a percentage minimum and of scrolling ratio items in a
+// ratio grid of stretched ratio items beside their content, of a ratio item
+// spanning flexible columns of a wrapping ratio column stretched across a column, of a
+// stretched ratio item with a percentage top margin and of a ratio column stretched down a row.
 // Each keeps its place on the browser's page, so the browser rounds its boxes alike every time.
 std::vector<LayoutCase> kept_cases();
 // The rest of the peer run's seeds of both generators, checked against the browser without being kept.

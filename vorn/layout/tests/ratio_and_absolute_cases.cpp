@@ -535,4 +535,176 @@ std::vector<LayoutCase> ratio_in_wrapping_row_cases()
     return {make("ratio-item-of-a-wrapping-row-keeps-its-percentage-basis", block({std::move(own_height), std::move(stretched)}))};
 }
 
+std::vector<LayoutCase> spanning_past_a_set_limit_cases()
+{
+    // A grid sized to its max-content width, whose `minmax(0, max-content)` column holds a 2 px
+    // wide item, and an item spanning that column and an implicit auto one: the spanning item's
+    // max-content width reaches the auto column through its growth limit, less what the first
+    // column's limit already gives, so the grid is as wide as the spanning item. The spanning
+    // item scrolls (its minimum is zero) or its max-content width is past its min-content width.
+    auto grid_beside_bordered = [](CaseNode spanning) {
+        spanning.style.grid_location = GridLocation{{GridPlacement::line(2), GridPlacement::auto_()},
+                                                    {GridPlacement::auto_(), GridPlacement::span(2)}};
+        CaseNode bordered;
+        bordered.style.border_widths.right = px(2);
+        CaseNode grid = container(Display::Grid, {std::move(spanning), std::move(bordered)});
+        grid.style.grid_cols = GridTemplate{1, GridTrackMinSize::MaxContent};
+        return flex({std::move(grid)});
+    };
+    CaseNode scrolling = block({with(CaseNode{}, [](Style& s) { s.min_size.width = px(45); })});
+    scrolling.style.overflow.x = Overflow::Scroll;
+    CaseNode wrapping = flex({box(30, 0), box(30, 0)});
+    wrapping.style.flex_wrap = FlexWrap::Wrap;
+    return {make("spanning-item-past-a-set-growth-limit",
+                 block({grid_beside_bordered(std::move(scrolling)), grid_beside_bordered(std::move(wrapping))}))};
+}
+
+std::vector<LayoutCase> fitted_ratio_minimum_cases()
+{
+    // A ratio item that auto margins fit to its content, in a grid whose row only its bottom
+    // margin sizes: its percentage min-height resolves against the row once it is sized, and the
+    // ratio carries that minimum across to the width, pushed to the start or centred.
+    auto fitted = [](float ratio_value, Length min_height, bool centred, float below) {
+        CaseNode item = ratio(CaseNode{}, ratio_value);
+        item.style.min_size.height = min_height;
+        item.style.margin.right = auto_length;
+        if (centred) {
+            item.style.margin.left = auto_length;
+        }
+        item.style.margin.bottom = px(below);
+        CaseNode grid = container(Display::Grid, {std::move(item)});
+        grid.style.align_items = AlignItems::Start;
+        return grid;
+    };
+    return {make("ratio-minimum-of-a-fitted-grid-item",
+                 block({fitted(1.5f, relative(0.5f), false, 13), fitted(2.0f, relative(0.4f), true, 20)}))};
+}
+
+std::vector<LayoutCase> scrolling_ratio_item_cases()
+{
+    // A grid whose width its ratio gives from its height, holding a ratio item that scrolls or
+    // hides its overflow, whose min-height its ratio carries to a minimum width wider than the
+    // grid: the item is that wide, but the grid's own content floor does not take that minimum.
+    auto grid_of = [](Overflow overflow) {
+        CaseNode item = ratio(CaseNode{}, 0.5f);
+        item.style.min_size.height = px(62);
+        item.style.margin.right = px(18);
+        item.style.overflow.x = overflow;
+        CaseNode grid = ratio(container(Display::Grid, {std::move(item)}), 1.5f);
+        grid.style.size.height = px(27);
+        return grid;
+    };
+    return {make("ratio-item-scrolling-past-a-ratio-grid",
+                 block({grid_of(Overflow::Scroll), grid_of(Overflow::Hidden)}))};
+}
+
+std::vector<LayoutCase> stretched_ratio_content_floor_cases()
+{
+    // A ratio item stretched down its row to its max-height, whose width the ratio then gives:
+    // no narrower than its content, though its max-height carried across the ratio is narrower,
+    // unless its content is narrower still or its minimum width is set.
+    auto stretched = [](float content_width, bool zero_minimum) {
+        CaseNode item = ratio(block({box(content_width, 0)}), 0.5f);
+        item.style.max_size.height = px(200);
+        if (zero_minimum) {
+            item.style.min_size.width = px(0);
+        }
+        CaseNode grid = container(Display::Grid, {std::move(item)});
+        grid.style.align_items = AlignItems::Stretch;
+        return grid;
+    };
+    return {make("stretched-ratio-item-no-narrower-than-its-content",
+                 block({stretched(147, false), stretched(80, false), stretched(147, true)}), {347.0f, 700.0f})};
+}
+
+std::vector<LayoutCase> ratio_item_across_flexible_columns_cases()
+{
+    // A ratio item spanning two `minmax(min-content, 1fr)` columns of a grid beside an item with a
+    // left padding. Across flexible columns its automatic minimum is zero, and so is the minimum
+    // its min-height carries across the ratio: what its width (which the rows' height gives it, or
+    // its content where it is not stretched) needs past the padding is shared evenly. A min-width
+    // of its own is a minimum there and is shared with the padding's.
+    auto grid_of = [](void (*limit)(Style&)) {
+        CaseNode padded;
+        padded.style.padding.left = px(9);
+        CaseNode spanning = ratio(CaseNode{}, 1.0f);
+        limit(spanning.style);
+        spanning.style.grid_location = GridLocation{{GridPlacement::auto_(), GridPlacement::span(1)},
+                                                    {GridPlacement::span(2), GridPlacement::auto_()}};
+        CaseNode grid = container(Display::Grid, {std::move(padded), std::move(spanning)});
+        grid.style.grid_cols = GridTemplate{2, GridTrackMinSize::MinContent};
+        return grid;
+    };
+    return {make("ratio-item-across-flexible-columns",
+                 block({grid_of([](Style& s) { s.min_size.height = px(25); }),
+                        grid_of([](Style& s) { s.min_size.width = px(25); }),
+                        grid_of([](Style& s) {
+                            s.min_size.height = px(100);
+                            s.align_self = AlignItems::Start;
+                        })}),
+                 {592.0f, 1400.0f})};
+}
+
+std::vector<LayoutCase> stretched_ratio_column_wrap_cases()
+{
+    // A wrapping column with a ratio, stretched across a column: its ratio gives its height from
+    // that width, and its items, one 1 px taller than that together, break into two lines there
+    // rather than make it taller.
+    CaseNode spaced = box(0, 25);
+    spaced.style.size.width = auto_length;
+    spaced.style.margin.top = px(19);
+    spaced.style.margin.bottom = px(5);
+    CaseNode based;
+    based.style.flex_basis = px(102);
+    based.style.margin.top = px(13);
+    based.style.margin.bottom = px(17);
+    CaseNode tall;
+    tall.style.size.height = px(63);
+    CaseNode wrapping = ratio(flex({std::move(tall), std::move(spaced), std::move(based)}, FlexDirection::Column), 1.0f);
+    wrapping.style.flex_wrap = FlexWrap::Wrap;
+    CaseNode column = flex({std::move(wrapping)}, FlexDirection::Column);
+    column.style.padding.left = px(8);
+    column.style.padding.right = px(8);
+    return {make("ratio-column-wrap-stretched-across-a-column", column, {259.0f, 460.0f})};
+}
+
+std::vector<LayoutCase> stretched_ratio_item_beside_its_margin_cases()
+{
+    // A ratio item with a percentage top margin stretched down a `minmax(0, max-content)` row that
+    // it sizes itself: the column its row's height gives it is wider than the width the ratio
+    // gives from its height less the margin, and the item keeps to that narrower width.
+    CaseNode item = ratio(CaseNode{}, 0.5f);
+    item.style.margin.top = relative(0.1f);
+    CaseNode grid = container(Display::Grid, {std::move(item)});
+    grid.style.grid_rows = GridTemplate{3, GridTrackMinSize::MaxContent};
+    grid.style.align_items = AlignItems::Stretch;
+    return {make("stretched-ratio-item-narrower-than-its-column", block({std::move(grid)}), {435.0f, 337.0f})};
+}
+
+std::vector<LayoutCase> ratio_column_stretched_in_a_row_cases()
+{
+    // A ratio flex column stretched down the first of three flexible rows that share the grid's
+    // height: the stretched height holds, and its item's 67 px basis shrinks to it, whether the
+    // grid's ratio gives that height or it is set, and where the column's percentage max-width
+    // holds it narrower than the width its ratio gives.
+    auto grid_of = [](bool limited) {
+        CaseNode based;
+        based.style.flex_basis = px(67);
+        CaseNode column = ratio(flex({std::move(based)}, FlexDirection::ColumnReverse), 2.0f);
+        CaseNode grid = container(Display::Grid, {});
+        if (limited) {
+            column.style.max_size.width = relative(0.75f);
+            grid.style.size.height = px(98);
+            grid.style.max_size.width = px(40);
+        } else {
+            grid = ratio(std::move(grid), 2.0f);
+        }
+        grid.children.push_back(std::move(column));
+        grid.style.grid_rows = GridTemplate{3, GridTrackMinSize::Zero};
+        grid.style.align_items = AlignItems::Stretch;
+        return grid;
+    };
+    return {make("ratio-column-keeps-its-stretched-height", block({grid_of(false), grid_of(true)}), {343.0f, 333.0f})};
+}
+
 }  // namespace vorn::layout::conformance
