@@ -277,6 +277,19 @@ void reuse_paint_moved(PaintRange const& range, MovedClip<Pixels> const& clip, W
     replay_moved(window.scene(), window.rendered_frame().scene, range.start.scene, range.end.scene, scaled);
 }
 
+// The states the build and its layout read (a focus handle kept by key, say) were read before
+// the prepaint range opened, so a copy of the range alone would let them go with the frame it
+// replaces: the next build would make them anew, and the focus would stay on a handle no longer
+// drawn. Read again inside the range, they come over with every copy of it.
+void keep_layout_states(KeptElement::LayoutState const& layout, Window& window)
+{
+    std::vector<ElementStateKey>& states = window.next_frame().accessed_element_states;
+    for (std::size_t i = layout.first_state; i < layout.end_state; ++i) {
+        ElementStateKey key = states[i];
+        states.push_back(std::move(key));
+    }
+}
+
 KeptState& kept(std::optional<KeptState>& state)
 {
     if (!state) {
@@ -310,11 +323,13 @@ std::pair<LayoutId, KeptElement::LayoutState> KeptElement::request_layout(Global
     }
     LayoutState built;
     LayoutId layout_id;
+    built.first_state = window.next_frame().accessed_element_states.size();
     built.accessed = detect_accessed_entities(app, [&] {
         AsView const as_view(window, view);
         built.element.emplace(build_(window, app));
         layout_id = built.element->request_layout(window, app);
     });
+    built.end_state = window.next_frame().accessed_element_states.size();
     return {layout_id, std::move(built)};
 }
 
@@ -348,6 +363,7 @@ KeptElement::PaintState KeptElement::prepaint(GlobalElementId const* id, Bounds<
             return std::pair(PaintState{}, std::move(*state));
         }
         bool const layout_was_expected = !layout.element;
+        keep_layout_states(layout, window);
         A11y::PrepaintMark const a11y_start = window.a11y.prepaint_mark();
         std::optional<AnyElement> element = std::move(layout.element);
         std::unordered_set<EntityId> accessed = std::move(layout.accessed);

@@ -27,6 +27,9 @@ public:
     struct LayoutState {
         std::optional<AnyElement> element;
         std::unordered_set<EntityId> accessed;
+        // The stretch of the frame's accessed element states that the build and its layout read.
+        std::size_t first_state = 0;
+        std::size_t end_state = 0;
     };
     // The element built this frame; none when the last frame's output was reused.
     struct PaintState {

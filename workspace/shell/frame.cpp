@@ -1,11 +1,17 @@
 #include "workspace/shell/frame.h"
 
+#include <memory>
+#include <string>
+
+#include <fmt/format.h>
+
 #include "theme/theme.h"
 #include "ui/chrome_button.h"
 #include "ui/focus.h"
 #include "ui/icon/logo.h"
 #include "ui/motion/transition.h"
 #include "ui/vael_target.h"
+#include "vorn/element/kept_element.h"
 #include "vorn/window/window.h"
 #include "workspace/search/actions.h"
 #include "workspace/shell/minimal_exit.h"
@@ -17,6 +23,13 @@ namespace workspace::shell {
 namespace {
 
 constexpr float inset = 3.0f;
+// The search button's side, a small chrome button's, in rems.
+constexpr float search_side = 1.75f;
+// The logo and the padding around it, in rems.
+constexpr float logo_width = 3.6875f;
+constexpr float logo_height = 1.0625f;
+constexpr float logo_padding_x = 0.875f;
+constexpr float logo_padding_y = 0.5f;
 
 vorn::AnyElement search_button(bool enabled, vorn::Window& window, vorn::App& app)
 {
@@ -39,33 +52,48 @@ vorn::AnyElement search_button(bool enabled, vorn::Window& window, vorn::App& ap
 // In the title-bar band the sidebar keeps free at its top, in line with the window's navigation
 // and clear of the window's own controls at the top left. Those are placed from the window's
 // corner; the sidebar starts the frame's inset below it.
+// Every key rebuilds the frame around the page; the search button and the logo stay as they were
+// drawn until what they show changes, so each is kept under a key of that, in a box of its own
+// place and size, which a kept one is laid out with alone.
 vorn::AnyElement search_entry(bool enabled, vorn::Window& window, vorn::App& app)
 {
     float const rem = window.rem_size().value;
-    return vorn::into_any_element(vorn::div()
-                                      .absolute()
-                                      .left(vorn::px(search_left(rem, app.try_global<writing_view::header::WindowButtonsReach>())))
-                                      .top(vorn::px(title_bar::geometry(true, 1.0f, rem).top - inset))
-                                      .child(search_button(enabled, window, app)));
+    float const left = search_left(rem, app.try_global<writing_view::header::WindowButtonsReach>());
+    float const top = title_bar::geometry(true, 1.0f, rem).top - inset;
+    auto place = [left, top](vorn::Div box) {
+        return std::move(box).absolute().left(vorn::px(left)).top(vorn::px(top)).w(vorn::rems(search_side)).h(vorn::rems(search_side));
+    };
+    auto style = std::make_shared<vorn::StyleRefinement const>(place(vorn::div()).style());
+    return vorn::kept_element(vorn::ElementId(util::SharedString::from_static("search-kept")), fmt::format("{}\x1f{}\x1f{}", enabled, left, top),
+                              std::move(style), [enabled, place](vorn::Window& window, vorn::App& app) {
+                                  return vorn::into_any_element(place(vorn::div()).child(search_button(enabled, window, app)));
+                              });
 }
 
-vorn::AnyElement logo_button(ui::press::ClickHandler on_click, vorn::Window& window, vorn::App& app)
+vorn::AnyElement logo_button(ui::press::ClickHandler on_click, vorn::App& app)
 {
     vorn::Hsla const colour = theme::ActiveTheme::theme(app).palette().nav_active;
-    vorn::Div logo = vorn::div()
-                         .id("go-to-library")
-                         .role(vorn::A11yRole::Button)
-                         .aria_label(util::SharedString::from_static("Go to library"))
-                         .relative()
-                         .flex()
-                         .flex_none()
-                         .items_center()
-                         .p_x(vorn::rems(0.875f))
-                         .p_y(vorn::rems(0.5f))
-                         .cursor_pointer()
-                         .child(ui::icon::Logo{3.6875f, 1.0625f, colour, ui::icon::LogoName::Product});
-    return vorn::into_any_element(ui::press::clicks_alone(
-        ui::reachable(std::move(logo), "go-to-library", 0.5f * window.rem_size().value, window, app), std::move(on_click)));
+    // As wide as the sidebar, as the column stretches it.
+    auto box = [](vorn::Div logo) { return std::move(logo).flex_none().w_full().h(vorn::rems(logo_height + 2.0f * logo_padding_y)); };
+    auto style = std::make_shared<vorn::StyleRefinement const>(box(vorn::div()).style());
+    return vorn::kept_element(
+        vorn::ElementId(util::SharedString::from_static("go-to-library-kept")),
+        fmt::format("{}\x1f{}\x1f{}\x1f{}", colour.h, colour.s, colour.l, colour.a), std::move(style),
+        [box, colour, on_click = std::move(on_click)](vorn::Window& window, vorn::App& app) {
+            vorn::Div logo = box(vorn::div())
+                                 .id("go-to-library")
+                                 .role(vorn::A11yRole::Button)
+                                 .aria_label(util::SharedString::from_static("Go to library"))
+                                 .relative()
+                                 .flex()
+                                 .items_center()
+                                 .p_x(vorn::rems(logo_padding_x))
+                                 .p_y(vorn::rems(logo_padding_y))
+                                 .cursor_pointer()
+                                 .child(ui::icon::Logo{logo_width, logo_height, colour, ui::icon::LogoName::Product});
+            return vorn::into_any_element(
+                ui::press::clicks_alone(ui::reachable(std::move(logo), "go-to-library", 0.5f * window.rem_size().value, window, app), on_click));
+        });
 }
 
 }  // namespace
@@ -141,7 +169,7 @@ vorn::Div render_frame(vorn::Div root, FrameState const& state, FrameParts parts
             if (parts.navigation) {
                 contents = std::move(contents).child(parts.navigation());
             }
-            contents = std::move(contents).child(logo_button(parts.on_go_to_library, window, app));
+            contents = std::move(contents).child(logo_button(parts.on_go_to_library, app));
         }
         if (parts.account_control) {
             contents = std::move(contents).child(parts.account_control());

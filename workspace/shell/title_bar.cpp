@@ -1,7 +1,13 @@
 #include "workspace/shell/title_bar.h"
 
+#include <memory>
+#include <string>
+
+#include <fmt/format.h>
+
 #include "ui/chrome_button.h"
 #include "ui/vael_target.h"
+#include "vorn/element/kept_element.h"
 #include "vorn/elements/div.h"
 #include "vorn/window/window.h"
 
@@ -12,6 +18,39 @@ namespace {
 constexpr float button = 1.75f;
 constexpr float gap = 0.375f;
 constexpr float sidebar_width = 18.0f;
+
+vorn::Div navigation_group(TitleBarControls const& controls, vorn::Window& window, vorn::App& app)
+{
+    auto chrome = [](std::string_view id, std::string_view label, ui::icon::IconName icon, bool disabled, ui::press::ClickHandler handler) {
+        ui::chrome_button::ChromeButton b(util::SharedString::from_static(id), util::SharedString::from_static(label), icon);
+        b.size = ui::ControlSize::Small;
+        b.disabled = disabled;
+        b.on_click = std::move(handler);
+        return b;
+    };
+    vorn::Div group = vorn::div()
+                          .id("window-navigation")
+                          .aria_label(util::SharedString::from_static("Window navigation"))
+                          .flex()
+                          .flex_row()
+                          .items_center()
+                          .gap(vorn::rems(gap))
+                          .occlude()
+                          .child(chrome("back", "Back", ui::icon::IconName::ArrowLeft, !controls.can_go_back, controls.on_back))
+                          .child(chrome("forward", "Forward", ui::icon::IconName::ArrowRight, !controls.can_go_forward, controls.on_forward));
+    if (controls.on_toggle_sidebar) {
+        auto toggle = chrome("toggle-sidebar", controls.sidebar_open ? "Close sidebar" : "Show sidebar", ui::icon::IconName::Sidebar, false,
+                             *controls.on_toggle_sidebar)
+                          .render(window, app);
+        if (controls.sidebar_open) {
+            group = std::move(group).child(std::move(toggle));
+        } else {
+            group = std::move(group).child(
+                ui::vael_target::VaelTarget("app.sidebar.open", std::move(toggle)).label(util::SharedString(controls.sidebar_description)));
+        }
+    }
+    return group;
+}
 
 }  // namespace
 
@@ -28,42 +67,22 @@ Geometry geometry(bool with_toggle, float sidebar_progress, float rem)
     return {closed + sidebar_progress * (open - closed), top, width};
 }
 
-vorn::AnyElement TitleBarControls::render(vorn::Window& window, vorn::App& app) &&
+// Every key rebuilds the screen under the group; the group stays as it was drawn until what it
+// shows changes, so it is kept under a key of that.
+vorn::AnyElement TitleBarControls::render(vorn::Window& window, vorn::App&) &&
 {
     float const rem = window.rem_size().value;
     Geometry const at = geometry(on_toggle_sidebar.has_value(), sidebar_progress, rem);
-    auto chrome = [](std::string_view id, std::string_view label, ui::icon::IconName icon, bool disabled, ui::press::ClickHandler handler) {
-        ui::chrome_button::ChromeButton b(util::SharedString::from_static(id), util::SharedString::from_static(label), icon);
-        b.size = ui::ControlSize::Small;
-        b.disabled = disabled;
-        b.on_click = std::move(handler);
-        return b;
+    auto place = [at, rem](vorn::Div box) {
+        return std::move(box).absolute().left(vorn::px(at.left)).top(vorn::px(at.top)).w(vorn::px(at.width)).h(vorn::px(button * rem));
     };
-    vorn::Div group = vorn::div()
-                          .id("window-navigation")
-                          .aria_label(util::SharedString::from_static("Window navigation"))
-                          .absolute()
-                          .left(vorn::px(at.left))
-                          .top(vorn::px(at.top))
-                          .flex()
-                          .flex_row()
-                          .items_center()
-                          .gap(vorn::rems(gap))
-                          .occlude()
-                          .child(chrome("back", "Back", ui::icon::IconName::ArrowLeft, !can_go_back, std::move(on_back)))
-                          .child(chrome("forward", "Forward", ui::icon::IconName::ArrowRight, !can_go_forward, std::move(on_forward)));
-    if (on_toggle_sidebar) {
-        auto toggle = chrome("toggle-sidebar", sidebar_open ? "Close sidebar" : "Show sidebar", ui::icon::IconName::Sidebar, false,
-                             std::move(*on_toggle_sidebar))
-                          .render(window, app);
-        if (sidebar_open) {
-            group = std::move(group).child(std::move(toggle));
-        } else {
-            group = std::move(group).child(
-                ui::vael_target::VaelTarget("app.sidebar.open", std::move(toggle)).label(util::SharedString(sidebar_description)));
-        }
-    }
-    return vorn::into_any_element(std::move(group));
+    std::string key = fmt::format("{}\x1f{}\x1f{}\x1f{}\x1f{}\x1f{}", at.left, on_toggle_sidebar.has_value(), sidebar_open, can_go_back,
+                                  can_go_forward, sidebar_description);
+    auto style = std::make_shared<vorn::StyleRefinement const>(place(vorn::div()).style());
+    return vorn::kept_element(vorn::ElementId(util::SharedString::from_static("window-navigation-kept")), std::move(key), std::move(style),
+                              [controls = std::move(*this), place](vorn::Window& window, vorn::App& app) {
+                                  return vorn::into_any_element(place(navigation_group(controls, window, app)));
+                              });
 }
 
 }  // namespace workspace::shell::title_bar

@@ -1,5 +1,7 @@
 #include "workspace/writing_view/header.h"
 
+#include <memory>
+
 #include <fmt/format.h>
 
 #include "theme/theme.h"
@@ -10,6 +12,7 @@
 #include "ui/tooltip.h"
 #include "ui/vael_target.h"
 #include "ui/type_styled.h"
+#include "vorn/element/kept_element.h"
 #include "vorn/elements/div.h"
 #include "vorn/elements/text.h"
 
@@ -86,6 +89,12 @@ float end_inset(float rem, WindowButtonsReach const* reach)
 
 namespace {
 
+// A small chrome button's side and the gap between the buttons, in rems.
+constexpr float button_side = 1.75f;
+constexpr float button_gap = 0.375f;
+
+vorn::Div buttons_box(vorn::Div row) { return std::move(row).flex_none().w(vorn::rems(3 * button_side + 2 * button_gap)).h(vorn::rems(button_side)); }
+
 vorn::AnyElement buttons_row(Buttons buttons)
 {
     ui::chrome_button::ChromeButton outline("toggle-outline",
@@ -113,20 +122,42 @@ vorn::AnyElement buttons_row(Buttons buttons)
     options.selected = buttons.options_open;
     options.expanded = buttons.options_open;
     options.on_click = std::move(buttons.on_options);
-    // The probe records the box's bounds every frame, so the menu lines up with the button.
-    auto options_box = vorn::div().relative().child(std::move(options)).child(buttons.anchors.probe(util::SharedString(options_anchor)));
 
     return vorn::into_any_element(
-        vorn::div()
+        buttons_box(vorn::div())
             .flex()
             .flex_row()
             .items_center()
-            .gap(vorn::rems(0.375f))
+            .gap(vorn::rems(button_gap))
             .child(std::move(outline_target))
             .child(ui::vael_target::VaelTarget("editor.chat", std::move(chat)).label("Open project chat").on(buttons.chat_shown))
-            .child(ui::vael_target::VaelTarget("editor.options", std::move(options_box))
+            .child(ui::vael_target::VaelTarget("editor.options", std::move(options))
                        .label("Open editor options")
                        .on(buttons.options_open)));
+}
+
+// Every key rebuilds the band for its word count; the buttons stay as they were drawn until what
+// they show changes, so they are kept under a key of that. The probe over the options button, the
+// last of the row, stays outside: it records the button's place every frame, also where a copy of
+// the row moved, so the menu lines up with the button.
+vorn::AnyElement kept_buttons(Buttons buttons)
+{
+    std::string key = fmt::format("{}{}{}", buttons.outline_shown, buttons.chat_shown, buttons.options_open);
+    ui::anchors::Anchors const anchors = buttons.anchors;
+    auto style = std::make_shared<vorn::StyleRefinement const>(buttons_box(vorn::div()).style());
+    return vorn::into_any_element(
+        vorn::div()
+            .relative()
+            .flex_none()
+            .child(vorn::kept_element(vorn::ElementId("page-buttons"), std::move(key), std::move(style),
+                                      [buttons = std::move(buttons)](vorn::Window&, vorn::App&) { return buttons_row(buttons); }))
+            .child(vorn::div()
+                       .absolute()
+                       .top(vorn::px(0))
+                       .right(vorn::px(0))
+                       .w(vorn::rems(button_side))
+                       .h(vorn::rems(button_side))
+                       .child(anchors.probe(util::SharedString(options_anchor)))));
 }
 
 }  // namespace
@@ -197,7 +228,7 @@ vorn::Div band(Shown shown, vorn::App& app)
     if (shown.buttons) {
         right = std::move(right)
                     .child(vorn::div().w(vorn::px(1)).h(vorn::rems(0.75f)).ml(vorn::rems(1.0f)).mr(vorn::rems(1.0f)).rounded_full().bg(palette.border))
-                    .child(buttons_row(std::move(*shown.buttons)));
+                    .child(kept_buttons(std::move(*shown.buttons)));
     }
     auto const left = shown.left_padding ? vorn::DefiniteLength(vorn::px(*shown.left_padding)) : vorn::DefiniteLength(vorn::rems(1.0f));
     auto const end = shown.right_padding ? vorn::DefiniteLength(vorn::px(*shown.right_padding)) : vorn::DefiniteLength(vorn::rems(0.375f));

@@ -12,6 +12,7 @@
 #include "vorn/elements/div.h"
 #include "vorn/elements/scroll_handle.h"
 #include "vorn/window/frame.h"
+#include "vorn/window/keyed_state.h"
 #include "vorn/window/tests/platform_window_fixture.h"
 #include "vorn/window_input/window_input.h"
 
@@ -307,6 +308,68 @@ TEST(KeptElement, OnlyRowsWhollyInViewAreKeptWhileNothingChanges)
 {
     KeptFixture f;
     EXPECT_EQ(f.built_in_frame(), (std::vector<int>{0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
+}
+
+// A control before a kept one, whose build keeps its focus handle by key, as a button does: the
+// handle is read while the kept element is built, before its output's ranges open.
+struct KeptStop {
+    FocusHandle handle;
+};
+
+struct Controls {
+    FocusHandle before;
+    std::shared_ptr<std::vector<FocusId>> built = std::make_shared<std::vector<FocusId>>();
+
+    AnyElement render(Window&, Context<Controls>&)
+    {
+        auto style = std::make_shared<StyleRefinement const>(div().w(px(40)).h(px(20)).style());
+        return into_any_element(div().size_full().child(div().id("before").track_focus(before).w(px(40)).h(px(20))).child(
+            kept_element(ElementId("kept"), "button", style, [built = built](Window& window, App& app) {
+                FocusHandle const handle =
+                    window.use_keyed_state<KeptStop>("stop", app, [&](Window&, Context<KeptStop>&) {
+                        FocusHandle made = app.focus_handle();
+                        made.set_tab_stop(true);
+                        return KeptStop{std::move(made)};
+                    }).read(app).handle;
+                built->push_back(handle.id());
+                return into_any_element(div().id("button").track_focus(handle).w(px(40)).h(px(20)));
+            })));
+    }
+};
+
+// Copied over several frames, a kept control stays in the tab order under the handle it was built
+// with, and the build that draws its focus finds that handle again.
+TEST(KeptElement, ACopiedControlKeepsItsPlaceInTheTabOrderAndItsFocusHandle)
+{
+    testing::PlatformWindowFixture f;
+    FocusHandle before = f.cx.update([](App& app) { return app.focus_handle(); });
+    before.set_tab_stop(true);
+    Entity<Controls> controls = f.cx.new_entity<Controls>([&](Context<Controls>&) { return Controls{before}; });
+    std::shared_ptr<std::vector<FocusId>> const built = f.cx.read_entity(controls, [](Controls const& c, App&) { return c.built; });
+    f.window([&](Window& w, App&) { w.set_root(AnyView(controls)); });
+    f.platform->simulate_input(MouseMoveEvent{{px(390), px(300)}, std::nullopt, {}});
+    auto frame = [&] {
+        f.cx.update([&](App& app) { app.update_entity(controls, [](Controls&, Context<Controls>& c) { c.notify(); }); });
+        f.platform->simulate_request_frame();
+    };
+    for (int i = 0; i < 4; ++i) {
+        frame();
+    }
+    ASSERT_EQ(built->size(), 1u) << "the control is copied once drawn";
+    FocusId const stop = built->front();
+    auto focused = [&] { return f.window([](Window& w, App&) { return w.input()->focus(); }); };
+
+    f.window([&](Window& w, App& app) { w.input()->focus(before, app); });
+    frame();
+    f.window([](Window& w, App& app) { w.input()->focus_next(app); });
+    EXPECT_EQ(focused(), stop) << "Tab reaches the copied control";
+    std::size_t const builds = built->size();
+    frame();
+    EXPECT_GT(built->size(), builds) << "built again to show its focus";
+    EXPECT_EQ(std::ranges::count(*built, stop), std::ssize(*built)) << "always under the handle it was first built with";
+    EXPECT_EQ(focused(), stop);
+    f.window([](Window& w, App& app) { w.input()->focus_next(app); });
+    EXPECT_EQ(focused(), before.id()) << "and Tab goes on round from it";
 }
 
 }  // namespace
