@@ -310,12 +310,6 @@ void X11Window::request_frame()
     if (closed_->load() || !mapped_) {
         return;
     }
-    // The framework asks again for every update made before its frame draws; the frame about to
-    // be presented answers those, and the timer starts once the tick is over only if one is left.
-    if (ticking_) {
-        asked_while_ticking_ = true;
-        return;
-    }
     if (display_id_) {
         platform_.start_frames(window_, *display_id_);
     } else {
@@ -329,16 +323,7 @@ void X11Window::frame_tick()
     platform_.stop_frames(window_);
     vorn::RequestFrameOptions options;
     options.require_presentation = std::exchange(present_again_, false);
-    // A tick inside another's frame (a nested loop) leaves what was asked to the outer one.
-    bool const outer = std::exchange(ticking_, true);
-    if (!outer) {
-        asked_while_ticking_ = false;
-    }
     request_frame_callback_.call_keeping_running(options);
-    ticking_ = outer;
-    if (!outer && std::exchange(asked_while_ticking_, false)) {
-        request_frame();
-    }
 }
 
 void X11Window::draw(vorn::Scene const& scene)
@@ -346,8 +331,6 @@ void X11Window::draw(vorn::Scene const& scene)
     if (closed_->load()) {
         return;
     }
-    // This frame answers what a running tick was asked for until now.
-    asked_while_ticking_ = false;
     if (auto current = make_current(); !current) {
         util::log::error(log_targets::window, "cannot draw: {}", current.error().chain_text());
         return;

@@ -271,10 +271,6 @@ private:
     vorn::WindowBackgroundAppearance background_ = vorn::WindowBackgroundAppearance::Opaque;
     vorn::Bounds<vorn::Pixels> fullscreen_restore_bounds_{};
     bool present_again_ = false;
-    // While a tick runs the framework's frame: a frame was asked for that the frame's present
-    // did not answer (asked after it, or the tick presented nothing).
-    bool ticking_ = false;
-    bool asked_while_ticking_ = false;
     // The server holds none of the window's pixels (not shown yet, or exposed): the next present
     // sends the whole frame.
     bool contents_lost_ = true;

@@ -466,54 +466,6 @@ TEST_F(DrawnWindowTest, SmallFramesInARowLeaveTheWindowShowingTheLast)
         << "pixels that differ between the window and the last frame drawn whole";
 }
 
-// A tick runs one frame of the framework, which asks for a frame again with every update it makes
-// before drawing: the frame the tick presents answers those, while what is asked after it, or a
-// tick that presented nothing (a throttled frame), takes another tick. A caret's fade would
-// otherwise wake the window once more for each of its frames, to find nothing to draw.
-TEST_F(DrawnWindowTest, ATickAnswersWhatWasAskedBeforeItsFramePresented)
-{
-    using namespace std::chrono_literals;
-    vorn::Scene scene;
-    push_quad(scene, 0, 0, 96, 64, 0xf4f1ea);
-    scene.finish();
-    struct Case {
-        char const* name;
-        bool ask_before;
-        bool present;
-        bool ask_after;
-        int ticks;
-    };
-    for (Case const& c : {
-             Case{"asked for nothing more", false, true, false, 1},
-             Case{"asked again before presenting", true, true, false, 1},
-             Case{"asked again after presenting (an animation's next frame)", false, true, true, 2},
-             Case{"asked again and presented nothing", true, false, false, 2},
-         }) {
-        SCOPED_TRACE(c.name);
-        int ticks = 0;
-        window_->on_request_frame([&](vorn::RequestFrameOptions) {
-            if (++ticks > 1) {
-                return;
-            }
-            if (c.ask_before) {
-                window_->request_frame();
-            }
-            if (c.present) {
-                window_->draw(scene);
-            }
-            if (c.ask_after) {
-                window_->request_frame();
-            }
-        });
-        // What mapping the window asked for comes first.
-        pump_for(200ms);
-        ticks = 0;
-        window_->request_frame();
-        pump_for(300ms);
-        EXPECT_EQ(ticks, c.ticks);
-    }
-}
-
 TEST_F(WindowTest, WindowsDrawThroughOneContextAndShareTheirInstanceBuffers)
 {
     X11WindowParams params;
