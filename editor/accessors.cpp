@@ -15,6 +15,7 @@ boost::container::small_vector<vorn::Bounds<vorn::Pixels>, 8> const& Editor::sel
     return state_->selection_rects;
 }
 std::optional<vorn::Bounds<vorn::Pixels>> const& Editor::toolbar_zone() const { return state_->toolbar_zone; }
+bool Editor::caret_stood_in() const { return state_->caret_stood_in; }
 std::optional<document::Position> Editor::reveal_request() const { return state_->scroll_requests.reveal; }
 KeepInView const& Editor::keep_in_view_request() const { return state_->scroll_requests.keep_in_view; }
 std::optional<float> Editor::scroll_to_fraction() const { return state_->scroll_requests.to_fraction; }
@@ -43,7 +44,6 @@ void Editor::mark_composition(std::optional<document::Range> range) { state_->se
 void Editor::keep_goal_x(std::optional<float> x) { state_->selection.keep_goal_x(x); }
 void Editor::note_input_rule() { state_->selection.note_input_rule(); }
 Caret const& Editor::caret() const { return state_->caret; }
-void Editor::stand_in_for_caret(bool stood_in) { state_->caret.stood_in = stood_in; }
 bool Editor::touched() const { return state_->touched; }
 void Editor::touch() { state_->touched = true; }
 std::optional<DragSelect> const& Editor::drag_select() const { return state_->drag_select; }

@@ -40,6 +40,9 @@ struct Drawn {
     std::shared_ptr<frame::Frame const> frame;
     boost::container::small_vector<vorn::Bounds<vorn::Pixels>, 8> selection_rects;
     std::optional<vorn::Bounds<vorn::Pixels>> toolbar_zone;
+    // The caret's tools stood in for the caret: its phase shows nowhere, so the blink goes on
+    // without asking for frames.
+    bool caret_stood_in = false;
 };
 
 }  // namespace editor

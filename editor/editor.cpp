@@ -111,7 +111,7 @@ void Editor::show_caret(vorn::Context<Editor>& cx)
             auto alive = self.update(cx, [](Editor& editor, vorn::Context<Editor>& cx) {
                 if (editor.state_->caret.active) {
                     editor.state_->caret.visible = !editor.state_->caret.visible;
-                    if (!editor.state_->caret.stood_in) {
+                    if (!editor.state_->caret_stood_in) {
                         cx.notify();
                     }
                 }

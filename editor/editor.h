@@ -142,9 +142,6 @@ enum class EditorEvent : std::uint8_t {
 struct Caret {
     bool active = false;
     bool visible = false;
-    // The caret's tools stood in for the caret in the frame last drawn: its phase shows nowhere
-    // then, so the blink goes on without asking for frames.
-    bool stood_in = false;
     std::optional<vorn::Task<void>> blink;
 };
 
@@ -451,6 +448,9 @@ public:
     // The selection's rectangles and the selection toolbar's zone, as the last frame drew them.
     boost::container::small_vector<vorn::Bounds<vorn::Pixels>, 8> const& selection_rects() const;
     std::optional<vorn::Bounds<vorn::Pixels>> const& toolbar_zone() const;
+    // The last frame showed the caret's tools in place of the caret: the blink asks for frames
+    // only while the caret itself shows.
+    bool caret_stood_in() const;
     // What the next frame is asked to scroll to, until it takes the requests.
     std::optional<document::Position> reveal_request() const;
     KeepInView const& keep_in_view_request() const;
@@ -511,9 +511,6 @@ public:
 
     // The caret's blink, moved by focus, blur and `show_caret`.
     Caret const& caret() const;
-    // The frame just drawn showed the caret's tools in place of the caret (or stopped showing
-    // them): the blink asks for frames only while the caret itself shows.
-    void stand_in_for_caret(bool stood_in);
     // The writer has pressed in or typed on the page since it opened; the companion reads it.
     bool touched() const;
     void touch();

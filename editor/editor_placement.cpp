@@ -88,6 +88,7 @@ void Editor::take_drawn(Drawn drawn, vorn::Context<Editor>& cx)
     state_->drawn_frame->frame = state_->frame;
     state_->selection_rects = std::move(drawn.selection_rects);
     state_->toolbar_zone = drawn.toolbar_zone;
+    state_->caret_stood_in = drawn.caret_stood_in;
     state_->overlays.frame_started();
     auto const previous = std::exchange(state_->last_scroll, state_->scroll_anchor);
     if (previous && *previous != state_->scroll_anchor) {

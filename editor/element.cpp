@@ -242,13 +242,15 @@ public:
             follow_draft(e);
             build_frame(e);
             draw_selection(e);
-            e.take_drawn(Drawn{top_inset_, anchor_, keep_again_, frame_, out_.selection, toolbar_zone_}, cx);
+            focused_ = window_.focused() == e.focus_handle().id() && window_.active;
+            caret_tools_spot_ = caret_tools_spot(e);
+            e.take_drawn(Drawn{top_inset_, anchor_, keep_again_, frame_, out_.selection, toolbar_zone_, caret_tools_spot_.has_value()},
+                         cx);
         });
         Editor const& e = editor_.read(app_);
         request_tint_frames(e);
         position_header_and_corner();
         draw_scrollbar(e);
-        focused_ = window_.focused() == e.focus_handle().id() && window_.active;
         out_.selection_color = focused_ ? palette_.selection : palette_.row_hover;
         draw_matches(e);
         if (e.passage()) {
@@ -264,13 +266,10 @@ public:
         draw_annotations(e);
         anchor_selection_tools(e);
         anchor_passage_card(e);
-        bool const stood_in = anchor_caret_and_tools(e);
+        anchor_caret_and_tools(e);
         anchor_annotation_card(e);
         anchor_margin_markers(e);
         prepaint_header_and_corner();
-        if (e.caret().stood_in != stood_in) {
-            editor_.update(app_, [&](Editor& editor, vorn::Context<Editor>&) { editor.stand_in_for_caret(stood_in); });
-        }
         return std::move(out_);
     }
 
@@ -677,25 +676,31 @@ private:
         return input != nullptr && input->contains_focused(e.caret_tools()->focus.id(), app_);
     }
 
+    // Where the caret's tools stand in for the caret this frame: at a caret, while the page or
+    // the tools have focus; none when the caret shows. Decided before the frame is handed to the
+    // editor, which keeps it with the frame for the caret's blink.
+    std::optional<vorn::Bounds<vorn::Pixels>> caret_tools_spot(Editor const& e) const
+    {
+        if (!e.caret_tools() || e.framing() || !e.selection().empty() || !menu_closed(e) ||
+            !(focused_ || window_.focused() == e.caret_tools()->focus.id() || within_caret_tools(e))) {
+            return std::nullopt;
+        }
+        return frame_->caret_bar(e.blocks(), e.selection().head);
+    }
+
     // The proposal's tools at its end; the caret tools, else the caret itself, at a caret; the
-    // drop caret while a dragged selection is over the page. Answers whether the caret tools
-    // stood in for the caret.
-    bool anchor_caret_and_tools(Editor const& e)
+    // drop caret while a dragged selection is over the page.
+    void anchor_caret_and_tools(Editor const& e)
     {
         frame::Frame const& f = *frame_;
         if (e.proposal() && e.proposal()->actions && *e.proposal()->actions && out_.proposal_end) {
             overlays_.proposal_tools.emplace(e.proposal()->actions,
                                              caret_tools::CaretSpot{{*out_.proposal_end, {px(2), px(0)}}, bounds_});
         }
-        bool caret_tools_shown = false;
-        if (e.caret_tools() && !e.framing() && e.selection().empty() && menu_closed(e) &&
-            (focused_ || window_.focused() == e.caret_tools()->focus.id() || within_caret_tools(e))) {
-            if (auto bar = f.caret_bar(e.blocks(), e.selection().head)) {
-                overlays_.caret_tools.emplace(*e.caret_tools(), caret_tools::CaretSpot{*bar, bounds_});
-                caret_tools_shown = true;
-            }
+        if (caret_tools_spot_) {
+            overlays_.caret_tools.emplace(*e.caret_tools(), caret_tools::CaretSpot{*caret_tools_spot_, bounds_});
         }
-        if (!caret_tools_shown && focused_ && e.caret().active && e.caret().visible && e.selection().empty()) {
+        if (!caret_tools_spot_ && focused_ && e.caret().active && e.caret().visible && e.selection().empty()) {
             if (auto bar = f.caret_bar(e.blocks(), e.selection().head)) {
                 auto const index = e.blocks().holding(e.selection().head);
                 if (frame::PlacedBlock const* block = index ? f.placed_block(*index) : nullptr) {
@@ -709,7 +714,6 @@ private:
                 out_.drop_caret = vorn::Bounds<vorn::Pixels>{bar->origin, {px(1), bar->size.height}};
             }
         }
-        return caret_tools_shown;
     }
 
     // The open annotation's card beside its text. What the card kept of the last frame is forgotten
@@ -804,6 +808,7 @@ private:
     bool wants_frame_ = false;
     Prepainted out_;
     Overlays overlays_;
+    std::optional<vorn::Bounds<vorn::Pixels>> caret_tools_spot_;
 };
 
 Prepainted EditorElement::prepaint(vorn::GlobalElementId const*, vorn::Bounds<vorn::Pixels> bounds, LayoutState&,

@@ -88,6 +88,7 @@ struct Editor::State {
     float top_inset = 0.0f;
     boost::container::small_vector<vorn::Bounds<vorn::Pixels>, 8> selection_rects;
     std::optional<vorn::Bounds<vorn::Pixels>> toolbar_zone;
+    bool caret_stood_in = false;
     placement::LayoutCache layouts;
     std::optional<find::Matches> find;
 

@@ -155,7 +155,7 @@ TEST(EditorView, WhileTheCaretsToolsStandInForItTheCaretsBlinkAsksForNoFrame)
         cx.notify();
     });
     f.draw();
-    EXPECT_TRUE(f.read().caret().stood_in);
+    EXPECT_TRUE(f.read().caret_stood_in());
     int const wakes = f.platform->wakes();
     f.cx.advance_clock(500ms);
     f.cx.run_until_parked();
@@ -167,7 +167,7 @@ TEST(EditorView, WhileTheCaretsToolsStandInForItTheCaretsBlinkAsksForNoFrame)
         cx.notify();
     });
     f.draw();
-    EXPECT_FALSE(f.read().caret().stood_in);
+    EXPECT_FALSE(f.read().caret_stood_in());
     int const drawn = f.platform->wakes();
     f.cx.advance_clock(500ms);
     f.cx.run_until_parked();

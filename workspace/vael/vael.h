@@ -161,6 +161,9 @@ public:
     // Starts the action's loop (claim, carry out, receipt), stopping one still under way.
     void carry_out(api::vael::run::Action action, std::optional<api::vael::Claim> claim, vorn::Window& window,
                    vorn::Context<Vael>& cx);
+    // Notes the receipt of an action the workspace carried out, which read again what it changed as
+    // it ended it: the turn does not hand that receipt to the host again.
+    void read_after(api::vael::run::Receipt const& receipt);
     // Applies what the loop ended in: the service's reply to the receipt, or the sentence of a failure.
     void action_ended(std::expected<api::vael::SavedReceipt, util::SharedString> ended, vorn::Context<Vael>& cx);
 

@@ -71,8 +71,9 @@ vorn::Task<Claimed> claim_action(api::vael::ActionId id, connection::Connection 
     co_return util::SharedString(interrupted);
 }
 
-vorn::Task<Ended> receipt_for(std::shared_ptr<Host> host, run::Action action, std::optional<api::vael::Claim> claim,
-                              api::vael::SubmissionMode mode, connection::Connection connection, vorn::AsyncWindowContext cx)
+vorn::Task<Ended> receipt_for(vorn::WeakEntity<Vael> self, std::shared_ptr<Host> host, run::Action action,
+                              std::optional<api::vael::Claim> claim, api::vael::SubmissionMode mode, connection::Connection connection,
+                              vorn::AsyncWindowContext cx)
 {
     auto const id = action.id;
     if (action.executor == run::Executor::application) {
@@ -117,14 +118,13 @@ vorn::Task<Ended> receipt_for(std::shared_ptr<Host> host, run::Action action, st
         util::log::debug(actions_target, "the window closed before Vael's action ran: {}", gone.value_or("entity released"));
         co_return std::unexpected(util::SharedString(not_ran));
     }
-    auto carried = co_await std::move(*carrying);
-    api::vael::ReceiptBody body{claim->token, {claim->action.id, run::Outcome::succeeded, {}}};
-    if (carried) {
-        body.receipt.result = std::move(*carried);
-    } else {
-        body.receipt.outcome = carried.error()->outcome;
-        body.receipt.result = std::move(carried.error()->result);
-    }
+    auto const carried = co_await std::move(*carrying);
+    api::vael::ReceiptBody body{claim->token, actions::receipt_of(claim->action.id, carried)};
+    // The workspace read again what the action changed as it ended it: the same receipt, replied
+    // or reported by the run, is not handed to it again.
+    (void)cx.update([&](vorn::Window&, vorn::App& app) {
+        (void)self.update(app, [&](Vael& vael, vorn::Context<Vael>&) { vael.read_after(body.receipt); });
+    });
     auto post = start_in(cx.app(), cx.window(), connection, [id = claim->action.id, body = std::move(body)](
                                                                 api::Client const& client, std::string const& token) {
         return client.post_vael_receipt(token, id, body);
@@ -158,7 +158,7 @@ void Vael::carry_out(run::Action action, std::optional<api::vael::Claim> claim, 
     state_->carry_out_task = cx.spawn_in(window, [host = state_->host, action = std::move(action), claim = std::move(claim), mode,
                                           connection = state_->connection](vorn::WeakEntity<Vael> self,
                                                                    vorn::AsyncWindowContext async) mutable -> vorn::Task<void> {
-        auto ended = co_await receipt_for(std::move(host), std::move(action), std::move(claim), mode, std::move(connection), async);
+        auto ended = co_await receipt_for(self, std::move(host), std::move(action), std::move(claim), mode, std::move(connection), async);
         bool applied = false;
         (void)async.update([&](vorn::Window&, vorn::App& app) {
             applied = self.update(app, [&](Vael& vael, vorn::Context<Vael>& c) { vael.action_ended(std::move(ended), c); }).has_value();
@@ -168,6 +168,13 @@ void Vael::carry_out(run::Action action, std::optional<api::vael::Claim> claim, 
         }
     });
     cx.notify();
+}
+
+void Vael::read_after(run::Receipt const& receipt)
+{
+    if (state_->turn) {
+        state_->turn->carried_here.emplace(receipt.action_id, receipt.outcome);
+    }
 }
 
 void Vael::action_ended(std::expected<api::vael::SavedReceipt, util::SharedString> ended, vorn::Context<Vael>& cx)

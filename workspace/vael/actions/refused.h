@@ -21,6 +21,10 @@ struct Refused {
 // What carrying out one command ends in.
 using Carried = std::expected<run::ActionResult, std::unique_ptr<Refused>>;
 
+// The receipt of what carrying out the action ended in: its result, succeeded, or the refusal's
+// result with the refusal's outcome.
+run::Receipt receipt_of(api::vael::ActionId id, Carried const& carried);
+
 // The sentence of a command this version does not carry out, or not yet.
 inline constexpr std::string_view unsupported = "This version of Orlith can't do that yet. Nothing was changed.";
 inline constexpr std::string_view unsupported_code = "unsupported_action";

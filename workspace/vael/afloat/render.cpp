@@ -4,11 +4,11 @@
 #include "theme/theme.h"
 #include "ui/motion/transition.h"
 #include "util/log.h"
-#include "vorn/elements/canvas.h"
 #include "vorn/elements/div.h"
 #include "vorn/window/window.h"
-#include "vorn/window_input/window_input.h"
 #include "workspace/vael/afloat/afloat.h"
+#include "workspace/vael/dock/motion.h"
+#include "workspace/vael/figure/window_listener.h"
 #include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
 
@@ -16,35 +16,27 @@ namespace workspace::vael {
 
 namespace {
 
-using ui::motion::Timing;
 namespace transition = ui::motion::transition;
-
-// The same motions as the docked form's, so that the caption and the figure look alike in both.
-constexpr Timing grown_timing{{0.16f, 1.0f, 0.3f, 1.0f}, std::chrono::milliseconds(260)};
-constexpr Timing shown_timing{{0.2f, 0.0f, 0.0f, 1.0f}, std::chrono::milliseconds(260)};
-constexpr float barely = 1.0f / 255.0f;
+using dock::barely;
+using dock::grown_timing;
+using dock::shown_timing;
 
 // Hears every press in the window before the element under it does. It takes no part of the
 // window's input region: presses beside the figure and caption reach other applications.
 vorn::AnyElement press_listener(vorn::WeakEntity<Vael> self)
 {
     return vorn::into_any_element(
-        vorn::canvas([](vorn::Bounds<vorn::Pixels>, vorn::Window&, vorn::App&) { return 0; },
-                     [self](vorn::Bounds<vorn::Pixels>, int, vorn::Window& window, vorn::App&) {
-                         vorn::WindowInput* input = window.input();
-                         if (input == nullptr) {
-                             return;
-                         }
-                         input->on_mouse_event<vorn::MouseDownEvent>(
-                             [self](vorn::MouseDownEvent const& event, vorn::DispatchPhase phase, vorn::Window& window, vorn::App& app) {
-                                 if (phase != vorn::DispatchPhase::Capture) {
-                                     return;
-                                 }
-                                 if (!self.update(app, [&](Vael& v, vorn::Context<Vael>& c) { v.pressed(event.position, window, c); })) {
-                                     util::log::debug(afloat::target, "Vael went as the writer pressed on the screen");
-                                 }
-                             });
-                     })
+        window_listener([self](vorn::WindowInput& input) {
+            input.on_mouse_event<vorn::MouseDownEvent>(
+                [self](vorn::MouseDownEvent const& event, vorn::DispatchPhase phase, vorn::Window& window, vorn::App& app) {
+                    if (phase != vorn::DispatchPhase::Capture) {
+                        return;
+                    }
+                    if (!self.update(app, [&](Vael& v, vorn::Context<Vael>& c) { v.pressed(event.position, window, c); })) {
+                        util::log::debug(afloat::target, "Vael went as the writer pressed on the screen");
+                    }
+                });
+        })
             .absolute()
             .inset(vorn::px(0)));
 }

@@ -17,6 +17,7 @@
 #include "vorn/elements/text.h"
 #include "workspace/vael/dock/frames.h"
 #include "workspace/vael/dock/listener.h"
+#include "workspace/vael/dock/motion.h"
 #include "workspace/vael/dock/placement.h"
 #include "workspace/vael/figure/menu.h"
 #include "workspace/vael/state.h"
@@ -28,13 +29,13 @@ namespace {
 
 using ui::motion::Timing;
 namespace transition = ui::motion::transition;
+using dock::barely;
+using dock::grown_timing;
+using dock::shown_timing;
 
-constexpr Timing grown_timing{{0.16f, 1.0f, 0.3f, 1.0f}, std::chrono::milliseconds(260)};
 constexpr Timing field_in{{0.2f, 0.0f, 0.0f, 1.0f}, std::chrono::milliseconds(180)};
 constexpr Timing field_out{{0.4f, 0.0f, 1.0f, 1.0f}, std::chrono::milliseconds(120)};
 constexpr Timing divider_timing{{0.25f, 0.1f, 0.25f, 1.0f}, std::chrono::milliseconds(120)};
-constexpr Timing shown_timing{{0.2f, 0.0f, 0.0f, 1.0f}, std::chrono::milliseconds(260)};
-constexpr float barely = 1.0f / 255.0f;
 
 std::optional<vorn::Bounds<vorn::Pixels>> only(std::string_view id, std::span<ui::vael_target::Drawn const> drawn)
 {

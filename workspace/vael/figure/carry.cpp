@@ -9,9 +9,9 @@
 
 #include "ui/vael_target.h"
 #include "util/log.h"
-#include "vorn/elements/canvas.h"
 #include "vorn/elements/div.h"
 #include "vorn/window/window.h"
+#include "workspace/vael/figure/window_listener.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {
@@ -124,43 +124,38 @@ std::optional<vorn::AnyElement> Vael::render_carrying(bool is_carrying, vorn::Co
     }
     auto self = cx.weak_entity();
     return vorn::into_any_element(
-        vorn::canvas([](vorn::Bounds<vorn::Pixels>, vorn::Window&, vorn::App&) { return 0; },
-                     [self](vorn::Bounds<vorn::Pixels>, int, vorn::Window& window, vorn::App&) {
-                         vorn::WindowInput* input = window.input();
-                         if (input == nullptr) {
-                             return;
-                         }
-                         input->set_cursor_style(vorn::CursorStyle::ClosedHand, std::nullopt);
-                         input->on_mouse_event<vorn::MouseMoveEvent>(
-                             [self](vorn::MouseMoveEvent const& event, vorn::DispatchPhase phase, vorn::Window& window, vorn::App& app) {
-                                 if (phase != vorn::DispatchPhase::Bubble) {
-                                     return;
-                                 }
-                                 auto alive = self.update(app, [&](Vael& v, vorn::Context<Vael>& c) {
-                                     if (event.pressed_button != vorn::MouseButton::left()) {
-                                         v.put_down(window, c);
-                                         return;
-                                     }
-                                     if (v.state_->carrying) {
-                                         v.state_->carrying->position = carry::carried_to(event.position, v.state_->carrying->grab, window.viewport_size());
-                                         c.notify();
-                                     }
-                                 });
-                                 if (!alive) {
-                                     util::log::debug(carry::target, "Vael went while the writer carried it");
-                                 }
-                             });
-                         input->on_mouse_event<vorn::MouseUpEvent>(
-                             [self](vorn::MouseUpEvent const&, vorn::DispatchPhase phase, vorn::Window& window, vorn::App& app) {
-                                 if (phase != vorn::DispatchPhase::Capture) {
-                                     return;
-                                 }
-                                 auto alive = self.update(app, [&](Vael& v, vorn::Context<Vael>& c) { v.put_down(window, c); });
-                                 if (!alive) {
-                                     util::log::debug(carry::target, "Vael went while the writer carried it");
-                                 }
-                             });
-                     })
+        window_listener([self](vorn::WindowInput& input) {
+            input.set_cursor_style(vorn::CursorStyle::ClosedHand, std::nullopt);
+            input.on_mouse_event<vorn::MouseMoveEvent>(
+                [self](vorn::MouseMoveEvent const& event, vorn::DispatchPhase phase, vorn::Window& window, vorn::App& app) {
+                    if (phase != vorn::DispatchPhase::Bubble) {
+                        return;
+                    }
+                    auto alive = self.update(app, [&](Vael& v, vorn::Context<Vael>& c) {
+                        if (event.pressed_button != vorn::MouseButton::left()) {
+                            v.put_down(window, c);
+                            return;
+                        }
+                        if (v.state_->carrying) {
+                            v.state_->carrying->position = carry::carried_to(event.position, v.state_->carrying->grab, window.viewport_size());
+                            c.notify();
+                        }
+                    });
+                    if (!alive) {
+                        util::log::debug(carry::target, "Vael went while the writer carried it");
+                    }
+                });
+            input.on_mouse_event<vorn::MouseUpEvent>(
+                [self](vorn::MouseUpEvent const&, vorn::DispatchPhase phase, vorn::Window& window, vorn::App& app) {
+                    if (phase != vorn::DispatchPhase::Capture) {
+                        return;
+                    }
+                    auto alive = self.update(app, [&](Vael& v, vorn::Context<Vael>& c) { v.put_down(window, c); });
+                    if (!alive) {
+                        util::log::debug(carry::target, "Vael went while the writer carried it");
+                    }
+                });
+        })
             .absolute());
 }
 

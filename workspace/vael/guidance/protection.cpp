@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "vorn/elements/canvas.h"
 #include "vorn/input/keystroke_event.h"
 #include "vorn/window/frame.h"
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
+#include "workspace/vael/figure/window_listener.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {
@@ -104,19 +104,15 @@ vorn::Subscription hold_keys(vorn::Window& window, vorn::WeakEntity<Vael> vael, 
 
 namespace {
 
-// A canvas that lays out nothing and, as it paints, registers `listener` for mouse presses.
+// Hears every press in the window, before the element under it does.
 template <typename F>
 vorn::AnyElement press_listener(F listener)
 {
-    return vorn::into_any_element(vorn::canvas([](vorn::Bounds<vorn::Pixels>, vorn::Window&, vorn::App&) { return 0; },
-                                               [listener](vorn::Bounds<vorn::Pixels>, int, vorn::Window& window, vorn::App&) {
-                                                   if (auto* input = window.input()) {
-                                                       input->on_mouse_event<vorn::MouseDownEvent>(listener);
-                                                   }
-                                               })
-                                      .absolute()
-                                      .left(vorn::px(0))
-                                      .top(vorn::px(0)));
+    return vorn::into_any_element(
+        window_listener([listener](vorn::WindowInput& input) { input.on_mouse_event<vorn::MouseDownEvent>(listener); })
+            .absolute()
+            .left(vorn::px(0))
+            .top(vorn::px(0)));
 }
 
 }  // namespace

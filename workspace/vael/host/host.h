@@ -52,8 +52,9 @@ struct Navigation {
     api::vael::command::Navigation const& navigation;
     vorn::Window& window;
 };
-// The receipt of an action that ran, whose changes the workspace reads again. An action the
-// service carried out itself (`service_side`) changed what the open editor has not seen.
+// The receipt of an action that ran where the workspace did not see it (the service, or another
+// desktop), whose changes the workspace reads again. An action the service carried out itself
+// (`service_side`) changed what the open editor has not seen.
 struct Receipt {
     api::vael::run::Receipt const& receipt;
     bool service_side = false;
@@ -88,7 +89,8 @@ public:
 
     // ---- what the companion has the workspace do ----
     // Does what came back: an action or a navigation is carried out by the task returned, none
-    // when the workspace went; a receipt is read after at once, and no task comes back for it.
+    // when the workspace went, and an action's task reads again what it changed as it ends; a
+    // receipt is read after at once, and no task comes back for it.
     virtual std::optional<vorn::Task<actions::Carried>> act_on(Returned const& returned, vorn::App& app) = 0;
     virtual void open_menu(vorn::Bounds<vorn::Pixels> figure, menu::Flags const& flags, vorn::Window& window, vorn::App& app) = 0;
     // Gives the keyboard back to the workspace.

@@ -7,10 +7,12 @@
 #include "editor/editor.h"
 #include "ui/popup_opening.h"
 #include "util/overloaded.h"
+#include "vorn/app/async_app.h"
 #include "workspace/menus/menus.h"
 #include "workspace/navigation/history.h"
 #include "workspace/navigation/place.h"
 #include "workspace/side_panel/beside.h"
+#include "workspace/vael/actions/refused.h"
 #include "workspace/vael/commands/chats.h"
 #include "workspace/vael/guidance/glance.h"
 #include "workspace/vael/host/host.h"
@@ -29,6 +31,19 @@ std::optional<vorn::Task<actions::Carried>> started(Updated updated)
         return std::nullopt;
     }
     return std::move(*updated);
+}
+
+// Carries the action out, then has the workspace read again what it changed, as its receipt
+// says: the workspace knows what it did, so the receipt need not come back up from the companion.
+vorn::Task<actions::Carried> read_after(vorn::Task<actions::Carried> carrying, api::vael::ActionId id,
+                                        vorn::WeakEntity<Workspace> workspace, vorn::AsyncApp app)
+{
+    auto carried = co_await std::move(carrying);
+    auto const receipt = actions::receipt_of(std::move(id), carried);
+    (void)app.update([&](vorn::App& a) {
+        (void)workspace.update(a, [&](Workspace& w, vorn::Context<Workspace>& c) { w.refresh_after_vael(receipt, false, c); });
+    });
+    co_return carried;
 }
 
 class WorkspaceHost final : public Host {
@@ -102,10 +117,14 @@ public:
     {
         return std::visit(
             util::Overloaded{
-                [&](returned::Action const& carried) {
-                    return started(workspace_.update(app, [&](Workspace& w, vorn::Context<Workspace>& c) {
+                [&](returned::Action const& carried) -> std::optional<vorn::Task<actions::Carried>> {
+                    auto carrying = started(workspace_.update(app, [&](Workspace& w, vorn::Context<Workspace>& c) {
                         return w.carry_out_vael(carried.action, carried.window, c);
                     }));
+                    if (!carrying) {
+                        return std::nullopt;
+                    }
+                    return read_after(std::move(*carrying), carried.action.id, workspace_, app.to_async());
                 },
                 [&](returned::Navigation const& asked) {
                     return started(workspace_.update(app, [&](Workspace& w, vorn::Context<Workspace>& c) {

@@ -8,13 +8,18 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "api/chat_sessions.h"
+#include "api/vael/context.h"
 #include "api/websocket.h"
 #include "editor/editor.h"
 #include "realtime/endpoint.h"
 #include "testing/service/companion_area.h"
 #include "testing/service/realtime_area.h"
 #include "testing/service/realtime_features.h"
+#include "util/overloaded.h"
 #include "workspace/vael/tests/companion_fixture.h"
+#include "workspace/vael/guidance/glance.h"
+#include "workspace/vael/host/host.h"
 #include "workspace/vael/globals.h"
 #include "workspace/vael/vael.h"
 #include "workspace/vael/tests/vael_view.h"
@@ -25,6 +30,56 @@ using namespace std::chrono_literals;
 using navigation::Place;
 
 constexpr std::string_view conversations = "/api/v1/vael/conversations";
+
+// The companion's host, counting what comes back up to the workspace through `act_on`.
+class CountedHost final : public Host {
+public:
+    explicit CountedHost(std::shared_ptr<Host> host) : host_(std::move(host)) {}
+
+    bool present() const override { return host_->present(); }
+    std::optional<api::vael::context::Context> context(vorn::Window const& window, vorn::App const& app) const override
+    {
+        return host_->context(window, app);
+    }
+    std::optional<api::vael::context::Document> document(vorn::App const& app) const override { return host_->document(app); }
+    std::optional<vorn::Entity<editor::Editor>> editor(vorn::App const& app) const override { return host_->editor(app); }
+    std::optional<guidance::instructions::Glance> glance(vorn::Window const& window, vorn::App const& app) const override
+    {
+        return host_->glance(window, app);
+    }
+    std::optional<Surroundings> surroundings(vorn::Window const& window, vorn::App const& app) const override
+    {
+        return host_->surroundings(window, app);
+    }
+    bool shows_menu(vorn::App const& app) const override { return host_->shows_menu(app); }
+    std::optional<vorn::Task<actions::Carried>> act_on(Returned const& returned, vorn::App& app) override
+    {
+        crossings.push_back(std::visit(util::Overloaded{
+                                           [](returned::Action const&) { return std::string("action"); },
+                                           [](returned::Navigation const&) { return std::string("navigation"); },
+                                           [](returned::Receipt const& r) { return std::string(r.service_side ? "service receipt" : "receipt"); },
+                                       },
+                                       returned));
+        return host_->act_on(returned, app);
+    }
+    void open_menu(vorn::Bounds<vorn::Pixels> figure, menu::Flags const& flags, vorn::Window& window, vorn::App& app) override
+    {
+        host_->open_menu(figure, flags, window, app);
+    }
+    void take_focus(vorn::Window& window, vorn::App& app) override { host_->take_focus(window, app); }
+    void redraw(vorn::App& app) override { host_->redraw(app); }
+    vorn::Task<std::expected<void, std::unique_ptr<actions::Refused>>> open_chat(
+        vorn::AsyncWindowContext cx, std::string project, std::string session_id,
+        std::optional<api::chat_sessions::ChatSessionWithMessages> opened) override
+    {
+        return host_->open_chat(std::move(cx), std::move(project), std::move(session_id), std::move(opened));
+    }
+
+    std::vector<std::string> crossings;
+
+private:
+    std::shared_ptr<Host> host_;
+};
 
 class VaelTurnsTest : public fixture::CompanionTest {
 protected:
@@ -453,6 +508,48 @@ TEST_F(VaelTurnsTest, ALoopReplacedAfterItsCommandRanStillPostsItsReceiptAndLeav
     EXPECT_TRUE(noted.contains({api::vael::ActionId{{"a2"}}, run::Outcome::succeeded})) << "only the current loop's reply is taken";
     EXPECT_NE(read_vael([](Vael const& v) { return VaelTestView::of(v).turn->state; }), std::optional(run::RunState::failed))
         << "the stale reply's run state is not applied";
+}
+
+// What a run sends back reaches the workspace once: an action this desktop carries out is read
+// again after by the workspace as it ends, so its receipt, replied by the service and reported
+// again by the run, does not come back up; the receipt of an action the service ran is the one
+// crossing of its own.
+TEST_F(VaelTurnsTest, WhatARunSendsBackCrossesToTheWorkspaceOnce)
+{
+    namespace run = api::vael::run;
+    open_on_page();
+    auto counted = std::make_shared<CountedHost>(read_vael([](Vael const& v) { return v.host(); }));
+    cx->update_entity(*companion, [&](Vael& v, vorn::Context<Vael>&) { VaelTestView::of(v).host = counted; });
+    auto const projects = [&] { return service->requests_to("GET", "/api/v1/projects").size(); };
+
+    auto const before = projects();
+    type("add \u201cThe tide turned.\u201d");
+    send();
+    ASSERT_TRUE(run_with_clock([&] { return turn_ended(); }));
+    EXPECT_EQ(counted->crossings, std::vector<std::string>{"action"});
+    // The saved page's project is read again once, as when the receipt came back up.
+    EXPECT_TRUE(run_with_clock([&] { return projects() == before + 1; }));
+    int settled = 0;
+    run_with_clock([&] { return ++settled > 50; });
+    EXPECT_EQ(projects(), before + 1);
+
+    counted->crossings.clear();
+    run::Action action{api::vael::ActionId{{"a1"}}, api::vael::RunId{{"r1"}}, 1,
+                       api::vael::command::Command::bare(api::vael::command::Kind::observe), run::Executor::application,
+                       run::ActionState::proposed, standin::CompanionArea::when()};
+    {
+        auto lock = service->lock();
+        service->area<standin::CompanionArea>().actions["a1"] = action;
+    }
+    in_window([&](vorn::Window& window, vorn::App& app) {
+        app.update_entity(*companion, [&](Vael& v, vorn::Context<Vael>& vc) {
+            VaelTestView::of(v).turn.emplace("r1", api::vael::SubmissionMode::act);
+            VaelTestView::of(v).turn->actions.push_back(action);
+            v.carry_out(action, std::nullopt, window, vc);
+        });
+    });
+    ASSERT_TRUE(run_until([&] { return read_vael([](Vael const& v) { return !VaelTestView::of(v).carry_out_task; }); }));
+    EXPECT_EQ(counted->crossings, std::vector<std::string>{"service receipt"});
 }
 
 }  // namespace workspace::vael::turns_tests

@@ -103,7 +103,9 @@ void Turn::take(run::RunState run_state, std::span<run::Event const> events)
 
 void Turn::note_receipt(run::Receipt receipt)
 {
-    if (!noted.emplace(receipt.action_id, receipt.outcome).second) {
+    auto key = std::pair{receipt.action_id, receipt.outcome};
+    bool const read_already = carried_here.contains(key);
+    if (!noted.insert(std::move(key)).second || read_already) {
         return;
     }
     receipts.push_back(std::move(receipt));

@@ -59,6 +59,9 @@ struct Turn {
     std::optional<util::SharedString> failure;
     std::set<api::vael::ActionId> taken;
     std::set<std::pair<api::vael::ActionId, run::Outcome>> noted;
+    // The receipts of the actions this desktop carried out, whose changes the workspace read again
+    // as it ended them: noted when they come, and not handed on.
+    std::set<std::pair<api::vael::ActionId, run::Outcome>> carried_here;
     bool guided = false;
     bool edited = false;
     api::vael::SubmissionMode mode = api::vael::SubmissionMode::act;
@@ -71,7 +74,7 @@ struct Turn {
     void note_run(run::Run const& run);
     // Applies one delivery's events in order, then the run's state that came with them.
     void take(run::RunState run_state, std::span<run::Event const> events);
-    // Notes a receipt once per action and outcome.
+    // Notes a receipt once per action and outcome; one carried out here is not handed on.
     void note_receipt(run::Receipt receipt);
     // The next action to carry out, each handed out once, in step order.
     std::optional<run::Action> next_action();
