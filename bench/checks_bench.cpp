@@ -1,7 +1,7 @@
 // The editorial checks on a page of 100,000 words (the editing trace's prose, in paragraphs of a
 // hundred words, each opening with a misspelling): one streamed issue applied to a run, a run's
-// completion carrying 500 issues, and the next frame of the panel with its score and of an issue's
-// card, drawn in a headless window with the tests' faces.
+// completion carrying 500 issues, a keystroke in the page, and the next frame of the panel with its
+// score and of an issue's card, drawn in a headless window with the tests' faces.
 
 #include <benchmark/benchmark.h>
 
@@ -92,7 +92,7 @@ struct ChecksWindow : bench::HeadlessWindow {
         std::string text;
         act([&](Checks& c, auto& ccx) {
             c.start({Check::CriticalMistakes}, std::nullopt, ccx);
-            text = c.text();
+            text = c.running() ? c.running()->text : std::string();
         });
         return text;
     }
@@ -182,6 +182,22 @@ void completion_of_500_issues(benchmark::State& state)
     state.counters["marked"] = window.marked();
 }
 BENCHMARK(completion_of_500_issues)->Unit(benchmark::kMillisecond);
+
+// A character typed in the page's first paragraph with the checks beside it: what the checks do on
+// an edit costs the paragraph, not the page.
+void keystroke_beside_checks(benchmark::State& state)
+{
+    ChecksWindow window;
+    document::Position const at = 5;
+    for (auto _ : state) {
+        window.with_window([&](vorn::Window& w, vorn::App& app) {
+            window.editor->update(app, [&](editor::Editor& e, vorn::Context<editor::Editor>& ecx) { e.insert(at, at, "a", w, ecx); });
+        });
+        window.cx.run_until_parked();
+    }
+    state.counters["words"] = static_cast<double>(page_words);
+}
+BENCHMARK(keystroke_beside_checks)->Unit(benchmark::kMicrosecond)->Iterations(2'000);
 
 // The page's frame with the panel redrawn: the run complete with its 500 issues and its score.
 void panel_frame(benchmark::State& state)

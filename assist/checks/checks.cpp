@@ -269,9 +269,9 @@ void Checks::edited(vorn::Context<Checks>& cx)
     auto const& e = cx.read_entity(*editor);
     issues_.follow(e.annotations());
     prune_rewrites();
-    auto text = page_text(e.document());
-    if (text != text_) {
-        text_ = std::move(text);
+    // Results once out of date stay so until the next run, so the page is read out only while they
+    // still hold: on a long page that read costs more than the keystroke.
+    if (current_ && page_text(e.document()) != text_) {
         current_ = false;
         outcomes_.clear();
     }

@@ -64,6 +64,33 @@ TEST(ChecksRun, TypingMidRunDropsLaterIssuesAndRefusesTheCompletion)
     EXPECT_TRUE(f.state().outcomes().empty());
 }
 
+TEST(ChecksRun, ResultsHoldThroughFormattingAndStayOutOfDateOnceTheTextChanged)
+{
+    Fixture f;
+    f.run({Check::CriticalMistakes});
+    f.event(completed({"critical_mistakes"}, {misspelling()}));
+    ASSERT_TRUE(f.state().current());
+    f.with_window([&](vorn::Window& window, vorn::App& app) {
+        f.editor.update(app, [&](editor::Editor& e, vorn::Context<editor::Editor>& ecx) {
+            e.select(1, 4, ecx);
+            e.toggle_mark(document::Mark::bold(), window, ecx);
+        });
+    });
+    f.cx.run_until_parked();
+    EXPECT_TRUE(f.state().current()) << "a bold word leaves the text the results read";
+    EXPECT_FALSE(f.state().outcomes().empty());
+    f.type_at_end("!");
+    EXPECT_FALSE(f.state().current());
+    EXPECT_TRUE(f.state().outcomes().empty());
+    // Taking the key back restores the text but not the results: only a run makes them current.
+    f.with_window([&](vorn::Window&, vorn::App& app) {
+        f.editor.update(app, [&](editor::Editor& e, vorn::Context<editor::Editor>& ecx) { e.undo_latest(ecx); });
+    });
+    f.cx.run_until_parked();
+    EXPECT_FALSE(f.state().current());
+    EXPECT_TRUE(f.state().outcomes().empty());
+}
+
 TEST(ChecksRun, AnUnreliableCompletionMarksNothingAndAnErrorEndsTheRunWithItsText)
 {
     Fixture f;
