@@ -708,3 +708,72 @@ std::vector<LayoutCase> ratio_column_stretched_in_a_row_cases()
 }
 
 }  // namespace vorn::layout::conformance
+
+namespace vorn::layout::conformance {
+
+std::vector<LayoutCase> aligned_in_a_scroller_cases()
+{
+    // A box aligned between its insets that overflows the room they leave is pulled back inside
+    // its containing block only where that block's overflow cannot be scrolled to: a scroller
+    // lets it run past its end, and one that scrolls up from its bottom (a `column-reverse` or a
+    // `wrap-reverse` row) past its start, but holds it at its end. A `clip` beside `hidden`
+    // scrolls too.
+    auto aligned = [](float top, AlignItems align) {
+        CaseNode n = absolute(box(10, 50));
+        n.style.inset.top = px(top);
+        n.style.inset.bottom = px(0);
+        n.style.align_self = align;
+        return n;
+    };
+    auto scroller = [](CaseNode container, std::vector<CaseNode> children) {
+        container.children = std::move(children);
+        container.style.size = {px(100), px(20)};
+        container.style.overflow = {Overflow::Hidden, Overflow::Visible};
+        container.style.margin.top = px(60);
+        return container;
+    };
+    CaseNode wrap_reverse = flex({});
+    wrap_reverse.style.flex_wrap = FlexWrap::WrapReverse;
+    CaseNode centred = absolute(with(CaseNode{}, [](Style& s) {
+        s.inset.top = relative(0.5f);
+        s.inset.bottom = px(5);
+        s.padding.top = px(4);
+        s.padding.bottom = px(12);
+        s.align_self = AlignItems::Center;
+    }));
+    CaseNode clipped = block({std::move(centred), box(0, 17)});
+    clipped.style.overflow = {Overflow::Hidden, Overflow::Clip};
+    return {make("aligned-between-insets-past-a-scrollers-edge",
+                 block({scroller(block({}), {aligned(30, AlignItems::Center), aligned(30, AlignItems::End)}),
+                        scroller(flex({}, FlexDirection::ColumnReverse),
+                                 {aligned(0, AlignItems::Start), aligned(30, AlignItems::Center)}),
+                        scroller(std::move(wrap_reverse), {aligned(0, AlignItems::End), aligned(30, AlignItems::FlexStart)}),
+                        std::move(clipped)}))};
+}
+
+std::vector<LayoutCase> ratio_row_under_max_height_cases()
+{
+    // A ratio item stretched down its row in a column its content sizes reads the height its
+    // rows give it: a max-height that cuts the grid short cuts those rows short too, down to the
+    // items' minimums. Aligned to the start, the item reads no height and its row grows past
+    // the limit.
+    auto bounded = [](CaseNode item, float max_height, bool explicit_row) {
+        CaseNode grid = container(Display::Grid, {std::move(item), CaseNode{}});
+        if (explicit_row) {
+            grid.style.grid_rows = GridTemplate{1, GridTrackMinSize::MaxContent};
+        }
+        grid.style.max_size.height = px(max_height);
+        grid.style.margin.bottom = px(20);
+        return grid;
+    };
+    auto with_minimum = [](float height) {
+        return with(ratio(CaseNode{}, 0.5f), [=](Style& s) { s.min_size.height = px(height); });
+    };
+    return {make("ratio-row-cut-short-by-a-max-height",
+                 block({bounded(ratio(CaseNode{}, 0.5f), 42, true), bounded(with_minimum(22), 1, false),
+                        bounded(with_minimum(22), 42, false),
+                        bounded(with(ratio(CaseNode{}, 0.5f), [](Style& s) { s.align_self = AlignItems::Start; }), 42, true)}),
+                 {120, 300})};
+}
+
+}  // namespace vorn::layout::conformance
