@@ -571,7 +571,7 @@ std::vector<LayoutCase> surveyed_cases()
                                                   602076, 602366, 602927, 602962, 701153, 701185, 701914, 702200,
                                                   702444, 702518, 702597, 702942, 1100017, 1100100, 1100283, 1100336,
                                                   1201115, 1201200, 1201369, 1201709, 1202053, 1202338, 1202395, 1202676,
-                                                  1202734};
+                                                  1202734, 1300087, 1300602, 1301846, 1301975};
     std::vector<LayoutCase> cases;
     for (std::uint64_t seed : generated_seeds) {
         cases.push_back(generated_case(seed));
@@ -610,7 +610,7 @@ std::vector<LayoutCase> kept_cases()
                               scrolling_ratio_item_cases, stretched_ratio_content_floor_cases,
                               ratio_item_across_flexible_columns_cases, stretched_ratio_column_wrap_cases,
                               stretched_ratio_item_beside_its_margin_cases, ratio_column_stretched_in_a_row_cases,
-                              aligned_in_a_scroller_cases, ratio_row_under_max_height_cases}) {
+                              aligned_in_a_scroller_cases, ratio_row_under_max_height_cases, aligned_block_content_cases}) {
         for (LayoutCase& c : hand_written()) {
             cases.push_back(std::move(c));
         }

@@ -75,6 +75,8 @@ std::vector<LayoutCase> ratio_column_stretched_in_a_row_cases();
 std::vector<LayoutCase> aligned_in_a_scroller_cases();
 // A hand-written tree of grid rows a max-height cuts short for a stretched ratio item.
 std::vector<LayoutCase> ratio_row_under_max_height_cases();
+// A hand-written tree of blocks whose content their `align-content` moves down.
+std::vector<LayoutCase> aligned_block_content_cases();
 
 // The browser's boxes are kept as data for the first seeds and for the later seeds of the peer
 // run that once differed from it; the peer run checks every seed up to `peer_seed_count`.
@@ -94,7 +96,8 @@ std::vector<std::uint64_t> const& kept_widened_seeds();
 // ratio grid of stretched ratio items beside their content, of a ratio item
 // spanning flexible columns of a wrapping ratio column stretched across a column, of a
 // stretched ratio item with a percentage top margin, of a ratio column stretched down a row, of
-// absolute boxes aligned past a scroller's edge and of ratio rows a max-height cuts short.
+// absolute boxes aligned past a scroller's edge, of ratio rows a max-height cuts short and of
+// blocks whose content their `align-content` moves.
 // Each keeps its place on the browser's page, so the browser rounds its boxes alike every time.
 std::vector<LayoutCase> kept_cases();
 // The rest of the peer run's seeds of both generators, checked against the browser without being kept.

@@ -777,3 +777,30 @@ std::vector<LayoutCase> ratio_row_under_max_height_cases()
 }
 
 }  // namespace vorn::layout::conformance
+
+namespace vorn::layout::conformance {
+
+std::vector<LayoutCase> aligned_block_content_cases()
+{
+    // A block taller than its content moves the content down as one by its `align-content`:
+    // to the end, or to the centre for the distributions that fall back to it; its absolute
+    // children's static positions move with it. Content that overflows stays at the top.
+    auto aligned = [](AlignContent align, std::vector<CaseNode> children, float height = 66) {
+        CaseNode n = block(std::move(children));
+        n.style.align_content = align;
+        n.style.size.height = px(height);
+        return n;
+    };
+    auto two = [] { return std::vector<CaseNode>{box(30, 10), with(box(30, 6), [](Style& s) { s.margin.top = px(4); })}; };
+    CaseNode at_least = aligned(AlignContent::FlexEnd, {box(30, 10)});
+    at_least.style.size.height = auto_length;
+    at_least.style.min_size.height = px(40);
+    return {make("block-content-aligned-by-align-content",
+                 block({aligned(AlignContent::End, two()), aligned(AlignContent::Center, two()),
+                        aligned(AlignContent::SpaceEvenly, two()), aligned(AlignContent::SpaceBetween, two()),
+                        aligned(AlignContent::End, {box(30, 10), absolute(box(5, 5))}), std::move(at_least),
+                        aligned(AlignContent::Center, {box(30, 30)}, 10)}),
+                 {200, 500})};
+}
+
+}  // namespace vorn::layout::conformance
