@@ -93,7 +93,6 @@ Size<float> block_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
     CollapsedMargin pending;
     bool any_child = false;
     std::vector<std::pair<NodeIndex, float>> static_tops;
-    std::vector<NodeIndex> placed;
     for (NodeIndex child : tree.children(node)) {
         LayoutStyle const& child_style = tree.style(child);
         if (child_style.display == Display::None) {
@@ -133,7 +132,6 @@ Size<float> block_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
         if (input.run_mode == RunMode::PerformLayout) {
             tree.layout(child).location = Point<float>{box.padding_border.left + margin.left, y} +
                                            relative_shift(child_style.position, child_style.inset, inner);
-            placed.push_back(child);
         }
         y += size.height;
         pending = {};
@@ -156,8 +154,10 @@ Size<float> block_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
         // absolute children's static positions with it; content that overflows stays at the top.
         float free = size.height - inset.height - content_height;
         if (float shift = content_shift(tree.style(node).align_content, free); shift > 0.0f) {
-            for (NodeIndex child : placed) {
-                tree.layout(child).location.y += shift;
+            for (NodeIndex child : tree.children(node)) {
+                if (in_flow(tree.style(child))) {
+                    tree.layout(child).location.y += shift;
+                }
             }
             for (auto& [child, top] : static_tops) {
                 top += shift;

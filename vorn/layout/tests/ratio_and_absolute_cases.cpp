@@ -754,9 +754,9 @@ std::vector<LayoutCase> aligned_in_a_scroller_cases()
 std::vector<LayoutCase> ratio_row_under_max_height_cases()
 {
     // A ratio item stretched down its row in a column its content sizes reads the height its
-    // rows give it: a max-height that cuts the grid short cuts those rows short too, down to the
-    // items' minimums. Aligned to the start, the item reads no height and its row grows past
-    // the limit.
+    // rows give it, as does a grid item holding one stretched to it: a max-height that cuts the
+    // grid short cuts those rows short too, down to the items' minimums. Aligned to the start,
+    // the item reads no height and its row grows past the limit.
     auto bounded = [](CaseNode item, float max_height, bool explicit_row) {
         CaseNode grid = container(Display::Grid, {std::move(item), CaseNode{}});
         if (explicit_row) {
@@ -772,6 +772,9 @@ std::vector<LayoutCase> ratio_row_under_max_height_cases()
     return {make("ratio-row-cut-short-by-a-max-height",
                  block({bounded(ratio(CaseNode{}, 0.5f), 42, true), bounded(with_minimum(22), 1, false),
                         bounded(with_minimum(22), 42, false),
+                        bounded(with(container(Display::Grid, {ratio(CaseNode{}, 0.5f)}),
+                                     [](Style& s) { s.min_size.height = px(36); }),
+                                77, false),
                         bounded(with(ratio(CaseNode{}, 0.5f), [](Style& s) { s.align_self = AlignItems::Start; }), 42, true)}),
                  {120, 300})};
 }
