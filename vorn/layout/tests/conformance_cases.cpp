@@ -610,7 +610,8 @@ std::vector<LayoutCase> kept_cases()
                               scrolling_ratio_item_cases, stretched_ratio_content_floor_cases,
                               ratio_item_across_flexible_columns_cases, stretched_ratio_column_wrap_cases,
                               stretched_ratio_item_beside_its_margin_cases, ratio_column_stretched_in_a_row_cases,
-                              aligned_in_a_scroller_cases, ratio_row_under_max_height_cases, aligned_block_content_cases}) {
+                              aligned_in_a_scroller_cases, ratio_row_under_max_height_cases, aligned_block_content_cases,
+                              set_height_in_a_wrapping_column_cases}) {
         for (LayoutCase& c : hand_written()) {
             cases.push_back(std::move(c));
         }

@@ -807,3 +807,29 @@ std::vector<LayoutCase> aligned_block_content_cases()
 }
 
 }  // namespace vorn::layout::conformance
+
+namespace vorn::layout::conformance {
+
+std::vector<LayoutCase> set_height_in_a_wrapping_column_cases()
+{
+    // An item of a set height in a wrapping column whose width its content decides asks for the
+    // width it has at that height, not at the height the column shrinks it to: a row 117 px high
+    // holding a ratio child stretched to it asks for 175.5 px, and the column is that wide in a
+    // line of its own width.
+    auto column = [](FlexWrap wrap) {
+        CaseNode row = flex({ratio(CaseNode{}, 1.5f)});
+        row.style.size.height = px(117);
+        CaseNode inner = flex({std::move(row)}, FlexDirection::Column);
+        inner.style.flex_wrap = wrap;
+        inner.style.size.height = px(46);
+        CaseNode outer = flex({std::move(inner)}, FlexDirection::Column);
+        outer.style.flex_wrap = FlexWrap::Wrap;
+        outer.style.align_content = AlignContent::Start;
+        outer.style.margin.bottom = px(10);
+        return outer;
+    };
+    return {make("set-height-item-widens-a-wrapping-column",
+                 block({column(FlexWrap::Wrap), column(FlexWrap::WrapReverse)}), {339.0f, 333.0f})};
+}
+
+}  // namespace vorn::layout::conformance
