@@ -987,8 +987,11 @@ template <bool Row>
 bool FlexAlgorithm<Row>::main_from_content(FlexItem const& item) const
 {
     // In a column whose height its content decides, an item's flexed height is one its children's
-    // percentages resolve against only when its flex basis was definite.
-    return !axes_.row && !axes_.main(percent_basis_) && item.content_basis;
+    // percentages resolve against only when its flex basis was definite. A grid in a wrapping
+    // column sizes its rows within that height all the same: the height its content gave was
+    // measured at the width it had before its line stretched it.
+    return !axes_.row && !axes_.main(percent_basis_) && item.content_basis &&
+           !(wrap_ && tree_.style(item.node).display == Display::Grid);
 }
 
 template <bool Row>

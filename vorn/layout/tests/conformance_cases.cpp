@@ -611,7 +611,7 @@ std::vector<LayoutCase> kept_cases()
                               ratio_item_across_flexible_columns_cases, stretched_ratio_column_wrap_cases,
                               stretched_ratio_item_beside_its_margin_cases, ratio_column_stretched_in_a_row_cases,
                               aligned_in_a_scroller_cases, ratio_row_under_max_height_cases, aligned_block_content_cases,
-                              set_height_in_a_wrapping_column_cases}) {
+                              set_height_in_a_wrapping_column_cases, grid_in_a_wrapping_column_cases}) {
         for (LayoutCase& c : hand_written()) {
             cases.push_back(std::move(c));
         }

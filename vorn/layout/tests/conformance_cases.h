@@ -79,6 +79,8 @@ std::vector<LayoutCase> ratio_row_under_max_height_cases();
 std::vector<LayoutCase> aligned_block_content_cases();
 // A hand-written tree of an item of a set height widening the wrapping column it shrinks in.
 std::vector<LayoutCase> set_height_in_a_wrapping_column_cases();
+// A hand-written tree of grids sizing their rows within the height a wrapping column gives them.
+std::vector<LayoutCase> grid_in_a_wrapping_column_cases();
 
 // The browser's boxes are kept as data for the first seeds and for the later seeds of the peer
 // run that once differed from it; the peer run checks every seed up to `peer_seed_count`.
@@ -99,8 +101,8 @@ std::vector<std::uint64_t> const& kept_widened_seeds();
 // spanning flexible columns of a wrapping ratio column stretched across a column, of a
 // stretched ratio item with a percentage top margin, of a ratio column stretched down a row, of
 // absolute boxes aligned past a scroller's edge, of ratio rows a max-height cuts short, of
-// blocks whose content their `align-content` moves and of an item of a set height widening a
-// wrapping column.
+// blocks whose content their `align-content` moves, of an item of a set height widening a
+// wrapping column and of grids sizing their rows in a wrapping column.
 // Each keeps its place on the browser's page, so the browser rounds its boxes alike every time.
 std::vector<LayoutCase> kept_cases();
 // The rest of the peer run's seeds of both generators, checked against the browser without being kept.

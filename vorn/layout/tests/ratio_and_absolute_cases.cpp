@@ -833,3 +833,32 @@ std::vector<LayoutCase> set_height_in_a_wrapping_column_cases()
 }
 
 }  // namespace vorn::layout::conformance
+
+namespace vorn::layout::conformance {
+
+std::vector<LayoutCase> grid_in_a_wrapping_column_cases()
+{
+    // A grid in a wrapping column measures its height at the width it has before its line
+    // stretches it, and sizes its rows within that height: a scrolling ratio item with a
+    // percentage max-height is as tall (and, through its ratio, as wide) as its row, 0 here; an
+    // item with a percentage top margin in flexible rows fills no more than they share.
+    auto wrapping = [](CaseNode grid, FlexWrap wrap) {
+        CaseNode column = flex({std::move(grid)}, FlexDirection::ColumnReverse);
+        column.style.flex_wrap = wrap;
+        column.style.margin.bottom = px(20);
+        return column;
+    };
+    CaseNode scrolling = ratio(CaseNode{}, 1.5f);
+    scrolling.style.max_size.height = relative(0.1f);
+    scrolling.style.overflow = {Overflow::Hidden, Overflow::Visible};
+    CaseNode margined = block({with(CaseNode{}, [](Style& s) { s.margin.top = px(1); })});
+    margined.style.margin.top = relative(0.05f);
+    CaseNode shared = container(Display::Grid, {std::move(margined)});
+    shared.style.grid_rows = GridTemplate{2, GridTrackMinSize::Zero};
+    return {make("grid-rows-sized-within-a-wrapping-column",
+                 block({wrapping(container(Display::Grid, {std::move(scrolling)}), FlexWrap::Wrap),
+                        wrapping(std::move(shared), FlexWrap::WrapReverse)}),
+                 {533.0f, 457.0f})};
+}
+
+}  // namespace vorn::layout::conformance
