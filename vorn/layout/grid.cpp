@@ -533,9 +533,8 @@ void GridAlgorithm::size_rows(SizingPass pass, bool height_kept)
     // is shared out or read: by a flexible row, or by an item whose width follows its rows
     // through a percentage height or limit, through a ratio (its own or a child's) where it is
     // stretched to them in a column its content sizes, or through a wrapping column's lines that
-    // break within it; nor
-    // where the grid's own limit is a percentage of its containing block, which the browser sizes
-    // the rows again within.
+    // break within it; nor where the grid's own limit is a percentage of its containing block,
+    // which the browser sizes the rows again within.
     bool any_flexible_row = std::any_of(rows_.begin(), rows_.end(), [](Track const& t) { return t.flexible(); });
     bool height_read = std::any_of(items_.begin(), items_.end(), [&](GridItem const& item) {
         LayoutStyle const& s = tree_.style(item.node);
