@@ -24,6 +24,24 @@ struct CollapsedMargin {
     float value() const { return positive + negative; }
 };
 
+// How far a block's `align-content` moves its content down within free space: distributed
+// alignments fall back to the start (space-between, stretch) or the centre (space-around,
+// space-evenly), as for a single line; content that overflows is never moved up.
+float content_shift(std::optional<AlignContent> align, float free)
+{
+    if (!align || free <= 0.0f) {
+        return 0.0f;
+    }
+    switch (*align) {
+    case AlignContent::End:
+    case AlignContent::FlexEnd: return free;
+    case AlignContent::Center:
+    case AlignContent::SpaceAround:
+    case AlignContent::SpaceEvenly: return free / 2.0f;
+    default: return 0.0f;
+    }
+}
+
 }  // namespace
 
 Size<float> block_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
@@ -132,6 +150,19 @@ Size<float> block_layout(Computer& cx, NodeIndex node, LayoutInput const& input)
     Size<float> size{*known.width, std::max(height, inset.height)};
 
     if (input.run_mode == RunMode::PerformLayout) {
+        // The content moves down as one within a taller box by the box's `align-content`, its
+        // absolute children's static positions with it; content that overflows stays at the top.
+        float free = size.height - inset.height - content_height;
+        if (float shift = content_shift(tree.style(node).align_content, free); shift > 0.0f) {
+            for (NodeIndex child : tree.children(node)) {
+                if (in_flow(tree.style(child))) {
+                    tree.layout(child).location.y += shift;
+                }
+            }
+            for (auto& [child, top] : static_tops) {
+                top += shift;
+            }
+        }
         Point<float> content_origin{box.padding_border.left, box.padding_border.top};
         cx.layout_absolute_children(node, size, [&](NodeIndex child) {
             auto at = std::find_if(static_tops.begin(), static_tops.end(), [&](auto const& s) { return s.first == child; });

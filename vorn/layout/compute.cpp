@@ -168,6 +168,14 @@ bool scrolls_along(LayoutStyle const& style, bool horizontal)
     return hides_or_scrolls(along) || (along == Overflow::Visible && hides_or_scrolls(across));
 }
 
+bool overflows_upwards(LayoutStyle const& style)
+{
+    return style.display == Display::Flex &&
+           (style.flex_direction == FlexDirection::ColumnReverse ||
+            (style.flex_wrap == FlexWrap::WrapReverse &&
+             (style.flex_direction == FlexDirection::Row || style.flex_direction == FlexDirection::RowReverse)));
+}
+
 void Computer::fill_from_style(LayoutInput const& input, BoxModel const& box, KnownSize& known)
 {
     // A size the ratio gave from the style's other size yields to a size the caller fixed
@@ -572,13 +580,18 @@ void Computer::layout_absolute(NodeIndex child, Bounds<float> containing_block, 
             resolve_auto(style.margin.top, style.margin.bottom, margin.top, margin.bottom,
                          std::max(block.height - *top - *bottom, 0.0f) - size.height - margin.top - margin.bottom, true);
         } else if (aligned || style.align_self == AlignItems::Stretch) {
-            // A containing block that scrolls down is no bound at its end: its content scrolls there.
+            // A containing block that scrolls vertically is no bound on the side its content
+            // overflows to, which can be scrolled into view: its end, or its start where it
+            // scrolls up from its bottom.
+            LayoutStyle const& parent = tree_.style(tree_.parent(child));
+            bool const scrolls = is_scroll_container(parent);
+            bool const from_bottom = overflows_upwards(parent);
             Bounds<float> within = keep_within.value_or(containing_block);
-            float high = scrolls_along(tree_.style(tree_.parent(child)), false)
-                             ? std::numeric_limits<float>::infinity()
-                             : within.origin.y + within.size.height - origin.y;
+            constexpr float unbounded = std::numeric_limits<float>::infinity();
+            float low = scrolls && from_bottom ? -unbounded : within.origin.y - origin.y;
+            float high = scrolls && !from_bottom ? unbounded : within.origin.y + within.size.height - origin.y;
             align_shift = inset_alignment(align, free, *top, std::max(block.height - *top - *bottom, 0.0f),
-                                          size.height + vertical(margin), within.origin.y - origin.y, high);
+                                          size.height + vertical(margin), low, high);
         }
     }
 

@@ -91,6 +91,9 @@ bool is_scroll_container(LayoutStyle const& style);
 // Whether the box scrolls along one axis: that axis hides or scrolls, or stays visible beside an
 // axis that does (visible cannot stay visible there).
 bool scrolls_along(LayoutStyle const& style, bool horizontal);
+// Whether the box's content overflows upwards, its scrolling starting from its bottom: a flex
+// container whose lines or items run from the bottom up.
+bool overflows_upwards(LayoutStyle const& style);
 
 // The offset of a box in the free space of its area by its own alignment, outside a flex line:
 // flex-start and flex-end are the start and the end; baseline and stretch the start.

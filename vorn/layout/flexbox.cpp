@@ -871,13 +871,14 @@ void FlexAlgorithm<Row>::determine_cross_sizes()
             FlexItem const& item = items_[i];
             float cross = item.hypothetical_cross;
             bool own_cross = axes_.cross(item.box.size) && !axes_.cross(item.box.size_from_ratio);
-            if (content_width && item.ratio > 0.0f && !own_cross && item.measure_cross) {
+            bool own_main = axes_.main(item.box.size) && !axes_.main(item.box.size_from_ratio);
+            if (content_width && (item.ratio > 0.0f || own_main) && !own_cross && item.measure_cross) {
                 // A percentage width with nothing to resolve against counts as auto: the item
                 // asks for the width it had before it was flexed, whatever its ratio then gives.
-                // So does an item with a height of its own: its ratio gives the width from that
-                // height, not from the height flexing left it.
-                bool own_main = axes_.main(item.box.size) && !axes_.main(item.box.size_from_ratio);
-                cross = item.auto_cross && !own_main ? std::min(cross, *item.measure_cross) : *item.measure_cross;
+                // So does an item with a height of its own: its width (through its ratio, or its
+                // children's) follows that height, not the height flexing left it.
+                cross = item.ratio > 0.0f && item.auto_cross && !own_main ? std::min(cross, *item.measure_cross)
+                                                                          : *item.measure_cross;
             }
             line.cross = std::max(line.cross, cross + axes_.cross_sum(item.box.margin));
         }
@@ -986,8 +987,11 @@ template <bool Row>
 bool FlexAlgorithm<Row>::main_from_content(FlexItem const& item) const
 {
     // In a column whose height its content decides, an item's flexed height is one its children's
-    // percentages resolve against only when its flex basis was definite.
-    return !axes_.row && !axes_.main(percent_basis_) && item.content_basis;
+    // percentages resolve against only when its flex basis was definite. A grid in a wrapping
+    // column sizes its rows within that height all the same: the height its content gave was
+    // measured at the width it had before its line stretched it.
+    return !axes_.row && !axes_.main(percent_basis_) && item.content_basis &&
+           !(wrap_ && tree_.style(item.node).display == Display::Grid);
 }
 
 template <bool Row>

@@ -531,13 +531,15 @@ void GridAlgorithm::size_rows(SizingPass pass, bool height_kept)
     // Rows sized again within a kept height that a max-height cut short still grow to what they
     // took the first time: the limit clamps the grid, not its rows. Not where the clamped height
     // is shared out or read: by a flexible row, or by an item whose width follows its rows
-    // through a percentage height or limit, or through a wrapping column's lines that break
-    // within it; nor where the grid's own limit is a percentage of its containing block, which
-    // the browser sizes the rows again within.
+    // through a percentage height or limit, through a ratio (its own or a child's) where it is
+    // stretched to them in a column its content sizes, or through a wrapping column's lines that
+    // break within it; nor where the grid's own limit is a percentage of its containing block,
+    // which the browser sizes the rows again within.
     bool any_flexible_row = std::any_of(rows_.begin(), rows_.end(), [](Track const& t) { return t.flexible(); });
     bool height_read = std::any_of(items_.begin(), items_.end(), [&](GridItem const& item) {
         LayoutStyle const& s = tree_.style(item.node);
-        return item.width_from_rows && (height_is_percentage(s) || flex_wraps_columns(s));
+        return item.width_from_rows && (height_is_percentage(s) || flex_wraps_columns(s) ||
+                                        (item.height_from_rows && in_content_sized_column(item)));
     });
     if (height_kept && rows_room && !any_flexible_row && !height_read && !height_is_percentage(style_)) {
         rows_room = std::max(*rows_room, first_rows_total_);

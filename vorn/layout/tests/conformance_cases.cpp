@@ -565,13 +565,15 @@ namespace {
 // still differ marked in the data as open divergences.
 std::vector<LayoutCase> surveyed_cases()
 {
-    static std::uint64_t const generated_seeds[] = {500263, 601086, 700456, 701500, 701614, 702142, 1200784};
+    static std::uint64_t const generated_seeds[] = {500263, 601086, 700456, 701500, 701614, 702142, 1200784, 1302819, 1303254};
     static std::uint64_t const widened_seeds[] = {600052, 600076, 600481, 600495, 600637, 600694, 600769, 600890,
                                                   600933, 601189, 601284, 601371, 601842, 601844, 601963, 601994,
                                                   602076, 602366, 602927, 602962, 701153, 701185, 701914, 702200,
                                                   702444, 702518, 702597, 702942, 1100017, 1100100, 1100283, 1100336,
                                                   1201115, 1201200, 1201369, 1201709, 1202053, 1202338, 1202395, 1202676,
-                                                  1202734};
+                                                  1202734, 1300087, 1300602, 1301846, 1301975, 1302039, 1302909,
+                                                  1302971, 1303206, 1303336, 1303920, 1304100, 1304548, 1304700,
+                                                  1306163, 1306233};
     std::vector<LayoutCase> cases;
     for (std::uint64_t seed : generated_seeds) {
         cases.push_back(generated_case(seed));
@@ -609,7 +611,9 @@ std::vector<LayoutCase> kept_cases()
                               spanning_past_a_set_limit_cases, fitted_ratio_minimum_cases,
                               scrolling_ratio_item_cases, stretched_ratio_content_floor_cases,
                               ratio_item_across_flexible_columns_cases, stretched_ratio_column_wrap_cases,
-                              stretched_ratio_item_beside_its_margin_cases, ratio_column_stretched_in_a_row_cases}) {
+                              stretched_ratio_item_beside_its_margin_cases, ratio_column_stretched_in_a_row_cases,
+                              aligned_in_a_scroller_cases, ratio_row_under_max_height_cases, aligned_block_content_cases,
+                              set_height_in_a_wrapping_column_cases, grid_in_a_wrapping_column_cases}) {
         for (LayoutCase& c : hand_written()) {
             cases.push_back(std::move(c));
         }

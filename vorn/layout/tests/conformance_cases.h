@@ -71,6 +71,16 @@ std::vector<LayoutCase> stretched_ratio_column_wrap_cases();
 std::vector<LayoutCase> stretched_ratio_item_beside_its_margin_cases();
 // A hand-written tree of a ratio flex column stretched down a flexible grid row.
 std::vector<LayoutCase> ratio_column_stretched_in_a_row_cases();
+// A hand-written tree of absolute boxes aligned between insets past the edges of scrollers.
+std::vector<LayoutCase> aligned_in_a_scroller_cases();
+// A hand-written tree of grid rows a max-height cuts short for a stretched ratio item.
+std::vector<LayoutCase> ratio_row_under_max_height_cases();
+// A hand-written tree of blocks whose content their `align-content` moves down.
+std::vector<LayoutCase> aligned_block_content_cases();
+// A hand-written tree of an item of a set height widening the wrapping column it shrinks in.
+std::vector<LayoutCase> set_height_in_a_wrapping_column_cases();
+// A hand-written tree of grids sizing their rows within the height a wrapping column gives them.
+std::vector<LayoutCase> grid_in_a_wrapping_column_cases();
 
 // The browser's boxes are kept as data for the first seeds and for the later seeds of the peer
 // run that once differed from it; the peer run checks every seed up to `peer_seed_count`.
@@ -89,7 +99,10 @@ std::vector<std::uint64_t> const& kept_widened_seeds();
 // growth limit, of fitted ratio items with a percentage minimum and of scrolling ratio items in a
 // ratio grid of stretched ratio items beside their content, of a ratio item
 // spanning flexible columns of a wrapping ratio column stretched across a column, of a
-// stretched ratio item with a percentage top margin and of a ratio column stretched down a row.
+// stretched ratio item with a percentage top margin, of a ratio column stretched down a row, of
+// absolute boxes aligned past a scroller's edge, of ratio rows a max-height cuts short, of
+// blocks whose content their `align-content` moves, of an item of a set height widening a
+// wrapping column and of grids sizing their rows in a wrapping column.
 // Each keeps its place on the browser's page, so the browser rounds its boxes alike every time.
 std::vector<LayoutCase> kept_cases();
 // The rest of the peer run's seeds of both generators, checked against the browser without being kept.

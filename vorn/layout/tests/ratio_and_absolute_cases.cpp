@@ -708,3 +708,157 @@ std::vector<LayoutCase> ratio_column_stretched_in_a_row_cases()
 }
 
 }  // namespace vorn::layout::conformance
+
+namespace vorn::layout::conformance {
+
+std::vector<LayoutCase> aligned_in_a_scroller_cases()
+{
+    // A box aligned between its insets that overflows the room they leave is pulled back inside
+    // its containing block only where that block's overflow cannot be scrolled to: a scroller
+    // lets it run past its end, and one that scrolls up from its bottom (a `column-reverse` or a
+    // `wrap-reverse` row) past its start, but holds it at its end. A `clip` beside `hidden`
+    // scrolls too.
+    auto aligned = [](float top, AlignItems align) {
+        CaseNode n = absolute(box(10, 50));
+        n.style.inset.top = px(top);
+        n.style.inset.bottom = px(0);
+        n.style.align_self = align;
+        return n;
+    };
+    auto scroller = [](CaseNode container, std::vector<CaseNode> children) {
+        container.children = std::move(children);
+        container.style.size = {px(100), px(20)};
+        container.style.overflow = {Overflow::Hidden, Overflow::Visible};
+        container.style.margin.top = px(60);
+        return container;
+    };
+    CaseNode wrap_reverse = flex({});
+    wrap_reverse.style.flex_wrap = FlexWrap::WrapReverse;
+    CaseNode centred = absolute(with(CaseNode{}, [](Style& s) {
+        s.inset.top = relative(0.5f);
+        s.inset.bottom = px(5);
+        s.padding.top = px(4);
+        s.padding.bottom = px(12);
+        s.align_self = AlignItems::Center;
+    }));
+    CaseNode clipped = block({std::move(centred), box(0, 17)});
+    clipped.style.overflow = {Overflow::Hidden, Overflow::Clip};
+    return {make("aligned-between-insets-past-a-scrollers-edge",
+                 block({scroller(block({}), {aligned(30, AlignItems::Center), aligned(30, AlignItems::End)}),
+                        scroller(flex({}, FlexDirection::ColumnReverse),
+                                 {aligned(0, AlignItems::Start), aligned(30, AlignItems::Center)}),
+                        scroller(std::move(wrap_reverse), {aligned(0, AlignItems::End), aligned(30, AlignItems::FlexStart)}),
+                        std::move(clipped)}))};
+}
+
+std::vector<LayoutCase> ratio_row_under_max_height_cases()
+{
+    // A ratio item stretched down its row in a column its content sizes reads the height its
+    // rows give it, as does a grid item holding one stretched to it: a max-height that cuts the
+    // grid short cuts those rows short too, down to the items' minimums. Aligned to the start,
+    // the item reads no height and its row grows past the limit.
+    auto bounded = [](CaseNode item, float max_height, bool explicit_row) {
+        CaseNode grid = container(Display::Grid, {std::move(item), CaseNode{}});
+        if (explicit_row) {
+            grid.style.grid_rows = GridTemplate{1, GridTrackMinSize::MaxContent};
+        }
+        grid.style.max_size.height = px(max_height);
+        grid.style.margin.bottom = px(20);
+        return grid;
+    };
+    auto with_minimum = [](float height) {
+        return with(ratio(CaseNode{}, 0.5f), [=](Style& s) { s.min_size.height = px(height); });
+    };
+    return {make("ratio-row-cut-short-by-a-max-height",
+                 block({bounded(ratio(CaseNode{}, 0.5f), 42, true), bounded(with_minimum(22), 1, false),
+                        bounded(with_minimum(22), 42, false),
+                        bounded(with(container(Display::Grid, {ratio(CaseNode{}, 0.5f)}),
+                                     [](Style& s) { s.min_size.height = px(36); }),
+                                77, false),
+                        bounded(with(ratio(CaseNode{}, 0.5f), [](Style& s) { s.align_self = AlignItems::Start; }), 42, true)}),
+                 {120, 300})};
+}
+
+}  // namespace vorn::layout::conformance
+
+namespace vorn::layout::conformance {
+
+std::vector<LayoutCase> aligned_block_content_cases()
+{
+    // A block taller than its content moves the content down as one by its `align-content`:
+    // to the end, or to the centre for the distributions that fall back to it; its absolute
+    // children's static positions move with it. Content that overflows stays at the top.
+    auto aligned = [](AlignContent align, std::vector<CaseNode> children, float height = 66) {
+        CaseNode n = block(std::move(children));
+        n.style.align_content = align;
+        n.style.size.height = px(height);
+        return n;
+    };
+    auto two = [] { return std::vector<CaseNode>{box(30, 10), with(box(30, 6), [](Style& s) { s.margin.top = px(4); })}; };
+    CaseNode at_least = aligned(AlignContent::FlexEnd, {box(30, 10)});
+    at_least.style.size.height = auto_length;
+    at_least.style.min_size.height = px(40);
+    return {make("block-content-aligned-by-align-content",
+                 block({aligned(AlignContent::End, two()), aligned(AlignContent::Center, two()),
+                        aligned(AlignContent::SpaceEvenly, two()), aligned(AlignContent::SpaceBetween, two()),
+                        aligned(AlignContent::End, {box(30, 10), absolute(box(5, 5))}), std::move(at_least),
+                        aligned(AlignContent::Center, {box(30, 30)}, 10)}),
+                 {200, 500})};
+}
+
+}  // namespace vorn::layout::conformance
+
+namespace vorn::layout::conformance {
+
+std::vector<LayoutCase> set_height_in_a_wrapping_column_cases()
+{
+    // An item of a set height in a wrapping column whose width its content decides asks for the
+    // width it has at that height, not at the height the column shrinks it to: a row 117 px high
+    // holding a ratio child stretched to it asks for 175.5 px, and the column is that wide in a
+    // line of its own width.
+    auto column = [](FlexWrap wrap) {
+        CaseNode row = flex({ratio(CaseNode{}, 1.5f)});
+        row.style.size.height = px(117);
+        CaseNode inner = flex({std::move(row)}, FlexDirection::Column);
+        inner.style.flex_wrap = wrap;
+        inner.style.size.height = px(46);
+        CaseNode outer = flex({std::move(inner)}, FlexDirection::Column);
+        outer.style.flex_wrap = FlexWrap::Wrap;
+        outer.style.align_content = AlignContent::Start;
+        outer.style.margin.bottom = px(10);
+        return outer;
+    };
+    return {make("set-height-item-widens-a-wrapping-column",
+                 block({column(FlexWrap::Wrap), column(FlexWrap::WrapReverse)}), {339.0f, 333.0f})};
+}
+
+}  // namespace vorn::layout::conformance
+
+namespace vorn::layout::conformance {
+
+std::vector<LayoutCase> grid_in_a_wrapping_column_cases()
+{
+    // A grid in a wrapping column measures its height at the width it has before its line
+    // stretches it, and sizes its rows within that height: a scrolling ratio item with a
+    // percentage max-height is as tall (and, through its ratio, as wide) as its row, 0 here; an
+    // item with a percentage top margin in flexible rows fills no more than they share.
+    auto wrapping = [](CaseNode grid, FlexWrap wrap) {
+        CaseNode column = flex({std::move(grid)}, FlexDirection::ColumnReverse);
+        column.style.flex_wrap = wrap;
+        column.style.margin.bottom = px(20);
+        return column;
+    };
+    CaseNode scrolling = ratio(CaseNode{}, 1.5f);
+    scrolling.style.max_size.height = relative(0.1f);
+    scrolling.style.overflow = {Overflow::Hidden, Overflow::Visible};
+    CaseNode margined = block({with(CaseNode{}, [](Style& s) { s.margin.top = px(1); })});
+    margined.style.margin.top = relative(0.05f);
+    CaseNode shared = container(Display::Grid, {std::move(margined)});
+    shared.style.grid_rows = GridTemplate{2, GridTrackMinSize::Zero};
+    return {make("grid-rows-sized-within-a-wrapping-column",
+                 block({wrapping(container(Display::Grid, {std::move(scrolling)}), FlexWrap::Wrap),
+                        wrapping(std::move(shared), FlexWrap::WrapReverse)}),
+                 {533.0f, 457.0f})};
+}
+
+}  // namespace vorn::layout::conformance
