@@ -70,13 +70,14 @@ bool reaches(T const& record, Bounds<ScaledPixels> const& near)
 {
     if constexpr (!std::is_same_v<T, vorn::Shadow>) {
         Bounds<ScaledPixels> const& b = record.bounds;
-        bool const apart = b.right().value <= near.left().value || near.right().value <= b.left().value ||
-                           b.bottom().value <= near.top().value || near.bottom().value <= b.top().value;
-        bool untransformed = true;
-        if constexpr (requires { record.transformation; }) {
-            untransformed = record.transformation == vorn::TransformationMatrix::unit();
-        }
-        if (apart && untransformed) {
+        if (b.right().value <= near.left().value || near.right().value <= b.left().value ||
+            b.bottom().value <= near.top().value || near.bottom().value <= b.top().value) [[likely]] {
+            // A transformed sprite draws anywhere in its mask.
+            if constexpr (requires { record.transformation; }) {
+                if (!(record.transformation == vorn::TransformationMatrix::unit())) [[unlikely]] {
+                    return vorn::reach_of(record).intersects(near);
+                }
+            }
             return false;
         }
     }
