@@ -706,9 +706,10 @@ TEST_F(GlTest, PartsRedrawnFromTheRecordsNearThemMatchTheWholeFrame)
             scene.push_primitive(quad(rect(8 + 10.0f * float(i), 8, 12, 12), rgba(0xffd04060)));
         }
     }
+    // The second path lies over the quad, which lies over the first one's tip: three draws.
     scene.push_primitive(triangle(24, 50, rgb(0x3366cc)));
-    scene.push_primitive(quad(rect(30, 56, 16, 10), rgba(0x20a02080)));
-    scene.push_primitive(triangle(32, 54, rgba(0xcc3333c0)));
+    scene.push_primitive(quad(rect(40, 50, 10, 6), rgba(0x20a02080)));
+    scene.push_primitive(triangle(44, 52, rgba(0xcc3333c0)));
     scene.push_primitive(triangle(120, 60, rgb(0x8040c0)));
     MonochromeSprite rotated = glyph(60, 40, 16);
     // Turned about its corner, its disc reaches past the bounds' right edge.
@@ -730,8 +731,8 @@ TEST_F(GlTest, PartsRedrawnFromTheRecordsNearThemMatchTheWholeFrame)
         Bounds<DevicePixels> part;
     } const cases[] = {
         {"a stretch of the row", device(35, 6, 30, 16)},
-        {"over both paths and the quad between them", device(26, 52, 24, 20)},
-        {"beside the rotated glyph's bounds", device(76, 30, 6, 20)},
+        {"over both paths, clear of the quad between them", device(44, 60, 6, 10)},
+        {"beside the rotated glyph's bounds", device(77, 30, 4, 20)},
         {"a corner holding only the ground", device(140, 82, 16, 16)},
     };
     std::vector<Bounds<DevicePixels>> all;
@@ -758,9 +759,12 @@ TEST_F(GlTest, PartsRedrawnFromTheRecordsNearThemMatchTheWholeFrame)
     EXPECT_EQ(corner.quads().size(), 1u);
     EXPECT_EQ(count(corner, vorn::PrimitiveKind::Quad), 1);
     EXPECT_EQ(count(corner, vorn::PrimitiveKind::MonochromeSprite), 0);
-    // The two paths stay two draws with the quad between them.
-    CulledScene const paths(scene, rect(26, 52, 24, 20));
+    // The two paths stay two draws, though the quad between them is left out.
+    CulledScene const paths(scene, rect(44, 60, 6, 10));
+    EXPECT_TRUE(paths.quads().size() == 1u && paths.quads()[0].bounds == rect(0, 0, 160, 100));
     EXPECT_EQ(count(paths, vorn::PrimitiveKind::Path), 2);
+    // The rotated glyph draws beside its bounds.
+    EXPECT_EQ(CulledScene(scene, rect(77, 30, 4, 20)).monochrome_sprites().size(), 1u);
 }
 
 // Where no opaque quad paints over all of a redrawn part, what the buffer held there is cleared
