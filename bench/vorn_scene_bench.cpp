@@ -165,6 +165,21 @@ void BM_FrameDamage(benchmark::State& state)
 }
 BENCHMARK(BM_FrameDamage)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// 96 glyphs of 7 x 10 in the renderer's atlas.
+std::vector<AtlasTile> atlas_glyphs(vorn_linux::GlRenderer& renderer)
+{
+    std::vector<AtlasTile> glyphs;
+    for (std::uint64_t i = 0; i < 96; ++i) {
+        AtlasKey key{SvgAtlasKey{util::SharedString(fmt::format("glyph-{}", i)), {DevicePixels(7), DevicePixels(10)}}};
+        auto tile = renderer.sprite_atlas()->get_or_insert_with(key, [] {
+            return util::Result<std::optional<AtlasContent>>(
+                AtlasContent{{DevicePixels(7), DevicePixels(10)}, std::vector<std::uint8_t>(7 * 10, 200)});
+        });
+        glyphs.push_back(**tile);
+    }
+    return glyphs;
+}
+
 void BM_OffscreenFrame(benchmark::State& state)
 {
     auto context = vorn_linux::EglContext::create_offscreen();
@@ -174,16 +189,7 @@ void BM_OffscreenFrame(benchmark::State& state)
     }
     {
         vorn_linux::GlRenderer renderer(vorn_linux::make_gl_instance_buffer_pool(), false);
-        std::vector<AtlasTile> glyphs;
-        for (std::uint64_t i = 0; i < 96; ++i) {
-            AtlasKey key{SvgAtlasKey{util::SharedString(fmt::format("glyph-{}", i)), {DevicePixels(7), DevicePixels(10)}}};
-            auto tile = renderer.sprite_atlas()->get_or_insert_with(key, [] {
-                return util::Result<std::optional<AtlasContent>>(
-                    AtlasContent{{DevicePixels(7), DevicePixels(10)}, std::vector<std::uint8_t>(7 * 10, 200)});
-            });
-            glyphs.push_back(**tile);
-        }
-        Content content = make_content(glyphs);
+        Content content = make_content(atlas_glyphs(renderer));
         Scene scene;
         fill(scene, content);
         vorn_linux::OffscreenTarget target({DevicePixels(width), DevicePixels(height)});
@@ -248,15 +254,7 @@ void BM_CaretFrame(benchmark::State& state)
         return;
     }
     vorn_linux::GlRenderer renderer(vorn_linux::make_gl_instance_buffer_pool(), false);
-    std::vector<AtlasTile> glyphs;
-    for (std::uint64_t i = 0; i < 96; ++i) {
-        AtlasKey key{SvgAtlasKey{util::SharedString(fmt::format("glyph-{}", i)), {DevicePixels(7), DevicePixels(10)}}};
-        auto tile = renderer.sprite_atlas()->get_or_insert_with(key, [] {
-            return util::Result<std::optional<AtlasContent>>(
-                AtlasContent{{DevicePixels(7), DevicePixels(10)}, std::vector<std::uint8_t>(7 * 10, 200)});
-        });
-        glyphs.push_back(**tile);
-    }
+    std::vector<AtlasTile> const glyphs = atlas_glyphs(renderer);
     Scene scenes[2];
     for (int i = 0; i < 2; ++i) {
         float const alpha = i == 0 ? 1.0f : 0.4f;

@@ -62,6 +62,17 @@ void expect_near_rgb(std::array<int, 4> got, float r, float g, float b, int tole
     EXPECT_NEAR(got[2], b * 255.0f, tolerance);
 }
 
+Bounds<DevicePixels> device(int x, int y, int w, int h)
+{
+    return {{DevicePixels(x), DevicePixels(y)}, {DevicePixels(w), DevicePixels(h)}};
+}
+
+// A part of a frame to redraw, named for the trace.
+struct NamedPart {
+    char const* name;
+    Bounds<DevicePixels> part;
+};
+
 // What a partial redraw of `scene` within `parts` does to a buffer filled magenta: the pixels
 // outside the parts it touched, and those inside them that differ from `expected` (the scene drawn
 // whole).
@@ -637,13 +648,7 @@ TEST_F(GlTest, PartsRedrawnOverPanelsMatchTheWholeFrame)
     OffscreenTarget whole(size);
     ASSERT_TRUE(renderer_->render_frame(scene, whole.framebuffer()));
     auto const expected = whole.read_rgba();
-    auto device = [](int x, int y, int w, int h) {
-        return Bounds<DevicePixels>{{DevicePixels(x), DevicePixels(y)}, {DevicePixels(w), DevicePixels(h)}};
-    };
-    struct Case {
-        char const* name;
-        Bounds<DevicePixels> part;
-    } const cases[] = {
+    NamedPart const cases[] = {
         {"a band across the panel", device(18, 26, 124, 16)},
         {"a strip down its edge", device(18, 12, 16, 96)},
         {"a band inside it", device(34, 26, 92, 28)},
@@ -723,13 +728,7 @@ TEST_F(GlTest, PartsRedrawnFromTheRecordsNearThemMatchTheWholeFrame)
     OffscreenTarget whole(size);
     ASSERT_TRUE(renderer_->render_frame(scene, whole.framebuffer()));
     auto const expected = whole.read_rgba();
-    auto device = [](int x, int y, int w, int h) {
-        return Bounds<DevicePixels>{{DevicePixels(x), DevicePixels(y)}, {DevicePixels(w), DevicePixels(h)}};
-    };
-    struct Case {
-        char const* name;
-        Bounds<DevicePixels> part;
-    } const cases[] = {
+    NamedPart const cases[] = {
         {"a stretch of the row", device(35, 6, 30, 16)},
         {"over both paths, clear of the quad between them", device(44, 60, 6, 10)},
         {"beside the rotated glyph's bounds", device(77, 30, 4, 20)},
