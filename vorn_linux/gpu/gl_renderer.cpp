@@ -406,7 +406,8 @@ util::Result<void> GlRenderer::render_plan(Scene const& scene, std::uint32_t fra
         }
     }
     // The scene is culled once for all the parts: each part's cull then walks what is near them.
-    std::optional<NearRecords> const records = near.empty() ? std::nullopt : std::optional<NearRecords>(std::in_place, scene, near);
+    std::optional<NearRecords> const records =
+        near.empty() ? std::nullopt : std::optional<NearRecords>(std::in_place, scene, near);
     for (auto const& part : parts) {
         ORLITH_TRY(encode_within(scene, writer, framebuffer, part, records ? &*records : nullptr));
     }
