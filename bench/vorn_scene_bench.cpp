@@ -2,7 +2,8 @@
 // ordering, sorting, batching and copying the instance data), what a frame changed since the one
 // before, and the whole offscreen frame on the GL renderer (llvmpipe when there is no GPU). The
 // records are made once, as the paths are: making them (colour conversions, tessellation) is the
-// painting elements' work, not the scene's.
+// painting elements' work, not the scene's. Then a caret's frame over a large scene: what a blink
+// costs the renderer, from comparing the frames to the finished draw of its small rectangle.
 
 #include <cmath>
 
@@ -164,6 +165,21 @@ void BM_FrameDamage(benchmark::State& state)
 }
 BENCHMARK(BM_FrameDamage)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// 96 glyphs of 7 x 10 in the renderer's atlas.
+std::vector<AtlasTile> atlas_glyphs(vorn_linux::GlRenderer& renderer)
+{
+    std::vector<AtlasTile> glyphs;
+    for (std::uint64_t i = 0; i < 96; ++i) {
+        AtlasKey key{SvgAtlasKey{util::SharedString(fmt::format("glyph-{}", i)), {DevicePixels(7), DevicePixels(10)}}};
+        auto tile = renderer.sprite_atlas()->get_or_insert_with(key, [] {
+            return util::Result<std::optional<AtlasContent>>(
+                AtlasContent{{DevicePixels(7), DevicePixels(10)}, std::vector<std::uint8_t>(7 * 10, 200)});
+        });
+        glyphs.push_back(**tile);
+    }
+    return glyphs;
+}
+
 void BM_OffscreenFrame(benchmark::State& state)
 {
     auto context = vorn_linux::EglContext::create_offscreen();
@@ -173,16 +189,7 @@ void BM_OffscreenFrame(benchmark::State& state)
     }
     {
         vorn_linux::GlRenderer renderer(vorn_linux::make_gl_instance_buffer_pool(), false);
-        std::vector<AtlasTile> glyphs;
-        for (std::uint64_t i = 0; i < 96; ++i) {
-            AtlasKey key{SvgAtlasKey{util::SharedString(fmt::format("glyph-{}", i)), {DevicePixels(7), DevicePixels(10)}}};
-            auto tile = renderer.sprite_atlas()->get_or_insert_with(key, [] {
-                return util::Result<std::optional<AtlasContent>>(
-                    AtlasContent{{DevicePixels(7), DevicePixels(10)}, std::vector<std::uint8_t>(7 * 10, 200)});
-            });
-            glyphs.push_back(**tile);
-        }
-        Content content = make_content(glyphs);
+        Content content = make_content(atlas_glyphs(renderer));
         Scene scene;
         fill(scene, content);
         vorn_linux::OffscreenTarget target({DevicePixels(width), DevicePixels(height)});
@@ -199,5 +206,85 @@ void BM_OffscreenFrame(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OffscreenFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// A screen of a long page: the window's ground, the page's panel with its rounded border, 44 lines
+// of 120 glyphs on it, a few spelling underlines, and a 4 x 26 caret after the middle line's last
+// glyph, at the opacity given.
+Content make_page(std::vector<AtlasTile> const& tiles, float caret_alpha)
+{
+    Content c;
+    ContentMask<ScaledPixels> const mask{rect(0, 0, width, height)};
+    auto quad = [&](Bounds<ScaledPixels> bounds, Hsla colour, float radius, float border) {
+        Quad q;
+        q.bounds = bounds;
+        q.content_mask = mask;
+        q.background = solid_background(colour);
+        q.corner_radii = Corners<ScaledPixels>::all(ScaledPixels(radius));
+        q.border_widths = Edges<ScaledPixels>::all(ScaledPixels(border));
+        q.border_color = rgb(0xd0d0d0);
+        c.quads.push_back(q);
+    };
+    quad(rect(0, 0, width, height), rgb(0xf4f2ee), 0, 0);
+    quad(rect(0, 0, width, 48), rgb(0xeae8e4), 0, 0);
+    quad(rect(300, 64, 1000, 2000), rgb(0xffffff), 8, 1);
+    for (int line = 0; line < 44; ++line) {
+        for (int i = 0; i < 120; ++i) {
+            MonochromeSprite s;
+            s.bounds = rect(340 + float(i) * 7.5f, 96 + float(line) * 20.0f, 7, 10);
+            s.content_mask = mask;
+            s.color = rgb(0x202020);
+            s.tile = tiles[std::size_t(line * 120 + i) % tiles.size()];
+            c.glyphs.push_back(s);
+        }
+    }
+    quad(rect(340 + 120 * 7.5f, 96 + 22 * 20.0f - 8, 4, 26), hsla(0.52f, 0.86f, 0.53f, caret_alpha), 0, 0);
+    return c;
+}
+
+// One blink of the caret over a large scene: its opacity changes, so the renderer compares the
+// frame with the one before, plans the redraw of the caret's rectangle and draws it into a
+// buffer that keeps the frame before. Case 0: the page of text above; case 1: the heavy window
+// with the caret over its middle. Counts the whole process's CPU (a software renderer draws on
+// the calling thread or on its own).
+void BM_CaretFrame(benchmark::State& state)
+{
+    auto context = vorn_linux::EglContext::create_offscreen();
+    if (!context) {
+        state.SkipWithError(context.error().chain_text().c_str());
+        return;
+    }
+    vorn_linux::GlRenderer renderer(vorn_linux::make_gl_instance_buffer_pool(), false);
+    std::vector<AtlasTile> const glyphs = atlas_glyphs(renderer);
+    Scene scenes[2];
+    for (int i = 0; i < 2; ++i) {
+        float const alpha = i == 0 ? 1.0f : 0.4f;
+        Content content = make_page(glyphs, alpha);
+        if (state.range(0) == 1) {
+            content = make_content(glyphs);
+            Quad caret = make_page(glyphs, alpha).quads.back();
+            caret.bounds = rect(800, 500, 4, 26);
+            content.quads.push_back(caret);
+        }
+        fill(scenes[i], content);
+    }
+    vorn_linux::OffscreenTarget target({DevicePixels(width), DevicePixels(height)});
+    renderer.update_drawable_size(target.size());
+    // The first frame draws everything; each after it only what the blink changed.
+    renderer.draw(scenes[1], renderer.plan_frame(scenes[1], 0), target.framebuffer());
+    renderer.wait_until_complete();
+    std::size_t frame = 0;
+    long redrawn = 0;
+    for (auto _ : state) {
+        Scene const& scene = scenes[frame++ % 2];
+        vorn_linux::FramePlan const plan = renderer.plan_frame(scene, 1);
+        renderer.draw(scene, plan, target.framebuffer());
+        renderer.wait_until_complete();
+        redrawn = plan.changed ? long(plan.changed->size.width.value) * plan.changed->size.height.value : 0;
+    }
+    state.counters["primitives"] = double(scenes[0].primitive_count());
+    state.counters["redrawn_pixels"] = double(redrawn);
+    state.SetLabel((*context)->describe());
+}
+BENCHMARK(BM_CaretFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 }  // namespace

@@ -158,8 +158,16 @@ std::optional<Bounds<ScaledPixels>> FrameDamage::record(Scene const& scene, Boun
         return std::nullopt;
     }
     // The last scene's records that are matched in place take no part in a scroll: only those of
-    // the changed stretches are handed over.
-    scroll_ = find_scroll(before_marks_, before_matched_, marks_, matched_, damage.rects);
+    // the changed stretches are handed over. Of this scene's, only those of its changed stretches
+    // can be unmatched.
+    now_unmatched_.clear();
+    for (auto const& [hash, at] : unmatched_now_) {
+        if (!matched_[at]) {
+            now_unmatched_.push_back(at);
+        }
+    }
+    std::ranges::sort(now_unmatched_);
+    scroll_ = find_scroll(before_marks_, before_matched_, marks_, matched_, now_unmatched_, damage.rects);
     return damage.rects.bounds();
 }
 

@@ -84,6 +84,8 @@ private:
     std::vector<SortKey> unmatched_before_;
     std::vector<SortKey> unmatched_now_;
     std::vector<SortKey> scratch_;
+    // This scene's records left unmatched, by their place in `marks_`.
+    std::vector<std::uint32_t> now_unmatched_;
     std::array<std::size_t, 9> before_starts_{};
     // The damage of the last frames, newest first; an empty slot is a frame that changed
     // everything (or one not recorded).

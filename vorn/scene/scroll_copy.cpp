@@ -173,8 +173,10 @@ constexpr std::size_t scroll_redraw_most = 12;
 class ScrollSearch {
 public:
     ScrollSearch(std::vector<PrimitiveMark> const& before, std::vector<bool> const& before_matched,
-                 std::vector<PrimitiveMark> const& now, std::vector<bool> const& now_matched)
-        : before_(before), before_matched_(before_matched), now_(now), now_matched_(now_matched)
+                 std::vector<PrimitiveMark> const& now, std::vector<bool> const& now_matched,
+                 std::span<std::uint32_t const> now_unmatched)
+        : before_(before), before_matched_(before_matched), now_(now), now_matched_(now_matched),
+          now_unmatched_(now_unmatched)
     {
     }
 
@@ -233,8 +235,10 @@ private:
     {
         std::map<float, std::size_t> votes;
         std::size_t unmatched = 0;
-        for (std::size_t j = 0; j < now_.size(); ++j) {
-            if (now_matched_[j] || now_[j].moved_key == 0) {
+        // A caret's blink or a typed letter leaves a few records of a page unmatched: only those
+        // are looked at, not the page's thousands.
+        for (std::size_t const j : now_unmatched_) {
+            if (now_[j].moved_key == 0) {
                 continue;
             }
             ++unmatched;
@@ -260,8 +264,8 @@ private:
     {
         paired_now_.assign(now_.size(), npos);
         paired_before_.assign(before_.size(), npos);
-        for (std::size_t j = 0; j < now_.size(); ++j) {
-            if (now_matched_[j] || now_[j].moved_key == 0) {
+        for (std::size_t const j : now_unmatched_) {
+            if (now_[j].moved_key == 0) {
                 continue;
             }
             auto [first, last] = by_key_.equal_range(now_[j].moved_key);
@@ -392,6 +396,7 @@ private:
     std::vector<bool> const& before_matched_;
     std::vector<PrimitiveMark> const& now_;
     std::vector<bool> const& now_matched_;
+    std::span<std::uint32_t const> now_unmatched_;
     std::unordered_multimap<std::uint64_t, std::size_t> by_key_;
     std::vector<std::size_t> paired_now_;
     std::vector<std::size_t> paired_before_;
@@ -430,9 +435,9 @@ template PrimitiveMark mark_of(PaintSurface const&);
 
 std::optional<ScrollCopy> find_scroll(std::vector<PrimitiveMark> const& before, std::vector<bool> const& before_matched,
                                       std::vector<PrimitiveMark> const& now, std::vector<bool> const& now_matched,
-                                      DamageRects const& changed)
+                                      std::span<std::uint32_t const> now_unmatched, DamageRects const& changed)
 {
-    return ScrollSearch(before, before_matched, now, now_matched).run(changed);
+    return ScrollSearch(before, before_matched, now, now_matched, now_unmatched).run(changed);
 }
 
 }  // namespace vorn

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "vorn/scene/damage_rects.h"
@@ -47,12 +48,13 @@ struct ScrollCopy {
 };
 
 // Finds a scroll between two frames' primitives: `before` and `now`, each record flagged when an
-// identical one is in the other frame. A vertical move shared by many unmatched records, within
+// identical one is in the other frame, and `now_unmatched`, the places in `now` of its unflagged
+// records in ascending order. A vertical move shared by many unmatched records, within
 // one clip, that leaves much less to draw than `changed` (everything the two frames differ in).
 // None when there is no such move, or when something in the moved place stops a copy (a record
 // that stays where it is over moving ones, other than a flat background under them all).
 std::optional<ScrollCopy> find_scroll(std::vector<PrimitiveMark> const& before, std::vector<bool> const& before_matched,
                                       std::vector<PrimitiveMark> const& now, std::vector<bool> const& now_matched,
-                                      DamageRects const& changed);
+                                      std::span<std::uint32_t const> now_unmatched, DamageRects const& changed);
 
 }  // namespace vorn

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
+#include <type_traits>
 
 #include "vorn/scene/frame_damage.h"
 
@@ -61,17 +63,97 @@ bool only_fill_within(vorn::Quad const& q, Bounds<ScaledPixels> const& within)
     return part && inside(within, *part);
 }
 
+// Whether the record's reach meets `near`. Most records reach no further than their bounds:
+// those away from `near` are passed over on four comparisons, before their reach is worked out.
+template <typename T>
+bool reaches(T const& record, Bounds<ScaledPixels> const& near)
+{
+    if constexpr (!std::is_same_v<T, vorn::Shadow>) {
+        Bounds<ScaledPixels> const& b = record.bounds;
+        if (b.right().value <= near.left().value || near.right().value <= b.left().value ||
+            b.bottom().value <= near.top().value || near.bottom().value <= b.top().value) [[likely]] {
+            // A transformed sprite draws anywhere in its mask.
+            if constexpr (requires { record.transformation; }) {
+                if (!(record.transformation == vorn::TransformationMatrix::unit())) [[unlikely]] {
+                    return vorn::reach_of(record).intersects(near);
+                }
+            }
+            return false;
+        }
+    }
+    return vorn::reach_of(record).intersects(near);
+}
+
+// A pixel on a rectangle's edge is reached by what covers any part of it.
+Bounds<ScaledPixels> near_of(Bounds<ScaledPixels> const& b) { return b.dilate(ScaledPixels(1.0f)); }
+
+// Appends the records of `all` not drawn before `first_order` that reach any of `near`.
+template <typename T>
+void keep(std::span<T const> all, std::vector<T>& kept, std::span<Bounds<ScaledPixels> const> near,
+          DrawOrder first_order = 0)
+{
+    for (T const& record : all) {
+        if (first_order <= record.order &&
+            std::ranges::any_of(near, [&](Bounds<ScaledPixels> const& n) { return reaches(record, n); })) {
+            kept.push_back(record);
+        }
+    }
+}
+
+template <typename T>
+vorn::BatchHead head_of(T const& record)
+{
+    if constexpr (requires { record.tile; }) {
+        return {record.order, record.tile.texture_id};
+    } else {
+        return {record.order, {}};
+    }
+}
+
 }  // namespace
+
+NearRecords::NearRecords(vorn::Scene const& scene, std::span<Bounds<ScaledPixels> const> regions) : scene_(&scene)
+{
+    std::vector<Bounds<ScaledPixels>> near;
+    near.reserve(regions.size());
+    for (auto const& r : regions) {
+        near.push_back(near_of(r));
+    }
+    keep(std::span(scene.quads()), quads_, near);
+    keep(std::span(scene.shadows()), shadows_, near);
+    keep(std::span(scene.underlines()), underlines_, near);
+    keep(std::span(scene.monochrome_sprites()), monochrome_, near);
+    keep(std::span(scene.polychrome_sprites()), polychrome_, near);
+    if (!scene.paths().empty()) {
+        auto batches = scene.batches();
+        while (auto batch = batches.next()) {
+            if (batch->kind == PrimitiveKind::Path) {
+                path_batch_starts_.push_back(static_cast<std::uint32_t>(batch->start));
+            }
+        }
+    }
+}
+
+bool NearRecords::path_batch_starts_at(std::size_t index) const
+{
+    return std::ranges::binary_search(path_batch_starts_, static_cast<std::uint32_t>(index));
+}
+
+CulledScene::CulledScene(NearRecords const& near, Bounds<ScaledPixels> const& within) { cull(near, within); }
 
 CulledScene::CulledScene(vorn::Scene const& scene, Bounds<ScaledPixels> const& within)
 {
-    // A pixel on the rectangle's edge is reached by what covers any part of it.
-    Bounds<ScaledPixels> const near = within.dilate(ScaledPixels(1.0f));
+    cull(NearRecords(scene, std::span(&within, 1)), within);
+}
+
+void CulledScene::cull(NearRecords const& records, Bounds<ScaledPixels> const& within)
+{
+    Bounds<ScaledPixels> const near = near_of(within);
     // The last quad that paints all of the rectangle opaque hides whatever was drawn before it
     // there: the quads before it in its list and every record of a lower draw order. A page's
     // band lies on the page's panel, which lies on the window's background: drawing those again
     // under the panel cost a software renderer more than the band's text does.
-    auto const& all_quads = scene.quads();
+    auto const& all_quads = records.quads();
     std::size_t first_quad = 0;
     DrawOrder first_order = 0;
     for (std::size_t i = all_quads.size(); i-- > 0;) {
@@ -84,50 +166,102 @@ CulledScene::CulledScene(vorn::Scene const& scene, Bounds<ScaledPixels> const& w
         }
     }
     keep_quads(all_quads, first_quad, near, within);
-    keep(scene.shadows(), shadows_, PrimitiveKind::Shadow, near, first_order);
-    keep(scene.underlines(), underlines_, PrimitiveKind::Underline, near, first_order);
-    keep(scene.monochrome_sprites(), monochrome_, PrimitiveKind::MonochromeSprite, near, first_order);
-    keep(scene.polychrome_sprites(), polychrome_, PrimitiveKind::PolychromeSprite, near, first_order);
-}
-
-template <typename T>
-void CulledScene::keep(std::vector<T> const& all, std::vector<T>& kept, PrimitiveKind kind,
-                       Bounds<ScaledPixels> const& near, DrawOrder first_order)
-{
-    auto& before = kept_before_[static_cast<std::size_t>(kind)];
-    before.reserve(all.size() + 1);
-    before.push_back(0);
-    for (T const& record : all) {
-        if (first_order <= record.order && vorn::reach_of(record).intersects(near)) {
-            kept.push_back(record);
-        }
-        before.push_back(static_cast<std::uint32_t>(kept.size()));
-    }
+    std::span<Bounds<ScaledPixels> const> const only(&near, 1);
+    keep(std::span(records.shadows()), shadows_, only, first_order);
+    keep(std::span(records.underlines()), underlines_, only, first_order);
+    keep(std::span(records.monochrome_sprites()), monochrome_, only, first_order);
+    keep(std::span(records.polychrome_sprites()), polychrome_, only, first_order);
+    make_batches(records);
 }
 
 void CulledScene::keep_quads(std::vector<vorn::Quad> const& all, std::size_t first, Bounds<ScaledPixels> const& near,
                              Bounds<ScaledPixels> const& within)
 {
-    auto& before = kept_before_[static_cast<std::size_t>(PrimitiveKind::Quad)];
-    before.reserve(all.size() + 1);
-    before.push_back(0);
-    for (std::size_t i = 0; i < all.size(); ++i) {
+    for (std::size_t i = first; i < all.size(); ++i) {
         vorn::Quad const& q = all[i];
-        bool const reaches = first <= i && vorn::reach_of(q).intersects(near);
-        bool const fill_only = reaches && only_fill_within(q, within);
+        if (!reaches(q, near)) {
+            continue;
+        }
+        bool const fill_only = only_fill_within(q, within);
         // A clear fill is all a quad shows there: it changes nothing.
         bool const clear = q.background.tag == vorn::Background::Tag::Solid && q.background.solid.a == 0.0f &&
                            (fill_only || unbordered_and_square(q));
-        if (reaches && !clear) {
-            vorn::Quad& kept = quads_.emplace_back(q);
-            if (fill_only) {
-                // Drawn as the plain quad it is within the rectangle, by the renderer's cheapest
-                // program: its border and corners lie outside the scissor.
-                kept.border_widths = {};
-                kept.corner_radii = {};
+        if (clear) {
+            continue;
+        }
+        vorn::Quad& kept = quads_.emplace_back(q);
+        if (fill_only) {
+            // Drawn as the plain quad it is within the rectangle, by the renderer's cheapest
+            // program: its border and corners lie outside the scissor.
+            kept.border_widths = {};
+            kept.corner_radii = {};
+        }
+    }
+}
+
+void CulledScene::make_batches(NearRecords const& near)
+{
+    // The kept records of every kind merged into one draw order as the scene's batch iterator
+    // merges all of them: by order, a kind of a lower number first on a tie, each kind's records
+    // in their own order. Paths, subpixel sprites and surfaces are the scene's own.
+    vorn::Scene const& scene = near.scene();
+    std::array<std::vector<vorn::BatchHead>, vorn::primitive_kind_count> heads;
+    auto add = [&](PrimitiveKind kind, auto const& records) {
+        auto& list = heads[static_cast<std::size_t>(kind)];
+        list.reserve(records.size());
+        for (auto const& record : records) {
+            list.push_back(head_of(record));
+        }
+    };
+    add(PrimitiveKind::Shadow, shadows_);
+    add(PrimitiveKind::Quad, quads_);
+    add(PrimitiveKind::Path, scene.paths());
+    add(PrimitiveKind::Underline, underlines_);
+    add(PrimitiveKind::MonochromeSprite, monochrome_);
+    add(PrimitiveKind::SubpixelSprite, scene.subpixel_sprites());
+    add(PrimitiveKind::PolychromeSprite, polychrome_);
+    add(PrimitiveKind::Surface, scene.surfaces());
+
+    struct Head {
+        DrawOrder order;
+        std::uint8_t kind;
+        auto operator<=>(Head const&) const = default;
+    };
+    constexpr Head none{std::numeric_limits<DrawOrder>::max(), 0xff};
+    std::array<std::size_t, vorn::primitive_kind_count> cursors{};
+    for (;;) {
+        Head first = none;
+        Head second = none;
+        for (std::uint8_t k = 0; k < vorn::primitive_kind_count; ++k) {
+            if (cursors[k] == heads[k].size()) {
+                continue;
+            }
+            Head const head{heads[k][cursors[k]].order, k};
+            if (head < first) {
+                second = first;
+                first = head;
+            } else if (head < second) {
+                second = head;
             }
         }
-        before.push_back(static_cast<std::uint32_t>(quads_.size()));
+        if (first.kind == none.kind) {
+            return;
+        }
+        auto const kind = static_cast<PrimitiveKind>(first.kind);
+        auto const& list = heads[first.kind];
+        std::size_t& cursor = cursors[first.kind];
+        bool const textured = kind == PrimitiveKind::MonochromeSprite || kind == PrimitiveKind::SubpixelSprite ||
+                              kind == PrimitiveKind::PolychromeSprite;
+        std::size_t const start = cursor;
+        vorn::AtlasTextureId const texture = list[start].texture;
+        for (++cursor; cursor < list.size(); ++cursor) {
+            vorn::BatchHead const& head = list[cursor];
+            if (!(Head{head.order, first.kind} < second) || (textured && !(head.texture == texture)) ||
+                (kind == PrimitiveKind::Path && near.path_batch_starts_at(cursor))) {
+                break;
+            }
+        }
+        batches_.push_back({kind, start, cursor, textured ? std::optional(texture) : std::nullopt});
     }
 }
 
@@ -170,15 +304,6 @@ std::vector<Bounds<vorn::DevicePixels>> parts_by_cover(vorn::Scene const& scene,
         return parts;
     }
     return {region};
-}
-
-PrimitiveBatch CulledScene::kept(PrimitiveBatch const& batch) const
-{
-    auto const& before = kept_before_[static_cast<std::size_t>(batch.kind)];
-    if (before.empty()) {
-        return batch;
-    }
-    return {batch.kind, before[batch.start], before[batch.end], batch.texture_id};
 }
 
 }  // namespace vorn_linux

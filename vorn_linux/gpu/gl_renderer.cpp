@@ -1,7 +1,9 @@
 #include "vorn_linux/gpu/gl_renderer.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <span>
 #include <unordered_map>
 
@@ -284,6 +286,12 @@ std::optional<Bounds<DevicePixels>> covering_pixels(Bounds<ScaledPixels> const& 
                                 {DevicePixels(right - left), DevicePixels(bottom - top)}};
 }
 
+Bounds<ScaledPixels> scaled(Bounds<DevicePixels> const& b)
+{
+    return {{ScaledPixels(float(b.origin.x.value)), ScaledPixels(float(b.origin.y.value))},
+            {ScaledPixels(float(b.size.width.value)), ScaledPixels(float(b.size.height.value))}};
+}
+
 bool touches(Bounds<DevicePixels> const& a, Bounds<DevicePixels> const& b)
 {
     return a.origin.x.value < b.origin.x.value + b.size.width.value &&
@@ -381,16 +389,27 @@ util::Result<void> GlRenderer::render_plan(Scene const& scene, std::uint32_t fra
     reclaim_finished_frames(false);
     InstanceBufferWriter writer(pool_);
     Bounds<DevicePixels> const everything{{}, drawable_size_};
+    // A band across a page's panel draws its middle as the panel and what lies on it, and only
+    // its ends through the window's ground, the panel's edge and its border.
+    std::vector<Bounds<DevicePixels>> parts;
     for (auto const& region : plan.redraw) {
         if (region == everything) {
-            ORLITH_TRY(encode_within(scene, writer, framebuffer, region));
-            continue;
+            parts.push_back(region);
+        } else {
+            std::ranges::copy(parts_by_cover(scene, region), std::back_inserter(parts));
         }
-        // A band across a page's panel draws its middle as the panel and what lies on it, and
-        // only its ends through the window's ground, the panel's edge and its border.
-        for (auto const& part : parts_by_cover(scene, region)) {
-            ORLITH_TRY(encode_within(scene, writer, framebuffer, part));
+    }
+    std::vector<Bounds<ScaledPixels>> near;
+    for (auto const& part : parts) {
+        if (part != everything) {
+            near.push_back(scaled(part));
         }
+    }
+    // The scene is culled once for all the parts: each part's cull then walks what is near them.
+    std::optional<NearRecords> const records =
+        near.empty() ? std::nullopt : std::optional<NearRecords>(std::in_place, scene, near);
+    for (auto const& part : parts) {
+        ORLITH_TRY(encode_within(scene, writer, framebuffer, part, records ? &*records : nullptr));
     }
     if (!plan.redraw.empty()) {
         fence_frame(writer);
@@ -487,17 +506,26 @@ util::Result<void> GlRenderer::render_frame(Scene const& scene, std::uint32_t fr
 {
     reclaim_finished_frames(false);
     InstanceBufferWriter writer(pool_);
-    ORLITH_TRY(encode_within(scene, writer, framebuffer, only));
+    ORLITH_TRY(encode_within(scene, writer, framebuffer, only, nullptr));
     fence_frame(writer);
     return {};
 }
 
 util::Result<void> GlRenderer::encode_within(Scene const& scene, InstanceBufferWriter& writer, std::uint32_t framebuffer,
-                                             std::optional<Bounds<DevicePixels>> only)
+                                             std::optional<Bounds<DevicePixels>> only, NearRecords const* near)
 {
     only_ = only;
     set_scissor(only_);
-    auto encoded = encode(scene, writer, framebuffer);
+    // A partial redraw hands over only the instances that reach what it redraws.
+    std::optional<CulledScene> culled;
+    if (only_ && *only_ != Bounds<DevicePixels>{{}, drawable_size_}) {
+        if (near) {
+            culled.emplace(*near, scaled(*only_));
+        } else {
+            culled.emplace(scene, scaled(*only_));
+        }
+    }
+    auto encoded = encode(scene, writer, framebuffer, culled ? &*culled : nullptr);
     glDisable(GL_SCISSOR_TEST);
     // On failure the writer's buffers go with it: none returns to the pool, as the GPU may still
     // read them.
@@ -542,16 +570,9 @@ std::span<std::byte const> bytes_of(std::vector<T> const& list)
 
 }  // namespace
 
-util::Result<void> GlRenderer::encode(Scene const& scene, InstanceBufferWriter& writer, std::uint32_t framebuffer)
+util::Result<void> GlRenderer::encode(Scene const& scene, InstanceBufferWriter& writer, std::uint32_t framebuffer,
+                                      CulledScene const* culled)
 {
-    // A partial redraw hands over only the instances that reach what it redraws.
-    std::optional<CulledScene> culled;
-    if (only_ && *only_ != Bounds<DevicePixels>{{}, drawable_size_}) {
-        culled.emplace(scene, Bounds<ScaledPixels>{{ScaledPixels(float(only_->origin.x.value)),
-                                                    ScaledPixels(float(only_->origin.y.value))},
-                                                   {ScaledPixels(float(only_->size.width.value)),
-                                                    ScaledPixels(float(only_->size.height.value))}});
-    }
     InstanceBinding quads, shadows, underlines, monochrome, polychrome;
     {
         auto too_large = [&](util::Error e) {
@@ -600,54 +621,55 @@ util::Result<void> GlRenderer::encode(Scene const& scene, InstanceBufferWriter& 
     }
     glBindVertexArray(vertex_array_);
 
-    auto batches = scene.batches();
-    while (auto next = batches.next()) {
-        std::optional<PrimitiveBatch> const batch = culled ? culled->kept(*next) : *next;
-        if (batch->size() == 0) {
-            continue;
-        }
-        switch (batch->kind) {
+    auto draw_batch = [&](PrimitiveBatch const& batch) -> util::Result<void> {
+        switch (batch.kind) {
         case PrimitiveKind::Shadow:
             set_blending(false);
-            draw_instances(Shadows, shadows, *batch);
+            draw_instances(Shadows, shadows, batch);
             break;
         case PrimitiveKind::Quad:
             set_blending(false);
-            draw_quads(culled ? culled->quads() : std::span<vorn::Quad const>(scene.quads()), quads, *batch);
+            draw_quads(culled ? culled->quads() : std::span<vorn::Quad const>(scene.quads()), quads, batch);
             break;
         case PrimitiveKind::Underline:
             set_blending(false);
-            draw_instances(Underlines, underlines, *batch);
+            draw_instances(Underlines, underlines, batch);
             break;
         case PrimitiveKind::MonochromeSprite:
         case PrimitiveKind::PolychromeSprite: {
-            auto texture = sprite_atlas_->texture(*batch->texture_id);
+            auto texture = sprite_atlas_->texture(*batch.texture_id);
             if (!texture) {
                 break;  // its tiles were removed meanwhile: nothing left to draw from
             }
             GlTextureHandle const* gl_texture = gl_texture_of(texture.get());
-            int program = batch->kind == PrimitiveKind::MonochromeSprite ? MonochromeSprites : PolychromeSprites;
+            int program = batch.kind == PrimitiveKind::MonochromeSprite ? MonochromeSprites : PolychromeSprites;
             set_blending(false);
             glUseProgram((*programs_)[program].name);
             glUniform2f((*programs_)[program].atlas_size, float(gl_texture->gl_size().width.value),
                         float(gl_texture->gl_size().height.value));
             glBindTextureUnit(4, gl_texture->gl_name());
-            draw_instances(program, batch->kind == PrimitiveKind::MonochromeSprite ? monochrome : polychrome, *batch);
+            draw_instances(program, batch.kind == PrimitiveKind::MonochromeSprite ? monochrome : polychrome, batch);
             break;
         }
         case PrimitiveKind::SubpixelSprite: util::fatal("internal error: entered unreachable code");
-        case PrimitiveKind::Path: {
-            if (auto drawn = draw_paths(scene, *batch, writer, framebuffer); !drawn) {
-                return drawn;
-            }
-            break;
-        }
+        case PrimitiveKind::Path: return draw_paths(scene, batch, writer, framebuffer);
         case PrimitiveKind::Surface:
             if (!warned_surfaces_) {
                 util::log::warn(log_targets::gl_renderer, "video surfaces are not drawn on this platform");
                 warned_surfaces_ = true;
             }
             break;
+        }
+        return {};
+    };
+    if (culled) {
+        for (PrimitiveBatch const& batch : culled->batches()) {
+            ORLITH_TRY(draw_batch(batch));
+        }
+    } else {
+        auto batches = scene.batches();
+        while (auto batch = batches.next()) {
+            ORLITH_TRY(draw_batch(*batch));
         }
     }
     glBindVertexArray(0);
@@ -728,24 +750,38 @@ util::Result<void> GlRenderer::draw_paths(Scene const& scene, PrimitiveBatch con
         return {};
     }
     Bounds<DevicePixels> const drawn = only_ ? region->intersect(*only_) : *region;
-    reserve_intermediate_textures(region->size);
-    int const x = region->origin.x.value;
-    int const y = region->origin.y.value;
-    int const w = region->size.width.value;
-    int const h = region->size.height.value;
-
+    // A path's fragments lie within its clipped bounds: one that stays clear of what is drawn
+    // changes none of its pixels, and its vertices are not shaded at all.
+    auto rasterised = [&](Path<ScaledPixels> const& path) {
+        if (!only_) {
+            return true;
+        }
+        auto const pixels = covering_pixels(clipped_bounds(path), drawable_size_);
+        return pixels && touches(*pixels, drawn);
+    };
     std::size_t vertex_count = 0;
     for (auto const& path : paths) {
-        vertex_count += path.vertices.size();
+        vertex_count += rasterised(path) ? path.vertices.size() : 0;
     }
     std::vector<PathRasterizationVertex> vertices;
     vertices.reserve(vertex_count);
     for (auto const& path : paths) {
+        if (!rasterised(path)) {
+            continue;
+        }
         Bounds<ScaledPixels> clipped = clipped_bounds(path);
         for (auto const& v : path.vertices) {
             vertices.push_back({v.xy_position, v.st_position, path.color, clipped});
         }
     }
+    if (vertices.empty()) {
+        return {};  // what is drawn holds none of the batch's paths: compositing them changes nothing
+    }
+    reserve_intermediate_textures(region->size);
+    int const x = region->origin.x.value;
+    int const y = region->origin.y.value;
+    int const w = region->size.width.value;
+    int const h = region->size.height.value;
     auto vertex_binding = writer.write(bytes_of(vertices));
     ORLITH_TRY(vertex_binding);
 

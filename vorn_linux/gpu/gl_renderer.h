@@ -18,6 +18,8 @@ namespace vorn_linux {
 std::shared_ptr<InstanceBufferPool> make_gl_instance_buffer_pool();
 
 struct AtlasUploads;
+class CulledScene;
+class NearRecords;
 
 // What a window's frame does to its back buffer. Rectangles are device pixels from the top left.
 struct FramePlan {
@@ -100,10 +102,13 @@ private:
     };
     static CopyLayout layout_of_read_framebuffer(std::uint32_t framebuffer);
 
-    util::Result<void> encode(vorn::Scene const& scene, InstanceBufferWriter& writer, std::uint32_t framebuffer);
-    // Encodes the scene's draws within `only` (the whole frame without it) into `writer`'s buffer.
+    // Encodes the scene's draws, or those of `culled` alone, into `writer`'s buffer.
+    util::Result<void> encode(vorn::Scene const& scene, InstanceBufferWriter& writer, std::uint32_t framebuffer,
+                              CulledScene const* culled);
+    // Encodes the scene's draws within `only` (the whole frame without it) into `writer`'s buffer,
+    // culled from `near` when the frame culled the scene for its parts already.
     util::Result<void> encode_within(vorn::Scene const& scene, InstanceBufferWriter& writer, std::uint32_t framebuffer,
-                                     std::optional<vorn::Bounds<vorn::DevicePixels>> only);
+                                     std::optional<vorn::Bounds<vorn::DevicePixels>> only, NearRecords const* near);
     // Hands the writer's buffer to the frames in flight, behind a fence after everything queued.
     void fence_frame(InstanceBufferWriter& writer);
     util::Result<void> draw_paths(vorn::Scene const& scene, vorn::PrimitiveBatch const& batch,

@@ -62,14 +62,26 @@ void expect_near_rgb(std::array<int, 4> got, float r, float g, float b, int tole
     EXPECT_NEAR(got[2], b * 255.0f, tolerance);
 }
 
-// What a partial redraw of `scene` within `part` does to a buffer filled magenta: the pixels outside
-// the part it touched, and those inside it that differ from `expected` (the scene drawn whole).
+Bounds<DevicePixels> device(int x, int y, int w, int h)
+{
+    return {{DevicePixels(x), DevicePixels(y)}, {DevicePixels(w), DevicePixels(h)}};
+}
+
+// A part of a frame to redraw, named for the trace.
+struct NamedPart {
+    char const* name;
+    Bounds<DevicePixels> part;
+};
+
+// What a partial redraw of `scene` within `parts` does to a buffer filled magenta: the pixels
+// outside the parts it touched, and those inside them that differ from `expected` (the scene drawn
+// whole).
 struct PartRedrawn {
     int outside_touched = 0;
     int inside_wrong = 0;
 };
 
-PartRedrawn redraw_over_magenta(GlRenderer& renderer, Scene const& scene, Bounds<DevicePixels> const& part,
+PartRedrawn redraw_over_magenta(GlRenderer& renderer, Scene const& scene, std::vector<Bounds<DevicePixels>> const& parts,
                                 std::vector<std::uint8_t> const& expected)
 {
     vorn::Size<DevicePixels> const size = renderer.drawable_size();
@@ -81,9 +93,11 @@ PartRedrawn redraw_over_magenta(GlRenderer& renderer, Scene const& scene, Bounds
     magenta.finish();
     EXPECT_TRUE(renderer.render_frame(magenta, stale.framebuffer()));
     FramePlan plan;
-    plan.changed = part;
-    plan.changed_parts = {part};
-    plan.redraw = {part};
+    for (auto const& part : parts) {
+        plan.changed = plan.changed ? plan.changed->union_with(part) : part;
+    }
+    plan.changed_parts = parts;
+    plan.redraw = parts;
     EXPECT_TRUE(renderer.render_plan(scene, stale.framebuffer(), plan));
     auto const drawn = stale.read_rgba();
     PartRedrawn counted;
@@ -91,7 +105,7 @@ PartRedrawn redraw_over_magenta(GlRenderer& renderer, Scene const& scene, Bounds
         for (int x = 0; x < width; ++x) {
             std::size_t const i = (std::size_t(y) * std::size_t(width) + std::size_t(x)) * 4;
             std::array const got{drawn[i], drawn[i + 1], drawn[i + 2]};
-            if (part.contains({DevicePixels(x), DevicePixels(y)})) {
+            if (std::ranges::any_of(parts, [&](auto const& part) { return part.contains({DevicePixels(x), DevicePixels(y)}); })) {
                 counted.inside_wrong += got != std::array{expected[i], expected[i + 1], expected[i + 2]};
             } else {
                 counted.outside_touched += got != std::array<std::uint8_t, 3>{0xff, 0x00, 0xff};
@@ -634,13 +648,7 @@ TEST_F(GlTest, PartsRedrawnOverPanelsMatchTheWholeFrame)
     OffscreenTarget whole(size);
     ASSERT_TRUE(renderer_->render_frame(scene, whole.framebuffer()));
     auto const expected = whole.read_rgba();
-    auto device = [](int x, int y, int w, int h) {
-        return Bounds<DevicePixels>{{DevicePixels(x), DevicePixels(y)}, {DevicePixels(w), DevicePixels(h)}};
-    };
-    struct Case {
-        char const* name;
-        Bounds<DevicePixels> part;
-    } const cases[] = {
+    NamedPart const cases[] = {
         {"a band across the panel", device(18, 26, 124, 16)},
         {"a strip down its edge", device(18, 12, 16, 96)},
         {"a band inside it", device(34, 26, 92, 28)},
@@ -648,7 +656,7 @@ TEST_F(GlTest, PartsRedrawnOverPanelsMatchTheWholeFrame)
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
-        PartRedrawn const redrawn = redraw_over_magenta(*renderer_, scene, c.part, expected);
+        PartRedrawn const redrawn = redraw_over_magenta(*renderer_, scene, {c.part}, expected);
         EXPECT_EQ(redrawn.outside_touched, 0);
         EXPECT_EQ(redrawn.inside_wrong, 0);
     }
@@ -662,6 +670,100 @@ TEST_F(GlTest, PartsRedrawnOverPanelsMatchTheWholeFrame)
     EXPECT_TRUE(inside.covered());
     // A band across the panel is drawn as its middle on the panel and its two ends.
     EXPECT_EQ(parts_by_cover(scene, device(18, 26, 124, 16)).size(), 3u);
+}
+
+// A partial redraw draws only the records near its parts, in batches of their own: what lies
+// between two of the scene's batches but away from the parts no longer parts them, while paths keep
+// the scene's batches (each is drawn through the intermediate texture as one). Over a row of glyphs
+// interleaved with highlights, two overlapping paths with a quad between them, a path far off and a
+// rotated glyph that draws past its bounds, the parts, redrawn one at a time and all in one plan,
+// show exactly what the whole frame shows.
+TEST_F(GlTest, PartsRedrawnFromTheRecordsNearThemMatchTheWholeFrame)
+{
+    auto& atlas = *renderer_->sprite_atlas();
+    auto const disc_tile = **atlas.get_or_insert_with(AtlasKey{SvgAtlasKey{util::SharedString(std::string_view("disc")), {}}},
+                                                      [] { return util::Result<std::optional<AtlasContent>>(disc(32)); });
+    auto glyph = [&](float x, float y, float side) {
+        MonochromeSprite s;
+        s.bounds = rect(x, y, side, side);
+        s.content_mask = everywhere();
+        s.color = rgb(0x202020);
+        s.tile = disc_tile;
+        return s;
+    };
+    auto triangle = [](float x, float y, Hsla colour) {
+        auto built = std::move(PathBuilder::fill()
+                                   .move_to({px(x), px(y)})
+                                   .line_to({px(x + 24), px(y + 4)})
+                                   .line_to({px(x + 6), px(y + 22)})
+                                   .close())
+                         .build();
+        Path<ScaledPixels> path = built->scale(1.0f);
+        path.content_mask = everywhere();
+        path.color = solid_background(colour);
+        return path;
+    };
+    Scene scene;
+    scene.push_primitive(quad(rect(0, 0, 160, 100), rgb(0xf4f1ea)));
+    for (int i = 0; i < 14; ++i) {
+        scene.push_primitive(glyph(10 + 10.0f * float(i), 10, 8));
+        if (i % 2 == 0) {
+            scene.push_primitive(quad(rect(8 + 10.0f * float(i), 8, 12, 12), rgba(0xffd04060)));
+        }
+    }
+    // The second path lies over the quad, which lies over the first one's tip: three draws.
+    scene.push_primitive(triangle(24, 50, rgb(0x3366cc)));
+    scene.push_primitive(quad(rect(40, 50, 10, 6), rgba(0x20a02080)));
+    scene.push_primitive(triangle(44, 52, rgba(0xcc3333c0)));
+    scene.push_primitive(triangle(120, 60, rgb(0x8040c0)));
+    MonochromeSprite rotated = glyph(60, 40, 16);
+    // Turned about its corner, its disc reaches past the bounds' right edge.
+    rotated.transformation = TransformationMatrix::rotate_about({ScaledPixels(60), ScaledPixels(40)}, -0.8f);
+    rotated.content_mask = {rect(50, 26, 40, 40)};
+    scene.push_primitive(rotated);
+    scene.finish();
+
+    vorn::Size<DevicePixels> const size{DevicePixels(160), DevicePixels(100)};
+    renderer_->update_drawable_size(size);
+    OffscreenTarget whole(size);
+    ASSERT_TRUE(renderer_->render_frame(scene, whole.framebuffer()));
+    auto const expected = whole.read_rgba();
+    NamedPart const cases[] = {
+        {"a stretch of the row", device(35, 6, 30, 16)},
+        {"over both paths, clear of the quad between them", device(44, 60, 6, 10)},
+        {"beside the rotated glyph's bounds", device(77, 30, 4, 20)},
+        {"a corner holding only the ground", device(140, 82, 16, 16)},
+    };
+    std::vector<Bounds<DevicePixels>> all;
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        PartRedrawn const redrawn = redraw_over_magenta(*renderer_, scene, {c.part}, expected);
+        EXPECT_EQ(redrawn.outside_touched, 0);
+        EXPECT_EQ(redrawn.inside_wrong, 0);
+        all.push_back(c.part);
+    }
+    PartRedrawn const redrawn = redraw_over_magenta(*renderer_, scene, all, expected);
+    EXPECT_EQ(redrawn.outside_touched, 0);
+    EXPECT_EQ(redrawn.inside_wrong, 0);
+
+    auto count = [](CulledScene const& culled, vorn::PrimitiveKind kind) {
+        return std::ranges::count_if(culled.batches(), [&](auto const& b) { return b.kind == kind; });
+    };
+    // The stretch meets four glyphs and two highlights, on the ground.
+    CulledScene const row(scene, rect(35, 6, 30, 16));
+    EXPECT_EQ(row.monochrome_sprites().size(), 4u);
+    EXPECT_EQ(row.quads().size(), 3u);
+    // In the ground's corner only the ground is drawn of all the quads and glyphs: one draw.
+    CulledScene const corner(scene, rect(140, 82, 16, 16));
+    EXPECT_EQ(corner.quads().size(), 1u);
+    EXPECT_EQ(count(corner, vorn::PrimitiveKind::Quad), 1);
+    EXPECT_EQ(count(corner, vorn::PrimitiveKind::MonochromeSprite), 0);
+    // The two paths stay two draws, though the quad between them is left out.
+    CulledScene const paths(scene, rect(44, 60, 6, 10));
+    EXPECT_TRUE(paths.quads().size() == 1u && paths.quads()[0].bounds == rect(0, 0, 160, 100));
+    EXPECT_EQ(count(paths, vorn::PrimitiveKind::Path), 2);
+    // The rotated glyph draws beside its bounds.
+    EXPECT_EQ(CulledScene(scene, rect(77, 30, 4, 20)).monochrome_sprites().size(), 1u);
 }
 
 // Where no opaque quad paints over all of a redrawn part, what the buffer held there is cleared
@@ -682,7 +784,7 @@ TEST_F(GlTest, APartNoOpaqueQuadCoversIsClearedFirst)
     EXPECT_FALSE(CulledScene(scene, rect(4, 4, 24, 20)).covered());
     EXPECT_TRUE(CulledScene(scene, rect(12, 10, 6, 4)).covered()) << "inside the opaque box";
     Bounds<DevicePixels> const part{{DevicePixels(4), DevicePixels(4)}, {DevicePixels(24), DevicePixels(20)}};
-    PartRedrawn const redrawn = redraw_over_magenta(*renderer_, scene, part, expected);
+    PartRedrawn const redrawn = redraw_over_magenta(*renderer_, scene, {part}, expected);
     EXPECT_EQ(redrawn.outside_touched, 0);
     EXPECT_EQ(redrawn.inside_wrong, 0);
 }
