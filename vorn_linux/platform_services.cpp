@@ -103,7 +103,7 @@ std::unique_ptr<vorn::A11yBridge> LinuxPlatform::a11y_bridge()
         atspi_ = AtspiConnection::connect();
         if (atspi_) {
             loop_.add(atspi_->fd(), [atspi = atspi_] { atspi->process(); });
-            loop_.add_before_wait([atspi = atspi_] { atspi->process(); });
+            loop_.add_before_wait([atspi = atspi_] { atspi->process_held(); });
         }
     }
     if (!atspi_) {

@@ -55,7 +55,7 @@ void TestPlatformWindow::a11y_init(A11yAdapter::Activation activation, A11yAdapt
     a11y_deactivation_ = std::move(deactivation);
 }
 
-void TestPlatformWindow::simulate_request_frame(RequestFrameOptions options) { request_frame_(options); }
+bool TestPlatformWindow::simulate_request_frame(RequestFrameOptions options) { return request_frame_(options); }
 
 void TestPlatformWindow::simulate_resize(Size<Pixels> new_size, float scale_factor)
 {

@@ -23,7 +23,7 @@ public:
     void on_close(std::move_only_function<void()> callback) override { close_ = std::move(callback); }
     void on_should_close(std::move_only_function<bool()> callback) override { should_close_ = std::move(callback); }
     void set_title(std::string_view title) override { native_title = std::string(title); }
-    void on_request_frame(std::move_only_function<void(RequestFrameOptions)> callback) override
+    void on_request_frame(std::move_only_function<bool(RequestFrameOptions)> callback) override
     {
         request_frame_ = std::move(callback);
     }
@@ -132,7 +132,8 @@ public:
 
     // ---- what tests drive ----
     void set_display(std::shared_ptr<PlatformDisplay> display) { display_ = std::move(display); }
-    void simulate_request_frame(RequestFrameOptions options = {});
+    // Answers what the window answers: whether it still has something to draw.
+    bool simulate_request_frame(RequestFrameOptions options = {});
     void simulate_resize(Size<Pixels> size, float scale_factor);
     void simulate_moved();
     void simulate_display_changed();
@@ -173,7 +174,7 @@ private:
     std::shared_ptr<PlatformDisplay> display_;
     std::move_only_function<void()> close_;
     std::move_only_function<bool()> should_close_;
-    std::move_only_function<void(RequestFrameOptions)> request_frame_;
+    std::move_only_function<bool(RequestFrameOptions)> request_frame_;
     std::move_only_function<void(Size<Pixels>, float)> resize_;
     std::move_only_function<void()> moved_;
     std::move_only_function<void()> display_changed_;

@@ -56,7 +56,11 @@ class PlatformWindow : public PlatformWindowInput {
 public:
     // ---- notifications ----
     virtual void on_close(std::move_only_function<void()> callback) = 0;
-    virtual void on_request_frame(std::move_only_function<void(RequestFrameOptions)> callback) = 0;
+    // The callback answers whether the window still has something to draw once its frame is
+    // done: a change that came after the frame read its state, a frame it skipped or put off. A
+    // platform asks again on that answer alone; what the window asked for while the frame ran
+    // is answered by the frame or by that answer.
+    virtual void on_request_frame(std::move_only_function<bool(RequestFrameOptions)> callback) = 0;
     virtual void on_resize(std::move_only_function<void(Size<Pixels>, float)> callback) = 0;
     virtual void on_moved(std::move_only_function<void()> callback) = 0;
     virtual void on_display_changed(std::move_only_function<void()> callback) = 0;

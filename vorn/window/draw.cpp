@@ -63,7 +63,7 @@ ArenaClearNeeded Window::draw(App& app)
 
     std::unordered_set<EntityId> accessed = app.entities().take_accessed();
     app.record_window_frame(handle().window_id(), invalidator, accessed);
-    app.entities().extend_accessed(accessed);
+    app.entities().extend_accessed(std::move(accessed));
 
     refreshing = false;
     invalidator.set_draw_phase(DrawPhase::None);

@@ -4,9 +4,14 @@ namespace vorn {
 
 void Frame::finish(Frame& rendered)
 {
+    // The entry itself moves over, so a frame that copies most of its output allocates nothing for
+    // the states of what it copied.
     for (ElementStateKey const& key : accessed_element_states) {
         if (auto kept = rendered.element_states.extract(key)) {
-            element_states.insert_or_assign(std::move(kept.key()), std::move(kept.mapped()));
+            auto inserted = element_states.insert(std::move(kept));
+            if (!inserted.inserted) {
+                inserted.position->second = std::move(inserted.node.mapped());
+            }
         }
     }
     scene.finish();

@@ -52,22 +52,15 @@ bool FrameRequests::throttled(bool force, std::optional<ThermalState> thermal, I
         return false;
     }
     deferred_force_render_ = deferred_force_render_ || force;
-    auto asked = app_.update_window(window_, [](Window& window, App&) {
-        window.request_frame();
-        window.invalidator().wake_platform();
-    });
-    if (!asked) {
-        log_failure(asked.error());
-    }
     return true;
 }
 
-void FrameRequests::operator()(RequestFrameOptions options)
+bool FrameRequests::operator()(RequestFrameOptions options)
 {
     if (element_arena_installed()) {
         util::log::debug(frame_requests_log, "deferring re-entrant window draw request");
         deferred_force_render_ = deferred_force_render_ || options.force_render;
-        return;
+        return true;
     }
     bool const force = std::exchange(deferred_force_render_, false) || options.force_render;
 
@@ -79,7 +72,7 @@ void FrameRequests::operator()(RequestFrameOptions options)
     }
     Instant const now = app_.background_executor().now();
     if (!options.require_presentation && throttled(force, thermal, now)) {
-        return;
+        return true;
     }
     last_frame_time_ = now;
 
@@ -88,7 +81,7 @@ void FrameRequests::operator()(RequestFrameOptions options)
     });
     if (!drawn) {
         log_failure(drawn.error());
-        return;
+        return false;
     }
     drawn = app_.update_window(window_, [&](Window& window, App& app) {
         bool const present =
@@ -105,15 +98,16 @@ void FrameRequests::operator()(RequestFrameOptions options)
     if (!drawn) {
         log_failure(drawn.error());
     }
+    // Read once the frame is done: dirty again means a change came after the frame read what it
+    // changed (a focus listener's, an effect's), which takes a frame of its own.
     auto again = app_.update_window(window_, [](Window& window, App&) {
-        if (window.invalidator().is_dirty() || window.has_next_frame_callbacks()) {
-            window.request_frame();
-            window.invalidator().wake_platform();
-        }
+        return window.invalidator().is_dirty() || window.needs_present() || window.has_next_frame_callbacks();
     });
     if (!again) {
         log_failure(again.error());
+        return false;
     }
+    return *again;
 }
 
 }  // namespace vorn

@@ -21,14 +21,15 @@ std::optional<Duration> minimum_frame_interval(bool active, bool recent_input, s
 
 // The platform's frame requests of one window. Each is deferred while another draw runs on this
 // thread, skipped when it comes too early, or it draws and presents, only presents, or does
-// nothing; then it asks for another frame when the window still has something to do.
+// nothing; then it answers whether the window still has something to do (a deferred or skipped
+// request has), which is the platform's word to ask for another frame.
 class FrameRequests {
 public:
     FrameRequests(AsyncApp app, AnyWindowHandle window, std::optional<Duration> idle_frame_interval);
-    void operator()(RequestFrameOptions options);
+    bool operator()(RequestFrameOptions options);
 
 private:
-    // Whether the request comes too soon after the last frame; a skipped request asks again.
+    // Whether the request comes too soon after the last frame.
     bool throttled(bool force, std::optional<ThermalState> thermal, Instant now);
 
     AsyncApp app_;

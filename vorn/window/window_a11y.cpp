@@ -119,6 +119,15 @@ void Window::finish_a11y_frame()
         return;
     }
     A11yTreeUpdate update = a11y.finish_frame();
+    // A view names the window while it draws (the page it opened): the root takes the title as it
+    // stands once the frame is built, so the tree that focuses the page reads the page's name.
+    if (title_) {
+        for (auto& [id, node] : update.nodes) {
+            if (update.root == id) {
+                node.label = *title_;
+            }
+        }
+    }
     a11y.set_building(a11y_active_->load());
     if (a11y.building() && platform_window_) {
         util::log::debug(a11y_log_target, "Sending a11y tree update: {} nodes", update.nodes.size());

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <fstream>
 
+#include <poll.h>
+
 #include <systemd/sd-bus.h>
 
 #include <fmt/format.h>
@@ -126,6 +128,19 @@ int AtspiConnection::fd() const { return sd_bus_get_fd(bus_); }
 void AtspiConnection::process()
 {
     while (sd_bus_process(bus_, nullptr) > 0) {
+    }
+}
+
+void AtspiConnection::process_held()
+{
+    std::uint64_t due = 0;
+    bool const sending = (sd_bus_get_events(bus_) & POLLOUT) != 0;
+    bool const due_now = sd_bus_get_timeout(bus_, &due) > 0 &&
+                         due <= static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                                              std::chrono::steady_clock::now().time_since_epoch())
+                                                              .count());
+    if (sending || due_now) {
+        process();
     }
 }
 

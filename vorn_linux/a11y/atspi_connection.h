@@ -31,6 +31,10 @@ public:
     // Readable when the bus has something for us; `process` handles it.
     int fd() const;
     void process();
+    // Before the loop sleeps: handles only what the connection already holds (messages read while
+    // a call waited for its reply, messages not yet sent, a reply's time run out), so an idle turn
+    // does not read the socket, which wakes the loop itself when something arrives.
+    void process_held();
 
     // A window joins the application's children; answers its number in the object paths.
     std::uint32_t add_window(AtspiBridge& window);

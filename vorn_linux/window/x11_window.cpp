@@ -307,7 +307,9 @@ std::optional<std::function<void()>> X11Window::frame_request_waker()
 
 void X11Window::request_frame()
 {
-    if (closed_->load() || !mapped_) {
+    // A running frame answers what is asked meanwhile, and its answer says whether to ask again:
+    // each update that leaves the window dirty asks, before the frame has drawn what it changed.
+    if (closed_->load() || !mapped_ || running_frame_) {
         return;
     }
     if (display_id_) {
@@ -319,11 +321,27 @@ void X11Window::request_frame()
 
 void X11Window::frame_tick()
 {
-    // A tick answers one request: the framework asks again while it still has something to draw.
+    // A tick answers one request: the timer starts again only on the framework's answer.
     platform_.stop_frames(window_);
     vorn::RequestFrameOptions options;
     options.require_presentation = std::exchange(present_again_, false);
-    request_frame_callback_.call_keeping_running(options);
+    run_frame(options);
+}
+
+void X11Window::run_frame(vorn::RequestFrameOptions options)
+{
+    if (running_frame_) {
+        // Reached from inside the frame (a nested loop): the frame's own answer covers it.
+        frame_missed_ = true;
+        return;
+    }
+    running_frame_ = true;
+    bool const again = request_frame_callback_.call_keeping_running(options).value_or(false);
+    running_frame_ = false;
+    // An expose that came in while the frame ran presents again.
+    if (again || std::exchange(frame_missed_, false) || present_again_) {
+        request_frame();
+    }
 }
 
 void X11Window::draw(vorn::Scene const& scene)

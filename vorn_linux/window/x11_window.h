@@ -92,7 +92,7 @@ public:
     // ---- PlatformWindow: notifications ----
     // Consumed by the first close.
     void on_close(std::move_only_function<void()> callback) override { close_callback_ = std::move(callback); }
-    void on_request_frame(std::move_only_function<void(vorn::RequestFrameOptions)> callback) override
+    void on_request_frame(std::move_only_function<bool(vorn::RequestFrameOptions)> callback) override
     {
         request_frame_callback_.set(std::move(callback));
     }
@@ -212,6 +212,8 @@ private:
     std::shared_ptr<LinuxDisplay> linux_display();
 
     void frame_tick();
+    // Runs the framework's frame and asks for the next one when its answer (or an expose) wants it.
+    void run_frame(vorn::RequestFrameOptions options);
     void close();
     void handle_configure(xcb_configure_notify_event_t const& event);
     void handle_focus(bool focus_in);
@@ -271,6 +273,9 @@ private:
     vorn::WindowBackgroundAppearance background_ = vorn::WindowBackgroundAppearance::Opaque;
     vorn::Bounds<vorn::Pixels> fullscreen_restore_bounds_{};
     bool present_again_ = false;
+    // The framework's frame is running; a frame was wanted from inside it.
+    bool running_frame_ = false;
+    bool frame_missed_ = false;
     // The server holds none of the window's pixels (not shown yet, or exposed): the next present
     // sends the whole frame.
     bool contents_lost_ = true;
@@ -305,7 +310,7 @@ private:
 
     std::move_only_function<void()> close_callback_;
     vorn::CallbackSlot<bool()> should_close_;
-    vorn::CallbackSlot<void(vorn::RequestFrameOptions)> request_frame_callback_;
+    vorn::CallbackSlot<bool(vorn::RequestFrameOptions)> request_frame_callback_;
     vorn::CallbackSlot<void(vorn::Size<vorn::Pixels>, float)> resize_;
     vorn::CallbackSlot<void()> moved_;
     vorn::CallbackSlot<void()> display_changed_;

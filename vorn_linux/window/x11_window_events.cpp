@@ -174,7 +174,7 @@ void X11Window::handle_focus(bool focus_in)
     active_ = true;
     a11y_->update_window_active(true);
     if (on_focus == KeyStatus::OnFocus::DrawThenReport) {
-        request_frame_callback_.call_keeping_running(vorn::RequestFrameOptions{});
+        run_frame(vorn::RequestFrameOptions{});
     }
     post([](X11Window& self) { self.active_status_changed_.call_keeping_running(self.active_); });
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -166,6 +167,43 @@ struct Labelled {
         return box;
     }
 };
+
+// A view that names its window while it draws, as the workspace names it after the open page.
+struct Titling {
+    std::string title;
+    testing::TestBox render(Window& window, Context<Titling>&)
+    {
+        if (window.title() != title) {
+            window.set_title(title);
+        }
+        return testing::test_box();
+    }
+};
+
+TEST(WindowAccessibility, TheRootReadsTheTitleAViewGaveTheWindowWhileTheFrameWasBuilt)
+{
+    testing::PlatformWindowFixture f;
+    Entity<Titling> view = f.cx.new_entity<Titling>([](Context<Titling>&) { return Titling{"Library"}; });
+    f.window([&](Window& w, App&) {
+        w.set_title("Sign in");
+        w.set_root(AnyView(view));
+    });
+    ASSERT_TRUE(f.platform->simulate_a11y_activation());
+    f.cx.run_until_parked();
+    f.platform->simulate_request_frame();
+    f.cx.update_entity(view, [](Titling& t, Context<Titling>& cx) {
+        t.title = "Chapter Two";
+        cx.notify();
+    });
+    f.platform->simulate_request_frame();
+    ASSERT_EQ(f.platform->a11y_updates.size(), 2u);
+    for (auto [update, title] : {std::pair{0, "Library"}, std::pair{1, "Chapter Two"}}) {
+        A11yTreeUpdate const& sent = f.platform->a11y_updates[std::size_t(update)];
+        auto const root = std::ranges::find_if(sent.nodes, [&](auto const& entry) { return sent.root == entry.first; });
+        ASSERT_NE(root, sent.nodes.end());
+        EXPECT_EQ(root->second.label, title);
+    }
+}
 
 TEST(WindowAccessibility, TheTreeIsSentOnlyWhileAssistiveTechnologyIsActiveAndActionsReachHandlers)
 {

@@ -48,13 +48,9 @@ TEST(FrameRequests, AForcedFrameTooSoonWhileHotIsSkippedAndTheNextOneDrawsWithFo
     EXPECT_EQ(f.platform->draws, 1);
 
     f.cx.advance_clock(5ms);
-    int const wakes = f.platform->wakes();
-    int const asked = f.platform->frame_requests;
-    f.platform->simulate_request_frame({.force_render = true});
+    EXPECT_TRUE(f.platform->simulate_request_frame({.force_render = true})) << "a skipped request asks again";
     EXPECT_EQ(f.renders, 1);
     EXPECT_EQ(f.platform->draws, 1);
-    EXPECT_EQ(f.platform->wakes(), wakes + 1);
-    EXPECT_EQ(f.platform->frame_requests, asked + 1);
 
     // A plain request, nothing dirty and no callbacks, is not throttled, but has nothing to do.
     f.platform->simulate_request_frame();
@@ -120,12 +116,71 @@ TEST(FrameRequests, NextFrameCallbacksRunFirstAndAskForAnotherFrameWhileThereAre
             w.on_next_frame([&](Window&, App&) { ran.push_back(2); });
         });
     });
-    int const asked = f.platform->frame_requests;
-    f.platform->simulate_request_frame();
+    EXPECT_TRUE(f.platform->simulate_request_frame());
     EXPECT_EQ(ran, std::vector{1});
-    EXPECT_GT(f.platform->frame_requests, asked);
-    f.platform->simulate_request_frame();
+    EXPECT_FALSE(f.platform->simulate_request_frame());
     EXPECT_EQ(ran, (std::vector{1, 2}));
+}
+
+// A view that asks for animation frames while it is drawn, as many as it is told.
+struct Animating {
+    int* renders;
+    int frames = 0;
+    testing::TestBox render(Window& window, Context<Animating>&)
+    {
+        ++*renders;
+        if (frames > 0) {
+            --frames;
+            window.request_animation_frame();
+        }
+        return testing::test_box();
+    }
+};
+
+// What a frame answers is the platform's only word to ask for another: a change made before the
+// frame read its state is drawn by that frame, while an animation frame asked for during the build
+// or a change made after it (a focus listener's) is drawn by a frame of its own.
+TEST(FrameRequests, AFrameAnswersWhetherItsWindowStillHasSomethingToDraw)
+{
+    {
+        PlatformWindowFixture f;
+        EXPECT_FALSE(f.platform->simulate_request_frame()) << "the first frame draws what the window was opened with";
+        EXPECT_EQ(f.renders, 1);
+        f.window([](Window& w, App&) { w.refresh(); });
+        EXPECT_FALSE(f.platform->simulate_request_frame()) << "a change before the frame";
+        EXPECT_EQ(f.renders, 2);
+        EXPECT_FALSE(f.platform->simulate_request_frame()) << "nothing asked";
+        EXPECT_EQ(f.renders, 2);
+
+        Entity<Animating> animating = f.cx.new_entity<Animating>([&](Context<Animating>&) { return Animating{&f.renders, 1}; });
+        f.window([&](Window& w, App&) {
+            w.set_root(AnyView(animating));
+            w.refresh();
+        });
+        EXPECT_TRUE(f.platform->simulate_request_frame()) << "an animation frame asked for while drawing";
+        EXPECT_EQ(f.renders, 3);
+        EXPECT_FALSE(f.platform->simulate_request_frame());
+        EXPECT_EQ(f.renders, 4);
+    }
+
+    PlatformWindowFixture g;
+    std::optional<FocusHandle> target;
+    std::optional<Subscription> listening;
+    g.window([&](Window& window, App& app) {
+        target = app.focus_handle();
+        auto [subscription, activate] =
+            window.input()->new_focus_listener([&](WindowFocusEvent const&, Window& window, App& app) {
+                if (window.focused() != target->id()) {
+                    window.input()->focus(*target, app);
+                }
+                return true;
+            });
+        activate();
+        listening.emplace(std::move(subscription));
+    });
+    // The first frame makes the window active, which the listener hears of once the frame is built.
+    EXPECT_TRUE(g.platform->simulate_request_frame()) << "a focus listener moved the focus after the frame";
+    EXPECT_FALSE(g.platform->simulate_request_frame());
 }
 
 // A view that asks another window for a forced frame while it is drawn.

@@ -466,6 +466,52 @@ TEST_F(DrawnWindowTest, SmallFramesInARowLeaveTheWindowShowingTheLast)
         << "pixels that differ between the window and the last frame drawn whole";
 }
 
+// A tick runs one frame of the framework, which asks for a frame with every update that leaves the
+// window dirty, before and while the frame is built: the timer starts again only on the frame's
+// own answer that something is left to draw, however often it was asked meanwhile.
+TEST_F(DrawnWindowTest, ATickAsksAgainOnlyOnItsFramesAnswer)
+{
+    using namespace std::chrono_literals;
+    vorn::Scene scene;
+    push_quad(scene, 0, 0, 96, 64, 0xf4f1ea);
+    scene.finish();
+    struct Case {
+        char const* name;
+        bool ask_before;
+        bool ask_after;
+        bool left_to_draw;
+        int ticks;
+    };
+    for (Case const& c : {
+             Case{"asked for nothing more", false, false, false, 1},
+             Case{"asked before the frame drew, which drew it", true, false, false, 1},
+             Case{"asked after presenting, with nothing left", false, true, false, 1},
+             Case{"a change that came after the frame read it", true, true, true, 2},
+         }) {
+        SCOPED_TRACE(c.name);
+        int ticks = 0;
+        window_->on_request_frame([&](vorn::RequestFrameOptions) {
+            if (++ticks > 1) {
+                return false;
+            }
+            if (c.ask_before) {
+                window_->request_frame();
+            }
+            window_->draw(scene);
+            if (c.ask_after) {
+                window_->request_frame();
+            }
+            return c.left_to_draw;
+        });
+        // What mapping the window asked for comes first.
+        pump_for(200ms);
+        ticks = 0;
+        window_->request_frame();
+        pump_for(300ms);
+        EXPECT_EQ(ticks, c.ticks);
+    }
+}
+
 TEST_F(WindowTest, WindowsDrawThroughOneContextAndShareTheirInstanceBuffers)
 {
     X11WindowParams params;
