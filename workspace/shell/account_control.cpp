@@ -107,11 +107,10 @@ vorn::AnyElement AccountControl::render(vorn::Window&, vorn::App& app) &&
 {
     theme::Theme const& theme = theme::ActiveTheme::theme(app);
     RowColours const colours = row_colours(theme);
-    vorn::Hsla const text = theme.palette().text;
-    std::string key = fmt::format("{}\x1f{}\x1f{}\x1f{}\x1f{}\x1f{}{}{}{}\x1f{}{}{}{}\x1f{}{}{}{}", name.view(), avatar.initial().view(),
-                                  static_cast<void const*>(avatar.photo().get()), selected, theme.is_dark, text.h, text.s,
-                                  text.l, text.a, colours.hover.h, colours.hover.s, colours.hover.l, colours.hover.a,
-                                  colours.selected.h, colours.selected.s, colours.selected.l, colours.selected.a);
+    auto colour = [](vorn::Hsla c) { return fmt::format("{},{},{},{}", c.h, c.s, c.l, c.a); };
+    std::string key = fmt::format("{}\x1f{}\x1f{}\x1f{}\x1f{}\x1f{}\x1f{}\x1f{}", name.view(), avatar.initial().view(),
+                                  avatar.photo() ? avatar.photo()->id() : 0, selected, theme.is_dark,
+                                  colour(theme.palette().text), colour(colours.hover), colour(colours.selected));
     auto style = std::make_shared<vorn::StyleRefinement const>(foot(vorn::div()).style());
     return vorn::kept_element(vorn::ElementId(util::SharedString::from_static("account-control-kept")), std::move(key),
                               std::move(style), [control = std::move(*this)](vorn::Window& window, vorn::App& app) {
