@@ -1,6 +1,7 @@
 #include "ui/anchors.h"
 
 #include "vorn/elements/canvas.h"
+#include "vorn/window/window.h"
 
 namespace ui::anchors {
 
@@ -10,10 +11,18 @@ vorn::AnyElement Anchors::probe(util::SharedString name) const
     std::weak_ptr<Map> weak = map_;
     return vorn::into_any_element(
         vorn::canvas(
-            [weak, name = std::move(name)](vorn::Bounds<vorn::Pixels> bounds, vorn::Window&, vorn::App&) {
-                if (std::shared_ptr<Map> map = weak.lock()) {
-                    map->insert_or_assign(name, bounds);
-                }
+            [weak, name = std::move(name)](vorn::Bounds<vorn::Pixels> bounds, vorn::Window& window, vorn::App& app) {
+                // Recorded through the window: a frame that copies this output rather than drawing
+                // it (a cached view, a kept element) records the bounds again where the copy lies.
+                window.record_prepaint(
+                    [weak, name, bounds](vorn::Point<vorn::Pixels> shift, vorn::Window&, vorn::App&) {
+                        if (std::shared_ptr<Map> map = weak.lock()) {
+                            vorn::Bounds<vorn::Pixels> moved = bounds;
+                            moved.origin += shift;
+                            map->insert_or_assign(name, moved);
+                        }
+                    },
+                    app);
                 return 0;
             },
             [](vorn::Bounds<vorn::Pixels>, int, vorn::Window&, vorn::App&) {})

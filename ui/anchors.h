@@ -21,8 +21,9 @@ public:
     Anchors() : map_(std::make_shared<Map>()) {}
 
     // An invisible child that fills its parent, takes no input and, in the prepaint of every frame
-    // it is drawn in, records the parent's bounds under `name`. A lookup while rendering therefore
-    // sees the last frame; a lookup in an event handler sees the frame on screen.
+    // it is drawn in or its output is copied into, records the parent's bounds under `name`. A
+    // lookup while rendering therefore sees the last frame; a lookup in an event handler sees the
+    // frame on screen.
     vorn::AnyElement probe(util::SharedString name) const;
 
     std::optional<vorn::Bounds<vorn::Pixels>> get(std::string_view name) const;

@@ -156,6 +156,14 @@ private:
     // The wait before the window's place is kept; while it runs, moves keep nothing more.
     std::optional<vorn::Task<void>> placement_task_;
     bool placement_waiting_ = false;
+    // Whether the window was maximised at the size it had when last asked. Asking the window manager
+    // is a round trip to the display server, too dear for every frame; a maximise or a restore
+    // resizes the window, so a new size asks again.
+    struct Maximized {
+        vorn::Size<vorn::Pixels> size;
+        bool maximized = false;
+    };
+    std::optional<Maximized> maximized_;
 };
 
 }  // namespace orlith::main_window

@@ -54,7 +54,10 @@ vorn::AnyElement MainWindow::controls(vorn::Window& window, vorn::Context<MainWi
     }
     controls.menu_open = menu_slot_.open.has_value();
     if (auto* platform_window = window.platform_window()) {
-        controls.maximized = platform_window->window_bounds().kind == vorn::WindowBounds::Kind::Maximized;
+        if (!maximized_ || !(maximized_->size == window.viewport_size())) {
+            maximized_ = Maximized{window.viewport_size(), platform_window->is_maximized()};
+        }
+        controls.maximized = maximized_->maximized;
     }
     controls.on_menu = [self = cx.weak_entity()](vorn::ClickEvent const&, vorn::Window& window, vorn::App& app) {
         float const rem = window.rem_size().value;

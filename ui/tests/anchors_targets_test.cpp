@@ -9,6 +9,7 @@
 #include "ui/anchors.h"
 #include "ui/tests/kit_fixture.h"
 #include "ui/vael_target.h"
+#include "vorn/element/kept_element.h"
 #include "vorn/elements/canvas.h"
 
 namespace ui {
@@ -52,6 +53,33 @@ TEST(Anchors, RecordEachFrameKeepTheLastProbeAndAreSharedOnlyByClones)
     registry.forget("box");
     registry.forget("never");
     EXPECT_FALSE(clone.get("box"));
+}
+
+// A kept element copies its last output rather than drawing it: the anchor inside must still be
+// recorded, or a menu opened from it would find nothing (or an old place) once forgotten.
+TEST(Anchors, OutputCopiedRatherThanDrawnStillRecords)
+{
+    anchors::Anchors registry;
+    int builds = 0;
+    auto box = [](vorn::Div d) { return std::move(d).w(px(40)).h(px(20)); };
+    auto const style = std::make_shared<vorn::StyleRefinement const>(box(vorn::div()).style());
+    KitFixture f([&](vorn::Window&, vorn::App&) {
+        return vorn::into_any_element(testing::page().relative().child(
+            vorn::div().absolute().left(px(300)).top(px(5)).child(vorn::kept_element(
+                vorn::ElementId("kept"), "the same", style, [&registry, &builds, box](vorn::Window&, vorn::App&) {
+                    ++builds;
+                    return vorn::into_any_element(box(vorn::div()).relative().child(registry.probe("box")));
+                }))));
+    });
+    f.draw();
+    int const settled = builds;
+    for (int frame = 0; frame < 2; ++frame) {
+        registry.forget("box");
+        f.draw();
+        ASSERT_EQ(builds, settled) << "the output is copied, not built again";
+        ASSERT_TRUE(registry.get("box")) << "recorded by the copy itself, frame " << frame;
+        EXPECT_EQ(*registry.get("box"), (vorn::Bounds<vorn::Pixels>{{px(300), px(5)}, {px(40), px(20)}}));
+    }
 }
 
 TEST(VaelTargets, RecordInDrawingOrderEnclosingFirstAndTurnOverEachFrame)

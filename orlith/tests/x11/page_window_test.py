@@ -18,10 +18,16 @@ Ctrl+Z in those steps (the stand-in's kept page shows each), and Ctrl+Y and Ctrl
 
 CASE "about": About Orlith from the menu button shows its box over the window, and Escape closes it
 with the window still open.
+
+CASE "maximised": told by the desktop that the window is maximised (its state, then the resize a
+window manager makes), the window's own maximise button offers to restore it instead; told that it
+no longer is, to maximise it again.
 """
 
+import ctypes
 import json
 import os
+import subprocess
 import sys
 import time
 
@@ -210,12 +216,45 @@ def about(session, screen, xtest, manuscript):
     check(alive(session), "the window is still open after Escape")
 
 
+def maximised(session, screen, xtest, manuscript):
+    env = {**os.environ, "DISPLAY": session.display}
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(session.app_process.pid)], env=env,
+                           capture_output=True, text=True, timeout=30)
+    windows = found.stdout.split()
+    if not check(len(windows) == 1, f"the application's one window is found by its process: {windows}"):
+        return
+    window = windows[0]
+
+    def told(states, width, height):
+        # The state a window manager sets (a list of atoms, which xprop cannot write), then the
+        # resize it makes.
+        x11 = xtest.x11
+        x11.XInternAtom.restype = ctypes.c_ulong
+        x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x11.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_int,
+                                        ctypes.c_int, ctypes.c_void_p, ctypes.c_int]
+        atoms = (ctypes.c_long * max(1, len(states)))(*[x11.XInternAtom(xtest.display, state.encode(), 0) for state in states])
+        x11.XChangeProperty(xtest.display, int(window, 0), x11.XInternAtom(xtest.display, b"_NET_WM_STATE", 0), 4, 32, 0,
+                            ctypes.cast(atoms, ctypes.c_void_p), len(states))
+        x11.XFlush(xtest.display)
+        subprocess.run(["xdotool", "windowsize", window, str(width), str(height)], env=env, check=True, timeout=30)
+
+    check(screen.find(named("Maximize", "push button"), 10) is not None, "a window left as it opened offers to maximise")
+    told(["_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"], 1500, 950)
+    check(screen.find(named("Restore", "push button"), 20) is not None, "a maximised window offers to restore")
+    check(screen.named("Maximize", seconds=0) is None, "and no longer to maximise")
+    told([], 1400, 900)
+    check(screen.find(named("Maximize", "push button"), 20) is not None, "restored, it offers to maximise again")
+    check(alive(session), "the window is still open")
+
+
 def main():
     case, orlith, standin = sys.argv[1], sys.argv[2], sys.argv[3]
     # The zoom's goldens are shot as the page's look is, under a light desktop with no window
     # buttons over the page's header.
     cases = {"minimal_mode": with_page(minimal_mode), "zoom": with_page(zoom, "light"),
-             "undo_steps": with_page(undo_steps), "about": with_page(about)}
+             "undo_steps": with_page(undo_steps), "about": with_page(about),
+             "maximised": with_page(maximised)}
     return journey.run_case(cases[case], Session(orlith, standin))
 
 
