@@ -518,12 +518,15 @@ void FlexAlgorithm<Row>::resolve_automatic_minimum(FlexItem& item)
     if (!axes_.row && ratio > 0.0f && !item.cross_known && axes_.cross(item.box.size_from_ratio)) {
         content_cross = fitted_width(item, true);
     }
-    // In a column, a wrapping column whose width is known before flexing breaks its lines at the
-    // height its ratio gives from that width, as it does where that ratio gives its own height.
+    // In a column, a wrapping column breaks its lines at the height its ratio gives from its
+    // width before flexing (the width it is stretched to, else the one its content is fitted to),
+    // as it does where that ratio gives its own height: its least height is then its tallest line,
+    // not all its items on one.
     std::optional<float> content_ratio_height;
-    if (!axes_.row && ratio > 0.0f && item.cross_known && item.main_style.is_auto() &&
+    std::optional<float> width_before_flexing = item.cross_known ? item.cross_known : content_cross;
+    if (!axes_.row && ratio > 0.0f && width_before_flexing && item.main_style.is_auto() &&
         flex_wraps_columns(tree_.style(item.node))) {
-        content_ratio_height = main_through_ratio(*item.cross_known, ratio);
+        content_ratio_height = main_through_ratio(*width_before_flexing, ratio);
     }
     float content_min = ratio_height_holds ? *item.measure_cross / ratio
                                            : measure_main(item, axes_.row ? Space::min_content() : Space::max_content(),

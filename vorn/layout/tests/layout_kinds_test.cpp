@@ -2874,5 +2874,61 @@ TEST(LayoutKinds, AnAbsoluteRatioBoxWithASetWidthIsNoNarrowerThanItsContentBetwe
     }
 }
 
+// A wrapping column with a ratio and no size of its own, as an item of a column, breaks its lines
+// at the height the ratio gives from its width before flexing: the width it is stretched to, else
+// the one its content is fitted to (as the browser has it). Its content's height there, its
+// tallest line, is its automatic minimum; one line of all its items would make it far taller.
+// In a 200-wide column, C {flex column, wrap, aspect-ratio:Q} holds A and B:
+// - unstretched, A and B 111 and 119 high with no width: C is fitted to 0, which gives 0, so each
+//   is a line of its own; C is 119 high, 119 wide from the ratio, its lines 59.5 wide each;
+// - unstretched, A and B 30 wide, 50 and 40 high: fitted to 30, Q 1 gives 30, so two lines, C 50
+//   square; with Q 0.25 it gives 120, one line of 90, and C is the ratio's 30 x 120;
+// - in a wrapping column (a stretched width is not known before its lines), A 55 high and B of a
+//   33 basis: C is 55 high, stretched to 200, its two lines 100 wide.
+TEST(LayoutKinds, AWrappingRatioColumnBreaksItsLinesAtTheRatiosHeightBeforeFlexing)
+{
+    struct Case {
+        FlexWrap outer_wrap;
+        AlignItems align;
+        float ratio;
+        Size<Length> a;
+        Size<Length> b;
+        Boxes expected;
+    } const cases[] = {
+        {FlexWrap::NoWrap, AlignItems::FlexStart, 1.0f, {auto_length, px(111)}, {auto_length, px(119)},
+         {{{0, 0}, {200, 119}}, {{0, 0}, {119, 119}}, {{0, 0}, {59.5f, 111}}, {{59.5f, 0}, {59.5f, 119}}}},
+        {FlexWrap::NoWrap, AlignItems::FlexStart, 1.0f, {px(30), px(50)}, {px(30), px(40)},
+         {{{0, 0}, {200, 50}}, {{0, 0}, {50, 50}}, {{0, 0}, {30, 50}}, {{30, 0}, {30, 40}}}},
+        {FlexWrap::NoWrap, AlignItems::FlexStart, 0.25f, {px(30), px(50)}, {px(30), px(40)},
+         {{{0, 0}, {200, 120}}, {{0, 0}, {30, 120}}, {{0, 0}, {30, 50}}, {{0, 50}, {30, 40}}}},
+        {FlexWrap::Wrap, AlignItems::Stretch, 1.0f, {auto_length, px(55)}, {auto_length, auto_length},
+         {{{0, 0}, {200, 55}}, {{0, 0}, {200, 55}}, {{0, 0}, {100, 55}}, {{100, 0}, {100, 33}}}},
+    };
+    for (Case const& c : cases) {
+        CaseNode a;
+        a.style.size = c.a;
+        CaseNode b;
+        b.style.size = c.b;
+        if (c.outer_wrap == FlexWrap::Wrap) {
+            b.style.flex_basis = px(33);
+        }
+        CaseNode column;
+        column.style.display = Display::Flex;
+        column.style.flex_direction = FlexDirection::Column;
+        column.style.flex_wrap = FlexWrap::Wrap;
+        column.style.aspect_ratio = c.ratio;
+        column.children = {a, b};
+        CaseNode outer;
+        outer.style.display = Display::Flex;
+        outer.style.flex_direction = FlexDirection::Column;
+        outer.style.flex_wrap = c.outer_wrap;
+        outer.style.align_items = c.align;
+        outer.style.size.width = px(200);
+        outer.children = {column};
+        EXPECT_EQ(compare_boxes(layout_boxes({"wrapping ratio column", {400, 300}, outer}), c.expected, 0.01f), "")
+            << "ratio " << c.ratio << (c.outer_wrap == FlexWrap::Wrap ? " in a wrapping column" : "");
+    }
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
