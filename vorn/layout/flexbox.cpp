@@ -513,9 +513,14 @@ void FlexAlgorithm<Row>::resolve_automatic_minimum(FlexItem& item)
     // Heights have no narrower min-content form: the content's height is its minimum. It is
     // measured as if the item's own height were auto, which flexing may change: a width its
     // ratio carries from that height is not one the content is laid out in, only the width the
-    // content is fitted to.
+    // content is fitted to. So too for a width that follows a set height through the content (a
+    // grid or row holding a ratio item): fitted at that height, the content would be as tall
+    // again and the item could never shrink below it.
+    std::optional<float> specified = axes_.main(item.box.size);
+    bool own_main = specified && !axes_.main(item.box.size_from_ratio);
     std::optional<float> content_cross = item.measure_cross;
-    if (!axes_.row && ratio > 0.0f && !item.cross_known && axes_.cross(item.box.size_from_ratio)) {
+    if (!axes_.row && !item.cross_known &&
+        ((ratio > 0.0f && axes_.cross(item.box.size_from_ratio)) || (own_main && !cx_.width_reads_no_height(item.node)))) {
         content_cross = fitted_width(item, true);
     }
     // In a column, a wrapping column breaks its lines at the height its ratio gives from its
@@ -535,8 +540,6 @@ void FlexAlgorithm<Row>::resolve_automatic_minimum(FlexItem& item)
     // gives, or its content where that is more. A height the item is stretched to in a row whose
     // own height only its content decided is not definite (css-flexbox 9.8): with a width of its
     // own the ratio gives nothing from it.
-    std::optional<float> specified = axes_.main(item.box.size);
-    bool own_main = specified && !axes_.main(item.box.size_from_ratio);
     bool own_cross = axes_.cross(item.box.size) && !axes_.cross(item.box.size_from_ratio);
     bool indefinite_stretch = axes_.row && !own_cross && !axes_.cross(percent_basis_);
     if (ratio > 0.0f && item.cross_known && !(own_main && indefinite_stretch)) {

@@ -2930,5 +2930,54 @@ TEST(LayoutKinds, AWrappingRatioColumnBreaksItsLinesAtTheRatiosHeightBeforeFlexi
     }
 }
 
+// An item of a set height in a column, whose width follows its height (a grid or a row holding a
+// ratio item), takes its automatic minimum from its content measured as if its height were auto,
+// its width too: fitted at its own height it would be as wide as the ratio makes that height, and
+// its content as tall again, so it would never shrink. In a 300 x 21 column, I {height:39} holds
+// R {aspect-ratio:Q}; the browser shrinks I to 21 and R stretched to it gives the width:
+// - I a grid fitted by an auto left margin, Q 1.5: I 31.5 x 21 at x 268.5;
+// - I a flex row (the column aligns its items to the start), Q 2: I 42 x 21;
+// - R a 10 x 30 box with no ratio in that row: its height is I's least, I 10 x 30.
+TEST(LayoutKinds, ASetHeightItemWhoseWidthFollowsItsHeightShrinksFromItsContentAtAnAutoHeight)
+{
+    struct Case {
+        Display display;
+        float ratio;
+        Size<Length> r;
+        Bounds<float> i_box;
+        Size<float> r_size;
+    } const cases[] = {
+        {Display::Grid, 1.5f, {auto_length, auto_length}, {{268.5f, 0}, {31.5f, 21}}, {31.5f, 21}},
+        {Display::Flex, 2.0f, {auto_length, auto_length}, {{0, 0}, {42, 21}}, {42, 21}},
+        {Display::Flex, 0.0f, {px(10), px(30)}, {{0, 0}, {10, 30}}, {10, 30}},
+    };
+    for (Case const& c : cases) {
+        CaseNode r;
+        r.style.size = c.r;
+        if (c.ratio > 0.0f) {
+            r.style.aspect_ratio = c.ratio;
+        }
+        CaseNode item;
+        item.style.display = c.display;
+        item.style.size.height = px(39);
+        if (c.display == Display::Grid) {
+            item.style.margin.left = auto_length;
+        }
+        item.children = {r};
+        CaseNode column;
+        column.style.display = Display::Flex;
+        column.style.flex_direction = FlexDirection::Column;
+        if (c.display == Display::Flex) {
+            column.style.align_items = AlignItems::FlexStart;
+        }
+        column.style.size = {px(300), px(21)};
+        column.children = {item};
+
+        Boxes const expected{{{0, 0}, {300, 21}}, c.i_box, {c.i_box.origin, c.r_size}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"set-height item whose width follows its height", {400, 300}, column}), expected, 0.01f), "")
+            << (c.display == Display::Grid ? "grid" : "row") << " ratio " << c.ratio;
+    }
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
