@@ -461,6 +461,13 @@ void FlexAlgorithm<Row>::determine_flex_base_sizes()
             ratio_cross = cross_known;
         } else if (passed_over_height && !cross_known && axes_.cross(item.box.size_from_ratio)) {
             ratio_cross = fitted_width(item, true);
+        } else if (!cross_known && item.ratio > 0.0f && item.main_style.is_auto() &&
+                   tree_.style(item.node).min_size.height.kind == Dimension::Kind::Percent) {
+            // A percentage minimum height is a cycle while the width is fitted to the content: it
+            // carries no width across the ratio there, so the basis is the ratio's height of the
+            // content's width, and the minimum only bounds the hypothetical size. A set minimum
+            // does carry its width, as the box model has it.
+            ratio_cross = fitted_width(item, true);
         }
         item.sized_basis = basis.has_value();
         if (!basis && item.ratio > 0.0f && ratio_cross) {

@@ -2979,5 +2979,38 @@ TEST(LayoutKinds, ASetHeightItemWhoseWidthFollowsItsHeightShrinksFromItsContentA
     }
 }
 
+// A ratio item growing in a wrapping column takes its flex basis from the ratio of the width its
+// content is fitted to, where a percentage minimum height, a cycle while that width is fitted,
+// carries no width across the ratio; a set minimum height does. In a 213-wide wrapping column
+// 46 high, A {aspect-ratio:2, flex-grow:2, min-height:M} and B {flex-grow:1}:
+// - M 50%: A's basis is 0, the 46 px are shared 2:1, A 30.67 high (above its 23 minimum);
+// - M 23px: the minimum gives A a width of 46 and so a basis of 23; the 23 px left are shared,
+//   A 23 + 15.33 high.
+TEST(LayoutKinds, APercentageMinimumHeightCarriesNoWidthAcrossARatioToTheFlexBasis)
+{
+    struct Case {
+        Length min_height;
+        float a_height;
+    } const cases[] = {{relative(0.5f), 30.671875f}, {px(23), 38.328125f}};
+    for (Case const& c : cases) {
+        CaseNode a;
+        a.style.aspect_ratio = 2.0f;
+        a.style.flex_grow = 2.0f;
+        a.style.min_size.height = c.min_height;
+        CaseNode b;
+        b.style.flex_grow = 1.0f;
+        CaseNode column;
+        column.style.display = Display::Flex;
+        column.style.flex_direction = FlexDirection::Column;
+        column.style.flex_wrap = FlexWrap::Wrap;
+        column.style.size = {px(213), px(46)};
+        column.children = {a, b};
+
+        Boxes const expected{{{0, 0}, {213, 46}}, {{0, 0}, {213, c.a_height}}, {{0, c.a_height}, {213, 46 - c.a_height}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"ratio item with a minimum height growing", {400, 300}, column}), expected, 0.1f), "")
+            << "A " << c.a_height << " high";
+    }
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
