@@ -461,6 +461,13 @@ void FlexAlgorithm<Row>::determine_flex_base_sizes()
             ratio_cross = cross_known;
         } else if (passed_over_height && !cross_known && axes_.cross(item.box.size_from_ratio)) {
             ratio_cross = fitted_width(item, true);
+        } else if (!cross_known && item.ratio > 0.0f && item.main_style.is_auto() &&
+                   tree_.style(item.node).min_size.height.kind == Dimension::Kind::Percent) {
+            // A percentage minimum height is a cycle while the width is fitted to the content: it
+            // carries no width across the ratio there, so the basis is the ratio's height of the
+            // content's width, and the minimum only bounds the hypothetical size. A set minimum
+            // does carry its width, as the box model has it.
+            ratio_cross = fitted_width(item, true);
         }
         item.sized_basis = basis.has_value();
         if (!basis && item.ratio > 0.0f && ratio_cross) {
@@ -513,17 +520,25 @@ void FlexAlgorithm<Row>::resolve_automatic_minimum(FlexItem& item)
     // Heights have no narrower min-content form: the content's height is its minimum. It is
     // measured as if the item's own height were auto, which flexing may change: a width its
     // ratio carries from that height is not one the content is laid out in, only the width the
-    // content is fitted to.
+    // content is fitted to. So too for a width that follows a set height through the content (a
+    // grid or row holding a ratio item): fitted at that height, the content would be as tall
+    // again and the item could never shrink below it.
+    std::optional<float> specified = axes_.main(item.box.size);
+    bool own_main = specified && !axes_.main(item.box.size_from_ratio);
     std::optional<float> content_cross = item.measure_cross;
-    if (!axes_.row && ratio > 0.0f && !item.cross_known && axes_.cross(item.box.size_from_ratio)) {
+    if (!axes_.row && !item.cross_known &&
+        ((ratio > 0.0f && axes_.cross(item.box.size_from_ratio)) || (own_main && !cx_.width_reads_no_height(item.node)))) {
         content_cross = fitted_width(item, true);
     }
-    // In a column, a wrapping column whose width is known before flexing breaks its lines at the
-    // height its ratio gives from that width, as it does where that ratio gives its own height.
+    // In a column, a wrapping column breaks its lines at the height its ratio gives from its
+    // width before flexing (the width it is stretched to, else the one its content is fitted to),
+    // as it does where that ratio gives its own height: its least height is then its tallest line,
+    // not all its items on one.
     std::optional<float> content_ratio_height;
-    if (!axes_.row && ratio > 0.0f && item.cross_known && item.main_style.is_auto() &&
+    std::optional<float> width_before_flexing = item.cross_known ? item.cross_known : content_cross;
+    if (!axes_.row && ratio > 0.0f && width_before_flexing && item.main_style.is_auto() &&
         flex_wraps_columns(tree_.style(item.node))) {
-        content_ratio_height = main_through_ratio(*item.cross_known, ratio);
+        content_ratio_height = main_through_ratio(*width_before_flexing, ratio);
     }
     float content_min = ratio_height_holds ? *item.measure_cross / ratio
                                            : measure_main(item, axes_.row ? Space::min_content() : Space::max_content(),
@@ -532,8 +547,6 @@ void FlexAlgorithm<Row>::resolve_automatic_minimum(FlexItem& item)
     // gives, or its content where that is more. A height the item is stretched to in a row whose
     // own height only its content decided is not definite (css-flexbox 9.8): with a width of its
     // own the ratio gives nothing from it.
-    std::optional<float> specified = axes_.main(item.box.size);
-    bool own_main = specified && !axes_.main(item.box.size_from_ratio);
     bool own_cross = axes_.cross(item.box.size) && !axes_.cross(item.box.size_from_ratio);
     bool indefinite_stretch = axes_.row && !own_cross && !axes_.cross(percent_basis_);
     if (ratio > 0.0f && item.cross_known && !(own_main && indefinite_stretch)) {

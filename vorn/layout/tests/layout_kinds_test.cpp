@@ -2874,5 +2874,143 @@ TEST(LayoutKinds, AnAbsoluteRatioBoxWithASetWidthIsNoNarrowerThanItsContentBetwe
     }
 }
 
+// A wrapping column with a ratio and no size of its own, as an item of a column, breaks its lines
+// at the height the ratio gives from its width before flexing: the width it is stretched to, else
+// the one its content is fitted to (as the browser has it). Its content's height there, its
+// tallest line, is its automatic minimum; one line of all its items would make it far taller.
+// In a 200-wide column, C {flex column, wrap, aspect-ratio:Q} holds A and B:
+// - unstretched, A and B 111 and 119 high with no width: C is fitted to 0, which gives 0, so each
+//   is a line of its own; C is 119 high, 119 wide from the ratio, its lines 59.5 wide each;
+// - unstretched, A and B 30 wide, 50 and 40 high: fitted to 30, Q 1 gives 30, so two lines, C 50
+//   square; with Q 0.25 it gives 120, one line of 90, and C is the ratio's 30 x 120;
+// - in a wrapping column (a stretched width is not known before its lines), A 55 high and B of a
+//   33 basis: C is 55 high, stretched to 200, its two lines 100 wide.
+TEST(LayoutKinds, AWrappingRatioColumnBreaksItsLinesAtTheRatiosHeightBeforeFlexing)
+{
+    struct Case {
+        FlexWrap outer_wrap;
+        AlignItems align;
+        float ratio;
+        Size<Length> a;
+        Size<Length> b;
+        Boxes expected;
+    } const cases[] = {
+        {FlexWrap::NoWrap, AlignItems::FlexStart, 1.0f, {auto_length, px(111)}, {auto_length, px(119)},
+         {{{0, 0}, {200, 119}}, {{0, 0}, {119, 119}}, {{0, 0}, {59.5f, 111}}, {{59.5f, 0}, {59.5f, 119}}}},
+        {FlexWrap::NoWrap, AlignItems::FlexStart, 1.0f, {px(30), px(50)}, {px(30), px(40)},
+         {{{0, 0}, {200, 50}}, {{0, 0}, {50, 50}}, {{0, 0}, {30, 50}}, {{30, 0}, {30, 40}}}},
+        {FlexWrap::NoWrap, AlignItems::FlexStart, 0.25f, {px(30), px(50)}, {px(30), px(40)},
+         {{{0, 0}, {200, 120}}, {{0, 0}, {30, 120}}, {{0, 0}, {30, 50}}, {{0, 50}, {30, 40}}}},
+        {FlexWrap::Wrap, AlignItems::Stretch, 1.0f, {auto_length, px(55)}, {auto_length, auto_length},
+         {{{0, 0}, {200, 55}}, {{0, 0}, {200, 55}}, {{0, 0}, {100, 55}}, {{100, 0}, {100, 33}}}},
+    };
+    for (Case const& c : cases) {
+        CaseNode a;
+        a.style.size = c.a;
+        CaseNode b;
+        b.style.size = c.b;
+        if (c.outer_wrap == FlexWrap::Wrap) {
+            b.style.flex_basis = px(33);
+        }
+        CaseNode column;
+        column.style.display = Display::Flex;
+        column.style.flex_direction = FlexDirection::Column;
+        column.style.flex_wrap = FlexWrap::Wrap;
+        column.style.aspect_ratio = c.ratio;
+        column.children = {a, b};
+        CaseNode outer;
+        outer.style.display = Display::Flex;
+        outer.style.flex_direction = FlexDirection::Column;
+        outer.style.flex_wrap = c.outer_wrap;
+        outer.style.align_items = c.align;
+        outer.style.size.width = px(200);
+        outer.children = {column};
+        EXPECT_EQ(compare_boxes(layout_boxes({"wrapping ratio column", {400, 300}, outer}), c.expected, 0.01f), "")
+            << "ratio " << c.ratio << (c.outer_wrap == FlexWrap::Wrap ? " in a wrapping column" : "");
+    }
+}
+
+// An item of a set height in a column, whose width follows its height (a grid or a row holding a
+// ratio item), takes its automatic minimum from its content measured as if its height were auto,
+// its width too: fitted at its own height it would be as wide as the ratio makes that height, and
+// its content as tall again, so it would never shrink. In a 300 x 21 column, I {height:39} holds
+// R {aspect-ratio:Q}; the browser shrinks I to 21 and R stretched to it gives the width:
+// - I a grid fitted by an auto left margin, Q 1.5: I 31.5 x 21 at x 268.5;
+// - I a flex row (the column aligns its items to the start), Q 2: I 42 x 21;
+// - R a 10 x 30 box with no ratio in that row: its height is I's least, I 10 x 30.
+TEST(LayoutKinds, ASetHeightItemWhoseWidthFollowsItsHeightShrinksFromItsContentAtAnAutoHeight)
+{
+    struct Case {
+        Display display;
+        float ratio;
+        Size<Length> r;
+        Bounds<float> i_box;
+        Size<float> r_size;
+    } const cases[] = {
+        {Display::Grid, 1.5f, {auto_length, auto_length}, {{268.5f, 0}, {31.5f, 21}}, {31.5f, 21}},
+        {Display::Flex, 2.0f, {auto_length, auto_length}, {{0, 0}, {42, 21}}, {42, 21}},
+        {Display::Flex, 0.0f, {px(10), px(30)}, {{0, 0}, {10, 30}}, {10, 30}},
+    };
+    for (Case const& c : cases) {
+        CaseNode r;
+        r.style.size = c.r;
+        if (c.ratio > 0.0f) {
+            r.style.aspect_ratio = c.ratio;
+        }
+        CaseNode item;
+        item.style.display = c.display;
+        item.style.size.height = px(39);
+        if (c.display == Display::Grid) {
+            item.style.margin.left = auto_length;
+        }
+        item.children = {r};
+        CaseNode column;
+        column.style.display = Display::Flex;
+        column.style.flex_direction = FlexDirection::Column;
+        if (c.display == Display::Flex) {
+            column.style.align_items = AlignItems::FlexStart;
+        }
+        column.style.size = {px(300), px(21)};
+        column.children = {item};
+
+        Boxes const expected{{{0, 0}, {300, 21}}, c.i_box, {c.i_box.origin, c.r_size}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"set-height item whose width follows its height", {400, 300}, column}), expected, 0.01f), "")
+            << (c.display == Display::Grid ? "grid" : "row") << " ratio " << c.ratio;
+    }
+}
+
+// A ratio item growing in a wrapping column takes its flex basis from the ratio of the width its
+// content is fitted to, where a percentage minimum height, a cycle while that width is fitted,
+// carries no width across the ratio; a set minimum height does. In a 213-wide wrapping column
+// 46 high, A {aspect-ratio:2, flex-grow:2, min-height:M} and B {flex-grow:1}:
+// - M 50%: A's basis is 0, the 46 px are shared 2:1, A 30.67 high (above its 23 minimum);
+// - M 23px: the minimum gives A a width of 46 and so a basis of 23; the 23 px left are shared,
+//   A 23 + 15.33 high.
+TEST(LayoutKinds, APercentageMinimumHeightCarriesNoWidthAcrossARatioToTheFlexBasis)
+{
+    struct Case {
+        Length min_height;
+        float a_height;
+    } const cases[] = {{relative(0.5f), 30.671875f}, {px(23), 38.328125f}};
+    for (Case const& c : cases) {
+        CaseNode a;
+        a.style.aspect_ratio = 2.0f;
+        a.style.flex_grow = 2.0f;
+        a.style.min_size.height = c.min_height;
+        CaseNode b;
+        b.style.flex_grow = 1.0f;
+        CaseNode column;
+        column.style.display = Display::Flex;
+        column.style.flex_direction = FlexDirection::Column;
+        column.style.flex_wrap = FlexWrap::Wrap;
+        column.style.size = {px(213), px(46)};
+        column.children = {a, b};
+
+        Boxes const expected{{{0, 0}, {213, 46}}, {{0, 0}, {213, c.a_height}}, {{0, c.a_height}, {213, 46 - c.a_height}}};
+        EXPECT_EQ(compare_boxes(layout_boxes({"ratio item with a minimum height growing", {400, 300}, column}), expected, 0.1f), "")
+            << "A " << c.a_height << " high";
+    }
+}
+
 }  // namespace
 }  // namespace vorn::layout::conformance
