@@ -48,7 +48,34 @@ struct BlockQueue {
     }
 };
 
-Task<void> wait_for(Timer timer) { co_await timer; }
+// Stops the awaiting task: it never resumes, and what awaits it stops as well.
+struct StopHere {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> h)
+    {
+        (void)detail::suspend_current(h);
+        detail::current_task()->stop_running();
+    }
+    void await_resume() const noexcept {}
+};
+
+// A timer dropped unfired (the dispatcher ending) never completes its wait.
+Task<void> wait_for(Timer timer)
+{
+    if (!co_await timer) {
+        co_await StopHere{};
+    }
+}
+
+// Runs a timer's wait wherever it is woken: the step only hands the wake on to the task awaiting
+// the timer, so a worker between the timer and that task's own thread would be a wake-up for nothing.
+detail::TaskCore::Schedule const& where_woken()
+{
+    static auto const* const schedule =
+        new detail::TaskCore::Schedule(std::make_shared<std::function<void(Runnable)> const>(
+            [](Runnable runnable) { std::move(runnable).run(); }));
+    return *schedule;
+}
 
 // The run queue of a dedicated thread. Every schedule function that feeds it holds a `Sender`;
 // when the last one goes, the thread's loop ends.
@@ -177,9 +204,9 @@ Timer PlatformScheduler::timer(Duration duration, std::source_location location)
 {
     auto [sender, receiver] = oneshot<detail::Unit>();
     // No thread waits for the timer: the dispatcher fires the runnable, which sends the signal.
-    dispatcher_->dispatch_after(duration, Runnable::from_fn(
-                                              [sender = std::move(sender)]() mutable { sender.send(detail::Unit{}); },
-                                              dispatcher_->now(), location));
+    dispatcher_->signal_after(duration, Runnable::from_fn(
+                                            [sender = std::move(sender)]() mutable { sender.send(detail::Unit{}); },
+                                            dispatcher_->now(), location));
     return std::move(receiver);
 }
 
@@ -247,7 +274,8 @@ Task<void> BackgroundExecutor::timer(Duration duration, std::source_location loc
     if (duration <= Duration::zero()) {
         return Task<void>::ready();
     }
-    return spawn(wait_for(scheduler_->timer(duration, location)), location);
+    return detail::spawn_into(wait_for(scheduler_->timer(duration, location)), where_woken(), location,
+                              dispatcher_->now(), false);
 }
 
 }  // namespace runtime

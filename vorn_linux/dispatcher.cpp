@@ -134,10 +134,16 @@ struct LinuxDispatcher::State {
     WorkerPool medium{"default", hardware_threads(), 0};
     WorkerPool low{"low", std::max<std::size_t>(1, hardware_threads() / 4), 10};
 
+    // A timer's runnable, and whether the timer thread runs it itself (a signal to a waiter)
+    // rather than handing it to the high-priority pool.
+    struct Timer {
+        Runnable runnable;
+        bool signal;
+    };
     // Timers, keyed by (due, sequence) so timers of one instant fire in the order they were set.
     std::mutex timer_mutex;
     std::condition_variable timer_changed;
-    std::map<std::pair<Instant, std::uint64_t>, Runnable> timers;
+    std::map<std::pair<Instant, std::uint64_t>, Timer> timers;
     std::uint64_t next_timer = 0;
     bool timers_stopping = false;
     std::thread timer_thread;
@@ -172,7 +178,11 @@ struct LinuxDispatcher::State {
             }
             auto node = timers.extract(timers.begin());
             lock.unlock();
-            high.push(std::move(node.mapped()));
+            if (node.mapped().signal) {
+                run_with_timing(std::move(node.mapped().runnable));
+            } else {
+                high.push(std::move(node.mapped().runnable));
+            }
             lock.lock();
         }
     }
@@ -208,7 +218,7 @@ LinuxDispatcher::~LinuxDispatcher()
     // Dropping a runnable closes its task, which may hand further runnables back to the queues;
     // keep draining until nothing comes back.
     for (;;) {
-        std::map<std::pair<Instant, std::uint64_t>, Runnable> timers;
+        std::map<std::pair<Instant, std::uint64_t>, State::Timer> timers;
         std::deque<Runnable> main;
         {
             std::lock_guard lock(state_->timer_mutex);
@@ -249,12 +259,16 @@ void LinuxDispatcher::dispatch_on_main_thread(Runnable runnable, Priority)
     [[maybe_unused]] auto written = write(state_->main_fd, &one, sizeof one);
 }
 
-void LinuxDispatcher::dispatch_after(Duration delay, Runnable runnable)
+void LinuxDispatcher::dispatch_after(Duration delay, Runnable runnable) { add_timer(delay, std::move(runnable), false); }
+
+void LinuxDispatcher::signal_after(Duration delay, Runnable runnable) { add_timer(delay, std::move(runnable), true); }
+
+void LinuxDispatcher::add_timer(Duration delay, Runnable runnable, bool signal)
 {
     Instant const due = now() + std::max(delay, Duration::zero());
     {
         std::lock_guard lock(state_->timer_mutex);
-        state_->timers.emplace(std::pair(due, state_->next_timer++), std::move(runnable));
+        state_->timers.emplace(std::pair(due, state_->next_timer++), State::Timer{std::move(runnable), signal});
     }
     state_->timer_changed.notify_one();
 }

@@ -9,9 +9,10 @@
 namespace vorn_linux {
 
 // The dispatcher of the Linux platform: three pools of worker threads (high, default and low
-// priority), a timer thread that hands due runnables to the high-priority pool, and the main
-// thread's queue, which the event loop drains when its eventfd becomes readable. Real-time work
-// gets a thread of its own that asks for SCHED_FIFO and runs anyway when that is refused.
+// priority), a timer thread that hands due runnables to the high-priority pool (a timer's signal to
+// its waiter it runs itself), and the main thread's queue, which the event loop drains when its
+// eventfd becomes readable. Real-time work gets a thread of its own that asks for SCHED_FIFO and
+// runs anyway when that is refused.
 class LinuxDispatcher final : public vorn::PlatformDispatcher {
 public:
     // The calling thread becomes the main thread.
@@ -24,6 +25,7 @@ public:
     void dispatch(vorn::Runnable runnable, vorn::Priority priority) override;
     void dispatch_on_main_thread(vorn::Runnable runnable, vorn::Priority priority = vorn::Priority::Medium) override;
     void dispatch_after(vorn::Duration delay, vorn::Runnable runnable) override;
+    void signal_after(vorn::Duration delay, vorn::Runnable runnable) override;
     void spawn_realtime(std::move_only_function<void()> work) override;
     vorn::Instant now() override;
 
@@ -34,6 +36,8 @@ public:
     std::size_t run_main_queue();
 
 private:
+    void add_timer(vorn::Duration delay, vorn::Runnable runnable, bool signal);
+
     struct State;
     std::shared_ptr<State> state_;
     std::thread::id main_thread_;

@@ -4,12 +4,15 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pthread.h>
 
 #include "vorn/base/runtime.h"
 #include "vorn_linux/dispatcher.h"
@@ -124,6 +127,93 @@ TEST(LinuxDispatcherTest, TimersFireNoEarlierThanTheirDelay)
     for (auto lateness : late) {
         EXPECT_GE(lateness, std::chrono::steady_clock::duration::zero());
     }
+}
+
+TEST(LinuxDispatcherTest, SignalsRunOnTheTimerThreadInDueThenSetOrderNeverEarly)
+{
+    LinuxDispatcher dispatcher;
+    std::mutex mutex;
+    std::vector<int> order;
+    std::vector<std::string> threads;
+    std::atomic<int> fired{0};
+    auto const start = std::chrono::steady_clock::now();
+    // (label, delay): equal delays keep the order they were set in; a plain timer between them
+    // keeps its own place in time without disturbing theirs.
+    std::vector<std::pair<int, int>> const timers{{0, 40}, {1, 20}, {2, 40}, {3, 0}, {4, 20}, {5, 40}};
+    for (auto [label, ms] : timers) {
+        dispatcher.signal_after(std::chrono::milliseconds(ms), runnable(dispatcher, [&, label, ms] {
+                                    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(ms));
+                                    char name[16] = {};
+                                    pthread_getname_np(pthread_self(), name, sizeof name);
+                                    std::lock_guard lock(mutex);
+                                    order.push_back(label);
+                                    threads.emplace_back(name);
+                                    ++fired;
+                                }));
+    }
+    dispatcher.dispatch_after(30ms, runnable(dispatcher, [&] { ++fired; }));
+    auto const give_up = std::chrono::steady_clock::now() + 10s;
+    while (fired < 7 && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(5ms);
+    }
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(order, (std::vector<int>{3, 1, 4, 0, 2, 5}));
+    EXPECT_EQ(threads, std::vector<std::string>(6, "vorn-timers")) << "a signal is not handed to a worker";
+}
+
+TEST(LinuxDispatcherTest, ExecutorTimersForMainThreadWaiters)
+{
+    auto dispatcher = std::make_shared<LinuxDispatcher>();
+    vorn::ForegroundExecutor foreground(dispatcher);
+    vorn::BackgroundExecutor background(dispatcher);
+    std::thread::id const main_thread = std::this_thread::get_id();
+    std::vector<std::string> events;
+    bool done = false;
+
+    // Waiters on the main thread resume there, in due order, never before their time.
+    auto waiter = [&](std::string name, vorn::Duration delay) {
+        return foreground.spawn([&, name, delay]() -> Task<void> {
+            auto const start = std::chrono::steady_clock::now();
+            co_await background.timer(delay);
+            EXPECT_GE(std::chrono::steady_clock::now() - start, delay) << name;
+            EXPECT_EQ(std::this_thread::get_id(), main_thread) << name;
+            events.push_back(name);
+        });
+    };
+    waiter("late", 150ms).detach();
+    waiter("early", 20ms).detach();
+    // A cancelled timer never resumes its waiter, whether the waiting task or the timer goes,
+    // dropped while it is pending.
+    std::optional<Task<void>> cancelled = waiter("cancelled task", 80ms);
+    std::optional<Task<void>> dropped_timer = background.timer(80ms);
+    foreground
+        .spawn([&]() -> Task<void> {
+            co_await background.timer(40ms);
+            cancelled.reset();
+            dropped_timer.reset();
+        })
+        .detach();
+    // A timer set on a worker for a waiter on the main thread.
+    foreground
+        .spawn([&]() -> Task<void> {
+            auto timer = co_await background.spawn([&]() -> Task<Task<void>> {
+                EXPECT_NE(std::this_thread::get_id(), main_thread);
+                co_return background.timer(60ms);
+            });
+            co_await std::move(timer);
+            EXPECT_EQ(std::this_thread::get_id(), main_thread);
+            events.push_back("set on a worker");
+        })
+        .detach();
+    foreground
+        .spawn([&]() -> Task<void> {
+            co_await background.timer(250ms);
+            done = true;
+        })
+        .detach();
+
+    ASSERT_TRUE(run_loop_until(*dispatcher, [&] { return done; }));
+    EXPECT_EQ(events, (std::vector<std::string>{"early", "set on a worker", "late"}));
 }
 
 TEST(LinuxDispatcherTest, RealtimeWorkRunsEvenWhenRealtimeSchedulingIsRefused)
