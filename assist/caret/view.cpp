@@ -233,10 +233,7 @@ void VevuzUvorad::tick_blink(std::chrono::milliseconds wait, vorn::Context<Vevuz
 {
     blink_task_ = cx.spawn([wait](vorn::WeakEntity<VevuzUvorad> self, vorn::AsyncApp cx) -> vorn::Task<void> {
         co_await cx.background_executor().timer(wait);
-        if (!self.update(cx, [](VevuzUvorad& c, vorn::Context<VevuzUvorad>& cx) {
-                c.blink_task_.reset();
-                cx.notify();
-            })) {
+        if (!self.update(cx, [](VevuzUvorad&, vorn::Context<VevuzUvorad>& cx) { cx.notify(); })) {
             util::log::debug(view::view_target, "the editor closed as its caret blinked");
         }
     });
@@ -394,8 +391,11 @@ vorn::AnyElement VevuzUvorad::render_at(editor::caret_tools::CaretSpot spot, vor
                                                         .child(vorn::into_any_element(vorn::AnyView(menu_->menu))))
                                          .with_priority(3));
     }
+    // Every frame that draws the look counts the pulse's wait afresh from the opacity it drew, the
+    // older wait dropped: while typing or scrolling draws frames often enough, the pulse asks for
+    // none of its own.
     bool const busy = level >= 1 || menu_open || stream_open;
-    if (!busy && !blink_task_ && !cx->reduced_motion) {
+    if (!busy && !cx->reduced_motion) {
         tick_blink(pulse_seconds ? view::pulse_wait(*pulse_seconds) : proximity::blink_tick, cx);
     }
     return vorn::into_any_element(std::move(root));

@@ -1,7 +1,10 @@
 #include "assist/caret/caret.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <vector>
 
+#include "assist/caret/view.h"
 #include "assist/tests/caret_fixture.h"
 #include "editor/tests/notation.h"
 
@@ -131,6 +134,64 @@ TEST(CaretController, RevisionsListTheLastCommandFirstAndCountOn)
     t.give(tg::Content{1, "late"});
     EXPECT_EQ(t.proposed(), "<none>");
     EXPECT_EQ(t.records(), 0u);
+}
+
+// The resting look asks for a frame of its own only a visible step after the last frame that drew
+// it, whatever drew that frame: a key's frame draws the opacity of its time, so while keys come
+// faster than the fade needs, the pulse adds no frames; with no other frames it paces itself.
+TEST(CaretLook, ThePulseAsksForAFrameAVisibleStepAfterTheLastFrameThatDrewTheLook)
+{
+    struct Case {
+        char const* why;
+        std::vector<std::chrono::milliseconds> keys;
+        // Whether no frame of the pulse's own comes before the last key.
+        bool quiet_while_typing;
+    };
+    std::vector<std::chrono::milliseconds> typing;
+    for (auto key = 0ms; key <= 600ms; key += 30ms) {
+        typing.push_back(key);
+    }
+    for (auto const& [why, keys, quiet_while_typing] : {
+             Case{"no other frames", {}, false},
+             Case{"a key as the bar fades out fast", {10ms}, false},
+             Case{"a key as the bar is all but gone", {420ms}, false},
+             Case{"typing faster than the fade moves", typing, true},
+         }) {
+        SCOPED_TRACE(why);
+        Controller t("<p>It rained.|</p>");
+        t.focus();
+        auto const now = [&] { return t.cx.update([](vorn::App& app) { return app.background_executor().now(); }); };
+        vorn::Instant const rest = now();
+        auto const seconds = [&](vorn::Instant i) { return std::chrono::duration<double>(i - rest).count(); };
+        auto const ms = [&](vorn::Instant i) { return std::chrono::duration_cast<std::chrono::milliseconds>(i - rest).count(); };
+        auto asked = std::make_shared<int>(0);
+        auto const watching = t.cx.update([&](vorn::App& app) {
+            return app.observe(*t.controller.upgrade(), [asked](vorn::Entity<VevuzUvorad>, vorn::App&) { ++*asked; });
+        });
+        vorn::Instant drawn = rest;
+        int own_frames = 0;
+        for (auto elapsed = 1ms; elapsed <= 1500ms; elapsed += 1ms) {
+            int const before = *asked;
+            t.cx.advance_clock(1ms);
+            t.cx.run_until_parked();
+            if (*asked > before) {
+                // The pulse's own frame, drawn at once: only the look draws afresh.
+                EXPECT_EQ(ms(now()), ms(drawn + view::pulse_wait(seconds(drawn)))) << "the look last drawn at " << ms(drawn) << " ms";
+                if (quiet_while_typing && elapsed <= keys.back()) {
+                    ADD_FAILURE() << "a frame of the pulse's own at " << elapsed.count() << " ms, between keys";
+                }
+                ++own_frames;
+                t.with_window([](vorn::Window& window, vorn::App& app) { window.draw_and_present(app); });
+                t.cx.run_until_parked();
+                drawn = now();
+            }
+            if (std::ranges::find(keys, elapsed) != keys.end()) {
+                t.draw();
+                drawn = now();
+            }
+        }
+        EXPECT_GE(own_frames, 10);
+    }
 }
 
 }  // namespace
