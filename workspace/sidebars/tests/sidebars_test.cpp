@@ -2,8 +2,11 @@
 // projects, the settings' sections and the way back, and the preview that slides the library
 // sidebar in from the window's edge.
 
+#include <unordered_set>
+
 #include <gtest/gtest.h>
 
+#include "vorn/window/frame.h"
 #include "workspace/sidebars/preview.h"
 #include "workspace/settings/section.h"
 #include "workspace/sidebars/settings_sidebar.h"
@@ -229,11 +232,32 @@ TEST_F(ProjectNavTest, TheSidebarIsKeptFromFrameToFrameUntilWhatItShowsChanges)
 {
     constexpr char const* probe = "page-menu-page-salt-road-2";
     auto const probed = [&] { return read([&](Workspace const& w, vorn::App&) { return w.anchors().get(probe).has_value(); }); };
+    // A copied output carries the records of the frame it came from, the same ones; a row drawn
+    // again makes its records anew.
+    auto const records = [&] {
+        std::unordered_set<vorn::PrepaintRecord const*> shown;
+        in_window([&](vorn::Window& window, vorn::App&) {
+            for (auto const& record : window.rendered_frame().prepaint_records) {
+                shown.insert(record.get());
+            }
+        });
+        return shown;
+    };
     frame();
     ASSERT_TRUE(probed()) << "each row's menu button records where it is as it is drawn";
+    auto const drawn = records();
     read([&](Workspace const& w, vorn::App&) { w.anchors().forget(probe); });
     frame();
     frame();
+    EXPECT_TRUE(probed()) << "a copy of the rows records where they lie again";
+    read([&](Workspace const& w, vorn::App&) { w.anchors().forget(probe); });
+    in_window([&](vorn::Window& window, vorn::App& app) {
+        for (auto const& record : window.rendered_frame().prepaint_records) {
+            if (!drawn.contains(record.get())) {
+                (*record)({}, window, app);
+            }
+        }
+    });
     EXPECT_FALSE(probed()) << "the rows were not drawn again";
     EXPECT_TRUE(target("project.page", "page-salt-road-2"));
     EXPECT_TRUE(targeted("project.current-page.actions"));
