@@ -47,7 +47,13 @@ int EventLoop::turn(int timeout_ms)
         }
     }
     epoll_event events[16];
+    if (waits_) {
+        waits_();
+    }
     int n = epoll_wait(epoll_fd_, events, 16, timeout_ms);
+    if (woke_) {
+        woke_();
+    }
     if (n < 0) {
         if (errno == EINTR) {
             return 0;
