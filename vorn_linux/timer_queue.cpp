@@ -50,8 +50,6 @@ void arm(int fd, std::optional<Instant>& armed, std::optional<Instant> due)
     armed = due;
 }
 
-Instant now() { return Instant(std::chrono::steady_clock::now().time_since_epoch()); }
-
 }  // namespace
 
 TimerQueue::TimerQueue(std::move_only_function<void(Runnable)> hand_off, std::function<void(Runnable)> run)
@@ -134,7 +132,7 @@ void TimerQueue::loop_woke()
         if (read(main_fd_, &expirations, sizeof expirations) == sizeof expirations) {
             main_armed_.reset();
         }
-        Instant const at = now();
+        Instant const at = std::chrono::steady_clock::now();
         while (!main_timers_.empty() && main_timers_.begin()->first.first <= at) {
             due.push_back(std::move(main_timers_.extract(main_timers_.begin()).mapped().runnable));
         }
@@ -190,7 +188,7 @@ void TimerQueue::run_thread()
                 (timers_.empty() || main_timers_.begin()->first < timers_.begin()->first)) {
                 from = &main_timers_;
             }
-            if (from->empty() || now() < from->begin()->first.first) {
+            if (from->empty() || std::chrono::steady_clock::now() < from->begin()->first.first) {
                 break;
             }
             auto node = from->extract(from->begin());
