@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pthread.h>
+#include <signal.h>
 
 #include "vorn/base/runtime.h"
 #include "vorn_linux/dispatcher.h"
@@ -335,6 +336,30 @@ TEST(LinuxDispatcherTest, MainThreadSignalsFireOnTimeWhileTheLoopIsNotWaiting)
     auto const start = std::chrono::steady_clock::now();
     EXPECT_TRUE(foreground.scheduler()->block(foreground.owner(), std::move(waits), 10s));
     EXPECT_GE(std::chrono::steady_clock::now() - start, 30ms);
+}
+
+TEST(LinuxDispatcherTest, ASignalThatInterruptsTheLoopsWaitEndsTheTurnQuietly)
+{
+    // A debugger attaching, or a signal with a handler, ends the wait early with EINTR: the hooks
+    // around the wait make calls of their own, and the loop must still tell that from a failure.
+    struct sigaction quiet{};
+    quiet.sa_handler = [](int) {};
+    struct sigaction previous{};
+    ASSERT_EQ(sigaction(SIGUSR1, &quiet, &previous), 0);
+    LinuxDispatcher dispatcher;
+    MainLoop loop(dispatcher);
+    std::atomic<bool> fired{false};
+    dispatcher.signal_after(300ms, runnable(dispatcher, [&] { fired = true; }));
+    pthread_t const main_thread = pthread_self();
+    std::thread interrupter([main_thread] {
+        std::this_thread::sleep_for(50ms);
+        pthread_kill(main_thread, SIGUSR1);
+    });
+    EXPECT_EQ(loop.loop.turn(5000), 0);
+    interrupter.join();
+    EXPECT_FALSE(fired);
+    EXPECT_TRUE(loop.run_until([&] { return fired.load(); })) << "the timer still fires from the loop";
+    sigaction(SIGUSR1, &previous, nullptr);
 }
 
 TEST(LinuxDispatcherTest, RealtimeWorkRunsEvenWhenRealtimeSchedulingIsRefused)
