@@ -20,6 +20,7 @@
 #include "runtime/profiler.h"
 #include "util/fatal.h"
 #include "util/log.h"
+#include "vorn_linux/event_loop.h"
 #include "vorn_linux/timer_queue.h"
 
 namespace vorn_linux {

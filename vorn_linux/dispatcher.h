@@ -5,9 +5,10 @@
 #include <thread>
 
 #include "vorn/base/runtime.h"
-#include "vorn_linux/event_loop.h"
 
 namespace vorn_linux {
+
+class EventLoop;
 
 // The dispatcher of the Linux platform: three pools of worker threads (high, default and low
 // priority), a timer thread that hands due runnables to the high-priority pool (a timer's signal to

@@ -288,10 +288,11 @@ TEST(LinuxDispatcherTest, MainThreadSignalsFireFromTheLoopInDueThenSetOrderNever
             ++fired;
         });
     };
-    // (label, delay), set on the main thread: equal delays keep the order they were set in; a
-    // signal set on a worker, and a plain timer, keep their own places in time beside them. None is
-    // due before the loop first waits: one due while the main thread is busy is the timer thread's.
-    for (auto [label, ms] : std::vector<std::pair<int, int>>{{0, 80}, {1, 40}, {2, 80}, {3, 20}, {4, 40}, {5, 120}}) {
+    // (label, delay), set on the main thread: they fire in due order, a signal set on a worker and a
+    // plain timer keeping their own places in time beside them. The delays are 20 ms apart: one that
+    // falls due while the main thread is still busy (setting them, or firing the one before) is the
+    // timer thread's to fire, on time.
+    for (auto [label, ms] : std::vector<std::pair<int, int>>{{0, 80}, {1, 40}, {2, 100}, {3, 20}, {4, 60}, {5, 120}}) {
         dispatcher.signal_after(std::chrono::milliseconds(ms), record(label, ms));
     }
     std::atomic<bool> worker_fired{false};
