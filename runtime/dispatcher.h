@@ -71,8 +71,9 @@ public:
     // Queues a runnable on the high-priority queue once `delay` has passed.
     virtual void dispatch_after(Duration delay, Runnable runnable) = 0;
     // Like `dispatch_after`, for a runnable that only signals a waiter (a lock and a wake): it may
-    // run on whatever thread keeps the timers, sparing the hop through a worker before the waiter's
-    // own thread wakes. Timers of both kinds keep one order.
+    // run on whatever thread fires the timers (the main thread's own loop, for a waiter there),
+    // sparing the hop through a worker before the waiter's own thread wakes. Timers of both kinds
+    // keep one order.
     virtual void signal_after(Duration delay, Runnable runnable) { dispatch_after(delay, std::move(runnable)); }
     // Runs `work` on a new real-time thread.
     virtual void spawn_realtime(std::move_only_function<void()> work) = 0;

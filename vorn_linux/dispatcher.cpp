@@ -6,7 +6,6 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
-#include <map>
 #include <mutex>
 #include <vector>
 
@@ -21,6 +20,8 @@
 #include "runtime/profiler.h"
 #include "util/fatal.h"
 #include "util/log.h"
+#include "vorn_linux/event_loop.h"
+#include "vorn_linux/timer_queue.h"
 
 namespace vorn_linux {
 
@@ -134,19 +135,7 @@ struct LinuxDispatcher::State {
     WorkerPool medium{"default", hardware_threads(), 0};
     WorkerPool low{"low", std::max<std::size_t>(1, hardware_threads() / 4), 10};
 
-    // A timer's runnable, and whether the timer thread runs it itself (a signal to a waiter)
-    // rather than handing it to the high-priority pool.
-    struct Timer {
-        Runnable runnable;
-        bool signal;
-    };
-    // Timers, keyed by (due, sequence) so timers of one instant fire in the order they were set.
-    std::mutex timer_mutex;
-    std::condition_variable timer_changed;
-    std::map<std::pair<Instant, std::uint64_t>, Timer> timers;
-    std::uint64_t next_timer = 0;
-    bool timers_stopping = false;
-    std::thread timer_thread;
+    TimerQueue timers{[this](Runnable runnable) { high.push(std::move(runnable)); }, run_with_timing};
 
     std::mutex main_mutex;
     std::deque<Runnable> main_queue;
@@ -156,34 +145,6 @@ struct LinuxDispatcher::State {
     {
         if (main_fd >= 0) {
             close(main_fd);
-        }
-    }
-
-    void run_timers()
-    {
-        pthread_setname_np(pthread_self(), "vorn-timers");
-        std::unique_lock lock(timer_mutex);
-        for (;;) {
-            if (timers_stopping) {
-                return;
-            }
-            if (timers.empty()) {
-                timer_changed.wait(lock);
-                continue;
-            }
-            auto const due = timers.begin()->first.first;
-            if (Instant(std::chrono::steady_clock::now().time_since_epoch()) < due) {
-                timer_changed.wait_until(lock, std::chrono::steady_clock::time_point(due.time_since_epoch()));
-                continue;
-            }
-            auto node = timers.extract(timers.begin());
-            lock.unlock();
-            if (node.mapped().signal) {
-                run_with_timing(std::move(node.mapped().runnable));
-            } else {
-                high.push(std::move(node.mapped().runnable));
-            }
-            lock.lock();
         }
     }
 };
@@ -197,33 +158,20 @@ LinuxDispatcher::LinuxDispatcher() : state_(std::make_shared<State>()), main_thr
     state_->high.start(state_);
     state_->medium.start(state_);
     state_->low.start(state_);
-    state_->timer_thread = std::thread([state = state_] { state->run_timers(); });
+    state_->timers.start(state_);
 }
 
 LinuxDispatcher::~LinuxDispatcher()
 {
-    {
-        std::lock_guard lock(state_->timer_mutex);
-        state_->timers_stopping = true;
-    }
-    state_->timer_changed.notify_all();
-    if (state_->timer_thread.get_id() == std::this_thread::get_id()) {
-        state_->timer_thread.detach();
-    } else {
-        state_->timer_thread.join();
-    }
+    state_->timers.stop();
     state_->high.stop();
     state_->medium.stop();
     state_->low.stop();
     // Dropping a runnable closes its task, which may hand further runnables back to the queues;
     // keep draining until nothing comes back.
     for (;;) {
-        std::map<std::pair<Instant, std::uint64_t>, State::Timer> timers;
+        auto timers = state_->timers.take_all();
         std::deque<Runnable> main;
-        {
-            std::lock_guard lock(state_->timer_mutex);
-            timers.swap(state_->timers);
-        }
         {
             std::lock_guard lock(state_->main_mutex);
             main.swap(state_->main_queue);
@@ -259,18 +207,15 @@ void LinuxDispatcher::dispatch_on_main_thread(Runnable runnable, Priority)
     [[maybe_unused]] auto written = write(state_->main_fd, &one, sizeof one);
 }
 
-void LinuxDispatcher::dispatch_after(Duration delay, Runnable runnable) { add_timer(delay, std::move(runnable), false); }
-
-void LinuxDispatcher::signal_after(Duration delay, Runnable runnable) { add_timer(delay, std::move(runnable), true); }
-
-void LinuxDispatcher::add_timer(Duration delay, Runnable runnable, bool signal)
+void LinuxDispatcher::dispatch_after(Duration delay, Runnable runnable)
 {
-    Instant const due = now() + std::max(delay, Duration::zero());
-    {
-        std::lock_guard lock(state_->timer_mutex);
-        state_->timers.emplace(std::pair(due, state_->next_timer++), State::Timer{std::move(runnable), signal});
-    }
-    state_->timer_changed.notify_one();
+    state_->timers.add(now() + std::max(delay, Duration::zero()), std::move(runnable), TimerQueue::Kind::Plain);
+}
+
+void LinuxDispatcher::signal_after(Duration delay, Runnable runnable)
+{
+    state_->timers.add(now() + std::max(delay, Duration::zero()), std::move(runnable),
+                       is_main_thread() ? TimerQueue::Kind::MainSignal : TimerQueue::Kind::Signal);
 }
 
 void LinuxDispatcher::spawn_realtime(std::move_only_function<void()> work)
@@ -326,6 +271,13 @@ std::size_t LinuxDispatcher::run_main_queue()
         run_with_timing(std::move(next));
     }
     return ran;
+}
+
+void LinuxDispatcher::fire_main_timers_in(EventLoop& loop)
+{
+    // The loop's hooks read the timerfd; its handler only has to exist for the wait to end.
+    loop.add(state_->timers.main_fd(), [] {});
+    loop.set_around_wait([state = state_] { state->timers.loop_waits(); }, [state = state_] { state->timers.loop_woke(); });
 }
 
 }  // namespace vorn_linux

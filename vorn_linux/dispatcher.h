@@ -8,11 +8,17 @@
 
 namespace vorn_linux {
 
+class EventLoop;
+
 // The dispatcher of the Linux platform: three pools of worker threads (high, default and low
 // priority), a timer thread that hands due runnables to the high-priority pool (a timer's signal to
 // its waiter it runs itself), and the main thread's queue, which the event loop drains when its
-// eventfd becomes readable. Real-time work gets a thread of its own that asks for SCHED_FIFO and
-// runs anyway when that is refused.
+// eventfd becomes readable. A signal set on the main thread is taken to be for a waiter there (the
+// executor's timer awaited by the task that set it) and is fired by the event loop itself while
+// the loop waits, waking the main thread alone; the guess only chooses which thread fires it,
+// never when, since the timer thread still fires it on time whenever the loop is not waiting.
+// Real-time work gets a thread of its own that asks for SCHED_FIFO and runs anyway when that is
+// refused.
 class LinuxDispatcher final : public vorn::PlatformDispatcher {
 public:
     // The calling thread becomes the main thread.
@@ -34,10 +40,11 @@ public:
     // Runs the main-thread runnables queued so far (on the main thread); answers how many ran.
     // Runnables they queue wait for the next turn of the loop.
     std::size_t run_main_queue();
+    // Lets `loop` fire the main thread's timers (on the main thread, once); until then the timer
+    // thread fires every timer.
+    void fire_main_timers_in(EventLoop& loop);
 
 private:
-    void add_timer(vorn::Duration delay, vorn::Runnable runnable, bool signal);
-
     struct State;
     std::shared_ptr<State> state_;
     std::thread::id main_thread_;

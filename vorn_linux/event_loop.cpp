@@ -47,12 +47,20 @@ int EventLoop::turn(int timeout_ms)
         }
     }
     epoll_event events[16];
+    if (waits_) {
+        waits_();
+    }
     int n = epoll_wait(epoll_fd_, events, 16, timeout_ms);
+    // Read before `woke_`, whose own calls may change it.
+    int const wait_error = n < 0 ? errno : 0;
+    if (woke_) {
+        woke_();
+    }
     if (n < 0) {
-        if (errno == EINTR) {
+        if (wait_error == EINTR) {
             return 0;
         }
-        util::fatal(std::string("the event loop's wait failed: ") + std::strerror(errno));
+        util::fatal(std::string("the event loop's wait failed: ") + std::strerror(wait_error));
     }
     for (int i = 0; i < n; ++i) {
         // A handler may remove another descriptor of this batch: look each one up again.

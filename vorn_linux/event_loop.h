@@ -22,6 +22,14 @@ public:
     // (xcb reads events while it waits for a reply, sd-bus queues signals that arrive during a
     // call), which no readable descriptor would announce.
     void add_before_wait(std::function<void()> before_wait) { before_wait_.push_back(std::move(before_wait)); }
+    // Runs `waits` right before the wait itself, after every other hook, and `woke` right after it,
+    // before any handler: for what must know whether the loop is asleep (the dispatcher fires the
+    // main thread's timers itself only then).
+    void set_around_wait(std::function<void()> waits, std::function<void()> woke)
+    {
+        waits_ = std::move(waits);
+        woke_ = std::move(woke);
+    }
     void remove(int fd);
 
     // Waits and handles until `stop` is called (by a handler).
@@ -36,6 +44,8 @@ private:
     int epoll_fd_;
     std::map<int, std::function<void()>> handlers_;
     std::vector<std::function<void()>> before_wait_;
+    std::function<void()> waits_;
+    std::function<void()> woke_;
     bool stopped_ = false;
 };
 

@@ -105,6 +105,7 @@ LinuxPlatform::LinuxPlatform()
       notifications_(std::make_unique<SystemNotifications>())
 {
     loop_.add(dispatcher_->main_queue_fd(), [this] { dispatcher_->run_main_queue(); });
+    dispatcher_->fire_main_timers_in(loop_);
     if (quit_signals_->fd >= 0) {
         loop_.add(quit_signals_->fd, [this] { handle_signal(); });
     }

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -13,9 +14,11 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pthread.h>
+#include <signal.h>
 
 #include "vorn/base/runtime.h"
 #include "vorn_linux/dispatcher.h"
+#include "vorn_linux/event_loop.h"
 
 using namespace std::chrono_literals;
 
@@ -37,20 +40,57 @@ bool main_queue_readable(LinuxDispatcher& dispatcher, std::chrono::milliseconds 
     return poll(&fd, 1, static_cast<int>(wait.count())) == 1;
 }
 
-// Turns the main loop (the eventfd and the main queue) until `done()` or ten seconds pass.
+// Turns the main loop until `done()` or ten seconds pass: `turn` waits up to 50 ms and handles
+// what is ready.
 template <typename F>
-bool run_loop_until(LinuxDispatcher& dispatcher, F done)
+bool turn_until(std::function<void()> const& turn, F done)
 {
     auto const give_up = std::chrono::steady_clock::now() + 10s;
     while (!done()) {
         if (std::chrono::steady_clock::now() > give_up) {
             return false;
         }
-        if (main_queue_readable(dispatcher, 50ms)) {
-            dispatcher.run_main_queue();
-        }
+        turn();
     }
     return true;
+}
+
+// The main queue's eventfd alone, as a program that never hands the dispatcher its event loop: the
+// timer thread fires every timer.
+template <typename F>
+bool run_loop_until(LinuxDispatcher& dispatcher, F done)
+{
+    return turn_until(
+        [&] {
+            if (main_queue_readable(dispatcher, 50ms)) {
+                dispatcher.run_main_queue();
+            }
+        },
+        done);
+}
+
+// The platform's main loop: the main queue, and the main thread's timers fired by the loop.
+struct MainLoop {
+    explicit MainLoop(LinuxDispatcher& dispatcher)
+    {
+        loop.add(dispatcher.main_queue_fd(), [&dispatcher] { dispatcher.run_main_queue(); });
+        dispatcher.fire_main_timers_in(loop);
+    }
+
+    template <typename F>
+    bool run_until(F done)
+    {
+        return turn_until([this] { loop.turn(50); }, done);
+    }
+
+    EventLoop loop;
+};
+
+std::string thread_name()
+{
+    char name[16] = {};
+    pthread_getname_np(pthread_self(), name, sizeof name);
+    return name;
 }
 
 TEST(LinuxDispatcherTest, EachPriorityRunsOnWorkerThreads)
@@ -143,11 +183,9 @@ TEST(LinuxDispatcherTest, SignalsRunOnTheTimerThreadInDueThenSetOrderNeverEarly)
     for (auto [label, ms] : timers) {
         dispatcher.signal_after(std::chrono::milliseconds(ms), runnable(dispatcher, [&, label, ms] {
                                     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(ms));
-                                    char name[16] = {};
-                                    pthread_getname_np(pthread_self(), name, sizeof name);
                                     std::lock_guard lock(mutex);
                                     order.push_back(label);
-                                    threads.emplace_back(name);
+                                    threads.push_back(thread_name());
                                     ++fired;
                                 }));
     }
@@ -161,7 +199,9 @@ TEST(LinuxDispatcherTest, SignalsRunOnTheTimerThreadInDueThenSetOrderNeverEarly)
     EXPECT_EQ(threads, std::vector<std::string>(6, "vorn-timers")) << "a signal is not handed to a worker";
 }
 
-TEST(LinuxDispatcherTest, ExecutorTimersForMainThreadWaiters)
+// The executor's timers for tasks on the main thread; `run_until(dispatcher, done)` turns the main loop.
+template <typename RunUntil>
+void check_executor_timers_for_main_thread_waiters(RunUntil run_until)
 {
     auto dispatcher = std::make_shared<LinuxDispatcher>();
     vorn::ForegroundExecutor foreground(dispatcher);
@@ -212,8 +252,115 @@ TEST(LinuxDispatcherTest, ExecutorTimersForMainThreadWaiters)
         })
         .detach();
 
-    ASSERT_TRUE(run_loop_until(*dispatcher, [&] { return done; }));
+    ASSERT_TRUE(run_until(*dispatcher, [&] { return done; }));
     EXPECT_EQ(events, (std::vector<std::string>{"early", "set on a worker", "late"}));
+}
+
+TEST(LinuxDispatcherTest, ExecutorTimersForMainThreadWaiters)
+{
+    check_executor_timers_for_main_thread_waiters(
+        [](LinuxDispatcher& dispatcher, auto done) { return run_loop_until(dispatcher, done); });
+}
+
+TEST(LinuxDispatcherTest, ExecutorTimersForMainThreadWaitersFiredByTheLoop)
+{
+    check_executor_timers_for_main_thread_waiters([](LinuxDispatcher& dispatcher, auto done) {
+        MainLoop loop(dispatcher);
+        return loop.run_until(done);
+    });
+}
+
+TEST(LinuxDispatcherTest, MainThreadSignalsFireFromTheLoopInDueThenSetOrderNeverEarly)
+{
+    LinuxDispatcher dispatcher;
+    MainLoop loop(dispatcher);
+    std::mutex mutex;
+    std::vector<int> order;
+    std::vector<std::string> threads;
+    std::atomic<int> fired{0};
+    auto const start = std::chrono::steady_clock::now();
+    auto record = [&](int label, int ms) {
+        return runnable(dispatcher, [&, label, ms] {
+            EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(ms)) << label;
+            std::lock_guard lock(mutex);
+            order.push_back(label);
+            threads.push_back(dispatcher.is_main_thread() ? "main" : thread_name());
+            ++fired;
+        });
+    };
+    // (label, delay), set on the main thread: they fire in due order, a signal set on a worker and a
+    // plain timer keeping their own places in time beside them. The delays are 20 ms apart: one that
+    // falls due while the main thread is still busy (setting them, or firing the one before) is the
+    // timer thread's to fire, on time.
+    for (auto [label, ms] : std::vector<std::pair<int, int>>{{0, 80}, {1, 40}, {2, 100}, {3, 20}, {4, 60}, {5, 120}}) {
+        dispatcher.signal_after(std::chrono::milliseconds(ms), record(label, ms));
+    }
+    std::atomic<bool> worker_fired{false};
+    std::thread([&] {
+        dispatcher.signal_after(60ms, runnable(dispatcher, [&] {
+                                    EXPECT_EQ(thread_name(), "vorn-timers") << "not the main thread's";
+                                    worker_fired = true;
+                                }));
+    }).join();
+    dispatcher.dispatch_after(100ms, runnable(dispatcher, [&] { ++fired; }));
+    ASSERT_TRUE(loop.run_until([&] { return fired == 7 && worker_fired; }));
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(order, (std::vector<int>{3, 1, 4, 0, 2, 5}));
+    EXPECT_EQ(threads, std::vector<std::string>(6, "main")) << "the loop fires its own while it waits";
+}
+
+TEST(LinuxDispatcherTest, MainThreadSignalsFireOnTimeWhileTheLoopIsNotWaiting)
+{
+    auto dispatcher = std::make_shared<LinuxDispatcher>();
+    MainLoop loop(*dispatcher);
+    loop.loop.turn(0);
+
+    // Busy past the due time: the timer thread fires it then, not once the loop turns again.
+    std::atomic<int> fired{0};
+    std::string fired_on;
+    dispatcher->signal_after(20ms, runnable(*dispatcher, [&] {
+                                 fired_on = dispatcher->is_main_thread() ? "main" : thread_name();
+                                 ++fired;
+                             }));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(fired, 1) << "fired while the main thread was busy";
+    EXPECT_EQ(fired_on, "vorn-timers");
+    // Taken by the timer thread, it does not fire again from the loop.
+    loop.loop.turn(50);
+    EXPECT_EQ(fired, 1);
+
+    // Parked in `block()`: a timer its future sets on the main thread still ends the wait.
+    vorn::ForegroundExecutor foreground(dispatcher);
+    vorn::BackgroundExecutor background(dispatcher);
+    std::vector<Task<void>> waits;
+    waits.push_back([](vorn::BackgroundExecutor background) -> Task<void> { co_await background.timer(30ms); }(background));
+    auto const start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(foreground.scheduler()->block(foreground.owner(), std::move(waits), 10s));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 30ms);
+}
+
+TEST(LinuxDispatcherTest, ASignalThatInterruptsTheLoopsWaitEndsTheTurnQuietly)
+{
+    // A debugger attaching, or a signal with a handler, ends the wait early with EINTR: the hooks
+    // around the wait make calls of their own, and the loop must still tell that from a failure.
+    struct sigaction quiet{};
+    quiet.sa_handler = [](int) {};
+    struct sigaction previous{};
+    ASSERT_EQ(sigaction(SIGUSR1, &quiet, &previous), 0);
+    LinuxDispatcher dispatcher;
+    MainLoop loop(dispatcher);
+    std::atomic<bool> fired{false};
+    dispatcher.signal_after(300ms, runnable(dispatcher, [&] { fired = true; }));
+    pthread_t const main_thread = pthread_self();
+    std::thread interrupter([main_thread] {
+        std::this_thread::sleep_for(50ms);
+        pthread_kill(main_thread, SIGUSR1);
+    });
+    EXPECT_EQ(loop.loop.turn(5000), 0);
+    interrupter.join();
+    EXPECT_FALSE(fired);
+    EXPECT_TRUE(loop.run_until([&] { return fired.load(); })) << "the timer still fires from the loop";
+    sigaction(SIGUSR1, &previous, nullptr);
 }
 
 TEST(LinuxDispatcherTest, RealtimeWorkRunsEvenWhenRealtimeSchedulingIsRefused)
