@@ -3,9 +3,12 @@
 // before, and the whole offscreen frame on the GL renderer (llvmpipe when there is no GPU). The
 // records are made once, as the paths are: making them (colour conversions, tessellation) is the
 // painting elements' work, not the scene's. Then a caret's frame over a large scene: what a blink
-// costs the renderer, from comparing the frames to the finished draw of its small rectangle.
+// costs the renderer, from comparing the frames to the finished draw of its small rectangle, and
+// what presenting it in software adds (reading the rectangle back).
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +16,7 @@
 #include "vorn/scene/path_builder.h"
 #include "vorn/scene/scene.h"
 #include "vorn_linux/gpu/egl_context.h"
+#include "vorn_linux/gpu/gl.h"
 #include "vorn_linux/gpu/gl_renderer.h"
 #include "vorn_linux/gpu/offscreen_target.h"
 
@@ -286,5 +290,56 @@ void BM_CaretFrame(benchmark::State& state)
     state.SetLabel((*context)->describe());
 }
 BENCHMARK(BM_CaretFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+// A caret's blink on the page of text as a window presenting in software pays for it: the frame
+// planned and drawn, then its rectangle read back for the server (which waits for the drawing).
+// The caret is the editor's, two pixels wide with rounded ends, just past the line's last glyph.
+// Case 0: frames back to back; case 1: 50 ms apart, as the pulse draws them, when the caches have
+// gone cold between frames (the sleep's own wake-up is counted too, as the process pays for it).
+void BM_CaretPresent(benchmark::State& state)
+{
+    auto context = vorn_linux::EglContext::create_offscreen();
+    if (!context) {
+        state.SkipWithError(context.error().chain_text().c_str());
+        return;
+    }
+    vorn_linux::GlRenderer renderer(vorn_linux::make_gl_instance_buffer_pool(), false);
+    std::vector<AtlasTile> const glyphs = atlas_glyphs(renderer);
+    Scene scenes[2];
+    for (int i = 0; i < 2; ++i) {
+        Content content = make_page(glyphs, i == 0 ? 1.0f : 0.4f);
+        Quad& caret = content.quads.back();
+        caret.bounds = rect(340 + 120 * 7.5f, 96 + 22 * 20.0f - 8, 2, 26);
+        caret.corner_radii = Corners<ScaledPixels>::all(ScaledPixels(1));
+        fill(scenes[i], content);
+    }
+    vorn_linux::OffscreenTarget target({DevicePixels(width), DevicePixels(height)});
+    renderer.update_drawable_size(target.size());
+    renderer.draw(scenes[1], renderer.plan_frame(scenes[1], 0), target.framebuffer());
+    renderer.wait_until_complete();
+    std::vector<std::byte> pixels;
+    std::size_t frame = 0;
+    long presented = 0;
+    for (auto _ : state) {
+        Scene const& scene = scenes[frame++ % 2];
+        vorn_linux::FramePlan const plan = renderer.plan_frame(scene, 1);
+        renderer.draw(scene, plan, target.framebuffer());
+        for (auto const& r : plan.changed_parts) {
+            pixels.resize(std::size_t(r.size.width.value) * std::size_t(r.size.height.value) * 4);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer());
+            glReadPixels(r.origin.x.value, height - r.origin.y.value - r.size.height.value, r.size.width.value,
+                         r.size.height.value, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+            presented = long(r.size.width.value) * r.size.height.value;
+        }
+        if (state.range(0) == 1) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    renderer.wait_until_complete();
+    state.counters["presented_pixels"] = double(presented);
+    state.SetLabel((*context)->describe());
+}
+BENCHMARK(BM_CaretPresent)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(100);
 
 }  // namespace
