@@ -3,9 +3,12 @@
 // before, and the whole offscreen frame on the GL renderer (llvmpipe when there is no GPU). The
 // records are made once, as the paths are: making them (colour conversions, tessellation) is the
 // painting elements' work, not the scene's. Then a caret's frame over a large scene: what a blink
-// costs the renderer, from comparing the frames to the finished draw of its small rectangle.
+// costs the renderer, from comparing the frames to the finished draw of its small rectangle, and
+// what presenting it in software adds (reading the rectangle back).
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +16,7 @@
 #include "vorn/scene/path_builder.h"
 #include "vorn/scene/scene.h"
 #include "vorn_linux/gpu/egl_context.h"
+#include "vorn_linux/gpu/gl.h"
 #include "vorn_linux/gpu/gl_renderer.h"
 #include "vorn_linux/gpu/offscreen_target.h"
 
@@ -241,6 +245,36 @@ Content make_page(std::vector<AtlasTile> const& tiles, float caret_alpha)
     return c;
 }
 
+// A renderer and two frames that differ in the caret's opacity alone, `content` giving each frame
+// at an opacity; the first frame is drawn whole into a buffer that keeps it, and each after it
+// draws only what the blink changed.
+struct Blinking {
+    template <typename MakeContent>
+    explicit Blinking(MakeContent const& content)
+    {
+        std::vector<AtlasTile> const glyphs = atlas_glyphs(renderer);
+        for (int i = 0; i < 2; ++i) {
+            fill(scenes[i], content(glyphs, i == 0 ? 1.0f : 0.4f));
+        }
+        renderer.update_drawable_size(target.size());
+        renderer.draw(scenes[1], renderer.plan_frame(scenes[1], 0), target.framebuffer());
+        renderer.wait_until_complete();
+    }
+    // Plans and draws the next frame, in turn with the caret at each opacity.
+    vorn_linux::FramePlan draw_next()
+    {
+        Scene const& scene = scenes[frame++ % 2];
+        vorn_linux::FramePlan plan = renderer.plan_frame(scene, 1);
+        renderer.draw(scene, plan, target.framebuffer());
+        return plan;
+    }
+
+    vorn_linux::GlRenderer renderer{vorn_linux::make_gl_instance_buffer_pool(), false};
+    vorn_linux::OffscreenTarget target{{DevicePixels(width), DevicePixels(height)}};
+    Scene scenes[2];
+    std::size_t frame = 0;
+};
+
 // One blink of the caret over a large scene: its opacity changes, so the renderer compares the
 // frame with the one before, plans the redraw of the caret's rectangle and draws it into a
 // buffer that keeps the frame before. Case 0: the page of text above; case 1: the heavy window
@@ -253,38 +287,67 @@ void BM_CaretFrame(benchmark::State& state)
         state.SkipWithError(context.error().chain_text().c_str());
         return;
     }
-    vorn_linux::GlRenderer renderer(vorn_linux::make_gl_instance_buffer_pool(), false);
-    std::vector<AtlasTile> const glyphs = atlas_glyphs(renderer);
-    Scene scenes[2];
-    for (int i = 0; i < 2; ++i) {
-        float const alpha = i == 0 ? 1.0f : 0.4f;
+    Blinking blinking([heavy = state.range(0) == 1](std::vector<AtlasTile> const& glyphs, float alpha) {
         Content content = make_page(glyphs, alpha);
-        if (state.range(0) == 1) {
+        if (heavy) {
             content = make_content(glyphs);
             Quad caret = make_page(glyphs, alpha).quads.back();
             caret.bounds = rect(800, 500, 4, 26);
             content.quads.push_back(caret);
         }
-        fill(scenes[i], content);
-    }
-    vorn_linux::OffscreenTarget target({DevicePixels(width), DevicePixels(height)});
-    renderer.update_drawable_size(target.size());
-    // The first frame draws everything; each after it only what the blink changed.
-    renderer.draw(scenes[1], renderer.plan_frame(scenes[1], 0), target.framebuffer());
-    renderer.wait_until_complete();
-    std::size_t frame = 0;
+        return content;
+    });
     long redrawn = 0;
     for (auto _ : state) {
-        Scene const& scene = scenes[frame++ % 2];
-        vorn_linux::FramePlan const plan = renderer.plan_frame(scene, 1);
-        renderer.draw(scene, plan, target.framebuffer());
-        renderer.wait_until_complete();
+        vorn_linux::FramePlan const plan = blinking.draw_next();
+        blinking.renderer.wait_until_complete();
         redrawn = plan.changed ? long(plan.changed->size.width.value) * plan.changed->size.height.value : 0;
     }
-    state.counters["primitives"] = double(scenes[0].primitive_count());
+    state.counters["primitives"] = double(blinking.scenes[0].primitive_count());
     state.counters["redrawn_pixels"] = double(redrawn);
     state.SetLabel((*context)->describe());
 }
 BENCHMARK(BM_CaretFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+// A caret's blink on the page of text as a window presenting in software pays for it: the frame
+// planned and drawn, then its rectangle read back for the server (which waits for the drawing).
+// The caret is the editor's, two pixels wide with rounded ends, just past the line's last glyph.
+// Case 0: frames back to back; case 1: 50 ms apart, as the pulse draws them, when the caches have
+// gone cold between frames (the sleep's own wake-up is counted too, as the process pays for it).
+void BM_CaretPresent(benchmark::State& state)
+{
+    auto context = vorn_linux::EglContext::create_offscreen();
+    if (!context) {
+        state.SkipWithError(context.error().chain_text().c_str());
+        return;
+    }
+    Blinking blinking([](std::vector<AtlasTile> const& glyphs, float alpha) {
+        Content content = make_page(glyphs, alpha);
+        Quad& caret = content.quads.back();
+        caret.bounds = rect(340 + 120 * 7.5f, 96 + 22 * 20.0f - 8, 2, 26);
+        caret.corner_radii = Corners<ScaledPixels>::all(ScaledPixels(1));
+        return content;
+    });
+    std::vector<std::byte> pixels;
+    long presented = 0;
+    for (auto _ : state) {
+        vorn_linux::FramePlan const plan = blinking.draw_next();
+        for (auto const& r : plan.changed_parts) {
+            pixels.resize(std::size_t(r.size.width.value) * std::size_t(r.size.height.value) * 4);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, blinking.target.framebuffer());
+            glReadPixels(r.origin.x.value, height - r.origin.y.value - r.size.height.value, r.size.width.value,
+                         r.size.height.value, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+            presented = long(r.size.width.value) * r.size.height.value;
+        }
+        if (state.range(0) == 1) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    blinking.renderer.wait_until_complete();
+    state.counters["presented_pixels"] = double(presented);
+    state.SetLabel((*context)->describe());
+}
+BENCHMARK(BM_CaretPresent)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(100);
 
 }  // namespace

@@ -118,15 +118,11 @@ float pulse(double seconds)
 
 std::chrono::milliseconds pulse_wait(double seconds)
 {
-    // A sixteenth of the bar's strength: at the fades' slow ends a smaller step is lost on a bar
-    // two pixels wide, while each of its frames costs the whole window a redraw; the steep middles
-    // move further than this each tick anyway.
-    constexpr float visible_step = 1.0f / 16.0f;
     float const drawn = pulse(seconds);
     std::chrono::milliseconds wait = proximity::blink_tick;
     // Within a period the pulse passes through every strength, so the search ends by then.
     while (wait < std::chrono::seconds(1) &&
-           std::abs(pulse(seconds + std::chrono::duration<double>(wait).count()) - drawn) < visible_step) {
+           std::abs(pulse(seconds + std::chrono::duration<double>(wait).count()) - drawn) < pulse_step) {
         wait += proximity::blink_tick;
     }
     return wait;

@@ -59,10 +59,15 @@ float curve(float progress);
 // The resting bar's opacity `seconds` after its last change: out over half a second, back in over
 // the next.
 float pulse(double seconds);
+// The least change of the bar's opacity a frame of the pulse draws: a tenth of its strength. The
+// fades' steep middles move a fifth to a quarter each redraw tick, so the slow ends stepping by a
+// tenth look no coarser than the rest of the fade, while each of the pulse's frames costs an idle
+// window a frame's build, draw and present (a sixteenth drew a quarter more of them).
+inline constexpr float pulse_step = 1.0f / 10.0f;
 // How long after a frame drawn `seconds` after the last change the bar's next frame is due: the
-// first multiple of the redraw tick by which the pulse has moved a step the eye can tell. The
-// fades' slow ends then draw a frame now and then rather than one each tick, and an idle page
-// costs the frames its caret needs.
+// first multiple of the redraw tick by which the pulse has moved by `pulse_step`. The fades' slow
+// ends then draw a frame now and then rather than one each tick, and an idle page costs the frames
+// its caret needs.
 std::chrono::milliseconds pulse_wait(double seconds);
 
 // The caret look's transition state, kept by the window under the overlay.

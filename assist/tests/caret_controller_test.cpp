@@ -190,7 +190,10 @@ TEST(CaretLook, ThePulseAsksForAFrameAVisibleStepAfterTheLastFrameThatDrewTheLoo
                 drawn = now();
             }
         }
-        EXPECT_GE(own_frames, 10);
+        // Once the keys stop, the pulse paces itself again: a frame of its own every eighth of a
+        // second, on the average of a fade.
+        auto const quiet = 1500ms - (keys.empty() ? 0ms : keys.back());
+        EXPECT_GE(own_frames, quiet / 125ms);
     }
 }
 

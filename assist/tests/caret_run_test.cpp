@@ -204,11 +204,11 @@ TEST(CaretLook, PulseFramesFollowHowFastTheBarFades)
         EXPECT_EQ(wait.count() % proximity::blink_tick.count(), 0);
         EXPECT_LE(wait, 1s);
         double const next = seconds + std::chrono::duration<double>(wait).count();
-        EXPECT_GE(std::abs(view::pulse(next) - view::pulse(seconds)), 1.0f / 16.0f);
+        EXPECT_GE(std::abs(view::pulse(next) - view::pulse(seconds)), view::pulse_step);
         // Nor does it wait past the first tick that shows such a change.
         double const before = next - std::chrono::duration<double>(proximity::blink_tick).count();
         if (!one_tick) {
-            EXPECT_LT(std::abs(view::pulse(before) - view::pulse(seconds)), 1.0f / 16.0f);
+            EXPECT_LT(std::abs(view::pulse(before) - view::pulse(seconds)), view::pulse_step);
         }
     }
 }

@@ -84,9 +84,6 @@ bool reaches(T const& record, Bounds<ScaledPixels> const& near)
     return vorn::reach_of(record).intersects(near);
 }
 
-// A pixel on a rectangle's edge is reached by what covers any part of it.
-Bounds<ScaledPixels> near_of(Bounds<ScaledPixels> const& b) { return b.dilate(ScaledPixels(1.0f)); }
-
 // Appends the records of `all` not drawn before `first_order` that reach any of `near`.
 template <typename T>
 void keep(std::span<T const> all, std::vector<T>& kept, std::span<Bounds<ScaledPixels> const> near,
@@ -112,18 +109,16 @@ vorn::BatchHead head_of(T const& record)
 
 }  // namespace
 
+// The rectangles are whole device pixels, and a record draws a pixel only where its reach covers
+// the pixel's centre: one that merely meets a rectangle's edge, as the glyph before a caret does,
+// draws nothing inside it.
 NearRecords::NearRecords(vorn::Scene const& scene, std::span<Bounds<ScaledPixels> const> regions) : scene_(&scene)
 {
-    std::vector<Bounds<ScaledPixels>> near;
-    near.reserve(regions.size());
-    for (auto const& r : regions) {
-        near.push_back(near_of(r));
-    }
-    keep(std::span(scene.quads()), quads_, near);
-    keep(std::span(scene.shadows()), shadows_, near);
-    keep(std::span(scene.underlines()), underlines_, near);
-    keep(std::span(scene.monochrome_sprites()), monochrome_, near);
-    keep(std::span(scene.polychrome_sprites()), polychrome_, near);
+    keep(std::span(scene.quads()), quads_, regions);
+    keep(std::span(scene.shadows()), shadows_, regions);
+    keep(std::span(scene.underlines()), underlines_, regions);
+    keep(std::span(scene.monochrome_sprites()), monochrome_, regions);
+    keep(std::span(scene.polychrome_sprites()), polychrome_, regions);
     if (!scene.paths().empty()) {
         auto batches = scene.batches();
         while (auto batch = batches.next()) {
@@ -148,7 +143,6 @@ CulledScene::CulledScene(vorn::Scene const& scene, Bounds<ScaledPixels> const& w
 
 void CulledScene::cull(NearRecords const& records, Bounds<ScaledPixels> const& within)
 {
-    Bounds<ScaledPixels> const near = near_of(within);
     // The last quad that paints all of the rectangle opaque hides whatever was drawn before it
     // there: the quads before it in its list and every record of a lower draw order. A page's
     // band lies on the page's panel, which lies on the window's background: drawing those again
@@ -165,8 +159,8 @@ void CulledScene::cull(NearRecords const& records, Bounds<ScaledPixels> const& w
             break;
         }
     }
-    keep_quads(all_quads, first_quad, near, within);
-    std::span<Bounds<ScaledPixels> const> const only(&near, 1);
+    keep_quads(all_quads, first_quad, within);
+    std::span<Bounds<ScaledPixels> const> const only(&within, 1);
     keep(std::span(records.shadows()), shadows_, only, first_order);
     keep(std::span(records.underlines()), underlines_, only, first_order);
     keep(std::span(records.monochrome_sprites()), monochrome_, only, first_order);
@@ -174,12 +168,11 @@ void CulledScene::cull(NearRecords const& records, Bounds<ScaledPixels> const& w
     make_batches(records);
 }
 
-void CulledScene::keep_quads(std::vector<vorn::Quad> const& all, std::size_t first, Bounds<ScaledPixels> const& near,
-                             Bounds<ScaledPixels> const& within)
+void CulledScene::keep_quads(std::vector<vorn::Quad> const& all, std::size_t first, Bounds<ScaledPixels> const& within)
 {
     for (std::size_t i = first; i < all.size(); ++i) {
         vorn::Quad const& q = all[i];
-        if (!reaches(q, near)) {
+        if (!reaches(q, within)) {
             continue;
         }
         bool const fill_only = only_fill_within(q, within);

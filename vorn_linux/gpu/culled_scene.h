@@ -67,9 +67,8 @@ public:
 
 private:
     void cull(NearRecords const& near, vorn::Bounds<vorn::ScaledPixels> const& within);
-    // Keeps the quads from `first` on that reach `near` and change a pixel within `within`.
-    void keep_quads(std::vector<vorn::Quad> const& all, std::size_t first, vorn::Bounds<vorn::ScaledPixels> const& near,
-                    vorn::Bounds<vorn::ScaledPixels> const& within);
+    // Keeps the quads from `first` on that reach `within` and change a pixel there.
+    void keep_quads(std::vector<vorn::Quad> const& all, std::size_t first, vorn::Bounds<vorn::ScaledPixels> const& within);
     void make_batches(NearRecords const& near);
 
     std::vector<vorn::Quad> quads_;

@@ -270,15 +270,16 @@ void GlRenderer::set_scissor(std::optional<Bounds<DevicePixels>> const& only)
 
 namespace {
 
-// The whole device pixels covering `b`, with one more on every side for antialiased edges that
-// reach past a fractional bound, within the frame.
+// The whole device pixels covering `b`, within the frame. Every primitive's vertices lie on its
+// reach, and a pixel is drawn only where its centre lies inside a triangle (or, for paths, one of
+// its samples does): a record's fragments never leave the pixels its reach touches.
 std::optional<Bounds<DevicePixels>> covering_pixels(Bounds<ScaledPixels> const& b, Size<DevicePixels> frame)
 {
     auto clamp = [](float v, int high) { return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(high))); };
-    int const left = clamp(std::floor(b.origin.x.value) - 1.0f, frame.width.value);
-    int const top = clamp(std::floor(b.origin.y.value) - 1.0f, frame.height.value);
-    int const right = clamp(std::ceil(b.right().value) + 1.0f, frame.width.value);
-    int const bottom = clamp(std::ceil(b.bottom().value) + 1.0f, frame.height.value);
+    int const left = clamp(std::floor(b.origin.x.value), frame.width.value);
+    int const top = clamp(std::floor(b.origin.y.value), frame.height.value);
+    int const right = clamp(std::ceil(b.right().value), frame.width.value);
+    int const bottom = clamp(std::ceil(b.bottom().value), frame.height.value);
     if (!(left < right && top < bottom)) {
         return std::nullopt;
     }
@@ -679,6 +680,9 @@ util::Result<void> GlRenderer::encode(Scene const& scene, InstanceBufferWriter& 
 
 namespace {
 
+// A part of up to this many pixels (a tile of a software renderer's) draws each batch of quads as one.
+constexpr std::int64_t one_draw_pixels = 64 * 64;
+
 // The narrowest quad program that draws the quad as the full one does (see the shader's variants).
 int quad_program(vorn::Quad const& quad)
 {
@@ -703,8 +707,10 @@ void GlRenderer::draw_quads(std::span<vorn::Quad const> records, InstanceBinding
 {
     // A software renderer draws each run of quads that a narrower program serves with that one. A
     // GPU runs the branches a fragment does not take for free but pays for every draw, so there
-    // the batch stays one draw, with the narrowest program that serves all of it.
-    if (!software_) {
+    // the batch stays one draw, with the narrowest program that serves all of it; so does a
+    // software renderer within a small part (a caret's), where the draws' set-up, not their few
+    // fragments, is what costs.
+    if (!software_ || (only_ && std::int64_t(only_->size.width.value) * only_->size.height.value <= one_draw_pixels)) {
         int program = FlatQuads;
         for (std::size_t i = batch.start; i < batch.end; ++i) {
             program = std::min(program, quad_program(records[i]));

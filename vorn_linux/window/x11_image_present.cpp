@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 #include <xcb/shm.h>
 
@@ -79,13 +78,9 @@ void X11ImagePresent::read_back(vorn::Bounds<vorn::DevicePixels> const& region, 
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     // GL reads the bottom row first.
     std::size_t const row = std::size_t(w) * bytes_per_pixel;
-    std::vector<std::byte> swap(row);
     for (int y = 0; y < h / 2; ++y) {
         std::byte* a = into + std::size_t(y) * row;
-        std::byte* b = into + std::size_t(h - 1 - y) * row;
-        std::memcpy(swap.data(), a, row);
-        std::memcpy(a, b, row);
-        std::memcpy(b, swap.data(), row);
+        std::swap_ranges(a, a + row, into + std::size_t(h - 1 - y) * row);
     }
 }
 

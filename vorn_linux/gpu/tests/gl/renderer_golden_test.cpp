@@ -540,6 +540,72 @@ TEST_F(GlTest, AFrameRedrawnWithinItsDamageMatchesOneDrawnWhole)
     EXPECT_EQ(inside_wrong, 0);
 }
 
+// A caret's blink beside the glyph it follows changes only the caret's own pixels: the frame redraws
+// exactly those, leaves out the glyph whose edge meets the caret's (and one that ends a fraction
+// inside it draws the same), draws the page under the caret and the caret as one, and shows what
+// drawing the frame whole shows. A caret on a fraction of a pixel redraws the pixels it touches.
+TEST_F(GlTest, ACaretsBlinkRedrawsOnlyTheCaretsPixels)
+{
+    auto& atlas = *renderer_->sprite_atlas();
+    auto const disc_tile = **atlas.get_or_insert_with(AtlasKey{SvgAtlasKey{util::SharedString(std::string_view("disc")), {}}},
+                                                      [] { return util::Result<std::optional<AtlasContent>>(disc(32)); });
+    struct Case {
+        char const* name;
+        Bounds<ScaledPixels> caret;
+        float glyph_right;
+        Bounds<DevicePixels> pixels;
+        std::size_t glyphs_drawn;
+    };
+    for (auto const& c : {
+             Case{"on whole pixels, the glyph meeting its edge", rect(40, 10, 2, 14), 40.0f, device(40, 10, 2, 14), 0},
+             Case{"on whole pixels, the glyph a fraction inside", rect(40, 10, 2, 14), 40.25f, device(40, 10, 2, 14), 1},
+             Case{"on a fraction of a pixel", rect(40.5f, 10.25f, 1.5f, 14), 40.0f, device(40, 10, 2, 15), 0},
+         }) {
+        SCOPED_TRACE(c.name);
+        auto frame = [&](Scene& scene, float opacity) {
+            scene.clear();
+            scene.push_primitive(quad(rect(0, 0, 64, 32), rgb(0xfdfcfa)));
+            for (int i = 0; i < 4; ++i) {
+                MonochromeSprite glyph;
+                glyph.bounds = rect(c.glyph_right - 8.0f * float(4 - i), 12, 8, 10);
+                glyph.content_mask = everywhere();
+                glyph.color = rgb(0x202020);
+                glyph.tile = disc_tile;
+                scene.push_primitive(glyph);
+            }
+            Quad caret = quad(c.caret, rgba(0x22d3ee00 | std::uint32_t(opacity * 255.0f)));
+            caret.corner_radii = Corners<ScaledPixels>::all(ScaledPixels(1));
+            scene.push_primitive(caret);
+            scene.finish();
+        };
+        vorn::Size<DevicePixels> const size{DevicePixels(64), DevicePixels(32)};
+        renderer_->update_drawable_size(size);
+        OffscreenTarget window(size);
+        Scene shown, faded;
+        frame(shown, 1.0f);
+        ASSERT_TRUE(renderer_->render_plan(shown, window.framebuffer(), renderer_->plan_frame(shown, 0)));
+        frame(faded, 0.4f);
+        auto const plan = renderer_->plan_frame(faded, 1);
+        EXPECT_EQ(plan.changed, c.pixels);
+        ASSERT_EQ(plan.redraw, (std::vector{c.pixels}));
+        ASSERT_TRUE(renderer_->render_plan(faded, window.framebuffer(), plan));
+
+        OffscreenTarget whole(size);
+        ASSERT_TRUE(renderer_->render_frame(faded, whole.framebuffer()));
+        EXPECT_EQ(window.read_rgba(), whole.read_rgba());
+
+        Bounds<DevicePixels> const& p = c.pixels;
+        CulledScene const culled(faded, rect(float(p.origin.x.value), float(p.origin.y.value), float(p.size.width.value),
+                                             float(p.size.height.value)));
+        EXPECT_EQ(culled.monochrome_sprites().size(), c.glyphs_drawn);
+        EXPECT_TRUE(culled.covered());
+        if (c.glyphs_drawn == 0) {
+            ASSERT_EQ(culled.batches().size(), 1u) << "the page and the caret, in one batch";
+            EXPECT_EQ(culled.batches()[0].size(), 2u);
+        }
+    }
+}
+
 // A page scrolled by a wheel step: the frame moves what the last one drew within the page's clip
 // and draws only the uncovered band (and the scroll bar's thumb, which moves the other way), and
 // shows exactly what drawing it whole shows.
