@@ -1,0 +1,221 @@
+#include "editor/kept_text.h"
+
+#include <gtest/gtest.h>
+
+#include "editor/placement.h"
+#include "editor/tests/editor_view.h"
+#include "editor/tests/view_fixture.h"
+#include "vorn/window/frame.h"
+
+// A layout's text pushed again from the recording of an earlier frame is what painting it afresh
+// pushes, and a page that changed paints what a page drawn afresh in that state would.
+namespace editor {
+namespace {
+
+using testing::ViewFixture;
+using vorn::px;
+
+struct Pushed {
+    std::vector<vorn::MonochromeSprite> sprites;
+    std::vector<vorn::Underline> underlines;
+    std::vector<vorn::Quad> quads;
+};
+
+Pushed pushed_of(vorn::Scene const& scene) { return {scene.monochrome_sprites(), scene.underlines(), scene.quads()}; }
+
+void expect_same(Pushed const& got, Pushed const& fresh)
+{
+    ASSERT_EQ(got.sprites.size(), fresh.sprites.size());
+    for (std::size_t i = 0; i < fresh.sprites.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(got.sprites[i].bounds, fresh.sprites[i].bounds);
+        EXPECT_EQ(got.sprites[i].content_mask.bounds, fresh.sprites[i].content_mask.bounds);
+        EXPECT_EQ(got.sprites[i].color, fresh.sprites[i].color);
+        EXPECT_EQ(got.sprites[i].tile, fresh.sprites[i].tile);
+        EXPECT_EQ(got.sprites[i].order, fresh.sprites[i].order);
+    }
+    ASSERT_EQ(got.underlines.size(), fresh.underlines.size());
+    for (std::size_t i = 0; i < fresh.underlines.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(got.underlines[i].bounds, fresh.underlines[i].bounds);
+        EXPECT_EQ(got.underlines[i].content_mask.bounds, fresh.underlines[i].content_mask.bounds);
+        EXPECT_EQ(got.underlines[i].color, fresh.underlines[i].color);
+    }
+    ASSERT_EQ(got.quads.size(), fresh.quads.size());
+    for (std::size_t i = 0; i < fresh.quads.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(got.quads[i].bounds, fresh.quads[i].bounds);
+        EXPECT_EQ(got.quads[i].background.solid, fresh.quads[i].background.solid);
+        EXPECT_EQ(got.quads[i].order, fresh.quads[i].order);
+    }
+}
+
+// Three rows of text, the middle words underlined, struck through and highlighted.
+layout::BlockLayout shaped(vorn::Window& window, std::uint8_t align)
+{
+    std::string_view const text = "The lamp was lit at dusk and the ships came in late, one by one, past the harbour wall.";
+    vorn::Font const font{"Orlith Sans"};
+    std::vector<vorn::TextRun> runs(3);
+    runs[0] = {.len = 20, .font = font};
+    runs[1] = {.len = 25,
+               .font = font,
+               .color = vorn::Hsla{0.6f, 0.5f, 0.4f, 1.0f},
+               .background_color = vorn::Hsla{0.1f, 0.9f, 0.8f, 1.0f},
+               .underline = vorn::UnderlineStyle{px(1), std::nullopt, false},
+               .strikethrough = vorn::StrikethroughStyle{px(1), std::nullopt}};
+    runs[2] = {.len = text.size() - 45, .font = font};
+    typography::BlockStyle const style{vorn::black(), font, 20.0f, 32.0f};
+    auto layout = placement::Setting{style, 32.0f, 300.0f, align}.shape(util::SharedString(text), runs,
+                                                                          window.window_text_system());
+    EXPECT_TRUE(layout);
+    EXPECT_GE(layout->rows.size(), 3u);
+    return std::move(*layout);
+}
+
+// What painting runs inside a frame's scene of its own, under `clip`.
+template <typename F>
+Pushed painted(ViewFixture& f, vorn::Bounds<vorn::Pixels> clip, F&& paint)
+{
+    return f.with_window([&](vorn::Window& window, vorn::App&) {
+        window.next_frame().scene.clear();
+        window.with_content_mask(vorn::ContentMask<vorn::Pixels>{clip}, [&] { paint(window); });
+        return pushed_of(window.next_frame().scene);
+    });
+}
+
+TEST(KeptText, AKeptLayoutPushesWhatPaintingItAfreshPushes)
+{
+    struct Case {
+        char const* name;
+        std::uint8_t align;
+        // Where the layout was recorded and where it is pushed again.
+        vorn::Point<vorn::Pixels> recorded;
+        vorn::Point<vorn::Pixels> shown;
+        vorn::Bounds<vorn::Pixels> clip;
+        bool replayed;
+    } const cases[] = {
+        {"where it was", 0, {px(40.25f), px(30.5f)}, {px(40.25f), px(30.5f)}, {{}, {px(800), px(600)}}, true},
+        {"moved by whole pixels", 0, {px(40.25f), px(30.5f)}, {px(12.25f), px(101.5f)}, {{}, {px(800), px(600)}}, true},
+        {"centred", 1, {px(40), px(30)}, {px(40), px(230)}, {{}, {px(800), px(600)}}, true},
+        {"moved by part of a pixel", 0, {px(40), px(30)}, {px(40.5f), px(30)}, {{}, {px(800), px(600)}}, false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewFixture f("<p>x</p>");
+        auto const layout = std::make_shared<layout::BlockLayout const>(
+            f.with_window([&](vorn::Window& window, vorn::App&) { return shaped(window, c.align); }));
+        kept_text::KeptText kept;
+        (void)painted(f, c.clip, [&](vorn::Window& window) {
+            kept.begin_frame(window);
+            kept.paint(layout, c.recorded, window);
+        });
+        EXPECT_EQ(kept.counts().recorded, 1u);
+        Pushed const fresh = painted(f, c.clip, [&](vorn::Window& window) { layout->paint_text(c.shown, window); });
+        Pushed const again = painted(f, c.clip, [&](vorn::Window& window) {
+            kept.begin_frame(window);
+            kept.paint(layout, c.shown, window);
+        });
+        EXPECT_EQ(kept.counts().replayed, c.replayed ? 1u : 0u);
+        EXPECT_FALSE(fresh.sprites.empty());
+        EXPECT_FALSE(fresh.underlines.empty());
+        expect_same(again, fresh);
+    }
+}
+
+TEST(KeptText, ALayoutCutByTheClipPushesOnlyWhatShows)
+{
+    ViewFixture f("<p>x</p>");
+    auto const layout = std::make_shared<layout::BlockLayout const>(
+        f.with_window([&](vorn::Window& window, vorn::App&) { return shaped(window, 0); }));
+    kept_text::KeptText kept;
+    vorn::Bounds<vorn::Pixels> const whole{{}, {px(800), px(600)}};
+    (void)painted(f, whole, [&](vorn::Window& window) {
+        kept.begin_frame(window);
+        kept.paint(layout, {px(40), px(30)}, window);
+    });
+    // Its first row and a half cut away, as the top of the editor cuts a block scrolled past it.
+    vorn::Bounds<vorn::Pixels> const cut{{px(0), px(78)}, {px(800), px(522)}};
+    Pushed const fresh = painted(f, cut, [&](vorn::Window& window) { layout->paint_text({px(40), px(30)}, window); });
+    Pushed const again = painted(f, cut, [&](vorn::Window& window) {
+        kept.begin_frame(window);
+        kept.paint(layout, {px(40), px(30)}, window);
+    });
+    EXPECT_EQ(kept.counts().replayed, 1u);
+    // The rows' layers are kept whole, which may order the sprites otherwise: what shows is compared.
+    ASSERT_EQ(again.sprites.size(), fresh.sprites.size());
+    for (std::size_t i = 0; i < fresh.sprites.size(); ++i) {
+        EXPECT_EQ(again.sprites[i].bounds, fresh.sprites[i].bounds);
+        EXPECT_EQ(again.sprites[i].content_mask.bounds, fresh.sprites[i].content_mask.bounds);
+        EXPECT_EQ(again.sprites[i].tile, fresh.sprites[i].tile);
+    }
+}
+
+document::Position block_start(ViewFixture& f, std::size_t block) { return f.read().blocks()[block].start; }
+
+// A page of a few paragraphs, drawn, changed and drawn again, then drawn once more with nothing
+// kept: both frames push the same text, and the first found most of it kept.
+TEST(KeptText, AChangedPageDrawsWhatItDrawsAfresh)
+{
+    std::string page;
+    for (int i = 0; i < 8; ++i) {
+        page += "<p>Paragraph " + std::to_string(i) + " of the harbour, the lamp and the ships that came in late.</p>";
+    }
+    struct Case {
+        char const* name;
+        void (*change)(ViewFixture&);
+        // Whether the frame after the change still found blocks kept.
+        bool replays;
+    };
+    Case const cases[] = {
+        {"unchanged", [](ViewFixture&) {}, true},
+        {"a character typed", [](ViewFixture& f) {
+             document::Position const at = block_start(f, 3) + 4;
+             f.with_window([&](vorn::Window& window, vorn::App& app) {
+                 f.editor.update(app, [&](Editor& e, vorn::Context<Editor>& cx) { e.insert(at, at, "k", window, cx); });
+             });
+         }, true},
+        {"a selection across two blocks", [](ViewFixture& f) {
+             document::Position const from = block_start(f, 2) + 5;
+             document::Position const to = block_start(f, 3) + 9;
+             f.update([&](Editor& e, vorn::Context<Editor>& cx) { e.select(from, to, cx); });
+         }, true},
+        {"a spelling mark", [](ViewFixture& f) {
+             std::string const text = "Paragraph 4 of the harbour, the lamp and the ships that came in late.";
+             f.update([&](Editor& e, vorn::Context<Editor>& cx) {
+                 e.take_misspellings(4, text, {TextRange{TextIndex(19), TextIndex(26)}});
+                 cx.notify();
+             });
+         }, true},
+        {"find matches", [](ViewFixture& f) {
+             document::Position const s = block_start(f, 1);
+             f.update([&](Editor& e, vorn::Context<Editor>& cx) {
+                 testing::EditorTestView::show_find(e, find::Matches{"lamp", {{s + 32, s + 36}}, 0});
+                 cx.notify();
+             });
+         }, true},
+        {"a new theme", [](ViewFixture& f) {
+             f.cx.update([](vorn::App& app) { theme::set_preference(theme::ThemePreference::Dark, app); });
+         }, false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewFixture f(page);
+        f.focus();
+        f.draw();
+        c.change(f);
+        f.cx.run_until_parked();
+        f.draw();
+        auto const& counts = f.update([](Editor& e, vorn::Context<Editor>&) { return e.kept_text()->counts(); });
+        EXPECT_EQ(counts.replayed > 0, c.replays);
+        EXPECT_EQ(counts.fresh, 0u);
+        Pushed const kept = pushed_of(f.scene());
+
+        f.update([](Editor& e, vorn::Context<Editor>&) { testing::EditorTestView::forget_kept_text(e); });
+        f.draw();
+        EXPECT_EQ(f.update([](Editor& e, vorn::Context<Editor>&) { return e.kept_text()->counts().replayed; }), 0u);
+        expect_same(kept, pushed_of(f.scene()));
+    }
+}
+
+}  // namespace
+}  // namespace editor
