@@ -1,16 +1,18 @@
 #pragma once
 
 // The text each block's layout painted, kept from one frame to the next. A keystroke reshapes the
-// one block it touched; every other block on screen keeps its layout, and painting it again would
-// walk and look up every glyph it shows to push the very same sprites. A layout drawn where it
-// was, or moved by whole device pixels (a wheel step), pushes its recording again instead; a new
-// layout (an edit, a spelling or check tint, fresh ink, a theme) is painted and recorded afresh.
-// Selection, find matches and the other washes are quads of their own, beneath the text, and do
-// not touch what is kept.
+// one block it touched; every other block on screen keeps its layout and its place, and painting
+// it again would walk and look up every glyph it shows to push the very same sprites. A layout
+// painted where it was, under the same clip, pushes its recording again instead. A layout is
+// recorded only once a second frame shows it in the same place: the block being typed in is
+// reshaped by every key, and a page being scrolled moves every block, and both are painted as
+// before. Selection, find matches and the other washes are quads of their own, beneath the text,
+// and do not touch what is kept; a tint, fresh ink or a theme makes a new layout.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "editor/layout.h"
@@ -44,14 +46,13 @@ private:
     struct Kept {
         // Held so that the address the entry is found by is not reused by another layout.
         std::shared_ptr<layout::BlockLayout const> layout;
-        // Where the layout's origin lay on the recording's plane, in logical pixels.
-        vorn::Point<vorn::Pixels> at;
-        vorn::PaintRecording recording;
+        // Where the layout was last painted, and the clip it was painted under.
+        vorn::Point<vorn::Pixels> origin;
+        vorn::Bounds<vorn::Pixels> clip;
+        // Made once the layout was painted at the same place two frames running.
+        std::optional<vorn::PaintRecording> recording;
         std::uint64_t frame = 0;
     };
-
-    Kept& record(std::shared_ptr<layout::BlockLayout const> const& layout, vorn::Point<vorn::Pixels> origin,
-                 vorn::Window& window);
 
     vorn::PaintRecorder recorder_;
     std::unordered_map<layout::BlockLayout const*, Kept> kept_;

@@ -85,19 +85,24 @@ Pushed painted(ViewFixture& f, vorn::Bounds<vorn::Pixels> clip, F&& paint)
 
 TEST(KeptText, AKeptLayoutPushesWhatPaintingItAfreshPushes)
 {
+    vorn::Bounds<vorn::Pixels> const whole{{}, {px(800), px(600)}};
     struct Case {
         char const* name;
         std::uint8_t align;
-        // Where the layout was recorded and where it is pushed again.
-        vorn::Point<vorn::Pixels> recorded;
+        // Where the layout is painted in the third frame, after two at (40.25, 30.5) under the
+        // first clip, and under which clip.
         vorn::Point<vorn::Pixels> shown;
+        vorn::Bounds<vorn::Pixels> first_clip;
         vorn::Bounds<vorn::Pixels> clip;
         bool replayed;
     } const cases[] = {
-        {"where it was", 0, {px(40.25f), px(30.5f)}, {px(40.25f), px(30.5f)}, {{}, {px(800), px(600)}}, true},
-        {"moved by whole pixels", 0, {px(40.25f), px(30.5f)}, {px(12.25f), px(101.5f)}, {{}, {px(800), px(600)}}, true},
-        {"centred", 1, {px(40), px(30)}, {px(40), px(230)}, {{}, {px(800), px(600)}}, true},
-        {"moved by part of a pixel", 0, {px(40), px(30)}, {px(40.5f), px(30)}, {{}, {px(800), px(600)}}, false},
+        {"where it was", 0, {px(40.25f), px(30.5f)}, whole, whole, true},
+        {"centred", 1, {px(40.25f), px(30.5f)}, whole, whole, true},
+        // Its first row and a half cut away, as the top of the editor cuts a block scrolled past it.
+        {"cut by the clip", 0, {px(40.25f), px(30.5f)}, {{px(0), px(78)}, {px(800), px(522)}}, {{px(0), px(78)}, {px(800), px(522)}}, true},
+        {"moved by whole pixels", 0, {px(12.25f), px(101.5f)}, whole, whole, false},
+        {"moved by part of a pixel", 0, {px(40.75f), px(30.5f)}, whole, whole, false},
+        {"under another clip", 0, {px(40.25f), px(30.5f)}, whole, {{px(0), px(78)}, {px(800), px(522)}}, false},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,48 +110,25 @@ TEST(KeptText, AKeptLayoutPushesWhatPaintingItAfreshPushes)
         auto const layout = std::make_shared<layout::BlockLayout const>(
             f.with_window([&](vorn::Window& window, vorn::App&) { return shaped(window, c.align); }));
         kept_text::KeptText kept;
-        (void)painted(f, c.clip, [&](vorn::Window& window) {
-            kept.begin_frame(window);
-            kept.paint(layout, c.recorded, window);
-        });
+        auto frame = [&](vorn::Point<vorn::Pixels> origin, vorn::Bounds<vorn::Pixels> clip) {
+            return painted(f, clip, [&](vorn::Window& window) {
+                kept.begin_frame(window);
+                kept.paint(layout, origin, window);
+            });
+        };
+        // Painted afresh when first seen, recorded when seen again in the same place.
+        Pushed const first = frame({px(40.25f), px(30.5f)}, c.first_clip);
+        EXPECT_EQ(kept.counts().fresh, 1u);
+        Pushed const recorded = frame({px(40.25f), px(30.5f)}, c.first_clip);
         EXPECT_EQ(kept.counts().recorded, 1u);
-        Pushed const fresh = painted(f, c.clip, [&](vorn::Window& window) { layout->paint_text(c.shown, window); });
-        Pushed const again = painted(f, c.clip, [&](vorn::Window& window) {
-            kept.begin_frame(window);
-            kept.paint(layout, c.shown, window);
-        });
+        expect_same(recorded, first);
+
+        Pushed const again = frame(c.shown, c.clip);
         EXPECT_EQ(kept.counts().replayed, c.replayed ? 1u : 0u);
+        Pushed const fresh = painted(f, c.clip, [&](vorn::Window& window) { layout->paint_text(c.shown, window); });
         EXPECT_FALSE(fresh.sprites.empty());
         EXPECT_FALSE(fresh.underlines.empty());
         expect_same(again, fresh);
-    }
-}
-
-TEST(KeptText, ALayoutCutByTheClipPushesOnlyWhatShows)
-{
-    ViewFixture f("<p>x</p>");
-    auto const layout = std::make_shared<layout::BlockLayout const>(
-        f.with_window([&](vorn::Window& window, vorn::App&) { return shaped(window, 0); }));
-    kept_text::KeptText kept;
-    vorn::Bounds<vorn::Pixels> const whole{{}, {px(800), px(600)}};
-    (void)painted(f, whole, [&](vorn::Window& window) {
-        kept.begin_frame(window);
-        kept.paint(layout, {px(40), px(30)}, window);
-    });
-    // Its first row and a half cut away, as the top of the editor cuts a block scrolled past it.
-    vorn::Bounds<vorn::Pixels> const cut{{px(0), px(78)}, {px(800), px(522)}};
-    Pushed const fresh = painted(f, cut, [&](vorn::Window& window) { layout->paint_text({px(40), px(30)}, window); });
-    Pushed const again = painted(f, cut, [&](vorn::Window& window) {
-        kept.begin_frame(window);
-        kept.paint(layout, {px(40), px(30)}, window);
-    });
-    EXPECT_EQ(kept.counts().replayed, 1u);
-    // The rows' layers are kept whole, which may order the sprites otherwise: what shows is compared.
-    ASSERT_EQ(again.sprites.size(), fresh.sprites.size());
-    for (std::size_t i = 0; i < fresh.sprites.size(); ++i) {
-        EXPECT_EQ(again.sprites[i].bounds, fresh.sprites[i].bounds);
-        EXPECT_EQ(again.sprites[i].content_mask.bounds, fresh.sprites[i].content_mask.bounds);
-        EXPECT_EQ(again.sprites[i].tile, fresh.sprites[i].tile);
     }
 }
 
@@ -205,9 +187,8 @@ TEST(KeptText, AChangedPageDrawsWhatItDrawsAfresh)
         c.change(f);
         f.cx.run_until_parked();
         f.draw();
-        auto const& counts = f.update([](Editor& e, vorn::Context<Editor>&) { return e.kept_text()->counts(); });
+        auto const counts = f.update([](Editor& e, vorn::Context<Editor>&) { return e.kept_text()->counts(); });
         EXPECT_EQ(counts.replayed > 0, c.replays);
-        EXPECT_EQ(counts.fresh, 0u);
         Pushed const kept = pushed_of(f.scene());
 
         f.update([](Editor& e, vorn::Context<Editor>&) { testing::EditorTestView::forget_kept_text(e); });
