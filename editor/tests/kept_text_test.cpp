@@ -23,31 +23,30 @@ struct Pushed {
 
 Pushed pushed_of(vorn::Scene const& scene) { return {scene.monochrome_sprites(), scene.underlines(), scene.quads()}; }
 
+// Two lists of one kind alike: where each record lies, what clips it and its draw order, and
+// what `alike` compares of its kind.
+template <typename T, typename Alike>
+void expect_same_records(std::vector<T> const& got, std::vector<T> const& fresh, Alike&& alike)
+{
+    ASSERT_EQ(got.size(), fresh.size());
+    for (std::size_t i = 0; i < fresh.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(got[i].bounds, fresh[i].bounds);
+        EXPECT_EQ(got[i].content_mask.bounds, fresh[i].content_mask.bounds);
+        EXPECT_EQ(got[i].order, fresh[i].order);
+        alike(got[i], fresh[i]);
+    }
+}
+
 void expect_same(Pushed const& got, Pushed const& fresh)
 {
-    ASSERT_EQ(got.sprites.size(), fresh.sprites.size());
-    for (std::size_t i = 0; i < fresh.sprites.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(got.sprites[i].bounds, fresh.sprites[i].bounds);
-        EXPECT_EQ(got.sprites[i].content_mask.bounds, fresh.sprites[i].content_mask.bounds);
-        EXPECT_EQ(got.sprites[i].color, fresh.sprites[i].color);
-        EXPECT_EQ(got.sprites[i].tile, fresh.sprites[i].tile);
-        EXPECT_EQ(got.sprites[i].order, fresh.sprites[i].order);
-    }
-    ASSERT_EQ(got.underlines.size(), fresh.underlines.size());
-    for (std::size_t i = 0; i < fresh.underlines.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(got.underlines[i].bounds, fresh.underlines[i].bounds);
-        EXPECT_EQ(got.underlines[i].content_mask.bounds, fresh.underlines[i].content_mask.bounds);
-        EXPECT_EQ(got.underlines[i].color, fresh.underlines[i].color);
-    }
-    ASSERT_EQ(got.quads.size(), fresh.quads.size());
-    for (std::size_t i = 0; i < fresh.quads.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(got.quads[i].bounds, fresh.quads[i].bounds);
-        EXPECT_EQ(got.quads[i].background.solid, fresh.quads[i].background.solid);
-        EXPECT_EQ(got.quads[i].order, fresh.quads[i].order);
-    }
+    expect_same_records(got.sprites, fresh.sprites, [](auto const& a, auto const& b) {
+        EXPECT_EQ(a.color, b.color);
+        EXPECT_EQ(a.tile, b.tile);
+    });
+    expect_same_records(got.underlines, fresh.underlines, [](auto const& a, auto const& b) { EXPECT_EQ(a.color, b.color); });
+    expect_same_records(got.quads, fresh.quads,
+                        [](auto const& a, auto const& b) { EXPECT_EQ(a.background.solid, b.background.solid); });
 }
 
 // Three rows of text, the middle words underlined, struck through and highlighted.
