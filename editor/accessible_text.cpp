@@ -212,15 +212,12 @@ private:
 std::shared_ptr<vorn::A11yText const> page_text(blocks::Blocks const& blocks,
                                                 std::shared_ptr<vorn::A11yText const> const& previous)
 {
-    std::vector<util::SharedString> paragraphs;
-    paragraphs.reserve(blocks.size());
-    for (blocks::Block const& block : blocks.blocks) {
-        paragraphs.push_back(block.text);
-    }
-    if (previous && previous->same_as(paragraphs)) {
+    vorn::A11yText text = vorn::A11yText::of_paragraphs(
+        blocks.size(), [&](std::size_t i) -> util::SharedString const& { return blocks.blocks[i].text; }, previous.get());
+    if (previous && text.shares_all(*previous)) {
         return previous;
     }
-    return std::make_shared<vorn::A11yText const>(vorn::A11yText::of_paragraphs(std::move(paragraphs), previous.get()));
+    return std::make_shared<vorn::A11yText const>(std::move(text));
 }
 
 std::size_t offset_of(blocks::Blocks const& blocks, vorn::A11yText const& text, document::Position position)

@@ -29,6 +29,7 @@ std::optional<CompanionMark> const& Editor::companion_mark() const { return stat
 void Editor::mark_companion(std::optional<CompanionMark> mark) { state_->companion_mark = mark; }
 blocks::Blocks const& Editor::blocks() const { return state_->blocks; }
 std::shared_ptr<frame::Frame const> const& Editor::frame() const { return state_->frame; }
+std::shared_ptr<kept_text::KeptText> const& Editor::kept_text() { return state_->kept_text; }
 ElementBuilder const& Editor::header() const { return state_->header; }
 ElementBuilder const& Editor::corner() const { return state_->corner; }
 void Editor::set_header(ElementBuilder header) { state_->header = std::move(header); }

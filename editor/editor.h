@@ -48,6 +48,9 @@ struct KeepInView;
 struct ScrollRequests;
 struct Drawn;
 }  // namespace editor
+namespace editor::kept_text {
+class KeptText;
+}
 namespace editor::agent {
 struct AgentChange;
 struct PassageEdit;
@@ -485,6 +488,8 @@ public:
     blocks::Blocks const& blocks() const;
     // The page as the last prepaint laid it out; only `take_drawn` replaces it.
     std::shared_ptr<frame::Frame const> const& frame() const;
+    // The text the page's layouts painted, which each frame's paint pushes again where it serves.
+    std::shared_ptr<kept_text::KeptText> const& kept_text();
     // What the page draws above its first block and in its corner; the caller redraws.
     ElementBuilder const& header() const;
     ElementBuilder const& corner() const;

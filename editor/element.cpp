@@ -241,6 +241,7 @@ public:
             keep_in_view(e, requests.keep_in_view);
             follow_draft(e);
             build_frame(e);
+            out_.kept_text = e.kept_text();
             draw_selection(e);
             focused_ = window_.focused() == e.focus_handle().id() && window_.active;
             caret_tools_spot_ = caret_tools_spot(e);

@@ -37,6 +37,7 @@ struct Prepainted {
     vorn::Hitbox hitbox;
     std::optional<Scrollbar> scrollbar;
     std::shared_ptr<frame::Frame const> frame;
+    std::shared_ptr<kept_text::KeptText> kept_text;
     Rects4 quote_bars;
     Rects8 selection;
     vorn::Hsla selection_color;

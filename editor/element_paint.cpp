@@ -2,6 +2,7 @@
 
 #include "editor/element.h"
 #include "editor/input.h"
+#include "editor/kept_text.h"
 #include "theme/theme.h"
 #include "util/log.h"
 #include "vorn/window/window.h"
@@ -100,6 +101,8 @@ void EditorElement::paint(vorn::GlobalElementId const*, vorn::Bounds<vorn::Pixel
     theme::Palette const& palette = theme::ActiveTheme::theme(app).palette();
     float const rem = window.rem_size().value;
     frame::Frame const& f = *p.frame;
+    kept_text::KeptText& kept = *p.kept_text;
+    kept.begin_frame(window);
 
     window.with_content_mask(vorn::ContentMask<vorn::Pixels>{bounds}, [&] {
         for (auto const& bar : p.quote_bars) {
@@ -154,15 +157,15 @@ void EditorElement::paint(vorn::GlobalElementId const*, vorn::Bounds<vorn::Pixel
                 continue;
             }
             paint_misspellings(block, window);
-            block.layout->paint_text(block.text_origin, window);
+            kept.paint(block.layout, block.text_origin, window);
             if (block.proposal) {
                 for (frame::ParagraphBelow const& below : block.proposal->paragraphs) {
-                    below.layout->paint_text(below.origin, window);
+                    kept.paint(below.layout, below.origin, window);
                 }
             }
             if (block.draft) {
                 for (frame::ParagraphBelow const& below : block.draft->paragraphs) {
-                    below.layout->paint_text(below.origin, window);
+                    kept.paint(below.layout, below.origin, window);
                 }
             }
             if (block.marker) {

@@ -247,6 +247,11 @@ void BlockLayout::paint_backgrounds(vorn::Point<vorn::Pixels> origin, vorn::Line
 {
     std::size_t const count = std::min(lines.size(), line_tops.size());
     for (std::size_t i = 0; i < count; ++i) {
+        // Nearly every line has no highlighted run, and would be walked glyph by glyph to find so.
+        auto const& runs = lines[i].decoration_runs;
+        if (std::none_of(runs.begin(), runs.end(), [](vorn::DecorationRun const& run) { return run.background_color.has_value(); })) {
+            continue;
+        }
         lines[i].paint_background({origin.x, origin.y + vorn::px(line_tops[i])}, vorn::px(line_height),
                                   text_align(align), vorn::px(wrap_width), target);
     }

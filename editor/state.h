@@ -18,6 +18,7 @@
 #include "editor/frame.h"
 #include "editor/fresh_ink.h"
 #include "editor/history.h"
+#include "editor/kept_text.h"
 #include "editor/layout_cache.h"
 #include "editor/overlay_state.h"
 #include "editor/passage.h"
@@ -90,6 +91,7 @@ struct Editor::State {
     std::optional<vorn::Bounds<vorn::Pixels>> toolbar_zone;
     bool caret_stood_in = false;
     placement::LayoutCache layouts;
+    std::shared_ptr<kept_text::KeptText> kept_text = std::make_shared<kept_text::KeptText>();
     std::optional<find::Matches> find;
 
 };

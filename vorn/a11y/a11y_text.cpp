@@ -41,6 +41,12 @@ util::SharedString repaired(util::SharedString text)
 
 }  // namespace
 
+// Paragraphs a text is made of afresh go into runs of about this many: a keystroke makes its
+// paragraph's run again, and the text's index holds one entry per run.
+constexpr std::size_t chunk_paragraphs = 64;
+
+A11yText::A11yText() : first_paragraph_{0}, first_char_{0} {}
+
 A11yText A11yText::of(std::string_view text)
 {
     std::vector<util::SharedString> paragraphs;
@@ -55,53 +61,146 @@ A11yText A11yText::of(std::string_view text)
 
 A11yText A11yText::of_paragraphs(std::vector<util::SharedString> paragraphs, A11yText const* previous)
 {
-    std::size_t const count = paragraphs.size();
-    std::size_t prefix = 0;
-    std::size_t suffix = 0;
-    if (previous) {
-        std::size_t const shorter = std::min(count, previous->paragraph_count());
-        while (prefix < shorter && same(paragraphs[prefix], previous->paragraphs_[prefix])) {
-            ++prefix;
+    return of_paragraphs(
+        paragraphs.size(), [&](std::size_t i) -> util::SharedString const& { return paragraphs[i]; }, previous);
+}
+
+A11yText A11yText::of_paragraphs(std::size_t count, runtime::FunctionRef<util::SharedString const&(std::size_t)> paragraph,
+                                 A11yText const* previous)
+{
+    // Whole runs of the previous text whose paragraphs all come again at the same place, from the
+    // start and then from the end.
+    std::size_t head_chunks = 0;
+    std::size_t head = 0;
+    std::size_t tail_chunks = 0;
+    std::size_t tail = 0;
+    auto run_comes_again = [&](Chunk const& chunk, std::size_t at) {
+        for (std::size_t j = 0; j < chunk.paragraphs.size(); ++j) {
+            if (!same(paragraph(at + j), chunk.paragraphs[j])) {
+                return false;
+            }
         }
-        while (suffix < shorter - prefix &&
-               same(paragraphs[count - 1 - suffix], previous->paragraphs_[previous->paragraph_count() - 1 - suffix])) {
-            ++suffix;
-        }
-    }
-    auto const kept_length = [&](std::size_t index) {
-        // A paragraph shared with the previous text: its length and line feed as counted there.
-        std::size_t const old = index < prefix ? index : previous->paragraph_count() - (count - index);
-        return previous->starts_[old + 1] - previous->starts_[old];
+        return true;
     };
-    A11yText text;
-    text.starts_.reserve(count + 1);
-    for (std::size_t i = 0; i < count; ++i) {
-        std::size_t length = 0;
-        if (i < prefix || i >= count - suffix) {
-            length = kept_length(i);
-        } else {
-            paragraphs[i] = repaired(std::move(paragraphs[i]));
-            length = chars_in(paragraphs[i].view()) + 1;
+    if (previous) {
+        std::size_t const runs = previous->chunks_.size();
+        while (head_chunks < runs) {
+            Chunk const& chunk = *previous->chunks_[head_chunks];
+            if (head + chunk.paragraphs.size() > count || !run_comes_again(chunk, head)) {
+                break;
+            }
+            head += chunk.paragraphs.size();
+            ++head_chunks;
         }
-        text.starts_.push_back(text.starts_.back() + length);
+        while (head_chunks + tail_chunks < runs) {
+            Chunk const& chunk = *previous->chunks_[runs - 1 - tail_chunks];
+            std::size_t const size = chunk.paragraphs.size();
+            if (head + tail + size > count || !run_comes_again(chunk, count - tail - size)) {
+                break;
+            }
+            tail += size;
+            ++tail_chunks;
+        }
     }
-    text.paragraphs_ = std::move(paragraphs);
+    // Between them, the paragraphs that still lie at the same place from either end keep the
+    // length counted there; only the others are checked and counted.
+    std::size_t const middle_end = count - tail;
+    std::size_t same_head = head;
+    std::size_t same_tail = 0;
+    if (previous) {
+        std::size_t const old_middle_end = previous->paragraph_count() - tail;
+        while (same_head < middle_end && same_head < old_middle_end && same(paragraph(same_head), previous->paragraph(same_head))) {
+            ++same_head;
+        }
+        while (middle_end - same_tail > same_head && old_middle_end - same_tail > same_head &&
+               same(paragraph(middle_end - 1 - same_tail), previous->paragraph(old_middle_end - 1 - same_tail))) {
+            ++same_tail;
+        }
+    }
+    auto length_of = [&](std::size_t i, util::SharedString& text) {
+        if (i < same_head) {
+            return previous->start_of(i + 1) - previous->start_of(i);
+        }
+        if (i >= middle_end - same_tail) {
+            std::size_t const old = i + (previous->paragraph_count() - count);
+            return previous->start_of(old + 1) - previous->start_of(old);
+        }
+        text = repaired(std::move(text));
+        return chars_in(text.view()) + 1;
+    };
+
+    A11yText text;
+    auto add = [&](std::shared_ptr<Chunk const> chunk) {
+        text.first_paragraph_.push_back(text.first_paragraph_.back() + chunk->paragraphs.size());
+        text.first_char_.push_back(text.first_char_.back() + chunk->starts.back());
+        text.chunks_.push_back(std::move(chunk));
+    };
+    std::size_t const middle = middle_end - head;
+    std::size_t const middle_runs = middle == 0 ? 0 : std::max<std::size_t>(1, middle / chunk_paragraphs);
+    text.chunks_.reserve(head_chunks + middle_runs + tail_chunks);
+    for (std::size_t c = 0; c < head_chunks; ++c) {
+        add(previous->chunks_[c]);
+    }
+    // The middle in runs of at least `chunk_paragraphs`, the last taking what is left over.
+    std::size_t at = head;
+    for (std::size_t r = 0; r < middle_runs; ++r) {
+        std::size_t const until = r + 1 == middle_runs ? middle_end : at + chunk_paragraphs;
+        auto chunk = std::make_shared<Chunk>();
+        chunk->paragraphs.reserve(until - at);
+        chunk->starts.reserve(until - at + 1);
+        chunk->starts.push_back(0);
+        for (; at < until; ++at) {
+            util::SharedString made = paragraph(at);
+            std::size_t const length = length_of(at, made);
+            chunk->paragraphs.push_back(std::move(made));
+            chunk->starts.push_back(chunk->starts.back() + length);
+        }
+        add(std::move(chunk));
+    }
+    for (std::size_t c = previous ? previous->chunks_.size() - tail_chunks : 0; previous && c < previous->chunks_.size(); ++c) {
+        add(previous->chunks_[c]);
+    }
     return text;
+}
+
+std::size_t A11yText::chunk_of(std::size_t paragraph) const
+{
+    auto const after = std::upper_bound(first_paragraph_.begin(), first_paragraph_.end(), paragraph);
+    std::size_t const index = static_cast<std::size_t>(after - first_paragraph_.begin()) - 1;
+    return std::min(index, chunks_.empty() ? 0 : chunks_.size() - 1);
+}
+
+std::size_t A11yText::start_of(std::size_t paragraph) const
+{
+    if (paragraph >= paragraph_count()) {
+        return first_char_.back();
+    }
+    std::size_t const c = chunk_of(paragraph);
+    return first_char_[c] + chunks_[c]->starts[paragraph - first_paragraph_[c]];
+}
+
+util::SharedString const& A11yText::paragraph(std::size_t index) const
+{
+    std::size_t const c = chunk_of(index);
+    return chunks_[c]->paragraphs[index - first_paragraph_[c]];
 }
 
 std::size_t A11yText::paragraph_start(std::size_t index) const
 {
-    return index >= paragraphs_.size() ? char_count() : starts_[index];
+    return index >= paragraph_count() ? char_count() : start_of(index);
 }
 
 std::size_t A11yText::paragraph_at(std::size_t offset) const
 {
-    if (paragraphs_.empty()) {
+    if (chunks_.empty()) {
         return 0;
     }
-    auto const after = std::upper_bound(starts_.begin(), starts_.end(), offset);
-    std::size_t const index = static_cast<std::size_t>(after - starts_.begin()) - 1;
-    return std::min(index, paragraphs_.size() - 1);
+    auto const after_run = std::upper_bound(first_char_.begin(), first_char_.end(), offset);
+    std::size_t const c = std::min(static_cast<std::size_t>(after_run - first_char_.begin()) - 1, chunks_.size() - 1);
+    std::vector<std::size_t> const& starts = chunks_[c]->starts;
+    auto const after = std::upper_bound(starts.begin(), starts.end(), offset - first_char_[c]);
+    std::size_t const local = static_cast<std::size_t>(after - starts.begin()) - 1;
+    return std::min(first_paragraph_[c] + local, paragraph_count() - 1);
 }
 
 std::string A11yText::slice(std::size_t start, std::size_t end) const
@@ -109,11 +208,13 @@ std::string A11yText::slice(std::size_t start, std::size_t end) const
     start = std::min(start, char_count());
     end = std::clamp(end, start, char_count());
     std::string out;
-    for (std::size_t p = paragraph_at(start); p < paragraphs_.size() && starts_[p] < end; ++p) {
-        std::string_view const text = paragraphs_[p].view();
-        std::size_t const from = start > starts_[p] ? start - starts_[p] : 0;
-        std::size_t const to = std::min(end - starts_[p], starts_[p + 1] - starts_[p]);
-        std::size_t const length = starts_[p + 1] - starts_[p] - 1;
+    for (std::size_t p = paragraph_at(start); p < paragraph_count() && start_of(p) < end; ++p) {
+        std::string_view const text = paragraph(p).view();
+        std::size_t const begins = start_of(p);
+        std::size_t const line = start_of(p + 1) - begins;
+        std::size_t const from = start > begins ? start - begins : 0;
+        std::size_t const to = std::min(end - begins, line);
+        std::size_t const length = line - 1;
         std::size_t const first = byte_of(text, from);
         out.append(text.substr(first, byte_of(text, std::min(to, length)) - first));
         if (to > length) {
@@ -125,7 +226,50 @@ std::string A11yText::slice(std::size_t start, std::size_t end) const
 
 bool A11yText::same_as(std::vector<util::SharedString> const& paragraphs) const
 {
-    return std::equal(paragraphs_.begin(), paragraphs_.end(), paragraphs.begin(), paragraphs.end(), same);
+    if (paragraphs.size() != paragraph_count()) {
+        return false;
+    }
+    std::size_t i = 0;
+    for (auto const& chunk : chunks_) {
+        for (util::SharedString const& text : chunk->paragraphs) {
+            if (!same(text, paragraphs[i++])) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+std::size_t A11yText::common_prefix(A11yText const& a, A11yText const& b)
+{
+    std::size_t const shorter = std::min(a.paragraph_count(), b.paragraph_count());
+    // Runs both share lie at the same paragraphs while every run before them is shared too.
+    std::size_t prefix = 0;
+    for (std::size_t c = 0; c < a.chunks_.size() && c < b.chunks_.size() && a.chunks_[c] == b.chunks_[c]; ++c) {
+        prefix += a.chunks_[c]->paragraphs.size();
+    }
+    while (prefix < shorter && same(a.paragraph(prefix), b.paragraph(prefix))) {
+        ++prefix;
+    }
+    return prefix;
+}
+
+std::size_t A11yText::common_suffix(A11yText const& a, A11yText const& b, std::size_t limit)
+{
+    std::size_t const a_count = a.paragraph_count();
+    std::size_t const b_count = b.paragraph_count();
+    std::size_t suffix = 0;
+    for (std::size_t c = 0; c < a.chunks_.size() && c < b.chunks_.size(); ++c) {
+        auto const& shared = a.chunks_[a.chunks_.size() - 1 - c];
+        if (shared != b.chunks_[b.chunks_.size() - 1 - c] || suffix + shared->paragraphs.size() > limit) {
+            break;
+        }
+        suffix += shared->paragraphs.size();
+    }
+    while (suffix < limit && same(a.paragraph(a_count - 1 - suffix), b.paragraph(b_count - 1 - suffix))) {
+        ++suffix;
+    }
+    return suffix;
 }
 
 std::optional<A11yTextChange> text_change(A11yText const& before, A11yText const& after)
@@ -133,18 +277,11 @@ std::optional<A11yTextChange> text_change(A11yText const& before, A11yText const
     std::size_t const old_count = before.paragraph_count();
     std::size_t const new_count = after.paragraph_count();
     std::size_t const shorter = std::min(old_count, new_count);
-    std::size_t prefix = 0;
-    while (prefix < shorter && same(before.paragraph(prefix), after.paragraph(prefix))) {
-        ++prefix;
-    }
+    std::size_t const prefix = A11yText::common_prefix(before, after);
     if (prefix == old_count && old_count == new_count) {
         return std::nullopt;
     }
-    std::size_t suffix = 0;
-    while (suffix < shorter - prefix &&
-           same(before.paragraph(old_count - 1 - suffix), after.paragraph(new_count - 1 - suffix))) {
-        ++suffix;
-    }
+    std::size_t const suffix = A11yText::common_suffix(before, after, shorter - prefix);
     // The stretch that differs, with the line feed before it (after a shared paragraph) and the one
     // after it (before a shared paragraph): what lies outside is the same text in both.
     std::size_t const start = prefix == 0 ? 0 : before.paragraph_end(prefix - 1);

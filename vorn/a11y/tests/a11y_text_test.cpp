@@ -1,7 +1,10 @@
-// A node's text by paragraphs: offsets, slices, the paragraphs a new text takes over, and the one
-// change a text-changed event reports.
+// A node's text by paragraphs: offsets, slices, the paragraphs a new text takes over, the runs of
+// paragraphs a long page shares from one text to the next, and the one change a text-changed event
+// reports.
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "vorn/a11y/a11y_text.h"
 
@@ -50,6 +53,86 @@ TEST(A11yText, ANewTextTakesOverTheSharedParagraphsOfTheOldOne)
               std::string(40, 'a') + "\ntyped!\nnew\n" + std::string(30, 'z'));
     EXPECT_TRUE(before.same_as({first, SharedString("typed"), last}));
     EXPECT_FALSE(before.same_as({first, last}));
+}
+
+// Everything a reader can ask of a text, compared with what a text made whole gives.
+void expect_reads_alike(A11yText const& text, A11yText const& whole)
+{
+    ASSERT_EQ(text.paragraph_count(), whole.paragraph_count());
+    ASSERT_EQ(text.char_count(), whole.char_count());
+    EXPECT_EQ(text.slice(0, text.char_count()), whole.slice(0, whole.char_count()));
+    for (std::size_t p = 0; p < whole.paragraph_count(); ++p) {
+        ASSERT_EQ(text.paragraph(p).view(), whole.paragraph(p).view()) << p;
+        ASSERT_EQ(text.paragraph_start(p), whole.paragraph_start(p)) << p;
+        ASSERT_EQ(text.paragraph_end(p), whole.paragraph_end(p)) << p;
+    }
+    for (std::size_t offset = 0; offset <= whole.char_count() + 1; offset += 7) {
+        ASSERT_EQ(text.paragraph_at(offset), whole.paragraph_at(offset)) << offset;
+        EXPECT_EQ(text.slice(offset, offset + 40), whole.slice(offset, offset + 40)) << offset;
+    }
+}
+
+TEST(A11yText, ALongPageMadeFromTheLastTextReadsAsOneMadeWhole)
+{
+    // Paragraphs of different lengths, some empty and some not ASCII, over several runs.
+    std::vector<SharedString> page;
+    for (int i = 0; i < 300; ++i) {
+        page.emplace_back(i % 17 == 0 ? std::string() : "Paragraph " + std::to_string(i) + (i % 5 == 0 ? " — café" : " of rain"));
+    }
+    struct Case {
+        char const* name;
+        std::function<void(std::vector<SharedString>&)> edit;
+    };
+    Case const cases[] = {
+        {"a character typed in the middle", [](auto& p) { p[150] = SharedString(std::string(p[150].view()) + "s"); }},
+        {"a paragraph split by Return", [](auto& p) { p.insert(p.begin() + 70, SharedString("")); }},
+        {"two paragraphs joined", [](auto& p) {
+             p[69] = SharedString(std::string(p[69].view()) + std::string(p[70].view()));
+             p.erase(p.begin() + 70);
+         }},
+        {"the first paragraph typed in", [](auto& p) { p[0] = SharedString("Once"); }},
+        {"a paragraph added at the end", [](auto& p) { p.push_back(SharedString("The end.")); }},
+        {"the last paragraph removed", [](auto& p) { p.pop_back(); }},
+        {"a run's worth removed", [](auto& p) { p.erase(p.begin() + 10, p.begin() + 140); }},
+        {"malformed bytes pasted", [](auto& p) { p[20] = SharedString(std::string("ab\x80" "c", 4)); }},
+        {"every paragraph made anew", [](auto& p) {
+             for (auto& text : p) {
+                 text = SharedString(std::string(text.view()));
+             }
+         }},
+        {"nothing left", [](auto& p) { p.clear(); }},
+        {"one paragraph again", [](auto& p) { p.push_back(SharedString("Again.")); }},
+    };
+    A11yText text = paragraphs(page);
+    A11yText whole = text;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.edit(page);
+        A11yText const next = A11yText::of_paragraphs(page, &text);
+        A11yText const next_whole = paragraphs(page);
+        expect_reads_alike(next, next_whole);
+        EXPECT_EQ(text_change(text, next), text_change(whole, next_whole));
+        text = next;
+        whole = next_whole;
+    }
+}
+
+TEST(A11yText, AKeystrokeMakesOnlyTheRunOfItsParagraphAgain)
+{
+    std::vector<SharedString> page;
+    for (int i = 0; i < 1000; ++i) {
+        page.emplace_back("Paragraph " + std::to_string(i) + " of the long winter");
+    }
+    A11yText const before = paragraphs(page);
+    page[500] = SharedString("Paragraph 500 of the long winters");
+    A11yText const after = A11yText::of_paragraphs(page, &before);
+    // The far paragraphs are the very strings the text before held, not copies of them.
+    EXPECT_EQ(&after.paragraph(0), &before.paragraph(0));
+    EXPECT_EQ(&after.paragraph(999), &before.paragraph(999));
+    EXPECT_NE(&after.paragraph(500), &before.paragraph(500));
+    EXPECT_FALSE(after.shares_all(before));
+    A11yText const again = A11yText::of_paragraphs(page, &after);
+    EXPECT_TRUE(again.shares_all(after)) << "a text made of the paragraphs it holds shares them all";
 }
 
 TEST(A11yTextChange, OnlyTheChangedRunIsReported)
