@@ -1,5 +1,6 @@
 #include "vorn_linux/frame_timers.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -19,34 +20,50 @@ FrameTimers::FrameTimers(EventLoop& loop, std::function<vorn::Duration(vorn::Dis
 
 FrameTimers::~FrameTimers()
 {
-    for (auto [display, fd] : fds_) {
-        loop_.remove(fd);
-        close(fd);
+    for (auto const& [display, timer] : timers_) {
+        loop_.remove(timer.fd);
+        close(timer.fd);
     }
 }
 
+namespace {
+
+timespec timespec_of(std::chrono::nanoseconds ns)
+{
+    return {static_cast<time_t>(ns.count() / 1'000'000'000), static_cast<long>(ns.count() % 1'000'000'000)};
+}
+
+}  // namespace
+
 bool FrameTimers::start_timer(vorn::DisplayId display)
 {
-    int fd = fds_.contains(display) ? fds_[display] : timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
-    if (fd < 0) {
-        util::log::error("vorn_linux::display_link", "could not create display timer: {}", std::strerror(errno));
-        return false;
-    }
-    if (!fds_.contains(display)) {
-        fds_[display] = fd;
+    auto it = timers_.find(display);
+    if (it == timers_.end()) {
+        int const fd = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+        if (fd < 0) {
+            util::log::error("vorn_linux::display_link", "could not create display timer: {}", std::strerror(errno));
+            return false;
+        }
+        it = timers_.emplace(display, Timer{fd, std::nullopt}).first;
         loop_.add(fd, [this, display, fd] {
             std::uint64_t expirations = 0;
             if (read(fd, &expirations, sizeof expirations) == sizeof expirations && expirations > 0) {
+                timers_[display].last_tick = std::chrono::steady_clock::now();
                 on_tick_(display);
             }
         });
     }
-    auto interval = std::chrono::duration_cast<std::chrono::nanoseconds>(interval_of_(display)).count();
+    Timer const& timer = it->second;
+    auto const interval = std::chrono::duration_cast<std::chrono::nanoseconds>(interval_of_(display));
+    // A request after a quiet spell (a caret's step, a key) draws in the same wake-up as what
+    // asked, rather than waking the main thread again an interval later. steady_clock is
+    // CLOCK_MONOTONIC here, so its time is the timer's absolute time.
+    auto const now = std::chrono::steady_clock::now();
+    auto first = timer.last_tick ? std::max(*timer.last_tick + interval, now) : now;
     itimerspec period{};
-    period.it_interval.tv_sec = interval / 1'000'000'000;
-    period.it_interval.tv_nsec = interval % 1'000'000'000;
-    period.it_value = period.it_interval;
-    if (timerfd_settime(fd, 0, &period, nullptr) != 0) {
+    period.it_interval = timespec_of(interval);
+    period.it_value = timespec_of(first.time_since_epoch());
+    if (timerfd_settime(timer.fd, TFD_TIMER_ABSTIME, &period, nullptr) != 0) {
         util::log::error("vorn_linux::display_link", "could not start display timer: {}", std::strerror(errno));
         return false;
     }
@@ -55,13 +72,13 @@ bool FrameTimers::start_timer(vorn::DisplayId display)
 
 void FrameTimers::stop_timer(vorn::DisplayId display)
 {
-    auto it = fds_.find(display);
-    if (it == fds_.end()) {
+    auto it = timers_.find(display);
+    if (it == timers_.end()) {
         return;
     }
     // Disarmed, not closed: the next window on this display starts the same timer again.
     itimerspec off{};
-    timerfd_settime(it->second, 0, &off, nullptr);
+    timerfd_settime(it->second.fd, 0, &off, nullptr);
 }
 
 }  // namespace vorn_linux

@@ -472,7 +472,9 @@ void LinuxPlatform::ensure_power_observers()
     });
     if (login_observer_) {
         loop_.add(login_observer_->fd(), [this] { login_observer_->process(); });
-        loop_.add_before_wait([this] { login_observer_->process(); });
+        // As with the desktop's appearance: only the call that set up the match can have left
+        // messages the fd no longer announces, and nothing calls on this bus after it.
+        login_observer_->process();
     }
 }
 

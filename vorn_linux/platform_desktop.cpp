@@ -174,7 +174,10 @@ void LinuxPlatform::ensure_desktop_appearance()
     });
     if (desktop_appearance_) {
         loop_.add(desktop_appearance_->fd(), [this] { desktop_appearance_->process(); });
-        loop_.add_before_wait([this] { desktop_appearance_->process(); });
+        // Only the call that read the preference can have left messages read but not handled
+        // where the fd no longer announces them: nothing calls on this bus after, so they are
+        // handled once here rather than polled on every turn of the loop.
+        desktop_appearance_->process();
     }
 }
 

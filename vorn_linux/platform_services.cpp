@@ -28,9 +28,10 @@ void LinuxPlatform::connect_clipboard()
         return;
     }
     // Other clients' requests for what we copied are served from the loop; what xcb read while
-    // our own read waited for an answer is served before the loop sleeps.
+    // our own read waited for an answer is served before the loop sleeps, from xcb's queue alone:
+    // a read of the socket each turn would cost an idle window a system call a wake-up.
     loop_.add(clipboard_->fd(), [this] { clipboard_->dispatch(); });
-    loop_.add_before_wait([this] { clipboard_->dispatch(); });
+    loop_.add_before_wait([this] { clipboard_->dispatch(false); });
 }
 
 void LinuxPlatform::write_to_clipboard(vorn::ClipboardItem const& item)

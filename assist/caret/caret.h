@@ -101,7 +101,7 @@ public:
     // ---- the pointer ----
     void follow(PointerChange const& change, vorn::Context<VevuzUvorad>& cx);
     void follow_pointer(vorn::Context<VevuzUvorad>& cx);
-    void tick_blink(std::chrono::milliseconds wait, vorn::Context<VevuzUvorad>& cx);
+    void tick_blink(vorn::Duration wait, vorn::Context<VevuzUvorad>& cx);
 
     // ---- the overlay and the menu ----
     vorn::AnyElement render_at(editor::caret_tools::CaretSpot spot, vorn::Window& window, vorn::Context<VevuzUvorad>& cx);

@@ -18,6 +18,7 @@
 #include "vorn/elements/deferred.h"
 #include "vorn/elements/text.h"
 #include "vorn/input/action_registry.h"
+#include "vorn/platform/display_geometry.h"
 #include "vorn/window/keyed_state.h"
 #include "vorn/window/window.h"
 
@@ -114,6 +115,17 @@ float pulse(double seconds)
     double const p = seconds <= 0.0 ? 0.0 : seconds - std::floor(seconds);
     float const opacity = p < 0.5 ? 1.0f - curve(static_cast<float>(2.0 * p)) : curve(static_cast<float>(2.0 * p - 1.0));
     return std::clamp(opacity, 0.0f, 1.0f);
+}
+
+vorn::Duration frame_interval(vorn::Window const& window, vorn::App const& app)
+{
+    if (auto const display = window.display_id()) {
+        auto const known = app.known_displays().find(*display);
+        if (known != app.known_displays().end() && known->second.refresh_interval) {
+            return *known->second.refresh_interval;
+        }
+    }
+    return vorn::unrated_refresh_interval();
 }
 
 std::chrono::milliseconds pulse_wait(double seconds)
@@ -225,7 +237,7 @@ void VevuzUvorad::follow_pointer(vorn::Context<VevuzUvorad>& cx)
     cx.notify();
 }
 
-void VevuzUvorad::tick_blink(std::chrono::milliseconds wait, vorn::Context<VevuzUvorad>& cx)
+void VevuzUvorad::tick_blink(vorn::Duration wait, vorn::Context<VevuzUvorad>& cx)
 {
     blink_task_ = cx.spawn([wait](vorn::WeakEntity<VevuzUvorad> self, vorn::AsyncApp cx) -> vorn::Task<void> {
         co_await cx.background_executor().timer(wait);
@@ -390,9 +402,13 @@ vorn::AnyElement VevuzUvorad::render_at(editor::caret_tools::CaretSpot spot, vor
     // Every frame that draws the look counts the pulse's wait afresh from the opacity it drew, the
     // older wait dropped: while typing or scrolling draws frames often enough, the pulse asks for
     // none of its own.
+    // The frame a step asks for used to come on the display's tick an interval later; that tick
+    // now comes at once after the quiet spell the step waits out, so the wait takes the interval
+    // on itself: the pulse draws the frames it drew, and each wakes the main thread once, not twice.
     bool const busy = level >= 1 || menu_open || stream_open;
     if (!busy && !cx->reduced_motion) {
-        tick_blink(pulse_seconds ? view::pulse_wait(*pulse_seconds) : proximity::blink_tick, cx);
+        vorn::Duration const step = pulse_seconds ? view::pulse_wait(*pulse_seconds) : proximity::blink_tick;
+        tick_blink(step + view::frame_interval(window, cx), cx);
     }
     return vorn::into_any_element(std::move(root));
 }

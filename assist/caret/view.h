@@ -11,6 +11,11 @@
 #include "vorn/base/runtime.h"
 #include "vorn/input/action.h"
 
+namespace vorn {
+class App;
+class Window;
+}  // namespace vorn
+
 // What the continuation draws at the caret: the trigger, the intents menu, the spinner, the
 // failure pill, the caret's look, and the preview's action rows.
 namespace assist::caret::view {
@@ -69,6 +74,8 @@ inline constexpr float pulse_step = 1.0f / 10.0f;
 // ends then draw a frame now and then rather than one each tick, and an idle page costs the frames
 // its caret needs.
 std::chrono::milliseconds pulse_wait(double seconds);
+// The interval at which the window's display ticks frames, the unrated one where it tells none.
+vorn::Duration frame_interval(vorn::Window const& window, vorn::App const& app);
 
 // The caret look's transition state, kept by the window under the overlay.
 struct LookChange {

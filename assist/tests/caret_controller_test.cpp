@@ -168,6 +168,7 @@ TEST(CaretLook, ThePulseAsksForAFrameAVisibleStepAfterTheLastFrameThatDrewTheLoo
         auto const watching = t.cx.update([&](vorn::App& app) {
             return app.observe(*t.controller.upgrade(), [asked](vorn::Entity<VevuzUvorad>, vorn::App&) { ++*asked; });
         });
+        auto const interval = t.with_window([](vorn::Window& window, vorn::App& app) { return view::frame_interval(window, app); });
         vorn::Instant drawn = rest;
         int own_frames = 0;
         for (auto elapsed = 1ms; elapsed <= 1500ms; elapsed += 1ms) {
@@ -175,8 +176,10 @@ TEST(CaretLook, ThePulseAsksForAFrameAVisibleStepAfterTheLastFrameThatDrewTheLoo
             t.cx.advance_clock(1ms);
             t.cx.run_until_parked();
             if (*asked > before) {
-                // The pulse's own frame, drawn at once: only the look draws afresh.
-                EXPECT_EQ(ms(now()), ms(drawn + view::pulse_wait(seconds(drawn)))) << "the look last drawn at " << ms(drawn) << " ms";
+                // The pulse's own frame, drawn at once: only the look draws afresh. The clock steps a
+                // millisecond at a time, so a wait that ends between steps fires at the next.
+                auto const wait = std::chrono::ceil<std::chrono::milliseconds>(view::pulse_wait(seconds(drawn)) + interval);
+                EXPECT_EQ(ms(now()), ms(drawn) + wait.count()) << "the look last drawn at " << ms(drawn) << " ms";
                 if (quiet_while_typing && elapsed <= keys.back()) {
                     ADD_FAILURE() << "a frame of the pulse's own at " << elapsed.count() << " ms, between keys";
                 }
@@ -191,9 +194,10 @@ TEST(CaretLook, ThePulseAsksForAFrameAVisibleStepAfterTheLastFrameThatDrewTheLoo
             }
         }
         // Once the keys stop, the pulse paces itself again: a frame of its own every eighth of a
-        // second, on the average of a fade.
+        // second on the average of a fade, and the display's interval on top, which its wait now
+        // takes on as the display's tick no longer adds it.
         auto const quiet = 1500ms - (keys.empty() ? 0ms : keys.back());
-        EXPECT_GE(own_frames, quiet / 125ms);
+        EXPECT_GE(own_frames, quiet / (125ms + interval));
     }
 }
 

@@ -148,9 +148,9 @@ std::uint32_t X11Clipboard::selection_owner(std::uint32_t selection)
     return reply ? reply->owner : std::uint32_t(XCB_NONE);
 }
 
-void X11Clipboard::dispatch()
+void X11Clipboard::dispatch(bool read_socket)
 {
-    while (Event event{xcb_poll_for_event(connection_)}) {
+    while (Event event{read_socket ? xcb_poll_for_event(connection_) : xcb_poll_for_queued_event(connection_)}) {
         handle(event.get());
     }
     xcb_flush(connection_);

@@ -38,8 +38,9 @@ public:
 
     int fd() const;
     // Serves whatever the connection has queued: requests for our contents, INCR steps, loss of
-    // ownership. Never blocks.
-    void dispatch();
+    // ownership. Never blocks. Without `read_socket` it serves only what xcb already read (while
+    // one of our own calls waited for its answer), which no readable fd announces.
+    void dispatch(bool read_socket = true);
 
     // Above this many bytes a value goes by INCR, in chunks of this size.
     std::size_t incr_threshold() const { return incr_chunk_; }
