@@ -1,5 +1,8 @@
 #include "vorn/text/line.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "vorn/text/text_system.h"
 #include "vorn/text/window_text_system.h"
 
@@ -84,12 +87,55 @@ Pixels finish_origin_x(Pixels origin_x, Pixels x, Size<Pixels> max_glyph_size)
     return origin_x == x ? origin_x - max_glyph_size.width * 0.5f : origin_x;
 }
 
+// The visual lines whose paint can reach into the content mask: `first` up to, not including, `end`.
+struct ShownRows {
+    std::size_t first = 0;
+    std::size_t end = 0;
+
+    bool empty() const { return first >= end; }
+};
+
+// A long wrapped paragraph mostly lies outside the clip, and walking its hidden rows glyph by glyph
+// dominated a keystroke's frame. A row is kept when its box, widened by the most any glyph's ink or
+// decoration can reach past it, touches the mask; one more row either side absorbs rounding.
+ShownRows shown_rows(LinePaintArgs const& args, Bounds<Pixels> const& clip, TextSystem& text_system)
+{
+    VisualLines lines(args);
+    std::size_t count = lines.count();
+    float row_height = args.line_height.value;
+    if (count == 1 || !(row_height > 0.0f)) {
+        return {0, count};
+    }
+    if (!(clip.size.width.value > 0.0f && clip.size.height.value > 0.0f)) {
+        return {};
+    }
+    LineLayout const& layout = *args.layout;
+    float margin = layout.ascent.value + layout.descent.value;
+    for (auto const& run : layout.runs) {
+        margin = std::max(margin, text_system.bounding_box(run.font_id, layout.font_size).size.height.value);
+    }
+    margin += layout.ascent.value + layout.descent.value;
+    float top = (clip.top().value - margin - args.origin.y.value) / row_height - 1.0f;
+    float bottom = (clip.bottom().value + margin - args.origin.y.value) / row_height + 1.0f;
+    if (!std::isfinite(top) || !std::isfinite(bottom)) {
+        return {0, count};
+    }
+    auto row_at = [count](float row) {
+        return row <= 0.0f ? std::size_t{0}
+                           : std::min(count, static_cast<std::size_t>(std::min(row, static_cast<float>(count))));
+    };
+    return {row_at(std::floor(top)), row_at(std::ceil(bottom))};
+}
+
 // The walk over the glyphs that both passes share: the glyph origin, wraps and decoration runs.
+// Rows before the shown ones are walked for their decoration state only; the walk stops at the
+// first row after them.
 class GlyphWalk {
 public:
-    explicit GlyphWalk(LinePaintArgs const& args) : args_(args), lines_(args) {}
+    GlyphWalk(LinePaintArgs const& args, ShownRows rows) : args_(args), lines_(args), rows_(rows) {}
 
-    // Calls the hooks for every glyph; stops at the first error of `on_glyph`.
+    // Calls the hooks for every glyph of the shown rows; stops at the first error of `on_glyph`.
+    // `on_wrap` learns whether the row it ends is shown; the others ask `row_shown`.
     template <typename OnRun, typename OnWrap, typename OnDecorationRun, typename OnGlyph>
     util::Result<void> walk(OnRun on_run, OnWrap on_wrap, OnDecorationRun on_decoration_run, OnGlyph on_glyph)
     {
@@ -98,7 +144,6 @@ public:
         line_start_x_ = lines_.start_x(0);
         bool first = true;
         Pixels previous_x{};
-        std::size_t boundary_ix = 0;
         for (std::size_t run_ix = 0; run_ix < layout.runs.size(); ++run_ix) {
             auto const& run = layout.runs[run_ix];
             on_run(run);
@@ -110,17 +155,25 @@ public:
                     line_start_x_ = glyph_origin_.x;
                     first = false;
                 }
-                if (boundary_ix < args_.wrap_boundaries.size() &&
-                    args_.wrap_boundaries[boundary_ix] == WrapBoundary{run_ix, glyph_ix}) {
-                    ++boundary_ix;
-                    Pixels new_start = lines_.start_x(boundary_ix);
-                    on_wrap(glyph, new_start);
+                if (row_ < args_.wrap_boundaries.size() &&
+                    args_.wrap_boundaries[row_] == WrapBoundary{run_ix, glyph_ix}) {
+                    bool ended_shown = row_shown();
+                    ++row_;
+                    Pixels new_start = lines_.start_x(row_);
+                    on_wrap(glyph, new_start, ended_shown);
+                    if (row_ >= rows_.end) {
+                        stopped_ = true;
+                        return {};
+                    }
                     glyph_origin_.x = new_start;
                     glyph_origin_.y += args_.line_height;
                     line_start_x_ = new_start;
                 }
                 if (glyph.index >= run_end_) {
                     advance_decoration(glyph, on_decoration_run);
+                }
+                if (!row_shown()) {
+                    continue;
                 }
                 auto painted = on_glyph(run, glyph);
                 if (!painted) {
@@ -139,6 +192,9 @@ public:
     }
     Point<Pixels> glyph_origin() const { return glyph_origin_; }
     std::size_t run_end() const { return run_end_; }
+    bool row_shown() const { return row_ >= rows_.first && row_ < rows_.end; }
+    // Whether the walk ended at a row after the shown ones, leaving the line's end unpainted.
+    bool stopped() const { return stopped_; }
 
 private:
     template <typename OnDecorationRun>
@@ -163,6 +219,9 @@ private:
 
     LinePaintArgs const& args_;
     VisualLines lines_;
+    ShownRows rows_;
+    std::size_t row_ = 0;
+    bool stopped_ = false;
     Point<Pixels> glyph_origin_{};
     Pixels line_start_x_{};
     std::size_t run_end_ = 0;
@@ -198,12 +257,16 @@ void paint_shaped_line_underline(std::pair<std::size_t, std::size_t>, Point<Pixe
 
 util::Result<void> paint_line(LinePaintArgs const& args, LinePaintTarget& target, UnderlinePainter const& paint_underline)
 {
+    ContentMask<Pixels> mask = target.content_mask();
+    ShownRows rows = shown_rows(args, mask.bounds, target.text_system());
+    if (rows.empty()) {
+        return {};
+    }
     LineLayer layer(args, target);
     LineLayout const& layout = *args.layout;
     Pixels baseline = layout.ascent + (args.line_height - layout.ascent - layout.descent) * 0.5f;
     Pixels underline_offset = baseline + layout.descent * 0.618f;
     Pixels strikethrough_offset = (baseline + layout.ascent * 0.5f) * 0.5f;
-    ContentMask<Pixels> mask = target.content_mask();
 
     Hsla color = black();
     Size<Pixels> max_glyph_size{};
@@ -219,14 +282,16 @@ util::Result<void> paint_line(LinePaintArgs const& args, LinePaintTarget& target
         target.paint_strikethrough({origin_x, open.origin.y}, x - origin_x, open.style);
     };
 
-    GlyphWalk walk(args);
+    GlyphWalk walk(args, rows);
     auto painted = walk.walk(
         [&](ShapedRun const& run) { max_glyph_size = target.text_system().bounding_box(run.font_id, layout.font_size).size; },
-        [&](ShapedGlyph const& glyph, Pixels new_start) {
+        [&](ShapedGlyph const& glyph, Pixels new_start, bool ended_shown) {
             Pixels x = walk.glyph_origin().x;
             bool continues = glyph.index < walk.run_end();
             if (underline) {
-                paint_open_underline(*underline, x);
+                if (ended_shown) {
+                    paint_open_underline(*underline, x);
+                }
                 if (continues) {
                     underline->origin = {new_start, underline->origin.y + args.line_height};
                 } else {
@@ -234,7 +299,9 @@ util::Result<void> paint_line(LinePaintArgs const& args, LinePaintTarget& target
                 }
             }
             if (strikethrough) {
-                paint_open_strikethrough(*strikethrough, x);
+                if (ended_shown) {
+                    paint_open_strikethrough(*strikethrough, x);
+                }
                 if (continues) {
                     strikethrough->origin = {new_start, strikethrough->origin.y + args.line_height};
                 } else {
@@ -282,6 +349,9 @@ util::Result<void> paint_line(LinePaintArgs const& args, LinePaintTarget& target
                 }
                 color = run->color;
             }
+            if (!walk.row_shown()) {
+                return;
+            }
             if (finished_underline) {
                 paint_open_underline(*finished_underline, at.x);
             }
@@ -291,16 +361,20 @@ util::Result<void> paint_line(LinePaintArgs const& args, LinePaintTarget& target
         },
         [&](ShapedRun const& run, ShapedGlyph const& glyph) -> util::Result<void> {
             Point<Pixels> at = walk.glyph_origin();
-            if (!overlaps({at, max_glyph_size}, mask.bounds)) {
+            Point<Pixels> origin{at.x, at.y + baseline + glyph.position.y};
+            // Ink reaches past a row shorter than the font, so the glyph's box stands on its
+            // baseline, as tall as the font's box above it and below it.
+            Bounds<Pixels> ink{{at.x, origin.y - max_glyph_size.height},
+                               {max_glyph_size.width, max_glyph_size.height * 2.0f}};
+            if (!overlaps(ink, mask.bounds)) {
                 return {};
             }
-            Point<Pixels> origin{at.x, at.y + baseline + glyph.position.y};
             if (glyph.is_emoji) {
                 return target.paint_emoji(origin, run.font_id, glyph.id, layout.font_size);
             }
             return target.paint_glyph(origin, run.font_id, glyph.id, layout.font_size, color);
         });
-    if (!painted) {
+    if (!painted || walk.stopped()) {
         return painted;
     }
     Pixels end_x = walk.end_x();
@@ -315,26 +389,30 @@ util::Result<void> paint_line(LinePaintArgs const& args, LinePaintTarget& target
 
 void paint_line_background(LinePaintArgs const& args, LinePaintTarget& target)
 {
+    ShownRows rows = shown_rows(args, target.content_mask().bounds, target.text_system());
+    if (rows.empty()) {
+        return;
+    }
     LineLayer layer(args, target);
     LineLayout const& layout = *args.layout;
     Size<Pixels> max_glyph_size{};
     std::optional<std::pair<Point<Pixels>, Hsla>> background;
 
-    auto finish = [&](Pixels x) {
-        if (background) {
+    auto finish = [&](Pixels x, bool shown) {
+        if (background && shown) {
             Pixels origin_x = finish_origin_x(background->first.x, x, max_glyph_size);
             target.paint_fill({{origin_x, background->first.y}, {x - origin_x, args.line_height}}, background->second);
-            background.reset();
         }
+        background.reset();
     };
 
-    GlyphWalk walk(args);
+    GlyphWalk walk(args, rows);
     (void)walk.walk(
         [&](ShapedRun const& run) { max_glyph_size = target.text_system().bounding_box(run.font_id, layout.font_size).size; },
-        [&](ShapedGlyph const& glyph, Pixels new_start) {
+        [&](ShapedGlyph const& glyph, Pixels new_start, bool ended_shown) {
             if (background) {
                 auto open = *background;
-                finish(walk.glyph_origin().x);
+                finish(walk.glyph_origin().x, ended_shown);
                 if (glyph.index < walk.run_end()) {
                     background = {{new_start, open.first.y + args.line_height}, open.second};
                 }
@@ -345,13 +423,15 @@ void paint_line_background(LinePaintArgs const& args, LinePaintTarget& target)
             if (background && run && run->background_color && *run->background_color == background->second) {
                 return;
             }
-            finish(at.x);
+            finish(at.x, walk.row_shown());
             if (run && run->background_color) {
                 background = {at, *run->background_color};
             }
         },
         [](ShapedRun const&, ShapedGlyph const&) -> util::Result<void> { return {}; });
-    finish(walk.end_x());
+    if (!walk.stopped()) {
+        finish(walk.end_x(), walk.row_shown());
+    }
 }
 
 namespace {

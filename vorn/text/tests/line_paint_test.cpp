@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <memory>
+
 #include "vorn/text/line.h"
 #include "vorn/text/tests/fake_text_platform.h"
 #include "vorn/text/window_text_system.h"
@@ -16,11 +20,13 @@ public:
         Point<Pixels> origin;
         Hsla color;
         bool emoji;
+        friend bool operator==(Glyph const&, Glyph const&) = default;
     };
     struct Line {
         Point<Pixels> origin;
         Pixels width;
         Hsla color;
+        friend bool operator==(Line const&, Line const&) = default;
     };
     std::vector<Glyph> glyphs;
     std::vector<Line> underlines;
@@ -203,6 +209,107 @@ TEST_F(LinePaintTest, GlyphsOutsideTheContentMaskAreSkipped)
     EXPECT_EQ(target.layers[0], (Bounds<Pixels>{{px(0), px(0)}, {px(40), px(20)}}));
     EXPECT_EQ(target.glyphs.size(), 3u);
     EXPECT_EQ(target.open_layers, 0);
+}
+
+// Whether `part` is `whole` with some elements left out, in the same order.
+template <typename T>
+bool is_subsequence(std::vector<T> const& part, std::vector<T> const& whole)
+{
+    auto at = whole.begin();
+    for (auto const& item : part) {
+        at = std::find(at, whole.end(), item);
+        if (at == whole.end()) {
+            return false;
+        }
+        ++at;
+    }
+    return true;
+}
+
+template <typename T, typename Touches>
+std::vector<T> touching(std::vector<T> const& all, Touches touches)
+{
+    std::vector<T> out;
+    std::copy_if(all.begin(), all.end(), std::back_inserter(out), touches);
+    return out;
+}
+
+TEST_F(LinePaintTest, AWrappedLineUnderAClipPaintsWhatTheClipShows)
+{
+    // 40 words of 80 pixels, two to a row: 20 rows of 12 pixels from y = 50 to 290. The rows are
+    // shorter than the font's 16 pixels of ink, so each row's glyphs reach 2 pixels into both
+    // neighbours. Colour, underline, strikethrough and background runs cross rows, so hidden rows
+    // must still carry their decoration state into the shown ones.
+    std::string text;
+    for (int i = 0; i < 40; ++i) {
+        text += "abcd ";
+    }
+    std::vector<TextRun> runs{run(30), underlined(60, red()), run(25, blue()), run(45, green()), run(40)};
+    runs[2].strikethrough = StrikethroughStyle{px(1), std::nullopt};
+    runs[3].background_color = red();
+    runs[3].underline = UnderlineStyle{px(2), green(), true};
+    auto lines = window.shape_text(SharedString(text), px(16), runs, px(170), {});
+    ASSERT_EQ(lines[0].layout->wrap_boundaries.size(), 19u);
+    Point<Pixels> origin{px(10), px(50)};
+
+    auto paint = [&](ContentMask<Pixels> mask) {
+        auto painted = std::make_unique<RecordingTarget>(*text_system);
+        painted->mask = mask;
+        lines[0].paint_background(origin, px(12), TextAlign::Left, std::nullopt, *painted);
+        EXPECT_TRUE(lines[0].paint(origin, px(12), TextAlign::Left, std::nullopt, *painted));
+        EXPECT_EQ(painted->open_layers, 0);
+        return painted;
+    };
+    auto whole_target = paint({{{px(-1000), px(-1000)}, {px(4000), px(4000)}}});
+    auto const& whole = *whole_target;
+    ASSERT_EQ(whole.glyphs.size(), 200u);
+
+    struct Case {
+        char const* name;
+        Bounds<Pixels> clip;
+        bool fewer;
+    };
+    for (auto const& c : std::initializer_list<Case>{
+             {"middle rows", {{px(0), px(130)}, {px(400), px(30)}}, true},
+             {"first row", {{px(0), px(0)}, {px(400), px(55)}}, true},
+             {"last row", {{px(0), px(285)}, {px(400), px(100)}}, true},
+             {"half a row", {{px(0), px(176)}, {px(400), px(6)}}, true},
+             {"the foot of the row above a row's ink", {{px(0), px(169)}, {px(400), px(1)}}, true},
+             {"empty", {{px(0), px(150)}, {px(400), px(0)}}, true},
+             {"below the line", {{px(0), px(900)}, {px(400), px(50)}}, true},
+             {"all of it", {{px(0), px(0)}, {px(400), px(300)}}, false},
+         }) {
+        SCOPED_TRACE(c.name);
+        auto clipped_target = paint({c.clip});
+        auto const& clipped = *clipped_target;
+        // Glyph ink runs from the ascent above the baseline to the descent below, a glyph box wide.
+        auto glyph_shows = [&](RecordingTarget::Glyph const& g) {
+            Bounds<Pixels> ink{{g.origin.x, g.origin.y - px(12)}, {px(16), px(16)}};
+            return !ink.intersect(c.clip).is_empty();
+        };
+        auto line_shows = [&](RecordingTarget::Line const& l) {
+            Bounds<Pixels> ink{{l.origin.x, l.origin.y - px(2)}, {l.width, px(4)}};
+            return !ink.intersect(c.clip).is_empty();
+        };
+        auto fill_shows = [&](auto const& f) { return !f.first.intersect(c.clip).is_empty(); };
+
+        EXPECT_TRUE(is_subsequence(clipped.glyphs, whole.glyphs));
+        EXPECT_TRUE(is_subsequence(touching(whole.glyphs, glyph_shows), clipped.glyphs));
+        EXPECT_TRUE(is_subsequence(clipped.underlines, whole.underlines));
+        EXPECT_TRUE(is_subsequence(touching(whole.underlines, line_shows), clipped.underlines));
+        EXPECT_TRUE(is_subsequence(clipped.strikethroughs, whole.strikethroughs));
+        EXPECT_TRUE(is_subsequence(touching(whole.strikethroughs, line_shows), clipped.strikethroughs));
+        EXPECT_TRUE(is_subsequence(clipped.fills, whole.fills));
+        EXPECT_TRUE(is_subsequence(touching(whole.fills, fill_shows), clipped.fills));
+        if (c.fewer) {
+            EXPECT_LT(clipped.glyphs.size(), whole.glyphs.size() / 2);
+        } else {
+            EXPECT_EQ(clipped.glyphs, whole.glyphs);
+            EXPECT_EQ(clipped.underlines, whole.underlines);
+            EXPECT_EQ(clipped.strikethroughs, whole.strikethroughs);
+            EXPECT_EQ(clipped.fills, whole.fills);
+        }
+    }
 }
 
 }  // namespace
