@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "util/log.h"
+#include "vorn_linux/timerfd_time.h"
 
 namespace vorn_linux {
 
@@ -25,15 +26,6 @@ FrameTimers::~FrameTimers()
         close(timer.fd);
     }
 }
-
-namespace {
-
-timespec timespec_of(std::chrono::nanoseconds ns)
-{
-    return {static_cast<time_t>(ns.count() / 1'000'000'000), static_cast<long>(ns.count() % 1'000'000'000)};
-}
-
-}  // namespace
 
 bool FrameTimers::start_timer(vorn::DisplayId display)
 {

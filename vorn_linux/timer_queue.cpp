@@ -1,5 +1,6 @@
 #include "vorn_linux/timer_queue.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "util/fatal.h"
+#include "vorn_linux/timerfd_time.h"
 
 namespace vorn_linux {
 
@@ -39,10 +41,8 @@ void arm(int fd, std::optional<Instant>& armed, std::optional<Instant> due)
     if (due) {
         // A zero setting would disarm the timer: a due instant at the clock's origin is long past,
         // so the least instant after it fires as soon.
-        auto const ns = std::max<std::int64_t>(1, std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                                      due->time_since_epoch()).count());
-        setting.it_value.tv_sec = ns / 1'000'000'000;
-        setting.it_value.tv_nsec = ns % 1'000'000'000;
+        setting.it_value = timespec_of(std::max(std::chrono::nanoseconds(1), std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                                                  due->time_since_epoch())));
     }
     if (timerfd_settime(fd, TFD_TIMER_ABSTIME, &setting, nullptr) != 0) {
         util::fatal(fmt::format("failed to arm the dispatcher's timerfd: {}", std::strerror(errno)));
