@@ -111,6 +111,10 @@ void EventListeners::remove(std::string_view bus, std::string_view type)
     if (!listeners_) {
         return;
     }
+    if (type.empty()) {
+        std::erase_if(*listeners_, [&](Listener const& l) { return l.bus == bus; });
+        return;
+    }
     EventType const parsed = EventType::parse(type);
     auto const found = std::ranges::find_if(*listeners_, [&](Listener const& l) { return l.bus == bus && l.type == parsed; });
     if (found != listeners_->end()) {

@@ -40,7 +40,8 @@ public:
     bool read(sd_bus_message* reply);
     // Each listener's bus name and event type.
     void replace(std::vector<std::pair<std::string, std::string>> const& listeners);
-    // A listener registered, or went.
+    // A listener registered, or went; a client that left the bus goes with every type it listened
+    // for, which the registry says with an empty type.
     void add(std::string_view bus, std::string_view type);
     void remove(std::string_view bus, std::string_view type);
     // Whether the list is known and holds a listener.

@@ -57,13 +57,19 @@ struct FakeRegistry {
         sd_bus_message_unref(reply);
         return r;
     }
-    // A client registered a type of event, or deregistered it.
-    void signal(char const* member, char const* type) const
+    // A client registered a type of event, or deregistered it (all of its types, when it left the
+    // bus: the type is empty then). The registration carries the listener's properties, as the
+    // registry sends it.
+    void registered(char const* type) const
     {
-        sd_bus_emit_signal(bus, "/org/a11y/atspi/registry", "org.a11y.atspi.Registry", member, "ss", ":1.99", type);
+        sd_bus_emit_signal(bus, "/org/a11y/atspi/registry", "org.a11y.atspi.Registry", "EventListenerRegistered", "ssas",
+                           ":1.99", type, 0);
     }
-    void registered(char const* type) const { signal("EventListenerRegistered", type); }
-    void deregistered(char const* type) const { signal("EventListenerDeregistered", type); }
+    void deregistered(char const* type) const
+    {
+        sd_bus_emit_signal(bus, "/org/a11y/atspi/registry", "org.a11y.atspi.Registry", "EventListenerDeregistered", "ss",
+                           ":1.99", type);
+    }
 };
 
 struct Heard {
@@ -123,7 +129,7 @@ protected:
         static sd_bus_vtable const registry[] = {
             SD_BUS_VTABLE_START(0),
             SD_BUS_METHOD("GetRegisteredEvents", "", "a(ss)", FakeRegistry::registered_events, 0),
-            SD_BUS_SIGNAL("EventListenerRegistered", "ss", 0), SD_BUS_SIGNAL("EventListenerDeregistered", "ss", 0),
+            SD_BUS_SIGNAL("EventListenerRegistered", "ssas", 0), SD_BUS_SIGNAL("EventListenerDeregistered", "ss", 0),
             SD_BUS_VTABLE_END};
         sd_bus_add_object_vtable(registry_.bus, nullptr, "/org/a11y/atspi/accessible/root", "org.a11y.atspi.Socket",
                                  socket, &registry_);
@@ -363,7 +369,7 @@ TEST_F(AtspiConnectionTest, EventsOfAKindNobodyListensForAreNotSentUntilOneRegis
         {"deleted: only insertions are listened for", type("Rain on"), {}},
         {"the caret listened for too", registered("object:text-caret-moved", type("Rain on us")),
          {"TextChanged:insert", "TextCaretMoved:"}},
-        {"insertions no longer", deregistered("object:text-changed:insert", type("Rain on usa")), {"TextCaretMoved:"}},
+        {"insertions no longer", deregistered("Object:TextChanged:Insert", type("Rain on usa")), {"TextCaretMoved:"}},
         {"the focus moved, focus events not listened for",
          [&] {
              focus = 2;
@@ -377,6 +383,7 @@ TEST_F(AtspiConnectionTest, EventsOfAKindNobodyListensForAreNotSentUntilOneRegis
              bridge.update_window_active(true);
          }),
          {"StateChanged:active", "Deactivate:", "StateChanged:active", "Activate:"}},
+        {"the client left the bus", deregistered("", type("Rain on us")), {}},
     };
     for (Step const& step : steps) {
         step.change();

@@ -87,6 +87,15 @@ TEST(EventListeners, ATypeIsWantedWhileAnyClientListensForIt)
     listeners.remove(":1.6", "Object:TextCaretMoved");
     EXPECT_FALSE(listeners.want(caret));
     EXPECT_FALSE(listeners.any());
+
+    // A client that left the bus takes every type it listened for with it.
+    listeners.add(":1.7", "Object:TextCaretMoved");
+    listeners.add(":1.7", "Window:Activate");
+    listeners.add(":1.8", "Focus:");
+    listeners.remove(":1.7", "");
+    EXPECT_FALSE(listeners.want(caret));
+    EXPECT_FALSE(listeners.want(window_type(true)));
+    EXPECT_TRUE(listeners.want(type_of(Event{1, Kind::Focus, "", 0, 0, {}})));
 }
 
 }  // namespace
