@@ -20,7 +20,8 @@ class AtspiBridge;
 // The application's link to the accessibility bus: found through the session bus, registered with
 // the AT-SPI registry, serving the application's root and every window's nodes as objects of their
 // own. It also watches whether assistive technology is present (a client listening for events):
-// until one is, the windows build and send nothing. Main thread only.
+// until one is, the windows build and send nothing; and which events clients listen for, so that
+// an event nobody hears is not sent. Main thread only.
 class AtspiConnection {
 public:
     // None when there is no accessibility bus; the reason is logged, once per process.
