@@ -1,7 +1,8 @@
 // The AT-SPI bridge of one window on a private accessibility bus of its own: a tree of 2,000 nodes
 // taken whole when assistive technology arrives, and one frame's update in which a single text
 // node changed (a typed character), which compares the update with the tree, applies it and sends
-// the text-changed and caret-moved signals.
+// the text-changed and caret-moved signals; and a keystroke's frame on a 100,000-word page beside
+// the window's other nodes, as the writing view sends it.
 #include <benchmark/benchmark.h>
 
 #include <csignal>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "bench/accessibility_bus.h"
+#include "util/shared_string.h"
 #include "vorn_linux/a11y/atspi_bridge.h"
 #include "vorn_linux/a11y/atspi_connection.h"
 
@@ -131,5 +133,71 @@ void BM_FrameOfTheWholeTreeWithOneChangedTextNode(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FrameOfTheWholeTreeWithOneChangedTextNode)->Unit(benchmark::kMicrosecond);
+
+// A writing window's frame after a keystroke on a page of 1,000 paragraphs of 100 words: every
+// node sent again (the window's 400 others as they were), the manuscript's text made anew from
+// its paragraphs with one character typed, the caret one further.
+void BM_KeystrokeFrameOnALongPage(benchmark::State& state)
+{
+    if (!bench::accessibility_bus().connection) {
+        state.SkipWithError("no bus daemon");
+        return;
+    }
+    std::vector<util::SharedString> paragraphs;
+    for (int i = 0; i < 1000; ++i) {
+        std::string text = "Paragraph " + std::to_string(i) + " begins.";
+        while (text.size() < 600) {
+            text += " the harbour kept its lamps lit";
+        }
+        paragraphs.emplace_back(std::move(text));
+    }
+    auto text = std::make_shared<A11yText const>(A11yText::of_paragraphs(paragraphs));
+    // The page is node 1000, focused, among the others under the window's root.
+    auto frame = [&](std::size_t caret) {
+        A11yTreeUpdate update;
+        A11yNode root;
+        root.role = A11yRole::Window;
+        root.label = "The Salt Road";
+        for (std::uint64_t id = 1; id <= 400; ++id) {
+            A11yNode control;
+            control.role = id % 4 == 0 ? A11yRole::Button : A11yRole::ListItem;
+            control.label = "Scene " + std::to_string(id);
+            control.bounds = {0, id * 20.0, 200, id * 20.0 + 20};
+            update.nodes.emplace_back(id, std::move(control));
+            root.children.push_back(id);
+        }
+        root.children.push_back(1000);
+        A11yNode page;
+        page.role = A11yRole::MultilineTextInput;
+        page.label = "Manuscript";
+        page.text = text;
+        page.text_selection = A11yTextSelection{caret, caret};
+        update.nodes.emplace_back(1000, std::move(page));
+        update.nodes.emplace_back(0, std::move(root));
+        update.root = 0;
+        update.focus = 1000;
+        return update;
+    };
+    vorn_linux::AtspiBridge bridge(bench::accessibility_bus().connection);
+    std::size_t caret = text->paragraph_end(500);
+    bridge.init([&] { return std::optional(frame(caret)); }, [](A11yActionRequest) {}, [] {});
+    bridge.activate();
+    // Each keystroke lands at the end of another paragraph, so none grows long however many run.
+    std::size_t typed_paragraph = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::size_t const at = 300 + typed_paragraph++ % 400;
+        std::string typed(paragraphs[at].view());
+        typed += typed_paragraph % 2 == 0 ? "a" : " ";
+        paragraphs[at] = util::SharedString(std::move(typed));
+        text = std::make_shared<A11yText const>(A11yText::of_paragraphs(paragraphs, text.get()));
+        caret = text->paragraph_end(at);
+        A11yTreeUpdate update = frame(caret);
+        bench::accessibility_bus().connection->process();
+        state.ResumeTiming();
+        bridge.tree_update(std::move(update));
+    }
+}
+BENCHMARK(BM_KeystrokeFrameOnALongPage)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

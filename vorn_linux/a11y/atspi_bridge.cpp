@@ -41,15 +41,18 @@ void AtspiBridge::tree_update(vorn::A11yTreeUpdate update)
         return;
     }
     std::vector<atspi::Event> events;
+    bool reshaped = true;
     if (vorn::A11yTree const* before = adapter_->tree()) {
-        // Most idle frames repeat the tree; applying one would only copy every node over itself.
-        if (atspi::repeats(*before, update)) {
+        // A frame sends every node; only those it changed are compared for events and applied, so
+        // a keystroke costs the platform one comparison a node and the work of what it changed.
+        if (!atspi::keep_changes(*before, update)) {
             return;
         }
         events = atspi::tree_events(*before, update);
+        reshaped = atspi::reshapes(*before, update);
     }
     (void)adapter_->update(std::move(update));
-    parents_stale_ = true;
+    parents_stale_ = parents_stale_ || reshaped;
     vorn::A11yTree const* after = adapter_->tree();
     for (atspi::Event const& event : events) {
         // An event about a node the update dropped would send clients after a dead object.

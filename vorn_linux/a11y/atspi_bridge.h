@@ -43,8 +43,8 @@ private:
     std::uint32_t number_ = 0;
     vorn::A11yRect window_bounds_{};
     bool active_ = false;
-    // Child to parent, rebuilt on the first question after the tree changed: clients ask far less
-    // often than frames are drawn.
+    // Child to parent, rebuilt on the first question after the tree's shape changed: clients ask
+    // far less often than frames are drawn, and most frames change no node's children.
     mutable std::unordered_map<std::uint64_t, std::uint64_t> parents_;
     mutable bool parents_stale_ = true;
 };

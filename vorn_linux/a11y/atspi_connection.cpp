@@ -174,8 +174,22 @@ void AtspiConnection::serve()
 
 void AtspiConnection::watch_registry()
 {
-    auto on_registered = [](sd_bus_message*, void* self_pointer, sd_bus_error*) -> int {
-        static_cast<AtspiConnection*>(self_pointer)->assistive_technology_arrived();
+    // The registry's list of listened events is read once, then kept by its signals: a
+    // registration also says that assistive technology is here.
+    auto on_registered = [](sd_bus_message* m, void* self_pointer, sd_bus_error*) -> int {
+        auto* self = static_cast<AtspiConnection*>(self_pointer);
+        char const *bus = nullptr, *type = nullptr;
+        if (sd_bus_message_read(m, "ss", &bus, &type) >= 0) {
+            self->event_listeners_.add(bus, type);
+        }
+        self->assistive_technology_arrived();
+        return 0;
+    };
+    auto on_deregistered = [](sd_bus_message* m, void* self_pointer, sd_bus_error*) -> int {
+        char const *bus = nullptr, *type = nullptr;
+        if (sd_bus_message_read(m, "ss", &bus, &type) >= 0) {
+            static_cast<AtspiConnection*>(self_pointer)->event_listeners_.remove(bus, type);
+        }
         return 0;
     };
     sd_bus_slot* slot = nullptr;
@@ -183,17 +197,26 @@ void AtspiConnection::watch_registry()
                             "EventListenerRegistered", on_registered, this) >= 0) {
         slots_.push_back(slot);
     }
+    slot = nullptr;
+    if (sd_bus_match_signal(bus_, &slot, registry_name, "/org/a11y/atspi/registry", "org.a11y.atspi.Registry",
+                            "EventListenerDeregistered", on_deregistered, this) >= 0) {
+        slots_.push_back(slot);
+    }
     // A client already listening before this application started is present as well.
     slot = nullptr;
     int r = sd_bus_call_method_async(
         bus_, &slot, registry_name, "/org/a11y/atspi/registry", "org.a11y.atspi.Registry", "GetRegisteredEvents",
         [](sd_bus_message* reply, void* self_pointer, sd_bus_error*) -> int {
+            auto* self = static_cast<AtspiConnection*>(self_pointer);
             if (sd_bus_message_is_method_error(reply, nullptr)) {
                 return 0;
             }
-            if (sd_bus_message_enter_container(reply, 'a', "(ss)") >= 0 &&
-                sd_bus_message_enter_container(reply, '(', "ss") > 0) {
-                static_cast<AtspiConnection*>(self_pointer)->assistive_technology_arrived();
+            if (!self->event_listeners_.read(reply)) {
+                util::log::info(log_targets::a11y, "the registry's event listeners could not be read: every event is sent");
+                return 0;
+            }
+            if (self->event_listeners_.any()) {
+                self->assistive_technology_arrived();
             }
             return 0;
         },
@@ -338,11 +361,17 @@ std::string AtspiConnection::path_of(std::uint32_t window, std::uint64_t node) c
     return fmt::format("/org/a11y/atspi/accessible/{}/{}", window, node);
 }
 
-void AtspiConnection::emit(std::uint32_t window, atspi::Event const& event) { atspi::emit_event(bus_, *this, window, event); }
+void AtspiConnection::emit(std::uint32_t window, atspi::Event const& event)
+{
+    if (event_listeners_.want(atspi::type_of(event))) {
+        atspi::emit_event(bus_, *this, window, event);
+    }
+}
 
 void AtspiConnection::emit_window(std::uint32_t window, bool activated, std::string const& title)
 {
-    atspi::emit_window_event(bus_, *this, window, activated, title);
+    atspi::emit_window_event(bus_, *this, window, activated, title,
+                             event_listeners_.want(atspi::window_type(activated)));
 }
 
 }  // namespace vorn_linux

@@ -8,6 +8,7 @@
 
 #include "vorn_linux/a11y/atspi_events.h"
 #include "vorn_linux/a11y/atspi_keys.h"
+#include "vorn_linux/a11y/atspi_listeners.h"
 
 struct sd_bus;
 struct sd_bus_slot;
@@ -19,7 +20,8 @@ class AtspiBridge;
 // The application's link to the accessibility bus: found through the session bus, registered with
 // the AT-SPI registry, serving the application's root and every window's nodes as objects of their
 // own. It also watches whether assistive technology is present (a client listening for events):
-// until one is, the windows build and send nothing. Main thread only.
+// until one is, the windows build and send nothing; and which events clients listen for, so that
+// an event nobody hears is not sent. Main thread only.
 class AtspiConnection {
 public:
     // None when there is no accessibility bus; the reason is logged, once per process.
@@ -55,7 +57,7 @@ public:
     // A key no listener wants is not sent.
     bool key_consumed(atspi::KeyEvent const& event);
 
-    // Sends `event` from node `node` of window `window`.
+    // Sends `event` from its node of window `window`, when a client listens for its kind.
     void emit(std::uint32_t window, atspi::Event const& event);
     void emit_window(std::uint32_t window, bool activated, std::string const& title);
 
@@ -86,6 +88,7 @@ private:
     std::uint32_t next_window_ = 1;
     std::map<std::uint32_t, AtspiBridge*> windows_;
     atspi::KeystrokeListeners keystroke_listeners_;
+    atspi::EventListeners event_listeners_;
 };
 
 }  // namespace vorn_linux

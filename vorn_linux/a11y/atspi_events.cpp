@@ -136,14 +136,23 @@ std::vector<Event> tree_events(vorn::A11yTree const& before, vorn::A11yTreeUpdat
     return events;
 }
 
-bool repeats(vorn::A11yTree const& tree, vorn::A11yTreeUpdate const& update)
+bool keep_changes(vorn::A11yTree const& tree, vorn::A11yTreeUpdate& update)
 {
-    if ((update.root && *update.root != tree.root()) || update.focus != tree.focus()) {
-        return false;
-    }
-    return std::ranges::all_of(update.nodes, [&](auto const& entry) {
+    std::erase_if(update.nodes, [&](auto const& entry) {
         vorn::A11yNode const* kept = tree.node(entry.first);
         return kept && *kept == entry.second;
+    });
+    return !update.nodes.empty() || (update.root && *update.root != tree.root()) || update.focus != tree.focus();
+}
+
+bool reshapes(vorn::A11yTree const& tree, vorn::A11yTreeUpdate const& update)
+{
+    if (update.root && *update.root != tree.root()) {
+        return true;
+    }
+    return std::ranges::any_of(update.nodes, [&](auto const& entry) {
+        vorn::A11yNode const* kept = tree.node(entry.first);
+        return !kept || kept->children != entry.second.children;
     });
 }
 

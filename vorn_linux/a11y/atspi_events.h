@@ -39,8 +39,14 @@ struct Event {
 // their parent's children-changed, not one by one.
 std::vector<Event> tree_events(vorn::A11yTree const& before, vorn::A11yTreeUpdate const& update);
 
-// Whether applying `update` would leave `tree` as it is: every node it carries is the tree's own,
-// with the same root and focus. A frame that redrew only a caret sends such an update.
-bool repeats(vorn::A11yTree const& tree, vorn::A11yTreeUpdate const& update);
+// Takes out of `update` the nodes `tree` already holds as they are, so that applying what is left
+// leaves the tree as the whole update would, and comparing it with the tree finds the same events.
+// A window sends every node each frame; a keystroke changes one or two of them. Answers whether
+// anything is left to apply: a node, another root or another focus.
+bool keep_changes(vorn::A11yTree const& tree, vorn::A11yTreeUpdate& update);
+
+// Whether applying `update` to `tree` changes the tree's shape: a node new to it, a node with other
+// children, or another root. Only then can a node's parent have changed.
+bool reshapes(vorn::A11yTree const& tree, vorn::A11yTreeUpdate const& update);
 
 }  // namespace vorn_linux::atspi

@@ -1458,7 +1458,7 @@ void emit_from_root(sd_bus* bus, AtspiConnection const& connection, Event const&
 }
 
 void emit_window_event(sd_bus* bus, AtspiConnection const& connection, std::uint32_t window, bool activated,
-                       std::string const& title)
+                       std::string const& title, bool announced)
 {
     AtspiBridge const* bridge = connection.window(window);
     vorn::A11yTree const* tree = bridge ? bridge->tree() : nullptr;
@@ -1466,6 +1466,9 @@ void emit_window_event(sd_bus* bus, AtspiConnection const& connection, std::uint
     std::string const name = text(title);
     send_signal(bus, path, "org.a11y.atspi.Event.Object", "StateChanged", "active", activated ? 1 : 0, 0,
                 [](sd_bus_message* m) { return sd_bus_message_append(m, "v", "i", 0); });
+    if (!announced) {
+        return;
+    }
     send_signal(bus, path, "org.a11y.atspi.Event.Window", activated ? "Activate" : "Deactivate", "", 0, 0,
                 [&](sd_bus_message* m) { return sd_bus_message_append(m, "v", "s", name.c_str()); });
 }

@@ -25,7 +25,8 @@ void serve_objects(sd_bus* bus, AtspiConnection& connection, std::vector<sd_bus_
 void emit_event(sd_bus* bus, AtspiConnection const& connection, std::uint32_t window, Event const& event);
 // Children-changed of the application's root, about the root node of window `window`.
 void emit_from_root(sd_bus* bus, AtspiConnection const& connection, Event const& event, std::uint32_t window);
+// The window's state-changed "active" and, when `announced`, its activate or deactivate event.
 void emit_window_event(sd_bus* bus, AtspiConnection const& connection, std::uint32_t window, bool activated,
-                       std::string const& title);
+                       std::string const& title, bool announced);
 
 }  // namespace vorn_linux::atspi

@@ -30,9 +30,11 @@ namespace {
 using vorn::A11yNode;
 using vorn::A11yRole;
 
-// The registry's side: takes the application's plug and answers that nobody listens yet.
+// The registry's side: takes the application's plug and answers which events clients listen for
+// (none, unless a test says).
 struct FakeRegistry {
     std::vector<std::string> embedded;
+    std::vector<std::pair<std::string, std::string>> listened;
     sd_bus* bus = nullptr;
 
     static int embed(sd_bus_message* m, void* self, sd_bus_error*)
@@ -42,9 +44,31 @@ struct FakeRegistry {
         static_cast<FakeRegistry*>(self)->embedded.push_back(std::string(name) + " " + path);
         return sd_bus_reply_method_return(m, "(so)", "org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root");
     }
-    static int registered_events(sd_bus_message* m, void*, sd_bus_error*)
+    static int registered_events(sd_bus_message* m, void* self, sd_bus_error*)
     {
-        return sd_bus_reply_method_return(m, "a(ss)", 0);
+        sd_bus_message* reply = nullptr;
+        sd_bus_message_new_method_return(m, &reply);
+        sd_bus_message_open_container(reply, 'a', "(ss)");
+        for (auto const& [bus, type] : static_cast<FakeRegistry*>(self)->listened) {
+            sd_bus_message_append(reply, "(ss)", bus.c_str(), type.c_str());
+        }
+        sd_bus_message_close_container(reply);
+        int r = sd_bus_send(nullptr, reply, nullptr);
+        sd_bus_message_unref(reply);
+        return r;
+    }
+    // A client registered a type of event, or deregistered it (all of its types, when it left the
+    // bus: the type is empty then). The registration carries the listener's properties, as the
+    // registry sends it.
+    void registered(char const* type) const
+    {
+        sd_bus_emit_signal(bus, "/org/a11y/atspi/registry", "org.a11y.atspi.Registry", "EventListenerRegistered", "ssas",
+                           ":1.99", type, 0);
+    }
+    void deregistered(char const* type) const
+    {
+        sd_bus_emit_signal(bus, "/org/a11y/atspi/registry", "org.a11y.atspi.Registry", "EventListenerDeregistered", "ss",
+                           ":1.99", type);
     }
 };
 
@@ -105,7 +129,8 @@ protected:
         static sd_bus_vtable const registry[] = {
             SD_BUS_VTABLE_START(0),
             SD_BUS_METHOD("GetRegisteredEvents", "", "a(ss)", FakeRegistry::registered_events, 0),
-            SD_BUS_SIGNAL("EventListenerRegistered", "ss", 0), SD_BUS_VTABLE_END};
+            SD_BUS_SIGNAL("EventListenerRegistered", "ssas", 0), SD_BUS_SIGNAL("EventListenerDeregistered", "ss", 0),
+            SD_BUS_VTABLE_END};
         sd_bus_add_object_vtable(registry_.bus, nullptr, "/org/a11y/atspi/accessible/root", "org.a11y.atspi.Socket",
                                  socket, &registry_);
         sd_bus_add_object_vtable(registry_.bus, nullptr, "/org/a11y/atspi/registry", "org.a11y.atspi.Registry",
@@ -132,6 +157,22 @@ protected:
             sd_bus_wait(client_, 10'000);
         }
         return done();
+    }
+
+    // Waits until the application handled what the registry sent it so far: one sender's messages
+    // arrive in order, so the answer to a call made now comes after them.
+    void settle_registry()
+    {
+        bool answered = false;
+        sd_bus_call_method_async(
+            registry_.bus, nullptr, connection_->unique_name().c_str(), "/org/a11y/atspi/accessible/root",
+            "org.freedesktop.DBus.Peer", "Ping",
+            [](sd_bus_message*, void* out, sd_bus_error*) -> int {
+                *static_cast<bool*>(out) = true;
+                return 0;
+            },
+            &answered, "");
+        ASSERT_TRUE(pump([&] { return answered; }));
     }
 
     // A call of the application's method from the client, its arguments appended; the caller sends
@@ -243,14 +284,148 @@ TEST_F(AtspiConnectionTest, NothingIsBuiltUntilAClientListensThenUpdatesAreAnnou
     EXPECT_EQ(activations, 0);
     EXPECT_TRUE(heard_.signals.empty());
 
-    sd_bus_emit_signal(registry_.bus, "/org/a11y/atspi/registry", "org.a11y.atspi.Registry", "EventListenerRegistered",
-                       "ss", ":1.99", "object:text-changed");
+    registry_.registered("object:text-changed");
     ASSERT_TRUE(pump([&] { return activations == 1; }));
+    registry_.registered("object:text-caret-moved");
+    registry_.registered("window:");
+    settle_registry();
     bridge.tree_update(tree("Rain on"));
     bridge.update_window_active(true);
     ASSERT_TRUE(pump([&] { return heard_.signals.size() >= 4; }));
     EXPECT_EQ(heard_.signals,
               (std::vector<std::string>{"TextChanged:insert", "TextCaretMoved:", "StateChanged:active", "Activate:"}));
+}
+
+// An event goes on the bus only when a client listens for its kind: one the registry listed when
+// the application started, or one registered since; once the last listener of a kind went, its
+// events stay home again. What keeps clients' caches (children, names, states) goes out anyway.
+TEST_F(AtspiConnectionTest, EventsOfAKindNobodyListensForAreNotSentUntilOneRegisters)
+{
+    registry_.listened = {{":1.98", "object:state-changed:focused"}};
+    connection_ = AtspiConnection::connect();
+    ASSERT_TRUE(connection_);
+    std::string const rule = "type='signal',sender='" + connection_->unique_name() + "'";
+    Heard heard;
+    sd_bus_add_match(client_, nullptr, rule.c_str(), Heard::signal, &heard);
+
+    int activations = 0;
+    AtspiBridge bridge(connection_);
+    bridge.init([&] { ++activations; return std::optional(tree("Rain")); }, [](vorn::A11yActionRequest) {}, [] {});
+    ASSERT_TRUE(pump([&] { return activations == 1; })) << "a client listed by the registry is assistive technology";
+
+    std::string typed = "Rain";
+    std::uint64_t focus = 1;
+    int renamed = 0;
+    auto send = [&] {
+        vorn::A11yTreeUpdate update = tree(typed);
+        update.focus = focus;
+        update.nodes[1].second.label = "Keep line " + std::to_string(renamed);
+        bridge.tree_update(std::move(update));
+    };
+    // A name changed after each step is always sent: whatever the step sent is heard before it.
+    auto heard_until_renamed = [&] {
+        ++renamed;
+        send();
+        bool const arrived =
+            pump([&] { return !heard.signals.empty() && heard.signals.back() == "PropertyChange:accessible-name"; });
+        std::vector<std::string> signals = std::move(heard.signals);
+        heard.signals.clear();
+        if (arrived) {
+            signals.pop_back();
+        }
+        return signals;
+    };
+    ASSERT_TRUE(heard_until_renamed().empty());
+
+    auto type = [&](std::string text) {
+        return [&, text] {
+            typed = text;
+            send();
+        };
+    };
+    auto registered = [&](char const* kind, std::function<void()> then) {
+        return [&, kind, then] {
+            registry_.registered(kind);
+            settle_registry();
+            then();
+        };
+    };
+    auto deregistered = [&](char const* kind, std::function<void()> then) {
+        return [&, kind, then] {
+            registry_.deregistered(kind);
+            settle_registry();
+            then();
+        };
+    };
+    struct Step {
+        char const* what;
+        std::function<void()> change;
+        std::vector<std::string> heard;
+    };
+    Step const steps[] = {
+        {"typed, nobody listening for text", type("Rain on"), {}},
+        {"typed, insertions listened for", registered("object:text-changed:insert", type("Rain on it")),
+         {"TextChanged:insert"}},
+        {"deleted: only insertions are listened for", type("Rain on"), {}},
+        {"the caret listened for too", registered("object:text-caret-moved", type("Rain on us")),
+         {"TextChanged:insert", "TextCaretMoved:"}},
+        {"insertions no longer", deregistered("Object:TextChanged:Insert", type("Rain on usa")), {"TextCaretMoved:"}},
+        {"the focus moved, focus events not listened for",
+         [&] {
+             focus = 2;
+             send();
+         },
+         {"StateChanged:focused", "StateChanged:focused"}},
+        {"the window activated, window events not listened for", [&] { bridge.update_window_active(true); },
+         {"StateChanged:active"}},
+        {"and once they are", registered("window:", [&] {
+             bridge.update_window_active(false);
+             bridge.update_window_active(true);
+         }),
+         {"StateChanged:active", "Deactivate:", "StateChanged:active", "Activate:"}},
+        {"the client left the bus", deregistered("", type("Rain on us")), {}},
+    };
+    for (Step const& step : steps) {
+        step.change();
+        EXPECT_EQ(heard_until_renamed(), step.heard) << step.what;
+    }
+}
+
+// Parents are worked out again only after a frame that changed the tree's shape; a client reads
+// the same parents as from a tree made whole each frame.
+TEST_F(AtspiConnectionTest, ANodeMovedToAnotherParentIsReadThere)
+{
+    AtspiBridge bridge(connection_);
+    bridge.init([] { return std::optional(tree("Rain")); }, [](vorn::A11yActionRequest) {}, [] {});
+    std::string const button = connection_->path_of(bridge.number(), 2);
+    auto parent = [&] {
+        std::string path;
+        std::int32_t index = -2;
+        call_reading(
+            [&](sd_bus_message* reply) {
+                char const *name = nullptr, *object = nullptr;
+                sd_bus_message_read(reply, "v", "(so)", &name, &object);
+                path = object;
+            },
+            button, "org.freedesktop.DBus.Properties", "Get", "ss", "org.a11y.atspi.Accessible", "Parent");
+        call_reading([&](sd_bus_message* reply) { sd_bus_message_read(reply, "i", &index); }, button,
+                     "org.a11y.atspi.Accessible", "GetIndexInParent", "");
+        return std::pair(path, index);
+    };
+    EXPECT_EQ(parent(), std::pair(connection_->path_of(bridge.number(), 0), 1));
+
+    // The button goes into a new toolbar after the field.
+    vorn::A11yTreeUpdate moved = tree("Rain");
+    moved.nodes.back().second.children = {1, 4};
+    moved.nodes.emplace(moved.nodes.end() - 1, 4, node(A11yRole::Group, "Line", {2}));
+    bridge.tree_update(moved);
+    EXPECT_EQ(parent(), std::pair(connection_->path_of(bridge.number(), 4), 0));
+    // A frame that only typed keeps the parents.
+    moved.nodes[0].second.value = "Rain on";
+    bridge.tree_update(moved);
+    EXPECT_EQ(parent(), std::pair(connection_->path_of(bridge.number(), 4), 0));
+    bridge.tree_update(tree("Rain"));
+    EXPECT_EQ(parent(), std::pair(connection_->path_of(bridge.number(), 0), 1));
 }
 
 TEST_F(AtspiConnectionTest, AMalformedNameIsReadRepaired)

@@ -1,5 +1,7 @@
 // The AT-SPI events an update of a window's tree causes.
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 #include "vorn_linux/a11y/atspi_events.h"
@@ -159,9 +161,9 @@ TEST(TreeEvents, AControlThatBecomesUsableSaysSo)
                                           {1, Kind::StateChanged, "sensitive", 1, 0, {}}}));
 }
 
-// An update found to repeat the tree is not sent on: one that misses a change would hide it from
-// the writer's screen reader, so every kind of change must count.
-TEST(TreeEvents, OnlyAnUpdateThatChangesNothingRepeatsTheTree)
+// Only the nodes a frame changed are kept of its update; one that misses a change would hide it
+// from the writer's screen reader, so every kind of change must count.
+TEST(TreeEvents, OnlyTheNodesAnUpdateChangesAreKept)
 {
     vorn::A11yTree const before = window();
     A11yNode check = node(A11yRole::CheckBox, "Wrap");
@@ -172,8 +174,11 @@ TEST(TreeEvents, OnlyAnUpdateThatChangesNothingRepeatsTheTree)
                                       {3, check}},
                                      0,
                                      1};
-    EXPECT_TRUE(repeats(before, whole));
-    EXPECT_TRUE(repeats(before, {{{2, node(A11yRole::Button, "Keep")}}, std::nullopt, 1})) << "a part of the tree as it is";
+    vorn::A11yTreeUpdate same = whole;
+    EXPECT_FALSE(keep_changes(before, same));
+    EXPECT_TRUE(same.nodes.empty());
+    vorn::A11yTreeUpdate part{{{2, node(A11yRole::Button, "Keep")}}, std::nullopt, 1};
+    EXPECT_FALSE(keep_changes(before, part)) << "a part of the tree as it is";
 
     auto changed = [&](auto change) {
         vorn::A11yTreeUpdate update = whole;
@@ -183,23 +188,131 @@ TEST(TreeEvents, OnlyAnUpdateThatChangesNothingRepeatsTheTree)
     struct Case {
         char const* name;
         vorn::A11yTreeUpdate update;
+        std::vector<std::uint64_t> kept;
     };
     Case const cases[] = {
-        {"a label", changed([](auto& u) { u.nodes[2].second.label = "Kept"; })},
-        {"a caret moved", changed([](auto& u) { u.nodes[1].second.text_selection = vorn::A11yTextSelection{2, 2}; })},
-        {"a node moved on the screen", changed([](auto& u) { u.nodes[2].second.bounds.x0 = 10.0; })},
-        {"a box checked", changed([](auto& u) { u.nodes[3].second.toggled = vorn::A11yToggled::True; })},
-        {"a button disabled", changed([](auto& u) { u.nodes[2].second.disabled = true; })},
-        {"an action added", changed([](auto& u) { u.nodes[2].second.add_action(vorn::A11yAction::Click); })},
-        {"a child removed", changed([](auto& u) { u.nodes[0].second.children = {1, 2}; })},
-        {"a new node", changed([](auto& u) { u.nodes.emplace_back(4, node(A11yRole::Button, "New")); })},
+        {"a label", changed([](auto& u) { u.nodes[2].second.label = "Kept"; }), {2}},
+        {"a caret moved", changed([](auto& u) { u.nodes[1].second.text_selection = vorn::A11yTextSelection{2, 2}; }), {1}},
+        {"a node moved on the screen", changed([](auto& u) { u.nodes[2].second.bounds.x0 = 10.0; }), {2}},
+        {"a box checked", changed([](auto& u) { u.nodes[3].second.toggled = vorn::A11yToggled::True; }), {3}},
+        {"a button disabled", changed([](auto& u) { u.nodes[2].second.disabled = true; }), {2}},
+        {"an action added", changed([](auto& u) { u.nodes[2].second.add_action(vorn::A11yAction::Click); }), {2}},
+        {"a child removed", changed([](auto& u) { u.nodes[0].second.children = {1, 2}; }), {0}},
+        {"a new node", changed([](auto& u) { u.nodes.emplace_back(4, node(A11yRole::Button, "New")); }), {4}},
         {"the text given as paragraphs",
-         changed([](auto& u) { u.nodes[1].second.text = std::make_shared<vorn::A11yText const>(vorn::A11yText::of("Rain")); })},
-        {"the focus moved", changed([](auto& u) { u.focus = 2; })},
-        {"another root", changed([](auto& u) { u.root = 1; })},
+         changed([](auto& u) { u.nodes[1].second.text = std::make_shared<vorn::A11yText const>(vorn::A11yText::of("Rain")); }),
+         {1}},
+        {"the focus moved", changed([](auto& u) { u.focus = 2; }), {}},
+        {"another root", changed([](auto& u) { u.root = 1; }), {}},
     };
     for (Case const& c : cases) {
-        EXPECT_FALSE(repeats(before, c.update)) << c.name;
+        vorn::A11yTreeUpdate update = c.update;
+        EXPECT_TRUE(keep_changes(before, update)) << c.name;
+        std::vector<std::uint64_t> kept;
+        for (auto const& [id, n] : update.nodes) {
+            kept.push_back(id);
+        }
+        EXPECT_EQ(kept, c.kept) << c.name;
+    }
+}
+
+// Every node reachable from the root, with the root and the focus: what clients can read.
+struct Readable {
+    std::uint64_t root = 0;
+    std::uint64_t focus = 0;
+    std::map<std::uint64_t, A11yNode> nodes;
+    std::size_t size = 0;
+    bool operator==(Readable const&) const = default;
+};
+
+Readable readable(vorn::A11yTree const& tree)
+{
+    Readable r{tree.root(), tree.focus(), {}, tree.size()};
+    std::vector<std::uint64_t> pending{tree.root()};
+    while (!pending.empty()) {
+        std::uint64_t const id = pending.back();
+        pending.pop_back();
+        A11yNode const* n = tree.node(id);
+        if (n && r.nodes.emplace(id, *n).second) {
+            pending.insert(pending.end(), n->children.begin(), n->children.end());
+        }
+    }
+    return r;
+}
+
+// A frame sends every node; applying only those it changed leaves the tree, and the events, as
+// applying the whole of it does, whatever the frame changed.
+TEST(TreeEvents, ApplyingWhatChangedEqualsApplyingTheWholeFrame)
+{
+    std::vector<util::SharedString> page{"The harbour slept.", "Gulls turned.", "Rain came."};
+    auto const text = std::make_shared<vorn::A11yText const>(vorn::A11yText::of_paragraphs(page));
+    // The window (0) with the manuscript (1, focused), a list (2) of scenes (3, 4) and a button (5).
+    auto frame = [&](std::shared_ptr<vorn::A11yText const> page_text, std::size_t caret) {
+        return vorn::A11yTreeUpdate{{{1, manuscript(page_text, caret, caret)},
+                                     {3, node(A11yRole::ListItem, "Arrival")},
+                                     {4, node(A11yRole::ListItem, "Storm")},
+                                     {2, node(A11yRole::List, "Scenes", {3, 4})},
+                                     {5, node(A11yRole::Button, "Keep")},
+                                     {0, node(A11yRole::Window, "Orlith", {1, 2, 5})}},
+                                    0,
+                                    1};
+    };
+    vorn::A11yTree const before = *vorn::A11yTree::from(frame(text, 18));
+
+    std::vector<util::SharedString> typed = page;
+    typed[0] = util::SharedString("The harbour slept!");
+    std::vector<util::SharedString> split = page;
+    split[0] = util::SharedString("The harbour");
+    split.insert(split.begin() + 1, util::SharedString(" slept."));
+    auto const typed_text = std::make_shared<vorn::A11yText const>(vorn::A11yText::of_paragraphs(typed, text.get()));
+    auto const split_text = std::make_shared<vorn::A11yText const>(vorn::A11yText::of_paragraphs(split, text.get()));
+    auto changed = [&](vorn::A11yTreeUpdate update, auto change) {
+        change(update);
+        return update;
+    };
+    struct Case {
+        char const* name;
+        vorn::A11yTreeUpdate update;
+        bool reshaped;
+    };
+    Case const cases[] = {
+        {"a character typed", frame(typed_text, 18), false},
+        {"a paragraph split", frame(split_text, 12), false},
+        {"a scene added", changed(frame(text, 18), [](auto& u) {
+             u.nodes[3].second.children.push_back(6);
+             u.nodes.emplace(u.nodes.begin(), 6, node(A11yRole::ListItem, "Calm"));
+         }),
+         true},
+        {"a scene removed", changed(frame(text, 18), [](auto& u) {
+             u.nodes[3].second.children = {4};
+             u.nodes.erase(u.nodes.begin() + 1);
+         }),
+         true},
+        {"the list and its scenes removed", changed(frame(text, 18), [](auto& u) {
+             u.nodes.erase(u.nodes.begin() + 1, u.nodes.begin() + 4);
+             u.nodes.back().second.children = {1, 5};
+         }),
+         true},
+        {"the focus moved to the button", changed(frame(text, 18), [](auto& u) { u.focus = 5; }), false},
+        {"the focus moved with a scene renamed", changed(frame(text, 18), [](auto& u) {
+             u.focus = 4;
+             u.nodes[2].second.label = "Storm at sea";
+         }),
+         false},
+    };
+    for (Case const& c : cases) {
+        vorn::A11yTree whole = before;
+        std::vector<Event> const whole_events = tree_events(before, c.update);
+        whole.apply(c.update);
+
+        vorn::A11yTree kept = before;
+        vorn::A11yTreeUpdate changes = c.update;
+        ASSERT_TRUE(keep_changes(before, changes)) << c.name;
+        EXPECT_LT(changes.nodes.size(), c.update.nodes.size()) << c.name;
+        EXPECT_EQ(reshapes(before, changes), c.reshaped) << c.name;
+        EXPECT_EQ(tree_events(before, changes), whole_events) << c.name;
+        kept.apply(std::move(changes));
+        EXPECT_EQ(readable(kept), readable(whole)) << c.name;
     }
 }
 
