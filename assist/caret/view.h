@@ -74,6 +74,14 @@ inline constexpr float pulse_step = 1.0f / 10.0f;
 // ends then draw a frame now and then rather than one each tick, and an idle page costs the frames
 // its caret needs.
 std::chrono::milliseconds pulse_wait(double seconds);
+// The resting bar's pulse as a frame drew it: since when it pulses, its phase then, and whether the
+// look was at rest (no transition of width or glow under way), when the window can show the pulse's
+// next steps without building frames for them.
+struct Pulse {
+    vorn::Instant since{};
+    double seconds = 0.0;
+    bool resting = false;
+};
 // The interval at which the window's display ticks frames, the unrated one where it tells none.
 vorn::Duration frame_interval(vorn::Window const& window, vorn::App const& app);
 
