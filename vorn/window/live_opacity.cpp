@@ -1,11 +1,22 @@
 #include "vorn/window/live_opacity.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "vorn/scene/scene.h"
 #include "vorn/window/frame.h"
 #include "vorn/window/window.h"
 
 namespace vorn {
+
+struct LiveOpacities::Entry {
+    LiveOpacityKey key;
+    float opacity = 1.0f;
+    std::vector<std::pair<RecordedPrimitive, Primitive>> painted;
+};
+
+LiveOpacities::LiveOpacities() = default;
+LiveOpacities::~LiveOpacities() = default;
 
 void LiveOpacities::painted(LiveOpacityKey key, float opacity, Scene const& scene, std::size_t start)
 {
@@ -53,6 +64,13 @@ bool LiveOpacities::show(LiveOpacityKey key, float opacity, Scene& scene)
         return false;
     }
     return true;
+}
+
+void Window::with_live_opacity(LiveOpacityKey key, float opacity, FunctionRef<void()> paint)
+{
+    std::size_t const start = scene().paint_position();
+    paint();
+    live_opacities_.painted(key, opacity, scene(), start);
 }
 
 bool Window::show_live_opacity(LiveOpacityKey key, float opacity)

@@ -6,12 +6,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
-#include "vorn/scene/scene.h"
-
 namespace vorn {
+
+class Scene;
 
 // Names what an element painted under a live opacity; its owner picks one unique in the window.
 struct LiveOpacityKey {
@@ -24,6 +23,11 @@ struct LiveOpacityKey {
 // they are shown at.
 class LiveOpacities {
 public:
+    LiveOpacities();
+    ~LiveOpacities();
+    LiveOpacities(LiveOpacities const&) = delete;
+    LiveOpacities& operator=(LiveOpacities const&) = delete;
+
     // Keeps what `scene` recorded from paint position `start` on under `key`, to be shown at `opacity`.
     void painted(LiveOpacityKey key, float opacity, Scene const& scene, std::size_t start);
     // The frame being built was finished into `scene`: what it painted under a key takes the key's
@@ -34,11 +38,8 @@ public:
     bool show(LiveOpacityKey key, float opacity, Scene& scene);
 
 private:
-    struct Entry {
-        LiveOpacityKey key;
-        float opacity = 1.0f;
-        std::vector<std::pair<RecordedPrimitive, Primitive>> painted;
-    };
+    // One key's primitives and the opacity they are shown at (live_opacity.cpp).
+    struct Entry;
     static bool apply(Entry const& entry, Scene& scene);
 
     std::vector<Entry> building_;

@@ -163,15 +163,9 @@ public:
     void request_animation_frame();
 
     // ---- live opacity (live_opacity.h) ------------------------------------------------------------
-    // Paints `f` under `opacity`, which the window may change until the next frame is built: what
-    // `f` pushes is kept under `key` as painted at full strength, and faded when the frame is done.
-    template <typename F>
-    void with_live_opacity(LiveOpacityKey key, float opacity, F&& f)
-    {
-        std::size_t const start = scene().paint_position();
-        f();
-        live_opacities_.painted(key, opacity, scene(), start);
-    }
+    // Paints `paint` under `opacity`, which the window may change until the next frame is built: what
+    // `paint` pushes is kept under `key` as painted at full strength, and faded when the frame is done.
+    void with_live_opacity(LiveOpacityKey key, float opacity, FunctionRef<void()> paint);
     // Shows what the frame on screen painted under `key` at `opacity` and has it presented, no
     // frame built. False, changing nothing, when a built frame must show it: something waits to be
     // drawn, or the frame on screen painted nothing under `key` (the frame's owner then notifies).
