@@ -66,8 +66,8 @@ float curve(float progress);
 float pulse(double seconds);
 // The least change of the bar's opacity a frame of the pulse draws: a tenth of its strength. The
 // fades' steep middles move a fifth to a quarter each redraw tick, so the slow ends stepping by a
-// tenth look no coarser than the rest of the fade, while each of the pulse's frames costs an idle
-// window a frame's build, draw and present (a sixteenth drew a quarter more of them).
+// tenth look no coarser than the rest of the fade, while each of the pulse's steps wakes an idle
+// window and presents (a sixteenth drew a quarter more of them).
 inline constexpr float pulse_step = 1.0f / 10.0f;
 // How long after a frame drawn `seconds` after the last change the bar's next frame is due: the
 // first multiple of the redraw tick by which the pulse has moved by `pulse_step`. The fades' slow
