@@ -1,7 +1,8 @@
 // The continuation at the caret on a page of 100,000 words (the editing trace's prose, in
 // paragraphs of a hundred words): starting a run, which reads the caret's place and builds the
-// request, one reveal step with the frame it brings, and the page's frame with the overlay drawn
-// at a caret the pointer rests by.
+// request, one reveal step with the frame it brings, the page's frame with the overlay drawn
+// at a caret the pointer rests by, and a step of the resting bar's pulse built as a frame or
+// shown from the frame on screen.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,8 @@
 #include "bench/idle_clock.h"
 #include "document/document.h"
 #include "realtime/tests/fake_link.h"
+#include "vorn/scene/frame_damage.h"
+#include "vorn/window/frame.h"
 #include "vorn/window_input/window_input.h"
 
 namespace {
@@ -131,5 +134,83 @@ void overlay_frame(benchmark::State& state)
     }
 }
 BENCHMARK(overlay_frame)->Unit(benchmark::kMillisecond);
+
+// A step of the resting bar's pulse, its damage found as the renderer finds it: a frame built for
+// it (the look notified, drawn and presented), or shown by the window from the frame on screen.
+// Each step comes 7 ms after the last, so the bar's opacity moves; the pulse's own steps, which
+// fall due now and then meanwhile, are taken outside the timing.
+struct PulsingWindow : CaretWindow {
+    vorn::FrameDamage damage;
+    vorn::Bounds<vorn::ScaledPixels> everything{{}, {vorn::ScaledPixels(1100), vorn::ScaledPixels(800)}};
+
+    PulsingWindow()
+    {
+        cx.update([](vorn::App& app) { app.reduced_motion = false; });
+        act([](VevuzUvorad&, vorn::Window&, auto& ccx) { ccx.notify(); });
+        draw();
+        find_damage();
+    }
+    void find_damage()
+    {
+        with_window([&](vorn::Window& window, vorn::App&) { benchmark::DoNotOptimize(damage.record(window.rendered_scene(), everything)); });
+    }
+    void wait_for_step()
+    {
+        cx.advance_clock(std::chrono::milliseconds(7));
+        cx.run_until_parked();
+        with_window([](vorn::Window& window, vorn::App& app) {
+            if (window.invalidator().is_dirty()) {
+                window.draw_and_present(app);
+            } else if (window.needs_present()) {
+                window.present();
+            }
+        });
+        find_damage();
+    }
+};
+
+void pulse_step_built(benchmark::State& state)
+{
+    PulsingWindow window;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.wait_for_step();
+        state.ResumeTiming();
+        window.act([](VevuzUvorad&, vorn::Window&, auto& ccx) { ccx.notify(); });
+        window.draw();
+        window.find_damage();
+    }
+}
+BENCHMARK(pulse_step_built)->Unit(benchmark::kMicrosecond);
+
+void pulse_step_shown(benchmark::State& state)
+{
+    PulsingWindow window;
+    std::size_t built = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.wait_for_step();
+        state.ResumeTiming();
+        bool const shown = window.cx.update([&](vorn::App& app) {
+            bool stepped = false;
+            (void)window.controller.update(app, [&](VevuzUvorad& c, vorn::Context<VevuzUvorad>& ccx) {
+                stepped = c.step_pulse(*window.handle, ccx).has_value();
+            });
+            return stepped;
+        });
+        window.with_window([&](vorn::Window& w, vorn::App& app) {
+            if (shown) {
+                w.present();
+            } else {
+                w.draw_and_present(app);
+            }
+        });
+        built += shown ? 0 : 1;
+        window.find_damage();
+    }
+    // Steps the window refused and a frame was built for instead: none while the bar rests.
+    state.counters["built"] = static_cast<double>(built);
+}
+BENCHMARK(pulse_step_shown)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

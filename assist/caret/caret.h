@@ -11,6 +11,7 @@
 #include "assist/caret/actions.h"
 #include "assist/caret/generation.h"
 #include "assist/caret/proximity.h"
+#include "assist/caret/view.h"
 #include "document/node.h"
 #include "editor/editor.h"
 #include "editor/tools.h"
@@ -101,7 +102,11 @@ public:
     // ---- the pointer ----
     void follow(PointerChange const& change, vorn::Context<VevuzUvorad>& cx);
     void follow_pointer(vorn::Context<VevuzUvorad>& cx);
-    void tick_blink(vorn::Duration wait, vorn::Context<VevuzUvorad>& cx);
+    // Waits `wait`, then takes the pulse's next step: shown by the window from its last frame while
+    // the look rests and nothing else is to be drawn, else by a frame the controller's notice brings.
+    void tick_blink(vorn::Duration wait, vorn::AnyWindowHandle window, vorn::Context<VevuzUvorad>& cx);
+    // One step of the pulse; the wait before the next one when the window showed it without a frame.
+    std::optional<vorn::Duration> step_pulse(vorn::AnyWindowHandle const& window, vorn::Context<VevuzUvorad>& cx);
 
     // ---- the overlay and the menu ----
     vorn::AnyElement render_at(editor::caret_tools::CaretSpot spot, vorn::Window& window, vorn::Context<VevuzUvorad>& cx);
@@ -135,9 +140,9 @@ private:
     void editor_event(editor::EditorEvent event, vorn::Context<VevuzUvorad>& cx);
     void stream_failed(realtime::RealtimeError const& error, vorn::Context<VevuzUvorad>& cx);
     void complete(vorn::Context<VevuzUvorad>& cx);
-    // `pulse_seconds` gets the pulse's phase when the look pulses.
-    vorn::AnyElement render_look(std::uint8_t level, float height, std::optional<double>& pulse_seconds, vorn::Window& window,
-                                 vorn::App& app) const;
+    // `pulse` gets the pulse as drawn when the look pulses.
+    vorn::AnyElement render_look(std::uint8_t level, float height, std::optional<view::Pulse>& pulse, vorn::Window& window,
+                                 vorn::Context<VevuzUvorad>& cx) const;
 
     Assistant assistant_;
     std::optional<generation::Generation> generation_;
@@ -150,6 +155,8 @@ private:
     PlaceCheck place_check_;
     std::optional<vorn::Task<void>> rest_task_;
     std::optional<vorn::Task<void>> blink_task_;
+    // The resting pulse of the last frame that drew the look, when it was at rest.
+    std::optional<view::Pulse> pulse_;
     std::optional<util::SharedString> notice_;
     vorn::WeakEntity<editor::Editor> editor_;
     std::optional<OpenMenu> menu_;

@@ -16,6 +16,7 @@
 #include "vorn/elements/anchored.h"
 #include "vorn/elements/canvas.h"
 #include "vorn/elements/deferred.h"
+#include "vorn/elements/live_opacity.h"
 #include "vorn/elements/text.h"
 #include "vorn/input/action_registry.h"
 #include "vorn/platform/display_geometry.h"
@@ -237,19 +238,53 @@ void VevuzUvorad::follow_pointer(vorn::Context<VevuzUvorad>& cx)
     cx.notify();
 }
 
-void VevuzUvorad::tick_blink(vorn::Duration wait, vorn::Context<VevuzUvorad>& cx)
+namespace {
+
+// What the window keeps the resting bar's opacity under: the controller's own.
+vorn::LiveOpacityKey pulse_key(vorn::Context<VevuzUvorad> const& cx) { return {cx.entity_id().as_u64()}; }
+
+}  // namespace
+
+void VevuzUvorad::tick_blink(vorn::Duration wait, vorn::AnyWindowHandle window, vorn::Context<VevuzUvorad>& cx)
 {
-    blink_task_ = cx.spawn([wait](vorn::WeakEntity<VevuzUvorad> self, vorn::AsyncApp cx) -> vorn::Task<void> {
-        co_await cx.background_executor().timer(wait);
-        if (!self.update(cx, [](VevuzUvorad&, vorn::Context<VevuzUvorad>& cx) { cx.notify(); })) {
-            util::log::debug(view::view_target, "the editor closed as its caret blinked");
+    // Each step the window shows from its last frame waits here for the next; a step that needs a
+    // frame notifies, and the frame that draws the look counts the wait afresh, this task dropped.
+    blink_task_ = cx.spawn([wait, window](vorn::WeakEntity<VevuzUvorad> self, vorn::AsyncApp cx) -> vorn::Task<void> {
+        for (std::optional<vorn::Duration> next = wait; next;) {
+            co_await cx.background_executor().timer(*next);
+            if (!self.update(cx, [&](VevuzUvorad& c, vorn::Context<VevuzUvorad>& cx) { next = c.step_pulse(window, cx); })) {
+                util::log::debug(view::view_target, "the editor closed as its caret blinked");
+                co_return;
+            }
         }
     });
 }
 
-vorn::AnyElement VevuzUvorad::render_look(std::uint8_t level, float height, std::optional<double>& pulse_seconds,
-                                          vorn::Window& window, vorn::App& app) const
+std::optional<vorn::Duration> VevuzUvorad::step_pulse(vorn::AnyWindowHandle const& window, vorn::Context<VevuzUvorad>& cx)
 {
+    if (pulse_ && pulse_->resting && !cx->reduced_motion) {
+        vorn::Instant const now = cx.background_executor().now();
+        double const seconds = now < pulse_->since ? 0.0 : std::chrono::duration<double>(now - pulse_->since).count();
+        vorn::LiveOpacityKey const key = pulse_key(cx);
+        auto const shown = cx->update_window_id<vorn::Window>(
+            window.window_id(), [&](vorn::Window& w, vorn::App& app) -> std::optional<vorn::Duration> {
+                if (!w.show_live_opacity(key, view::pulse(seconds))) {
+                    return std::nullopt;
+                }
+                return view::pulse_wait(seconds) + view::frame_interval(w, app);
+            });
+        if (shown && *shown) {
+            return *shown;
+        }
+    }
+    cx.notify();
+    return std::nullopt;
+}
+
+vorn::AnyElement VevuzUvorad::render_look(std::uint8_t level, float height, std::optional<view::Pulse>& pulse,
+                                          vorn::Window& window, vorn::Context<VevuzUvorad>& cx) const
+{
+    vorn::App& app = cx;
     vorn::Instant const now = app.background_executor().now();
     auto state = window.use_keyed_state<view::LookChange>(vorn::ElementId("vevuz-uvorad-look"), app,
                                                           [&](vorn::Window&, vorn::Context<view::LookChange>&) {
@@ -261,7 +296,8 @@ vorn::AnyElement VevuzUvorad::render_look(std::uint8_t level, float height, std:
         state.update(app, [&](view::LookChange& kept, vorn::Context<view::LookChange>&) { kept = change; });
     }
     bool const instant = app.reduced_motion;
-    auto const moved = view::progress(change, now, instant);
+    // A change to the level it came from (the look's first frame) moves nothing and asks for no frames.
+    auto const moved = view::progress(change, now, instant || change.from == change.to);
     if (moved.animating) {
         window.request_animation_frame();
     }
@@ -275,19 +311,22 @@ vorn::AnyElement VevuzUvorad::render_look(std::uint8_t level, float height, std:
                    .h(px(look.height))
                    .rounded(px(look.width / 2.0f))
                    .bg(view::look_colour);
-    if (level == 0 && !instant) {
-        double const seconds = now < change.at ? 0.0 : std::chrono::duration<double>(now - change.at).count();
-        bar = std::move(bar).opacity(view::pulse(seconds));
-        pulse_seconds = seconds;
-    }
     if (look.glow_opacity > 0.0f) {
         vorn::Hsla glow = view::look_colour;
         glow.a = std::min(look.glow_opacity, 1.0f);
         bar = std::move(bar).shadow({vorn::BoxShadow{glow, {px(0), px(0)}, px(look.glow_size / 2.0f), px(0)}});
     }
+    vorn::AnyElement drawn = vorn::into_any_element(std::move(bar));
+    if (level == 0 && !instant) {
+        double const seconds = now < change.at ? 0.0 : std::chrono::duration<double>(now - change.at).count();
+        // Under an opacity the window may change: while the look rests, the pulse's steps are
+        // shown from the last frame rather than each building one.
+        drawn = vorn::into_any_element(vorn::LiveOpacity(std::move(drawn), pulse_key(cx), view::pulse(seconds)));
+        pulse = view::Pulse{change.at, seconds, !moved.animating};
+    }
     // On while the opener is drawn over the look, so one pressing for the writer knows when a
     // press opens the menu rather than landing on the page beneath.
-    return vorn::into_any_element(ui::vael_target::VaelTarget("editor.caret", std::move(bar))
+    return vorn::into_any_element(ui::vael_target::VaelTarget("editor.caret", std::move(drawn))
                                       .label(util::SharedString::from_static("Open Caret writing suggestions"))
                                       .on(level == proximity::Shown));
 }
@@ -307,10 +346,11 @@ vorn::AnyElement VevuzUvorad::render_at(editor::caret_tools::CaretSpot spot, vor
     bool const stream_open = streaming();
 
     auto caret_box = vorn::div().absolute().left(px(x - spot.bounds.left().value)).top(px(y - spot.bounds.top().value)).h(px(height));
-    std::optional<double> pulse_seconds;
+    std::optional<view::Pulse> pulse;
     if (!stream_open) {
-        caret_box = std::move(caret_box).child(render_look(level, height, pulse_seconds, window, cx));
+        caret_box = std::move(caret_box).child(render_look(level, height, pulse, window, cx));
     }
+    pulse_ = pulse;
     if (level >= 2 && !menu_open) {
         caret_box = std::move(caret_box).child(
             vorn::div()
@@ -407,8 +447,8 @@ vorn::AnyElement VevuzUvorad::render_at(editor::caret_tools::CaretSpot spot, vor
     // on itself: the pulse draws the frames it drew, and each wakes the main thread once, not twice.
     bool const busy = level >= 1 || menu_open || stream_open;
     if (!busy && !cx->reduced_motion) {
-        vorn::Duration const step = pulse_seconds ? view::pulse_wait(*pulse_seconds) : proximity::blink_tick;
-        tick_blink(step + view::frame_interval(window, cx), cx);
+        vorn::Duration const step = pulse ? view::pulse_wait(pulse->seconds) : proximity::blink_tick;
+        tick_blink(step + view::frame_interval(window, cx), window.handle(), cx);
     }
     return vorn::into_any_element(std::move(root));
 }

@@ -66,14 +66,22 @@ float curve(float progress);
 float pulse(double seconds);
 // The least change of the bar's opacity a frame of the pulse draws: a tenth of its strength. The
 // fades' steep middles move a fifth to a quarter each redraw tick, so the slow ends stepping by a
-// tenth look no coarser than the rest of the fade, while each of the pulse's frames costs an idle
-// window a frame's build, draw and present (a sixteenth drew a quarter more of them).
+// tenth look no coarser than the rest of the fade, while each of the pulse's steps wakes an idle
+// window and presents (a sixteenth drew a quarter more of them).
 inline constexpr float pulse_step = 1.0f / 10.0f;
 // How long after a frame drawn `seconds` after the last change the bar's next frame is due: the
 // first multiple of the redraw tick by which the pulse has moved by `pulse_step`. The fades' slow
 // ends then draw a frame now and then rather than one each tick, and an idle page costs the frames
 // its caret needs.
 std::chrono::milliseconds pulse_wait(double seconds);
+// The resting bar's pulse as a frame drew it: since when it pulses, its phase then, and whether the
+// look was at rest (no transition of width or glow under way), when the window can show the pulse's
+// next steps without building frames for them.
+struct Pulse {
+    vorn::Instant since{};
+    double seconds = 0.0;
+    bool resting = false;
+};
 // The interval at which the window's display ticks frames, the unrated one where it tells none.
 vorn::Duration frame_interval(vorn::Window const& window, vorn::App const& app);
 

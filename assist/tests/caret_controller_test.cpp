@@ -1,6 +1,8 @@
 #include "assist/caret/caret.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -136,15 +138,39 @@ TEST(CaretController, RevisionsListTheLastCommandFirstAndCountOn)
     EXPECT_EQ(t.records(), 0u);
 }
 
-// The resting look asks for a frame of its own only a visible step after the last frame that drew
-// it, whatever drew that frame: a key's frame draws the opacity of its time, so while keys come
-// faster than the fade needs, the pulse adds no frames; with no other frames it paces itself.
-TEST(CaretLook, ThePulseAsksForAFrameAVisibleStepAfterTheLastFrameThatDrewTheLook)
+// What the platform's frame requests do until the window has nothing left to do: next-frame
+// callbacks run, then a frame is built when something is to be drawn, else a frame shown from the
+// last one presented.
+void settle(Controller& t)
+{
+    for (int request = 0; request < 8; ++request) {
+        bool const busy = t.with_window([](vorn::Window& window, vorn::App& app) {
+            window.run_next_frame_callbacks(app);
+            if (window.invalidator().is_dirty()) {
+                window.draw_and_present(app);
+            } else if (window.needs_present()) {
+                window.present();
+            }
+            return window.invalidator().is_dirty() || window.needs_present() || window.has_next_frame_callbacks();
+        });
+        t.cx.run_until_parked();
+        if (!busy) {
+            return;
+        }
+    }
+    ADD_FAILURE() << "the window kept asking for frames";
+}
+
+// The resting look takes a step of its own only a visible step after the last frame that drew it,
+// whatever drew that frame: a key's frame draws the opacity of its time, so while keys come faster
+// than the fade needs, the pulse adds no steps; with no other frames it paces itself. A step at
+// rest is shown by the window from its last frame, with no frame built and nothing notified.
+TEST(CaretLook, ThePulseStepsAVisibleStepAfterTheLastFrameThatDrewTheLook)
 {
     struct Case {
         char const* why;
         std::vector<std::chrono::milliseconds> keys;
-        // Whether no frame of the pulse's own comes before the last key.
+        // Whether no step of the pulse's own comes before the last key.
         bool quiet_while_typing;
     };
     std::vector<std::chrono::milliseconds> typing;
@@ -160,6 +186,7 @@ TEST(CaretLook, ThePulseAsksForAFrameAVisibleStepAfterTheLastFrameThatDrewTheLoo
         SCOPED_TRACE(why);
         Controller t("<p>It rained.|</p>");
         t.focus();
+        settle(t);
         auto const now = [&] { return t.cx.update([](vorn::App& app) { return app.background_executor().now(); }); };
         vorn::Instant const rest = now();
         auto const seconds = [&](vorn::Instant i) { return std::chrono::duration<double>(i - rest).count(); };
@@ -170,34 +197,121 @@ TEST(CaretLook, ThePulseAsksForAFrameAVisibleStepAfterTheLastFrameThatDrewTheLoo
         });
         auto const interval = t.with_window([](vorn::Window& window, vorn::App& app) { return view::frame_interval(window, app); });
         vorn::Instant drawn = rest;
-        int own_frames = 0;
+        int own_steps = 0;
+        int notified_steps = 0;
         for (auto elapsed = 1ms; elapsed <= 1500ms; elapsed += 1ms) {
             int const before = *asked;
             t.cx.advance_clock(1ms);
             t.cx.run_until_parked();
-            if (*asked > before) {
-                // The pulse's own frame, drawn at once: only the look draws afresh. The clock steps a
-                // millisecond at a time, so a wait that ends between steps fires at the next.
+            bool const notified = *asked > before;
+            bool const shown = t.with_window([](vorn::Window& window, vorn::App&) { return window.needs_present(); });
+            if (notified || shown) {
+                // The pulse's own step, drawn at once. The clock steps a millisecond at a time, so
+                // a wait that ends between steps fires at the next.
                 auto const wait = std::chrono::ceil<std::chrono::milliseconds>(view::pulse_wait(seconds(drawn)) + interval);
                 EXPECT_EQ(ms(now()), ms(drawn) + wait.count()) << "the look last drawn at " << ms(drawn) << " ms";
                 if (quiet_while_typing && elapsed <= keys.back()) {
-                    ADD_FAILURE() << "a frame of the pulse's own at " << elapsed.count() << " ms, between keys";
+                    ADD_FAILURE() << "a step of the pulse's own at " << elapsed.count() << " ms, between keys";
                 }
-                ++own_frames;
-                t.with_window([](vorn::Window& window, vorn::App& app) { window.draw_and_present(app); });
-                t.cx.run_until_parked();
+                ++own_steps;
+                notified_steps += notified ? 1 : 0;
+                settle(t);
                 drawn = now();
             }
             if (std::ranges::find(keys, elapsed) != keys.end()) {
                 t.draw();
+                settle(t);
                 drawn = now();
             }
         }
-        // Once the keys stop, the pulse paces itself again: a frame of its own every eighth of a
+        // Once the keys stop, the pulse paces itself again: a step of its own every eighth of a
         // second on the average of a fade, and the display's interval on top, which its wait now
         // takes on as the display's tick no longer adds it.
         auto const quiet = 1500ms - (keys.empty() ? 0ms : keys.back());
-        EXPECT_GE(own_frames, quiet / (125ms + interval));
+        EXPECT_GE(own_steps, quiet / (125ms + interval));
+        EXPECT_EQ(notified_steps, 0) << "a step at rest built a frame";
+    }
+}
+
+// The bar's records of the frame on screen, as bytes: the quads and shadows of the look's colour.
+std::vector<std::vector<std::byte>> bar_records(vorn::Scene const& scene)
+{
+    std::vector<std::vector<std::byte>> out;
+    auto take = [&](auto const& record) {
+        auto const* bytes = reinterpret_cast<std::byte const*>(&record);
+        out.emplace_back(bytes, bytes + sizeof(record));
+    };
+    for (vorn::Quad const& quad : scene.quads()) {
+        take(quad);
+    }
+    for (vorn::Shadow const& shadow : scene.shadows()) {
+        take(shadow);
+    }
+    return out;
+}
+
+// A step the window shows from its last frame presents what a frame built at that moment draws,
+// byte for byte, at every opacity of the fade; whatever else asks to be drawn meanwhile (a key,
+// the pointer coming near, reduced motion) makes the step notify and a frame be built instead.
+TEST(CaretLook, AStepShownWithoutAFrameIsWhatAFrameBuiltThenDraws)
+{
+    Controller t("<p>It rained.|</p>");
+    t.focus();
+    settle(t);
+    auto const rendered = [&] { return t.with_window([](vorn::Window& window, vorn::App&) { return bar_records(window.rendered_scene()); }); };
+    auto asked = std::make_shared<int>(0);
+    auto const watching = t.cx.update([&](vorn::App& app) {
+        return app.observe(*t.controller.upgrade(), [asked](vorn::Entity<VevuzUvorad>, vorn::App&) { ++*asked; });
+    });
+    // Steps at the fade's ends and its middles, out and back in, opacity 0 among them.
+    int steps = 0;
+    for (auto elapsed = 1ms; elapsed <= 1100ms; elapsed += 1ms) {
+        int const before = *asked;
+        t.cx.advance_clock(1ms);
+        t.cx.run_until_parked();
+        if (!t.with_window([](vorn::Window& window, vorn::App&) { return window.needs_present(); })) {
+            continue;
+        }
+        ASSERT_EQ(*asked, before) << "a step at rest notified";
+        auto const shown = rendered();
+        // The frame built instead: the controller notified at the same moment, only the look drawn afresh.
+        t.on([](VevuzUvorad&, vorn::Window&, auto& ccx) {
+            ccx.notify();
+            return 0;
+        });
+        t.with_window([](vorn::Window& window, vorn::App& app) { window.draw_and_present(app); });
+        EXPECT_EQ(shown, rendered()) << "at " << elapsed.count() << " ms";
+        settle(t);
+        ++steps;
+    }
+    EXPECT_GE(steps, 6);
+
+    // Something else waiting to be drawn when the step comes: the step notifies.
+    struct Case {
+        char const* why;
+        std::function<void(Controller&)> before_step;
+    } const cases[] = {
+        {"the editor changed", [](Controller& c) { c.update([](editor::Editor&, vorn::Context<editor::Editor>& e) { e.notify(); }); }},
+        {"reduced motion", [](Controller& c) { c.cx.update([](vorn::App& app) { app.reduced_motion = true; }); }},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.why);
+        Controller u("<p>It rained.|</p>");
+        u.focus();
+        settle(u);
+        auto notified = std::make_shared<int>(0);
+        auto const observing = u.cx.update([&](vorn::App& app) {
+            return app.observe(*u.controller.upgrade(), [notified](vorn::Entity<VevuzUvorad>, vorn::App&) { ++*notified; });
+        });
+        c.before_step(u);
+        u.cx.run_until_parked();
+        *notified = 0;
+        for (auto elapsed = 1ms; elapsed <= 400ms && *notified == 0; elapsed += 1ms) {
+            u.cx.advance_clock(1ms);
+            u.cx.run_until_parked();
+        }
+        EXPECT_EQ(*notified, 1);
+        EXPECT_FALSE(u.with_window([](vorn::Window& window, vorn::App&) { return window.needs_present(); }));
     }
 }
 

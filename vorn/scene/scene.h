@@ -34,6 +34,9 @@ inline PrimitiveKind kind_of(Primitive const& p) { return static_cast<PrimitiveK
 Bounds<ScaledPixels> bounds_of(Primitive const& p);
 ContentMask<ScaledPixels> content_mask_of(Primitive const& p);
 DrawOrder order_of(Primitive const& p);
+// Multiplies the alpha of every colour the primitive draws (a colour tile's own opacity) by
+// `opacity`, clamped to 0..1.
+void fade(Primitive& p, float opacity);
 
 struct StartLayer {
     Bounds<ScaledPixels> bounds;
@@ -226,6 +229,11 @@ public:
     std::size_t paint_position() const { return paint_operations_.size(); }
     // The primitive a paint operation records, as it was pushed (order and id included).
     Primitive recorded(RecordedPrimitive primitive) const;
+    // Puts `record` in place of a recorded primitive of the finished scene, in draw order and in
+    // push order alike, keeping its draw order: only its colours may differ, so the scene needs no
+    // sorting again (scene_recolour.cpp). False, changing nothing, when the scene is not finished,
+    // holds no such record or `record` lies elsewhere or draws another tile.
+    bool recolour(RecordedPrimitive at, Primitive const& record);
 
     std::vector<Shadow> const& shadows() const { return list<Shadow>().records; }
     std::vector<Quad> const& quads() const { return list<Quad>().records; }

@@ -81,6 +81,7 @@ bool Window::finish_frames(App& app)
 {
     next_frame_->finish(*rendered_frame_);
     std::swap(rendered_frame_, next_frame_);
+    live_opacities_.finish(rendered_frame_->scene);
     ++frames_finished_;
     next_frame_->clear();
     next_frame_focus.reset();

@@ -27,6 +27,7 @@
 #include "vorn/window/element_state_map.h"
 #include "vorn/window/frame_ranges.h"
 #include "vorn/window/input_rate_tracker.h"
+#include "vorn/window/live_opacity.h"
 #include "vorn/window/paint_primitives.h"
 #include "vorn/window/prompt_builder.h"
 
@@ -160,6 +161,15 @@ public:
     // Draws another frame soon and notifies the view being rendered in it, so that what it draws
     // from the clock moves on. Only a view's rendering may ask.
     void request_animation_frame();
+
+    // ---- live opacity (live_opacity.h) ------------------------------------------------------------
+    // Paints `paint` under `opacity`, which the window may change until the next frame is built: what
+    // `paint` pushes is kept under `key` as painted at full strength, and faded when the frame is done.
+    void with_live_opacity(LiveOpacityKey key, float opacity, FunctionRef<void()> paint);
+    // Shows what the frame on screen painted under `key` at `opacity` and has it presented, no
+    // frame built. False, changing nothing, when a built frame must show it: something waits to be
+    // drawn, or the frame on screen painted nothing under `key` (the frame's owner then notifies).
+    bool show_live_opacity(LiveOpacityKey key, float opacity);
 
     // The entity ids of the views being drawn, innermost last.
     std::vector<EntityId> rendered_entity_stack;
@@ -428,6 +438,7 @@ private:
         int copies_in_place = 0;
     };
     KeptRoot kept_root_;
+    LiveOpacities live_opacities_;
     std::unique_ptr<Frame> next_frame_;
     TooltipId tooltip_id_counter_ = 0;
 };

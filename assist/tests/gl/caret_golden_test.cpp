@@ -1,7 +1,8 @@
 // The continuation at the caret as it draws in the page, through the real text system and
 // renderer, in the light and the dark palette: the caret's look with the pointer near it and at
 // rest by it, the intents menu open at the caret, the spinner, the failure pill, a continuation
-// streaming in, and the finished proposal with its preview's main and revision actions.
+// streaming in, and the finished proposal with its preview's main and revision actions; and the
+// resting bar's pulse shown without frames, against frames built at its steps.
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,61 @@ TEST_F(CaretGolden, TheCaretsLookNearAndReady)
         t->cx.advance_clock(std::chrono::milliseconds(200));
         expect_golden("caret_ready" + suffix, shot(*t), 6);
     }
+}
+
+// The resting bar's pulse, each step shown by the window from the frame on screen: its pixels are
+// those of a frame built at the same moment, and differ from the step before only where the bar is.
+TEST_F(CaretGolden, ThePulseShownWithoutAFrameDrawsTheFrameBuiltAtItsStep)
+{
+    auto t = controller(false);
+    t->cx.update([](vorn::App& app) { app.reduced_motion = false; });
+    t->draw();
+    auto const pixels = [&] {
+        return t->with_window([&](vorn::Window& window, vorn::App&) {
+            vorn::Scene scene = window.rendered_scene();
+            return render(scene, width, height);
+        });
+    };
+    vorn_linux::testing::Rendered last = pixels();
+    // Where this page's caret is drawn, after "up.", at the middle of its line: the bar and its
+    // rounding, and the pixels beside them that the bar's edges cover in part.
+    vorn::Bounds<int> const bar{{418, 214}, {12, 32}};
+    int steps = 0;
+    int changed_steps = 0;
+    for (int ms = 1; ms <= 1000; ++ms) {
+        t->cx.advance_clock(std::chrono::milliseconds(1));
+        t->cx.run_until_parked();
+        if (!t->with_window([](vorn::Window& window, vorn::App&) { return window.needs_present(); })) {
+            continue;
+        }
+        SCOPED_TRACE(ms);
+        vorn_linux::testing::Rendered const shown = pixels();
+        t->on([](VevuzUvorad&, vorn::Window&, auto& ccx) {
+            ccx.notify();
+            return 0;
+        });
+        t->with_window([](vorn::Window& window, vorn::App& app) { window.draw_and_present(app); });
+        t->cx.run_until_parked();
+        EXPECT_TRUE(shown.rgba == pixels().rgba) << "the step's pixels differ from the frame built at it";
+        int outside = 0;
+        bool moved = false;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (shown.at(x, y) != last.at(x, y)) {
+                    bool const inside = x >= bar.origin.x && x < bar.origin.x + bar.size.width && y >= bar.origin.y &&
+                                        y < bar.origin.y + bar.size.height;
+                    outside += inside ? 0 : 1;
+                    moved = true;
+                }
+            }
+        }
+        EXPECT_EQ(outside, 0) << "pixels changed away from the bar";
+        changed_steps += moved ? 1 : 0;
+        last = shown;
+        ++steps;
+    }
+    EXPECT_GE(steps, 6);
+    EXPECT_GE(changed_steps, steps - 1);
 }
 
 }  // namespace
