@@ -275,8 +275,10 @@ std::size_t LinuxDispatcher::run_main_queue()
 
 void LinuxDispatcher::fire_main_timers_in(EventLoop& loop)
 {
-    // The loop's hooks read the timerfd; its handler only has to exist for the wait to end.
-    loop.add(state_->timers.main_fd(), [] {});
+    // The loop's hooks read the timerfd and fire what is due. A fired signal hands its waiter to
+    // the main queue, whose eventfd became readable after this wait ended: running the queue here
+    // resumes the waiter in the same turn, rather than in one more turn of its own.
+    loop.add(state_->timers.main_fd(), [this] { run_main_queue(); });
     loop.set_around_wait([state = state_] { state->timers.loop_waits(); }, [state = state_] { state->timers.loop_woke(); });
 }
 

@@ -309,6 +309,31 @@ TEST(LinuxDispatcherTest, MainThreadSignalsFireFromTheLoopInDueThenSetOrderNever
     EXPECT_EQ(threads, std::vector<std::string>(6, "main")) << "the loop fires its own while it waits";
 }
 
+TEST(LinuxDispatcherTest, AMainThreadWaiterResumesInTheTurnItsTimerFiresAndTheNextTurnSleeps)
+{
+    LinuxDispatcher dispatcher;
+    MainLoop loop(dispatcher);
+    std::atomic<int> signalled{0};
+    std::atomic<int> resumed{0};
+    // As an executor's timer does: the signal hands its waiter to the main queue.
+    dispatcher.signal_after(30ms, runnable(dispatcher, [&] {
+                                ++signalled;
+                                dispatcher.dispatch_on_main_thread(runnable(dispatcher, [&] { ++resumed; }));
+                            }));
+    auto const start = std::chrono::steady_clock::now();
+    EXPECT_EQ(loop.loop.turn(2000), 1) << "woken by the timer alone";
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 30ms);
+    EXPECT_EQ(signalled, 1);
+    EXPECT_EQ(resumed, 1) << "the waiter runs in the turn its timer fired";
+
+    // Nothing is left readable: neither the fired timer's descriptor nor the main queue's, so the
+    // next turn sleeps its whole timeout rather than spinning.
+    auto const quiet = std::chrono::steady_clock::now();
+    EXPECT_EQ(loop.loop.turn(100), 0);
+    EXPECT_GE(std::chrono::steady_clock::now() - quiet, 100ms);
+    EXPECT_EQ(resumed, 1);
+}
+
 TEST(LinuxDispatcherTest, MainThreadSignalsFireOnTimeWhileTheLoopIsNotWaiting)
 {
     auto dispatcher = std::make_shared<LinuxDispatcher>();
