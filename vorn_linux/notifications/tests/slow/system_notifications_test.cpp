@@ -145,5 +145,28 @@ TEST(SystemNotifications, ThePlatformsLoopDeliversClicksOnTheMainThread)
     EXPECT_EQ(heard, (std::vector<SystemNotificationResponse>{{"export", "open"}}));
 }
 
+TEST(SystemNotifications, AClickReadWhileACallWaitedIsDeliveredBeforeTheLoopSleeps)
+{
+    testing_support::PrivateKeyring bus(false);
+    RecordingNotificationService service;
+    unsetenv("DISPLAY");
+    LinuxPlatform platform;
+    std::vector<SystemNotificationResponse> heard;
+    platform.on_system_notification_response([&](SystemNotificationResponse response) {
+        heard.push_back(std::move(response));
+        platform.quit();
+    });
+    auto dispatcher = platform.dispatcher();
+    // Far sooner than the service would send anything more: the click is already ours, in the
+    // bus's queue, and nothing on the descriptor says so.
+    dispatcher->dispatch_after(1s, vorn::Runnable::from_fn([&] { platform.quit(); }, dispatcher->now()));
+    platform.run([&] {
+        platform.show_system_notification({"export", "Export finished", "", {{"open", "Open"}}});
+        service.click_before_next_reply(1, "open");
+        platform.show_system_notification({"import", "Import finished", "", {}});
+    });
+    EXPECT_EQ(heard, (std::vector<SystemNotificationResponse>{{"export", "open"}}));
+}
+
 }  // namespace
 }  // namespace vorn_linux
