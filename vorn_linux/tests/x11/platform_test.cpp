@@ -114,6 +114,51 @@ TEST(LinuxPlatform, LoopWakesForMainQueueWorkTimersAndXEvents)
     EXPECT_TRUE(from_x);
 }
 
+TEST(LinuxPlatform, ABurstOfEventsLargerThanOneReadIsHandledInFull)
+{
+    PrivateXServer server;
+    ASSERT_NE(server.connection(), nullptr) << "Xvfb did not start";
+    auto platform = platform_on(server);
+    xcb_connection_t* c = platform->connection();
+    ASSERT_NE(c, nullptr);
+    xcb_window_t window = xcb_generate_id(c);
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 10, 10, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+
+    // Far more than xcb takes in one read of the socket, sent at once and followed by nothing:
+    // what one wake-up leaves on the socket must still wake the loop.
+    int constexpr sent = 2000;
+    std::vector<std::uint32_t> heard;
+    platform->set_x_event_handler([&](std::uint8_t type, void const* event) {
+        if (type == XCB_CLIENT_MESSAGE) {
+            heard.push_back(static_cast<xcb_client_message_event_t const*>(event)->data.data32[0]);
+            if (heard.size() == sent) {
+                platform->quit();
+            }
+        }
+    });
+    quit_after(*platform, 10s);
+    platform->run([&] {
+        for (std::uint32_t i = 0; i < sent; ++i) {
+            xcb_client_message_event_t message{};
+            message.response_type = XCB_CLIENT_MESSAGE;
+            message.format = 32;
+            message.window = window;
+            message.type = XCB_ATOM_STRING;
+            message.data.data32[0] = i;
+            xcb_send_event(server.connection(), 0, window, XCB_EVENT_MASK_NO_EVENT,
+                           reinterpret_cast<char const*>(&message));
+        }
+        xcb_flush(server.connection());
+    });
+    ASSERT_EQ(heard.size(), std::size_t{sent});
+    for (std::uint32_t i = 0; i < sent; ++i) {
+        ASSERT_EQ(heard[i], i) << "in the order sent";
+    }
+}
+
 using testing::intern;
 
 // xcb's own SetMonitor request is built with a wrong length, so the monitors are set up with the
