@@ -278,7 +278,17 @@ void LinuxDispatcher::fire_main_timers_in(EventLoop& loop)
     // The loop's hooks read the timerfd and fire what is due. A fired signal hands its waiter to
     // the main queue, whose eventfd became readable after this wait ended: running the queue here
     // resumes the waiter in the same turn, rather than in one more turn of its own.
-    loop.add(state_->timers.main_fd(), [this] { run_main_queue(); });
+    loop.add(state_->timers.main_fd(), [this] {
+        // A signal that woke no waiter here left the queue empty: no read of its eventfd then.
+        bool waiting;
+        {
+            std::lock_guard lock(state_->main_mutex);
+            waiting = !state_->main_queue.empty();
+        }
+        if (waiting) {
+            run_main_queue();
+        }
+    });
     loop.set_around_wait([state = state_] { state->timers.loop_waits(); }, [state = state_] { state->timers.loop_woke(); });
 }
 

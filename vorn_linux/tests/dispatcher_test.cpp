@@ -315,14 +315,15 @@ TEST(LinuxDispatcherTest, AMainThreadWaiterResumesInTheTurnItsTimerFiresAndTheNe
     MainLoop loop(dispatcher);
     std::atomic<int> signalled{0};
     std::atomic<int> resumed{0};
-    // As an executor's timer does: the signal hands its waiter to the main queue.
-    dispatcher.signal_after(30ms, runnable(dispatcher, [&] {
+    // As an executor's timer does: the signal hands its waiter to the main queue. Due long after
+    // the loop starts waiting, so the loop fires it, not the timer thread.
+    dispatcher.signal_after(200ms, runnable(dispatcher, [&] {
                                 ++signalled;
                                 dispatcher.dispatch_on_main_thread(runnable(dispatcher, [&] { ++resumed; }));
                             }));
     auto const start = std::chrono::steady_clock::now();
     EXPECT_EQ(loop.loop.turn(2000), 1) << "woken by the timer alone";
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 30ms);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 200ms);
     EXPECT_EQ(signalled, 1);
     EXPECT_EQ(resumed, 1) << "the waiter runs in the turn its timer fired";
 
