@@ -198,13 +198,20 @@ void LinuxDispatcher::dispatch(Runnable runnable, Priority priority)
 
 void LinuxDispatcher::dispatch_on_main_thread(Runnable runnable, Priority)
 {
+    bool first;
     {
         std::lock_guard lock(state_->main_mutex);
+        first = state_->main_queue.empty();
         state_->main_queue.push_back(std::move(runnable));
     }
-    std::uint64_t const one = 1;
-    // The counter cannot overflow in practice; a full counter would only mean the loop is already woken.
-    [[maybe_unused]] auto written = write(state_->main_fd, &one, sizeof one);
+    // A runnable joining others that wait runs in their batch: the one that found the queue empty
+    // makes the eventfd readable, and `run_main_queue` reads it before it takes the queue, so
+    // nothing joins after the read without being taken. Most of a frame's posts join others.
+    if (first) {
+        std::uint64_t const one = 1;
+        // The counter cannot overflow in practice; a full counter would only mean the loop is already woken.
+        [[maybe_unused]] auto written = write(state_->main_fd, &one, sizeof one);
+    }
 }
 
 void LinuxDispatcher::dispatch_after(Duration delay, Runnable runnable)

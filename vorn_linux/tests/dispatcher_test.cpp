@@ -139,6 +139,43 @@ TEST(LinuxDispatcherTest, TheMainQueueWakesTheLoopAndRunsInOrderOnTheMainThread)
     EXPECT_FALSE(main_queue_readable(dispatcher, 0ms)) << "draining resets the eventfd";
 }
 
+TEST(LinuxDispatcherTest, RunnablesPostedFromManyThreadsWhileTheLoopRunsAllRunOnce)
+{
+    // Posts race the loop's reading of the eventfd and taking of the queue: none may be left
+    // waiting behind an eventfd that is no longer readable.
+    LinuxDispatcher dispatcher;
+    MainLoop loop(dispatcher);
+    int constexpr threads = 4;
+    int constexpr each = 2000;
+    std::vector<int> ran(threads * each, 0);
+    std::atomic<bool> go{false};
+    std::vector<std::thread> posters;
+    for (int t = 0; t < threads; ++t) {
+        posters.emplace_back([&, t] {
+            while (!go) {
+            }
+            for (int i = 0; i < each; ++i) {
+                dispatcher.dispatch_on_main_thread(runnable(dispatcher, [&ran, n = t * each + i] { ++ran[n]; }));
+            }
+        });
+    }
+    go = true;
+    // Posts from the main thread itself, between the others'.
+    int from_main = 0;
+    for (int i = 0; i < 100; ++i) {
+        dispatcher.dispatch_on_main_thread(runnable(dispatcher, [&] { ++from_main; }));
+        loop.loop.turn(0);
+    }
+    for (auto& poster : posters) {
+        poster.join();
+    }
+    EXPECT_TRUE(loop.run_until([&] { return std::count(ran.begin(), ran.end(), 1) == threads * each && from_main == 100; }));
+    EXPECT_EQ(std::count(ran.begin(), ran.end(), 1), threads * each) << "each ran once";
+    // A post whose write came after the loop took it may leave one readable turn, with nothing in it.
+    loop.loop.turn(0);
+    EXPECT_FALSE(main_queue_readable(dispatcher, 0ms)) << "nothing is left to wake the loop";
+}
+
 TEST(LinuxDispatcherTest, TimersFireNoEarlierThanTheirDelay)
 {
     LinuxDispatcher dispatcher;
