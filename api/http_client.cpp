@@ -30,6 +30,10 @@ void ensure_curl()
     static CurlGlobal const global;
 }
 
+// How long the transfer thread sleeps with nothing to do: what wakes it is a socket, a timer of
+// libcurl's or `curl_multi_wakeup`, so this only bounds the wait.
+constexpr int idle_wait_ms = 3'600'000;
+
 struct Transfer {
     explicit Transfer(Request request) : request(std::move(request)) {}
 
@@ -236,7 +240,13 @@ struct HttpClient::Impl {
                     finish(message->easy_handle, message->data.result);
                 }
             }
-            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+            // Until a socket is ready, libcurl's next timer is due or `curl_multi_wakeup` (a
+            // transfer added or removed, the client stopping): a fixed timeout would wake an idle
+            // client for nothing.
+            long due_ms = -1;
+            curl_multi_timeout(multi, &due_ms);
+            int const wait_ms = due_ms < 0 ? idle_wait_ms : static_cast<int>(std::min<long>(due_ms, idle_wait_ms));
+            curl_multi_poll(multi, nullptr, 0, wait_ms, nullptr);
         }
     }
 

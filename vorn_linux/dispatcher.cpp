@@ -198,13 +198,20 @@ void LinuxDispatcher::dispatch(Runnable runnable, Priority priority)
 
 void LinuxDispatcher::dispatch_on_main_thread(Runnable runnable, Priority)
 {
+    bool first;
     {
         std::lock_guard lock(state_->main_mutex);
+        first = state_->main_queue.empty();
         state_->main_queue.push_back(std::move(runnable));
     }
-    std::uint64_t const one = 1;
-    // The counter cannot overflow in practice; a full counter would only mean the loop is already woken.
-    [[maybe_unused]] auto written = write(state_->main_fd, &one, sizeof one);
+    // A runnable joining others that wait runs in their batch: the one that found the queue empty
+    // makes the eventfd readable, and `run_main_queue` reads it before it takes the queue, so
+    // nothing joins after the read without being taken. Most of a frame's posts join others.
+    if (first) {
+        std::uint64_t const one = 1;
+        // The counter cannot overflow in practice; a full counter would only mean the loop is already woken.
+        [[maybe_unused]] auto written = write(state_->main_fd, &one, sizeof one);
+    }
 }
 
 void LinuxDispatcher::dispatch_after(Duration delay, Runnable runnable)
@@ -275,8 +282,20 @@ std::size_t LinuxDispatcher::run_main_queue()
 
 void LinuxDispatcher::fire_main_timers_in(EventLoop& loop)
 {
-    // The loop's hooks read the timerfd; its handler only has to exist for the wait to end.
-    loop.add(state_->timers.main_fd(), [] {});
+    // The loop's hooks read the timerfd and fire what is due. A fired signal hands its waiter to
+    // the main queue, whose eventfd became readable after this wait ended: running the queue here
+    // resumes the waiter in the same turn, rather than in one more turn of its own.
+    loop.add(state_->timers.main_fd(), [this] {
+        // A signal that woke no waiter here left the queue empty: no read of its eventfd then.
+        bool waiting;
+        {
+            std::lock_guard lock(state_->main_mutex);
+            waiting = !state_->main_queue.empty();
+        }
+        if (waiting) {
+            run_main_queue();
+        }
+    });
     loop.set_around_wait([state = state_] { state->timers.loop_waits(); }, [state = state_] { state->timers.loop_woke(); });
 }
 

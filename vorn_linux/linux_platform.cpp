@@ -278,8 +278,18 @@ void LinuxPlatform::handle_x_events(bool read_socket)
     bool displays_changed = false;
     bool active_changed = false;
     bool layout_changed = false;
-    while (xcb_generic_event_t* event =
-               read_socket ? xcb_poll_for_event(connection_) : xcb_poll_for_queued_event(connection_)) {
+    // The socket is read once, when the queue runs dry: a read takes all it holds that fits xcb's
+    // buffer, so a second would only find it empty, and what is left or comes later keeps the
+    // descriptor readable for the next turn.
+    auto const next_event = [&]() -> xcb_generic_event_t* {
+        xcb_generic_event_t* event = xcb_poll_for_queued_event(connection_);
+        if (!event && read_socket) {
+            read_socket = false;
+            event = xcb_poll_for_event(connection_);
+        }
+        return event;
+    };
+    while (xcb_generic_event_t* event = next_event()) {
         std::uint8_t type = event->response_type & 0x7f;
         if (input_method_ && input_method_->filter_event(event)) {
             std::free(event);

@@ -92,7 +92,7 @@ void LinuxPlatform::watch_notifications()
     }
     notifications_watched_ = true;
     loop_.add(fd, [this] { notifications_->process(); });
-    loop_.add_before_wait([this] { notifications_->process(); });
+    loop_.add_before_wait([this] { notifications_->process_held(); });
 }
 
 std::unique_ptr<vorn::A11yBridge> LinuxPlatform::a11y_bridge()

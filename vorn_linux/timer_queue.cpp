@@ -126,13 +126,14 @@ void TimerQueue::loop_woke()
     {
         std::lock_guard lock(mutex_);
         loop_waiting_ = false;
+        Instant const at = std::chrono::steady_clock::now();
         // An expired timerfd stays readable until read, even when the timer thread fired what it
-        // was set for; once read it is disarmed.
+        // was set for; once read it is disarmed. One set for later has not expired, and a read of
+        // it would only cost every turn a system call.
         std::uint64_t expirations = 0;
-        if (read(main_fd_, &expirations, sizeof expirations) == sizeof expirations) {
+        if (main_armed_ && *main_armed_ <= at && read(main_fd_, &expirations, sizeof expirations) == sizeof expirations) {
             main_armed_.reset();
         }
-        Instant const at = std::chrono::steady_clock::now();
         while (!main_timers_.empty() && main_timers_.begin()->first.first <= at) {
             due.push_back(std::move(main_timers_.extract(main_timers_.begin()).mapped().runnable));
         }

@@ -33,6 +33,25 @@ namespace {
 // not read it.
 [[maybe_unused]] bool const software_draws_on_caller = setenv("LP_NUM_THREADS", "0", 0) == 0;
 
+// What this thread's last binding through `bind` made current. EGL would tell as well, but its
+// dispatch library checks the process id on every question (a system call each), and a frame
+// asked three: every binding of the process goes through `bind`. Unknown after a failed binding,
+// which may have left anything current.
+struct Binding {
+    EGLContext context = EGL_NO_CONTEXT;
+    EGLSurface draw = EGL_NO_SURFACE;
+    EGLSurface read = EGL_NO_SURFACE;
+    bool known = true;
+};
+thread_local Binding bound;
+
+bool bind(EGLDisplay display, EGLSurface draw, EGLSurface read, EGLContext context)
+{
+    bool const made = eglMakeCurrent(display, draw, read, context) == EGL_TRUE;
+    bound = made ? Binding{context, draw, read, true} : Binding{EGL_NO_CONTEXT, EGL_NO_SURFACE, EGL_NO_SURFACE, false};
+    return made;
+}
+
 std::string egl_error_text()
 {
     return fmt::format("EGL error 0x{:x}", eglGetError());
@@ -79,7 +98,7 @@ EglContext::EglContext(std::unique_ptr<State> state) : state_(std::move(state)) 
 EglContext::~EglContext()
 {
     if (state_->display != EGL_NO_DISPLAY) {
-        eglMakeCurrent(state_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        bind(state_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         if (state_->surface != EGL_NO_SURFACE) {
             eglDestroySurface(state_->display, state_->surface);
         }
@@ -322,8 +341,8 @@ void EglSurface::set_damage_region(vorn::Bounds<vorn::DevicePixels> const& regio
 EglSurface::~EglSurface()
 {
     // The context stays for the other windows; it only stops drawing here.
-    if (eglGetCurrentSurface(EGL_DRAW) == surface_) {
-        eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_);
+    if (!bound.known || bound.draw == surface_ || bound.read == surface_) {
+        bind(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_);
     }
     eglDestroySurface(display_, surface_);
 }
@@ -332,11 +351,10 @@ util::Result<void> EglSurface::make_current()
 {
     // Every frame asks, and binding what is bound already still calls into the driver (a
     // caret's frame spent about a twentieth of its presenting there).
-    if (eglGetCurrentContext() == context_ && eglGetCurrentSurface(EGL_DRAW) == surface_ &&
-        eglGetCurrentSurface(EGL_READ) == surface_) {
+    if (bound.known && bound.context == context_ && bound.draw == surface_ && bound.read == surface_) {
         return {};
     }
-    if (!eglMakeCurrent(display_, surface_, surface_, context_)) {
+    if (!bind(display_, surface_, surface_, context_)) {
         return std::unexpected(no_context(fmt::format("the window's surface cannot be made current: {}", egl_error_text())));
     }
     return {};
@@ -358,7 +376,7 @@ void EglSurface::swap_buffers(std::optional<vorn::Bounds<vorn::DevicePixels>> co
 
 util::Result<void> EglContext::make_current()
 {
-    if (!eglMakeCurrent(state_->display, state_->surface, state_->surface, state_->context)) {
+    if (!bind(state_->display, state_->surface, state_->surface, state_->context)) {
         return std::unexpected(no_context(fmt::format("the context cannot be made current: {}", egl_error_text())));
     }
     return {};

@@ -5,6 +5,7 @@
 #include <systemd/sd-bus.h>
 
 #include "util/log.h"
+#include "vorn_linux/bus_held_work.h"
 #include "vorn_linux/dbus.h"
 #include "vorn_linux/log_targets.h"
 
@@ -182,6 +183,13 @@ void SystemNotifications::process()
         return;
     }
     while (sd_bus_process(bus_->bus, nullptr) > 0) {
+    }
+}
+
+void SystemNotifications::process_held()
+{
+    if (bus_ && bus_holds_work(bus_->bus)) {
+        process();
     }
 }
 

@@ -32,6 +32,9 @@ public:
     // The bus's descriptor, or -1 while notifications are off or not yet started.
     int fd();
     void process();
+    // Processes what the bus holds without its descriptor saying so (what arrived while a call of
+    // ours waited for its reply); nothing, not even a read, when it holds nothing.
+    void process_held();
 
 private:
     struct Bus;

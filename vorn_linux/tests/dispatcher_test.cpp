@@ -139,6 +139,43 @@ TEST(LinuxDispatcherTest, TheMainQueueWakesTheLoopAndRunsInOrderOnTheMainThread)
     EXPECT_FALSE(main_queue_readable(dispatcher, 0ms)) << "draining resets the eventfd";
 }
 
+TEST(LinuxDispatcherTest, RunnablesPostedFromManyThreadsWhileTheLoopRunsAllRunOnce)
+{
+    // Posts race the loop's reading of the eventfd and taking of the queue: none may be left
+    // waiting behind an eventfd that is no longer readable.
+    LinuxDispatcher dispatcher;
+    MainLoop loop(dispatcher);
+    int constexpr threads = 4;
+    int constexpr each = 2000;
+    std::vector<int> ran(threads * each, 0);
+    std::atomic<bool> go{false};
+    std::vector<std::thread> posters;
+    for (int t = 0; t < threads; ++t) {
+        posters.emplace_back([&, t] {
+            while (!go) {
+            }
+            for (int i = 0; i < each; ++i) {
+                dispatcher.dispatch_on_main_thread(runnable(dispatcher, [&ran, n = t * each + i] { ++ran[n]; }));
+            }
+        });
+    }
+    go = true;
+    // Posts from the main thread itself, between the others'.
+    int from_main = 0;
+    for (int i = 0; i < 100; ++i) {
+        dispatcher.dispatch_on_main_thread(runnable(dispatcher, [&] { ++from_main; }));
+        loop.loop.turn(0);
+    }
+    for (auto& poster : posters) {
+        poster.join();
+    }
+    EXPECT_TRUE(loop.run_until([&] { return std::count(ran.begin(), ran.end(), 1) == threads * each && from_main == 100; }));
+    EXPECT_EQ(std::count(ran.begin(), ran.end(), 1), threads * each) << "each ran once";
+    // A post whose write came after the loop took it may leave one readable turn, with nothing in it.
+    loop.loop.turn(0);
+    EXPECT_FALSE(main_queue_readable(dispatcher, 0ms)) << "nothing is left to wake the loop";
+}
+
 TEST(LinuxDispatcherTest, TimersFireNoEarlierThanTheirDelay)
 {
     LinuxDispatcher dispatcher;
@@ -307,6 +344,32 @@ TEST(LinuxDispatcherTest, MainThreadSignalsFireFromTheLoopInDueThenSetOrderNever
     std::lock_guard lock(mutex);
     EXPECT_EQ(order, (std::vector<int>{3, 1, 4, 0, 2, 5}));
     EXPECT_EQ(threads, std::vector<std::string>(6, "main")) << "the loop fires its own while it waits";
+}
+
+TEST(LinuxDispatcherTest, AMainThreadWaiterResumesInTheTurnItsTimerFiresAndTheNextTurnSleeps)
+{
+    LinuxDispatcher dispatcher;
+    MainLoop loop(dispatcher);
+    std::atomic<int> signalled{0};
+    std::atomic<int> resumed{0};
+    // As an executor's timer does: the signal hands its waiter to the main queue. Due long after
+    // the loop starts waiting, so the loop fires it, not the timer thread.
+    dispatcher.signal_after(200ms, runnable(dispatcher, [&] {
+                                ++signalled;
+                                dispatcher.dispatch_on_main_thread(runnable(dispatcher, [&] { ++resumed; }));
+                            }));
+    auto const start = std::chrono::steady_clock::now();
+    EXPECT_EQ(loop.loop.turn(2000), 1) << "woken by the timer alone";
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 200ms);
+    EXPECT_EQ(signalled, 1);
+    EXPECT_EQ(resumed, 1) << "the waiter runs in the turn its timer fired";
+
+    // Nothing is left readable: neither the fired timer's descriptor nor the main queue's, so the
+    // next turn sleeps its whole timeout rather than spinning.
+    auto const quiet = std::chrono::steady_clock::now();
+    EXPECT_EQ(loop.loop.turn(100), 0);
+    EXPECT_GE(std::chrono::steady_clock::now() - quiet, 100ms);
+    EXPECT_EQ(resumed, 1);
 }
 
 TEST(LinuxDispatcherTest, MainThreadSignalsFireOnTimeWhileTheLoopIsNotWaiting)

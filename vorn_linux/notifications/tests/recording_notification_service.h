@@ -60,6 +60,13 @@ public:
         std::lock_guard lock(mutex_);
         signals_.push_back({id, std::move(key)});
     }
+    // A click on notification `id` sent while the service answers the next Notify call, before its
+    // reply: the caller's bus reads it while it waits for that reply.
+    void click_before_next_reply(std::uint32_t id, std::string key)
+    {
+        std::lock_guard lock(mutex_);
+        before_reply_.push_back({id, std::move(key)});
+    }
     // The writer closes notification `id` in the notification list.
     void close_by_writer(std::uint32_t id)
     {
@@ -120,10 +127,16 @@ private:
         }
         sd_bus_message_exit_container(m);
         std::uint32_t id;
+        std::vector<std::pair<std::uint32_t, std::string>> before_reply;
         {
             std::lock_guard lock(self->mutex_);
             id = received.replaces != 0 ? received.replaces : ++self->last_id_;
             self->received_.push_back(std::move(received));
+            before_reply.swap(self->before_reply_);
+        }
+        for (auto const& [clicked, key] : before_reply) {
+            sd_bus_emit_signal(self->bus_, "/org/freedesktop/Notifications", "org.freedesktop.Notifications",
+                               "ActionInvoked", "us", clicked, key.c_str());
         }
         return sd_bus_reply_method_return(m, "u", id);
     }
@@ -162,6 +175,7 @@ private:
     std::vector<Received> received_;
     std::vector<std::uint32_t> closed_;
     std::vector<std::pair<std::uint32_t, std::optional<std::string>>> signals_;
+    std::vector<std::pair<std::uint32_t, std::string>> before_reply_;
     std::uint32_t last_id_ = 0;
 };
 

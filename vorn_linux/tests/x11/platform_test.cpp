@@ -45,6 +45,30 @@ void quit_after(LinuxPlatform& platform, vorn::Duration limit)
     dispatcher->dispatch_after(limit, vorn::Runnable::from_fn([&platform] { platform.quit(); }, dispatcher->now()));
 }
 
+// A window of the platform's own connection, which exists on the server once this returns, so
+// another client can send to it.
+xcb_window_t own_window(xcb_connection_t* c)
+{
+    xcb_window_t window = xcb_generate_id(c);
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 10, 10, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    return window;
+}
+
+// Sends `window` a client message carrying `value`, as another client (`sender`); not flushed.
+void send_message(xcb_connection_t* sender, xcb_window_t window, std::uint32_t value = 0)
+{
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = XCB_ATOM_STRING;
+    message.data.data32[0] = value;
+    xcb_send_event(sender, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<char const*>(&message));
+}
+
 TEST(LinuxPlatform, LoopWakesForMainQueueWorkTimersAndXEvents)
 {
     PrivateXServer server;
@@ -53,14 +77,8 @@ TEST(LinuxPlatform, LoopWakesForMainQueueWorkTimersAndXEvents)
     auto dispatcher = platform->dispatcher();
 
     // A window of the platform's own connection, to which another client sends a message.
-    xcb_connection_t* c = platform->connection();
-    ASSERT_NE(c, nullptr);
-    xcb_window_t window = xcb_generate_id(c);
-    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 10, 10, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
-    // A round trip: the window exists before the other client names it.
-    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    ASSERT_NE(platform->connection(), nullptr);
+    xcb_window_t const window = own_window(platform->connection());
 
     bool from_background = false, from_timer = false, from_x = false;
     auto maybe_done = [&] {
@@ -101,17 +119,45 @@ TEST(LinuxPlatform, LoopWakesForMainQueueWorkTimersAndXEvents)
                                              },
                                              dispatcher->now()));
         // An X event sent by another client.
-        xcb_client_message_event_t message{};
-        message.response_type = XCB_CLIENT_MESSAGE;
-        message.format = 32;
-        message.window = window;
-        message.type = XCB_ATOM_STRING;
-        xcb_send_event(server.connection(), 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<char const*>(&message));
+        send_message(server.connection(), window);
         xcb_flush(server.connection());
     });
     EXPECT_TRUE(from_background);
     EXPECT_TRUE(from_timer);
     EXPECT_TRUE(from_x);
+}
+
+TEST(LinuxPlatform, ABurstOfEventsLargerThanOneReadIsHandledInFull)
+{
+    PrivateXServer server;
+    ASSERT_NE(server.connection(), nullptr) << "Xvfb did not start";
+    auto platform = platform_on(server);
+    ASSERT_NE(platform->connection(), nullptr);
+    xcb_window_t const window = own_window(platform->connection());
+
+    // Far more than xcb takes in one read of the socket, sent at once and followed by nothing:
+    // what one wake-up leaves on the socket must still wake the loop.
+    int constexpr sent = 2000;
+    std::vector<std::uint32_t> heard;
+    platform->set_x_event_handler([&](std::uint8_t type, void const* event) {
+        if (type == XCB_CLIENT_MESSAGE) {
+            heard.push_back(static_cast<xcb_client_message_event_t const*>(event)->data.data32[0]);
+            if (heard.size() == sent) {
+                platform->quit();
+            }
+        }
+    });
+    quit_after(*platform, 10s);
+    platform->run([&] {
+        for (std::uint32_t i = 0; i < sent; ++i) {
+            send_message(server.connection(), window, i);
+        }
+        xcb_flush(server.connection());
+    });
+    ASSERT_EQ(heard.size(), std::size_t{sent});
+    for (std::uint32_t i = 0; i < sent; ++i) {
+        ASSERT_EQ(heard[i], i) << "in the order sent";
+    }
 }
 
 using testing::intern;

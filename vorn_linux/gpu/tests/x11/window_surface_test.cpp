@@ -68,5 +68,63 @@ TEST(WindowSurface, RendersIntoAnX11Window)
     }
 }
 
+TEST(WindowSurface, EachWindowsSurfaceIsCurrentWhenItDrawsAfterSwitchesAndADestroyedOne)
+{
+    PrivateXServer server;
+    ASSERT_NE(server.connection(), nullptr) << "Xvfb did not start";
+    xcb_connection_t* connection = server.connection();
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    auto const make_window = [&] {
+        xcb_window_t window = xcb_generate_id(connection);
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 32, 32, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        xcb_map_window(connection, window);
+        return window;
+    };
+    xcb_window_t first_window = make_window();
+    xcb_window_t second_window = make_window();
+    xcb_window_t third_window = make_window();
+    xcb_flush(connection);
+
+    auto context = EglContext::create_for_windows(EGL_PLATFORM_XCB_EXT, connection);
+    ASSERT_TRUE(context) << context.error().chain_text();
+    auto first = (*context)->create_window_surface(&first_window);
+    auto second = (*context)->create_window_surface(&second_window);
+    ASSERT_TRUE(first && second);
+    // What EGL itself says is current, after each `make_current` that may skip asking it.
+    auto const current = [] { return std::pair(eglGetCurrentSurface(EGL_DRAW), eglGetCurrentSurface(EGL_READ)); };
+
+    ASSERT_TRUE((*first)->make_current());
+    auto const on_first = current();
+    EXPECT_NE(on_first.first, EGL_NO_SURFACE);
+    ASSERT_TRUE((*second)->make_current());
+    auto const on_second = current();
+    EXPECT_NE(on_second.first, on_first.first);
+    ASSERT_TRUE((*second)->make_current());
+    EXPECT_EQ(current(), on_second) << "made current again, it stays";
+    ASSERT_TRUE((*first)->make_current());
+    EXPECT_EQ(current(), on_first);
+
+    // The current surface destroyed, the context is left without one; a surface made next (its
+    // handle may be the destroyed one's) is bound when it asks, and so is the other again.
+    first->reset();
+    EXPECT_EQ(current().first, EGL_NO_SURFACE);
+    EXPECT_NE(eglGetCurrentContext(), EGL_NO_CONTEXT);
+    auto third = (*context)->create_window_surface(&third_window);
+    ASSERT_TRUE(third);
+    ASSERT_TRUE((*third)->make_current());
+    auto const on_third = current();
+    EXPECT_NE(on_third.first, EGL_NO_SURFACE);
+    EXPECT_NE(on_third.first, on_second.first);
+    ASSERT_TRUE((*second)->make_current());
+    EXPECT_EQ(current(), on_second);
+
+    // Not current, a destroyed surface leaves the current one bound.
+    third->reset();
+    EXPECT_EQ(current(), on_second);
+    ASSERT_TRUE((*second)->make_current());
+    EXPECT_EQ(current(), on_second);
+}
+
 }  // namespace
 }  // namespace vorn_linux

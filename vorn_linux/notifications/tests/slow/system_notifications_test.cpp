@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -123,10 +124,11 @@ TEST(SystemNotifications, OffWhenNoServiceAnswers)
     EXPECT_FALSE(called);
 }
 
-TEST(SystemNotifications, ThePlatformsLoopDeliversClicksOnTheMainThread)
+// Runs a platform's loop (without an X server) from `launched` until the first response, or
+// until `limit` has passed: the responses it heard, each on the main thread.
+std::vector<SystemNotificationResponse> heard_by_the_loop(vorn::Duration limit,
+                                                          std::function<void(LinuxPlatform&)> const& launched)
 {
-    testing_support::PrivateKeyring bus(false);
-    RecordingNotificationService service;
     unsetenv("DISPLAY");
     LinuxPlatform platform;
     std::vector<SystemNotificationResponse> heard;
@@ -136,11 +138,33 @@ TEST(SystemNotifications, ThePlatformsLoopDeliversClicksOnTheMainThread)
         platform.quit();
     });
     auto dispatcher = platform.dispatcher();
-    dispatcher->dispatch_after(10s, vorn::Runnable::from_fn([&] { platform.quit(); }, dispatcher->now()));
-    platform.run([&] {
+    dispatcher->dispatch_after(limit, vorn::Runnable::from_fn([&] { platform.quit(); }, dispatcher->now()));
+    platform.run([&] { launched(platform); });
+    return heard;
+}
+
+TEST(SystemNotifications, ThePlatformsLoopDeliversClicksOnTheMainThread)
+{
+    testing_support::PrivateKeyring bus(false);
+    RecordingNotificationService service;
+    auto const heard = heard_by_the_loop(10s, [&](LinuxPlatform& platform) {
         platform.show_system_notification({"export", "Export finished", "", {{"open", "Open"}}});
         // No thread reads the bus for us: only the loop, woken by the bus's descriptor.
         service.click(1, "open");
+    });
+    EXPECT_EQ(heard, (std::vector<SystemNotificationResponse>{{"export", "open"}}));
+}
+
+TEST(SystemNotifications, AClickReadWhileACallWaitedIsDeliveredBeforeTheLoopSleeps)
+{
+    testing_support::PrivateKeyring bus(false);
+    RecordingNotificationService service;
+    // Far sooner than the service would send anything more: the click is already ours, in the
+    // bus's queue, and nothing on the descriptor says so.
+    auto const heard = heard_by_the_loop(1s, [&](LinuxPlatform& platform) {
+        platform.show_system_notification({"export", "Export finished", "", {{"open", "Open"}}});
+        service.click_before_next_reply(1, "open");
+        platform.show_system_notification({"import", "Import finished", "", {}});
     });
     EXPECT_EQ(heard, (std::vector<SystemNotificationResponse>{{"export", "open"}}));
 }
