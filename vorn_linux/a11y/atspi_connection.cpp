@@ -7,8 +7,6 @@
 #include <cstring>
 #include <fstream>
 
-#include <poll.h>
-
 #include <systemd/sd-bus.h>
 
 #include <fmt/format.h>
@@ -17,6 +15,7 @@
 #include "vorn_linux/a11y/atspi_bridge.h"
 #include "vorn_linux/a11y/atspi_objects.h"
 #include "vorn_linux/bus_error.h"
+#include "vorn_linux/bus_held_work.h"
 #include "vorn_linux/log_targets.h"
 
 namespace vorn_linux {
@@ -133,13 +132,7 @@ void AtspiConnection::process()
 
 void AtspiConnection::process_held()
 {
-    std::uint64_t due = 0;
-    bool const sending = (sd_bus_get_events(bus_) & POLLOUT) != 0;
-    bool const due_now = sd_bus_get_timeout(bus_, &due) > 0 &&
-                         due <= static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
-                                                              std::chrono::steady_clock::now().time_since_epoch())
-                                                              .count());
-    if (sending || due_now) {
+    if (bus_holds_work(bus_)) {
         process();
     }
 }
