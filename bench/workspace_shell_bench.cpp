@@ -50,8 +50,8 @@ struct Shell {
             return vorn::into_any_element(std::move(column));
         };
         parts.account_control = [this] {
-            return account_control::as_target(
-                account_control::AccountControl{workspace::account::avatar::ProfileAvatar("A", nullptr), "Ada", false, anchors, std::nullopt});
+            return account_control::as_target(vorn::into_any_element(
+                account_control::AccountControl{workspace::account::avatar::ProfileAvatar("A", nullptr), "Ada", false, anchors, std::nullopt}));
         };
         parts.on_back = parts.on_forward = parts.on_toggle_sidebar = parts.on_exit_minimal = parts.on_go_to_library = none;
         return vorn::into_any_element(render_frame(root_element(focus, window, cx), state, std::move(parts), window, cx));

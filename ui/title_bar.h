@@ -10,6 +10,9 @@
 
 namespace ui::title_bar {
 
+// The strip's place and size, which it takes as a cached view.
+vorn::StyleRefinement strip_size();
+
 class TitleBarStrip {
 public:
     vorn::Div render(vorn::Window& window, vorn::Context<TitleBarStrip>& cx);

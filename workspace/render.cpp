@@ -1,4 +1,5 @@
 #include "theme/theme.h"
+#include "ui/cached_part.h"
 #include "ui/popup_opening.h"
 #include "ui/window_title.h"
 #include "vorn/elements/div.h"
@@ -204,6 +205,10 @@ vorn::Div Workspace::render_frame(vorn::Div root, vorn::Window& window, vorn::Co
     parts.settings_navigation = [this, &window, &cx] {
         return vorn::into_any_element(shell::sidebar_frame().child(render_settings_sidebar(window, cx)));
     };
+    parts.navigation_controls = [this, &window, &cx](shell::title_bar::TitleBarControls controls) {
+        vorn::StyleRefinement place = controls.placed(window.rem_size().value);
+        return ui::cached_part::draw(panels_->navigation_controls, std::move(controls), std::move(place), cx);
+    };
     parts.account_control = [this, &cx] { return render_account_control(cx); };
     parts.preview_strip = [this, &window, &cx] { return render_sidebar_preview(window, cx); };
     parts.preview_panel = [this, &window, &cx, account = parts.account_control] {
@@ -252,12 +257,14 @@ vorn::AnyElement Workspace::render_account_control(vorn::Context<Workspace>& cx)
     auto const& account = cx.read_entity(session_->account);
     bool const menu_open = panels_->menu_slot.open && panels_->menu_slot.open->owner.is<menus::MenuOwner::Account>();
     auto self = cx.weak_entity();
-    return shell::account_control::as_target(shell::account_control::AccountControl{
+    shell::account_control::AccountControl control{
         account.avatar(), shell::account_control::shown_name(account.name()), menu_open, panels_->anchors,
         command(self, [](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& cx) {
             shell::account_control::open_account_menu(w, menus::MenuOwner{menus::MenuOwner::Account{}}, w.panels_->anchors,
                                                       cx.read_entity(w.session_->account).email(), window, cx);
-        })});
+        })};
+    return shell::account_control::as_target(
+        ui::cached_part::draw(panels_->account_control, std::move(control), shell::account_control::foot_size(), cx));
 }
 
 }  // namespace workspace

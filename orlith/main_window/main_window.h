@@ -10,6 +10,8 @@
 #include "onboarding/setup/view.h"
 #include "orlith/main_window/services.h"
 #include "orlith/main_window/session_keeping.h"
+#include "orlith/main_window/window_controls.h"
+#include "ui/cached_part.h"
 #include "ui/menu_slot.h"
 #include "ui/title_bar.h"
 #include "util/error.h"
@@ -150,6 +152,7 @@ private:
     bool newsletter_ = false;
     std::optional<vorn::Subscription> appearance_subscription_;
     std::optional<vorn::Entity<ui::title_bar::TitleBarStrip>> title_bar_;
+    std::optional<vorn::Entity<ui::cached_part::Held<WindowControls>>> controls_;
     vorn::FocusHandle focus_handle_;
     std::optional<vorn::FocusHandle> menu_opener_;
     ui::menu_slot::MenuSlot<MenuOwner> menu_slot_;

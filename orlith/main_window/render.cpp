@@ -71,7 +71,7 @@ vorn::AnyElement MainWindow::controls(vorn::Window& window, vorn::Context<MainWi
             main.open_application_menu(trigger, window, cx);
         });
     };
-    return std::move(controls).render(window, cx);
+    return ui::cached_part::draw(controls_, std::move(controls), controls_size(), cx);
 }
 
 void MainWindow::about(vorn::Window& window, vorn::Context<MainWindow>& cx)
@@ -145,7 +145,7 @@ vorn::AnyElement MainWindow::render(vorn::Window& window, vorn::Context<MainWind
         screen_);
     // Drawn after the screen, so over it: the band that moves the window, then its controls.
     if (title_bar_) {
-        root = std::move(root).child(vorn::into_any_element(vorn::AnyView(*title_bar_)));
+        root = std::move(root).child(vorn::into_any_element(vorn::AnyView(*title_bar_).cached(ui::title_bar::strip_size())));
     }
     root = std::move(root).child(controls(window, cx));
     if (auto notice = departure_notice(cx)) {

@@ -21,6 +21,8 @@ constexpr float gap = 0.375f;
 // A small chrome button's side, in rems.
 constexpr float button_side = 1.75f;
 
+vorn::Div whole_window(vorn::Div box) { return std::move(box).absolute().top(vorn::px(0)).left(vorn::px(0)).size_full(); }
+
 template <typename F>
 ui::press::ClickHandler on_platform_window(F f)
 {
@@ -127,6 +129,8 @@ float start_reach(vorn::WindowButtonLayout const& layout)
     return start_inset + float(shown) * button_side + float(shown - 1) * gap;
 }
 
+vorn::StyleRefinement controls_size() { return whole_window(vorn::div()).style(); }
+
 vorn::AnyElement WindowControls::render(vorn::Window& window, vorn::App&) &&
 {
     float const top = controls_top(window.rem_size().value);
@@ -155,7 +159,7 @@ vorn::AnyElement WindowControls::render(vorn::Window& window, vorn::App&) &&
         });
     // Over the whole window, so the rows are placed against its corners whatever the screen's
     // layout; it takes no pointer itself.
-    vorn::Div controls = vorn::div().absolute().top(vorn::px(0)).left(vorn::px(0)).size_full().child(std::move(start));
+    vorn::Div controls = whole_window(vorn::div()).child(std::move(start));
     if (!right.empty()) {
         controls = std::move(controls).child(kept_row("window-controls-end-kept", state + buttons_key(right), at_end, top, right.size(),
                                                       [right, maximized = maximized](vorn::Window& window, vorn::App& app) {

@@ -4,6 +4,7 @@
 
 #include "ui/press.h"
 #include "vorn/element/element.h"
+#include "vorn/style/style.h"
 #include "vorn/platform/window_buttons.h"
 
 namespace vorn {
@@ -22,8 +23,15 @@ struct WindowControls {
     bool menu_open = false;
     bool maximized = false;
 
+    bool shows_same(WindowControls const& other) const
+    {
+        return layout == other.layout && menu_open == other.menu_open && maximized == other.maximized;
+    }
     vorn::AnyElement render(vorn::Window& window, vorn::App& app) &&;
 };
+
+// The size the controls take as their own view: the whole window, against whose corners they sit.
+vorn::StyleRefinement controls_size();
 
 // The right end's buttons stop this far from the window's edge, in rems.
 inline constexpr float end_inset = 0.75f;

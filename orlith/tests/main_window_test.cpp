@@ -798,6 +798,20 @@ TEST_F(MainWindowChromeTest, ADesktopThatPutsCloseAtTheLeftGetsItThere)
     EXPECT_EQ(cx->update([](vorn::App& app) { return app.windows().size(); }), 0u);
 }
 
+// The controls are drawn in a view of their own, copied while the screen under them draws
+// afresh; a layout the desktop changes after they were first drawn still moves them.
+TEST_F(MainWindowChromeTest, TheWindowButtonsFollowALayoutTheDesktopChangesLater)
+{
+    click(button(false, 1));
+    ASSERT_EQ(platform->zooms, 1) << "maximise at the right";
+    draw();
+    cx->platform().set_button_layout(vorn::parse_window_button_layout("close,maximize:"));
+    click(button(false, 1));
+    EXPECT_EQ(platform->zooms, 1) << "nothing at the right any more";
+    click(button(true, 2));
+    EXPECT_EQ(platform->zooms, 2) << "maximise after the menu button and close";
+}
+
 TEST_F(MainWindowChromeTest, TheScreensLearnHowFarTheWindowsButtonsReach)
 {
     auto both = [&](char const* layout) {

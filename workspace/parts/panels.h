@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "ui/anchors.h"
+#include "ui/cached_part.h"
 #include "ui/menu_slot.h"
 #include "vorn/app/app.h"
 #include "workspace/canvas/canvas.h"
@@ -12,7 +13,9 @@
 #include "workspace/menus/owner.h"
 #include "workspace/search/palette.h"
 #include "workspace/sharing/sharing.h"
+#include "workspace/shell/account_control.h"
 #include "workspace/shell/feedback/feedback_dialog.h"
+#include "workspace/shell/title_bar.h"
 #include "workspace/side_panel/beside.h"
 #include "workspace/side_panel/side_panel.h"
 #include "workspace/transfers/export/export.h"
@@ -40,6 +43,10 @@ struct Panels {
 
     ui::anchors::Anchors anchors;
     ui::menu_slot::MenuSlot<menus::MenuOwner> menu_slot;
+    // The title bar's navigation and the account control, each in a view of its own: a key on the
+    // page draws the workspace afresh, and these are copied.
+    std::optional<vorn::Entity<ui::cached_part::Held<shell::title_bar::TitleBarControls>>> navigation_controls;
+    std::optional<vorn::Entity<ui::cached_part::Held<shell::account_control::AccountControl>>> account_control;
     std::optional<OpenFeedback> feedback;
     std::optional<OpenSearch> search;
     // Made with the workspace, in `create`.

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "ui/cached_part.h"
 #include "ui/chrome_button.h"
 #include "ui/focus.h"
 #include "ui/input.h"
@@ -95,12 +96,7 @@ bool ProjectNav::show(Shown shown)
 
 vorn::AnyElement as_element(vorn::Entity<ProjectNav> const& nav, bool changed)
 {
-    // Drawn afresh once, uncached, when the workspace's part changed: a cached view draws afresh
-    // only when something it read was notified, and the workspace tells its sidebar while drawing.
-    if (changed) {
-        return vorn::into_any_element(vorn::AnyView(nav));
-    }
-    return vorn::into_any_element(vorn::AnyView(nav).cached(vorn::div().flex().flex_col().flex_1().min_h(vorn::px(0)).style()));
+    return ui::cached_part::as_element(vorn::AnyView(nav), changed, vorn::div().flex().flex_col().flex_1().min_h(vorn::px(0)).style());
 }
 
 vorn::Div ProjectNav::header(SharedString const& title, vorn::Window& window, vorn::Context<ProjectNav>& cx)

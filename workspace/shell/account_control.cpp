@@ -1,12 +1,9 @@
 #include "workspace/shell/account_control.h"
 
-#include <fmt/format.h>
-
 #include "theme/theme.h"
 #include "ui/focus.h"
 #include "ui/type_styled.h"
 #include "ui/vael_target.h"
-#include "vorn/element/kept_element.h"
 #include "vorn/elements/text.h"
 #include "vorn/window/window.h"
 #include "workspace/commands/actions.h"
@@ -37,7 +34,7 @@ util::SharedString menu_button_label(util::SharedString const& shown)
 
 namespace {
 
-// At the sidebar's foot, as high as its row (2.75 rem) and the space under it: a kept control is
+// At the sidebar's foot, as high as its row (2.75 rem) and the space under it: a cached control is
 // laid out with this box alone.
 vorn::Div foot(vorn::Div box) { return std::move(box).flex_none().mt(vorn::auto_()).h(vorn::rems(3.25f)); }
 
@@ -100,25 +97,11 @@ vorn::AnyElement built(AccountControl control, vorn::Window& window, vorn::App& 
 
 }  // namespace
 
-// Every key rebuilds the sidebar around the page; the control stays as it was drawn until what it
-// shows changes, so it is kept under a key of that. Its anchor is recorded again wherever a copy of
-// it lies, so the menu still opens above it.
-vorn::AnyElement AccountControl::render(vorn::Window&, vorn::App& app) &&
-{
-    theme::Theme const& theme = theme::ActiveTheme::theme(app);
-    RowColours const colours = row_colours(theme);
-    auto colour = [](vorn::Hsla c) { return fmt::format("{},{},{},{}", c.h, c.s, c.l, c.a); };
-    std::string key = fmt::format("{}\x1f{}\x1f{}\x1f{}\x1f{}\x1f{}\x1f{}\x1f{}", name.view(), avatar.initial().view(),
-                                  avatar.photo() ? avatar.photo()->id() : 0, selected, theme.is_dark,
-                                  colour(theme.palette().text), colour(colours.hover), colour(colours.selected));
-    auto style = std::make_shared<vorn::StyleRefinement const>(foot(vorn::div()).style());
-    return vorn::kept_element(vorn::ElementId(util::SharedString::from_static("account-control-kept")), std::move(key),
-                              std::move(style), [control = std::move(*this)](vorn::Window& window, vorn::App& app) {
-                                  return built(control, window, app);
-                              });
-}
+vorn::StyleRefinement foot_size() { return foot(vorn::div()).style(); }
 
-vorn::AnyElement as_target(AccountControl control)
+vorn::AnyElement AccountControl::render(vorn::Window& window, vorn::App& app) && { return built(std::move(*this), window, app); }
+
+vorn::AnyElement as_target(vorn::AnyElement control)
 {
     return vorn::into_any_element(
         ui::vael_target::VaelTarget("app.profile", std::move(control)).label(util::SharedString::from_static("Open the profile menu")));

@@ -33,11 +33,19 @@ struct AccountControl {
     ui::anchors::Anchors anchors;
     std::optional<ui::press::ClickHandler> on_click;
 
+    bool shows_same(AccountControl const& other) const
+    {
+        return name == other.name && avatar.initial() == other.avatar.initial() && avatar.photo() == other.avatar.photo() &&
+               selected == other.selected;
+    }
     vorn::AnyElement render(vorn::Window& window, vorn::App& app) &&;
 };
 
+// The control's box at the sidebar's foot, which it takes as a cached view.
+vorn::StyleRefinement foot_size();
+
 // The control as the companion knows it: the target "app.profile".
-vorn::AnyElement as_target(AccountControl control);
+vorn::AnyElement as_target(vorn::AnyElement control);
 
 // The menu's rows: the address when there is one, then the library, the settings, the preferences,
 // feedback and, after a line, Log out.

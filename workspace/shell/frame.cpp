@@ -209,7 +209,8 @@ vorn::Div render_frame(vorn::Div root, FrameState const& state, FrameParts parts
         controls.sidebar_open = target && target->open;
         controls.can_go_back = state.can_go_back;
         controls.can_go_forward = state.can_go_forward;
-        root = std::move(root).child(std::move(controls));
+        root = std::move(root).child(parts.navigation_controls ? parts.navigation_controls(std::move(controls))
+                                                               : vorn::into_any_element(std::move(controls)));
     } else {
         root = std::move(root).key_context(minimal_mode_context).child(MinimalExit{parts.on_exit_minimal});
     }

@@ -13,6 +13,7 @@
 #include "ui/motion/motion.h"
 #include "ui/press.h"
 #include "vorn/elements/div.h"
+#include "workspace/shell/title_bar.h"
 
 namespace workspace::writing_view::header {
 struct WindowButtonsReach;
@@ -65,6 +66,8 @@ struct FrameParts {
     std::function<vorn::AnyElement()> settings_navigation;
     // The account control, already a companion target; asked once per sidebar drawn.
     std::function<vorn::AnyElement()> account_control;
+    // Draws the title bar's navigation where it is held; absent, the frame draws it in place.
+    std::function<vorn::AnyElement(title_bar::TitleBarControls)> navigation_controls;
     // The place's view for the content column; none draws an empty column.
     std::optional<vorn::AnyElement> content;
     ui::press::ClickHandler on_back;

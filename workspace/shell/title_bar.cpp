@@ -1,13 +1,7 @@
 #include "workspace/shell/title_bar.h"
 
-#include <memory>
-#include <string>
-
-#include <fmt/format.h>
-
 #include "ui/chrome_button.h"
 #include "ui/vael_target.h"
-#include "vorn/element/kept_element.h"
 #include "vorn/elements/div.h"
 #include "vorn/window/window.h"
 
@@ -67,22 +61,25 @@ Geometry geometry(bool with_toggle, float sidebar_progress, float rem)
     return {closed + sidebar_progress * (open - closed), top, width};
 }
 
-// Every key rebuilds the screen under the group; the group stays as it was drawn until what it
-// shows changes, so it is kept under a key of that.
-vorn::AnyElement TitleBarControls::render(vorn::Window& window, vorn::App&) &&
+namespace {
+
+vorn::Div place(vorn::Div box, Geometry const& at, float rem)
+{
+    return std::move(box).absolute().left(vorn::px(at.left)).top(vorn::px(at.top)).w(vorn::px(at.width)).h(vorn::px(button * rem));
+}
+
+}  // namespace
+
+vorn::StyleRefinement TitleBarControls::placed(float rem) const
+{
+    return place(vorn::div(), geometry(on_toggle_sidebar.has_value(), sidebar_progress, rem), rem).style();
+}
+
+vorn::AnyElement TitleBarControls::render(vorn::Window& window, vorn::App& app) &&
 {
     float const rem = window.rem_size().value;
     Geometry const at = geometry(on_toggle_sidebar.has_value(), sidebar_progress, rem);
-    auto place = [at, rem](vorn::Div box) {
-        return std::move(box).absolute().left(vorn::px(at.left)).top(vorn::px(at.top)).w(vorn::px(at.width)).h(vorn::px(button * rem));
-    };
-    std::string key = fmt::format("{}\x1f{}\x1f{}\x1f{}\x1f{}\x1f{}", at.left, on_toggle_sidebar.has_value(), sidebar_open, can_go_back,
-                                  can_go_forward, sidebar_description);
-    auto style = std::make_shared<vorn::StyleRefinement const>(place(vorn::div()).style());
-    return vorn::kept_element(vorn::ElementId(util::SharedString::from_static("window-navigation-kept")), std::move(key), std::move(style),
-                              [controls = std::move(*this), place](vorn::Window& window, vorn::App& app) {
-                                  return vorn::into_any_element(place(navigation_group(controls, window, app)));
-                              });
+    return vorn::into_any_element(place(navigation_group(*this, window, app), at, rem));
 }
 
 }  // namespace workspace::shell::title_bar

@@ -9,6 +9,7 @@
 
 #include "ui/press.h"
 #include "vorn/element/element.h"
+#include "vorn/style/style.h"
 
 namespace vorn {
 class App;
@@ -39,6 +40,14 @@ struct TitleBarControls {
     bool can_go_back = false;
     bool can_go_forward = false;
 
+    bool shows_same(TitleBarControls const& other) const
+    {
+        return on_toggle_sidebar.has_value() == other.on_toggle_sidebar.has_value() && sidebar_description == other.sidebar_description &&
+               sidebar_progress == other.sidebar_progress && sidebar_open == other.sidebar_open && can_go_back == other.can_go_back &&
+               can_go_forward == other.can_go_forward;
+    }
+    // Where the group lies and its size, which it takes as a cached view.
+    vorn::StyleRefinement placed(float rem) const;
     vorn::AnyElement render(vorn::Window& window, vorn::App& app) &&;
 };
 

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "vorn/a11y/a11y_tree.h"
 #include "vorn/input/events.h"
 #include "vorn/window_input/window_input.h"
 #include "workspace/init.h"
@@ -591,6 +592,57 @@ TEST_F(OpenPageTest, TheSidebarAndMinimalModeFrameTheOpenPage)
     go(Place::Library{});
     go(Place::Canvas{"project-salt-road"});
     EXPECT_FALSE(read([](Workspace const& w, vorn::App&) { return w.canvas_sidebar_open; }));
+}
+
+// Keys on the page draw the workspace afresh, while the title bar's navigation and the account
+// control are copied from the frame before: each still shows what changed, in the frame it changed.
+TEST_F(OpenPageTest, TheCopiedNavigationAndAccountControlFollowWhatTheyShow)
+{
+    in_window([&](vorn::Window& window, vorn::App&) { window.set_root(vorn::AnyView(*workspace)); });
+    platform->simulate_a11y_activation();
+    // Whether the tree holds a control of this label, and whether it is disabled.
+    auto const control = [&](std::string_view label) -> std::optional<bool> {
+        in_window([](vorn::Window& window, vorn::App& app) { window.draw_and_present(app); });
+        auto const tree = platform->a11y_tree();
+        std::vector<std::uint64_t> open{tree ? tree->root() : 0};
+        while (tree && !open.empty()) {
+            vorn::A11yNode const* node = tree->node(open.back());
+            open.pop_back();
+            if (node == nullptr) {
+                continue;
+            }
+            if (node->label.view() == label) {
+                return node->disabled;
+            }
+            open.insert(open.end(), node->children.begin(), node->children.end());
+        }
+        return std::nullopt;
+    };
+    auto const type = [&] {
+        edit();
+        control("Back");
+    };
+    ASSERT_EQ(control("Back"), false) << "the library is behind the page";
+    ASSERT_EQ(control("Forward"), true);
+    type();
+    EXPECT_EQ(control("Back"), false);
+
+    update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { w.go_back(window, c); });
+    EXPECT_EQ(control("Back"), true) << "nothing behind the library";
+    EXPECT_EQ(control("Forward"), false) << "the page ahead";
+    update([](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { w.go_forward(window, c); });
+    ASSERT_TRUE(run_until([&] { return loaded(); }));
+    type();
+    EXPECT_EQ(control("Back"), false);
+    EXPECT_EQ(control("Forward"), true);
+
+    auto const account = read([](Workspace const& w, vorn::App&) { return w.account(); });
+    cx->update_entity(account, [](account::Account& a, vorn::Context<account::Account>& c) {
+        a.set_profile(api::account::Profile{"Marguerite Duras", "Marguerite"}, c);
+    });
+    EXPECT_TRUE(control("Marguerite profile menu").has_value()) << "the account's new name";
+    type();
+    EXPECT_TRUE(control("Marguerite profile menu").has_value());
 }
 
 // Minimal mode has no frame to leave it by but its dot: Escape, pressed while writing, leaves it

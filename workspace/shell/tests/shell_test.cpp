@@ -218,7 +218,7 @@ struct Host : ui::menu_slot::MenuHost<Host, int> {
                                                             account_control::open_account_menu(host, 1, host.anchors, host.email, window, cx);
                                                         });
                                                     }};
-            root = std::move(root).child(vorn::div().w(px(288)).mt(px(400)).flex().flex_col().child(account_control::as_target(std::move(control))));
+            root = std::move(root).child(vorn::div().w(px(288)).mt(px(400)).flex().flex_col().child(account_control::as_target(vorn::into_any_element(std::move(control)))));
         }
         for (auto& e : slot.render(ui::menu_slot::host_priority, window, cx)) {
             root = std::move(root).child(std::move(e));

@@ -78,8 +78,8 @@ struct Sheet : ui::menu_slot::MenuHost<Sheet, int> {
                                                             ui::icon::IconName::Outline)));
         };
         parts.account_control = [this] {
-            return account_control::as_target(account_control::AccountControl{account::avatar::ProfileAvatar("A", nullptr), "Ada",
-                                                                               slot.open.has_value(), anchors, std::nullopt});
+            return account_control::as_target(vorn::into_any_element(account_control::AccountControl{
+                account::avatar::ProfileAvatar("A", nullptr), "Ada", slot.open.has_value(), anchors, std::nullopt}));
         };
         parts.content = vorn::into_any_element(vorn::div().p(vorn::rems(3.0f)).text_color(theme::ActiveTheme::theme(cx).palette().text).child(util::SharedString::from_static("The Lighthouse")));
         parts.on_back = parts.on_forward = parts.on_toggle_sidebar = parts.on_exit_minimal = parts.on_go_to_library = none;

@@ -50,8 +50,8 @@ protected:
                 return vorn::into_any_element(shell::sidebar_frame().child(w.render_settings_sidebar(window, c)));
             };
             parts.account_control = [] {
-                return shell::account_control::as_target(shell::account_control::AccountControl{
-                    account::avatar::ProfileAvatar("A", nullptr), "Ada", false, ui::anchors::Anchors(), std::nullopt});
+                return shell::account_control::as_target(vorn::into_any_element(shell::account_control::AccountControl{
+                    account::avatar::ProfileAvatar("A", nullptr), "Ada", false, ui::anchors::Anchors(), std::nullopt}));
             };
             parts.preview_strip = [&w, &window, &c] { return w.render_sidebar_preview(window, c); };
             parts.preview_panel = [&w, &window, &c, account = parts.account_control] {
