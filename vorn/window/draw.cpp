@@ -9,6 +9,7 @@
 #include "vorn/text/window_text_system.h"
 #include "vorn/window/frame.h"
 #include "vorn/window/frame_measurement.h"
+#include "vorn/window/live_opacity.h"
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
 
@@ -81,7 +82,9 @@ bool Window::finish_frames(App& app)
 {
     next_frame_->finish(*rendered_frame_);
     std::swap(rendered_frame_, next_frame_);
-    live_opacities_.finish(rendered_frame_->scene);
+    if (live_opacities_) {
+        live_opacities_->finish(rendered_frame_->scene);
+    }
     ++frames_finished_;
     next_frame_->clear();
     next_frame_focus.reset();

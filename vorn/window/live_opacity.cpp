@@ -70,7 +70,10 @@ void Window::with_live_opacity(LiveOpacityKey key, float opacity, FunctionRef<vo
 {
     std::size_t const start = scene().paint_position();
     paint();
-    live_opacities_.painted(key, opacity, scene(), start);
+    if (!live_opacities_) {
+        live_opacities_ = std::make_unique<LiveOpacities>();
+    }
+    live_opacities_->painted(key, opacity, scene(), start);
 }
 
 bool Window::show_live_opacity(LiveOpacityKey key, float opacity)
@@ -79,7 +82,7 @@ bool Window::show_live_opacity(LiveOpacityKey key, float opacity)
     // opacity its owner asks for then.
     WindowInvalidator const invalidator = this->invalidator();
     if (invalidator.is_dirty() || invalidator.is_drawing() || has_next_frame_callbacks() ||
-        !live_opacities_.show(key, opacity, rendered_frame_->scene)) {
+        !live_opacities_ || !live_opacities_->show(key, opacity, rendered_frame_->scene)) {
         return false;
     }
     needs_present_ = true;

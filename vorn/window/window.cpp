@@ -8,6 +8,7 @@
 #include "vorn/platform/platform_window.h"
 #include "vorn/text/window_text_system.h"
 #include "vorn/window/frame.h"
+#include "vorn/window/live_opacity.h"
 #include "vorn/window_input/window_input.h"
 
 namespace vorn {

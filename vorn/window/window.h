@@ -27,7 +27,6 @@
 #include "vorn/window/element_state_map.h"
 #include "vorn/window/frame_ranges.h"
 #include "vorn/window/input_rate_tracker.h"
-#include "vorn/window/live_opacity.h"
 #include "vorn/window/paint_primitives.h"
 #include "vorn/window/prompt_builder.h"
 
@@ -38,6 +37,7 @@ class AnyEntity;
 class AnyView;
 class AsyncApp;
 class DispatchTree;
+class LiveOpacities;
 class PlatformAtlas;
 class PlatformDisplay;
 class PlatformWindow;
@@ -51,6 +51,7 @@ struct AnyTooltip;
 struct DeferredDraw;
 struct Frame;
 struct Hitbox;
+struct LiveOpacityKey;
 struct WindowOptions;
 enum class WindowControlArea : std::uint8_t;
 enum class WindowVisibility : std::uint8_t;
@@ -438,7 +439,8 @@ private:
         int copies_in_place = 0;
     };
     KeptRoot kept_root_;
-    LiveOpacities live_opacities_;
+    // Made by the first paint under a live opacity; most windows never have one.
+    std::unique_ptr<LiveOpacities> live_opacities_;
     std::unique_ptr<Frame> next_frame_;
     TooltipId tooltip_id_counter_ = 0;
 };

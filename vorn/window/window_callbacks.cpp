@@ -1,6 +1,7 @@
 #include "vorn/app/app.h"
 #include "vorn/app/system_window_tabs.h"
 #include "vorn/window/frame_requests.h"
+#include "vorn/window/live_opacity.h"
 #include "vorn/window/platform_update.h"
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
