@@ -12,6 +12,8 @@
 
 namespace vorn {
 
+struct CachedViewPlace;
+
 // A view's state type: it renders a fresh element tree each time its view is drawn.
 template <typename T>
 concept Render = requires(T& state, Window& window, Context<T>& cx) {
@@ -68,9 +70,11 @@ private:
 class CachedView {
 public:
     struct LayoutState {};
-    // The element rendered this frame; none when the last frame's output was reused.
+    // The element rendered this frame, none when the last frame's output was reused; and the
+    // view's place among the frame's cached views.
     struct PaintState {
         std::optional<AnyElement> element;
+        std::size_t place = 0;
     };
 
     explicit CachedView(AnyView view) : view_(std::move(view)) {}
@@ -81,6 +85,21 @@ public:
     void paint(GlobalElementId const* id, Bounds<Pixels>, LayoutState&, PaintState& paint_state, Window& window,
                App& app);
 
+    // A frame in which only the cached views `holes` (places of the frame on screen, in order,
+    // none inside another) changed: the root's last output is copied around them, and each is
+    // drawn again at its place.
+    struct InPlace {
+        std::vector<CachedViewPlace const*> holes;
+        std::vector<PaintState> painted;
+        std::size_t root_node = 0;
+        // The places of the views copied, in the frame being built and in the frame on screen.
+        std::vector<std::size_t> carried;
+        std::vector<CachedViewPlace const*> carried_from;
+    };
+    static InPlace prepaint_in_place(AnyView const& root, std::vector<CachedViewPlace const*> holes, Window& window,
+                                     App& app);
+    static void paint_in_place(AnyView const& root, InPlace& frame, Window& window, App& app);
+
 private:
     AnyView view_;
 };
@@ -89,6 +108,15 @@ private:
 using RenderCallback = FunctionRef<AnyElement(Window&, App&)>;
 
 namespace view {
+
+// The entity id of the view whose elements run, pushed for the duration of one phase.
+struct ViewScope {
+    ViewScope(Window& window, EntityId entity);
+    ~ViewScope();
+    ViewScope(ViewScope const&) = delete;
+    ViewScope& operator=(ViewScope const&) = delete;
+    Window& window;
+};
 
 std::pair<LayoutId, std::optional<AnyElement>> request_layout_view(EntityId entity, Window& window, App& app,
                                                                    RenderCallback render);

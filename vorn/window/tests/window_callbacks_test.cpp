@@ -3,6 +3,7 @@
 #include "vorn/window/frame_requests.h"
 #include "vorn/platform/display_geometry.h"
 #include "vorn/window/tests/platform_window_fixture.h"
+#include "vorn/window_input/window_input.h"
 
 namespace vorn {
 namespace {
