@@ -83,6 +83,10 @@ CachedView::PaintState CachedView::prepaint(GlobalElementId const* id, Bounds<Pi
                 state->frame = window.rendered_frame_number();
                 state->prepaint_range = before->output_prepaint;
                 state->paint_range = before->output_paint;
+                // It may hold a view drawn in place since, which read more.
+                if (before->all_reads && before->all_reads->size() != state->accessed_entities.size()) {
+                    state->accessed_entities.insert(before->all_reads->begin(), before->all_reads->end());
+                }
             }
             // Ranges index only the frame they were taken in, or the frames since that copied the
             // root in place: a view whose output was copied along with a reused parent elsewhere
@@ -216,6 +220,7 @@ CachedView::InPlace CachedView::prepaint_in_place(AnyView const& root, std::vect
     next.cached_views[root_index].prepaint_range.start = window.prepaint_index();
     next.cached_views[root_index].parent_node = frame.root_node;
     std::vector<CopiedStretch<PrepaintStateIndex>> copied;
+    std::vector<std::unordered_set<EntityId>> hole_reads;
     // Old start, old end, new start of each stretch of dispatch nodes copied so far.
     std::vector<std::array<std::size_t, 3>> nodes;
     if (root_place->parent_node) {
@@ -262,6 +267,7 @@ CachedView::InPlace CachedView::prepaint_in_place(AnyView const& root, std::vect
                 });
             });
             root_state.accessed_entities.insert(read.begin(), read.end());
+            hole_reads.push_back(std::move(read));
             from = hole->prepaint_range.end;
         }
         copy_to(root_state.prepaint_range.end);
@@ -297,6 +303,14 @@ CachedView::InPlace CachedView::prepaint_in_place(AnyView const& root, std::vect
         moved.prepaint_range = {*start, *end};
         moved.output_prepaint = {*output_start, *output_end};
         moved.parent_node = parent;
+        // A view that holds one drawn again read what that one reads now.
+        for (std::size_t i = 0; i < frame.holes.size(); ++i) {
+            if (within(*frame.holes[i], place.prepaint_range) && place.all_reads) {
+                auto reads = std::make_shared<std::unordered_set<EntityId>>(*moved.all_reads);
+                reads->insert(hole_reads[i].begin(), hole_reads[i].end());
+                moved.all_reads = std::move(reads);
+            }
+        }
         frame.carried.push_back(next.add_cached_view(std::move(moved)));
         frame.carried_from.push_back(&place);
     }

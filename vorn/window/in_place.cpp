@@ -40,46 +40,34 @@ std::optional<LineLayoutIndex> moved(std::optional<LineLayoutIndex> const& at, s
                            moved(at->wrapped_lines_index, old_start->wrapped_lines_index, new_start->wrapped_lines_index)};
 }
 
+// Every one of the index's `fields`, moved as far as the stretch that holds the index moved.
+template <typename Index, typename... Fields>
+std::optional<Index> moved_fields(Index const& index, std::span<CopiedStretch<Index> const> stretches, Fields... fields)
+{
+    CopiedStretch<Index> const* stretch = holding(index, stretches);
+    if (!stretch) {
+        return std::nullopt;
+    }
+    Index out = index;
+    ((out.*fields = moved(index.*fields, stretch->old_start.*fields, stretch->new_start.*fields)), ...);
+    return out;
+}
+
 }  // namespace
 
 std::optional<PrepaintStateIndex> moved_index(PrepaintStateIndex const& index,
                                               std::span<CopiedStretch<PrepaintStateIndex> const> stretches)
 {
-    CopiedStretch<PrepaintStateIndex> const* stretch = holding(index, stretches);
-    if (!stretch) {
-        return std::nullopt;
-    }
-    PrepaintStateIndex const& from = stretch->old_start;
-    PrepaintStateIndex const& to = stretch->new_start;
-    return PrepaintStateIndex{
-        .hitboxes = moved(index.hitboxes, from.hitboxes, to.hitboxes),
-        .tooltip_requests = moved(index.tooltip_requests, from.tooltip_requests, to.tooltip_requests),
-        .deferred_draws = moved(index.deferred_draws, from.deferred_draws, to.deferred_draws),
-        .dispatch_tree = moved(index.dispatch_tree, from.dispatch_tree, to.dispatch_tree),
-        .accessed_element_states = moved(index.accessed_element_states, from.accessed_element_states, to.accessed_element_states),
-        .records = moved(index.records, from.records, to.records),
-        .line_layout = moved(index.line_layout, from.line_layout, to.line_layout),
-    };
+    using I = PrepaintStateIndex;
+    return moved_fields(index, stretches, &I::hitboxes, &I::tooltip_requests, &I::deferred_draws, &I::dispatch_tree,
+                        &I::accessed_element_states, &I::records, &I::line_layout);
 }
 
 std::optional<PaintIndex> moved_index(PaintIndex const& index, std::span<CopiedStretch<PaintIndex> const> stretches)
 {
-    CopiedStretch<PaintIndex> const* stretch = holding(index, stretches);
-    if (!stretch) {
-        return std::nullopt;
-    }
-    PaintIndex const& from = stretch->old_start;
-    PaintIndex const& to = stretch->new_start;
-    return PaintIndex{
-        .scene = moved(index.scene, from.scene, to.scene),
-        .mouse_listeners = moved(index.mouse_listeners, from.mouse_listeners, to.mouse_listeners),
-        .cursor_styles = moved(index.cursor_styles, from.cursor_styles, to.cursor_styles),
-        .accessed_element_states = moved(index.accessed_element_states, from.accessed_element_states, to.accessed_element_states),
-        .tab_handles = moved(index.tab_handles, from.tab_handles, to.tab_handles),
-        .input_handlers = moved(index.input_handlers, from.input_handlers, to.input_handlers),
-        .window_control_hitboxes = moved(index.window_control_hitboxes, from.window_control_hitboxes, to.window_control_hitboxes),
-        .line_layout = moved(index.line_layout, from.line_layout, to.line_layout),
-    };
+    using I = PaintIndex;
+    return moved_fields(index, stretches, &I::scene, &I::mouse_listeners, &I::cursor_styles, &I::accessed_element_states,
+                        &I::tab_handles, &I::input_handlers, &I::window_control_hitboxes, &I::line_layout);
 }
 
 CachedViewPlace Window::cached_view_place(std::shared_ptr<AnyView const> view, GlobalElementId const& id,

@@ -21,20 +21,26 @@ using testing::PaintBox;
 using testing::paint_box;
 using testing::WindowFixture;
 
-// A cached view's content: a focusable, keyed box with a quad, and on request an overlay deferred
-// to the end of the frame and a tooltip.
+// A model a view may read.
+struct Shade {
+    float value = 0.0f;
+};
+
+// A cached view's content: a focusable, keyed box with a quad (its hue moved by the shade it reads,
+// if any), and on request an overlay deferred to the end of the frame and a tooltip.
 struct Leaf {
     float hue = 0.0f;
     FocusHandle focus;
     bool overlay = false;
     bool tooltip = false;
     std::optional<AnyView> tip;
+    std::optional<Entity<Shade>> shade;
     int renders = 0;
 
-    AnyElement render(Window&, Context<Leaf>&)
+    AnyElement render(Window&, Context<Leaf>& cx)
     {
         ++renders;
-        PaintBox box = paint_box(hue);
+        PaintBox box = paint_box(shade ? hue + cx.read_entity(*shade).value : hue);
         if (tooltip) {
             box.on_prepaint = [tip = *tip](GlobalElementId const*, Window& window, App&) {
                 auto check = std::make_shared<Callback<bool(Bounds<Pixels> const&, Window&, App&)>>(
@@ -113,6 +119,7 @@ struct World : WindowFixture {
     Entity<Leaf> inner;
     Entity<Side> side;
     Entity<Root> root;
+    Entity<Shade> shade;
     std::vector<FocusHandle> handles;
 
     explicit World(bool in_place)
@@ -124,6 +131,7 @@ struct World : WindowFixture {
                 return made;
             }));
         }
+        shade = cx.new_entity<Shade>([](Context<Shade>&) { return Shade{0.25f}; });
         AnyView tip = AnyView(cx.new_entity<Tip>([](Context<Tip>&) { return Tip{}; }));
         page = cx.new_entity<Leaf>([&](Context<Leaf>&) { return Leaf{1.0f, handles[0], false, false, tip}; });
         inner = cx.new_entity<Leaf>([&](Context<Leaf>&) { return Leaf{2.0f, handles[1], false, false, tip}; });
@@ -246,6 +254,15 @@ TEST(WindowInPlace, AFrameDrawnInPlaceGivesWhatTheWholeFrameGives)
          {{[](World& w) { w.change_root([](Root& r) { r.header_reads_page = true; }); }, true, false, false},
           {recolour_page, true, true, false},
           {recolour_inner, false, false, true}}},
+        {"a view holding one drawn in place hears of what that one read there",
+         {{[](World& w) { w.notify(w.side); }, false, false, true},
+          {[](World& w) { w.change_leaf(w.inner, [&](Leaf& l) { l.shade = w.shade; }); }, false, false, true},
+          {[](World& w) {
+               w.cx.update_entity(w.shade, [](Shade& shade, Context<Shade>&) { shade.value = 0.75f; });
+               w.notify(w.shade);
+               w.notify(w.root);
+           },
+           true, false, true}}},
         {"a view whose bounds change draws the whole frame",
          {{[](World& w) { w.change_root([](Root& r) { r.page_height = 30.0f; }); }, true, true, true},
           {recolour_page, false, true, false}}},
