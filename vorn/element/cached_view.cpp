@@ -50,6 +50,23 @@ GlobalElementId root_id(AnyView const& root)
     return GlobalElementId::with_hash(stack.ids(), stack.top_hash());
 }
 
+// Runs `f` with a tree of its own while the window's is built: a view drawn again inside the
+// copied root records what it gives the tree, which goes into the root's record in its old one's place.
+template <typename F>
+void with_own_tree(Window& window, F&& f)
+{
+    if (!window.a11y.building()) {
+        f();
+        return;
+    }
+    A11y own;
+    own.set_building(true);
+    own.begin_frame(std::nullopt);
+    std::swap(window.a11y, own);
+    f();
+    std::swap(window.a11y, own);
+}
+
 }  // namespace
 
 std::pair<LayoutId, CachedView::LayoutState> CachedView::request_layout(GlobalElementId const*, Window& window, App& app)
@@ -117,6 +134,7 @@ CachedView::PaintState CachedView::prepaint(GlobalElementId const* id, Bounds<Pi
                 }
                 hold_accessed(app, state->accessed_entities);
                 places[place].own_reads = state->own_reads;
+                places[place].a11y = state->a11y;
                 all_reads = std::make_shared<std::unordered_set<EntityId> const>(state->accessed_entities);
                 state->frame = window.rendered_frame_number() + 1;
                 state->prepaint_range = {start, window.prepaint_index()};
@@ -155,6 +173,7 @@ CachedView::PaintState CachedView::prepaint(GlobalElementId const* id, Bounds<Pi
             if (building) {
                 next.a11y = std::make_shared<A11yRecord>();
                 window.a11y.record_prepaint(a11y_start, *next.a11y);
+                window.next_frame().cached_views[place].a11y = next.a11y;
             }
             return std::pair(PaintState{std::move(element), place}, std::move(next));
         });
@@ -205,7 +224,7 @@ void CachedView::paint(GlobalElementId const* id, Bounds<Pixels>, LayoutState&, 
 CachedView::InPlace CachedView::prepaint_in_place(AnyView const& root, std::vector<CachedViewPlace const*> holes,
                                                   Window& window, App& app)
 {
-    InPlace frame{std::move(holes), {}, 0, {}, {}};
+    InPlace frame{std::move(holes), {}, 0, {}, {}, nullptr, {}};
     Frame& next = window.next_frame();
     GlobalElementId const id = root_id(root);
     CachedViewPlace const* root_place = window.rendered_frame().cached_view(id);
@@ -244,6 +263,12 @@ CachedView::InPlace CachedView::prepaint_in_place(AnyView const& root, std::vect
     window.with_element_state<CachedViewState>(id, [&](std::optional<CachedViewState> state, Window& window) {
         CachedViewState& root_state = kept(state);
         PrepaintStateIndex const start = window.prepaint_index();
+        if (window.a11y.building()) {
+            if (!root_state.a11y) {
+                util::fatal("a root drawn in place while the accessibility tree is built has no record of its nodes");
+            }
+            frame.a11y = std::make_shared<A11yRecord>(*root_state.a11y);
+        }
         PrepaintStateIndex from = root_state.prepaint_range.start;
         auto copy_to = [&](PrepaintStateIndex const& to) {
             PrepaintStateIndex const new_start = window.prepaint_index();
@@ -262,15 +287,28 @@ CachedView::InPlace CachedView::prepaint_in_place(AnyView const& root, std::vect
                     }
                     CachedView view{AnyView(*hole->view)};
                     LayoutState layout;
-                    frame.painted.push_back(view.prepaint(&hole->id, hole->bounds, layout, window, app));
+                    with_own_tree(window, [&] { frame.painted.push_back(view.prepaint(&hole->id, hole->bounds, layout, window, app)); });
                     window.next_frame_dispatch().close_nodes();
                 });
             });
+            if (frame.a11y) {
+                CachedViewPlace const* drawn = next.cached_view(hole->id);
+                frame.hole_a11y.push_back(drawn ? drawn->a11y : nullptr);
+                if (!frame.hole_a11y.back() || !hole->a11y) {
+                    util::fatal("a view drawn in place while the accessibility tree is built recorded no nodes");
+                }
+                splice_prepaint(*frame.a11y, *hole->a11y, *frame.hole_a11y.back());
+            }
             root_state.accessed_entities.insert(read.begin(), read.end());
             hole_reads.push_back(std::move(read));
             from = hole->prepaint_range.end;
         }
         copy_to(root_state.prepaint_range.end);
+        if (frame.a11y) {
+            window.a11y.replay_prepaint(*frame.a11y, window.focused());
+            root_state.a11y = frame.a11y;
+            next.cached_views[root_index].a11y = frame.a11y;
+        }
         hold_accessed(app, root_state.accessed_entities);
         root_state.frame = window.rendered_frame_number() + 1;
         root_state.prepaint_range = {start, window.prepaint_index()};
@@ -339,11 +377,17 @@ void CachedView::paint_in_place(AnyView const& root, InPlace& frame, Window& win
             window.at_cached_view_place(hole, [&] {
                 CachedView view{AnyView(*hole.view)};
                 LayoutState layout;
-                view.paint(&hole.id, hole.bounds, layout, frame.painted[i], window, app);
+                with_own_tree(window, [&] { view.paint(&hole.id, hole.bounds, layout, frame.painted[i], window, app); });
             });
+            if (frame.a11y) {
+                splice_paint(*frame.a11y, *hole.a11y, *frame.hole_a11y[i]);
+            }
             from = hole.paint_range.end;
         }
         copy_to(root_state.paint_range.end);
+        if (frame.a11y) {
+            window.a11y.replay_paint(*frame.a11y);
+        }
         root_state.paint_range = {start, window.paint_index()};
         output = root_state.paint_range;
         return std::move(root_state);

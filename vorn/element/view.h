@@ -12,6 +12,7 @@
 
 namespace vorn {
 
+struct A11yRecord;
 struct CachedViewPlace;
 
 // A view's state type: it renders a fresh element tree each time its view is drawn.
@@ -95,6 +96,9 @@ public:
         // The places of the views copied, in the frame being built and in the frame on screen.
         std::vector<std::size_t> carried;
         std::vector<CachedViewPlace const*> carried_from;
+        // While the accessibility tree is built: the root's record, and what each view drawn gave.
+        std::shared_ptr<A11yRecord> a11y;
+        std::vector<std::shared_ptr<A11yRecord>> hole_a11y;
     };
     static InPlace prepaint_in_place(AnyView const& root, std::vector<CachedViewPlace const*> holes, Window& window,
                                      App& app);

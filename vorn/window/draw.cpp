@@ -168,6 +168,7 @@ void Window::draw_roots(App& app)
         LayoutId const root_node = root->request_layout(*this, app);
         layout_engine().stretch_auto_size_to_fill(root_node, viewport_size_, scale_factor_);
     } else if (std::vector<CachedViewPlace const*> holes = in_place_holes(); !holes.empty()) {
+        util::log::trace("vorn::window::notified", "drawn in place: {} cached views", holes.size());
         in_place = CachedView::prepaint_in_place(*root_, std::move(holes), *this, app);
     } else {
         StyleRefinement window_size;

@@ -71,6 +71,8 @@ struct CachedViewPlace {
     // What its build read outside the cached views it holds, and with them.
     std::shared_ptr<std::unordered_set<EntityId> const> own_reads;
     std::shared_ptr<std::unordered_set<EntityId> const> all_reads;
+    // What its output gave the accessibility tree, when the tree was built.
+    std::shared_ptr<A11yRecord> a11y;
     // Copied at other indices, its output holds views whose places this frame does not know.
     bool opaque = false;
 };

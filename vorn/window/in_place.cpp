@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <string_view>
+
+#include "util/log.h"
 
 #include "vorn/element/view.h"
 #include "vorn/input/dispatch_tree.h"
@@ -51,6 +54,13 @@ std::optional<Index> moved_fields(Index const& index, std::span<CopiedStretch<In
     Index out = index;
     ((out.*fields = moved(index.*fields, stretch->old_start.*fields, stretch->new_start.*fields)), ...);
     return out;
+}
+
+// Why a frame with notifications draws from the root, for the trace of what frames are drawn for.
+std::vector<CachedViewPlace const*> drawn_from_root(std::string_view why)
+{
+    util::log::trace("vorn::window::notified", "drawn from the root: {}", why);
+    return {};
 }
 
 }  // namespace
@@ -119,20 +129,24 @@ void Window::at_cached_view_place(CachedViewPlace const& place, FunctionRef<void
 // none, and the frame draws from the root.
 std::vector<CachedViewPlace const*> Window::in_place_holes()
 {
-    if (!draws_in_place || !input_ || !root_ || refreshing || a11y.building() || notified_.empty()) {
+    if (!draws_in_place || !input_ || !root_ || notified_.empty()) {
         return {};
     }
+    if (refreshing) {
+        return drawn_from_root("the window refreshes");
+    }
+
     std::vector<CachedViewPlace> const& places = rendered_frame_->cached_views;
     EntityId const root = root_->entity_id();
     auto const root_place = std::ranges::find_if(places, [&](CachedViewPlace const& p) { return p.view->entity_id() == root; });
     if (root_place == places.end() || root_place->opaque || !root_place->own_reads || !root_place->all_reads) {
-        return {};
+        return drawn_from_root("the root's place is not known");
     }
     DispatchTree const& tree = input_->rendered_frame().dispatch_tree;
     std::vector<CachedViewPlace const*> holes;
     for (EntityId notified : notified_) {
         if (notified == root || root_place->own_reads->contains(notified)) {
-            return {};
+            return drawn_from_root("the root read a notified entity itself");
         }
         bool held = false;
         for (CachedViewPlace const& place : places) {
@@ -147,7 +161,7 @@ std::vector<CachedViewPlace const*> Window::in_place_holes()
         }
         // Read in the root's output, though by no view whose place is known.
         if (!held && root_place->all_reads->contains(notified)) {
-            return {};
+            return drawn_from_root("a notified entity was read by a view whose place is not known");
         }
         // A notified view drawn as a plain view holds its own output: only one inside a hole is
         // drawn with it.
@@ -157,15 +171,25 @@ std::vector<CachedViewPlace const*> Window::in_place_holes()
                        (*node >= hole->prepaint_range.start.dispatch_tree && *node < hole->prepaint_range.end.dispatch_tree);
             });
             if (!placed) {
-                return {};
+                return drawn_from_root("a notified view is drawn as a plain view");
             }
         }
     }
     if (holes.empty()) {
-        return {};
+        return drawn_from_root("no cached view read a notified entity");
     }
     std::ranges::sort(holes, {}, [](CachedViewPlace const* p) { return p->prepaint_range.start.accessed_element_states; });
     holes.erase(std::unique(holes.begin(), holes.end()), holes.end());
+    // While the accessibility tree is built, each view's nodes take the place of those it gave
+    // before, which must be known, as must the root's.
+    if (a11y.building()) {
+        bool const known = root_place->a11y && std::ranges::all_of(holes, [](CachedViewPlace const* hole) {
+            return hole->a11y && !hole->a11y->tops.empty();
+        });
+        if (!known) {
+            return drawn_from_root("the accessibility nodes of a view to draw again are not known");
+        }
+    }
     // A view inside another drawn again is drawn with it.
     std::vector<CachedViewPlace const*> outermost;
     for (CachedViewPlace const* hole : holes) {
@@ -173,7 +197,7 @@ std::vector<CachedViewPlace const*> Window::in_place_holes()
             continue;
         }
         if (!holds(*root_place, *hole)) {
-            return {};
+            return drawn_from_root("a view to draw again lies outside the root");
         }
         outermost.push_back(hole);
     }

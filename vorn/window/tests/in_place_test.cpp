@@ -9,6 +9,7 @@
 #include "vorn/elements/div.h"
 #include "vorn/input/dispatch_tree.h"
 #include "vorn/window/frame.h"
+#include "vorn/window/tests/platform_window_fixture.h"
 #include "vorn/window/tests/window_fixture.h"
 #include "vorn/window_input/window_input.h"
 
@@ -19,7 +20,6 @@ namespace {
 
 using testing::PaintBox;
 using testing::paint_box;
-using testing::WindowFixture;
 
 // A model a view may read.
 struct Shade {
@@ -48,7 +48,15 @@ struct Leaf {
                 window.request_tooltip(AnyTooltip{tip, Point<Pixels>{px(3), px(3)}, std::move(check)});
             };
         }
-        Div shown = div().id("leaf").key_context("Leaf").track_focus(focus).w(px(20)).h(px(20)).child(std::move(box));
+        Div shown = div()
+                        .id("leaf")
+                        .role(A11yRole::TextInput)
+                        .aria_label(fmt::format("leaf {}", hue))
+                        .key_context("Leaf")
+                        .track_focus(focus)
+                        .w(px(20))
+                        .h(px(20))
+                        .child(std::move(box));
         if (overlay) {
             shown = std::move(shown).child(deferred(into_any_element(paint_box(hue + 100.0f))));
         }
@@ -64,6 +72,7 @@ struct Side {
     {
         return into_any_element(div()
                                     .id("side")
+                                    .role(A11yRole::Group)
                                     .tab_group()
                                     .tab_index(1)
                                     .track_focus(focus)
@@ -111,10 +120,13 @@ struct Drawn {
     std::vector<int> tab_order;
     int focused = -1;
     std::optional<Bounds<Pixels>> tooltip;
-    friend bool operator==(Drawn const&, Drawn const&) = default;
+    // The tree a screen reader was sent: each node's id, role, label, children and place; the focus.
+    std::vector<std::tuple<std::uint64_t, A11yRole, std::string, std::vector<std::uint64_t>, double, double>> a11y;
+    std::uint64_t a11y_focus = 0;
 };
 
-struct World : WindowFixture {
+// The window, drawn in place or whole, with a screen reader reading it or not.
+struct World : testing::PlatformWindowFixture {
     Entity<Leaf> page;
     Entity<Leaf> inner;
     Entity<Side> side;
@@ -122,8 +134,31 @@ struct World : WindowFixture {
     Entity<Shade> shade;
     std::vector<FocusHandle> handles;
 
-    explicit World(bool in_place)
+    template <typename F>
+    auto with_window(F&& f)
     {
+        return window(std::forward<F>(f));
+    }
+    void set_root(AnyView view)
+    {
+        window([&](Window& w, App&) { w.set_root(std::move(view)); });
+    }
+    void draw()
+    {
+        window([](Window& w, App& app) { w.draw_and_present(app); });
+    }
+    template <typename T>
+    void notify(Entity<T> const& entity)
+    {
+        cx.update([&](App& app) { app.update_entity(entity, [](T&, Context<T>& c) { c.notify(); }); });
+    }
+
+    World(bool in_place, bool reader)
+    {
+        if (reader) {
+            (void)platform->simulate_a11y_activation();
+            cx.run_until_parked();
+        }
         for (int i = 0; i < 4; ++i) {
             handles.push_back(cx.update([](App& app) {
                 FocusHandle made = app.focus_handle();
@@ -182,6 +217,14 @@ struct World : WindowFixture {
             out.focused = handle_index(window.focused());
             if (window.tooltip_bounds) {
                 out.tooltip = window.tooltip_bounds->bounds;
+            }
+            if (!platform->a11y_updates.empty()) {
+                A11yTreeUpdate const& update = platform->a11y_updates.back();
+                for (auto const& [id, node] : update.nodes) {
+                    out.a11y.emplace_back(id, node.role, node.label.str(), node.children, node.bounds.x0, node.bounds.y0);
+                }
+                std::ranges::sort(out.a11y);
+                out.a11y_focus = update.focus;
             }
             return out;
         });
@@ -287,10 +330,12 @@ TEST(WindowInPlace, AFrameDrawnInPlaceGivesWhatTheWholeFrameGives)
           {recolour_inner, false, false, true},
           {recolour_page, false, true, false}}},
     };
+    for (bool const reader : {false, true}) {
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
-        World in_place(true);
-        World whole(false);
+        SCOPED_TRACE(reader ? "with a screen reader" : "without a screen reader");
+        World in_place(true, reader);
+        World whole(false, reader);
         for (std::size_t i = 0; i < c.steps.size(); ++i) {
             SCOPED_TRACE(i);
             Step const& step = c.steps[i];
@@ -312,7 +357,11 @@ TEST(WindowInPlace, AFrameDrawnInPlaceGivesWhatTheWholeFrameGives)
             EXPECT_EQ(a.tab_order, b.tab_order);
             EXPECT_EQ(a.focused, b.focused);
             EXPECT_EQ(a.tooltip, b.tooltip);
+            EXPECT_EQ(a.a11y, b.a11y);
+            EXPECT_EQ(a.a11y_focus, b.a11y_focus);
+            EXPECT_EQ(a.a11y.empty(), !reader);
         }
+    }
     }
 }
 
