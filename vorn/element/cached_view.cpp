@@ -43,6 +43,16 @@ bool within(CachedViewPlace const& place, PrepaintRange const& range)
            place.prepaint_range.end.accessed_element_states <= range.end.accessed_element_states;
 }
 
+// The plan that draws a view again found it alive, and nothing runs between that lets it go.
+AnyView upgraded(CachedViewPlace const& place)
+{
+    std::optional<AnyView> view = place.view->upgrade();
+    if (!view) {
+        util::fatal("a view drawn in place is gone");
+    }
+    return std::move(*view);
+}
+
 GlobalElementId root_id(AnyView const& root)
 {
     ElementIdStack stack;
@@ -82,7 +92,7 @@ CachedView::PaintState CachedView::prepaint(GlobalElementId const* id, Bounds<Pi
     EntityId const entity = view_.entity_id();
     window.next_frame_dispatch().set_view_id(entity);
     std::size_t const place =
-        window.next_frame().add_cached_view(window.cached_view_place(std::make_shared<AnyView const>(view_), *id, bounds));
+        window.next_frame().add_cached_view(window.cached_view_place(std::make_shared<AnyWeakView const>(view_.downgrade()), *id, bounds));
     // The view's place in the frame on screen tells where its output lies now, though a frame
     // drawn in place since moved it.
     CachedViewPlace const* before = window.rendered_frame().cached_view(*id);
@@ -224,7 +234,7 @@ void CachedView::paint(GlobalElementId const* id, Bounds<Pixels>, LayoutState&, 
 CachedView::InPlace CachedView::prepaint_in_place(AnyView const& root, std::vector<CachedViewPlace const*> holes,
                                                   Window& window, App& app)
 {
-    InPlace frame{std::move(holes), {}, 0, {}, {}, nullptr, {}};
+    InPlace frame{std::move(holes), {}, {}, 0, {}, {}, nullptr, {}};
     Frame& next = window.next_frame();
     GlobalElementId const id = root_id(root);
     CachedViewPlace const* root_place = window.rendered_frame().cached_view(id);
@@ -285,7 +295,7 @@ CachedView::InPlace CachedView::prepaint_in_place(AnyView const& root, std::vect
                     if (parent) {
                         window.next_frame_dispatch().set_active_node(*parent);
                     }
-                    CachedView view{AnyView(*hole->view)};
+                    CachedView view{frame.views.emplace_back(upgraded(*hole))};
                     LayoutState layout;
                     with_own_tree(window, [&] { frame.painted.push_back(view.prepaint(&hole->id, hole->bounds, layout, window, app)); });
                     window.next_frame_dispatch().close_nodes();
@@ -375,7 +385,7 @@ void CachedView::paint_in_place(AnyView const& root, InPlace& frame, Window& win
             CachedViewPlace const& hole = *frame.holes[i];
             copy_to(hole.paint_range.start);
             window.at_cached_view_place(hole, [&] {
-                CachedView view{AnyView(*hole.view)};
+                CachedView view{frame.views[i]};
                 LayoutState layout;
                 with_own_tree(window, [&] { view.paint(&hole.id, hole.bounds, layout, frame.painted[i], window, app); });
             });

@@ -12,6 +12,20 @@ std::string AnyView::debug_text() const
                        entity_.entity_id().as_u64(), reinterpret_cast<std::uintptr_t>(render_), view_type_name_);
 }
 
+AnyWeakView AnyView::downgrade() const
+{
+    return AnyWeakView(entity_.downgrade(), render_, view_type_name_, cached_style_);
+}
+
+std::optional<AnyView> AnyWeakView::upgrade() const
+{
+    std::optional<AnyEntity> entity = entity_.upgrade();
+    if (!entity) {
+        return std::nullopt;
+    }
+    return AnyView(std::move(*entity), render_, view_type_name_, cached_style_);
+}
+
 namespace view {
 
 ViewScope::ViewScope(Window& window, EntityId entity) : window(window) { window.rendered_entity_stack.push_back(entity); }

@@ -27,6 +27,8 @@ concept RenderOnce = requires(C&& component, Window& window, App& app) {
     { std::move(component).render(window, app) } -> IntoElement;
 };
 
+class AnyWeakView;
+
 // A view whose state type the holder does not know: the window's root, tooltips, prompts, drag
 // previews and the panels a parent shows.
 class AnyView {
@@ -55,14 +57,44 @@ public:
     // style is a kilobyte.
     std::shared_ptr<StyleRefinement const> const& cached_style() const { return cached_style_; }
 
+    // The view, held without keeping its entity alive.
+    AnyWeakView downgrade() const;
+
 private:
+    friend class AnyWeakView;
     using RenderFn = AnyElement (*)(AnyView const&, Window&, App&);
+
+    AnyView(AnyEntity entity, RenderFn render, std::string_view type_name, std::shared_ptr<StyleRefinement const> style)
+        : entity_(std::move(entity)), render_(render), view_type_name_(type_name), cached_style_(std::move(style))
+    {
+    }
 
     template <Render T>
     static AnyElement render_as(AnyView const& view, Window& window, App& app);
 
     AnyEntity entity_;
     RenderFn render_;
+    std::string_view view_type_name_;
+    std::shared_ptr<StyleRefinement const> cached_style_;
+};
+
+// A view that a frame remembers where it drew: it lets the view go when nothing else holds it.
+class AnyWeakView {
+public:
+    EntityId entity_id() const { return entity_.entity_id(); }
+    // The view, unless its entity is gone.
+    std::optional<AnyView> upgrade() const;
+
+private:
+    friend class AnyView;
+    AnyWeakView(AnyWeakEntity entity, AnyView::RenderFn render, std::string_view type_name,
+                std::shared_ptr<StyleRefinement const> style)
+        : entity_(std::move(entity)), render_(render), view_type_name_(type_name), cached_style_(std::move(style))
+    {
+    }
+
+    AnyWeakEntity entity_;
+    AnyView::RenderFn render_;
     std::string_view view_type_name_;
     std::shared_ptr<StyleRefinement const> cached_style_;
 };
@@ -91,6 +123,8 @@ public:
     // drawn again at its place.
     struct InPlace {
         std::vector<CachedViewPlace const*> holes;
+        // Held from prepaint to paint.
+        std::vector<AnyView> views;
         std::vector<PaintState> painted;
         std::size_t root_node = 0;
         // The places of the views copied, in the frame being built and in the frame on screen.

@@ -23,7 +23,7 @@
 
 namespace vorn {
 
-class AnyView;
+class AnyWeakView;
 struct A11yRecord;
 struct AnyImageCache;
 
@@ -52,7 +52,8 @@ struct DeferredDraw {
 // Where a cached view was drawn in a frame, with what its elements saw there: a frame in which
 // only cached views changed copies the rest of the last frame and draws them again at their place.
 struct CachedViewPlace {
-    std::shared_ptr<AnyView const> view;
+    // Held weakly: a frame on screen keeps no view alive.
+    std::shared_ptr<AnyWeakView const> view;
     GlobalElementId id;
     Bounds<Pixels> bounds;
     // The views drawn around it, outermost first.

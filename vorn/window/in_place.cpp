@@ -80,7 +80,7 @@ std::optional<PaintIndex> moved_index(PaintIndex const& index, std::span<CopiedS
                         &I::tab_handles, &I::input_handlers, &I::window_control_hitboxes, &I::line_layout);
 }
 
-CachedViewPlace Window::cached_view_place(std::shared_ptr<AnyView const> view, GlobalElementId const& id,
+CachedViewPlace Window::cached_view_place(std::shared_ptr<AnyWeakView const> view, GlobalElementId const& id,
                                           Bounds<Pixels> bounds)
 {
     return CachedViewPlace{
@@ -177,6 +177,9 @@ std::vector<CachedViewPlace const*> Window::in_place_holes()
     }
     if (holes.empty()) {
         return drawn_from_root("no cached view read a notified entity");
+    }
+    if (!std::ranges::all_of(holes, [](CachedViewPlace const* hole) { return hole->view->upgrade().has_value(); })) {
+        return drawn_from_root("a view to draw again is gone");
     }
     std::ranges::sort(holes, {}, [](CachedViewPlace const* p) { return p->prepaint_range.start.accessed_element_states; });
     holes.erase(std::unique(holes.begin(), holes.end()), holes.end());

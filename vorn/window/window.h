@@ -36,6 +36,7 @@ namespace vorn {
 class AnyElement;
 class AnyEntity;
 class AnyView;
+class AnyWeakView;
 class AsyncApp;
 class DispatchTree;
 class PlatformAtlas;
@@ -249,7 +250,7 @@ public:
     void reuse_paint(PaintRange const& range);
     // Where a cached view is drawn now, as its elements see it (frame.h); its ranges and reads
     // are the caller's to fill.
-    CachedViewPlace cached_view_place(std::shared_ptr<AnyView const> view, GlobalElementId const& id,
+    CachedViewPlace cached_view_place(std::shared_ptr<AnyWeakView const> view, GlobalElementId const& id,
                                       Bounds<Pixels> bounds);
     // Runs `f` from the frame's top level with the stacks as they were at `place`.
     void at_cached_view_place(CachedViewPlace const& place, FunctionRef<void()> f);
