@@ -99,8 +99,12 @@ struct Follow {
 struct Free {
     friend bool operator==(Free const&, Free const&) = default;
 };
-// The writer scrolled: the next frame decides between the two.
+// The writer scrolled: the next frame decides between the two. A wheel turned towards the top
+// that leaves the bottom at all frees the transcript: measured against the distance alone, each
+// notch of a wheel turned slowly (a line, under that distance) was scrolled back to the bottom by
+// the next frame, and a writer could never read back while an answer streamed.
 struct Recheck {
+    bool upward = false;
     friend bool operator==(Recheck const&, Recheck const&) = default;
 };
 // Keeps the drawn message at `index` in view.

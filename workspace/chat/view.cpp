@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "editor/selection_drag.h"
@@ -105,8 +107,13 @@ proposals::view::Actions ChatPanel::card_actions(vorn::Context<ChatPanel>& cx)
 void ChatPanel::resolve_follow()
 {
     if (std::holds_alternative<follow::Recheck>(state_->follow)) {
-        float const distance = state_->scroll.max_offset().height.value + state_->scroll.offset().y.value;
-        state_->follow = distance > follow_distance ? ScrollFollow(follow::Free{}) : ScrollFollow(follow::Follow{});
+        bool const upward = std::get<follow::Recheck>(state_->follow).upward;
+        // The wheel's offset is clamped only when the list is next laid out: a wheel turned over a
+        // transcript that does not fill its height is no distance from the bottom.
+        float const bottom = state_->scroll.max_offset().height.value;
+        float const distance = bottom + std::clamp(state_->scroll.offset().y.value, -bottom, 0.0f);
+        bool const away = distance > follow_distance || (upward && distance > 0.5f);
+        state_->follow = away ? ScrollFollow(follow::Free{}) : ScrollFollow(follow::Follow{});
     }
     if (std::holds_alternative<follow::Follow>(state_->follow)) {
         state_->scroll.scroll_to_bottom();
@@ -234,8 +241,9 @@ vorn::AnyElement ChatPanel::render_transcript(vorn::Window& window, vorn::Contex
                          .p_x(rems(1.0f))
                          .p_y(rems(0.75f))
                          .on_scroll_wheel(cx.listener<vorn::ScrollWheelEvent>(
-                             [](ChatPanel& panel, vorn::ScrollWheelEvent const&, vorn::Window&, vorn::Context<ChatPanel>& cx) {
-                                 panel.state_->follow = follow::Recheck{};
+                             [](ChatPanel& panel, vorn::ScrollWheelEvent const& event, vorn::Window& window, vorn::Context<ChatPanel>& cx) {
+                                 bool const upward = event.delta.to_pixels(window.line_height()).y.value > 0.0f;
+                                 panel.state_->follow = follow::Recheck{upward};
                                  cx.notify();
                              }));
     // Client events are never drawn: the list's rows are the other messages.

@@ -16,9 +16,9 @@ chat stream dropped, the panel says "The answer was interrupted. Try again.", an
 sends the question once more, which is answered. aloud: on a long page
 the summary's "Read aloud" plays Orlith's stream into the test's own sound server, and "Stop
 reading" ends it. following: while the summary streams slowly, the transcript follows its end;
-the wheel turned up holds the view where it was left while the answer goes on. quote: a word
-selected on the page and dragged onto the chat becomes the composer's quote, which the next
-"chat_request" carries with its page. links: "Is there a link about it?" answers with a search link
+the wheel turned up a notch at a time holds the view where it was left while the answer goes on.
+quote: a word selected on the page and dragged onto the chat becomes the composer's quote, which
+the next "chat_request" carries with its page. links: "Is there a link about it?" answers with a search link
 and a file: link to the writer's notes; of the two only the https one reaches xdg-open (a recording
 one on PATH). Keys and clicks go in through XTEST, where the window's
 accessibility tree says the controls are.
@@ -172,7 +172,11 @@ def following(session, screen, xtest):
     top = extents(screen, first_answer(screen))[1]
     check(screen.pump(lambda: extents(screen, first_answer(screen))[1] < top, 20),
           "the transcript follows the answer's end while it streams")
-    wheel_up(screen, xtest, transcript, 5)
+    # A notch at a time, each drawn before the next: a single notch is less than the distance within
+    # which the transcript follows, and the wheel must still leave the bottom.
+    for _ in range(5):
+        wheel_up(screen, xtest, transcript, 1)
+        time.sleep(0.2)
     time.sleep(1)
     # The tree is read again after the wheel, which a loaded machine may not have caught up with.
     answer = first_answer(screen, 10)

@@ -256,6 +256,45 @@ TEST_F(ChatPanelTest, TheTranscriptFollowsUntilTheWriterScrollsAway)
     EXPECT_TRUE(std::holds_alternative<follow::Follow>(ChatPanelTestView::of(read()).follow)) << "back within 48 px";
 }
 
+TEST_F(ChatPanelTest, AWheelTurnedANotchAFrameLeavesTheBottomAndAShortTranscriptKeepsFollowing)
+{
+    auto const wheel = [&](float lines) {
+        platform->simulate_input(vorn::ScrollWheelEvent{{vorn::px(300), vorn::px(200)}, vorn::ScrollDelta::in_lines({0.0f, lines})});
+        draw();
+    };
+    auto const add = [&](int count) {
+        update([count](ChatPanel& p, vorn::Window&, vorn::Context<ChatPanel>&) {
+            for (int i = 0; i < count; ++i) {
+                ChatPanelTestView::of(p).messages.push_back(Message{.text = fmt::format("Answer {} with some words to fill a line or two.", i)});
+            }
+            return 0;
+        });
+        draw();
+        draw();
+    };
+    add(1);
+    wheel(3.0f);
+    EXPECT_EQ(ChatPanelTestView::of(read()).follow, ScrollFollow(follow::Follow{})) << "a transcript that does not fill its height is at its bottom";
+    add(40);
+    auto const handle = ChatPanelTestView::of(read()).scroll;
+    ASSERT_GT(handle.max_offset().height.value, 100.0f);
+    EXPECT_NEAR(handle.offset().y.value, -handle.max_offset().height.value, 1.0f) << "it followed what came";
+
+    // A line is less than the distance within which the transcript follows: each notch alone.
+    for (int notch = 0; notch < 3; ++notch) {
+        wheel(1.0f);
+        EXPECT_EQ(ChatPanelTestView::of(read()).follow, ScrollFollow(follow::Free{})) << "notch " << notch;
+    }
+    float const held = handle.offset().y.value;
+    EXPECT_GT(held + handle.max_offset().height.value, 48.0f) << "three notches add up";
+    add(3);
+    EXPECT_EQ(handle.offset().y.value, held) << "the view stays where the wheel left it";
+    wheel(-1.0f);
+    EXPECT_EQ(ChatPanelTestView::of(read()).follow, ScrollFollow(follow::Free{})) << "still more than 48 px away after a notch down";
+    wheel(-100.0f);
+    EXPECT_EQ(ChatPanelTestView::of(read()).follow, ScrollFollow(follow::Follow{})) << "back at the bottom";
+}
+
 TEST_F(ChatPanelTest, AMessageStreamingOnItsOwnAsksForNoFrameAsItsTextGrows)
 {
     turn_in_session();
