@@ -182,7 +182,7 @@ struct HttpClient::Impl {
             auto impl = weak_self.lock();
             auto transfer = weak_transfer.lock();
             if (impl && transfer) {
-                impl->enqueue_removal(transfer->easy);
+                impl->enqueue_removal(std::move(transfer));
             }
         });
         self->add(std::move(transfer));
@@ -197,11 +197,11 @@ struct HttpClient::Impl {
         curl_multi_wakeup(multi);
     }
 
-    void enqueue_removal(CURL* easy)
+    void enqueue_removal(std::shared_ptr<Transfer> transfer)
     {
         {
             std::lock_guard lock(mutex);
-            removals.push_back(easy);
+            removals.push_back(std::move(transfer));
         }
         curl_multi_wakeup(multi);
     }
@@ -210,7 +210,7 @@ struct HttpClient::Impl {
     {
         for (;;) {
             std::deque<std::shared_ptr<Transfer>> added;
-            std::deque<CURL*> removed;
+            std::deque<std::shared_ptr<Transfer>> removed;
             {
                 std::lock_guard lock(mutex);
                 if (stopping) {
@@ -226,9 +226,11 @@ struct HttpClient::Impl {
                 curl_multi_add_handle(multi, transfer->easy);
                 active.emplace(transfer->easy, std::move(transfer));
             }
-            for (CURL* easy : removed) {
-                if (auto found = active.find(easy); found != active.end()) {
-                    curl_multi_remove_handle(multi, easy);
+            for (auto const& transfer : removed) {
+                // A transfer can finish between its abort and this turn; only the very one that
+                // was aborted goes, never a later transfer that came to share its key.
+                if (auto found = active.find(transfer->easy); found != active.end() && found->second == transfer) {
+                    curl_multi_remove_handle(multi, transfer->easy);
                     active.erase(found);
                 }
             }
@@ -302,7 +304,10 @@ struct HttpClient::Impl {
     std::mutex mutex;
     bool stopping = false;
     std::deque<std::shared_ptr<Transfer>> additions;
-    std::deque<CURL*> removals;
+    // Each aborted transfer is held until the curl thread has seen its removal: its handle is
+    // not freed meanwhile, so no later transfer's handle can take its address and be removed in
+    // its place.
+    std::deque<std::shared_ptr<Transfer>> removals;
 
     // Touched only by the curl thread.
     std::unordered_map<CURL*, std::shared_ptr<Transfer>> active;

@@ -17,6 +17,7 @@
 #include "api/http_client.h"
 #include "auth/firebase.h"
 #include "bench/paths.h"
+#include "bench/wait_for.h"
 #include "editor/init.h"
 #include "api/websocket.h"
 #include "realtime/endpoint.h"
@@ -105,7 +106,7 @@ struct SignedWorkspace {
                 return workspace::Workspace::create(std::move(connection), workspace::local::LocalStore::open(*store), window, c);
             });
         });
-        (void)cx.run_until([&] { return library_known(); }, 2'000'000);
+        bench::wait_for(cx, "the writer's projects to be listed", [&] { return library_known(); });
     }
     ~SignedWorkspace()
     {

@@ -10,6 +10,7 @@
 #include <chrono>
 
 #include "bench/signed_workspace.h"
+#include "bench/wait_for.h"
 #include "realtime/vael/reading/answers.h"
 #include "vorn/application/test_platform.h"
 #include "workspace/navigation/place.h"
@@ -28,9 +29,9 @@ vorn::Entity<Vael> open_beside(bench::SignedWorkspace& s, workspace::navigation:
 {
     s.with_window([&](vorn::Window& window, vorn::App&) { window.set_root(vorn::AnyView(*s.entity)); });
     s.update([&](workspace::Workspace& w, vorn::Window& window, vorn::Context<workspace::Workspace>& c) { w.navigate(place, window, c); });
-    (void)s.cx.run_until(
-        [&] { return s.cx.read_entity(*s.entity, [](workspace::Workspace const& w, vorn::App& app) { return w.vael_page(app).has_value(); }); },
-        2'000'000);
+    bench::wait_for(s.cx, "the companion's page to open", [&] {
+        return s.cx.read_entity(*s.entity, [](workspace::Workspace const& w, vorn::App& app) { return w.vael_page(app).has_value(); });
+    });
     return s.cx.read_entity(*s.entity, [](workspace::Workspace const& w, vorn::App&) { return *w.vael(); });
 }
 

@@ -19,6 +19,7 @@
 #include <fmt/format.h>
 
 #include "bench/signed_workspace.h"
+#include "bench/wait_for.h"
 #include "editor/agent/drag.h"
 #include "editor/editor.h"
 #include "testing/service/projects_area.h"
@@ -69,9 +70,9 @@ struct Walkthroughs : bench::SignedWorkspace {
             window.set_root(vorn::AnyView(*entity));
         });
         update([&](workspace::Workspace& w, vorn::Window& window, vorn::Context<workspace::Workspace>& c) { w.navigate(place, window, c); });
-        (void)cx.run_until(
-            [&] { return cx.read_entity(*entity, [](workspace::Workspace const& w, vorn::App& app) { return w.vael_page(app).has_value(); }); },
-            2'000'000);
+        bench::wait_for(cx, "the companion's page to open", [&] {
+            return cx.read_entity(*entity, [](workspace::Workspace const& w, vorn::App& app) { return w.vael_page(app).has_value(); });
+        });
         vael = cx.read_entity(*entity, [](workspace::Workspace const& w, vorn::App&) { return *w.vael(); });
         cx.platform().simulate_active_change(true);
         platform->simulate_active_status_change(true);

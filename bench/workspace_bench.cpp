@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench/signed_workspace.h"
+#include "bench/wait_for.h"
 #include "testing/service/projects_area.h"
 #include "workspace/writing_view/writing_view.h"
 
@@ -64,7 +65,7 @@ struct Signed : bench::SignedWorkspace {
     void go_and_wait(Place place, std::string const& page)
     {
         update([&](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) { w.navigate(place, window, c); });
-        (void)cx.run_until([&] { return loaded_page() == page; }, 2'000'000);
+        bench::wait_for(cx, fmt::format("page {} to load", page), [&] { return loaded_page() == page; });
     }
 };
 

@@ -9,6 +9,7 @@
 
 #include "bench/headless_window.h"
 #include "bench/signed_workspace.h"
+#include "bench/wait_for.h"
 #include "vorn/elements/canvas.h"
 #include "vorn/element/view.h"
 #include "vorn/window/window.h"
@@ -97,11 +98,11 @@ struct RecordScreen {
                 return v.record().is_read() && v.receipts().status == workspace::writing_record::LogStatus::Ready;
             });
         };
-        (void)s.cx.run_until(settled, 2'000'000);
+        bench::wait_for(s.cx, "the writing record and its receipts to be read", settled);
         // The rest of the receipts, 50 at a time.
         while (s.cx.read_entity(view, [](WritingRecordView const& v, vorn::App&) { return v.receipts().next_cursor.has_value(); })) {
             s.cx.update_entity(view, [](WritingRecordView& v, vorn::Context<WritingRecordView>& c) { v.read_receipts(true, c); });
-            (void)s.cx.run_until(settled, 2'000'000);
+            bench::wait_for(s.cx, "the writing record and its receipts to be read", settled);
         }
         s.with_window([](vorn::Window& window, vorn::App& app) { window.draw_and_present(app); });
         return view;

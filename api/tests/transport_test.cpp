@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
+#include <optional>
 #include <thread>
 
 #include "api/tests/standin_fixture.h"
@@ -127,6 +130,73 @@ TEST_F(Transport, DroppingACallAbandonsIt)
     auto next = wait(client->profile(token));
     EXPECT_TRUE(next);
     EXPECT_FALSE(completed);
+}
+
+// Holds the transfer thread inside the one reply that sets a cookie, until the test lets it go:
+// meanwhile that thread takes in no abort and no new request.
+struct HeldCookies : api::CookieProvider {
+    void set_cookies(api::Url const&, std::vector<std::string> const&) override
+    {
+        entered.set_value();
+        released.get_future().wait();
+    }
+    std::optional<std::string> cookies(api::Url const&) override { return std::nullopt; }
+
+    std::promise<void> entered;
+    std::promise<void> released;
+};
+
+// A request dropped after its reply came in, while the reply waits for the runtime, leaves its
+// removal queued for a transfer that ends before the transfer thread gets to it. A request started
+// just after must still be answered: once the dropped one's handle was freed, the new one's handle
+// could take its very address and be removed in its place, its caller waiting for good. (The
+// sanitizers' allocator never hands a freed block straight back, so it takes an optimised build to
+// show that fault.)
+TEST_F(Transport, ARequestDroppedAsItsReplyArrivesTakesNoOtherWithIt)
+{
+    auto cookies = std::make_shared<HeldCookies>();
+    auto one_worker = api::IoRuntime::start(1);
+    auto held_http = api::http_client_builder().value().cookie_provider(cookies).build(one_worker).value();
+    auto const get = [&](std::string_view path) {
+        return held_http.execute(api::Request(api::Method::Get, *api::Url::parse(service->https_base() + std::string(path))));
+    };
+    script("GET", "held", standin::Reply{200, "{}", {{"Set-Cookie", "held=1"}}});
+
+    // The runtime's one worker is kept busy, so that the dropped request's reply waits in its queue.
+    std::promise<void> worker_free;
+    one_worker.post([wait = worker_free.get_future().share()] { wait.wait(); });
+    std::optional<api::Call<api::HttpResult>> dropped = get("/me/profile");
+    while (service->requests().empty()) {
+        std::this_thread::yield();
+    }
+    // Time for its reply to be read and handed on; were it still being read, its removal would
+    // find it and the fault would pass unseen, never fail a sound client.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    auto holding = get("/held");
+    cookies->entered.get_future().wait();
+
+    dropped.reset();
+    worker_free.set_value();
+    std::promise<void> worker_idle;
+    one_worker.post([&] { worker_idle.set_value(); });
+    worker_idle.get_future().wait();  // the dropped request's reply was let go on the runtime
+    // The completion holds the only promise: a request abandoned unanswered breaks it.
+    auto answered = std::make_shared<std::promise<api::HttpResult>>();
+    auto outcome = answered->get_future();
+    auto next = get("/me/profile");
+    next.on_done([answered = std::move(answered)](api::HttpResult result) { answered->set_value(std::move(result)); });
+    cookies->released.set_value();
+
+    ASSERT_EQ(outcome.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    std::optional<api::HttpResult> reply;
+    try {
+        reply = outcome.get();
+    } catch (std::future_error const&) {
+    }
+    ASSERT_TRUE(reply) << "the request was abandoned without an answer";
+    ASSERT_TRUE(*reply) << reply->error().message;
+    EXPECT_EQ((*reply)->status, 401);  // no token: the service's refusal, but an answer
+    ASSERT_TRUE(wait(std::move(holding)));
 }
 
 TEST(Call, ChainsAndAbortsThroughEveryStep)
