@@ -3,6 +3,7 @@
 // A demonstration played by the player in the workspace window over the demo project, on the fake
 // clock, with every caption it shows noted at its control.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,17 +45,33 @@ protected:
         std::string text;
     };
 
+    // Called with each control a caption is noted at, as it is noted.
+    using Shown = std::function<void(std::string_view target)>;
+
     // Plays `guidance` and notes its captions until it stops. With `silence`, a request the
     // stand-in never answers: once it has asked, the fake clock moves on by `silence` at once, rather
     // than drawing a frame for each 50 ms of the wait.
-    Played play(Guidance guidance, std::optional<vorn::Duration> silence = std::nullopt)
+    Played play(Guidance guidance, std::optional<vorn::Duration> silence = std::nullopt, Shown shown = {})
     {
         with_vael([&](Vael& v, vorn::Window& window, vorn::Context<Vael>& c) {
             auto const fence = Fence::of(workspace->read(c).vael_context(window, c));
             VaelTestView::of(v).walkthrough = guidance::begin(guidance, true, fence, project);
             v.play_demonstration(window, c);
         });
-        return follow(silence);
+        return follow(silence, std::move(shown));
+    }
+
+    // Plays `guidance` with the stream of its `request` held after its first frame until a caption
+    // is shown at `released_at`: a step that is skipped when the answer is already there (a
+    // suggestion written before the player first looks) is then played whatever the machine's load.
+    Played play_held(Guidance guidance, std::string request, std::string_view released_at)
+    {
+        features->script_hold(std::move(request), 1);
+        return play(std::move(guidance), std::nullopt, [&](std::string_view target) {
+            if (target == released_at) {
+                features->release();
+            }
+        });
     }
 
     // Resumes the paused demonstration, as a run's guidance of the same capability does (`silence`
@@ -88,7 +105,7 @@ protected:
     }
 
     // Notes every caption until the demonstration stops.
-    Played follow(std::optional<vorn::Duration> silence = std::nullopt)
+    Played follow(std::optional<vorn::Duration> silence = std::nullopt, Shown shown = {})
     {
         Played played;
         std::string said;
@@ -109,6 +126,9 @@ protected:
                 said = text;
                 played.targets.push_back(target);
                 played.captions.push_back(text);
+                if (shown) {
+                    shown(target);
+                }
             }
             if (status != Status::running) {
                 played.status = status;

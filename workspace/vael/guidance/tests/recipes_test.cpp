@@ -272,7 +272,7 @@ TEST_F(RecipePlayTest, TheSettingsTourEndsAtBackToAppUnpressedAndTheThemeIsShown
 TEST_F(RecipePlayTest, RewriteSelectsAPassageRequestsOneSuggestionAndLeavesTheChoiceToTheWriter)
 {
     auto const before = page_document();
-    auto const played = play({.capability = Capability::rewrite});
+    auto const played = play_held({.capability = Capability::rewrite}, "rewrite_request", "editor.rewrite.panel");
     EXPECT_EQ(played.status, Status::complete) << played.text;
     EXPECT_EQ(played.targets, (Targets{"editor.document", "editor.rewrite.define", "editor.rewrite.option.flow",
                                        "editor.rewrite.panel", "editor.rewrite.preview", "editor.rewrite.apply"}));
@@ -314,7 +314,7 @@ TEST_F(RecipePlayTest, RewriteKeepsTheWritersSelectionAndOpensTheMenuOfTheOption
 
 TEST_F(RecipePlayTest, RewriteOfAMenuOpensItAndAsksForItsFirstOption)
 {
-    auto const played = play({.capability = Capability::rewrite, .variant = "polish"});
+    auto const played = play_held({.capability = Capability::rewrite, .variant = "polish"}, "rewrite_request", "editor.rewrite.panel");
     EXPECT_EQ(played.status, Status::complete) << played.text;
     ASSERT_EQ(played.targets.size(), 6u);
     EXPECT_EQ(played.targets[2], "editor.rewrite.option.flow");
