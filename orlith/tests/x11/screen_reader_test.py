@@ -170,9 +170,12 @@ def read_and_write(screen, reader, xtest):
     manuscript = screen.pump(lambda: (lambda f: f if f is not None and f.name == "Manuscript" else None)(reader.focused()), 60)
     if not check(manuscript is not None, "Return opens the page with the manuscript focused"):
         return None
+    # The frame's name is heard as an event of its own, which on a loaded machine can come after
+    # the manuscript's focus: the title is read until it names the page, not once.
+    names_page = lambda title: title.endswith(f" — {PROJECT} — Orlith") and len(title) > len(f" — {PROJECT} — Orlith")  # noqa: E731
+    screen.pump(lambda: names_page(window_title(screen) or ""), 20)
     title = window_title(screen) or ""
-    check(title.endswith(f" — {PROJECT} — Orlith") and len(title) > len(f" — {PROJECT} — Orlith"),
-          f"the window's title names the page and its project: {title!r}")
+    check(names_page(title), f"the window's title names the page and its project: {title!r}")
     page = title.removesuffix(f" — {PROJECT} — Orlith")
     heading(screen, page, 1)
     check(manuscript.getRoleName() == "text" and reader.has(manuscript, S.STATE_MULTI_LINE)

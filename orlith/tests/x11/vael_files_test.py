@@ -108,7 +108,10 @@ def asked(screen, xtest, message, session, summary, opens=None, meanwhile=None):
     if not ask_vael(screen, xtest, message):
         return None
     if opened is not None:
-        check(screen.pump(lambda: opened.opened, 60), f"{opens!r} opens")
+        # The event's node is read as it is heard, and a loaded application can answer that read
+        # too late: a part still open when the tree is read has opened as surely.
+        check(screen.pump(lambda: opened.opened or screen.find(lambda n: n.name == opens, 0) is not None, 60),
+              f"{opens!r} opens")
         opened.close()
     if meanwhile is not None:
         meanwhile()
