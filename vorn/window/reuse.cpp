@@ -156,7 +156,7 @@ PaintIndex Window::paint_index()
     return index;
 }
 
-void Window::reuse_prepaint(PrepaintRange const& range, App& app, Point<Pixels> shift)
+void Window::reuse_prepaint(PrepaintRange const& range, App& app, Point<Pixels> shift, DispatchTree::NodeMap const* outside)
 {
     PrepaintStateIndex const& start = range.start;
     PrepaintStateIndex const& end = range.end;
@@ -187,7 +187,7 @@ void Window::reuse_prepaint(PrepaintRange const& range, App& app, Point<Pixels> 
     if (in) {
         std::optional<FocusId> const focus = in->focus();
         DispatchTree::ReusedSubtree const reused = in->next_frame().dispatch_tree.reuse_subtree(
-            start.dispatch_tree, end.dispatch_tree, in->rendered_frame().dispatch_tree, focus);
+            start.dispatch_tree, end.dispatch_tree, in->rendered_frame().dispatch_tree, focus, outside);
         node_shift = static_cast<std::ptrdiff_t>(reused.new_start) - static_cast<std::ptrdiff_t>(reused.old_start);
         if (reused.contains_focus) {
             next_frame_focus = focus;
@@ -198,10 +198,13 @@ void Window::reuse_prepaint(PrepaintRange const& range, App& app, Point<Pixels> 
     check_range(start.deferred_draws, end.deferred_draws, rendered_draws.size());
     for (std::size_t i = start.deferred_draws; i < end.deferred_draws; ++i) {
         DeferredDraw const& draw = rendered_draws[i];
+        bool const before_range = draw.parent_node < start.dispatch_tree;
         next_frame_->deferred_draws.push_back(DeferredDraw{
             .current_view = draw.current_view,
             .priority = draw.priority,
-            .parent_node = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(draw.parent_node) + node_shift),
+            .parent_node = outside && before_range
+                               ? (*outside)(draw.parent_node)
+                               : static_cast<std::size_t>(static_cast<std::ptrdiff_t>(draw.parent_node) + node_shift),
             .element_id_stack = draw.element_id_stack,
             .text_style_stack = draw.text_style_stack,
             .element = std::nullopt,
