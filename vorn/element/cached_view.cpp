@@ -53,6 +53,27 @@ AnyView upgraded(CachedViewPlace const& place)
     return std::move(*view);
 }
 
+// The held places' paint ranges, moved with the output that holds them; one that the output does
+// not hold is no longer known, and the view holding it is drawn from afresh before it is copied again.
+void move_held_paint(std::vector<CachedViewPlace>& places, CachedView::PaintState const& paint_state,
+                     CopiedStretch<PaintIndex> const& stretch)
+{
+    std::span<CopiedStretch<PaintIndex> const> const stretches(&stretch, 1);
+    for (std::size_t i = paint_state.held_from; i < paint_state.held_to && i < places.size(); ++i) {
+        CachedViewPlace& held = places[i];
+        std::optional<PaintIndex> const start = moved_index(held.paint_range.start, stretches);
+        std::optional<PaintIndex> const end = moved_index(held.paint_range.end, stretches);
+        std::optional<PaintIndex> const output_start = moved_index(held.output_paint.start, stretches);
+        std::optional<PaintIndex> const output_end = moved_index(held.output_paint.end, stretches);
+        if (!start || !end || !output_start || !output_end) {
+            places[paint_state.place].opaque = true;
+            continue;
+        }
+        held.paint_range = {*start, *end};
+        held.output_paint = {*output_start, *output_end};
+    }
+}
+
 GlobalElementId root_id(AnyView const& root)
 {
     ElementIdStack stack;
@@ -128,6 +149,7 @@ CachedView::PaintState CachedView::prepaint(GlobalElementId const* id, Bounds<Pi
                 window.reuse_prepaint(state->prepaint_range, app);
                 // At the same indices, the places of the views it holds still hold.
                 std::vector<CachedViewPlace>& places = window.next_frame().cached_views;
+                std::size_t const held_from = places.size();
                 if (in_place) {
                     // Unless it was itself copied elsewhere before, or its place went unknown.
                     places[place].opaque = !before || before->opaque;
@@ -149,7 +171,7 @@ CachedView::PaintState CachedView::prepaint(GlobalElementId const* id, Bounds<Pi
                 state->frame = window.rendered_frame_number() + 1;
                 state->prepaint_range = {start, window.prepaint_index()};
                 output = state->prepaint_range;
-                return std::pair(PaintState{std::nullopt, place}, std::move(*state));
+                return std::pair(PaintState{std::nullopt, place, held_from, places.size()}, std::move(*state));
             }
             std::optional<AnyElement> element;
             A11y::PrepaintMark const a11y_start = window.a11y.prepaint_mark();
@@ -213,6 +235,13 @@ void CachedView::paint(GlobalElementId const* id, Bounds<Pixels>, LayoutState&, 
         } else {
             window.note_copied_output(view_.entity_id(), current.paint_range.start == start);
             window.reuse_paint(current.paint_range);
+            // Paint goes on from all the frame prepainted (what the views after this one and the
+            // deferred draws laid out, the element states they read), so output copied at the
+            // same prepaint indices may paint at others: the places it holds move with it.
+            if (!(current.paint_range.start == start)) {
+                move_held_paint(window.next_frame().cached_views, paint_state,
+                                CopiedStretch<PaintIndex>{current.paint_range.start, current.paint_range.end, start});
+            }
             if (building) {
                 window.a11y.replay_paint(*current.a11y);
             }

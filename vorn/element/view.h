@@ -108,6 +108,9 @@ public:
     struct PaintState {
         std::optional<AnyElement> element;
         std::size_t place = 0;
+        // The places of the views its reused output holds, copied with their last paint ranges.
+        std::size_t held_from = 0;
+        std::size_t held_to = 0;
     };
 
     explicit CachedView(AnyView view) : view_(std::move(view)) {}
