@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <tuple>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "vorn/elements/deferred.h"
 #include "vorn/elements/div.h"
 #include "vorn/input/dispatch_tree.h"
+#include "vorn/text/tests/fake_text_platform.h"
+#include "vorn/text/text_system.h"
 #include "vorn/window/frame.h"
 #include "vorn/window/tests/platform_window_fixture.h"
 #include "vorn/window/tests/window_fixture.h"
@@ -20,6 +23,17 @@ namespace {
 
 using testing::PaintBox;
 using testing::paint_box;
+
+// Lays out `count` lines of its own text while it prepaints, as a label does: what the frame laid
+// out is kept by the ranges of the views that hold it.
+void lay_out_lines(Window& window, std::string_view name, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        std::string const text = fmt::format("{} {}", name, i);
+        FontRun const run{text.size(), FontId{}, 0.0f};
+        (void)window.window_text_system().line_layout_cache().layout_line(text, px(10), std::span(&run, 1));
+    }
+}
 
 // A model a view may read.
 struct Shade {
@@ -41,13 +55,16 @@ struct Leaf {
     {
         ++renders;
         PaintBox box = paint_box(shade ? hue + cx.read_entity(*shade).value : hue);
-        if (tooltip) {
-            box.on_prepaint = [tip = *tip](GlobalElementId const*, Window& window, App&) {
+        // A text of its own: the same line laid out twice in a frame is kept once.
+        std::string line = fmt::format("leaf {} {}", cx.entity_id().as_u64(), hue);
+        box.on_prepaint = [tip = tooltip ? tip : std::nullopt, line = std::move(line)](GlobalElementId const*, Window& window, App&) {
+            lay_out_lines(window, line, 1);
+            if (tip) {
                 auto check = std::make_shared<Callback<bool(Bounds<Pixels> const&, Window&, App&)>>(
                     [](Bounds<Pixels> const&, Window&, App&) { return true; });
-                window.request_tooltip(AnyTooltip{tip, Point<Pixels>{px(3), px(3)}, std::move(check)});
-            };
-        }
+                window.request_tooltip(AnyTooltip{*tip, Point<Pixels>{px(3), px(3)}, std::move(check)});
+            }
+        };
         Div shown = div()
                         .id("leaf")
                         .role(A11yRole::TextInput)
@@ -84,13 +101,15 @@ struct Side {
 };
 
 // The root: a header that may show the page's hue (as a word count shows the page's words), the
-// page at a height the root chooses, the side column, and a focusable box after them.
+// page at a height the root chooses, the side column, a focusable box after them, and a popup of
+// some lines deferred to the end of the frame, which the views before it paint after.
 struct Root {
     Entity<Leaf> page;
     Entity<Side> side;
     FocusHandle after;
     bool header_reads_page = false;
     float page_height = 20.0f;
+    int popup_lines = 3;
     int renders = 0;
 
     AnyElement render(Window&, Context<Root>& cx)
@@ -104,7 +123,17 @@ struct Root {
                                     .child(paint_box(header_hue))
                                     .child(AnyView(page).cached(div().w(px(20)).h(px(page_height)).style()))
                                     .child(AnyView(side).cached(div().w(px(40)).h(px(40)).style()))
-                                    .child(div().id("after").track_focus(after).w(px(10)).h(px(10))));
+                                    .child(div().id("after").track_focus(after).w(px(10)).h(px(10)))
+                                    .child(deferred(into_any_element(popup()))));
+    }
+
+    PaintBox popup() const
+    {
+        PaintBox box = paint_box(60.0f);
+        box.on_prepaint = [lines = popup_lines](GlobalElementId const*, Window& window, App&) {
+            lay_out_lines(window, "popup", lines);
+        };
+        return box;
     }
 };
 
@@ -123,9 +152,49 @@ struct Drawn {
     // The tree a screen reader was sent: each node's id, role, label, children and place; the focus.
     std::vector<std::tuple<std::uint64_t, A11yRole, std::string, std::vector<std::uint64_t>, double, double>> a11y;
     std::uint64_t a11y_focus = 0;
+    // Where each cached view's output lies, by the view's name: the ranges a later frame copies by.
+    std::map<std::string, std::pair<std::vector<std::size_t>, std::optional<std::size_t>>> places;
 };
 
-// The window, drawn in place or whole, with a screen reader reading it or not.
+// Every position an index holds, the line layouts' among them.
+void flatten(PrepaintStateIndex const& i, std::vector<std::size_t>& out)
+{
+    out.insert(out.end(), {i.hitboxes, i.tooltip_requests, i.deferred_draws, i.dispatch_tree, i.accessed_element_states,
+                           i.records, i.line_layout ? i.line_layout->lines_index : 0,
+                           i.line_layout ? i.line_layout->wrapped_lines_index : 0});
+}
+
+void flatten(PaintIndex const& i, std::vector<std::size_t>& out)
+{
+    out.insert(out.end(), {i.scene, i.mouse_listeners, i.cursor_styles, i.accessed_element_states, i.tab_handles,
+                           i.input_handlers, i.window_control_hitboxes, i.line_layout ? i.line_layout->lines_index : 0,
+                           i.line_layout ? i.line_layout->wrapped_lines_index : 0});
+}
+
+std::vector<std::size_t> ranges_of(CachedViewPlace const& place)
+{
+    std::vector<std::size_t> out;
+    for (PrepaintRange const* range : {&place.prepaint_range, &place.output_prepaint}) {
+        flatten(range->start, out);
+        flatten(range->end, out);
+    }
+    for (PaintRange const* range : {&place.paint_range, &place.output_paint}) {
+        flatten(range->start, out);
+        flatten(range->end, out);
+    }
+    return out;
+}
+
+// How a world draws a frame in which something was notified.
+enum class Drawing {
+    InPlace,
+    // From the root, copying the cached views nothing notified.
+    Whole,
+    // Every view afresh, as when the window refreshes: where each view's output then lies is plain.
+    Afresh,
+};
+
+// The window, drawn in place, whole or afresh, with a screen reader reading it or not.
 struct World : testing::PlatformWindowFixture {
     Entity<Leaf> page;
     Entity<Leaf> inner;
@@ -133,6 +202,7 @@ struct World : testing::PlatformWindowFixture {
     Entity<Root> root;
     Entity<Shade> shade;
     std::vector<FocusHandle> handles;
+    bool afresh = false;
 
     template <typename F>
     auto with_window(F&& f)
@@ -145,7 +215,10 @@ struct World : testing::PlatformWindowFixture {
     }
     void draw()
     {
-        window([](Window& w, App& app) { w.draw_and_present(app); });
+        window([&](Window& w, App& app) {
+            w.refreshing = w.refreshing || afresh;
+            w.draw_and_present(app);
+        });
     }
     template <typename T>
     void notify(Entity<T> const& entity)
@@ -153,8 +226,9 @@ struct World : testing::PlatformWindowFixture {
         cx.update([&](App& app) { app.update_entity(entity, [](T&, Context<T>& c) { c.notify(); }); });
     }
 
-    World(bool in_place, bool reader)
+    World(Drawing drawing, bool reader) : afresh(drawing == Drawing::Afresh)
     {
+        with_window([](Window& window, App&) { window.set_text_system(TextSystem::create(std::make_shared<testing::FakeTextPlatform>())); });
         if (reader) {
             (void)platform->simulate_a11y_activation();
             cx.run_until_parked();
@@ -173,7 +247,7 @@ struct World : testing::PlatformWindowFixture {
         side = cx.new_entity<Side>([&](Context<Side>&) { return Side{inner, handles[2]}; });
         root = cx.new_entity<Root>([&](Context<Root>&) { return Root{page, side, handles[3]}; });
         set_root(AnyView(root));
-        with_window([&](Window& window, App&) { window.draws_in_place = in_place; });
+        with_window([&](Window& window, App&) { window.draws_in_place = drawing == Drawing::InPlace; });
         draw();
         // The first frame with a notification draws the root as a cached view: its place is known from then.
         notify(root);
@@ -225,6 +299,15 @@ struct World : testing::PlatformWindowFixture {
                 }
                 std::ranges::sort(out.a11y);
                 out.a11y_focus = update.focus;
+            }
+            for (CachedViewPlace const& place : window.rendered_frame().cached_views) {
+                EntityId const view = place.view->entity_id();
+                std::string const name = view == page.entity_id()    ? "page"
+                                         : view == inner.entity_id() ? "inner"
+                                         : view == side.entity_id()  ? "side"
+                                         : view == root.entity_id()  ? "root"
+                                                                     : "?";
+                out.places.insert_or_assign(name, std::pair(ranges_of(place), place.parent_node));
             }
             return out;
         });
@@ -329,13 +412,20 @@ TEST(WindowInPlace, AFrameDrawnInPlaceGivesWhatTheWholeFrameGives)
            false, true, false},
           {recolour_inner, false, false, true},
           {recolour_page, false, true, false}}},
+        {"a view copied where it was, painting after a popup that laid out fewer lines, and the view it holds copied on its own next",
+         {{[](World& w) { w.notify(w.side); }, false, false, true},
+          {[](World& w) { w.change_root([](Root& r) { r.popup_lines = 0; }); }, true, false, false},
+          {[](World& w) { w.notify(w.side); }, false, false, false},
+          {[](World& w) { w.change_root([](Root& r) { r.popup_lines = 2; }); }, true, false, false},
+          {recolour_inner, false, false, true}}},
     };
     for (bool const reader : {false, true}) {
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
         SCOPED_TRACE(reader ? "with a screen reader" : "without a screen reader");
-        World in_place(true, reader);
-        World whole(false, reader);
+        World in_place(Drawing::InPlace, reader);
+        World whole(Drawing::Whole, reader);
+        World afresh(Drawing::Afresh, reader);
         for (std::size_t i = 0; i < c.steps.size(); ++i) {
             SCOPED_TRACE(i);
             Step const& step = c.steps[i];
@@ -344,8 +434,10 @@ TEST(WindowInPlace, AFrameDrawnInPlaceGivesWhatTheWholeFrameGives)
             int const inner_before = in_place.renders(in_place.inner);
             step.act(in_place);
             step.act(whole);
+            step.act(afresh);
             in_place.draw();
             whole.draw();
+            afresh.draw();
             EXPECT_EQ(in_place.root_renders() > root_before, step.root_renders);
             EXPECT_EQ(in_place.renders(in_place.page) > page_before, step.page_renders);
             EXPECT_EQ(in_place.renders(in_place.inner) > inner_before, step.inner_renders);
@@ -360,6 +452,17 @@ TEST(WindowInPlace, AFrameDrawnInPlaceGivesWhatTheWholeFrameGives)
             EXPECT_EQ(a.a11y, b.a11y);
             EXPECT_EQ(a.a11y_focus, b.a11y_focus);
             EXPECT_EQ(a.a11y.empty(), !reader);
+            // A place the frame knows is where the view's output lies; one whose output was
+            // copied at other indices is not known, and nothing is copied by it.
+            Drawn const fresh = afresh.drawn();
+            for (Drawn const* drawn : {&a, &b}) {
+                for (auto const& [name, place] : drawn->places) {
+                    SCOPED_TRACE(name);
+                    auto const truth = fresh.places.find(name);
+                    ASSERT_NE(truth, fresh.places.end());
+                    EXPECT_EQ(place, truth->second);
+                }
+            }
         }
     }
     }
