@@ -204,6 +204,31 @@ std::vector<CachedViewPlace const*> Window::in_place_holes()
         }
         outermost.push_back(hole);
     }
+    // The root's output is copied in stretches between them, each of which must lie in the frame
+    // on screen, and each view's dispatch node must be one copied before it: places that a fault
+    // left out of step draw from the root rather than copy what is not theirs.
+    PrepaintStateIndex prepaint_from = root_place->output_prepaint.start;
+    PaintIndex paint_from = root_place->output_paint.start;
+    std::vector<std::pair<std::size_t, std::size_t>> nodes_before;
+    for (CachedViewPlace const* hole : outermost) {
+        if (!ranges_fit_rendered_frame({prepaint_from, hole->prepaint_range.start}, {paint_from, hole->paint_range.start}) ||
+            !ranges_fit_rendered_frame(hole->prepaint_range, hole->paint_range)) {
+            return drawn_from_root("a view to draw again lies out of step with the root's output");
+        }
+        nodes_before.emplace_back(prepaint_from.dispatch_tree, hole->prepaint_range.start.dispatch_tree);
+        bool const parent_copied = !hole->parent_node || hole->parent_node == root_place->parent_node ||
+                                   std::ranges::any_of(nodes_before, [&](auto const& nodes) {
+                                       return *hole->parent_node >= nodes.first && *hole->parent_node < nodes.second;
+                                   });
+        if (!parent_copied) {
+            return drawn_from_root("the dispatch node a view to draw again hangs from is not copied");
+        }
+        prepaint_from = hole->prepaint_range.end;
+        paint_from = hole->paint_range.end;
+    }
+    if (!ranges_fit_rendered_frame({prepaint_from, root_place->output_prepaint.end}, {paint_from, root_place->output_paint.end})) {
+        return drawn_from_root("a view to draw again lies out of step with the root's output");
+    }
     return outermost;
 }
 

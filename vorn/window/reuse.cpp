@@ -101,11 +101,54 @@ bool within(PaintRange const& range, PaintRange const& outer)
 // than drawing them afresh. Output outside the root (deferred draws) moves from frame to frame.
 bool Window::ranges_index_rendered_frame(std::uint64_t frame, PrepaintRange const& prepaint, PaintRange const& paint) const
 {
+    if (!ranges_fit_rendered_frame(prepaint, paint)) {
+        return false;
+    }
     if (frame == rendered_frame_number()) {
         return true;
     }
     return frame >= kept_root_.since && frame < rendered_frame_number() && within(prepaint, kept_root_.prepaint) &&
            within(paint, kept_root_.paint);
+}
+
+bool Window::ranges_fit_rendered_frame(PrepaintRange const& prepaint, PaintRange const& paint) const
+{
+    Frame const& rendered = *rendered_frame_;
+    InputFrame const* input = input_ ? &input_->rendered_frame() : nullptr;
+    auto fits = [](std::size_t start, std::size_t end, std::size_t length) { return start <= end && end <= length; };
+    // Layouts of another font generation are not copied at all.
+    auto layouts_fit = [&](std::optional<LineLayoutIndex> const& start, std::optional<LineLayoutIndex> const& end) {
+        if (!window_text_system_ || !start || !end) {
+            return true;
+        }
+        LineLayoutIndex const last = window_text_system_->line_layout_cache().previous_frame_end();
+        if (start->font_generation != last.font_generation || end->font_generation != last.font_generation) {
+            return true;
+        }
+        return fits(start->lines_index, end->lines_index, last.lines_index) &&
+               fits(start->wrapped_lines_index, end->wrapped_lines_index, last.wrapped_lines_index);
+    };
+    PrepaintStateIndex const& a = prepaint.start;
+    PrepaintStateIndex const& b = prepaint.end;
+    PaintIndex const& c = paint.start;
+    PaintIndex const& d = paint.end;
+    bool const prepaint_fits =
+        fits(a.tooltip_requests, b.tooltip_requests, rendered.tooltip_requests.size()) &&
+        fits(a.deferred_draws, b.deferred_draws, rendered.deferred_draws.size()) &&
+        fits(a.accessed_element_states, b.accessed_element_states, rendered.accessed_element_states.size()) &&
+        fits(a.records, b.records, rendered.prepaint_records.size()) && layouts_fit(a.line_layout, b.line_layout) &&
+        (!input || (fits(a.hitboxes, b.hitboxes, input->hitboxes.size()) &&
+                    fits(a.dispatch_tree, b.dispatch_tree, input->dispatch_tree.len())));
+    bool const paint_fits =
+        fits(c.scene, d.scene, rendered.scene.paint_position()) &&
+        fits(c.accessed_element_states, d.accessed_element_states, rendered.accessed_element_states.size()) &&
+        fits(c.window_control_hitboxes, d.window_control_hitboxes, rendered.window_control_hitboxes.size()) &&
+        layouts_fit(c.line_layout, d.line_layout) &&
+        (!input || (fits(c.mouse_listeners, d.mouse_listeners, input->mouse_listeners.size()) &&
+                    fits(c.cursor_styles, d.cursor_styles, input->cursor_requests.size()) &&
+                    fits(c.tab_handles, d.tab_handles, input->tab_stops.log().size()) &&
+                    fits(c.input_handlers, d.input_handlers, input->input_handlers)));
+    return prepaint_fits && paint_fits;
 }
 
 void Window::note_copied_output(EntityId view, bool in_place)

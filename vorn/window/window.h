@@ -193,6 +193,9 @@ public:
     // Whether ranges a cached view took while frame `frame` was built still index the frame on
     // screen: taken in it, or lying in the root's output, which every frame since copied in place.
     bool ranges_index_rendered_frame(std::uint64_t frame, PrepaintRange const& prepaint, PaintRange const& paint) const;
+    // Whether every part of the ranges lies in what the frame on screen holds: output copied by
+    // ranges outside it is not that frame's, and is drawn afresh instead.
+    bool ranges_fit_rendered_frame(PrepaintRange const& prepaint, PaintRange const& paint) const;
     // A cached view copied its last output in one phase; `in_place` when at the indices it had.
     void note_copied_output(EntityId view, bool in_place);
     // The dispatch tree of the frame being built: the input half's next frame, or the window's own.

@@ -470,3 +470,56 @@ TEST(WindowInPlace, AFrameDrawnInPlaceGivesWhatTheWholeFrameGives)
 
 }  // namespace
 }  // namespace vorn::in_place_test
+
+namespace vorn::in_place_test {
+namespace {
+
+// A place whose ranges reach past what the frame on screen holds, in any of the outputs it copies,
+// is not copied by: the view is drawn afresh instead of stopping the window.
+TEST(WindowInPlace, RangesPastTheFrameOnScreenAreNotCopiedBy)
+{
+    World world(Drawing::InPlace, false);
+    recolour_page(world);
+    world.draw();
+    world.with_window([&](Window& window, App&) {
+        CachedViewPlace const* root = nullptr;
+        for (CachedViewPlace const& place : window.rendered_frame().cached_views) {
+            if (place.view->entity_id() == world.root.entity_id()) {
+                root = &place;
+            }
+        }
+        ASSERT_NE(root, nullptr);
+        EXPECT_TRUE(window.ranges_fit_rendered_frame(root->output_prepaint, root->output_paint));
+        using Prepaint = std::function<void(PrepaintStateIndex&)>;
+        using Paint = std::function<void(PaintIndex&)>;
+        std::vector<std::pair<Prepaint, Paint>> const past{
+            {[](PrepaintStateIndex& i) { i.hitboxes += 100; }, nullptr},
+            {[](PrepaintStateIndex& i) { i.dispatch_tree += 100; }, nullptr},
+            {[](PrepaintStateIndex& i) { i.deferred_draws += 100; }, nullptr},
+            {[](PrepaintStateIndex& i) { i.accessed_element_states += 100; }, nullptr},
+            {[](PrepaintStateIndex& i) { i.records += 100; }, nullptr},
+            {[](PrepaintStateIndex& i) { i.line_layout->lines_index += 100; }, nullptr},
+            {nullptr, [](PaintIndex& i) { i.scene += 1000; }},
+            {nullptr, [](PaintIndex& i) { i.mouse_listeners += 100; }},
+            {nullptr, [](PaintIndex& i) { i.tab_handles += 100; }},
+            {nullptr, [](PaintIndex& i) { i.line_layout->wrapped_lines_index += 100; }},
+        };
+        for (std::size_t i = 0; i < past.size(); ++i) {
+            SCOPED_TRACE(i);
+            PrepaintRange prepaint = root->output_prepaint;
+            PaintRange paint = root->output_paint;
+            if (past[i].first) {
+                past[i].first(prepaint.end);
+            } else {
+                past[i].second(paint.end);
+            }
+            EXPECT_FALSE(window.ranges_fit_rendered_frame(prepaint, paint));
+        }
+        // A range that ends before it starts is no range.
+        PrepaintRange backwards{root->output_prepaint.end, root->output_prepaint.start};
+        EXPECT_FALSE(window.ranges_fit_rendered_frame(backwards, root->output_paint));
+    });
+}
+
+}  // namespace
+}  // namespace vorn::in_place_test
