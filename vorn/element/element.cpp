@@ -1,11 +1,18 @@
 #include "vorn/element/element.h"
 
 #include "util/fatal.h"
+#include "vorn/element/accessed_entities.h"
 #include "vorn/app/app.h"
 #include "vorn/input/dispatch_tree.h"
 #include "vorn/window/window.h"
 
 namespace vorn {
+
+std::vector<ReadScope>& read_scopes()
+{
+    thread_local std::vector<ReadScope> scopes;
+    return scopes;
+}
 
 GlobalElementId prepare_element_id(ElementId id, Window& window)
 {

@@ -12,6 +12,9 @@
 
 namespace vorn {
 
+struct A11yRecord;
+struct CachedViewPlace;
+
 // A view's state type: it renders a fresh element tree each time its view is drawn.
 template <typename T>
 concept Render = requires(T& state, Window& window, Context<T>& cx) {
@@ -23,6 +26,8 @@ template <typename C>
 concept RenderOnce = requires(C&& component, Window& window, App& app) {
     { std::move(component).render(window, app) } -> IntoElement;
 };
+
+class AnyWeakView;
 
 // A view whose state type the holder does not know: the window's root, tooltips, prompts, drag
 // previews and the panels a parent shows.
@@ -52,8 +57,17 @@ public:
     // style is a kilobyte.
     std::shared_ptr<StyleRefinement const> const& cached_style() const { return cached_style_; }
 
+    // The view, held without keeping its entity alive.
+    AnyWeakView downgrade() const;
+
 private:
+    friend class AnyWeakView;
     using RenderFn = AnyElement (*)(AnyView const&, Window&, App&);
+
+    AnyView(AnyEntity entity, RenderFn render, std::string_view type_name, std::shared_ptr<StyleRefinement const> style)
+        : entity_(std::move(entity)), render_(render), view_type_name_(type_name), cached_style_(std::move(style))
+    {
+    }
 
     template <Render T>
     static AnyElement render_as(AnyView const& view, Window& window, App& app);
@@ -64,13 +78,39 @@ private:
     std::shared_ptr<StyleRefinement const> cached_style_;
 };
 
+// A view that a frame remembers where it drew: it lets the view go when nothing else holds it.
+class AnyWeakView {
+public:
+    EntityId entity_id() const { return entity_.entity_id(); }
+    // The view, unless its entity is gone.
+    std::optional<AnyView> upgrade() const;
+
+private:
+    friend class AnyView;
+    AnyWeakView(AnyWeakEntity entity, AnyView::RenderFn render, std::string_view type_name,
+                std::shared_ptr<StyleRefinement const> style)
+        : entity_(std::move(entity)), render_(render), view_type_name_(type_name), cached_style_(std::move(style))
+    {
+    }
+
+    AnyWeakEntity entity_;
+    AnyView::RenderFn render_;
+    std::string_view view_type_name_;
+    std::shared_ptr<StyleRefinement const> cached_style_;
+};
+
 // A cached view as an element (see `AnyView::cached`).
 class CachedView {
 public:
     struct LayoutState {};
-    // The element rendered this frame; none when the last frame's output was reused.
+    // The element rendered this frame, none when the last frame's output was reused; and the
+    // view's place among the frame's cached views.
     struct PaintState {
         std::optional<AnyElement> element;
+        std::size_t place = 0;
+        // The places of the views its reused output holds, copied with their last paint ranges.
+        std::size_t held_from = 0;
+        std::size_t held_to = 0;
     };
 
     explicit CachedView(AnyView view) : view_(std::move(view)) {}
@@ -81,6 +121,26 @@ public:
     void paint(GlobalElementId const* id, Bounds<Pixels>, LayoutState&, PaintState& paint_state, Window& window,
                App& app);
 
+    // A frame in which only the cached views `holes` (places of the frame on screen, in order,
+    // none inside another) changed: the root's last output is copied around them, and each is
+    // drawn again at its place.
+    struct InPlace {
+        std::vector<CachedViewPlace const*> holes;
+        // Held from prepaint to paint.
+        std::vector<AnyView> views;
+        std::vector<PaintState> painted;
+        std::size_t root_node = 0;
+        // The places of the views copied, in the frame being built and in the frame on screen.
+        std::vector<std::size_t> carried;
+        std::vector<CachedViewPlace const*> carried_from;
+        // While the accessibility tree is built: the root's record, and what each view drawn gave.
+        std::shared_ptr<A11yRecord> a11y;
+        std::vector<std::shared_ptr<A11yRecord>> hole_a11y;
+    };
+    static InPlace prepaint_in_place(AnyView const& root, std::vector<CachedViewPlace const*> holes, Window& window,
+                                     App& app);
+    static void paint_in_place(AnyView const& root, InPlace& frame, Window& window, App& app);
+
 private:
     AnyView view_;
 };
@@ -89,6 +149,15 @@ private:
 using RenderCallback = FunctionRef<AnyElement(Window&, App&)>;
 
 namespace view {
+
+// The entity id of the view whose elements run, pushed for the duration of one phase.
+struct ViewScope {
+    ViewScope(Window& window, EntityId entity);
+    ~ViewScope();
+    ViewScope(ViewScope const&) = delete;
+    ViewScope& operator=(ViewScope const&) = delete;
+    Window& window;
+};
 
 std::pair<LayoutId, std::optional<AnyElement>> request_layout_view(EntityId entity, Window& window, App& app,
                                                                    RenderCallback render);

@@ -77,8 +77,16 @@ void DispatchTree::set_active_node(DispatchNodeId id)
     std::reverse(open_views_.begin(), open_views_.end());
 }
 
+void DispatchTree::close_nodes()
+{
+    open_nodes_.clear();
+    open_contexts_.clear();
+    open_views_.clear();
+}
+
 DispatchTree::ReusedSubtree DispatchTree::reuse_subtree(DispatchNodeId start, DispatchNodeId end,
-                                                       DispatchTree const& source, std::optional<FocusId> focus)
+                                                       DispatchTree const& source, std::optional<FocusId> focus,
+                                                       NodeMap const* outside)
 {
     if (start > end || end > source.nodes_.size()) {
         util::fatal(fmt::format("range end index {} out of range for slice of length {}", end, source.nodes_.size()));
@@ -89,7 +97,13 @@ DispatchTree::ReusedSubtree DispatchTree::reuse_subtree(DispatchNodeId start, Di
         DispatchNodeId const id = nodes_.size();
         DispatchNode& node = nodes_.emplace_back(source.nodes_[i]);
         bool const inside = node.parent && *node.parent >= start && *node.parent < end;
-        node.parent = inside ? std::optional(*node.parent - start + reused.new_start) : parent;
+        if (inside) {
+            node.parent = *node.parent - start + reused.new_start;
+        } else if (outside && node.parent) {
+            node.parent = (*outside)(*node.parent);
+        } else {
+            node.parent = parent;
+        }
         if (node.focus) {
             node_by_focus_.insert_or_assign(*node.focus, id);
             reused.contains_focus = reused.contains_focus || node.focus == focus;

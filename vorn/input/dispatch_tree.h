@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -91,8 +92,13 @@ public:
     };
     // Copies the nodes [start, end) of `source` (the last frame's tree) under the active node,
     // keeping their shape: node ids inside the range move by the new start minus the old one.
+    // With `outside`, a node whose parent lies before the range goes under that parent's new id
+    // instead (a stretch of the last frame copied after the stretches before it).
+    using NodeMap = std::function<DispatchNodeId(DispatchNodeId)>;
     ReusedSubtree reuse_subtree(DispatchNodeId start, DispatchNodeId end, DispatchTree const& source,
-                                std::optional<FocusId> focus);
+                                std::optional<FocusId> focus, NodeMap const* outside = nullptr);
+    // Closes every open node, as the end of a prepaint leaves them.
+    void close_nodes();
 
     // ---- queries ----
     DispatchNode const& node(DispatchNodeId id) const;

@@ -211,6 +211,13 @@ LineLayoutIndex LineLayoutCache::layout_index()
     return {generation, current_frame_.used_lines.size(), current_frame_.used_wrapped_lines.size()};
 }
 
+LineLayoutIndex LineLayoutCache::previous_frame_end()
+{
+    std::uint64_t generation = clear_if_font_generation_changed();
+    std::lock_guard previous(previous_frame_mutex_);
+    return {generation, previous_frame_.used_lines.size(), previous_frame_.used_wrapped_lines.size()};
+}
+
 void LineLayoutCache::reuse_layouts(LineLayoutIndex start, LineLayoutIndex end)
 {
     std::uint64_t generation = clear_if_font_generation_changed();

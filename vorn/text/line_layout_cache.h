@@ -101,6 +101,8 @@ public:
     std::uint64_t clear_if_font_generation_changed();
     void finish_frame();
     LineLayoutIndex layout_index();
+    // Where the last frame's use lists end: a reused range must lie before.
+    LineLayoutIndex previous_frame_end();
     void reuse_layouts(LineLayoutIndex start, LineLayoutIndex end);
 
 private:

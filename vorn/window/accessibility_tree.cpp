@@ -190,6 +190,63 @@ void A11y::replay_paint(A11yRecord const& record)
     }
 }
 
+namespace {
+
+std::unordered_set<std::uint64_t> ids_of(A11yRecord const& record)
+{
+    std::unordered_set<std::uint64_t> ids;
+    for (auto const& [id, node] : record.nodes) {
+        ids.insert(id);
+    }
+    return ids;
+}
+
+// Puts `now` where the run of `before` stands in `children` (or at the end, when it is not there).
+void replace_run(std::vector<std::uint64_t>& children, std::vector<std::uint64_t> const& before,
+                 std::vector<std::uint64_t> const& now)
+{
+    auto const first = std::ranges::find(children, before.front());
+    auto const at = children.erase(first, std::min(children.end(), first + static_cast<std::ptrdiff_t>(before.size())));
+    children.insert(at, now.begin(), now.end());
+}
+
+}  // namespace
+
+void splice_prepaint(A11yRecord& whole, A11yRecord const& before, A11yRecord const& now)
+{
+    std::unordered_set<std::uint64_t> const gone = ids_of(before);
+    auto const was_there = [&](auto const& entry) { return gone.contains(entry.first); };
+    std::erase_if(whole.nodes, was_there);
+    std::erase_if(whole.focusable, was_there);
+    std::erase_if(whole.bounds, was_there);
+    std::erase_if(whole.active_descendants, [&](std::uint64_t id) { return gone.contains(id); });
+    if (!before.tops.empty()) {
+        bool placed = false;
+        for (auto& [id, node] : whole.nodes) {
+            if (std::ranges::find(node.children, before.tops.front()) != node.children.end()) {
+                replace_run(node.children, before.tops, now.tops);
+                placed = true;
+                break;
+            }
+        }
+        if (!placed) {
+            replace_run(whole.tops, before.tops, now.tops);
+        }
+    }
+    whole.nodes.insert(whole.nodes.end(), now.nodes.begin(), now.nodes.end());
+    whole.focusable.insert(whole.focusable.end(), now.focusable.begin(), now.focusable.end());
+    whole.bounds.insert(whole.bounds.end(), now.bounds.begin(), now.bounds.end());
+    whole.active_descendants.insert(whole.active_descendants.end(), now.active_descendants.begin(),
+                                    now.active_descendants.end());
+}
+
+void splice_paint(A11yRecord& whole, A11yRecord const& before, A11yRecord const& now)
+{
+    std::unordered_set<std::uint64_t> const gone = ids_of(before);
+    std::erase_if(whole.handlers, [&](A11yRecord::Handler const& handler) { return gone.contains(handler.node); });
+    whole.handlers.insert(whole.handlers.end(), now.handlers.begin(), now.handlers.end());
+}
+
 std::optional<FocusId> A11y::focusable(std::uint64_t node) const
 {
     auto found = focusable_.find(node);

@@ -41,6 +41,13 @@ struct A11yRecord {
     std::vector<Handler> handlers;
 };
 
+// What a stretch gave the tree with the share of one part of it (`before`) replaced by what that
+// part gives now (`now`), for a frame that draws the part again inside the copied stretch: its top
+// nodes take the old ones' place among their parent's children. The prepaint share, and the paint
+// share.
+void splice_prepaint(A11yRecord& whole, A11yRecord const& before, A11yRecord const& now);
+void splice_paint(A11yRecord& whole, A11yRecord const& before, A11yRecord const& now);
+
 // A window's accessibility tree while assistive technology is active: each frame builds it afresh
 // from the elements that have both an id and a role, with the window's focus and the focused
 // node's active descendant, checks it, and hands it to the platform window. Requests from the

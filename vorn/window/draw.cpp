@@ -162,20 +162,27 @@ void Window::draw_roots(App& app)
     // views that hold the notified view or the entities the root's output read. A frame asked for
     // with nothing notified (the first, a forced one, a test's) knows of nothing that stayed as it
     // was, and draws the root afresh.
+    // When only cached views changed, the root's output is copied around them instead.
     std::optional<AnyElement> root;
+    std::optional<CachedView::InPlace> in_place;
     kept_root_.copies_in_place = 0;
     PrepaintStateIndex const root_start = prepaint_index();
     if (notified_.empty()) {
         root = into_any_element(*root_);
         LayoutId const root_node = root->request_layout(*this, app);
         layout_engine().stretch_auto_size_to_fill(root_node, viewport_size_, scale_factor_);
+    } else if (std::vector<CachedViewPlace const*> holes = in_place_holes(); !holes.empty()) {
+        util::log::trace("vorn::window::notified", "drawn in place: {} cached views", holes.size());
+        in_place = CachedView::prepaint_in_place(*root_, std::move(holes), *this, app);
     } else {
         StyleRefinement window_size;
         window_size.size.width = px(viewport_size_.width.value);
         window_size.size.height = px(viewport_size_.height.value);
         root = into_any_element(AnyView(*root_).cached(std::move(window_size)));
     }
-    (void)root->prepaint_as_root({}, viewport, *this, app);
+    if (root) {
+        (void)root->prepaint_as_root({}, viewport, *this, app);
+    }
     PrepaintRange const root_prepaint{root_start, prepaint_index()};
     expect_empty_id_stack();
     prepaint_deferred_draws(app);
@@ -189,7 +196,11 @@ void Window::draw_roots(App& app)
     }
     invalidator.set_draw_phase(DrawPhase::Paint);
     PaintIndex const root_paint_start = paint_index();
-    root->paint(*this, app);
+    if (in_place) {
+        CachedView::paint_in_place(*root_, *in_place, *this, app);
+    } else {
+        root->paint(*this, app);
+    }
     // Copied in place in both phases, the root's output keeps the indices of the frames before.
     if (kept_root_.copies_in_place != 2) {
         kept_root_.since = rendered_frame_number() + 1;

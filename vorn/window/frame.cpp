@@ -17,6 +17,20 @@ void Frame::finish(Frame& rendered)
     scene.finish();
 }
 
+std::size_t Frame::add_cached_view(CachedViewPlace place)
+{
+    std::size_t const index = cached_views.size();
+    cached_view_index_.insert_or_assign(place.id, index);
+    cached_views.push_back(std::move(place));
+    return index;
+}
+
+CachedViewPlace const* Frame::cached_view(GlobalElementId const& id) const
+{
+    auto const found = cached_view_index_.find(id);
+    return found == cached_view_index_.end() ? nullptr : &cached_views[found->second];
+}
+
 void Frame::clear()
 {
     element_states.clear();
@@ -26,6 +40,8 @@ void Frame::clear()
     tooltip_requests.clear();
     window_control_hitboxes.clear();
     prepaint_records.clear();
+    cached_views.clear();
+    cached_view_index_.clear();
 }
 
 }  // namespace vorn

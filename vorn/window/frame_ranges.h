@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <span>
 
 #include "vorn/geometry/geometry.h"
 #include "vorn/text/line_layout_cache.h"
@@ -49,6 +50,20 @@ struct IndexRange {
 };
 using PrepaintRange = IndexRange<PrepaintStateIndex>;
 using PaintRange = IndexRange<PaintIndex>;
+
+// One stretch of the last frame's output that a frame copied, and where the copy begins.
+template <typename Index>
+struct CopiedStretch {
+    Index old_start;
+    Index old_end;
+    Index new_start;
+};
+
+// Where an index of the last frame lies in a frame that copied its output in `stretches`; none
+// when no stretch holds it. The stretches are told apart by the element states they accessed.
+std::optional<PrepaintStateIndex> moved_index(PrepaintStateIndex const& index,
+                                              std::span<CopiedStretch<PrepaintStateIndex> const> stretches);
+std::optional<PaintIndex> moved_index(PaintIndex const& index, std::span<CopiedStretch<PaintIndex> const> stretches);
 
 // What an element prepainted into a registry of its own outside the frame (the controls the
 // companion may point at): a frame that reuses the element's output runs it again in its place,

@@ -101,11 +101,54 @@ bool within(PaintRange const& range, PaintRange const& outer)
 // than drawing them afresh. Output outside the root (deferred draws) moves from frame to frame.
 bool Window::ranges_index_rendered_frame(std::uint64_t frame, PrepaintRange const& prepaint, PaintRange const& paint) const
 {
+    if (!ranges_fit_rendered_frame(prepaint, paint)) {
+        return false;
+    }
     if (frame == rendered_frame_number()) {
         return true;
     }
     return frame >= kept_root_.since && frame < rendered_frame_number() && within(prepaint, kept_root_.prepaint) &&
            within(paint, kept_root_.paint);
+}
+
+bool Window::ranges_fit_rendered_frame(PrepaintRange const& prepaint, PaintRange const& paint) const
+{
+    Frame const& rendered = *rendered_frame_;
+    InputFrame const* input = input_ ? &input_->rendered_frame() : nullptr;
+    auto fits = [](std::size_t start, std::size_t end, std::size_t length) { return start <= end && end <= length; };
+    // Layouts of another font generation are not copied at all.
+    auto layouts_fit = [&](std::optional<LineLayoutIndex> const& start, std::optional<LineLayoutIndex> const& end) {
+        if (!window_text_system_ || !start || !end) {
+            return true;
+        }
+        LineLayoutIndex const last = window_text_system_->line_layout_cache().previous_frame_end();
+        if (start->font_generation != last.font_generation || end->font_generation != last.font_generation) {
+            return true;
+        }
+        return fits(start->lines_index, end->lines_index, last.lines_index) &&
+               fits(start->wrapped_lines_index, end->wrapped_lines_index, last.wrapped_lines_index);
+    };
+    PrepaintStateIndex const& a = prepaint.start;
+    PrepaintStateIndex const& b = prepaint.end;
+    PaintIndex const& c = paint.start;
+    PaintIndex const& d = paint.end;
+    bool const prepaint_fits =
+        fits(a.tooltip_requests, b.tooltip_requests, rendered.tooltip_requests.size()) &&
+        fits(a.deferred_draws, b.deferred_draws, rendered.deferred_draws.size()) &&
+        fits(a.accessed_element_states, b.accessed_element_states, rendered.accessed_element_states.size()) &&
+        fits(a.records, b.records, rendered.prepaint_records.size()) && layouts_fit(a.line_layout, b.line_layout) &&
+        (!input || (fits(a.hitboxes, b.hitboxes, input->hitboxes.size()) &&
+                    fits(a.dispatch_tree, b.dispatch_tree, input->dispatch_tree.len())));
+    bool const paint_fits =
+        fits(c.scene, d.scene, rendered.scene.paint_position()) &&
+        fits(c.accessed_element_states, d.accessed_element_states, rendered.accessed_element_states.size()) &&
+        fits(c.window_control_hitboxes, d.window_control_hitboxes, rendered.window_control_hitboxes.size()) &&
+        layouts_fit(c.line_layout, d.line_layout) &&
+        (!input || (fits(c.mouse_listeners, d.mouse_listeners, input->mouse_listeners.size()) &&
+                    fits(c.cursor_styles, d.cursor_styles, input->cursor_requests.size()) &&
+                    fits(c.tab_handles, d.tab_handles, input->tab_stops.log().size()) &&
+                    fits(c.input_handlers, d.input_handlers, input->input_handlers)));
+    return prepaint_fits && paint_fits;
 }
 
 void Window::note_copied_output(EntityId view, bool in_place)
@@ -156,7 +199,7 @@ PaintIndex Window::paint_index()
     return index;
 }
 
-void Window::reuse_prepaint(PrepaintRange const& range, App& app, Point<Pixels> shift)
+void Window::reuse_prepaint(PrepaintRange const& range, App& app, Point<Pixels> shift, DispatchTree::NodeMap const* outside)
 {
     PrepaintStateIndex const& start = range.start;
     PrepaintStateIndex const& end = range.end;
@@ -187,7 +230,7 @@ void Window::reuse_prepaint(PrepaintRange const& range, App& app, Point<Pixels> 
     if (in) {
         std::optional<FocusId> const focus = in->focus();
         DispatchTree::ReusedSubtree const reused = in->next_frame().dispatch_tree.reuse_subtree(
-            start.dispatch_tree, end.dispatch_tree, in->rendered_frame().dispatch_tree, focus);
+            start.dispatch_tree, end.dispatch_tree, in->rendered_frame().dispatch_tree, focus, outside);
         node_shift = static_cast<std::ptrdiff_t>(reused.new_start) - static_cast<std::ptrdiff_t>(reused.old_start);
         if (reused.contains_focus) {
             next_frame_focus = focus;
@@ -198,10 +241,13 @@ void Window::reuse_prepaint(PrepaintRange const& range, App& app, Point<Pixels> 
     check_range(start.deferred_draws, end.deferred_draws, rendered_draws.size());
     for (std::size_t i = start.deferred_draws; i < end.deferred_draws; ++i) {
         DeferredDraw const& draw = rendered_draws[i];
+        bool const before_range = draw.parent_node < start.dispatch_tree;
         next_frame_->deferred_draws.push_back(DeferredDraw{
             .current_view = draw.current_view,
             .priority = draw.priority,
-            .parent_node = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(draw.parent_node) + node_shift),
+            .parent_node = outside && before_range
+                               ? (*outside)(draw.parent_node)
+                               : static_cast<std::size_t>(static_cast<std::ptrdiff_t>(draw.parent_node) + node_shift),
             .element_id_stack = draw.element_id_stack,
             .text_style_stack = draw.text_style_stack,
             .element = std::nullopt,

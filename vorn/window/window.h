@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <source_location>
@@ -35,6 +36,7 @@ namespace vorn {
 class AnyElement;
 class AnyEntity;
 class AnyView;
+class AnyWeakView;
 class AsyncApp;
 class DispatchTree;
 class LiveOpacities;
@@ -48,6 +50,7 @@ class WindowInput;
 class WindowTextSystem;
 struct AnyImageCache;
 struct AnyTooltip;
+struct CachedViewPlace;
 struct DeferredDraw;
 struct Frame;
 struct Hitbox;
@@ -190,6 +193,9 @@ public:
     // Whether ranges a cached view took while frame `frame` was built still index the frame on
     // screen: taken in it, or lying in the root's output, which every frame since copied in place.
     bool ranges_index_rendered_frame(std::uint64_t frame, PrepaintRange const& prepaint, PaintRange const& paint) const;
+    // Whether every part of the ranges lies in what the frame on screen holds: output copied by
+    // ranges outside it is not that frame's, and is drawn afresh instead.
+    bool ranges_fit_rendered_frame(PrepaintRange const& prepaint, PaintRange const& paint) const;
     // A cached view copied its last output in one phase; `in_place` when at the indices it had.
     void note_copied_output(EntityId view, bool in_place);
     // The dispatch tree of the frame being built: the input half's next frame, or the window's own.
@@ -251,8 +257,20 @@ public:
     // Copies what a range of the frame on screen prepainted (painted) into the frame being built,
     // for a view whose output cannot have changed; the range's records run again, `shift` being
     // how far the output moved.
-    void reuse_prepaint(PrepaintRange const& range, App& app, Point<Pixels> shift = {});
+    // With `outside`, the range is one stretch of the last frame copied after others: what lies
+    // before it goes by that map (see `DispatchTree::reuse_subtree`).
+    void reuse_prepaint(PrepaintRange const& range, App& app, Point<Pixels> shift = {},
+                        std::function<std::size_t(std::size_t)> const* outside = nullptr);
     void reuse_paint(PaintRange const& range);
+    // Where a cached view is drawn now, as its elements see it (frame.h); its ranges and reads
+    // are the caller's to fill.
+    CachedViewPlace cached_view_place(std::shared_ptr<AnyWeakView const> view, GlobalElementId const& id,
+                                      Bounds<Pixels> bounds);
+    // Runs `f` from the frame's top level with the stacks as they were at `place`.
+    void at_cached_view_place(CachedViewPlace const& place, FunctionRef<void()> f);
+    // Whether a frame in which only cached views changed copies the last frame and draws them
+    // again in it; off, such a frame draws the root afresh, which tests compare it with.
+    bool draws_in_place = true;
     // The focus that elements assign while they prepaint.
     std::optional<FocusId> next_frame_focus;
     // ---- accessibility (accessibility_tree.h, window_a11y.cpp) ---------------------------------------
@@ -381,6 +399,7 @@ private:
     void finish_a11y_frame();
     void mark_invalidated_views();
     void draw_roots(App& app);
+    std::vector<CachedViewPlace const*> in_place_holes();
     void prepaint_deferred_draws(App& app);
     void prepaint_deferred_draw(std::size_t index, App& app);
     bool layer_is_stale(DeferredDraw const& entry) const;

@@ -55,6 +55,10 @@ std::string payload(document::Document const& document);
 struct Draft {
     vorn::Entity<editor::Editor> editor;
     vorn::Subscription edits;
+    // The page's words as the header shows them, kept as the editor changes: the header does not
+    // read the editor, so a keystroke that leaves the count as it was draws the editor alone.
+    std::size_t words = 0;
+    vorn::Subscription words_watch;
     // The page's editorial checks, beside the page; none without the assist features.
     std::optional<vorn::Entity<assist::checks::Checks>> checks;
     // Keeps `checks_running` as the checks run.

@@ -54,7 +54,7 @@ vorn::Div WritingView::header(vorn::Window& window, vorn::Context<WritingView>& 
     if (auto const* open = draft()) {
         shown.statuses = header::statuses(open->checks_running, open->autosave.status, flashing());
         if (cx.global<editor::appearance::Appearance>().show_word_count) {
-            shown.words = cx.read_entity(open->editor).blocks().words();
+            shown.words = open->words;
         }
     }
     shown.buttons = header::Buttons{
@@ -170,7 +170,9 @@ vorn::AnyElement WritingView::page_column(vorn::Window& window, vorn::Context<Wr
         }
         return vorn::into_any_element(std::move(column).child(
             vorn::div().relative().flex_1().min_h(vorn::px(0)).child(
-                ui::vael_target::VaelTarget("editor.document", vorn::div().size_full().child(vorn::AnyView(open->editor)))
+                // Cached at the column's size: a keystroke draws the editor again alone.
+                ui::vael_target::VaelTarget("editor.document",
+                                            vorn::div().size_full().child(vorn::AnyView(open->editor).cached(vorn::div().size_full().style())))
                     .label("Write and select text in the document"))));
     }
     auto const& loading = std::get<Loading>(content_);

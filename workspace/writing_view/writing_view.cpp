@@ -215,6 +215,21 @@ std::unique_ptr<draft::Draft> WritingView::open_draft(document::Document documen
             view.edited(cx);
         }
     });
+    draft->words = cx.read_entity(draft->editor).blocks().words();
+    draft->words_watch = cx.observe(draft->editor, [](WritingView& view, vorn::Entity<editor::Editor> const& editor,
+                                                      vorn::Context<WritingView>& cx) {
+        auto* open = view.draft_mut();
+        if (open == nullptr || open->editor != editor) {
+            return;
+        }
+        std::size_t const words = cx.read_entity(editor).blocks().words();
+        if (open->words != words) {
+            open->words = words;
+            if (cx.global<editor::appearance::Appearance>().show_word_count) {
+                cx.notify();
+            }
+        }
+    });
     draft->autosave.base_revision = revision;
     draft->opened_at = cx.background_executor().now();
     draft->session_id = api::new_uuid();

@@ -123,6 +123,30 @@ TEST_F(Wiring, ARevealedPassageBecomesTheSelection)
     EXPECT_EQ(editor().selection().head, 5U);
 }
 
+// The header shows the page's words without reading the editor as it draws: the count it keeps
+// follows every change to the page, typed or taken back.
+TEST_F(Wiring, TheHeadersWordCountFollowsThePage)
+{
+    EXPECT_EQ(draft()->words, 1U);
+    struct Step {
+        char const* typed;
+        std::size_t words;
+    } const steps[] = {{"s", 1}, {" and more", 3}, {"words", 3}, {" ", 3}, {"x y z", 6}};
+    for (Step const& step : steps) {
+        SCOPED_TRACE(step.typed);
+        type(step.typed);
+        cx->run_until_parked();
+        EXPECT_EQ(draft()->words, step.words);
+    }
+    auto const page = draft()->editor;
+    cx->update([&](vorn::App& app) {
+        app.update_entity(page, [](editor::Editor& e, vorn::Context<editor::Editor>& c) { (void)e.undo_latest(c); });
+    });
+    cx->run_until_parked();
+    EXPECT_EQ(draft()->words, editor().blocks().words());
+    EXPECT_LT(draft()->words, 6U);
+}
+
 TEST_F(Wiring, TheHeaderButtonsTellTheWorkspaceAndShowWhatIsBeside)
 {
     auto targets = [&] {
