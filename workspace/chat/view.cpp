@@ -106,8 +106,8 @@ proposals::view::Actions ChatPanel::card_actions(vorn::Context<ChatPanel>& cx)
 
 void ChatPanel::resolve_follow()
 {
-    if (std::holds_alternative<follow::Recheck>(state_->follow)) {
-        bool const upward = std::get<follow::Recheck>(state_->follow).upward;
+    if (auto const* recheck = std::get_if<follow::Recheck>(&state_->follow)) {
+        bool const upward = recheck->upward;
         // The wheel's offset is clamped only when the list is next laid out: a wheel turned over a
         // transcript that does not fill its height is no distance from the bottom.
         float const bottom = state_->scroll.max_offset().height.value;
