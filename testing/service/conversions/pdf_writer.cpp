@@ -128,7 +128,8 @@ public:
         if (y_ + height > page_height - margin && y_ > margin) {
             next_page();
         }
-        lines(size_of(block), indent_of(block));
+        bool const list_goes_on = next != nullptr && next->kind == block.kind && !marker_.empty();
+        lines(size_of(block), indent_of(block), list_goes_on);
         body_on_page_ = body_on_page_ || !heading(block);
     }
 
@@ -223,7 +224,7 @@ private:
 
     // The layout's lines, one by one, so that a paragraph can run over to the next page; a list
     // item's marker stands before its first line.
-    void lines(double size, double indent)
+    void lines(double size, double indent, bool list_goes_on)
     {
         double const left = margin + indent;
         PangoLayoutIter* iter = pango_layout_get_iter(layout_);
@@ -252,7 +253,7 @@ private:
         } while (pango_layout_iter_next_line(iter));
         pango_layout_iter_free(iter);
         // The space after a block; the items of one list stand closer together.
-        y_ += marker_.empty() ? size * 0.75 : size * 0.3;
+        y_ += list_goes_on ? size * 0.3 : size * 0.75;
     }
 
     void next_page()
