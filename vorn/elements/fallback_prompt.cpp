@@ -40,14 +40,16 @@ std::optional<std::size_t> PromptKeyAnswers::chosen_by(Keystroke const& keystrok
 
 FallbackPromptRenderer::FallbackPromptRenderer(PromptLevel level, util::SharedString message,
                                                std::optional<util::SharedString> detail,
-                                               std::vector<PromptButton> answers, FocusHandle focus)
-    : level(level), message(std::move(message)), detail(std::move(detail)), answers(std::move(answers)), focus_(std::move(focus))
+                                               std::vector<PromptButton> answers, FocusHandle focus, PromptColorsOf colors)
+    : level(level), message(std::move(message)), detail(std::move(detail)), answers(std::move(answers)), focus_(std::move(focus)),
+      colors_(std::move(colors))
 {
 }
 
 Div FallbackPromptRenderer::render(Window&, Context<FallbackPromptRenderer>& cx)
 {
-    Hsla const border = hsla(0.0f, 0.0f, 0.75f, 1.0f);
+    PromptColors const colors = colors_ ? colors_(cx.app()) : PromptColors{};
+    Hsla const border = colors.border;
     Div buttons = div().flex().flex_row().justify_end().gap(px(8));
     for (std::size_t index = 0; index < answers.size(); ++index) {
         buttons = std::move(buttons).child(
@@ -67,7 +69,17 @@ Div FallbackPromptRenderer::render(Window&, Context<FallbackPromptRenderer>& cx)
                         cx.emit(PromptResponse{index});
                     })));
     }
-    Div panel = div().flex().flex_col().gap(px(8)).p(px(16)).max_w(px(480)).bg(white()).border_1().border_color(border).rounded(px(8));
+    Div panel = div()
+                    .flex()
+                    .flex_col()
+                    .gap(px(8))
+                    .p(px(16))
+                    .max_w(px(480))
+                    .bg(colors.panel)
+                    .text_color(colors.text)
+                    .border_1()
+                    .border_color(border)
+                    .rounded(px(8));
     panel = std::move(panel).child(message);
     if (detail) {
         panel = std::move(panel).child(*detail);
@@ -87,7 +99,7 @@ Div FallbackPromptRenderer::render(Window&, Context<FallbackPromptRenderer>& cx)
         .flex()
         .items_center()
         .justify_center()
-        .bg(black().alpha(0.2f))
+        .bg(colors.scrim)
         .on_key_down([self = cx.weak_entity(), keys = PromptKeyAnswers::of(answers)](KeyDownEvent const& event, Window&,
                                                                                         App& app) {
             if (std::optional<std::size_t> index = keys.chosen_by(event.keystroke)) {
@@ -100,16 +112,36 @@ Div FallbackPromptRenderer::render(Window&, Context<FallbackPromptRenderer>& cx)
         .child(std::move(panel).child(std::move(buttons)));
 }
 
+namespace {
+
+PromptViewHandle build_prompt(PromptColorsOf colors, PromptLevel level, util::SharedString const& message,
+                              std::optional<util::SharedString> const& detail, std::span<PromptButton const> answers,
+                              PromptHandle handle, Window& window, App& app)
+{
+    FocusHandle focus = app.focus_handle();
+    Entity<FallbackPromptRenderer> view = app.new_entity<FallbackPromptRenderer>([&](Context<FallbackPromptRenderer>&) {
+        return FallbackPromptRenderer(level, message, detail, {answers.begin(), answers.end()}, std::move(focus), std::move(colors));
+    });
+    return std::move(handle).with_view(view, window, app);
+}
+
+}  // namespace
+
 PromptViewHandle fallback_prompt_renderer(PromptLevel level, util::SharedString const& message,
                                           std::optional<util::SharedString> const& detail,
                                           std::span<PromptButton const> answers, PromptHandle handle, Window& window,
                                           App& app)
 {
-    FocusHandle focus = app.focus_handle();
-    Entity<FallbackPromptRenderer> view = app.new_entity<FallbackPromptRenderer>([&](Context<FallbackPromptRenderer>&) {
-        return FallbackPromptRenderer(level, message, detail, {answers.begin(), answers.end()}, std::move(focus));
-    });
-    return std::move(handle).with_view(view, window, app);
+    return build_prompt({}, level, message, detail, answers, std::move(handle), window, app);
+}
+
+PromptBuilder fallback_prompt_builder(PromptColorsOf colors)
+{
+    return [colors = std::move(colors)](PromptLevel level, util::SharedString const& message,
+                                        std::optional<util::SharedString> const& detail, std::span<PromptButton const> answers,
+                                        PromptHandle handle, Window& window, App& app) {
+        return build_prompt(colors, level, message, detail, answers, std::move(handle), window, app);
+    };
 }
 
 }  // namespace vorn
