@@ -1,3 +1,6 @@
+// The dispatcher's refusals: the main queue released and real-time work sent through plain
+// dispatch.
+
 #include "runtime/dispatcher.h"
 
 #include "util/fatal.h"
