@@ -1,3 +1,5 @@
+// The glyph dilation a luminance calls for.
+
 #include "vorn/text/platform_text_system.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Decoding PNGs.
+
 #include "vorn/scene/decoders/png_decoder.h"
 
 #include <cstring>
