@@ -1,3 +1,5 @@
+// Reading the X server's XKB keymap and following its changes.
+
 #include "vorn_linux/keyboard/keymap_record.h"
 
 #include <poll.h>
