@@ -1,4 +1,4 @@
-// Reading the X server's XKB keymap and following its changes.
+// Recording the symbols the keymap gave the server's keys, each change with its server time.
 
 #include "vorn_linux/keyboard/keymap_record.h"
 
