@@ -1,3 +1,5 @@
+// The answer of a draft's report.
+
 #include "workspace/writing_view/draft.h"
 
 

@@ -1,3 +1,5 @@
+// What the workspace reads again after a companion action.
+
 #include "workspace/vael/turn/refresh.h"
 
 namespace workspace::vael::refresh {
