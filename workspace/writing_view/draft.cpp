@@ -1,4 +1,4 @@
-// The answer of a draft's report.
+// Answering a save's report to whoever waits on it, and the body a page's content is saved in.
 
 #include "workspace/writing_view/draft.h"
 

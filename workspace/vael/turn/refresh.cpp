@@ -1,4 +1,4 @@
-// What the workspace reads again after a companion action.
+// Deciding from a receipt alone what the workspace reads again after a companion action.
 
 #include "workspace/vael/turn/refresh.h"
 
