@@ -1,3 +1,5 @@
+// Reading the settings this computer keeps.
+
 #include <gtest/gtest.h>
 
 #include "orlith/kept.h"

@@ -1,3 +1,5 @@
+// Percent escapes.
+
 #include <gtest/gtest.h>
 
 #include <optional>

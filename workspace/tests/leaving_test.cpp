@@ -1,3 +1,5 @@
+// Leaving a place without losing the open page's changes.
+
 #include <gtest/gtest.h>
 
 #include "workspace/leaving.h"

@@ -1,3 +1,5 @@
+// What the workspace reads ahead.
+
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>

@@ -1,3 +1,5 @@
+// Painting images.
+
 #include <gtest/gtest.h>
 
 #include "vorn/scene/image.h"

@@ -1,3 +1,5 @@
+// Opening windows.
+
 #include <gtest/gtest.h>
 
 #include "vorn/application/test_app_context.h"

@@ -1,3 +1,5 @@
+// The pinned projects' card previews.
+
 #include <gtest/gtest.h>
 
 #include "storage/tests/temp_folder.h"
