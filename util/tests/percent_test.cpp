@@ -1,4 +1,4 @@
-// Percent escapes.
+// Percent escapes, read leniently and strictly, and written back.
 
 #include <gtest/gtest.h>
 

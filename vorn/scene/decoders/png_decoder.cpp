@@ -1,4 +1,4 @@
-// Decoding PNGs.
+// Decoding PNGs into straight-alpha BGRA frames.
 
 #include "vorn/scene/decoders/png_decoder.h"
 

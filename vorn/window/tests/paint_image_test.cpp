@@ -1,4 +1,4 @@
-// Painting images.
+// Painting images: the visible part, its texture and its radii.
 
 #include <gtest/gtest.h>
 

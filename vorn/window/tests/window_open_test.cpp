@@ -1,4 +1,4 @@
-// Opening windows.
+// Opening windows and setting up their native side.
 
 #include <gtest/gtest.h>
 
