@@ -1,5 +1,4 @@
-// The dispatcher's refusals: the main queue released and real-time work sent through plain
-// dispatch.
+// Releasing a dispatcher's main queue, and the stop for real-time work sent through plain dispatch.
 
 #include "runtime/dispatcher.h"
 

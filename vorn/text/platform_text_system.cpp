@@ -1,4 +1,4 @@
-// The glyph dilation a luminance calls for.
+// How much a glyph drawn in a colour is thickened, by the colour's luminance.
 
 #include "vorn/text/platform_text_system.h"
 
