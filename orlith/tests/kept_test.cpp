@@ -1,4 +1,4 @@
-// Reading the settings this computer keeps.
+// The kept settings read from an empty, an unreadable and a written table.
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// Leaving a place without losing the open page's changes.
+// Every leave step: moves, a failed save, keeping the edits and the discard question.
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// What the workspace reads ahead.
+// The pages around the open page read ahead, nearest first, and their limit.
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// The driver's two command lines.
+// The driver's two command lines, and nothing else, read.
 
 #include "computer/driver/command_line.h"
 

@@ -1,4 +1,4 @@
-// The pinned projects' card previews.
+// The card previews kept on this computer and read again when stale.
 
 #include <gtest/gtest.h>
 
