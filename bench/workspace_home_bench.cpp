@@ -142,6 +142,9 @@ void BM_HomeFirstFrameTenToOne(benchmark::State& state)
         std::chrono::duration<double, std::milli> const took = Clock::now() - start;
         return took.count();
     };
+    // The first window of the program shapes its texts afresh: both libraries are drawn once first.
+    first_frame(thousand);
+    first_frame(ten_thousand);
     for (auto _ : state) {
         double const one = first_frame(thousand);
         double const ten = first_frame(ten_thousand);
