@@ -217,6 +217,24 @@ protected:
         cx->run_until_parked();
     }
 
+    // The writer's own provider click on the sign-in screen; the state its browser page carries.
+    std::string provider_clicked()
+    {
+        cx->update([&](vorn::App& app) {
+            auto view = std::get<screen::SigningIn>(app.read_entity(*main).screen()).view;
+            (void)app.update_window_id<vorn::Window>(window_handle->window_id(), [&](vorn::Window& w, vorn::App& app) {
+                app.update_entity(view, [&](onboarding::SignIn& sign_in, vorn::Context<onboarding::SignIn>& c) {
+                    sign_in.open_provider(onboarding::screens::Provider::Google, w, c);
+                });
+            });
+        });
+        auto const opened = cx->platform().opened_urls();
+        if (opened.empty()) {
+            return {};
+        }
+        return standin::form_value(opened.back().substr(opened.back().find('?') + 1), "state").value_or("");
+    }
+
     std::optional<std::string> refusal_shown()
     {
         return cx->update([&](vorn::App& app) -> std::optional<std::string> {
@@ -363,18 +381,8 @@ TEST_F(MainWindowTest, ATicketReachesOnlyASignInThatSentTheWriterToTheBrowser)
     EXPECT_TRUE(service->requests_to("POST", "/api/v1/desktop/auth/exchange").empty());
 
     // After the writer's own provider click, the ticket with its state is exchanged.
-    std::string state;
-    cx->update([&](vorn::App& app) {
-        auto view = std::get<screen::SigningIn>(app.read_entity(*main).screen()).view;
-        (void)app.update_window_id<vorn::Window>(window_handle->window_id(), [&](vorn::Window& w, vorn::App& app) {
-            app.update_entity(view, [&](onboarding::SignIn& sign_in, vorn::Context<onboarding::SignIn>& c) {
-                sign_in.open_provider(onboarding::screens::Provider::Google, w, c);
-            });
-        });
-    });
-    auto const opened = cx->platform().opened_urls();
-    ASSERT_FALSE(opened.empty());
-    state = *standin::form_value(opened.back().substr(opened.back().find('?') + 1), "state");
+    std::string const state = provider_clicked();
+    ASSERT_FALSE(state.empty());
     update([&](MainWindow& m, vorn::Window& w, vorn::Context<MainWindow>& c) { m.open_link("ticket-4", state, w, c); });
     ASSERT_TRUE(run_until([&] { return !service->requests_to("POST", "/api/v1/desktop/auth/exchange").empty(); }));
 }
@@ -383,18 +391,8 @@ TEST_F(MainWindowTest, TheActivationLoopHandsALinkToTheMainWindowOnceAndLogsOnly
 {
     open(services().services);
     ASSERT_TRUE(run_until([&] { return shows<screen::SigningIn>(); }));
-    std::string state;
-    cx->update([&](vorn::App& app) {
-        auto view = std::get<screen::SigningIn>(app.read_entity(*main).screen()).view;
-        (void)app.update_window_id<vorn::Window>(window_handle->window_id(), [&](vorn::Window& w, vorn::App& app) {
-            app.update_entity(view, [&](onboarding::SignIn& sign_in, vorn::Context<onboarding::SignIn>& c) {
-                sign_in.open_provider(onboarding::screens::Provider::Google, w, c);
-            });
-        });
-    });
-    auto const opened = cx->platform().opened_urls();
-    ASSERT_FALSE(opened.empty());
-    state = *standin::form_value(opened.back().substr(opened.back().find('?') + 1), "state");
+    std::string const state = provider_clicked();
+    ASSERT_FALSE(state.empty());
 
     TicketRing ring;
     auto serve_one = [&](instance::Activation activation) {

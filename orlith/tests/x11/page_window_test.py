@@ -201,17 +201,24 @@ def undo_steps(session, screen, xtest, manuscript):
             return
 
 
-def about(session, screen, xtest, manuscript):
-    region = blank_of_sidebar(screen)
-    ground = brightness(xtest, region)
+def open_about(screen, xtest):
+    """About Orlith from the menu button; false when a step fails."""
     # The application menu's first row, not the window, which bears the same name.
     steps = [(named("Menu", "push button"), "the title bar has the menu button"),
              (lambda n: n.name == "Orlith" and n.getRoleName() != "frame", "the menu button opens the application menus"),
              (lambda n: (n.name or "").startswith("About Orlith"), "the Orlith menu lists About Orlith")]
     for step, found in steps:
         if not click(screen, xtest, step, found):
-            return
+            return False
         time.sleep(0.3)
+    return True
+
+
+def about(session, screen, xtest, manuscript):
+    region = blank_of_sidebar(screen)
+    ground = brightness(xtest, region)
+    if not open_about(screen, xtest):
+        return
     if not prompt_dims(screen, xtest, region, ground, "About Orlith"):
         return
     xtest.key("Escape")
@@ -222,13 +229,8 @@ def about(session, screen, xtest, manuscript):
 def about_shot(theme):
     """The About box from the menu button, its panel compared with the golden about_box_<theme>."""
     def case(session, screen, xtest, manuscript):
-        steps = [(named("Menu", "push button"), "the title bar has the menu button"),
-                 (lambda n: n.name == "Orlith" and n.getRoleName() != "frame", "the menu button opens the application menus"),
-                 (lambda n: (n.name or "").startswith("About Orlith"), "the Orlith menu lists About Orlith")]
-        for step, found in steps:
-            if not click(screen, xtest, step, found):
-                return
-            time.sleep(0.3)
+        if not open_about(screen, xtest):
+            return
         box = screen.find(lambda n: n.name == "Orlith" and n.getRoleName() == "dialog", 20)
         if not check(box is not None, "About Orlith shows its box"):
             return

@@ -39,13 +39,20 @@ def xdotool_type(session, text):
                    env={**os.environ, "DISPLAY": session.display, "LC_ALL": "C.UTF-8"}, check=True, timeout=60)
 
 
-def page(session, screen, xtest):
+def at_page_end(screen, xtest):
+    """The caret at the end of the project's page; false when the page does not open."""
     manuscript = open_page(screen, xtest, PROJECT)
     if manuscript is None:
-        return
+        return False
     xtest.click_at(*screen.middle(manuscript))
     xtest.key("End", (xtest.control,))
     time.sleep(0.3)
+    return True
+
+
+def page(session, screen, xtest):
+    if not at_page_end(screen, xtest):
+        return
     xdotool_type(session, TYPED)
     check(screen.pump(lambda: journey.kept_in_service(session, PARAGRAPH + TYPED), 30),
           f"the stand-in keeps every character typed: {journey.kept_texts(session)}")
@@ -64,12 +71,8 @@ def paragraphs_kept(session):
 
 
 def newline(session, screen, xtest):
-    manuscript = open_page(screen, xtest, PROJECT)
-    if manuscript is None:
+    if not at_page_end(screen, xtest):
         return
-    xtest.click_at(*screen.middle(manuscript))
-    xtest.key("End", (xtest.control,))
-    time.sleep(0.3)
     subprocess.run(["xdotool", "type", "\nThe tide turned.\nGulls rose."],
                    env={**os.environ, "DISPLAY": session.display, "LC_ALL": "C.UTF-8"}, check=True, timeout=60)
     xdotool_type(session, "\nNight fell.")
