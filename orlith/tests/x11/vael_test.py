@@ -103,6 +103,19 @@ def write(screen, xtest, message):
     return True
 
 
+def ask(screen, xtest, asked):
+    """Writes to Vael in the dock: through its opener, or in the message field a turn or a
+    demonstration left open."""
+    field = screen.find(named("Message Vael", "text"), 2)
+    if field is None:
+        return write(screen, xtest, asked)
+    if not click(screen, xtest, named("Message Vael", "text"), "the dock's message field is still open"):
+        return False
+    xtest.type(asked)
+    xtest.key("Return")
+    return True
+
+
 def turn(session, screen, xtest, _):
     if open_page(screen, xtest, PROJECT) is None:
         return
