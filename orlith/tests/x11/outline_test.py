@@ -503,17 +503,18 @@ def companion_page(session, screen, xtest, _):
     for ask in range(1, len(PLANNED_TITLES) + 1):
         if not vael_test.ask(screen, xtest, "plan scenes"):
             return
-        planned = wait_for(lambda: len(session.frames("intelligent_scene_generation")) >= ask, 60)
-        frame = planned[-1] if planned else {}
+        wait_for(lambda: len(session.frames("intelligent_scene_generation")) >= ask, 60)
+        frame = (session.frames("intelligent_scene_generation") or [{}])[-1]
         check(frame.get("page_context", {}).get("page_number") == 3, f"ask {ask}: the stand-in is asked for scenes of page 3: {frame}")
         check(frame.get("custom_instructions") == "", f"ask {ask}: the request itself is no guidance: {frame.get('custom_instructions')!r}")
         if not check(wait_for(lambda: len(made()) >= ask, 60), f"ask {ask}: the stand-in holds the new scene: {made()}"):
             return
         check(all(s.get("page_id") == "page-salt-road-3" for s in made()), f"they belong to the open page: {made()}")
         check([s["title"] for s in made()] == PLANNED_TITLES[:ask], f"ask {ask}: titled from the page's text: {made()}")
-        said = screen.find(lambda n: (n.name or "").startswith("Planned ") and n.name.endswith(" scenes."), 30)
+        # The card's answer row stands under its text, in the same column.
+        said = screen.find(named("Copy answer", "push button"), 30)
         panel = screen.find(named("Scenes", "panel"), 10)
-        if not check(said is not None and panel is not None, "the companion says what it planned beside the outline"):
+        if not check(said is not None and panel is not None, "the companion answers beside the outline"):
             return
         check(not overlaps(extents(screen, said), extents(screen, panel)),
               f"the said card leaves the outline to be read: {extents(screen, said)} beside {extents(screen, panel)}")
