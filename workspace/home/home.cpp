@@ -1,3 +1,5 @@
+// Drawing the library home.
+
 #include "workspace/home/home.h"
 
 #include <algorithm>

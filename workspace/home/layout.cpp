@@ -1,3 +1,5 @@
+// The library home's greeting, widths and ages.
+
 #include "workspace/home/layout.h"
 
 #include <algorithm>
