@@ -1,3 +1,6 @@
+// PDF files through cairo's PDF surface, the text laid out by pango in the application's serif:
+// A4 pages with inch margins, a new page where a chapter begins or a line would not fit; a heading
+// never ends a page, it goes over with the text that follows it.
 #include <array>
 #include <string>
 
@@ -8,9 +11,6 @@
 
 #include "testing/service/conversions/manuscript.h"
 
-// PDF files through cairo's PDF surface, the text laid out by pango in the application's serif:
-// A4 pages with inch margins, a new page where a chapter begins or a line would not fit; a heading
-// never ends a page, it goes over with the text that follows it.
 namespace standin::conversions {
 
 namespace {
