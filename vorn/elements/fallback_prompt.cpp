@@ -4,6 +4,7 @@
 
 #include "vorn/elements/text.h"
 #include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 
 namespace vorn {
 
@@ -43,22 +44,38 @@ FallbackPromptRenderer::FallbackPromptRenderer(PromptLevel level, util::SharedSt
                                                std::vector<PromptButton> answers, FocusHandle focus)
     : level(level), message(std::move(message)), detail(std::move(detail)), answers(std::move(answers)), focus_(std::move(focus))
 {
+    for (std::size_t index = 0; index < this->answers.size(); ++index) {
+        answer_focus_.emplace_back(focus_.map()->insert(), focus_.map()).set_tab_stop(true);
+    }
 }
 
-Div FallbackPromptRenderer::render(Window&, Context<FallbackPromptRenderer>& cx)
+FocusHandle FallbackPromptRenderer::focus_handle() const
+{
+    if (answers.empty()) {
+        return focus_;
+    }
+    auto const cancel = std::ranges::find(answers, PromptButton::Kind::Cancel, &PromptButton::kind);
+    return answer_focus_[cancel == answers.end() ? 0 : static_cast<std::size_t>(cancel - answers.begin())];
+}
+
+Div FallbackPromptRenderer::render(Window& window, Context<FallbackPromptRenderer>& cx)
 {
     Hsla const border = hsla(0.0f, 0.0f, 0.75f, 1.0f);
+    Hsla const focused_border = hsla(0.6f, 0.8f, 0.45f, 1.0f);
+    WindowInput const* input = window.input();
     Div buttons = div().flex().flex_row().justify_end().gap(px(8));
     for (std::size_t index = 0; index < answers.size(); ++index) {
+        bool const focused = input && input->is_focused(answer_focus_[index]);
         buttons = std::move(buttons).child(
             div()
                 .id(ElementId(std::uint64_t(index)))
                 .role(A11yRole::Button)
                 .aria_label(answers[index].label)
+                .track_focus(answer_focus_[index])
                 .p_x(px(12))
                 .p_y(px(4))
                 .border_1()
-                .border_color(border)
+                .border_color(focused ? focused_border : border)
                 .rounded(px(4))
                 .cursor_pointer()
                 .child(answers[index].label)
@@ -88,9 +105,23 @@ Div FallbackPromptRenderer::render(Window&, Context<FallbackPromptRenderer>& cx)
         .items_center()
         .justify_center()
         .bg(black().alpha(0.2f))
-        .on_key_down([self = cx.weak_entity(), keys = PromptKeyAnswers::of(answers)](KeyDownEvent const& event, Window&,
-                                                                                        App& app) {
-            if (std::optional<std::size_t> index = keys.chosen_by(event.keystroke)) {
+        .on_key_down([self = cx.weak_entity(), keys = PromptKeyAnswers::of(answers), own = focus_.id(),
+                      answer_focus = answer_focus_](KeyDownEvent const& event, Window& window, App& app) {
+            Keystroke const& keystroke = event.keystroke;
+            WindowInput* input = window.input();
+            if (keystroke.key == "tab" && !keystroke.modifiers.control && !keystroke.modifiers.alt && input) {
+                // The window behind waits for the answer, so Tab never leaves for it.
+                app.stop_propagation();
+                keystroke.modifiers.shift ? input->focus_prev_within(own, app) : input->focus_next_within(own, app);
+                return;
+            }
+            std::optional<std::size_t> index = keys.chosen_by(keystroke);
+            bool const presses = !keystroke.modifiers.any() && (keystroke.key == "enter" || keystroke.key == "space");
+            if (auto focused = std::ranges::find_if(answer_focus, [&](FocusHandle const& h) { return input && input->is_focused(h); });
+                presses && focused != answer_focus.end()) {
+                index = static_cast<std::size_t>(focused - answer_focus.begin());
+            }
+            if (index) {
                 app.stop_propagation();
                 (void)self.update(app, [&](FallbackPromptRenderer&, Context<FallbackPromptRenderer>& cx) {
                     cx.emit(PromptResponse{*index});

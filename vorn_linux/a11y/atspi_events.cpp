@@ -116,15 +116,35 @@ void node_events(std::vector<Event>& events, std::uint64_t id, vorn::A11yNode co
     }
 }
 
+// A live region that shows with a text, or whose text changes to another, is shown anew as a
+// notification: readers outside web content speak a notification as it shows, wherever the focus
+// is, and ignore a live region's attributes.
+bool shows_anew(vorn::A11yNode const* before, vorn::A11yNode const& after)
+{
+    if (!after.live || plain_text_of(after).empty()) {
+        return false;
+    }
+    return before == nullptr || !before->live || plain_text_of(*before) != plain_text_of(after);
+}
+
 }  // namespace
 
 std::vector<Event> tree_events(vorn::A11yTree const& before, vorn::A11yTreeUpdate const& update)
 {
     std::vector<Event> events;
+    std::vector<std::uint64_t> shown;
     for (auto const& [id, node] : update.nodes) {
-        if (vorn::A11yNode const* old = before.node(id)) {
+        vorn::A11yNode const* old = before.node(id);
+        if (old) {
             node_events(events, id, *old, node);
         }
+        if (shows_anew(old, node)) {
+            shown.push_back(id);
+        }
+    }
+    // After the children-changed that bring a new one in, so that a reader finds it in the tree.
+    for (std::uint64_t id : shown) {
+        state_change(events, id, "showing", true);
     }
     if (update.focus != before.focus()) {
         if (before.node(before.focus())) {

@@ -210,6 +210,47 @@ TEST(Prompts, ReturnAndEscapeAnswerFromTheKeyboard)
     EXPECT_EQ(*cancelled, Answered(0));
 }
 
+TEST(Prompts, TheAnswersAreTabStopsTheFocusGoesRoundThemAndReturnOrSpacePressTheFocusedOne)
+{
+    struct Case {
+        char const* name;
+        std::vector<SharedString> answers;
+        std::vector<char const*> keys;
+        std::size_t chosen;
+    };
+    // The shape of the companion's questions: the cancel answer first, where the prompt opens.
+    std::vector<SharedString> const asking{"Not now", "Allow"};
+    Case const cases[] = {
+        {"Return on the answer it opens on", asking, {"enter"}, 0},
+        {"Tab to the second, Return", asking, {"tab", "enter"}, 1},
+        {"Tab to the second, Space", asking, {"tab", "space"}, 1},
+        {"Tab round to the first, Space", asking, {"tab", "tab", "space"}, 0},
+        {"Shift-Tab round to the last, Return", asking, {"shift-tab", "enter"}, 1},
+        {"Escape declines wherever the focus is", asking, {"tab", "escape"}, 0},
+        {"opens on the cancel answer wherever it stands", {"Delete", "cancel"}, {"space"}, 1},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        PromptFixture f;
+        FocusHandle editor = f.cx.update([](App& app) { return app.focus_handle(); });
+        editor.set_tab_stop(true);
+        f.window([&](Window& w, App& app) { w.input()->focus(editor, app); });
+        f.draw();
+        auto answer = f.ask(c.answers);
+        f.draw();
+        for (char const* key : c.keys) {
+            ASSERT_FALSE(answer->has_value()) << "answered before " << key;
+            f.press(key);
+            f.draw();
+            if (f.prompt_shown()) {
+                EXPECT_NE(f.focused(), editor.id()) << key << " took the focus out of the prompt";
+            }
+        }
+        EXPECT_EQ(*answer, Answered(c.chosen));
+        EXPECT_EQ(f.focused(), editor.id());
+    }
+}
+
 TEST(Prompts, ASecondPromptReplacesTheFirstWhoseAnswerFails)
 {
     PromptFixture f;
@@ -245,19 +286,20 @@ TEST(Prompts, AssistiveTechnologyReadsTheQuestionFocusedWithItsAnswers)
         auto const found = std::ranges::find_if(tree.nodes, [&](auto const& entry) { return test(entry.second); });
         return found == tree.nodes.end() ? nullptr : &*found;
     };
-    // A warning asks before something is lost: an alert, named by its message, its detail its
-    // description, and focused while it waits.
+    // A warning asks before something is lost: an alert, named by its message and its detail its
+    // description, with the focus on its safe answer while it waits.
     auto const* question = find([](A11yNode const& n) { return n.label == "Delete the chapter?"; });
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(question->second.role, A11yRole::AlertDialog);
     EXPECT_EQ(question->second.description, "It goes to the bin.");
-    EXPECT_EQ(tree.focus, question->first);
     for (char const* label : {"Delete", "Cancel"}) {
         auto const* button = find([&](A11yNode const& n) { return n.label == label; });
         ASSERT_NE(button, nullptr) << label;
         EXPECT_EQ(button->second.role, A11yRole::Button);
-        EXPECT_EQ(button->second.actions, std::vector<A11yAction>{A11yAction::Click}) << label;
+        EXPECT_EQ(button->second.actions, (std::vector<A11yAction>{A11yAction::Focus, A11yAction::Click})) << label;
     }
+    auto const* safe = find([](A11yNode const& n) { return n.label == "Cancel"; });
+    EXPECT_EQ(tree.focus, safe->first);
     f.press("escape");
     EXPECT_EQ(*answer, Answered(1));
 }
