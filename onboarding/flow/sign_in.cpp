@@ -1,7 +1,5 @@
 #include "onboarding/flow/sign_in.h"
 
-#include <type_traits>
-
 #include "onboarding/flow/log_target.h"
 #include "onboarding/flow/newsletter.h"
 #include "onboarding/flow/ticket_admission.h"
@@ -160,41 +158,11 @@ void SignIn::toggle_newsletter(vorn::Context<SignIn>& cx)
     cx.notify();
 }
 
-namespace {
-
-// The field a screen reached by a step of the sign-in is for: the writer types there next, so the
-// focus (and a reader's with it) lands there. The entry screen offers its providers first, and a
-// screen for an account without a password has nothing to type.
-std::optional<vorn::FocusHandle> field_to_type_in(Screen const& screen, vorn::App& app)
-{
-    return std::visit(
-        [&](auto const& shown) -> std::optional<vorn::FocusHandle> {
-            using Shown = std::decay_t<decltype(shown)>;
-            if constexpr (std::is_same_v<Shown, screens::email_code::EmailCode>) {
-                return shown.code.read(app).focus_handle;
-            } else if constexpr (std::is_same_v<Shown, screens::password::Password>) {
-                if (shown.form != screens::password::Form::Password) {
-                    return std::nullopt;
-                }
-                return shown.password_field.read(app).focus_handle;
-            } else if constexpr (std::is_same_v<Shown, screens::create_account::CreateAccount>) {
-                return shown.password_field.read(app).focus_handle;
-            } else if constexpr (std::is_same_v<Shown, screens::password_reset::PasswordReset>) {
-                return shown.email_field.read(app).focus_handle;
-            } else {
-                return std::nullopt;
-            }
-        },
-        screen);
-}
-
-}  // namespace
-
 void SignIn::show(Screen screen, vorn::Window& window, vorn::Context<SignIn>& cx)
 {
     screen_ = std::move(screen);
-    std::optional<vorn::FocusHandle> const field = field_to_type_in(screen_, cx);
-    window.input()->focus(field ? *field : focus_handle_, cx);
+    // No text field takes the focus by itself: the view holds it until the writer picks one.
+    window.input()->focus(focus_handle_, cx);
     cx.notify();
 }
 

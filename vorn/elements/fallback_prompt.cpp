@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "vorn/elements/text.h"
+#include "vorn/input/keystroke_event.h"
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
 
@@ -54,8 +55,12 @@ FocusHandle FallbackPromptRenderer::focus_handle() const
     if (answers.empty()) {
         return focus_;
     }
-    auto const cancel = std::ranges::find(answers, PromptButton::Kind::Cancel, &PromptButton::kind);
-    return answer_focus_[cancel == answers.end() ? 0 : static_cast<std::size_t>(cancel - answers.begin())];
+    // A warning asks before something is lost, so it opens on the answer that keeps it; any other
+    // question opens on the answer Return gives, else on the one that cancels. Return then presses
+    // the answer the focus is on, as it did before the writer moved it.
+    PromptKeyAnswers const keys = PromptKeyAnswers::of(answers);
+    std::optional<std::size_t> const first = level == PromptLevel::Info && keys.enter ? keys.enter : keys.escape;
+    return answer_focus_[first.value_or(0)];
 }
 
 Div FallbackPromptRenderer::render(Window& window, Context<FallbackPromptRenderer>& cx)
@@ -94,7 +99,9 @@ Div FallbackPromptRenderer::render(Window& window, Context<FallbackPromptRendere
     // reads its message as its name and its detail as its description. A warning or a critical
     // question asks before something is lost, so it is an alert.
     return div()
-        .id("prompt")
+        // Each question is a dialog of its own for assistive technology, also one asked right
+        // after another: a reader that knew the last one's nodes would take the next for it.
+        .id(ElementId::named_integer(util::SharedString::from_static("prompt"), cx.entity_id().as_u64()))
         .role(level == PromptLevel::Info ? A11yRole::Dialog : A11yRole::AlertDialog)
         .aria_label(message)
         .aria([&](AriaProperties& aria) { aria.description = detail; })
@@ -105,16 +112,9 @@ Div FallbackPromptRenderer::render(Window& window, Context<FallbackPromptRendere
         .items_center()
         .justify_center()
         .bg(black().alpha(0.2f))
-        .on_key_down([self = cx.weak_entity(), keys = PromptKeyAnswers::of(answers), own = focus_.id(),
-                      answer_focus = answer_focus_](KeyDownEvent const& event, Window& window, App& app) {
+        .on_key_down([self = cx.weak_entity(), keys = PromptKeyAnswers::of(answers), answer_focus = answer_focus_](KeyDownEvent const& event, Window& window, App& app) {
             Keystroke const& keystroke = event.keystroke;
             WindowInput* input = window.input();
-            if (keystroke.key == "tab" && !keystroke.modifiers.control && !keystroke.modifiers.alt && input) {
-                // The window behind waits for the answer, so Tab never leaves for it.
-                app.stop_propagation();
-                keystroke.modifiers.shift ? input->focus_prev_within(own, app) : input->focus_next_within(own, app);
-                return;
-            }
             std::optional<std::size_t> index = keys.chosen_by(keystroke);
             bool const presses = !keystroke.modifiers.any() && (keystroke.key == "enter" || keystroke.key == "space");
             if (auto focused = std::ranges::find_if(answer_focus, [&](FocusHandle const& h) { return input && input->is_focused(h); });
@@ -131,6 +131,23 @@ Div FallbackPromptRenderer::render(Window& window, Context<FallbackPromptRendere
         .child(std::move(panel).child(std::move(buttons)));
 }
 
+void FallbackPromptRenderer::hold_tab(App& app)
+{
+    // Before any binding: the application's own Tab moves along the whole window's order.
+    tab_held_ = app.intercept_keystrokes([own = focus_.id()](KeystrokeEvent const& event, Window& window, App& app) {
+        Keystroke const& keystroke = event.keystroke;
+        bool const tab = keystroke.key == "tab" && !keystroke.modifiers.control && !keystroke.modifiers.alt &&
+                         !keystroke.modifiers.platform && !keystroke.modifiers.function;
+        WindowInput* input = window.input();
+        if (tab && input && input->contains_focused(own, app)) {
+            // The window behind waits for the answer, so Tab never leaves for it.
+            app.stop_propagation();
+            keystroke.modifiers.shift ? input->focus_prev_within(own, app) : input->focus_next_within(own, app);
+        }
+        return true;
+    });
+}
+
 PromptViewHandle fallback_prompt_renderer(PromptLevel level, util::SharedString const& message,
                                           std::optional<util::SharedString> const& detail,
                                           std::span<PromptButton const> answers, PromptHandle handle, Window& window,
@@ -140,6 +157,7 @@ PromptViewHandle fallback_prompt_renderer(PromptLevel level, util::SharedString 
     Entity<FallbackPromptRenderer> view = app.new_entity<FallbackPromptRenderer>([&](Context<FallbackPromptRenderer>&) {
         return FallbackPromptRenderer(level, message, detail, {answers.begin(), answers.end()}, std::move(focus));
     });
+    view.update(app, [](FallbackPromptRenderer& prompt, Context<FallbackPromptRenderer>& cx) { prompt.hold_tab(cx); });
     return std::move(handle).with_view(view, window, app);
 }
 

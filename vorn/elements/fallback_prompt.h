@@ -26,9 +26,9 @@ struct PromptKeyAnswers {
 
 // The framework's own in-window prompt: the message, the detail below it and a row with one button
 // per answer, over the whole window. A click on a button answers with its index; so do Return and
-// Space on the focused answer, and Return and Escape as above elsewhere in the prompt. The prompt
-// holds the focus until it is answered: it opens on its first safe answer (the first that cancels,
-// else the first) and Tab and Shift-Tab go round its answers.
+// Space on the focused answer, and Escape as above. The prompt holds the focus until it is
+// answered: it opens on the answer Return gave (a warning on the answer that cancels) and Tab and
+// Shift-Tab go round its answers.
 class FallbackPromptRenderer {
 public:
     FallbackPromptRenderer(PromptLevel level, util::SharedString message, std::optional<util::SharedString> detail,
@@ -37,6 +37,9 @@ public:
     Div render(Window& window, Context<FallbackPromptRenderer>& cx);
     // Where the prompt takes the focus when it opens.
     FocusHandle focus_handle() const;
+    // Keeps Tab and Shift-Tab going round the answers while the focus is in the prompt, ahead of
+    // the application's own bindings; until the prompt goes.
+    void hold_tab(App& app);
 
     // Kept for builders of the application's own; this prompt does not show the level.
     PromptLevel level;
@@ -49,6 +52,7 @@ private:
     FocusHandle focus_;
     // One tab stop per answer, in the answers' order.
     std::vector<FocusHandle> answer_focus_;
+    std::optional<Subscription> tab_held_;
 };
 
 // The default builder of in-window prompts, which the application's start-up installs as the

@@ -105,7 +105,10 @@ void node_events(std::vector<Event>& events, std::uint64_t id, vorn::A11yNode co
         }
     }
     if (before.expanded != after.expanded) {
+        // Both halves: a client that keeps the states it was told (libatspi's cache, which Orca
+        // reads) would otherwise go on finding the node collapsed once it is open.
         state_change(events, id, "expanded", after.expanded.value_or(false));
+        state_change(events, id, "collapsed", after.expanded.has_value() && !*after.expanded);
     }
     if (before.selected != after.selected) {
         state_change(events, id, "selected", after.selected.value_or(false));

@@ -4,6 +4,7 @@
 #include "vorn/text/tests/fake_text_platform.h"
 #include "vorn/text/text_system.h"
 #include "vorn/window/frame.h"
+#include "vorn/window/prompt_buttons.h"
 #include "vorn/window/tests/platform_window_fixture.h"
 #include "vorn/window_input/window_input.h"
 
@@ -107,6 +108,13 @@ struct PromptFixture : testing::PlatformWindowFixture {
                             app);
         }));
     }
+    // A question with answers of the kinds given, as the application's own questions ask.
+    Outcome ask(PromptLevel level, std::vector<PromptButton> answers)
+    {
+        return await(window([&](Window& w, App& app) {
+            return prompt_with_buttons(w, level, "Let Vael read your documents?", std::nullopt, answers, app);
+        }));
+    }
 
     void draw() { platform->simulate_request_frame(); }
     bool prompt_shown()
@@ -194,40 +202,50 @@ TEST(Prompts, ReturnAndEscapeAnswerFromTheKeyboard)
     EXPECT_EQ(*saved, Answered(2));
     EXPECT_FALSE(f.prompt_shown());
 
-    auto confirmed = f.ask({"Save", "Discard", "Cancel"});
-    f.draw();
-    f.press("a");  // other keys leave the prompt waiting
-    EXPECT_FALSE(confirmed->has_value());
-    f.press("enter");
-    EXPECT_EQ(*confirmed, Answered(0));
-
-    // A first answer that cancels takes Escape, not Return.
-    auto cancelled = f.ask({"Cancel", "Discard"});
-    f.draw();
-    f.press("enter");
-    EXPECT_FALSE(cancelled->has_value());
-    f.press("escape");
-    EXPECT_EQ(*cancelled, Answered(0));
+    // Return presses the answer the prompt opens on: a question's default, a warning's answer
+    // that keeps what it asks about.
+    struct Case {
+        PromptLevel level;
+        std::vector<char const*> answers;
+        std::size_t chosen;
+    };
+    Case const cases[] = {
+        {PromptLevel::Info, {"Save", "Discard", "Cancel"}, 0},
+        {PromptLevel::Warning, {"Save", "Discard", "Cancel"}, 2},
+        {PromptLevel::Critical, {"Delete", "Cancel"}, 1},
+        {PromptLevel::Info, {"Cancel", "Discard"}, 0},
+        {PromptLevel::Info, {"Open", "Keep"}, 0},
+    };
+    for (Case const& c : cases) {
+        std::vector<PromptButton> answers;
+        for (char const* answer : c.answers) {
+            answers.push_back(PromptButton::from_text(SharedString(std::string_view(answer))));
+        }
+        auto answered = f.ask(c.level, answers);
+        f.draw();
+        f.press("a");  // other keys leave the prompt waiting
+        EXPECT_FALSE(answered->has_value());
+        f.press("enter");
+        EXPECT_EQ(*answered, Answered(c.chosen)) << c.answers.front() << " at level " << int(c.level);
+    }
 }
 
 TEST(Prompts, TheAnswersAreTabStopsTheFocusGoesRoundThemAndReturnOrSpacePressTheFocusedOne)
 {
     struct Case {
         char const* name;
-        std::vector<SharedString> answers;
         std::vector<char const*> keys;
         std::size_t chosen;
     };
-    // The shape of the companion's questions: the cancel answer first, where the prompt opens.
-    std::vector<SharedString> const asking{"Not now", "Allow"};
+    // The companion's questions: "Not now" cancels and comes first, where the question opens.
+    std::vector<PromptButton> const asking{{PromptButton::Kind::Cancel, "Not now"}, {PromptButton::Kind::Other, "Allow"}};
     Case const cases[] = {
-        {"Return on the answer it opens on", asking, {"enter"}, 0},
-        {"Tab to the second, Return", asking, {"tab", "enter"}, 1},
-        {"Tab to the second, Space", asking, {"tab", "space"}, 1},
-        {"Tab round to the first, Space", asking, {"tab", "tab", "space"}, 0},
-        {"Shift-Tab round to the last, Return", asking, {"shift-tab", "enter"}, 1},
-        {"Escape declines wherever the focus is", asking, {"tab", "escape"}, 0},
-        {"opens on the cancel answer wherever it stands", {"Delete", "cancel"}, {"space"}, 1},
+        {"Return on the answer it opens on", {"enter"}, 0},
+        {"Tab to the second, Return", {"tab", "enter"}, 1},
+        {"Tab to the second, Space", {"tab", "space"}, 1},
+        {"Tab round to the first, Space", {"tab", "tab", "space"}, 0},
+        {"Shift-Tab round to the last, Return", {"shift-tab", "enter"}, 1},
+        {"Escape declines wherever the focus is", {"tab", "escape"}, 0},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -236,7 +254,7 @@ TEST(Prompts, TheAnswersAreTabStopsTheFocusGoesRoundThemAndReturnOrSpacePressThe
         editor.set_tab_stop(true);
         f.window([&](Window& w, App& app) { w.input()->focus(editor, app); });
         f.draw();
-        auto answer = f.ask(c.answers);
+        auto answer = f.ask(PromptLevel::Info, asking);
         f.draw();
         for (char const* key : c.keys) {
             ASSERT_FALSE(answer->has_value()) << "answered before " << key;
@@ -296,7 +314,7 @@ TEST(Prompts, AssistiveTechnologyReadsTheQuestionFocusedWithItsAnswers)
         auto const* button = find([&](A11yNode const& n) { return n.label == label; });
         ASSERT_NE(button, nullptr) << label;
         EXPECT_EQ(button->second.role, A11yRole::Button);
-        EXPECT_EQ(button->second.actions, (std::vector<A11yAction>{A11yAction::Focus, A11yAction::Click})) << label;
+        EXPECT_EQ(button->second.actions, (std::vector<A11yAction>{A11yAction::Click, A11yAction::Focus})) << label;
     }
     auto const* safe = find([](A11yNode const& n) { return n.label == "Cancel"; });
     EXPECT_EQ(tree.focus, safe->first);

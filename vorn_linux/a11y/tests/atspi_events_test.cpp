@@ -146,6 +146,22 @@ TEST(TreeEvents, ALiveRegionShowsAnewWithEachNewText)
     EXPECT_EQ(events.front().kind, Kind::ChildrenChanged);
 }
 
+// Opening and closing say both states, so that a client that keeps what it was told never holds
+// an open menu's button as collapsed.
+TEST(TreeEvents, ExpandingSaysExpandedAndNotCollapsed)
+{
+    A11yNode closed = node(A11yRole::Button, "Page options");
+    closed.expanded = false;
+    A11yNode open = closed;
+    open.expanded = true;
+    vorn::A11yTree const tree = *vorn::A11yTree::from({{{0, node(A11yRole::Window, "Orlith", {2})}, {2, closed}}, 0, 2});
+    EXPECT_EQ(tree_events(tree, {{{2, open}}, std::nullopt, 2}),
+              (std::vector<Event>{{2, Kind::StateChanged, "expanded", 1, 0, {}}, {2, Kind::StateChanged, "collapsed", 0, 0, {}}}));
+    vorn::A11yTree const opened = *vorn::A11yTree::from({{{0, node(A11yRole::Window, "Orlith", {2})}, {2, open}}, 0, 2});
+    EXPECT_EQ(tree_events(opened, {{{2, closed}}, std::nullopt, 2}),
+              (std::vector<Event>{{2, Kind::StateChanged, "expanded", 0, 0, {}}, {2, Kind::StateChanged, "collapsed", 1, 0, {}}}));
+}
+
 TEST(TreeEvents, AMalformedNameIsSentRepaired)
 {
     auto const events = tree_events(window(), {{{2, node(A11yRole::Button, "Ke\xFFp")}}, std::nullopt, 1});
