@@ -400,7 +400,8 @@ TEST_F(VaelDockTest, TheCaptionIsHeardWholeOnceItsAnswerHasArrived)
         frame();
         std::vector<std::string> found;
         for (auto const& [id, node] : platform->a11y_updates.back().nodes) {
-            if (node.role == vorn::A11yRole::Status && node.live) {
+            // What a reader would speak: a live status with a text (the page's save status has none here).
+            if (node.role == vorn::A11yRole::Status && node.live && !node.label.empty()) {
                 found.emplace_back(node.label.view());
             }
         }
@@ -417,7 +418,7 @@ TEST_F(VaelDockTest, TheCaptionIsHeardWholeOnceItsAnswerHasArrived)
              t.streamed = "This page has **64**";
              t.state = api::vael::run::RunState::running;
          },
-         {""}},
+         {}},
         {"the answer arrived",
          [](turn::Turn& t) {
              t.answer = "This page has **64** words:\n\n- one\n- two";
