@@ -53,17 +53,7 @@ constexpr std::string_view minimal_back = "You\u2019re back in the regular works
 
 Acted opening_library(Flow flow)
 {
-    auto shown = flow.has("library.create_project");
-    if (!shown || *shown) {
-        co_return ended(shown);
-    }
-    if (auto entry = co_await show_present(flow, "app.library", pages_said::library); !entry) {
-        co_return entry;
-    }
-    if (auto went = co_await flow.act(Act{Act::Library{}}); !went) {
-        co_return went;
-    }
-    co_return co_await flow.ready("library.create_project");
+    return open_place(flow, "library.create_project", "app.library", pages_said::library, Act{Act::Library{}}, true);
 }
 
 Acted library_1(Flow flow, bool create)

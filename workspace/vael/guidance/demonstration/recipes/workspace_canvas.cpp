@@ -41,14 +41,7 @@ constexpr std::string_view create_chat = "Create new chat starts a fresh convers
 
 Acted opening_canvas(Flow flow)
 {
-    auto shown = flow.has("canvas.create.character");
-    if (!shown || *shown) {
-        co_return ended(shown);
-    }
-    if (auto entry = co_await show_present(flow, "app.canvas", canvas_said::canvas); !entry) {
-        co_return entry;
-    }
-    co_return co_await flow.act(Act{Act::Canvas{}});
+    return open_place(flow, "canvas.create.character", "app.canvas", canvas_said::canvas, Act{Act::Canvas{}}, false);
 }
 
 Acted canvas_1(Flow flow) { co_return co_await show(flow, "canvas.create.character", canvas_said::character); }
