@@ -41,4 +41,12 @@ Acted open_place(Flow flow, std::string_view arrived, std::string_view entry, st
 
 Acted press(Flow const& flow, std::string_view id, Wanted wanted) { return flow.act(Act{Act::Press{id, wanted}}); }
 
+Acted show_and_press(Flow flow, std::string_view target, std::string_view caption, Wanted wanted)
+{
+    if (auto shown = co_await show(flow, target, caption); !shown) {
+        co_return shown;
+    }
+    co_return co_await press(flow, target, wanted);
+}
+
 }  // namespace workspace::vael::guidance::demonstration::recipes

@@ -13,6 +13,8 @@ Acted show(Flow const& flow, std::string_view target, std::string_view caption);
 // A control that is not on screen now is skipped: it is optional where a recipe uses this.
 Acted show_present(Flow flow, std::string_view target, std::string_view caption);
 Acted press(Flow const& flow, std::string_view id, Wanted wanted);
+// A caption at a control, then a press of it.
+Acted show_and_press(Flow flow, std::string_view target, std::string_view caption, Wanted wanted);
 // The opening of a recipe that takes the writer somewhere: done when `arrived` shows already;
 // otherwise the entry shown with its caption (where it is on screen), `go` acted and, when asked,
 // `arrived` awaited.
