@@ -14,7 +14,8 @@ vorn::PromptColors colors(vorn::App const& app)
         return {};
     }
     theme::Palette const& palette = theme::ActiveTheme::theme(app).palette();
-    return {palette.*roles::dialog_surface, palette.*roles::text, palette.*roles::border, palette.*roles::scrim};
+    return {palette.*roles::dialog_surface, palette.*roles::text, palette.*roles::border, palette.*roles::focus_ring,
+            palette.*roles::scrim};
 }
 
 void init(vorn::App& app) { vorn::set_fallback_prompt_builder(app, vorn::fallback_prompt_builder(&colors)); }
