@@ -44,8 +44,9 @@ std::optional<std::size_t> PromptKeyAnswers::chosen_by(Keystroke const& keystrok
 
 FallbackPromptRenderer::FallbackPromptRenderer(PromptLevel level, util::SharedString message,
                                                std::optional<util::SharedString> detail,
-                                               std::vector<PromptButton> answers, FocusHandle focus)
-    : level(level), message(std::move(message)), detail(std::move(detail)), answers(std::move(answers)), focus_(std::move(focus))
+                                               std::vector<PromptButton> answers, FocusHandle focus, PromptColorsOf colors)
+    : level(level), message(std::move(message)), detail(std::move(detail)), answers(std::move(answers)), focus_(std::move(focus)),
+      colors_(std::move(colors))
 {
     for (std::size_t index = 0; index < this->answers.size(); ++index) {
         answer_focus_.emplace_back(focus_.map()->insert(), focus_.map()).set_tab_stop(true);
@@ -67,8 +68,9 @@ FocusHandle FallbackPromptRenderer::focus_handle() const
 
 Div FallbackPromptRenderer::render(Window& window, Context<FallbackPromptRenderer>& cx)
 {
-    Hsla const border = hsla(0.0f, 0.0f, 0.75f, 1.0f);
-    Hsla const focused_border = hsla(0.6f, 0.8f, 0.45f, 1.0f);
+    PromptColors const colors = colors_ ? colors_(cx.app()) : PromptColors{};
+    Hsla const border = colors.border;
+    Hsla const focused_border = colors.focus;
     WindowInput const* input = window.input();
     Div buttons = div().flex().flex_row().justify_end().gap(px(8));
     for (std::size_t index = 0; index < answers.size(); ++index) {
@@ -91,7 +93,17 @@ Div FallbackPromptRenderer::render(Window& window, Context<FallbackPromptRendere
                         cx.emit(PromptResponse{index});
                     })));
     }
-    Div panel = div().flex().flex_col().gap(px(8)).p(px(16)).max_w(px(480)).bg(white()).border_1().border_color(border).rounded(px(8));
+    Div panel = div()
+                    .flex()
+                    .flex_col()
+                    .gap(px(8))
+                    .p(px(16))
+                    .max_w(px(480))
+                    .bg(colors.panel)
+                    .text_color(colors.text)
+                    .border_1()
+                    .border_color(border)
+                    .rounded(px(8));
     panel = std::move(panel).child(message);
     if (detail) {
         panel = std::move(panel).child(*detail);
@@ -113,7 +125,7 @@ Div FallbackPromptRenderer::render(Window& window, Context<FallbackPromptRendere
         .flex()
         .items_center()
         .justify_center()
-        .bg(black().alpha(0.2f))
+        .bg(colors.scrim)
         .on_key_down([self = cx.weak_entity(), keys = PromptKeyAnswers::of(answers), answer_focus = answer_focus_](KeyDownEvent const& event, Window& window, App& app) {
             Keystroke const& keystroke = event.keystroke;
             WindowInput* input = window.input();
@@ -150,17 +162,37 @@ void FallbackPromptRenderer::hold_tab(App& app)
     });
 }
 
+namespace {
+
+PromptViewHandle build_prompt(PromptColorsOf colors, PromptLevel level, util::SharedString const& message,
+                              std::optional<util::SharedString> const& detail, std::span<PromptButton const> answers,
+                              PromptHandle handle, Window& window, App& app)
+{
+    FocusHandle focus = app.focus_handle();
+    Entity<FallbackPromptRenderer> view = app.new_entity<FallbackPromptRenderer>([&](Context<FallbackPromptRenderer>&) {
+        return FallbackPromptRenderer(level, message, detail, {answers.begin(), answers.end()}, std::move(focus), std::move(colors));
+    });
+    view.update(app, [](FallbackPromptRenderer& prompt, Context<FallbackPromptRenderer>& cx) { prompt.hold_tab(cx); });
+    return std::move(handle).with_view(view, window, app);
+}
+
+}  // namespace
+
 PromptViewHandle fallback_prompt_renderer(PromptLevel level, util::SharedString const& message,
                                           std::optional<util::SharedString> const& detail,
                                           std::span<PromptButton const> answers, PromptHandle handle, Window& window,
                                           App& app)
 {
-    FocusHandle focus = app.focus_handle();
-    Entity<FallbackPromptRenderer> view = app.new_entity<FallbackPromptRenderer>([&](Context<FallbackPromptRenderer>&) {
-        return FallbackPromptRenderer(level, message, detail, {answers.begin(), answers.end()}, std::move(focus));
-    });
-    view.update(app, [](FallbackPromptRenderer& prompt, Context<FallbackPromptRenderer>& cx) { prompt.hold_tab(cx); });
-    return std::move(handle).with_view(view, window, app);
+    return build_prompt({}, level, message, detail, answers, std::move(handle), window, app);
+}
+
+PromptBuilder fallback_prompt_builder(PromptColorsOf colors)
+{
+    return [colors = std::move(colors)](PromptLevel level, util::SharedString const& message,
+                                        std::optional<util::SharedString> const& detail, std::span<PromptButton const> answers,
+                                        PromptHandle handle, Window& window, App& app) {
+        return build_prompt(colors, level, message, detail, answers, std::move(handle), window, app);
+    };
 }
 
 }  // namespace vorn

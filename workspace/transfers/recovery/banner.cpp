@@ -60,7 +60,7 @@ float TransferBanner::floating_width(float window_width) { return std::min(windo
 vorn::AnyElement TransferBanner::render(vorn::Window& window, vorn::Context<TransferBanner>& cx)
 {
     Transfers const& transfers = cx.read_entity(transfers_);
-    TransferOperation const* operation = transfers.dialog_open ? nullptr : shown(transfers.recovery());
+    TransferOperation const* operation = transfers.dialog_open ? nullptr : shown(transfers.recovery(), transfers.saved_exports());
     if (operation == nullptr) {
         // Takes no room where it is drawn.
         return vorn::into_any_element(vorn::div().absolute());
