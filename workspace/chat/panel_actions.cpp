@@ -1,3 +1,6 @@
+// What the writer does with an answer: copy it, have it read aloud, rate it, insert one of its
+// passages into the page; and a page selection dropped on the chat.
+
 #include <chrono>
 
 #include "assist/ratings/ratings.h"
@@ -14,8 +17,6 @@
 #include "workspace/chat/turn/transcript.h"
 #include "workspace/writing_view/writing_view.h"
 
-// What the writer does with an answer: copy it, have it read aloud, rate it, insert one of its
-// passages into the page; and a page selection dropped on the chat.
 namespace workspace::chat {
 
 void ChatPanel::copy_answer(std::size_t index, vorn::Context<ChatPanel>& cx)

@@ -1,3 +1,5 @@
+// Folding a turn's events into the answer in progress, and the answer's end.
+
 #include <chrono>
 #include <type_traits>
 #include <utility>
@@ -12,7 +14,6 @@
 #include "workspace/chat/turn/transcript.h"
 #include "workspace/chat/turn/turn.h"
 
-// Folding a turn's events into the answer in progress, and the answer's end.
 namespace workspace::chat {
 
 namespace receiving {

@@ -1,3 +1,6 @@
+// The header's "Files" and the dialog over the panel that lists the open session's files and draws
+// the chosen one, both drawn afresh each frame from the panel's files state.
+
 #include <algorithm>
 
 #include <fmt/format.h>
@@ -17,8 +20,6 @@
 #include "workspace/chat/markdown/view.h"
 #include "workspace/chat/panel.h"
 
-// The header's "Files" and the dialog over the panel that lists the open session's files and draws
-// the chosen one, both drawn afresh each frame from the panel's files state.
 namespace workspace::chat {
 
 namespace files::view {
