@@ -670,7 +670,7 @@ TEST_F(OutlineTest, AContinuationPlacesItsScenesAfterTheAnchorAndSavesTheMovedOn
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_EQ(json::parse(moved[0].body), (json{{"items", {{{"id", "scene-three-coastlines"}, {"updates", {{"sort_order", 3}}}}}}}));
     ASSERT_EQ(created.size(), 2u);
-    EXPECT_EQ(created[0]["title"], "A storm") << "the guidance titles the first";
+    EXPECT_EQ(created[0]["title"], "Every road ends at the") << "titled from the page, never by the guidance";
     EXPECT_EQ(created[0]["sort_order"], 1);
     EXPECT_EQ(created[1]["sort_order"], 2);
     EXPECT_EQ(created[0]["page_id"], "page-salt-road-1");
@@ -937,7 +937,7 @@ TEST_F(OutlineTest, TheCompanionsGenerationContinuesAfterThePagesLastSceneAndNam
     auto const frame = frames().at(0);
     EXPECT_EQ(frame["page_context"]["after_scene"]["id"], "scene-three-coastlines") << "after the last scene of the command's page";
     EXPECT_EQ(frame["custom_instructions"], "Lanterns go dark");
-    EXPECT_EQ(stored(result.scene_ids[0])["title"], "Lanterns go dark");
+    EXPECT_EQ(stored(result.scene_ids[0])["title"], "The harbour of Vell smelled") << "titled from the page, never by the guidance";
 
     // A page without scenes of its own gets them as its first, after the story of the page before.
     act([](Outline& o, vorn::Window&, vorn::Context<Outline>&) {

@@ -40,20 +40,23 @@ TEST(DockPlacement, StandsLeftOfThePanelBesideThePageAndHigherOnTheCanvas)
         float width;
         dock::Beside beside;
         float right;
+        // The edge the caption keeps left of, so that it leaves the panel's text to be read.
+        std::optional<float> caption_edge;
     };
     // A 1000 px window's panel is 0.45 × 1000 = 450 held to 420; its widest, 677 held to 618,
     // does not limit it.
     float const panel = side_panel::resize::bounds(1000.0f, 16.0f, false).natural;
     ASSERT_EQ(panel, 420.0f);
     Case const cases[] = {
-        {"a page with the panel open", 1000, {true, false, panel}, 440},
-        {"a page with the panel half open", 1000, {true, false, panel / 2}, 230},
-        {"a page without a panel", 1000, {true, false, 0}, 20},
-        {"minimal mode over a writing view", 1000, {true, true, 0}, 16},
-        {"the library", 1000, {false, false, panel}, 16},
+        {"a page with the panel open", 1000, {true, false, panel}, 440, 576},
+        {"a page with the panel half open", 1000, {true, false, panel / 2}, 230, 786},
+        {"a page without a panel", 1000, {true, false, 0}, 20, std::nullopt},
+        {"minimal mode over a writing view", 1000, {true, true, 0}, 16, std::nullopt},
+        {"the library", 1000, {false, false, panel}, 16, std::nullopt},
     };
     for (auto const& c : cases) {
         EXPECT_EQ(dock::right_offset(16.0f, c.beside), c.right) << c.what;
+        EXPECT_EQ(dock::page_right_edge(c.width, c.beside), c.caption_edge) << c.what;
     }
     EXPECT_EQ(dock::bottom_offset(16.0f, true), 72.0f) << "4.5 rem above the canvas's bottom";
     EXPECT_EQ(dock::bottom_offset(16.0f, false), 16.0f);
