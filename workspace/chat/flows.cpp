@@ -1,3 +1,6 @@
+// What the accept, dismiss and "Retry" controls of a proposal card start: one flow per proposal
+// at a time, each ending in exactly one `settle` unless the panel is gone by then.
+
 #include "util/log.h"
 #include "util/overloaded.h"
 #include "vorn/window/window.h"
@@ -8,8 +11,6 @@
 #include "workspace/connection/on_main.h"
 #include "workspace/writing_view/writing_view.h"
 
-// What the accept, dismiss and "Retry" controls of a proposal card start: one flow per proposal
-// at a time, each ending in exactly one `settle` unless the panel is gone by then.
 namespace workspace::chat {
 
 namespace {

@@ -1,3 +1,6 @@
+// Answers of a reader lens pointing into the open page: hovering or focusing one previews its
+// passage there, and the newest report about this page pins its markers in the margin.
+
 #include <algorithm>
 
 #include "ui/focus_events.h"
@@ -9,8 +12,6 @@
 #include "workspace/chat/turn/transcript.h"
 #include "workspace/writing_view/writing_view.h"
 
-// Answers of a reader lens pointing into the open page: hovering or focusing one previews its
-// passage there, and the newest report about this page pins its markers in the margin.
 namespace workspace::chat {
 
 using target_preview::Pointer;

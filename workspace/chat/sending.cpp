@@ -1,3 +1,6 @@
+// Sending a turn: the composer's readiness, the request with its history, the writer's message in
+// the transcript, and the run whose events the panel folds into the answer.
+
 #include <algorithm>
 #include <ranges>
 
@@ -13,8 +16,6 @@
 #include "workspace/chat/turn/turn.h"
 #include "workspace/writing_view/writing_view.h"
 
-// Sending a turn: the composer's readiness, the request with its history, the writer's message in
-// the transcript, and the run whose events the panel folds into the answer.
 namespace workspace::chat {
 
 namespace sending {

@@ -1,3 +1,8 @@
+// The panel's session operations: the project's list, opening one with its stored messages, a
+// session for the first message of a new conversation, a new empty chat, and renames. One slot
+// holds the running list, open, start or new chat, so that the last one started is the one applied;
+// renames have a slot of their own.
+
 #include "util/log.h"
 #include "util/utf8.h"
 #include "workspace/chat/composer/composer.h"
@@ -11,10 +16,6 @@
 #include "workspace/connection/connection.h"
 #include "workspace/connection/on_main.h"
 
-// The panel's session operations: the project's list, opening one with its stored messages, a
-// session for the first message of a new conversation, a new empty chat, and renames. One slot
-// holds the running list, open, start or new chat, so that the last one started is the one applied;
-// renames have a slot of their own.
 namespace workspace::chat {
 
 void ChatPanel::load(vorn::Context<ChatPanel>& cx)
