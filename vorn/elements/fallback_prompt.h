@@ -25,15 +25,21 @@ struct PromptKeyAnswers {
 };
 
 // The framework's own in-window prompt: the message, the detail below it and a row with one button
-// per answer, over the whole window. A click on a button answers with its index, and so do Return
-// and Escape as above; the prompt holds the focus until it is answered.
+// per answer, over the whole window. A click on a button answers with its index; so do Return and
+// Space on the focused answer, and Escape as above. The prompt holds the focus until it is
+// answered: it opens on the answer Return gave (a warning on the answer that cancels) and Tab and
+// Shift-Tab go round its answers.
 class FallbackPromptRenderer {
 public:
     FallbackPromptRenderer(PromptLevel level, util::SharedString message, std::optional<util::SharedString> detail,
                            std::vector<PromptButton> answers, FocusHandle focus);
 
     Div render(Window& window, Context<FallbackPromptRenderer>& cx);
-    FocusHandle focus_handle() const { return focus_; }
+    // Where the prompt takes the focus when it opens.
+    FocusHandle focus_handle() const;
+    // Keeps Tab and Shift-Tab going round the answers while the focus is in the prompt, ahead of
+    // the application's own bindings; until the prompt goes.
+    void hold_tab(App& app);
 
     // Kept for builders of the application's own; this prompt does not show the level.
     PromptLevel level;
@@ -42,7 +48,11 @@ public:
     std::vector<PromptButton> answers;
 
 private:
+    // Tracked by the whole prompt, so that its answers lie inside it.
     FocusHandle focus_;
+    // One tab stop per answer, in the answers' order.
+    std::vector<FocusHandle> answer_focus_;
+    std::optional<Subscription> tab_held_;
 };
 
 // The default builder of in-window prompts, which the application's start-up installs as the

@@ -7,6 +7,7 @@
 #include "ui/text_area/text_area.h"
 #include "util/log.h"
 #include "util/utf8.h"
+#include "workspace/chat/answer_actions.h"
 #include "workspace/chat/composer/composer.h"
 #include "workspace/chat/links.h"
 #include "workspace/chat/panel.h"
@@ -235,7 +236,7 @@ void ChatPanel::finish_answer(bool stopped, vorn::Context<ChatPanel>& cx)
     // The composer keeps the focus while the answer streams in; the finished answer describes it,
     // so that a screen reader speaks the answer once, whole, when it is complete.
     if (!transcript_->messages().empty() && !transcript_->messages().back().from_writer) {
-        util::SharedString const answer(transcript_->messages().back().text);
+        util::SharedString const answer(answer_actions::spoken_text(transcript_->messages().back().text));
         cx.read_entity(links_->composer()).draft.update(cx, [&](ui::text_area::TextArea& draft, vorn::Context<ui::text_area::TextArea>& dcx) {
             draft.set_description(answer, dcx);
         });

@@ -70,4 +70,15 @@ std::string_view sentence(TransferOperation const& operation)
     }
 }
 
+std::optional<util::SharedString> file_name(TransferOperation const& operation)
+{
+    if (operation.kind != TransferKind::Export) {
+        return operation.source_filename ? std::optional(util::SharedString(*operation.source_filename)) : std::nullopt;
+    }
+    if (operation.export_result && !operation.export_result->filename.empty()) {
+        return util::SharedString(operation.export_result->filename);
+    }
+    return operation.output_filename ? std::optional(util::SharedString(*operation.output_filename)) : std::nullopt;
+}
+
 }  // namespace workspace::transfers::recovery

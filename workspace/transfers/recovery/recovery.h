@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "api/document_transfers/operations.h"
+#include "util/shared_string.h"
 #include "vorn/app/app.h"
 
 // What the workspace knows of the imports and exports under way on the service, for the place the
@@ -57,5 +58,8 @@ TransferOperation const* shown(Recovery const& recovery);
 
 // The banner's sentence for `operation`.
 std::string_view sentence(TransferOperation const& operation);
+
+// The name of the file `operation` makes (an export) or reads (an import), when it is known.
+std::optional<util::SharedString> file_name(TransferOperation const& operation);
 
 }  // namespace workspace::transfers::recovery

@@ -390,6 +390,61 @@ TEST_F(VaelDockTest, TheAnswerRowOffersWhatTheTurnAllows)
     }
 }
 
+// What the caption says is a live status with its whole text, which a screen reader speaks as it
+// shows: an answer once it has arrived, without its Markdown, and a turn's failure line.
+TEST_F(VaelDockTest, TheCaptionIsHeardWholeOnceItsAnswerHasArrived)
+{
+    open_on_page();
+    platform->simulate_a11y_activation();
+    auto const heard = [&] {
+        frame();
+        cx->advance_clock(1s);
+        frame();
+        frame();
+        std::vector<std::string> found;
+        for (auto const& [id, node] : platform->a11y_updates.back().nodes) {
+            // What a reader would speak: a live status with a text (the page's save status has none here).
+            if (node.role == vorn::A11yRole::Status && node.live && !node.label.empty()) {
+                found.emplace_back(node.label.view());
+            }
+        }
+        return found;
+    };
+    struct Case {
+        char const* name;
+        std::function<void(turn::Turn&)> turn;
+        std::vector<std::string> heard;
+    };
+    std::vector<Case> const cases = {
+        {"an answer still arriving",
+         [](turn::Turn& t) {
+             t.streamed = "This page has **64**";
+             t.state = api::vael::run::RunState::running;
+         },
+         {}},
+        {"the answer arrived",
+         [](turn::Turn& t) {
+             t.answer = "This page has **64** words:\n\n- one\n- two";
+             t.state = api::vael::run::RunState::succeeded;
+         },
+         {"This page has 64 words:\none\ntwo"}},
+        {"a failure line",
+         [](turn::Turn& t) {
+             t.failure = util::SharedString::from_static("The writing could not be generated.");
+             t.state = api::vael::run::RunState::failed;
+         },
+         {"The writing could not be generated."}},
+    };
+    for (auto const& c : cases) {
+        with_vael([&](Vael& v, vorn::Window&, vorn::Context<Vael>& vc) {
+            VaelTestView::of(v).turn.emplace("run-1", api::vael::SubmissionMode::act);
+            c.turn(*VaelTestView::of(v).turn);
+            vc.notify();
+        });
+        EXPECT_EQ(heard(), c.heard) << c.name;
+    }
+}
+
 TEST_F(VaelDockTest, ADemonstrationsCardIsAGroupNamedWithItsStepAndTitle)
 {
     open_on_page();
