@@ -51,11 +51,13 @@ Counting counting_of(pugi::xml_node numbering)
     return counting;
 }
 
-// The texts a manuscript puts between two scenes.
-bool scene_break(std::string_view text)
+// The texts a manuscript puts between two scenes. Only a centred one is taken for a break: a
+// paragraph that merely reads "#" is the writer's text and comes back as it was written.
+bool scene_break(pugi::xml_node properties, std::string_view text)
 {
     auto const first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
+    if (std::string_view(properties.child("w:jc").attribute("w:val").as_string()) != "center" ||
+        first == std::string_view::npos) {
         return false;
     }
     text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
@@ -103,7 +105,7 @@ private:
             }
         }
         runs(node, block);
-        if (block.kind == Block::Kind::Paragraph && scene_break(block.text())) {
+        if (block.kind == Block::Kind::Paragraph && scene_break(properties, block.text())) {
             block = Block{Block::Kind::SceneBreak, 0, {}};
         }
         flush(std::move(block));
