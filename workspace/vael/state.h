@@ -7,11 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "realtime/realtime.h"
-#include "ui/text_area/text_area.h"
+#include "realtime/vael/run.h"
 #include "vorn/base/focus.h"
-#include "workspace/connection/connection.h"
-#include "workspace/local/local_store.h"
 #include "workspace/vael/afloat/afloat.h"
 #include "workspace/vael/figure/carry.h"
 #include "workspace/vael/turn/contract.h"
@@ -19,8 +16,6 @@
 #include "workspace/vael/dictation/dictation.h"
 #include "workspace/vael/follow/follow.h"
 #include "workspace/vael/guidance/walkthrough.h"
-#include "workspace/vael/host/host.h"
-#include "workspace/vael/kept_settings.h"
 #include "workspace/vael/margin/margin.h"
 #include "workspace/vael/milestones/milestones.h"
 #include "workspace/vael/turn/named_paragraph.h"
@@ -60,17 +55,6 @@ struct AskedParagraph {
 };
 
 struct Vael::State {
-    State(connection::Connection connection, local::LocalStore store, std::optional<realtime::Realtime> realtime,
-          std::shared_ptr<Host> host, vorn::Entity<ui::text_area::TextArea> message_field,
-          vorn::AnyWindowHandle app_window);
-
-    // Services and handles.
-    local::LocalStore store;
-    connection::Connection connection;
-    std::optional<realtime::Realtime> realtime;
-    std::shared_ptr<Host> host;
-    vorn::Entity<ui::text_area::TextArea> message_field;
-
     // Conversation and turn.
     KeptConversation kept_conversation;
     std::optional<turn::Turn> turn;
@@ -124,9 +108,6 @@ struct Vael::State {
     // The target the figure reached, published by the figure each frame it is not on its way.
     std::shared_ptr<std::optional<vorn::Bounds<vorn::Pixels>>> aimed = std::make_shared<std::optional<vorn::Bounds<vorn::Pixels>>>();
     std::shared_ptr<bool> window_moved = std::make_shared<bool>(false);
-    std::shared_ptr<kept_settings::Writes> setting_writes;
-    // The main window the companion was made in, for its whole life.
-    vorn::AnyWindowHandle app_window;
     // Present exactly while the companion has its floating window.
     std::optional<afloat::Afloat> afloat;
 };

@@ -6,11 +6,16 @@
 
 #include <fmt/format.h>
 
+#include "ui/text_area/text_area.h"
 #include "util/log.h"
 #include "util/utf8.h"
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
+#include "workspace/connection/connection.h"
+#include "workspace/local/local_store.h"
 #include "workspace/vael/guidance/protection.h"
+#include "workspace/vael/host/host.h"
+#include "workspace/vael/links.h"
 #include "workspace/vael/state.h"
 
 namespace workspace::vael {
@@ -68,26 +73,14 @@ bool read_stays_on_top(local::LocalStore const& store)
 
 }  // namespace
 
-Vael::State::State(connection::Connection connection_, local::LocalStore store_, std::optional<realtime::Realtime> realtime_,
-                   std::shared_ptr<Host> host_, vorn::Entity<ui::text_area::TextArea> message_field_,
-                   vorn::AnyWindowHandle app_window_)
-    : store(std::move(store_)),
-      connection(std::move(connection_)),
-      realtime(std::move(realtime_)),
-      host(std::move(host_)),
-      message_field(std::move(message_field_)),
-      setting_writes(kept_settings::make(store)),
-      app_window(std::move(app_window_))
-{
-}
-
 Vael::Vael(connection::Connection connection, local::LocalStore store, std::optional<realtime::Realtime> realtime,
            std::shared_ptr<Host> host, vorn::Window& window, vorn::Context<Vael>& cx)
-    : state_(std::make_unique<State>(std::move(connection), std::move(store), std::move(realtime), std::move(host),
-                                     make_message_field(cx), window.handle()))
+    : links_(std::make_unique<Links>(std::move(connection), std::move(store), std::move(realtime), std::move(host),
+                                     make_message_field(cx), window.handle())),
+      state_(std::make_unique<State>())
 {
     subscriptions_.push_back(cx.subscribe_in(
-        state_->message_field, window,
+        links_->message_field(), window,
         [](Vael& self, vorn::Entity<ui::text_area::TextArea> const&, ui::text_area::TextAreaEvent const& event,
            vorn::Window& window, vorn::Context<Vael>& cx) {
             switch (event) {
@@ -109,23 +102,24 @@ Vael::Vael(connection::Connection connection, local::LocalStore store, std::opti
     subscriptions_.push_back(cx.on_release([](Vael& v, vorn::App& app) { leave_screen(v, app); }));
     subscriptions_.push_back(guidance::protection::hold_keys(window, cx.weak_entity(), cx));
     auto& s = *state_;
-    s.kept_conversation.id = read_conversation(s.store, s.connection.signed_in().user_id());
-    s.quiet = follow::kept_quiet(s.store, keys::quiet);
-    s.follows = follow::kept_flag(s.store, follow::keys::follows);
-    s.watches_voice = follow::kept_flag(s.store, follow::keys::watches_voice);
+    auto const& kept = links_->store();
+    s.kept_conversation.id = read_conversation(kept, links_->connection().signed_in().user_id());
+    s.quiet = follow::kept_quiet(kept, keys::quiet);
+    s.follows = follow::kept_flag(kept, follow::keys::follows);
+    s.watches_voice = follow::kept_flag(kept, follow::keys::watches_voice);
     if (s.follows) {
         s.following.watcher.emplace();
     }
-    s.stays_on_top = read_stays_on_top(s.store);
+    s.stays_on_top = read_stays_on_top(kept);
 }
 
 Vael::Vael(Vael&&) noexcept = default;
 Vael& Vael::operator=(Vael&&) noexcept = default;
 Vael::~Vael() = default;
 
-std::shared_ptr<Host> const& Vael::host() const { return state_->host; }
+std::shared_ptr<Host> const& Vael::host() const { return links_->host(); }
 
-vorn::AnyWindowHandle const& Vael::app_window() const { return state_->app_window; }
+vorn::AnyWindowHandle const& Vael::app_window() const { return links_->app_window(); }
 
 bool Vael::is_afloat() const { return state_->afloat.has_value(); }
 
@@ -214,11 +208,11 @@ void Vael::keep_conversation(api::vael::ConversationId id, vorn::Context<Vael>&)
     bool const already = state_->kept_conversation.id == id;
     state_->kept_conversation.id = id;
     state_->kept_conversation.confirmed = true;
-    auto const& user_id = state_->connection.signed_in().user_id();
+    auto const& user_id = links_->connection().signed_in().user_id();
     if (already || user_id.empty()) {
         return;
     }
-    auto kept = state_->store.keep_setting(conversation_key(user_id), id.text);
+    auto kept = links_->store().keep_setting(conversation_key(user_id), id.text);
     if (!kept) {
         util::log::warn(target, "Vael's conversation could not be kept on this computer: {}", kept.error().message());
     }
@@ -233,7 +227,7 @@ void Vael::refresh_for(std::vector<api::vael::run::Receipt> receipts, vorn::Cont
         auto const action = std::ranges::find(state_->turn->actions, receipt.action_id, &api::vael::run::Action::id);
         bool const service_side =
             action != state_->turn->actions.end() && action->executor == api::vael::run::Executor::application;
-        (void)state_->host->act_on(returned::Receipt{receipt, service_side}, cx);
+        (void)links_->host()->act_on(returned::Receipt{receipt, service_side}, cx);
     }
 }
 
@@ -297,7 +291,7 @@ void Vael::open_field(vorn::Window& window, vorn::Context<Vael>& cx)
     end_dictation(cx);
     state_->launcher.reset();
     if (auto* input = window.input()) {
-        input->focus(state_->message_field.read(cx).focus_handle, cx);
+        input->focus(links_->message_field().read(cx).focus_handle, cx);
     }
     cx.notify();
 }
@@ -311,7 +305,7 @@ void Vael::ask(vorn::Window& window, vorn::Context<Vael>& cx)
     state_->follow_up_open = true;
     state_->hidden = false;
     if (auto* input = window.input()) {
-        input->focus(state_->message_field.read(cx).focus_handle, cx);
+        input->focus(links_->message_field().read(cx).focus_handle, cx);
     }
     cx.notify();
 }
@@ -355,7 +349,7 @@ void Vael::field_cancelled(vorn::Window& window, vorn::Context<Vael>& cx)
     state_->launcher = LauncherState::Resting;
     state_->send_failure.reset();
     dismiss(cx);
-    state_->host->take_focus(window, cx);
+    links_->host()->take_focus(window, cx);
 }
 
 }  // namespace workspace::vael

@@ -57,6 +57,7 @@ class LocalStore;
 }  // namespace workspace::local
 namespace workspace::vael {
 class Host;
+class Links;
 struct Spotlight;
 }  // namespace workspace::vael
 namespace workspace::vael::afloat {
@@ -428,6 +429,7 @@ private:
     void written_down(std::expected<api::vael::Utterance, connection::RequestError> written, bool send_it, vorn::Window& window,
                       vorn::Context<Vael>& cx);
 
+    std::unique_ptr<Links> links_;  // links.h
     std::unique_ptr<State> state_;
     std::vector<vorn::Subscription> subscriptions_;
 };

@@ -9,8 +9,11 @@
 #include "api/vael/replies.h"
 #include "util/log.h"
 #include "vorn/window/window.h"
+#include "workspace/connection/connection.h"
 #include "workspace/vael/actions/refused.h"
+#include "workspace/vael/host/host.h"
 #include "workspace/vael/host/start_in.h"
+#include "workspace/vael/links.h"
 #include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
 
@@ -155,8 +158,8 @@ vorn::Task<Ended> receipt_for(vorn::WeakEntity<Vael> self, std::shared_ptr<Host>
 void Vael::carry_out(run::Action action, std::optional<api::vael::Claim> claim, vorn::Window& window, vorn::Context<Vael>& cx)
 {
     auto const mode = state_->turn ? state_->turn->mode : api::vael::SubmissionMode::act;
-    state_->carry_out_task = cx.spawn_in(window, [host = state_->host, action = std::move(action), claim = std::move(claim), mode,
-                                          connection = state_->connection](vorn::WeakEntity<Vael> self,
+    state_->carry_out_task = cx.spawn_in(window, [host = links_->host(), action = std::move(action), claim = std::move(claim), mode,
+                                          connection = links_->connection()](vorn::WeakEntity<Vael> self,
                                                                    vorn::AsyncWindowContext async) mutable -> vorn::Task<void> {
         auto ended = co_await receipt_for(self, std::move(host), std::move(action), std::move(claim), mode, std::move(connection), async);
         bool applied = false;

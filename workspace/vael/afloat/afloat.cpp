@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "ui/text_area/text_area.h"
 #include "ui/vael_target.h"
 #include "util/log.h"
 #include "util/utf8.h"
@@ -14,6 +15,8 @@
 #include "vorn/platform/window_options.h"
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
+#include "workspace/vael/host/host.h"
+#include "workspace/vael/links.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {
@@ -127,7 +130,7 @@ void open_step(Opening const& opening, vorn::App& app)
 
 void Vael::go_afloat(vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    auto const around = state_->host->surroundings(window, cx);
+    auto const around = links_->host()->surroundings(window, cx);
     if (!around) {
         return;
     }
@@ -143,7 +146,7 @@ void Vael::go_afloat(vorn::Window& window, vorn::Context<Vael>& cx)
     vorn::Point<vorn::Pixels> const origin = platform->bounds().origin;
     vorn::Point<vorn::Pixels> const screen_point{origin.x + hit.front().origin.x + afloat::to_anchor.x,
                                                  origin.y + hit.front().origin.y + afloat::to_anchor.y};
-    afloat::Opening opening{afloat::floating_options(*display), state_->app_window, cx.weak_entity(), screen_point, window.rem_size()};
+    afloat::Opening opening{afloat::floating_options(*display), links_->app_window(), cx.weak_entity(), screen_point, window.rem_size()};
     cx->defer([opening = std::move(opening)](vorn::App& app) { afloat::open_step(opening, app); });
 }
 
@@ -157,7 +160,7 @@ void Vael::record_afloat(afloat::Afloat floating, vorn::Context<Vael>& cx)
     state_->afloat = std::move(floating);
     if (!state_->launcher) {
         // A draft moves into the follow-up field under the caption; an empty field just closes.
-        state_->follow_up_open = !util::utf8::trim_white_space(std::string_view(state_->message_field.read(cx).content.text)).empty();
+        state_->follow_up_open = !util::utf8::trim_white_space(std::string_view(links_->message_field().read(cx).content.text)).empty();
         state_->launcher = LauncherState::Resting;
     }
     state_->carrying.reset();
@@ -175,7 +178,7 @@ void Vael::come_back(vorn::Window& window, vorn::Context<Vael>& cx)
     if (!floating) {
         return;
     }
-    auto const field = state_->message_field.read(cx).focus_handle;
+    auto const field = links_->message_field().read(cx).focus_handle;
     auto focused = cx->update_window_id<vorn::Window>(floating->window.window_id(), [&](vorn::Window& w, vorn::App&) {
         bool const in_field = w.input() && w.input()->is_focused(field);
         w.remove();
@@ -201,7 +204,7 @@ void Vael::come_back(vorn::Window& window, vorn::Context<Vael>& cx)
 
 void Vael::come_back_from_the_screen(vorn::Context<Vael>& cx)
 {
-    cx->defer([home_window = state_->app_window, self = cx.weak_entity()](vorn::App& app) {
+    cx->defer([home_window = links_->app_window(), self = cx.weak_entity()](vorn::App& app) {
         auto back = app.update_window_id<vorn::Window>(home_window.window_id(), [&](vorn::Window& window, vorn::App& app) {
             return self.update(app, [&](Vael& v, vorn::Context<Vael>& c) { v.come_back(window, c); });
         });
@@ -215,7 +218,7 @@ void Vael::come_back_from_the_screen(vorn::Context<Vael>& cx)
 void Vael::moved_between_windows(vorn::Context<Vael>& cx)
 {
     *state_->window_moved = true;
-    state_->host->redraw(cx);
+    links_->host()->redraw(cx);
     cx.notify();
 }
 

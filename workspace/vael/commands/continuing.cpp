@@ -1,13 +1,17 @@
+// The answer row's "Continue in chat": the service makes a chat session of the turn, and the chat
+// beside the page opens it while the answer leaves the dock.
+
+#include "api/chat_sessions.h"
 #include "api/json/record.h"
 #include "util/log.h"
-#include "api/chat_sessions.h"
 #include "vorn/window/window.h"
+#include "workspace/connection/connection.h"
+#include "workspace/vael/host/host.h"
 #include "workspace/vael/host/start_in.h"
+#include "workspace/vael/links.h"
 #include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
 
-// The answer row's "Continue in chat": the service makes a chat session of the turn, and the chat
-// beside the page opens it while the answer leaves the dock.
 namespace workspace::vael {
 
 void Vael::continue_in_chat(vorn::Window& window, vorn::Context<Vael>& cx)
@@ -15,7 +19,7 @@ void Vael::continue_in_chat(vorn::Window& window, vorn::Context<Vael>& cx)
     if (!state_->turn) {
         return;
     }
-    auto seen = state_->host->context(window, cx);
+    auto seen = links_->host()->context(window, cx);
     if (!seen) {
         return;
     }
@@ -23,7 +27,7 @@ void Vael::continue_in_chat(vorn::Window& window, vorn::Context<Vael>& cx)
     if (state_->afloat) {
         afloat::bring_forward(window, cx);
     }
-    auto task = cx.spawn_in(window, [run = state_->turn->id, connection = state_->connection, project = std::move(seen->project_id), host = state_->host](
+    auto task = cx.spawn_in(window, [run = state_->turn->id, connection = links_->connection(), project = std::move(seen->project_id), host = links_->host()](
                                         vorn::WeakEntity<Vael> self, vorn::AsyncWindowContext cx) -> vorn::Task<void> {
         auto call = start_in(cx.app(), cx.window(), connection, [run, project](api::Client const& client, std::string const& token) {
             return client.continue_vael_in_chat(token, api::vael::RunId{run}, project.value_or(""));

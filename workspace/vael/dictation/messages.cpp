@@ -4,12 +4,16 @@
 
 #include <utility>
 
+#include "realtime/realtime.h"
+#include "ui/text_area/text_area.h"
 #include "util/log.h"
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
+#include "workspace/connection/connection.h"
 #include "workspace/connection/on_main.h"
-#include "workspace/vael/vael.h"
+#include "workspace/vael/links.h"
 #include "workspace/vael/state.h"
+#include "workspace/vael/vael.h"
 
 namespace workspace::vael {
 
@@ -26,12 +30,12 @@ void Vael::dictate(vorn::Window& window, vorn::Context<Vael>& cx)
     }
     pause_walkthrough(cx);
     state_->hidden = false;
-    if (state_->realtime) {
+    if (links_->realtime()) {
         // Opened now, the channel is ready by the time the transcript comes back.
-        state_->realtime->prewarm();
+        links_->realtime()->prewarm();
     }
     auto opening = cx.background_executor().spawn([]() -> vorn::Task<Opened> { co_return audio::Audio::open(); });
-    auto task = cx.spawn_in(window, [opening = std::move(opening), kept = state_->kept_conversation, connection = state_->connection,
+    auto task = cx.spawn_in(window, [opening = std::move(opening), kept = state_->kept_conversation, connection = links_->connection(),
                                      voice = api::vael::VoiceId{api::vael::VoiceId::create()}](
                                         vorn::WeakEntity<Vael> self, vorn::AsyncWindowContext cx) mutable -> vorn::Task<void> {
         auto conversation = co_await ensure_conversation(kept, std::string(dictation::conversation_title), connection, cx.app(), cx.window());
@@ -112,7 +116,7 @@ void Vael::finish_dictation(bool send_it, vorn::Window& window, vorn::Context<Va
     listening->listening.reset();
     auto task = cx.spawn_in(window, [microphone = std::move(listening->microphone), events = std::move(listening->events),
                                      conversation = std::move(listening->conversation), voice = std::move(listening->voice),
-                                     connection = state_->connection, send_it](vorn::WeakEntity<Vael> self,
+                                     connection = links_->connection(), send_it](vorn::WeakEntity<Vael> self,
                                                                        vorn::AsyncWindowContext cx) mutable -> vorn::Task<void> {
         // Finishing waits for the capture thread, so it waits on the background executor.
         auto finished = co_await cx.app().background_executor().spawn(
@@ -165,7 +169,7 @@ std::optional<vorn::Task<connection::RequestResult<api::vael::Utterance>>> Vael:
         dictation_failed(util::SharedString(dictation::too_short), cx);
         return std::nullopt;
     }
-    return dictation::transcribe_dictation(state_->connection, writing->recording.bytes, voice, conversation, cx);
+    return dictation::transcribe_dictation(links_->connection(), writing->recording.bytes, voice, conversation, cx);
 }
 
 void Vael::written_down(connection::RequestResult<api::vael::Utterance> written, bool send_it, vorn::Window& window,
@@ -179,7 +183,7 @@ void Vael::written_down(connection::RequestResult<api::vael::Utterance> written,
     }
     state_->dictation = dictation::Idle{};
     dismiss_utterance(written->id, cx);
-    state_->message_field.update(cx, [&](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>& c) {
+    links_->message_field().update(cx, [&](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>& c) {
         area.content.replace(0, area.content.text.size(), written->text);
         c.notify();
     });
@@ -188,7 +192,7 @@ void Vael::written_down(connection::RequestResult<api::vael::Utterance> written,
         send(window, cx);
     } else if (state_->follow_up_open || !state_->launcher) {
         if (auto* input = window.input()) {
-            input->focus(state_->message_field.read(cx).focus_handle, cx);
+            input->focus(links_->message_field().read(cx).focus_handle, cx);
         }
     } else {
         open_field(window, cx);
@@ -215,7 +219,7 @@ void Vael::end_dictation(vorn::Context<Vael>& cx)
 
 void Vael::dismiss_utterance(std::string id, vorn::Context<Vael>& cx)
 {
-    auto request = connection::run(cx, state_->connection, [id](api::Client const& client, std::string const& token) {
+    auto request = connection::run(cx, links_->connection(), [id](api::Client const& client, std::string const& token) {
         return client.dismiss_vael_utterance(token, id);
     });
     auto task = cx.spawn([request = std::move(request), id](vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {

@@ -4,6 +4,8 @@
 #include "theme/theme.h"
 #include "workspace/vael/dock/caption.h"
 #include "workspace/vael/dock/listener.h"
+#include "workspace/vael/kept_settings.h"
+#include "workspace/vael/links.h"
 #include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
 
@@ -71,7 +73,7 @@ void Vael::never_mention_again(vorn::Context<Vael>& cx)
     if (state_->quiet.size() > quiet_limit) {
         state_->quiet.erase(state_->quiet.begin(), state_->quiet.end() - static_cast<std::ptrdiff_t>(quiet_limit));
     }
-    follow::keep_setting(*state_->setting_writes, keys::quiet, state_->quiet, cx);
+    follow::keep_setting(links_->setting_writes(), keys::quiet, state_->quiet, cx);
     cx.notify();
 }
 

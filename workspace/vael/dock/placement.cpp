@@ -6,6 +6,8 @@
 
 #include "ui/vael_target.h"
 #include "vorn/elements/div.h"
+#include "workspace/vael/host/host.h"
+#include "workspace/vael/links.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {
@@ -44,7 +46,7 @@ vorn::AnyElement Vael::place_dock(vorn::AnyElement content, vorn::Window& window
     float const rem = window.rem_size().value;
     dock::Beside beside;
     bool canvas = false;
-    if (auto const around = state_->host->surroundings(window, app)) {
+    if (auto const around = links_->host()->surroundings(window, app)) {
         beside = around->beside;
         canvas = around->canvas;
     }

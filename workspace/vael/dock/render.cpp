@@ -10,6 +10,7 @@
 #include "ui/icon_button.h"
 #include "ui/motion/transition.h"
 #include "ui/popup_opening.h"
+#include "ui/text_area/text_area.h"
 #include "ui/vael_target.h"
 #include "util/utf8.h"
 #include "vorn/elements/deferred.h"
@@ -20,6 +21,8 @@
 #include "workspace/vael/dock/motion.h"
 #include "workspace/vael/dock/placement.h"
 #include "workspace/vael/figure/menu.h"
+#include "workspace/vael/host/host.h"
+#include "workspace/vael/links.h"
 #include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
 
@@ -90,7 +93,7 @@ bool Vael::takes_escape(vorn::Window& window, vorn::App const& app) const
 {
     vorn::WindowInput const* input = window.input();
     return state_->follow_up_open && std::holds_alternative<dictation::Idle>(state_->dictation) && input &&
-           input->is_focused(state_->message_field.read(app).focus_handle);
+           input->is_focused(links_->message_field().read(app).focus_handle);
 }
 
 bool Vael::has_arrived(vorn::Window const& window, vorn::App const& app) const
@@ -110,7 +113,7 @@ bool Vael::menu_open(vorn::App const& app) const
         auto overlay = state_->afloat->overlay.upgrade();
         return overlay && overlay->read(app).menu_is_open();
     }
-    return state_->host->shows_menu(app);
+    return links_->host()->shows_menu(app);
 }
 
 void Vael::open_menu(vorn::Window& window, vorn::Context<Vael>& cx)
@@ -129,7 +132,7 @@ void Vael::open_menu(vorn::Window& window, vorn::Context<Vael>& cx)
             return;
         }
     }
-    state_->host->open_menu(all.front(), flags, window, cx);
+    links_->host()->open_menu(all.front(), flags, window, cx);
 }
 
 vorn::AnyElement Vael::render(vorn::Window& window, vorn::Context<Vael>& cx)
@@ -189,7 +192,7 @@ vorn::AnyElement Vael::render(vorn::Window& window, vorn::Context<Vael>& cx)
     presence::PointerBuild pointer = [self, hidden = state_->hidden] {
         return hidden ? vorn::into_any_element(vorn::div()) : render_pointer(self, false);
     };
-    auto const around = state_->host->surroundings(window, cx);
+    auto const around = links_->host()->surroundings(window, cx);
     std::optional<float> const caption_edge = around ? dock::page_right_edge(window.viewport_size().width.value, around->beside) : std::nullopt;
     presence::Presence figure = presence::Presence([self, fixed](vorn::Window& window, vorn::App& app) {
                                     auto aim = self.update(app, [&](Vael& v, vorn::Context<Vael>&) { return v.docked_aim(fixed, window, app); });
@@ -219,7 +222,7 @@ vorn::AnyElement Vael::render(vorn::Window& window, vorn::Context<Vael>& cx)
                                  return;
                              }
                              (void)self.update(app, [&](Vael& v, vorn::Context<Vael>& c) {
-                                 if (!window.input() || !window.input()->is_focused(v.state_->message_field.read(c).focus_handle)) {
+                                 if (!window.input() || !window.input()->is_focused(v.links_->message_field().read(c).focus_handle)) {
                                      v.end_dictation(c);
                                      v.dismiss(c);
                                  }
@@ -284,7 +287,7 @@ void Vael::pressed(vorn::Point<vorn::Pixels> at, vorn::Window& window, vorn::Con
         dismiss(cx);
     }
     if (!open_menu && state_->follow_up_open && !state_->submission_task && !state_->send_failure && !live &&
-        util::utf8::trim_white_space(std::string_view(state_->message_field.read(cx).content.text)).empty()) {
+        util::utf8::trim_white_space(std::string_view(links_->message_field().read(cx).content.text)).empty()) {
         state_->follow_up_open = false;
         state_->launcher = LauncherState::Resting;
         cx.notify();
@@ -368,10 +371,10 @@ vorn::AnyElement Vael::render_field(bool follow_up, vorn::Window& window, vorn::
 
 void Vael::render_follow_up(util::SharedString placeholder, vorn::Context<Vael>& cx)
 {
-    if (state_->message_field.read(cx).placeholder == placeholder) {
+    if (links_->message_field().read(cx).placeholder == placeholder) {
         return;
     }
-    state_->message_field.update(cx, [&](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>& c) {
+    links_->message_field().update(cx, [&](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>& c) {
         area.set_placeholder(std::move(placeholder), c);
     });
 }
@@ -379,7 +382,7 @@ void Vael::render_follow_up(util::SharedString placeholder, vorn::Context<Vael>&
 vorn::AnyElement Vael::render_message(bool follow_up, vorn::Window& window, vorn::Context<Vael>& cx)
 {
     float const rem = window.rem_size().value;
-    bool const written = !util::utf8::trim_white_space(std::string_view(state_->message_field.read(cx).content.text)).empty();
+    bool const written = !util::utf8::trim_white_space(std::string_view(links_->message_field().read(cx).content.text)).empty();
     bool const dark = theme::ActiveTheme::theme(cx).is_dark;
     float const box = 256.0f - 0.75f * rem - 0.25f * rem - 1.0f - 1.75f * rem;
     vorn::Div row = vorn::div()
@@ -396,7 +399,7 @@ vorn::AnyElement Vael::render_message(bool follow_up, vorn::Window& window, vorn
                                    .min_w(vorn::px(0))
                                    .items_center()
                                    .overflow_hidden()
-                                   .child(vorn::div().flex_none().w(vorn::px(box)).child(vorn::AnyView(state_->message_field))));
+                                   .child(vorn::div().flex_none().w(vorn::px(box)).child(vorn::AnyView(links_->message_field()))));
     std::optional<ui::icon_button::IconButton> button;
     if (!follow_up || written) {
         button.emplace(vorn::ElementId("vael-send"), util::SharedString::from_static("Send"), ui::icon::IconName::ArrowUp);

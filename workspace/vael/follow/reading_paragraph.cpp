@@ -3,12 +3,14 @@
 
 #include <algorithm>
 
+#include "realtime/realtime.h"
 #include "realtime/vael/reading/exchange.h"
 #include "realtime/vael/reading/linked.h"
 #include "util/log.h"
 #include "util/utf8.h"
-#include "workspace/vael/vael.h"
+#include "workspace/vael/links.h"
 #include "workspace/vael/state.h"
+#include "workspace/vael/vael.h"
 
 namespace workspace::vael {
 
@@ -25,7 +27,7 @@ void Vael::read_paragraph(follow::watcher::FinishedParagraph paragraph, vorn::Co
 {
     reading::NoticeRequest request{{paragraph.project_id, paragraph.page_id}, paragraph.text, paragraph.before, state_->watches_voice};
     // Replacing the task cancels the request before it: only the newest paragraph is read.
-    auto read = realtime::ask_vael_if_linked<reading::NoticeAnswer>(state_->realtime, realtime::operation::Kind::VaelNotice, std::move(request),
+    auto read = realtime::ask_vael_if_linked<reading::NoticeAnswer>(links_->realtime(), realtime::operation::Kind::VaelNotice, std::move(request),
                                                                     reading::reading);
     state_->following.reading = cx.spawn([read = std::move(read), paragraph = std::move(paragraph)](
                                      vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {

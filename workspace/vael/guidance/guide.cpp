@@ -7,10 +7,12 @@
 #include "util/log.h"
 #include "vorn/window/window.h"
 #include "workspace/vael/guidance/demonstration/recipes/recipes.h"
+#include "workspace/vael/guidance/glance.h"
 #include "workspace/vael/guidance/instructions.h"
+#include "workspace/vael/host/host.h"
+#include "workspace/vael/links.h"
 #include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
-#include "workspace/vael/guidance/glance.h"
 
 namespace workspace::vael {
 
@@ -19,7 +21,7 @@ void Vael::follow_walkthrough(vorn::Window& window, vorn::Context<Vael>& cx)
     if (!state_->walkthrough || state_->walkthrough->status != guidance::Status::running || state_->walkthrough->demonstration) {
         return;
     }
-    auto glance = state_->host->glance(window, cx);
+    auto glance = links_->host()->glance(window, cx);
     if (!glance) {
         return;
     }
@@ -64,7 +66,7 @@ void Vael::take_guidance(api::vael::context::Guidance guidance, vorn::Window& wi
             state_->spotlight = Spotlight{*state_->walkthrough->target, util::SharedString(state_->walkthrough->text), std::nullopt};
         }
     } else {
-        auto context = state_->host->context(window, cx).value_or(api::vael::context::Context{});
+        auto context = links_->host()->context(window, cx).value_or(api::vael::context::Context{});
         bool const compact = std::ranges::any_of(context.targets, [](auto const& t) { return t.id == "editor.compact" && t.ready; });
         // Demonstrations are played from their recipes; a capability without one is guided.
         bool const plays = guidance::demonstrates(guidance, compact) && guidance::demonstration::playable(guidance);

@@ -6,11 +6,13 @@
 
 #include <algorithm>
 
+#include "ui/text_area/text_area.h"
 #include "vorn/input/keystroke_event.h"
 #include "vorn/window/frame.h"
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
 #include "workspace/vael/figure/window_listener.h"
+#include "workspace/vael/links.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {
@@ -60,7 +62,7 @@ bool Vael::holds_key(std::string_view key, std::optional<vorn::FocusId> focused,
     if (key == "tab" || key == "escape") {
         return true;
     }
-    return focused != state_->message_field.read(app).focus_handle.id();
+    return focused != links_->message_field().read(app).focus_handle.id();
 }
 
 bool Vael::ends_walkthrough(std::string_view key) const

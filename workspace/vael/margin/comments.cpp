@@ -3,12 +3,14 @@
 
 #include <algorithm>
 
+#include "realtime/realtime.h"
 #include "realtime/vael/reading/exchange.h"
 #include "realtime/vael/reading/linked.h"
 #include "util/log.h"
 #include "util/utf8.h"
-#include "workspace/vael/vael.h"
+#include "workspace/vael/links.h"
 #include "workspace/vael/state.h"
+#include "workspace/vael/vael.h"
 
 namespace workspace::vael {
 
@@ -39,7 +41,7 @@ void Vael::list_comments(vorn::Context<Vael>& cx)
     }
     reading::CommentsRequest request{reading::ListComments{}, {state_->following.page->project_id, page_id}};
     // Replacing the task cancels a listing still in flight, whatever page it was for.
-    auto ask = realtime::ask_vael_if_linked<reading::CommentsAnswer>(state_->realtime, realtime::operation::Kind::VaelComments, std::move(request));
+    auto ask = realtime::ask_vael_if_linked<reading::CommentsAnswer>(links_->realtime(), realtime::operation::Kind::VaelComments, std::move(request));
     state_->margin.listing = cx.spawn([ask = std::move(ask), page_id](vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         auto answer = co_await std::move(ask);
         auto applied = self.update(cx, [&](Vael& v, vorn::Context<Vael>& c) {
@@ -69,7 +71,7 @@ void Vael::keep_notice_for_later(vorn::Context<Vael>& cx)
     reading::ReadingPage page{state_->following.page->project_id, state_->following.page->page_id};
     state_->following.notice.reset();
     cx.notify();
-    auto ask = realtime::ask_vael_if_linked<reading::CommentsAnswer>(state_->realtime, realtime::operation::Kind::VaelComments,
+    auto ask = realtime::ask_vael_if_linked<reading::CommentsAnswer>(links_->realtime(), realtime::operation::Kind::VaelComments,
                                                                      reading::CommentsRequest{reading::AddComment{std::move(note)}, page});
     cx.spawn([ask = std::move(ask), page_id = page.page_id](vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
           auto answer = co_await std::move(ask);
@@ -127,7 +129,7 @@ void Vael::remove_comment(reading::ReadingPage page, std::string comment_id, vor
 {
     take_out_of_view(page.page_id, comment_id);
     std::string page_id = page.page_id;
-    auto ask = realtime::ask_vael_if_linked<reading::Removed>(state_->realtime, realtime::operation::Kind::VaelComments,
+    auto ask = realtime::ask_vael_if_linked<reading::Removed>(links_->realtime(), realtime::operation::Kind::VaelComments,
                                                               reading::CommentsRequest{reading::DeleteComment{std::move(comment_id)}, std::move(page)});
     cx.spawn([ask = std::move(ask), page_id = std::move(page_id)](vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
           auto answer = co_await std::move(ask);

@@ -3,11 +3,13 @@
 
 #include <fmt/format.h>
 
+#include "realtime/realtime.h"
 #include "realtime/vael/reading/exchange.h"
 #include "realtime/vael/reading/linked.h"
 #include "util/log.h"
-#include "workspace/vael/vael.h"
+#include "workspace/vael/links.h"
 #include "workspace/vael/state.h"
+#include "workspace/vael/vael.h"
 
 namespace workspace::vael {
 
@@ -47,7 +49,7 @@ void Vael::read_this_page(vorn::Context<Vael>& cx)
     }
     reading::ReadRequest request{{std::move(project), page_id}, std::move(text)};
     // Replacing the task cancels a reading still in flight.
-    auto ask = realtime::ask_vael_if_linked<reading::CommentsAnswer>(state_->realtime, realtime::operation::Kind::VaelRead, std::move(request),
+    auto ask = realtime::ask_vael_if_linked<reading::CommentsAnswer>(links_->realtime(), realtime::operation::Kind::VaelRead, std::move(request),
                                                                      reading::comments);
     state_->reading = cx.spawn([ask = std::move(ask), page_id = std::move(page_id)](
                                 vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {

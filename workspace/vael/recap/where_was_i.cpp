@@ -2,12 +2,15 @@
 // a writer back after a long time away, or for one who asks.
 
 #include "editor/editor.h"
+#include "realtime/realtime.h"
 #include "realtime/vael/reading/exchange.h"
 #include "realtime/vael/reading/linked.h"
 #include "util/log.h"
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
+#include "workspace/local/local_store.h"
 #include "workspace/vael/afloat/afloat.h"
+#include "workspace/vael/links.h"
 #include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
 
@@ -69,7 +72,7 @@ void Vael::begin_visit(vorn::Context<Vael>& cx)
     }
     std::string const& project = state_->following.page->project_id;
     if (!state_->where_was_i.visit || state_->where_was_i.visit->project != project) {
-        auto const kept = recap::last_seen(state_->store);
+        auto const kept = recap::last_seen(links_->store());
         auto const found = kept.find(project);
         state_->where_was_i.visit = recap::Visit{found == kept.end() ? std::nullopt : std::optional(found->second), project};
         state_->where_was_i.offered = false;
@@ -103,8 +106,8 @@ void Vael::note_seen(vorn::Context<Vael>& cx)
         return;
     }
     w.noted_at = now;
-    auto const json = recap::seen_at(recap::last_seen(state_->store), w.visit->project, wall_now());
-    if (auto kept = state_->store.keep_setting(std::string(recap::last_seen_key), json); !kept) {
+    auto const json = recap::seen_at(recap::last_seen(links_->store()), w.visit->project, wall_now());
+    if (auto kept = links_->store().keep_setting(std::string(recap::last_seen_key), json); !kept) {
         util::log::warn(recap::log_target, "When the writer was last at a project could not be kept: {}", kept.error().message());
     }
 }
@@ -129,7 +132,7 @@ void Vael::ask_where_was_i(bool asked, vorn::Context<Vael>& cx)
         return;
     }
     reading::RecapRequest request{{project, page_id}, recap::tail(text)};
-    auto ask = realtime::ask_vael_if_linked<reading::RecapAnswer>(state_->realtime, realtime::operation::Kind::VaelRecap, std::move(request),
+    auto ask = realtime::ask_vael_if_linked<reading::RecapAnswer>(links_->realtime(), realtime::operation::Kind::VaelRecap, std::move(request),
                                                                   reading::recap);
     // Replacing the request drops, and so cancels, the one before it.
     state_->where_was_i.request = recap::Request{

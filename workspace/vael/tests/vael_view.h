@@ -1,15 +1,108 @@
 #pragma once
 
+#include "ui/text_area/text_area.h"
+#include "workspace/vael/host/host.h"
+#include "workspace/vael/links.h"
 #include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {
 
 // What the companion keeps, for the tests and benchmarks that set up or check a state no
-// operation reaches or shows (a turn half-streamed, a walkthrough at a given step, the dock's look).
+// operation reaches or shows (a turn half-streamed, a walkthrough at a given step, the dock's
+// look): each name is the part's own field, reached past its operations.
 struct VaelTestView {
-    static Vael::State& of(Vael& vael) { return *vael.state_; }
-    static Vael::State const& of(Vael const& vael) { return *vael.state_; }
+    struct Kept {
+        vorn::Entity<ui::text_area::TextArea> const& message_field;
+        std::shared_ptr<Host>& host;
+        KeptConversation& kept_conversation;
+        std::optional<turn::Turn>& turn;
+        std::optional<std::pair<realtime::vael::VaelControl, std::string>>& run_control;
+        contract::Contract& contract;
+        std::optional<vorn::Task<void>>& follow_task;
+        std::optional<vorn::Task<void>>& carry_out_task;
+        std::optional<vorn::Task<void>>& submission_task;
+        std::optional<AskedParagraph>& asked_paragraph;
+        std::optional<util::SharedString>& send_failure;
+        dictation::State& dictation;
+        std::optional<std::string>& last_transcript;
+        std::map<std::string, vorn::Task<void>>& dismissals;
+        std::optional<std::string>& dismissed_turn;
+        bool& follow_up_open;
+        std::optional<LauncherState>& launcher;
+        bool& hidden;
+        bool& stays_on_top;
+        std::optional<Spotlight>& spotlight;
+        std::optional<guidance::Walkthrough>& walkthrough;
+        std::optional<Said>& saying;
+        offer::StuckOffer& stuck_offer;
+        std::vector<std::string>& quiet;
+        bool& follows;
+        bool& watches_voice;
+        follow::Follow& following;
+        margin::Margin& margin;
+        milestones::Milestones& milestones;
+        recap::WhereWasI& where_was_i;
+        std::optional<vorn::Task<void>>& reading;
+        std::optional<read_page::Walk>& walk;
+        Continuing& continuing;
+        std::optional<std::string>& copied;
+        std::optional<vorn::Task<void>>& copied_clearing;
+        carry::Carry& carry;
+        std::optional<carry::Carrying>& carrying;
+        std::optional<vorn::Point<vorn::Pixels>>& home;
+        std::shared_ptr<std::optional<vorn::Bounds<vorn::Pixels>>>& aimed;
+        std::shared_ptr<bool>& window_moved;
+        std::optional<afloat::Afloat>& afloat;
+    };
+
+    static Kept of(Vael& vael)
+    {
+        auto& s = *vael.state_;
+        return Kept{.message_field = vael.links_->message_field(),
+                    .host = vael.links_->host_,
+                    .kept_conversation = s.kept_conversation,
+                    .turn = s.turn,
+                    .run_control = s.run_control,
+                    .contract = s.contract,
+                    .follow_task = s.follow_task,
+                    .carry_out_task = s.carry_out_task,
+                    .submission_task = s.submission_task,
+                    .asked_paragraph = s.asked_paragraph,
+                    .send_failure = s.send_failure,
+                    .dictation = s.dictation,
+                    .last_transcript = s.last_transcript,
+                    .dismissals = s.dismissals,
+                    .dismissed_turn = s.dismissed_turn,
+                    .follow_up_open = s.follow_up_open,
+                    .launcher = s.launcher,
+                    .hidden = s.hidden,
+                    .stays_on_top = s.stays_on_top,
+                    .spotlight = s.spotlight,
+                    .walkthrough = s.walkthrough,
+                    .saying = s.saying,
+                    .stuck_offer = s.stuck_offer,
+                    .quiet = s.quiet,
+                    .follows = s.follows,
+                    .watches_voice = s.watches_voice,
+                    .following = s.following,
+                    .margin = s.margin,
+                    .milestones = s.milestones,
+                    .where_was_i = s.where_was_i,
+                    .reading = s.reading,
+                    .walk = s.walk,
+                    .continuing = s.continuing,
+                    .copied = s.copied,
+                    .copied_clearing = s.copied_clearing,
+                    .carry = s.carry,
+                    .carrying = s.carrying,
+                    .home = s.home,
+                    .aimed = s.aimed,
+                    .window_moved = s.window_moved,
+                    .afloat = s.afloat};
+    }
+    // The tests only read through a view of a companion they hold as const.
+    static Kept of(Vael const& vael) { return of(const_cast<Vael&>(vael)); }
 };
 
 }  // namespace workspace::vael

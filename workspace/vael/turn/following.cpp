@@ -5,11 +5,14 @@
 #include <utility>
 #include <variant>
 
+#include "realtime/realtime.h"
+#include "ui/text_area/text_area.h"
 #include "util/overloaded.h"
 #include "util/utf8.h"
 #include "vorn/window/window.h"
-#include "workspace/vael/turn/delivery.h"
+#include "workspace/vael/links.h"
 #include "workspace/vael/state.h"
+#include "workspace/vael/turn/delivery.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {
@@ -40,8 +43,8 @@ std::optional<std::pair<run::Action, std::optional<api::vael::Claim>>> take(turn
 
 void Vael::follow(realtime::vael::VaelRun run, vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    if (state_->realtime) {
-        state_->run_control.emplace(realtime::vael::VaelControl(state_->realtime->commands()), run.run_id());
+    if (links_->realtime()) {
+        state_->run_control.emplace(realtime::vael::VaelControl(links_->realtime()->commands()), run.run_id());
     }
     state_->follow_task = cx.spawn_in(window, [run = std::move(run)](vorn::WeakEntity<Vael> self,
                                                             vorn::AsyncWindowContext async) mutable -> vorn::Task<void> {
@@ -69,8 +72,8 @@ void Vael::apply_delivery(realtime::vael::VaelDelivery const& incoming, vorn::Wi
             state_->asked_paragraph->request_id = request.id;
         }
         state_->turn.emplace(request.id, request.mode).sent = std::string(util::utf8::trim_white_space(request.text));
-        if (state_->realtime) {
-            auto again = state_->realtime->start_vael_run(std::move(request));
+        if (links_->realtime()) {
+            auto again = links_->realtime()->start_vael_run(std::move(request));
             follow(std::move(again), window, cx);
         }
         cx.notify();
@@ -128,7 +131,7 @@ void Vael::give_back_message(turn::Turn const& failed, vorn::Context<Vael>& cx)
     if (failed.sent.empty() || !failed.streamed.empty() || !failed.actions.empty() || failed.answer) {
         return;
     }
-    state_->message_field.update(cx, [&](ui::text_area::TextArea& field, vorn::Context<ui::text_area::TextArea>& fc) {
+    links_->message_field().update(cx, [&](ui::text_area::TextArea& field, vorn::Context<ui::text_area::TextArea>& fc) {
         if (!util::utf8::trim_white_space(std::string_view(field.content.text)).empty()) {
             return;
         }

@@ -8,13 +8,19 @@
 #include "api/vael/context.h"
 #include "api/vael/ids.h"
 #include "editor/editor.h"
+#include "realtime/realtime.h"
+#include "ui/text_area/text_area.h"
 #include "util/ascii.h"
 #include "util/log.h"
 #include "util/utf8.h"
 #include "vorn/window/window.h"
+#include "workspace/connection/connection.h"
 #include "workspace/local/background.h"
+#include "workspace/local/local_store.h"
 #include "workspace/vael/computer/open_on_computer.h"
 #include "workspace/vael/globals.h"
+#include "workspace/vael/host/host.h"
+#include "workspace/vael/links.h"
 #include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
 
@@ -59,7 +65,7 @@ void show_paragraph(vorn::Entity<editor::Editor> const& editor, named_paragraph:
 
 void Vael::send(vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    std::string text(util::utf8::trim_white_space(std::string_view(state_->message_field.read(cx).content.text)));
+    std::string text(util::utf8::trim_white_space(std::string_view(links_->message_field().read(cx).content.text)));
     bool const spoken = state_->last_transcript == text;
     submit(std::move(text), spoken, window, cx);
 }
@@ -85,7 +91,7 @@ void Vael::submit(std::string text, bool spoken, vorn::Window& window, vorn::Con
     }
     state_->follow_task.reset();
     state_->carry_out_task.reset();
-    auto seen = state_->host->context(window, cx);
+    auto seen = links_->host()->context(window, cx);
     if (!seen) {
         return;
     }
@@ -128,9 +134,9 @@ void Vael::submit(std::string text, bool spoken, vorn::Window& window, vorn::Con
         listing = open->list;
     }
     state_->submission_task = cx.spawn_in(
-        window, [kept = state_->kept_conversation, connection = state_->connection, message, text = std::move(text), spoken, id,
+        window, [kept = state_->kept_conversation, connection = links_->connection(), message, text = std::move(text), spoken, id,
                  context = std::move(context), listing = std::move(listing),
-                 local = state_->store](vorn::WeakEntity<Vael> self, vorn::AsyncWindowContext async) mutable -> vorn::Task<void> {
+                 local = links_->store()](vorn::WeakEntity<Vael> self, vorn::AsyncWindowContext async) mutable -> vorn::Task<void> {
             Outcome outcome = co_await ensure_conversation(kept, message, connection, async.app(), async.window());
             std::vector<api::vael::OpenApp> open_apps;
             if (outcome && listing) {
@@ -163,15 +169,15 @@ void Vael::submit(std::string text, bool spoken, vorn::Window& window, vorn::Con
                         .computer = std::move(open_apps),
                     };
                     vael.state_->contract.tries(request);
-                    if (!vael.state_->realtime) {
+                    if (!vael.links_->realtime()) {
                         vael.state_->turn->failure =
                             util::SharedString(std::string(realtime::RealtimeError(realtime::RealtimeError::Kind::Unreachable).text()));
                         c.notify();
                         return;
                     }
-                    auto run = vael.state_->realtime->start_vael_run(std::move(request));
+                    auto run = vael.links_->realtime()->start_vael_run(std::move(request));
                     // The writer may have typed on while the message went: that text stays.
-                    vael.state_->message_field.update(c, [&](ui::text_area::TextArea& field, vorn::Context<ui::text_area::TextArea>& fc) {
+                    vael.links_->message_field().update(c, [&](ui::text_area::TextArea& field, vorn::Context<ui::text_area::TextArea>& fc) {
                         if (util::utf8::trim_white_space(std::string_view(field.content.text)) != text) {
                             return;
                         }
