@@ -9,21 +9,14 @@
 
 #include "realtime/vael/run.h"
 #include "vorn/base/focus.h"
-#include "workspace/vael/afloat/afloat.h"
-#include "workspace/vael/figure/carry.h"
 #include "workspace/vael/turn/contract.h"
 #include "workspace/vael/turn/conversation.h"
 #include "workspace/vael/dictation/dictation.h"
 #include "workspace/vael/follow/follow.h"
 #include "workspace/vael/guidance/walkthrough.h"
 #include "workspace/vael/margin/margin.h"
-#include "workspace/vael/milestones/milestones.h"
 #include "workspace/vael/turn/named_paragraph.h"
-#include "workspace/vael/offer/offer.h"
 #include "workspace/vael/presence/presence.h"
-#include "workspace/vael/read_page/read_page.h"
-#include "workspace/vael/recap/recap.h"
-#include "workspace/vael/figure/spotlight.h"
 #include "workspace/vael/turn/turn.h"
 #include "workspace/vael/vael.h"
 
@@ -80,11 +73,8 @@ struct Vael::State {
     // Absent: the dock is the message field.
     std::optional<LauncherState> launcher = LauncherState::Resting;
     bool hidden = false;
-    bool stays_on_top = true;
-    std::optional<Spotlight> spotlight;
     std::optional<guidance::Walkthrough> walkthrough;
     std::optional<Said> saying;
-    offer::StuckOffer stuck_offer;
     // The keys of notices the writer asked not to hear again, oldest first.
     std::vector<std::string> quiet;
     // Reading along, on this computer's choice.
@@ -92,24 +82,10 @@ struct Vael::State {
     bool watches_voice = false;
     follow::Follow following;
     margin::Margin margin;
-    milestones::Milestones milestones;
-    recap::WhereWasI where_was_i;
-    // The page-reading exchange in flight, and the walk down the margin after it.
-    std::optional<vorn::Task<void>> reading;
-    std::optional<read_page::Walk> walk;
     Continuing continuing;
     // The run whose answer was copied in the last 2 s, and the task that forgets it.
     std::optional<std::string> copied;
     std::optional<vorn::Task<void>> copied_clearing;
-    carry::Carry carry;
-    std::optional<carry::Carrying> carrying;
-    // The figure's last computed rest point.
-    std::optional<vorn::Point<vorn::Pixels>> home;
-    // The target the figure reached, published by the figure each frame it is not on its way.
-    std::shared_ptr<std::optional<vorn::Bounds<vorn::Pixels>>> aimed = std::make_shared<std::optional<vorn::Bounds<vorn::Pixels>>>();
-    std::shared_ptr<bool> window_moved = std::make_shared<bool>(false);
-    // Present exactly while the companion has its floating window.
-    std::optional<afloat::Afloat> afloat;
 };
 
 }  // namespace workspace::vael

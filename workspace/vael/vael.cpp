@@ -13,9 +13,16 @@
 #include "vorn/window_input/window_input.h"
 #include "workspace/connection/connection.h"
 #include "workspace/local/local_store.h"
+#include "workspace/vael/afloat/afloat.h"
+#include "workspace/vael/afloat/floating.h"
+#include "workspace/vael/figure/figure.h"
 #include "workspace/vael/guidance/protection.h"
 #include "workspace/vael/host/host.h"
 #include "workspace/vael/links.h"
+#include "workspace/vael/milestones/counter.h"
+#include "workspace/vael/offer/countdown.h"
+#include "workspace/vael/read_page/reading.h"
+#include "workspace/vael/recap/recall.h"
 #include "workspace/vael/state.h"
 
 namespace workspace::vael {
@@ -77,6 +84,12 @@ Vael::Vael(connection::Connection connection, local::LocalStore store, std::opti
            std::shared_ptr<Host> host, vorn::Window& window, vorn::Context<Vael>& cx)
     : links_(std::make_unique<Links>(std::move(connection), std::move(store), std::move(realtime), std::move(host),
                                      make_message_field(cx), window.handle())),
+      figure_(std::make_unique<figure::Figure>()),
+      floating_(std::make_unique<afloat::Floating>()),
+      offer_(std::make_unique<offer::Countdown>()),
+      milestones_(std::make_unique<milestones::Counter>()),
+      recall_(std::make_unique<recap::Recall>()),
+      reading_(std::make_unique<read_page::Reading>()),
       state_(std::make_unique<State>())
 {
     subscriptions_.push_back(cx.subscribe_in(
@@ -110,7 +123,7 @@ Vael::Vael(connection::Connection connection, local::LocalStore store, std::opti
     if (s.follows) {
         s.following.watcher.emplace();
     }
-    s.stays_on_top = read_stays_on_top(kept);
+    floating_->stay_on_top(read_stays_on_top(kept));
 }
 
 Vael::Vael(Vael&&) noexcept = default;
@@ -121,9 +134,9 @@ std::shared_ptr<Host> const& Vael::host() const { return links_->host(); }
 
 vorn::AnyWindowHandle const& Vael::app_window() const { return links_->app_window(); }
 
-bool Vael::is_afloat() const { return state_->afloat.has_value(); }
+bool Vael::is_afloat() const { return floating_->afloat(); }
 
-bool Vael::stays_on_top() const { return state_->stays_on_top; }
+bool Vael::stays_on_top() const { return floating_->stays_on_top(); }
 
 guidance::Walkthrough* Vael::walkthrough() { return state_->walkthrough ? &*state_->walkthrough : nullptr; }
 
@@ -179,25 +192,25 @@ Shown Vael::shows() const
     if (state_->saying) {
         return Shown::Saying;
     }
-    if (state_->reading) {
+    if (reading_->reads()) {
         return Shown::PageBeingRead;
     }
-    if (state_->walk) {
+    if (reading_->walks()) {
         return Shown::ReadingWalk;
     }
-    if (state_->where_was_i.request && state_->where_was_i.request->asked) {
+    if (recall_->remembering()) {
         return Shown::Remembering;
     }
     if (state_->following.notice) {
         return Shown::NoticeShown;
     }
-    if (state_->spotlight || has_something_to_say()) {
+    if (figure_->spotlight() || has_something_to_say()) {
         return Shown::Talking;
     }
-    if (state_->where_was_i.for_visit()) {
+    if (recall_->for_visit()) {
         return Shown::RecapShown;
     }
-    if (state_->stuck_offer.shown && state_->launcher) {
+    if (offer_->shown() && state_->launcher) {
         return Shown::Offer;
     }
     return state_->launcher && state_->following.struck ? Shown::Purr : Shown::Nothing;
@@ -236,7 +249,7 @@ void Vael::dismiss(vorn::Context<Vael>& cx)
     if (state_->turn) {
         state_->dismissed_turn = state_->turn->id;
     }
-    state_->spotlight.reset();
+    figure_->stop_pointing();
     cx.notify();
 }
 
@@ -251,7 +264,7 @@ void Vael::put_away(vorn::Context<Vael>& cx)
     } else if (shown == Shown::NoticeShown) {
         state_->following.notice.reset();
         cx.notify();
-    } else if (shown == Shown::Offer && std::exchange(state_->stuck_offer.shown, false)) {
+    } else if (shown == Shown::Offer && offer_->put_away()) {
         cx.notify();
     }
 }
@@ -261,11 +274,8 @@ void Vael::hide(vorn::Context<Vael>& cx)
     state_->hidden = true;
     end_dictation(cx);
     state_->saying.reset();
-    state_->walk.reset();
-    state_->where_was_i.visit.reset();
-    state_->where_was_i.recap.reset();
-    state_->where_was_i.noted_at.reset();
-    state_->where_was_i.request.reset();
+    reading_->stop_walking();
+    recall_->forget();
     state_->follow_up_open = false;
     state_->launcher = LauncherState::Resting;
     dismiss(cx);
@@ -273,14 +283,14 @@ void Vael::hide(vorn::Context<Vael>& cx)
 
 void Vael::stop_pointing(vorn::Context<Vael>& cx)
 {
-    if (std::exchange(state_->spotlight, std::nullopt)) {
+    if (figure_->stop_pointing()) {
         cx.notify();
     }
 }
 
 void Vael::point_at(std::string target_id, util::SharedString caption, vorn::Context<Vael>& cx)
 {
-    state_->spotlight = Spotlight{std::move(target_id), std::move(caption), std::nullopt};
+    figure_->point_at(Spotlight{std::move(target_id), std::move(caption), std::nullopt});
     state_->hidden = false;
     cx.notify();
 }
@@ -299,7 +309,7 @@ void Vael::open_field(vorn::Window& window, vorn::Context<Vael>& cx)
 void Vael::ask(vorn::Window& window, vorn::Context<Vael>& cx)
 {
     state_->saying.reset();
-    state_->walk.reset();
+    reading_->stop_walking();
     cx.notify();
     state_->launcher = LauncherState::Resting;
     state_->follow_up_open = true;

@@ -62,7 +62,11 @@ struct Spotlight;
 }  // namespace workspace::vael
 namespace workspace::vael::afloat {
 struct Afloat;
+class Floating;
 }  // namespace workspace::vael::afloat
+namespace workspace::vael::figure {
+class Figure;
+}  // namespace workspace::vael::figure
 namespace workspace::vael::follow {
 struct OpenPage;
 }  // namespace workspace::vael::follow
@@ -79,9 +83,21 @@ struct Scene;
 namespace workspace::vael::margin {
 struct Mark;
 }  // namespace workspace::vael::margin
+namespace workspace::vael::milestones {
+class Counter;
+}  // namespace workspace::vael::milestones
+namespace workspace::vael::offer {
+class Countdown;
+}  // namespace workspace::vael::offer
 namespace workspace::vael::presence {
 struct Aim;
 }  // namespace workspace::vael::presence
+namespace workspace::vael::read_page {
+class Reading;
+}  // namespace workspace::vael::read_page
+namespace workspace::vael::recap {
+class Recall;
+}  // namespace workspace::vael::recap
 namespace workspace::vael::turn {
 struct PageText;
 struct Turn;
@@ -429,7 +445,15 @@ private:
     void written_down(std::expected<api::vael::Utterance, connection::RequestError> written, bool send_it, vorn::Window& window,
                       vorn::Context<Vael>& cx);
 
-    std::unique_ptr<Links> links_;  // links.h
+    // The companion's parts, each behind its own operations and in its own header, which only the
+    // files of this folder include: a file pays for the parts it touches.
+    std::unique_ptr<Links> links_;                     // links.h
+    std::unique_ptr<figure::Figure> figure_;           // figure/figure.h
+    std::unique_ptr<afloat::Floating> floating_;       // afloat/floating.h
+    std::unique_ptr<offer::Countdown> offer_;          // offer/countdown.h
+    std::unique_ptr<milestones::Counter> milestones_;  // milestones/counter.h
+    std::unique_ptr<recap::Recall> recall_;            // recap/recall.h
+    std::unique_ptr<read_page::Reading> reading_;      // read_page/reading.h
     std::unique_ptr<State> state_;
     std::vector<vorn::Subscription> subscriptions_;
 };

@@ -3,6 +3,7 @@
 // is kept only when no other opening overtook it.
 
 #include "workspace/vael/afloat/afloat.h"
+#include "workspace/vael/figure/figure.h"
 #include "workspace/vael/state.h"
 
 #include <algorithm>
@@ -134,7 +135,7 @@ void Vael::go_afloat(vorn::Window& window, vorn::Context<Vael>& cx)
     if (!around) {
         return;
     }
-    if (!state_->stays_on_top || state_->afloat || state_->hidden || around->writing_record) {
+    if (!floating_->stays_on_top() || floating_->afloat() || state_->hidden || around->writing_record) {
         return;
     }
     auto const hit = ui::vael_target::VaelTargets::all_on_screen("vael.pointer", window, cx);
@@ -153,17 +154,17 @@ void Vael::go_afloat(vorn::Window& window, vorn::Context<Vael>& cx)
 void Vael::record_afloat(afloat::Afloat floating, vorn::Context<Vael>& cx)
 {
     // A second opening overtook this one, or the writer hid the companion meanwhile.
-    if (state_->afloat || state_->hidden) {
+    if (floating_->afloat() || state_->hidden) {
         land(floating.window, cx);
         return;
     }
-    state_->afloat = std::move(floating);
+    floating_->opened(std::move(floating));
     if (!state_->launcher) {
         // A draft moves into the follow-up field under the caption; an empty field just closes.
         state_->follow_up_open = !util::utf8::trim_white_space(std::string_view(links_->message_field().read(cx).content.text)).empty();
         state_->launcher = LauncherState::Resting;
     }
-    state_->carrying.reset();
+    figure_->let_go();
     moved_between_windows(cx);
 }
 
@@ -174,7 +175,7 @@ void Vael::land(vorn::AnyWindowHandle floating, vorn::Context<Vael>& cx)
 
 void Vael::come_back(vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    auto floating = std::exchange(state_->afloat, std::nullopt);
+    auto floating = floating_->land();
     if (!floating) {
         return;
     }
@@ -193,8 +194,7 @@ void Vael::come_back(vorn::Window& window, vorn::Context<Vael>& cx)
                                             floating->origin.y + floating->perch.y - window_origin.y};
     auto const viewport = window.viewport_size();
     if (landing.x.value >= 0 && landing.y.value >= 0 && landing.x < viewport.width && landing.y < viewport.height) {
-        state_->carry.put_down = carry::PutDown{visit(), landing, state_->home};
-        state_->carrying.reset();
+        figure_->land_at(visit(), landing);
     }
     if (focused.value_or(false) && state_->follow_up_open && window.input()) {
         window.input()->focus(field, cx);
@@ -217,14 +217,14 @@ void Vael::come_back_from_the_screen(vorn::Context<Vael>& cx)
 
 void Vael::moved_between_windows(vorn::Context<Vael>& cx)
 {
-    *state_->window_moved = true;
+    figure_->moved_between_windows();
     links_->host()->redraw(cx);
     cx.notify();
 }
 
 void Vael::leave_screen(Vael& companion, vorn::App& app)
 {
-    auto floating = std::exchange(companion.state_->afloat, std::nullopt);
+    auto floating = companion.floating_->land();
     if (!floating) {
         return;
     }

@@ -9,6 +9,7 @@
 #include "workspace/vael/afloat/afloat.h"
 #include "workspace/vael/dock/motion.h"
 #include "workspace/vael/figure/window_listener.h"
+#include "workspace/vael/figure/figure.h"
 #include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
 
@@ -60,15 +61,15 @@ vorn::AnyElement Vael::render_afloat(vorn::Window& window, vorn::Context<Vael>& 
                                         return presence::Aim{};
                                     }
                                     Vael const& v = alive->read(app);
-                                    auto const spot = v.state_->carrying ? v.state_->carrying->position
-                                                      : v.state_->afloat ? v.state_->afloat->perch
+                                    auto const spot = v.figure_->carrying() ? v.figure_->carrying()->position
+                                                      : v.floating_->window() ? v.floating_->window()->perch
                                                                  : vorn::Point<vorn::Pixels>{};
                                     return presence::Aim{std::nullopt, spot, false};
                                 })
                                     .pointer(std::move(pointer))
-                                    .moved_flag(state_->window_moved)
+                                    .moved_flag(figure_->moved_slot())
                                     .light(!theme::ActiveTheme::theme(cx).is_dark)
-                                    .held(state_->carrying.has_value())
+                                    .held((figure_->carrying() != nullptr))
                                     .visible(!state_->hidden || shown >= barely)
                                     .look(look_now)
                                     .layer(0, shown);
@@ -82,7 +83,7 @@ vorn::AnyElement Vael::render_afloat(vorn::Window& window, vorn::Context<Vael>& 
                          .inset(vorn::px(0))
                          .child(press_listener(self))
                          .child(vorn::AnyElement::make(std::move(figure)));
-    if (auto carried = render_carrying(state_->carrying.has_value(), cx)) {
+    if (auto carried = render_carrying((figure_->carrying() != nullptr), cx)) {
         root = std::move(root).child(std::move(*carried));
     }
     return vorn::into_any_element(std::move(root));

@@ -6,6 +6,8 @@
 #include "util/log.h"
 #include "vorn/window/window.h"
 #include "workspace/connection/connection.h"
+#include "workspace/vael/afloat/afloat.h"
+#include "workspace/vael/afloat/floating.h"
 #include "workspace/vael/host/host.h"
 #include "workspace/vael/host/start_in.h"
 #include "workspace/vael/links.h"
@@ -24,7 +26,7 @@ void Vael::continue_in_chat(vorn::Window& window, vorn::Context<Vael>& cx)
         return;
     }
     // The chat opens beside the page in the main window: a floating companion brings it forward.
-    if (state_->afloat) {
+    if (floating_->afloat()) {
         afloat::bring_forward(window, cx);
     }
     auto task = cx.spawn_in(window, [run = state_->turn->id, connection = links_->connection(), project = std::move(seen->project_id), host = links_->host()](

@@ -19,6 +19,8 @@
 #include "workspace/chat/markdown/view.h"
 #include "workspace/vael/dock/frames.h"
 #include "workspace/vael/dock/listener.h"
+#include "workspace/vael/offer/countdown.h"
+#include "workspace/vael/recap/recall.h"
 #include "workspace/vael/saying/saying.h"
 #include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
@@ -202,7 +204,7 @@ std::pair<std::optional<vorn::AnyElement>, std::optional<vorn::AnyElement>> Vael
     case Shown::Remembering:
         return Out{card("plain", dock::status(util::SharedString::from_static("Remembering where you were"), window, cx)), std::nullopt};
     case Shown::RecapShown:
-        if (auto const* recap = state_->where_was_i.for_visit()) {
+        if (auto const* recap = recall_->for_visit()) {
             return Out{card("recap", ui::status(dock::answer_panel(cx).id("vael-recap"), recap->text)
                                          .child(workspace::vael::saying::speaking(recap->text, colours.text, window, cx))),
                        render_recap_actions(window, cx)};
@@ -350,7 +352,7 @@ std::optional<vorn::AnyElement> Vael::render_offer_actions(vorn::Window& window,
     auto ideas = row_button(vorn::ElementId("vael-ideas"), util::SharedString::from_static("Show me ideas"), ui::icon::IconName::Compose, dark);
     ideas.on_click = listener(
         [](Vael& v, vorn::ClickEvent const&, vorn::Window& w, vorn::Context<Vael>& c) {
-            if (std::exchange(v.state_->stuck_offer.shown, false)) {
+            if (v.offer_->put_away()) {
                 c.notify();
             }
             v.submit("I'm stuck on what happens next. Suggest three short, different directions the story could take, one sentence "
@@ -361,7 +363,7 @@ std::optional<vorn::AnyElement> Vael::render_offer_actions(vorn::Window& window,
     auto not_now = row_button(vorn::ElementId("vael-not-now"), util::SharedString::from_static("Not now"), ui::icon::IconName::Close, dark);
     not_now.on_click = listener(
         [](Vael& v, vorn::ClickEvent const&, vorn::Window&, vorn::Context<Vael>& c) {
-            if (std::exchange(v.state_->stuck_offer.shown, false)) {
+            if (v.offer_->put_away()) {
                 c.notify();
             }
         },

@@ -16,10 +16,13 @@
 #include "vorn/elements/deferred.h"
 #include "vorn/elements/div.h"
 #include "vorn/elements/text.h"
+#include "workspace/vael/afloat/afloat.h"
+#include "workspace/vael/afloat/floating.h"
 #include "workspace/vael/dock/frames.h"
 #include "workspace/vael/dock/listener.h"
 #include "workspace/vael/dock/motion.h"
 #include "workspace/vael/dock/placement.h"
+#include "workspace/vael/figure/figure.h"
 #include "workspace/vael/figure/menu.h"
 #include "workspace/vael/host/host.h"
 #include "workspace/vael/links.h"
@@ -99,18 +102,18 @@ bool Vael::takes_escape(vorn::Window& window, vorn::App const& app) const
 bool Vael::has_arrived(vorn::Window const& window, vorn::App const& app) const
 {
     auto const in_force = pointing_at();
-    if (!in_force || !state_->aimed || !*state_->aimed) {
+    if (!in_force || !figure_->aimed()) {
         return false;
     }
     auto const target = pointed_bounds(*in_force, window, app);
-    return target && *target == **state_->aimed;
+    return target && *target == *figure_->aimed();
 }
 
 bool Vael::menu_open(vorn::App const& app) const
 {
     // Afloat, the menu is the floating window's own.
-    if (state_->afloat) {
-        auto overlay = state_->afloat->overlay.upgrade();
+    if (floating_->afloat()) {
+        auto overlay = floating_->window()->overlay.upgrade();
         return overlay && overlay->read(app).menu_is_open();
     }
     return links_->host()->shows_menu(app);
@@ -122,10 +125,10 @@ void Vael::open_menu(vorn::Window& window, vorn::Context<Vael>& cx)
     if (all.size() != 1) {
         return;
     }
-    menu::Flags const flags{state_->follows, state_->watches_voice, state_->following.page.has_value(), state_->stays_on_top};
+    menu::Flags const flags{state_->follows, state_->watches_voice, state_->following.page.has_value(), floating_->stays_on_top()};
     // Afloat, the menu opens in the floating window, which the press came from.
-    if (state_->afloat) {
-        if (auto overlay = state_->afloat->overlay.upgrade()) {
+    if (floating_->afloat()) {
+        if (auto overlay = floating_->window()->overlay.upgrade()) {
             overlay->update(cx, [&](afloat::Overlay& o, vorn::Context<afloat::Overlay>& c) {
                 o.open_vael_menu(flags.stays_on_top, all.front(), window, c);
             });
@@ -137,7 +140,7 @@ void Vael::open_menu(vorn::Window& window, vorn::Context<Vael>& cx)
 
 vorn::AnyElement Vael::render(vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    if (state_->afloat) {
+    if (floating_->afloat()) {
         return render_afloat(window, cx);
     }
     auto const look_now = look(cx);
@@ -199,13 +202,13 @@ vorn::AnyElement Vael::render(vorn::Window& window, vorn::Context<Vael>& cx)
                                     return aim ? *aim : presence::Aim{};
                                 })
                                     .pointer(std::move(pointer))
-                                    .aimed(state_->aimed)
-                                    .resting(state_->carry.resting)
-                                    .moved_flag(state_->window_moved)
+                                    .aimed(figure_->aimed_slot())
+                                    .resting(figure_->resting_slot())
+                                    .moved_flag(figure_->moved_slot())
                                     .dock(only("vael.dock", drawn))
                                     .caption_right_edge(caption_edge)
                                     .light(!theme::ActiveTheme::theme(cx).is_dark)
-                                    .held(state_->carrying.has_value())
+                                    .held((figure_->carrying() != nullptr))
                                     .visible(!state_->hidden || shown >= barely)
                                     .look(look_now)
                                     .layer(priority, shown);
@@ -256,7 +259,7 @@ vorn::AnyElement Vael::render(vorn::Window& window, vorn::Context<Vael>& cx)
     }
     // The figure defers its own layer and caption at the priority it is given.
     root = std::move(root).child(vorn::AnyElement::make(std::move(figure)));
-    if (auto carried = render_carrying(state_->carrying.has_value(), cx)) {
+    if (auto carried = render_carrying((figure_->carrying() != nullptr), cx)) {
         root = std::move(root).child(std::move(*carried));
     }
     if (placed) {
@@ -268,7 +271,7 @@ vorn::AnyElement Vael::render(vorn::Window& window, vorn::Context<Vael>& cx)
 void Vael::pressed(vorn::Point<vorn::Pixels> at, vorn::Window& window, vorn::Context<Vael>& cx)
 {
     auto const drawn = ui::vael_target::VaelTargets::on_screen(window, cx);
-    if (!state_->afloat && state_->margin.card) {
+    if (!floating_->afloat() && state_->margin.card) {
         bool const on_card = inside(at, only("vael.card", drawn)) || std::ranges::any_of(drawn, [&](ui::vael_target::Drawn const& t) {
                                  return t.id == "vael.mark" && inside(at, t.bounds);
                              });

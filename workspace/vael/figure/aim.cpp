@@ -7,6 +7,7 @@
 #include "editor/frame.h"
 #include "vorn/window/window.h"
 #include "workspace/vael/vael.h"
+#include "workspace/vael/figure/figure.h"
 #include "workspace/vael/state.h"
 
 namespace workspace::vael {
@@ -166,22 +167,22 @@ presence::Aim Vael::docked_aim(std::optional<presence::Aim> const& fixed, vorn::
             window.request_animation_frame();
         }
     }
-    if (!rest && state_->follow_up_open && *state_->carry.resting) {
-        rest = *state_->carry.resting;
+    if (!rest && state_->follow_up_open && figure_->resting()) {
+        rest = figure_->resting();
     }
     if (!rest) {
         rest = page_spot;
     }
-    if (!rest && state_->home && state_->home->x.value >= 0 && state_->home->x.value <= vw && state_->home->y.value >= 0 && state_->home->y.value <= vh) {
-        rest = state_->home;
+    if (!rest && figure_->home() && figure_->home()->x.value >= 0 && figure_->home()->x.value <= vw && figure_->home()->y.value >= 0 && figure_->home()->y.value <= vh) {
+        rest = figure_->home();
     }
     if (!rest) {
         rest = vorn::Point<vorn::Pixels>{vorn::px(vw - 112.0f), vorn::px(vh / 2.0f)};
     }
-    state_->home = rest;
+    figure_->rest_at(rest);
 
-    if (state_->carrying) {
-        return {std::nullopt, state_->carrying->position, false};
+    if (figure_->carrying()) {
+        return {std::nullopt, figure_->carrying()->position, false};
     }
     // A demonstration's selection drag carries the pointer along with its head.
     if (state_->walkthrough && state_->walkthrough->demonstration && state_->walkthrough->drag_point) {
@@ -200,8 +201,8 @@ presence::Aim Vael::docked_aim(std::optional<presence::Aim> const& fixed, vorn::
                 : vorn::Point<vorn::Pixels>{line.origin.x, vorn::px(line.origin.y.value - 20.0f)};
         return {std::nullopt, spot, true};
     }
-    if (state_->carry.put_down && carry::holds(*state_->carry.put_down, visit(), *state_->carry.resting)) {
-        return {std::nullopt, state_->carry.put_down->at, false};
+    if (figure_->put_down() && carry::holds(*figure_->put_down(), visit(), figure_->resting())) {
+        return {std::nullopt, figure_->put_down()->at, false};
     }
     if (fixed) {
         return *fixed;

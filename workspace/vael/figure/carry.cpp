@@ -2,6 +2,7 @@
 
 #include "workspace/vael/figure/carry.h"
 #include "ui/popup_opening.h"
+#include "workspace/vael/figure/figure.h"
 #include "workspace/vael/state.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "vorn/elements/div.h"
 #include "vorn/window/window.h"
 #include "workspace/vael/figure/window_listener.h"
+#include "workspace/vael/read_page/reading.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {
@@ -104,7 +106,7 @@ bool Vael::start_carrying(vorn::Point<vorn::Pixels> mouse, vorn::Window& window,
 {
     // Docked, a figure sent to point at something stays on its errand. It sits on the control it
     // points at, so the press is the writer's, meant for that control: it is left to go through.
-    if (state_->spotlight) {
+    if (figure_->spotlight()) {
         return false;
     }
     auto const hit = only("vael.pointer", window, cx);
@@ -112,9 +114,7 @@ bool Vael::start_carrying(vorn::Point<vorn::Pixels> mouse, vorn::Window& window,
         return true;
     }
     vorn::Point<vorn::Pixels> const anchor{hit->origin.x + to_anchor.x, hit->origin.y + to_anchor.y};
-    state_->carrying = carry::Carrying{anchor, {anchor.x - mouse.x, anchor.y - mouse.y}, anchor};
-    state_->carry.put_down.reset();
-    state_->carry.rest_timer.reset();
+    figure_->pick_up(carry::Carrying{anchor, {anchor.x - mouse.x, anchor.y - mouse.y}, anchor});
     cx.notify();
     return true;
 }
@@ -138,8 +138,7 @@ std::optional<vorn::AnyElement> Vael::render_carrying(bool is_carrying, vorn::Co
                             v.put_down(window, c);
                             return;
                         }
-                        if (v.state_->carrying) {
-                            v.state_->carrying->position = carry::carried_to(event.position, v.state_->carrying->grab, window.viewport_size());
+                        if (v.figure_->carry_to(event.position, window.viewport_size())) {
                             c.notify();
                         }
                     });
@@ -163,12 +162,9 @@ std::optional<vorn::AnyElement> Vael::render_carrying(bool is_carrying, vorn::Co
 
 void Vael::put_down(vorn::Window&, vorn::Context<Vael>& cx)
 {
-    auto const held = std::exchange(state_->carrying, std::nullopt);
-    if (!held) {
-        return;
+    if (figure_->set_down(visit())) {
+        cx.notify();
     }
-    state_->carry.put_down = carry::PutDown{visit(), held->position, state_->home};
-    cx.notify();
 }
 
 std::string Vael::visit() const
@@ -196,8 +192,8 @@ std::string Vael::visit() const
         break;
     case Shown::ReadingWalk:
         // Each reaction of the walk is a visit of its own, so the figure moves on.
-        if (state_->walk && state_->walk->index < state_->walk->comments.size()) {
-            first = fmt::format("walk: {}", state_->walk->comments[state_->walk->index].id);
+        if (auto const* reaction = reading_->walked_to()) {
+            first = fmt::format("walk: {}", reaction->id);
         }
         break;
     case Shown::NoticeShown:
@@ -213,30 +209,29 @@ std::string Vael::visit() const
         }
         break;
     }
-    return fmt::format("{} @ {}", first, state_->spotlight ? state_->spotlight->target : std::string());
+    return fmt::format("{} @ {}", first, figure_->spotlight() ? figure_->spotlight()->target : std::string());
 }
 
 void Vael::rest_by_look(::presence::rig::Look look, vorn::Context<Vael>& cx)
 {
     bool const idle = look == ::presence::rig::Look::Idle || look == ::presence::rig::Look::AtCaret;
-    if (!idle || !state_->carry.put_down) {
-        state_->carry.rest_timer.reset();
+    if (!idle || !figure_->put_down()) {
+        figure_->stay();
         return;
     }
-    if (state_->carry.rest_timer) {
+    if (figure_->waits_to_go_home()) {
         return;
     }
-    state_->carry.rest_timer = cx.spawn([](vorn::WeakEntity<Vael> self, vorn::AsyncApp app) -> vorn::Task<void> {
+    figure_->wait_to_go_home(cx.spawn([](vorn::WeakEntity<Vael> self, vorn::AsyncApp app) -> vorn::Task<void> {
         co_await app.background_executor().timer(carry::rest);
         auto alive = self.update(app, [](Vael& v, vorn::Context<Vael>& c) {
-            v.state_->carry.put_down.reset();
-            v.state_->carry.rest_timer.reset();
+            v.figure_->go_home();
             c.notify();
         });
         if (!alive) {
             util::log::debug(carry::target, "Vael went before it went home");
         }
-    });
+    }));
 }
 
 }  // namespace workspace::vael

@@ -9,8 +9,9 @@
 #include "util/log.h"
 #include "util/utf8.h"
 #include "vorn/window/window.h"
-#include "workspace/vael/vael.h"
+#include "workspace/vael/offer/countdown.h"
 #include "workspace/vael/state.h"
+#include "workspace/vael/vael.h"
 
 namespace workspace::vael {
 
@@ -19,23 +20,6 @@ namespace {
 constexpr auto pause_length = std::chrono::seconds(5);
 
 using follow::watcher::WriterBlock;
-
-bool same_page(WriterBlock const& a, WriterBlock const& b) { return a.project_id == b.project_id && a.page_id == b.page_id; }
-
-// Keeps the stuck offer's block current; true when the change counts as writing.
-bool keeps_writing(std::optional<WriterBlock>& held, std::optional<WriterBlock> const& now)
-{
-    bool writing = false;
-    if (now && held && same_page(*now, *held)) {
-        if (now->count != held->count) {
-            writing = true;
-        } else if (now->index == held->index) {
-            writing = now->text != held->text;
-        }
-    }
-    held = now;
-    return writing;
-}
 
 }  // namespace
 
@@ -113,7 +97,7 @@ void Vael::page_changed(vorn::Window& window, vorn::Context<Vael>& cx)
     }
 
     auto const block = writer_block(cx);
-    if (state_->follows && keeps_writing(state_->stuck_offer.subject, block)) {
+    if (state_->follows && offer_->keeps_writing(block)) {
         edited_followed_page(window, cx);
     }
     if (!state_->following.watcher) {
@@ -129,7 +113,7 @@ void Vael::page_changed(vorn::Window& window, vorn::Context<Vael>& cx)
         return;
     }
     auto const last = std::exchange(watcher.last, block);
-    if (!block || !last || !same_page(*block, *last)) {
+    if (!block || !last || !block->same_page(*last)) {
         watcher.typed = false;
         watcher.pending.reset();
         state_->following.pause.reset();
@@ -188,7 +172,7 @@ void Vael::pause_ended(vorn::Window&, vorn::Context<Vael>& cx)
     }
     auto& watcher = *state_->following.watcher;
     auto const pending = std::exchange(watcher.pending, std::nullopt);
-    if (!pending || !block || !same_page(*pending, *block) || pending->index != block->index || pending->text != block->text) {
+    if (!pending || !block || !pending->same_page(*block) || pending->index != block->index || pending->text != block->text) {
         return;
     }
     watcher.typed = false;
@@ -200,11 +184,7 @@ void Vael::pause_ended(vorn::Window&, vorn::Context<Vael>& cx)
 void Vael::restart_following(vorn::Window&, vorn::Context<Vael>& cx)
 {
     auto const block = writer_block(cx);
-    state_->stuck_offer.subject = block;
-    state_->stuck_offer.offered_at.reset();
-    state_->stuck_offer.waiting.reset();
-    state_->stuck_offer.armed = false;
-    state_->stuck_offer.shown = false;
+    offer_->restart(block);
     start_counting(cx);
     state_->following.watcher.reset();
     if (state_->follows) {

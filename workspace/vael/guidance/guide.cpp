@@ -11,6 +11,8 @@
 #include "workspace/vael/guidance/instructions.h"
 #include "workspace/vael/host/host.h"
 #include "workspace/vael/links.h"
+#include "workspace/vael/figure/figure.h"
+#include "workspace/vael/afloat/floating.h"
 #include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
 
@@ -30,9 +32,9 @@ void Vael::follow_walkthrough(vorn::Window& window, vorn::Context<Vael>& cx)
     if (pointer.instruction == state_->walkthrough->text && pointer.target == state_->walkthrough->target) {
         return;
     }
-    state_->spotlight.reset();
+    figure_->stop_pointing();
     if (pointer.target) {
-        state_->spotlight = Spotlight{*pointer.target, util::SharedString(pointer.instruction), std::nullopt};
+        figure_->point_at(Spotlight{*pointer.target, util::SharedString(pointer.instruction), std::nullopt});
     }
     state_->walkthrough->text = std::move(pointer.instruction);
     state_->walkthrough->target = std::move(pointer.target);
@@ -42,7 +44,7 @@ void Vael::follow_walkthrough(vorn::Window& window, vorn::Context<Vael>& cx)
 
 void Vael::watch_walkthrough(vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    if (!state_->walkthrough || state_->walkthrough->status != guidance::Status::running || state_->walkthrough->demonstration || state_->afloat) {
+    if (!state_->walkthrough || state_->walkthrough->status != guidance::Status::running || state_->walkthrough->demonstration || floating_->afloat()) {
         return;
     }
     window.on_next_frame([self = cx.weak_entity()](vorn::Window& window, vorn::App& app) {
@@ -63,7 +65,7 @@ void Vael::take_guidance(api::vael::context::Guidance guidance, vorn::Window& wi
             state_->walkthrough->text.clear();
             state_->walkthrough->target.reset();
         } else if (state_->walkthrough->target) {
-            state_->spotlight = Spotlight{*state_->walkthrough->target, util::SharedString(state_->walkthrough->text), std::nullopt};
+            figure_->point_at(Spotlight{*state_->walkthrough->target, util::SharedString(state_->walkthrough->text), std::nullopt});
         }
     } else {
         auto context = links_->host()->context(window, cx).value_or(api::vael::context::Context{});

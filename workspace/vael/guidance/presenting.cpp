@@ -3,6 +3,7 @@
 
 #include "vorn/scene/scene.h"
 #include "workspace/vael/guidance/demonstration/scene.h"
+#include "workspace/vael/figure/figure.h"
 #include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
 
@@ -22,7 +23,7 @@ void Vael::present(guidance::demonstration::Scene scene, vorn::Context<Vael>& cx
     if (state_->walkthrough->demonstration) {
         state_->walkthrough->drag_point.reset();
     }
-    state_->spotlight = Spotlight{scene.target.str(), scene.caption, std::nullopt};
+    figure_->point_at(Spotlight{scene.target.str(), scene.caption, std::nullopt});
     state_->hidden = false;
     cx.notify();
 }
@@ -34,7 +35,7 @@ void Vael::pause_walkthrough(vorn::Context<Vael>& cx)
     }
     state_->walkthrough->status = Status::paused;
     state_->walkthrough->task.reset();
-    state_->walkthrough->kept_spotlight = std::exchange(state_->spotlight, std::nullopt);
+    state_->walkthrough->kept_spotlight = figure_->stop_pointing();
     cx.notify();
 }
 
@@ -45,14 +46,14 @@ void Vael::stop_walkthrough(vorn::Context<Vael>& cx)
     }
     // Dropping the walkthrough drops its player, which stops at its next wait.
     state_->walkthrough.reset();
-    state_->spotlight.reset();
+    figure_->stop_pointing();
     cx.notify();
 }
 
 std::optional<Spotlight> Vael::pointing_at() const
 {
-    if (state_->spotlight) {
-        return state_->spotlight;
+    if (figure_->spotlight()) {
+        return figure_->spotlight();
     }
     if (!state_->walkthrough || state_->walkthrough->status != Status::paused || !state_->walkthrough->kept_spotlight) {
         return std::nullopt;

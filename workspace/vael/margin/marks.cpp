@@ -4,6 +4,7 @@
 #include "editor/editor.h"
 #include "editor/frame.h"
 #include "workspace/vael/vael.h"
+#include "workspace/vael/read_page/reading.h"
 #include "workspace/vael/state.h"
 
 namespace workspace::vael {
@@ -66,11 +67,12 @@ std::vector<vorn::Bounds<vorn::Pixels>> Vael::opened_words(editor::Editor const&
 std::optional<std::pair<std::vector<vorn::Bounds<vorn::Pixels>>, vorn::Bounds<vorn::Pixels>>> Vael::walked_words(
     editor::Editor const& editor) const
 {
-    if (!state_->walk || state_->walk->index >= state_->walk->comments.size() || !state_->following.page) {
+    auto const* reaction = reading_->walked_to();
+    if (!reaction || !state_->following.page) {
         return std::nullopt;
     }
     std::vector<vorn::Bounds<vorn::Pixels>> rects;
-    for (auto const& range : passage(state_->following.page->blocks, state_->walk->comments[state_->walk->index])) {
+    for (auto const& range : passage(state_->following.page->blocks, *reaction)) {
         auto laid = editor.text_rects(range.from, range.to);
         rects.insert(rects.end(), laid.begin(), laid.end());
     }

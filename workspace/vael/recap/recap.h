@@ -10,8 +10,11 @@
 #include "runtime/instant.h"
 #include "util/shared_string.h"
 #include "vorn/app/app.h"
-#include "workspace/local/local_store.h"
 #include "workspace/vael/recap/visits.h"
+
+namespace workspace::local {
+class LocalStore;
+}  // namespace workspace::local
 
 // Where the writer left off: this computer keeps when the writer was last at each project, and a
 // writer back after a long time away hears a recap of the end of the page.

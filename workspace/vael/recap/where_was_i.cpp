@@ -11,6 +11,7 @@
 #include "workspace/local/local_store.h"
 #include "workspace/vael/afloat/afloat.h"
 #include "workspace/vael/links.h"
+#include "workspace/vael/recap/recall.h"
 #include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
 
@@ -71,12 +72,10 @@ void Vael::begin_visit(vorn::Context<Vael>& cx)
         return;
     }
     std::string const& project = state_->following.page->project_id;
-    if (!state_->where_was_i.visit || state_->where_was_i.visit->project != project) {
+    if (!recall_->visiting(project)) {
         auto const kept = recap::last_seen(links_->store());
         auto const found = kept.find(project);
-        state_->where_was_i.visit = recap::Visit{found == kept.end() ? std::nullopt : std::optional(found->second), project};
-        state_->where_was_i.offered = false;
-        state_->where_was_i.noted_at.reset();
+        recall_->begin_visit(project, found == kept.end() ? std::nullopt : std::optional(found->second));
     }
     note_seen(cx);
     offer_recap(cx);
@@ -84,11 +83,10 @@ void Vael::begin_visit(vorn::Context<Vael>& cx)
 
 void Vael::offer_recap(vorn::Context<Vael>& cx)
 {
-    if (!state_->follows || !state_->where_was_i.visit || state_->where_was_i.offered) {
+    if (!state_->follows) {
         return;
     }
-    state_->where_was_i.offered = true;
-    auto const kept = state_->where_was_i.visit->kept_time;
+    auto const kept = recall_->offer();
     if (kept && recap::away(*kept, wall_now())) {
         ask_where_was_i(false, cx);
     }
@@ -96,17 +94,11 @@ void Vael::offer_recap(vorn::Context<Vael>& cx)
 
 void Vael::note_seen(vorn::Context<Vael>& cx)
 {
-    auto& w = state_->where_was_i;
-    if (!w.visit) {
+    auto const project = recall_->note(cx.background_executor().now());
+    if (!project) {
         return;
     }
-    auto const now = cx.background_executor().now();
-    // A clock read before the last note counts as no time passed.
-    if (w.noted_at && (now < *w.noted_at || now - *w.noted_at < recap::note_every)) {
-        return;
-    }
-    w.noted_at = now;
-    auto const json = recap::seen_at(recap::last_seen(links_->store()), w.visit->project, wall_now());
+    auto const json = recap::seen_at(recap::last_seen(links_->store()), *project, wall_now());
     if (auto kept = links_->store().keep_setting(std::string(recap::last_seen_key), json); !kept) {
         util::log::warn(recap::log_target, "When the writer was last at a project could not be kept: {}", kept.error().message());
     }
@@ -135,7 +127,7 @@ void Vael::ask_where_was_i(bool asked, vorn::Context<Vael>& cx)
     auto ask = realtime::ask_vael_if_linked<reading::RecapAnswer>(links_->realtime(), realtime::operation::Kind::VaelRecap, std::move(request),
                                                                   reading::recap);
     // Replacing the request drops, and so cancels, the one before it.
-    state_->where_was_i.request = recap::Request{
+    recall_->ask(
         asked, cx.spawn([ask = std::move(ask), asked, project = std::move(project)](
                             vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
             auto answer = co_await std::move(ask);
@@ -143,7 +135,7 @@ void Vael::ask_where_was_i(bool asked, vorn::Context<Vael>& cx)
             if (!applied) {
                 util::log::debug(recap::log_target, "Vael went as it remembered");
             }
-        })};
+        }));
     state_->hidden = false;
     cx.notify();
 }
@@ -152,9 +144,8 @@ void Vael::recap_arrived(std::expected<std::string, realtime::RealtimeError> ans
                          vorn::Context<Vael>& cx)
 {
     // The exchange's own task: taken out without cancelling it while it runs.
-    state_->where_was_i.request.reset();
+    recall_->arrived(answer ? std::optional(recap::Recap{project, util::SharedString(std::move(*answer))}) : std::nullopt);
     if (answer) {
-        state_->where_was_i.recap = recap::Recap{project, util::SharedString(std::move(*answer))};
         state_->hidden = false;
     } else if (asked) {
         speak(util::SharedString(std::string(answer.error().text())), std::chrono::seconds(6), false, cx);
@@ -166,8 +157,7 @@ void Vael::recap_arrived(std::expected<std::string, realtime::RealtimeError> ans
 
 void Vael::dismiss_recap(vorn::Context<Vael>& cx)
 {
-    state_->where_was_i.recap.reset();
-    state_->where_was_i.request.reset();
+    recall_->dismiss();
     cx.notify();
 }
 
@@ -188,7 +178,7 @@ void Vael::back_to_writing(vorn::Window& window, vorn::Context<Vael>& cx)
     if (auto* input = window.input()) {
         input->focus(editor->read(cx).focus_handle(), cx);
     }
-    if (state_->afloat) {
+    if (floating_->afloat()) {
         afloat::bring_forward(window, cx);
     }
 }

@@ -1,8 +1,14 @@
 #pragma once
 
 #include "ui/text_area/text_area.h"
+#include "workspace/vael/afloat/floating.h"
+#include "workspace/vael/figure/figure.h"
 #include "workspace/vael/host/host.h"
 #include "workspace/vael/links.h"
+#include "workspace/vael/milestones/counter.h"
+#include "workspace/vael/offer/countdown.h"
+#include "workspace/vael/read_page/reading.h"
+#include "workspace/vael/recap/recall.h"
 #include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
 
@@ -77,29 +83,29 @@ struct VaelTestView {
                     .follow_up_open = s.follow_up_open,
                     .launcher = s.launcher,
                     .hidden = s.hidden,
-                    .stays_on_top = s.stays_on_top,
-                    .spotlight = s.spotlight,
+                    .stays_on_top = vael.floating_->stays_on_top_,
+                    .spotlight = vael.figure_->spotlight_,
                     .walkthrough = s.walkthrough,
                     .saying = s.saying,
-                    .stuck_offer = s.stuck_offer,
+                    .stuck_offer = vael.offer_->offer_,
                     .quiet = s.quiet,
                     .follows = s.follows,
                     .watches_voice = s.watches_voice,
                     .following = s.following,
                     .margin = s.margin,
-                    .milestones = s.milestones,
-                    .where_was_i = s.where_was_i,
-                    .reading = s.reading,
-                    .walk = s.walk,
+                    .milestones = vael.milestones_->counts_,
+                    .where_was_i = vael.recall_->state_,
+                    .reading = vael.reading_->exchange_,
+                    .walk = vael.reading_->walk_,
                     .continuing = s.continuing,
                     .copied = s.copied,
                     .copied_clearing = s.copied_clearing,
-                    .carry = s.carry,
-                    .carrying = s.carrying,
-                    .home = s.home,
-                    .aimed = s.aimed,
-                    .window_moved = s.window_moved,
-                    .afloat = s.afloat};
+                    .carry = vael.figure_->carry_,
+                    .carrying = vael.figure_->carrying_,
+                    .home = vael.figure_->home_,
+                    .aimed = vael.figure_->aimed_,
+                    .window_moved = vael.figure_->window_moved_,
+                    .afloat = vael.floating_->afloat_};
     }
     // The tests only read through a view of a companion they hold as const.
     static Kept of(Vael const& vael) { return of(const_cast<Vael&>(vael)); }

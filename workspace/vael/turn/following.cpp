@@ -11,6 +11,7 @@
 #include "util/utf8.h"
 #include "vorn/window/window.h"
 #include "workspace/vael/links.h"
+#include "workspace/vael/figure/figure.h"
 #include "workspace/vael/state.h"
 #include "workspace/vael/turn/delivery.h"
 #include "workspace/vael/vael.h"
@@ -148,11 +149,9 @@ void Vael::go_to_press(std::string target_id, std::optional<util::SharedString> 
     } else if (state_->turn && !state_->turn->streamed.empty()) {
         caption = util::SharedString(state_->turn->streamed);
     }
-    state_->spotlight = Spotlight{std::move(target_id), std::move(caption), std::move(label)};
+    figure_->point_at(Spotlight{std::move(target_id), std::move(caption), std::move(label)});
     // The figure's arrival at this control is awaited anew.
-    if (state_->aimed) {
-        *state_->aimed = std::nullopt;
-    }
+    figure_->forget_aim();
     state_->hidden = false;
     cx.notify();
 }

@@ -21,6 +21,7 @@
 #include "workspace/vael/globals.h"
 #include "workspace/vael/host/host.h"
 #include "workspace/vael/links.h"
+#include "workspace/vael/figure/figure.h"
 #include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
 
@@ -123,7 +124,7 @@ void Vael::submit(std::string text, bool spoken, vorn::Window& window, vorn::Con
     state_->turn->sent = text;
     state_->send_failure.reset();
     state_->dismissed_turn.reset();
-    state_->spotlight.reset();
+    figure_->stop_pointing();
     state_->launcher = LauncherState::Resting;
     state_->follow_up_open = true;
 
