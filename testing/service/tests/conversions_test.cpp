@@ -1,3 +1,5 @@
+// The stand-in's conversions: what each format's file reads as, the pages an import makes, and
+// what each exported format reads back as.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,8 +12,6 @@
 
 #include "testing/service/conversions/manuscript.h"
 
-// The stand-in's conversions: what each format's file reads as, the pages an import makes, and
-// what each exported format reads back as.
 namespace standin::conversions {
 namespace {
 
