@@ -15,15 +15,19 @@
 #include "workspace/local/local_store.h"
 #include "workspace/vael/afloat/afloat.h"
 #include "workspace/vael/afloat/floating.h"
+#include "workspace/vael/dictation/voice_messages.h"
+#include "workspace/vael/dock/dock.h"
 #include "workspace/vael/figure/figure.h"
 #include "workspace/vael/guidance/protection.h"
 #include "workspace/vael/host/host.h"
 #include "workspace/vael/links.h"
+#include "workspace/vael/margin/kept_comments.h"
 #include "workspace/vael/milestones/counter.h"
 #include "workspace/vael/offer/countdown.h"
 #include "workspace/vael/read_page/reading.h"
 #include "workspace/vael/recap/recall.h"
 #include "workspace/vael/state.h"
+#include "workspace/vael/turn/exchange.h"
 
 namespace workspace::vael {
 
@@ -84,7 +88,11 @@ Vael::Vael(connection::Connection connection, local::LocalStore store, std::opti
            std::shared_ptr<Host> host, vorn::Window& window, vorn::Context<Vael>& cx)
     : links_(std::make_unique<Links>(std::move(connection), std::move(store), std::move(realtime), std::move(host),
                                      make_message_field(cx), window.handle())),
+      dock_(std::make_unique<dock::Dock>()),
+      exchange_(std::make_unique<turn::Exchange>()),
       figure_(std::make_unique<figure::Figure>()),
+      margin_(std::make_unique<margin::KeptComments>()),
+      voice_(std::make_unique<dictation::VoiceMessages>()),
       floating_(std::make_unique<afloat::Floating>()),
       offer_(std::make_unique<offer::Countdown>()),
       milestones_(std::make_unique<milestones::Counter>()),
@@ -116,7 +124,7 @@ Vael::Vael(connection::Connection connection, local::LocalStore store, std::opti
     subscriptions_.push_back(guidance::protection::hold_keys(window, cx.weak_entity(), cx));
     auto& s = *state_;
     auto const& kept = links_->store();
-    s.kept_conversation.id = read_conversation(kept, links_->connection().signed_in().user_id());
+    exchange_->recall_conversation(read_conversation(kept, links_->connection().signed_in().user_id()));
     s.quiet = follow::kept_quiet(kept, keys::quiet);
     s.follows = follow::kept_flag(kept, follow::keys::follows);
     s.watches_voice = follow::kept_flag(kept, follow::keys::watches_voice);
@@ -145,21 +153,21 @@ guidance::Walkthrough const* Vael::walkthrough() const { return state_->walkthro
 std::optional<std::string> Vael::said() const
 {
     std::optional<std::string> line;
-    if (state_->turn && state_->turn->answer) {
-        line = state_->turn->answer;
-    } else if (state_->turn && !state_->turn->streamed.empty()) {
-        line = state_->turn->streamed;
+    if (exchange_->turn() && exchange_->turn()->answer) {
+        line = exchange_->turn()->answer;
+    } else if (exchange_->turn() && !exchange_->turn()->streamed.empty()) {
+        line = exchange_->turn()->streamed;
     }
-    if (state_->turn && !state_->turn->failure && !state_->turn->ends()) {
+    if (exchange_->turn() && !exchange_->turn()->failure && !exchange_->turn()->ends()) {
         return line;
     }
     bool const running = state_->walkthrough && state_->walkthrough->status == guidance::Status::running;
-    if (state_->turn && state_->turn->artifact && !running) {
-        return fmt::format("\u201c{}\u201d is ready. Continue with the full result in Chat.", *state_->turn->artifact);
+    if (exchange_->turn() && exchange_->turn()->artifact && !running) {
+        return fmt::format("\u201c{}\u201d is ready. Continue with the full result in Chat.", *exchange_->turn()->artifact);
     }
     // A walkthrough's instruction or the sentence it stopped with, unless the writer has a newer
     // answer of a turn that guides nothing.
-    bool const guided = state_->turn && state_->turn->guidance;
+    bool const guided = exchange_->turn() && exchange_->turn()->guidance;
     if (state_->walkthrough && !state_->walkthrough->text.empty()) {
         return running || !line || guided ? std::optional<std::string>(state_->walkthrough->text) : line;
     }
@@ -168,11 +176,11 @@ std::optional<std::string> Vael::said() const
 
 bool Vael::has_something_to_say() const
 {
-    if (!state_->turn || state_->dismissed_turn == state_->turn->id) {
+    if (!exchange_->turn() || exchange_->dismissed()) {
         return false;
     }
     // A turn still running without a line to show has something coming.
-    if (!state_->turn->failure && !state_->turn->ends()) {
+    if (!exchange_->turn()->failure && !exchange_->turn()->ends()) {
         return true;
     }
     return said().has_value();
@@ -180,16 +188,13 @@ bool Vael::has_something_to_say() const
 
 Shown Vael::shows() const
 {
-    if (state_->submission_task || state_->send_failure) {
+    if (exchange_->sending() || exchange_->send_failure()) {
         return Shown::Talking;
     }
-    if (state_->turn) {
-        bool const live = state_->turn->failure ? state_->dismissed_turn != state_->turn->id : !state_->turn->ends();
-        if (live) {
-            return Shown::Talking;
-        }
+    if (exchange_->live()) {
+        return Shown::Talking;
     }
-    if (state_->saying) {
+    if (dock_->saying()) {
         return Shown::Saying;
     }
     if (reading_->reads()) {
@@ -210,19 +215,17 @@ Shown Vael::shows() const
     if (recall_->for_visit()) {
         return Shown::RecapShown;
     }
-    if (offer_->shown() && state_->launcher) {
+    if (offer_->shown() && dock_->launcher()) {
         return Shown::Offer;
     }
-    return state_->launcher && state_->following.struck ? Shown::Purr : Shown::Nothing;
+    return dock_->launcher() && state_->following.struck ? Shown::Purr : Shown::Nothing;
 }
 
 void Vael::keep_conversation(api::vael::ConversationId id, vorn::Context<Vael>&)
 {
-    bool const already = state_->kept_conversation.id == id;
-    state_->kept_conversation.id = id;
-    state_->kept_conversation.confirmed = true;
+    bool const changed = exchange_->keep_conversation(id);
     auto const& user_id = links_->connection().signed_in().user_id();
-    if (already || user_id.empty()) {
+    if (!changed || user_id.empty()) {
         return;
     }
     auto kept = links_->store().keep_setting(conversation_key(user_id), id.text);
@@ -233,22 +236,20 @@ void Vael::keep_conversation(api::vael::ConversationId id, vorn::Context<Vael>&)
 
 void Vael::refresh_for(std::vector<api::vael::run::Receipt> receipts, vorn::Context<Vael>& cx)
 {
-    if (!state_->turn) {
+    if (!exchange_->turn()) {
         return;
     }
     for (auto const& receipt : receipts) {
-        auto const action = std::ranges::find(state_->turn->actions, receipt.action_id, &api::vael::run::Action::id);
+        auto const action = std::ranges::find(exchange_->turn()->actions, receipt.action_id, &api::vael::run::Action::id);
         bool const service_side =
-            action != state_->turn->actions.end() && action->executor == api::vael::run::Executor::application;
+            action != exchange_->turn()->actions.end() && action->executor == api::vael::run::Executor::application;
         (void)links_->host()->act_on(returned::Receipt{receipt, service_side}, cx);
     }
 }
 
 void Vael::dismiss(vorn::Context<Vael>& cx)
 {
-    if (state_->turn) {
-        state_->dismissed_turn = state_->turn->id;
-    }
+    exchange_->dismiss();
     figure_->stop_pointing();
     cx.notify();
 }
@@ -271,13 +272,12 @@ void Vael::put_away(vorn::Context<Vael>& cx)
 
 void Vael::hide(vorn::Context<Vael>& cx)
 {
-    state_->hidden = true;
+    dock_->hide();
     end_dictation(cx);
-    state_->saying.reset();
+    dock_->stop_saying();
     reading_->stop_walking();
     recall_->forget();
-    state_->follow_up_open = false;
-    state_->launcher = LauncherState::Resting;
+    dock_->settle();
     dismiss(cx);
 }
 
@@ -291,7 +291,7 @@ void Vael::stop_pointing(vorn::Context<Vael>& cx)
 void Vael::point_at(std::string target_id, util::SharedString caption, vorn::Context<Vael>& cx)
 {
     figure_->point_at(Spotlight{std::move(target_id), std::move(caption), std::nullopt});
-    state_->hidden = false;
+    dock_->show();
     cx.notify();
 }
 
@@ -299,7 +299,7 @@ void Vael::open_field(vorn::Window& window, vorn::Context<Vael>& cx)
 {
     pause_walkthrough(cx);
     end_dictation(cx);
-    state_->launcher.reset();
+    dock_->open_field();
     if (auto* input = window.input()) {
         input->focus(links_->message_field().read(cx).focus_handle, cx);
     }
@@ -308,12 +308,11 @@ void Vael::open_field(vorn::Window& window, vorn::Context<Vael>& cx)
 
 void Vael::ask(vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    state_->saying.reset();
+    dock_->stop_saying();
     reading_->stop_walking();
     cx.notify();
-    state_->launcher = LauncherState::Resting;
-    state_->follow_up_open = true;
-    state_->hidden = false;
+    dock_->open_follow_up();
+    dock_->show();
     if (auto* input = window.input()) {
         input->focus(links_->message_field().read(cx).focus_handle, cx);
     }
@@ -323,12 +322,11 @@ void Vael::ask(vorn::Window& window, vorn::Context<Vael>& cx)
 void Vael::escape(vorn::Context<Vael>& cx)
 {
     // A voice message takes the key first, whether it runs or only shows why it failed.
-    if (!std::holds_alternative<dictation::Idle>(state_->dictation)) {
+    if (!voice_->idle()) {
         end_dictation(cx);
         return;
     }
-    if (state_->margin.card) {
-        state_->margin.card.reset();
+    if (margin_->close_card()) {
         cx.notify();
         return;
     }
@@ -336,13 +334,13 @@ void Vael::escape(vorn::Context<Vael>& cx)
         put_away(cx);
         return;
     }
-    state_->saying.reset();
+    dock_->stop_saying();
     cx.notify();
 }
 
 void Vael::field_cancelled(vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    if (state_->follow_up_open) {
+    if (dock_->follow_up_open()) {
         switch (shows()) {
         case Shown::Talking:
             end_dictation(cx);
@@ -355,9 +353,8 @@ void Vael::field_cancelled(vorn::Window& window, vorn::Context<Vael>& cx)
             return;
         }
     }
-    state_->follow_up_open = false;
-    state_->launcher = LauncherState::Resting;
-    state_->send_failure.reset();
+    dock_->settle();
+    exchange_->clear_send_failure();
     dismiss(cx);
     links_->host()->take_focus(window, cx);
 }

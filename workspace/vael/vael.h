@@ -64,6 +64,12 @@ namespace workspace::vael::afloat {
 struct Afloat;
 class Floating;
 }  // namespace workspace::vael::afloat
+namespace workspace::vael::dictation {
+class VoiceMessages;
+}  // namespace workspace::vael::dictation
+namespace workspace::vael::dock {
+class Dock;
+}  // namespace workspace::vael::dock
 namespace workspace::vael::figure {
 class Figure;
 }  // namespace workspace::vael::figure
@@ -81,6 +87,7 @@ namespace workspace::vael::guidance::demonstration {
 struct Scene;
 }  // namespace workspace::vael::guidance::demonstration
 namespace workspace::vael::margin {
+class KeptComments;
 struct Mark;
 }  // namespace workspace::vael::margin
 namespace workspace::vael::milestones {
@@ -99,6 +106,7 @@ namespace workspace::vael::recap {
 class Recall;
 }  // namespace workspace::vael::recap
 namespace workspace::vael::turn {
+class Exchange;
 struct PageText;
 struct Turn;
 }  // namespace workspace::vael::turn
@@ -429,8 +437,6 @@ public:
 
 private:
     friend struct VaelTestView;
-    // The comment leaves the page's listing and the open card, which closes with its last one.
-    void take_out_of_view(std::string const& page_id, std::string const& comment_id);
     using Opened = std::expected<std::pair<audio::Audio, audio::Events>, audio::AudioError>;
     // The steps of a voice message, each back on the main thread.
     void dictation_connected(std::expected<api::vael::ConversationId, util::SharedString> conversation, Opened microphone,
@@ -448,7 +454,11 @@ private:
     // The companion's parts, each behind its own operations and in its own header, which only the
     // files of this folder include: a file pays for the parts it touches.
     std::unique_ptr<Links> links_;                     // links.h
+    std::unique_ptr<dock::Dock> dock_;                 // dock/dock.h
+    std::unique_ptr<turn::Exchange> exchange_;         // turn/exchange.h
     std::unique_ptr<figure::Figure> figure_;           // figure/figure.h
+    std::unique_ptr<margin::KeptComments> margin_;     // margin/kept_comments.h
+    std::unique_ptr<dictation::VoiceMessages> voice_;  // dictation/voice_messages.h
     std::unique_ptr<afloat::Floating> floating_;       // afloat/floating.h
     std::unique_ptr<offer::Countdown> offer_;          // offer/countdown.h
     std::unique_ptr<milestones::Counter> milestones_;  // milestones/counter.h

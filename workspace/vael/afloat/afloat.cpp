@@ -16,6 +16,7 @@
 #include "vorn/platform/window_options.h"
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
+#include "workspace/vael/dock/dock.h"
 #include "workspace/vael/host/host.h"
 #include "workspace/vael/links.h"
 #include "workspace/vael/vael.h"
@@ -135,7 +136,7 @@ void Vael::go_afloat(vorn::Window& window, vorn::Context<Vael>& cx)
     if (!around) {
         return;
     }
-    if (!floating_->stays_on_top() || floating_->afloat() || state_->hidden || around->writing_record) {
+    if (!floating_->stays_on_top() || floating_->afloat() || dock_->hidden() || around->writing_record) {
         return;
     }
     auto const hit = ui::vael_target::VaelTargets::all_on_screen("vael.pointer", window, cx);
@@ -154,16 +155,13 @@ void Vael::go_afloat(vorn::Window& window, vorn::Context<Vael>& cx)
 void Vael::record_afloat(afloat::Afloat floating, vorn::Context<Vael>& cx)
 {
     // A second opening overtook this one, or the writer hid the companion meanwhile.
-    if (floating_->afloat() || state_->hidden) {
+    if (floating_->afloat() || dock_->hidden()) {
         land(floating.window, cx);
         return;
     }
     floating_->opened(std::move(floating));
-    if (!state_->launcher) {
-        // A draft moves into the follow-up field under the caption; an empty field just closes.
-        state_->follow_up_open = !util::utf8::trim_white_space(std::string_view(links_->message_field().read(cx).content.text)).empty();
-        state_->launcher = LauncherState::Resting;
-    }
+    // A draft moves into the follow-up field under the caption; an empty field just closes.
+    dock_->float_field(!util::utf8::trim_white_space(std::string_view(links_->message_field().read(cx).content.text)).empty());
     figure_->let_go();
     moved_between_windows(cx);
 }
@@ -196,7 +194,7 @@ void Vael::come_back(vorn::Window& window, vorn::Context<Vael>& cx)
     if (landing.x.value >= 0 && landing.y.value >= 0 && landing.x < viewport.width && landing.y < viewport.height) {
         figure_->land_at(visit(), landing);
     }
-    if (focused.value_or(false) && state_->follow_up_open && window.input()) {
+    if (focused.value_or(false) && dock_->follow_up_open() && window.input()) {
         window.input()->focus(field, cx);
     }
     moved_between_windows(cx);

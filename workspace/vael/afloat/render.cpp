@@ -7,9 +7,11 @@
 #include "vorn/elements/div.h"
 #include "vorn/window/window.h"
 #include "workspace/vael/afloat/afloat.h"
+#include "workspace/vael/dock/dock.h"
 #include "workspace/vael/dock/motion.h"
-#include "workspace/vael/figure/window_listener.h"
 #include "workspace/vael/figure/figure.h"
+#include "workspace/vael/figure/window_listener.h"
+#include "workspace/vael/presence/presence.h"
 #include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
 
@@ -48,11 +50,11 @@ vorn::AnyElement Vael::render_afloat(vorn::Window& window, vorn::Context<Vael>& 
 {
     auto const look_now = look(cx);
     rest_by_look(look_now, cx);
-    float const growth = transition::toggled(vorn::ElementId("vael-follow-up-grown"), state_->follow_up_open, grown_timing, window, cx);
+    float const growth = transition::toggled(vorn::ElementId("vael-follow-up-grown"), dock_->follow_up_open(), grown_timing, window, cx);
     std::optional<vorn::AnyElement> caption = render_caption(nullptr, window, cx, growth);
-    float const shown = transition::toggled(vorn::ElementId("vael-presence-shown"), !state_->hidden, shown_timing, window, cx);
+    float const shown = transition::toggled(vorn::ElementId("vael-presence-shown"), !dock_->hidden(), shown_timing, window, cx);
     auto self = cx.weak_entity();
-    presence::PointerBuild pointer = [self, hidden = state_->hidden] {
+    presence::PointerBuild pointer = [self, hidden = dock_->hidden()] {
         return hidden ? vorn::into_any_element(vorn::div()) : render_pointer(self, true);
     };
     presence::Presence figure = presence::Presence([self](vorn::Window&, vorn::App& app) {
@@ -70,7 +72,7 @@ vorn::AnyElement Vael::render_afloat(vorn::Window& window, vorn::Context<Vael>& 
                                     .moved_flag(figure_->moved_slot())
                                     .light(!theme::ActiveTheme::theme(cx).is_dark)
                                     .held((figure_->carrying() != nullptr))
-                                    .visible(!state_->hidden || shown >= barely)
+                                    .visible(!dock_->hidden() || shown >= barely)
                                     .look(look_now)
                                     .layer(0, shown);
     if (caption) {

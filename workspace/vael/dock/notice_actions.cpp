@@ -3,6 +3,7 @@
 
 #include "theme/theme.h"
 #include "workspace/vael/dock/caption.h"
+#include "workspace/vael/dock/dock.h"
 #include "workspace/vael/dock/listener.h"
 #include "workspace/vael/kept_settings.h"
 #include "workspace/vael/links.h"
@@ -38,7 +39,7 @@ std::optional<vorn::AnyElement> Vael::render_notice_actions(vorn::Window& window
                                                       std::string(*shown->notice.fix), c);
                 if (message) {
                     v.state_->following.notice = follow::NoticeView{follow::Failed{std::move(*message)}};
-                    v.state_->hidden = false;
+                    v.dock_->show();
                 } else {
                     v.state_->following.notice.reset();
                 }

@@ -18,6 +18,8 @@
 #include "vorn/elements/text.h"
 #include "workspace/vael/afloat/afloat.h"
 #include "workspace/vael/afloat/floating.h"
+#include "workspace/vael/dictation/voice_messages.h"
+#include "workspace/vael/dock/dock.h"
 #include "workspace/vael/dock/frames.h"
 #include "workspace/vael/dock/listener.h"
 #include "workspace/vael/dock/motion.h"
@@ -26,7 +28,10 @@
 #include "workspace/vael/figure/menu.h"
 #include "workspace/vael/host/host.h"
 #include "workspace/vael/links.h"
+#include "workspace/vael/margin/kept_comments.h"
+#include "workspace/vael/presence/presence.h"
 #include "workspace/vael/state.h"
+#include "workspace/vael/turn/exchange.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {
@@ -95,7 +100,7 @@ std::optional<presence::Aim> pointed(Spotlight const& spotlight, vorn::Window co
 bool Vael::takes_escape(vorn::Window& window, vorn::App const& app) const
 {
     vorn::WindowInput const* input = window.input();
-    return state_->follow_up_open && std::holds_alternative<dictation::Idle>(state_->dictation) && input &&
+    return dock_->follow_up_open() && voice_->idle() && input &&
            input->is_focused(links_->message_field().read(app).focus_handle);
 }
 
@@ -152,18 +157,18 @@ vorn::AnyElement Vael::render(vorn::Window& window, vorn::Context<Vael>& cx)
     if (pointing) {
         fixed = pointed(*pointing, window, cx);
     }
-    float const growth = transition::toggled(vorn::ElementId("vael-follow-up-grown"), state_->follow_up_open, grown_timing, window, cx);
+    float const growth = transition::toggled(vorn::ElementId("vael-follow-up-grown"), dock_->follow_up_open(), grown_timing, window, cx);
     std::optional<vorn::AnyElement> caption = render_caption(fixed ? &*pointing : nullptr, window, cx, growth);
 
     std::optional<vorn::AnyElement> placed;
-    if (!state_->follow_up_open) {
+    if (!dock_->follow_up_open()) {
         float const rem = window.rem_size().value;
-        float const grown = transition::toggled(vorn::ElementId("vael-dock-grown"), !state_->launcher, grown_timing, window, cx);
-        float const field = transition::toggled(vorn::ElementId("vael-dock-field"), !state_->launcher, state_->launcher ? field_out : field_in, window, cx);
+        float const grown = transition::toggled(vorn::ElementId("vael-dock-grown"), !dock_->launcher(), grown_timing, window, cx);
+        float const field = transition::toggled(vorn::ElementId("vael-dock-field"), !dock_->launcher(), dock_->launcher() ? field_out : field_in, window, cx);
         float const wide = dock::width(rem, grown);
         auto bar = render_dictation_controls(window, cx);
         vorn::AnyElement content = bar        ? std::move(*bar)
-                                   : state_->launcher ? render_launcher(window, cx, wide, field)
+                                   : dock_->launcher() ? render_launcher(window, cx, wide, field)
                                               : vorn::into_any_element(ui::vael_target::VaelTarget("vael.message", render_field(false, window, cx, wide, field)));
         placed = place_dock(std::move(content), window, cx);
     }
@@ -190,9 +195,9 @@ vorn::AnyElement Vael::render(vorn::Window& window, vorn::Context<Vael>& cx)
                                            .with_priority(priority));
     }
 
-    float const shown = transition::toggled(vorn::ElementId("vael-presence-shown"), !state_->hidden, shown_timing, window, cx);
+    float const shown = transition::toggled(vorn::ElementId("vael-presence-shown"), !dock_->hidden(), shown_timing, window, cx);
     auto self = cx.weak_entity();
-    presence::PointerBuild pointer = [self, hidden = state_->hidden] {
+    presence::PointerBuild pointer = [self, hidden = dock_->hidden()] {
         return hidden ? vorn::into_any_element(vorn::div()) : render_pointer(self, false);
     };
     auto const around = links_->host()->surroundings(window, cx);
@@ -209,7 +214,7 @@ vorn::AnyElement Vael::render(vorn::Window& window, vorn::Context<Vael>& cx)
                                     .caption_right_edge(caption_edge)
                                     .light(!theme::ActiveTheme::theme(cx).is_dark)
                                     .held((figure_->carrying() != nullptr))
-                                    .visible(!state_->hidden || shown >= barely)
+                                    .visible(!dock_->hidden() || shown >= barely)
                                     .look(look_now)
                                     .layer(priority, shown);
     if (caption) {
@@ -271,12 +276,12 @@ vorn::AnyElement Vael::render(vorn::Window& window, vorn::Context<Vael>& cx)
 void Vael::pressed(vorn::Point<vorn::Pixels> at, vorn::Window& window, vorn::Context<Vael>& cx)
 {
     auto const drawn = ui::vael_target::VaelTargets::on_screen(window, cx);
-    if (!floating_->afloat() && state_->margin.card) {
+    if (!floating_->afloat() && margin_->card()) {
         bool const on_card = inside(at, only("vael.card", drawn)) || std::ranges::any_of(drawn, [&](ui::vael_target::Drawn const& t) {
                                  return t.id == "vael.mark" && inside(at, t.bounds);
                              });
         if (!on_card) {
-            state_->margin.card.reset();
+            margin_->close_card();
             cx.notify();
         }
     }
@@ -284,15 +289,14 @@ void Vael::pressed(vorn::Point<vorn::Pixels> at, vorn::Window& window, vorn::Con
         return;
     }
     bool const open_menu = menu_open(cx);
-    bool const live = state_->turn && (state_->turn->failure ? state_->dismissed_turn != state_->turn->id : !state_->turn->ends());
-    if (!open_menu && shows() == Shown::Talking && !state_->submission_task && !state_->send_failure && state_->turn && !state_->turn->failure && state_->turn->ends() &&
+    bool const live = exchange_->live();
+    if (!open_menu && shows() == Shown::Talking && !exchange_->sending() && !exchange_->send_failure() && exchange_->turn() && !exchange_->turn()->failure && exchange_->turn()->ends() &&
         has_something_to_say()) {
         dismiss(cx);
     }
-    if (!open_menu && state_->follow_up_open && !state_->submission_task && !state_->send_failure && !live &&
+    if (!open_menu && dock_->follow_up_open() && !exchange_->sending() && !exchange_->send_failure() && !live &&
         util::utf8::trim_white_space(std::string_view(links_->message_field().read(cx).content.text)).empty()) {
-        state_->follow_up_open = false;
-        state_->launcher = LauncherState::Resting;
+        dock_->settle();
         cx.notify();
     }
     put_away(cx);
@@ -302,8 +306,8 @@ vorn::AnyElement Vael::render_launcher(vorn::Window& window, vorn::Context<Vael>
 {
     bool const dark = theme::ActiveTheme::theme(cx).is_dark;
     auto const& palette = theme::ActiveTheme::theme(cx).palette();
-    float const divider = transition::toggled(vorn::ElementId("vael-dock-divider"), state_->launcher != LauncherState::Hovered, divider_timing, window, cx);
-    bool const toned = state_->launcher && *state_->launcher != LauncherState::Resting;
+    float const divider = transition::toggled(vorn::ElementId("vael-dock-divider"), dock_->launcher() != LauncherState::Hovered, divider_timing, window, cx);
+    bool const toned = dock_->launcher() && *dock_->launcher() != LauncherState::Resting;
     auto button = [&](vorn::ElementId id, char const* label, ui::icon::IconName icon, std::optional<char const*> tooltip, auto handler) {
         ui::icon_button::IconButton b(std::move(id), util::SharedString::from_static(label), icon);
         b.size = ui::ControlSize::Small;
@@ -338,8 +342,7 @@ vorn::AnyElement Vael::render_launcher(vorn::Window& window, vorn::Context<Vael>
                          .w(vorn::px(width))
                          .on_hover([self](bool over, vorn::Window&, vorn::App& app) {
                              (void)self.update(app, [&](Vael& v, vorn::Context<Vael>& c) {
-                                 if (v.state_->launcher) {
-                                     v.state_->launcher = over ? LauncherState::Hovered : LauncherState::Left;
+                                 if (v.dock_->hover(over)) {
                                      c.notify();
                                  }
                              });
@@ -408,7 +411,7 @@ vorn::AnyElement Vael::render_message(bool follow_up, vorn::Window& window, vorn
         button.emplace(vorn::ElementId("vael-send"), util::SharedString::from_static("Send"), ui::icon::IconName::ArrowUp);
         button->icon_size = 0.75f;
         button->primary = true;
-        button->disabled = !written || state_->submission_task.has_value();
+        button->disabled = !written || exchange_->sending();
         button->on_click = listener([](Vael& v, vorn::ClickEvent const&, vorn::Window& w, vorn::Context<Vael>& c) { v.send(w, c); }, cx);
     } else {
         button.emplace(vorn::ElementId("vael-follow-up-dictate"), util::SharedString::from_static("Dictate to Vael"),

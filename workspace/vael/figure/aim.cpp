@@ -6,9 +6,12 @@
 #include "editor/editor.h"
 #include "editor/frame.h"
 #include "vorn/window/window.h"
-#include "workspace/vael/vael.h"
+#include "workspace/vael/dock/dock.h"
 #include "workspace/vael/figure/figure.h"
+#include "workspace/vael/presence/presence.h"
 #include "workspace/vael/state.h"
+#include "workspace/vael/turn/exchange.h"
+#include "workspace/vael/vael.h"
 
 namespace workspace::vael {
 
@@ -82,10 +85,10 @@ Look Vael::idle_look(vorn::App const& app) const
 
 Look Vael::turn_look(vorn::App const& app) const
 {
-    if (state_->send_failure) {
+    if (exchange_->send_failure()) {
         return Look::Declined;
     }
-    if (state_->turn && state_->turn->failure && state_->dismissed_turn != state_->turn->id) {
+    if (exchange_->turn() && exchange_->turn()->failure && !exchange_->dismissed()) {
         return Look::Declined;
     }
     if (auto editor = follow::editor(state_->following.page)) {
@@ -97,14 +100,14 @@ Look Vael::turn_look(vorn::App const& app) const
     if (pointing_at()) {
         return Look::Guiding;
     }
-    if (state_->turn) {
-        if (!state_->turn->ends()) {
+    if (exchange_->turn()) {
+        if (!exchange_->turn()->ends()) {
             return Look::Thinking;
         }
-        if (!state_->turn->actions.empty() || state_->turn->artifact) {
+        if (!exchange_->turn()->actions.empty() || exchange_->turn()->artifact) {
             return Look::Done;
         }
-        if (state_->turn->answer || !state_->turn->streamed.empty()) {
+        if (exchange_->turn()->answer || !exchange_->turn()->streamed.empty()) {
             return Look::Breathing;
         }
     }
@@ -113,12 +116,12 @@ Look Vael::turn_look(vorn::App const& app) const
 
 Look Vael::look(vorn::App const& app) const
 {
-    if (state_->submission_task) {
+    if (exchange_->sending()) {
         return Look::Thinking;
     }
     switch (shows()) {
     case Shown::Saying:
-        return state_->saying && state_->saying->celebrates ? Look::Done : Look::Breathing;
+        return dock_->saying() && dock_->saying()->celebrates ? Look::Done : Look::Breathing;
     case Shown::PageBeingRead:
     case Shown::Remembering:
         return Look::Thinking;
@@ -167,7 +170,7 @@ presence::Aim Vael::docked_aim(std::optional<presence::Aim> const& fixed, vorn::
             window.request_animation_frame();
         }
     }
-    if (!rest && state_->follow_up_open && figure_->resting()) {
+    if (!rest && dock_->follow_up_open() && figure_->resting()) {
         rest = figure_->resting();
     }
     if (!rest) {

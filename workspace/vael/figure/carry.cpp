@@ -16,6 +16,7 @@
 #include "vorn/window/window.h"
 #include "workspace/vael/figure/window_listener.h"
 #include "workspace/vael/read_page/reading.h"
+#include "workspace/vael/turn/exchange.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {
@@ -174,8 +175,8 @@ std::string Vael::visit() const
     case Shown::Saying:
     case Shown::Talking:
     case Shown::Nothing:
-        if (state_->turn) {
-            first = fmt::format("turn: {}", state_->turn->id);
+        if (exchange_->turn()) {
+            first = fmt::format("turn: {}", exchange_->turn()->id);
         }
         break;
     case Shown::PageBeingRead:

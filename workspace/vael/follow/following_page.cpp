@@ -9,6 +9,7 @@
 #include "util/log.h"
 #include "util/utf8.h"
 #include "vorn/window/window.h"
+#include "workspace/vael/margin/kept_comments.h"
 #include "workspace/vael/offer/countdown.h"
 #include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
@@ -29,7 +30,7 @@ void Vael::follow_page(std::optional<follow::OpenPage> open, vorn::Window& windo
     if (!open) {
         if (followed) {
             followed.reset();
-            state_->margin.card.reset();
+            margin_->close_card();
             cx.notify();
         }
         return;
@@ -42,7 +43,7 @@ void Vael::follow_page(std::optional<follow::OpenPage> open, vorn::Window& windo
                                                                 vorn::Context<Vael>& cx) { self.page_changed(window, cx); });
     followed = follow::FollowedPage{std::nullopt, std::move(open->project_id), std::move(open->page_id), {}, open->editor.downgrade(),
                                     std::move(observation)};
-    state_->margin.card.reset();
+    margin_->close_card();
     cx.notify();
     list_comments(cx);
     begin_visit(cx);

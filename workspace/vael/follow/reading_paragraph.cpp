@@ -8,6 +8,7 @@
 #include "realtime/vael/reading/linked.h"
 #include "util/log.h"
 #include "util/utf8.h"
+#include "workspace/vael/dock/dock.h"
 #include "workspace/vael/links.h"
 #include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
@@ -44,7 +45,7 @@ void Vael::paragraph_read(ParagraphRead result, follow::watcher::FinishedParagra
     state_->following.reading.reset();
     if (!result) {
         state_->following.notice = follow::NoticeView{follow::Failed{util::SharedString(std::string(result.error().text()))}};
-        state_->hidden = false;
+        dock_->show();
         cx.notify();
         return;
     }
@@ -60,7 +61,7 @@ void Vael::paragraph_read(ParagraphRead result, follow::watcher::FinishedParagra
                 util::log::debug(follow::log_target, "Vael went as it purred");
             }
         });
-        state_->hidden = false;
+        dock_->show();
         cx.notify();
         return;
     }
@@ -72,7 +73,7 @@ void Vael::paragraph_read(ParagraphRead result, follow::watcher::FinishedParagra
         return;
     }
     state_->following.notice = follow::NoticeView{follow::Noticed{std::move(*notice), paragraph.text, paragraph.project_id}};
-    state_->hidden = false;
+    dock_->show();
     cx.notify();
 }
 

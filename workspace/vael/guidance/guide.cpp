@@ -6,13 +6,14 @@
 
 #include "util/log.h"
 #include "vorn/window/window.h"
+#include "workspace/vael/afloat/floating.h"
+#include "workspace/vael/dock/dock.h"
+#include "workspace/vael/figure/figure.h"
 #include "workspace/vael/guidance/demonstration/recipes/recipes.h"
 #include "workspace/vael/guidance/glance.h"
 #include "workspace/vael/guidance/instructions.h"
 #include "workspace/vael/host/host.h"
 #include "workspace/vael/links.h"
-#include "workspace/vael/figure/figure.h"
-#include "workspace/vael/afloat/floating.h"
 #include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
 
@@ -38,7 +39,7 @@ void Vael::follow_walkthrough(vorn::Window& window, vorn::Context<Vael>& cx)
     }
     state_->walkthrough->text = std::move(pointer.instruction);
     state_->walkthrough->target = std::move(pointer.target);
-    state_->hidden = false;
+    dock_->show();
     cx.notify();
 }
 

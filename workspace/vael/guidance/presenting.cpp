@@ -2,9 +2,11 @@
 // stopping, and what the companion points at meanwhile.
 
 #include "vorn/scene/scene.h"
-#include "workspace/vael/guidance/demonstration/scene.h"
+#include "workspace/vael/dock/dock.h"
 #include "workspace/vael/figure/figure.h"
+#include "workspace/vael/guidance/demonstration/scene.h"
 #include "workspace/vael/state.h"
+#include "workspace/vael/turn/exchange.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {
@@ -24,7 +26,7 @@ void Vael::present(guidance::demonstration::Scene scene, vorn::Context<Vael>& cx
         state_->walkthrough->drag_point.reset();
     }
     figure_->point_at(Spotlight{scene.target.str(), scene.caption, std::nullopt});
-    state_->hidden = false;
+    dock_->show();
     cx.notify();
 }
 
@@ -59,7 +61,7 @@ std::optional<Spotlight> Vael::pointing_at() const
         return std::nullopt;
     }
     // A paused walkthrough's control is pointed at again only while no turn is talking.
-    return !state_->turn || state_->turn->ends() ? state_->walkthrough->kept_spotlight : std::nullopt;
+    return !exchange_->turn() || exchange_->turn()->ends() ? state_->walkthrough->kept_spotlight : std::nullopt;
 }
 
 }  // namespace workspace::vael

@@ -3,9 +3,10 @@
 
 #include "editor/editor.h"
 #include "editor/frame.h"
-#include "workspace/vael/vael.h"
+#include "workspace/vael/margin/kept_comments.h"
 #include "workspace/vael/read_page/reading.h"
 #include "workspace/vael/state.h"
+#include "workspace/vael/vael.h"
 
 namespace workspace::vael {
 
@@ -37,7 +38,7 @@ std::vector<margin::Mark> Vael::marks(editor::Editor const& editor) const
     }
     auto const& blocks = state_->following.page->blocks;
     return margin::place_marks(
-        state_->margin.comments(state_->following.page->page_id),
+        margin_->comments(state_->following.page->page_id),
         [&](reading::Comment const& comment) -> std::optional<vorn::Bounds<vorn::Pixels>> {
             auto const ranges = passage(blocks, comment);
             if (ranges.empty()) {

@@ -3,6 +3,7 @@
 
 #include "util/log.h"
 #include "vorn/window/window.h"
+#include "workspace/vael/dock/dock.h"
 #include "workspace/vael/offer/countdown.h"
 #include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
@@ -44,7 +45,7 @@ void Vael::offer(vorn::Window& window, vorn::Context<Vael>& cx)
     if (!std::holds_alternative<offer::Show>(decision)) {
         return;
     }
-    state_->hidden = false;
+    dock_->show();
     cx.notify();
 }
 

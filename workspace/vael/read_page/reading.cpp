@@ -7,6 +7,7 @@
 #include "realtime/vael/reading/exchange.h"
 #include "realtime/vael/reading/linked.h"
 #include "util/log.h"
+#include "workspace/vael/dock/dock.h"
 #include "workspace/vael/links.h"
 #include "workspace/vael/read_page/reading.h"
 #include "workspace/vael/state.h"
@@ -45,8 +46,7 @@ namespace reading = realtime::vael::reading;
 
 void Vael::read_this_page(vorn::Context<Vael>& cx)
 {
-    if (state_->saying) {
-        state_->saying.reset();
+    if (dock_->stop_saying()) {
         cx.notify();
     }
     if (!state_->following.page) {
@@ -71,7 +71,7 @@ void Vael::read_this_page(vorn::Context<Vael>& cx)
             util::log::debug(read_page::log_target, "Vael went as it read the page");
         }
     }));
-    state_->hidden = false;
+    dock_->show();
     cx.notify();
 }
 

@@ -10,6 +10,7 @@
 #include "vorn/window_input/window_input.h"
 #include "workspace/local/local_store.h"
 #include "workspace/vael/afloat/afloat.h"
+#include "workspace/vael/dock/dock.h"
 #include "workspace/vael/links.h"
 #include "workspace/vael/recap/recall.h"
 #include "workspace/vael/state.h"
@@ -106,8 +107,7 @@ void Vael::note_seen(vorn::Context<Vael>& cx)
 
 void Vael::ask_where_was_i(bool asked, vorn::Context<Vael>& cx)
 {
-    if (asked && state_->saying) {
-        state_->saying.reset();
+    if (asked && dock_->stop_saying()) {
         cx.notify();
     }
     if (!state_->following.page) {
@@ -136,7 +136,7 @@ void Vael::ask_where_was_i(bool asked, vorn::Context<Vael>& cx)
                 util::log::debug(recap::log_target, "Vael went as it remembered");
             }
         }));
-    state_->hidden = false;
+    dock_->show();
     cx.notify();
 }
 
@@ -146,7 +146,7 @@ void Vael::recap_arrived(std::expected<std::string, realtime::RealtimeError> ans
     // The exchange's own task: taken out without cancelling it while it runs.
     recall_->arrived(answer ? std::optional(recap::Recap{project, util::SharedString(std::move(*answer))}) : std::nullopt);
     if (answer) {
-        state_->hidden = false;
+        dock_->show();
     } else if (asked) {
         speak(util::SharedString(std::string(answer.error().text())), std::chrono::seconds(6), false, cx);
     } else {

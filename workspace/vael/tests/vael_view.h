@@ -2,13 +2,18 @@
 
 #include "ui/text_area/text_area.h"
 #include "workspace/vael/afloat/floating.h"
+#include "workspace/vael/dictation/voice_messages.h"
+#include "workspace/vael/dock/dock.h"
 #include "workspace/vael/figure/figure.h"
 #include "workspace/vael/host/host.h"
 #include "workspace/vael/links.h"
+#include "workspace/vael/margin/kept_comments.h"
 #include "workspace/vael/milestones/counter.h"
 #include "workspace/vael/offer/countdown.h"
+#include "workspace/vael/presence/presence.h"
 #include "workspace/vael/read_page/reading.h"
 #include "workspace/vael/recap/recall.h"
+#include "workspace/vael/turn/exchange.h"
 #include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
 
@@ -67,39 +72,39 @@ struct VaelTestView {
         auto& s = *vael.state_;
         return Kept{.message_field = vael.links_->message_field(),
                     .host = vael.links_->host_,
-                    .kept_conversation = s.kept_conversation,
-                    .turn = s.turn,
-                    .run_control = s.run_control,
-                    .contract = s.contract,
-                    .follow_task = s.follow_task,
-                    .carry_out_task = s.carry_out_task,
-                    .submission_task = s.submission_task,
-                    .asked_paragraph = s.asked_paragraph,
-                    .send_failure = s.send_failure,
-                    .dictation = s.dictation,
-                    .last_transcript = s.last_transcript,
-                    .dismissals = s.dismissals,
-                    .dismissed_turn = s.dismissed_turn,
-                    .follow_up_open = s.follow_up_open,
-                    .launcher = s.launcher,
-                    .hidden = s.hidden,
+                    .kept_conversation = vael.exchange_->conversation_,
+                    .turn = vael.exchange_->turn_,
+                    .run_control = vael.exchange_->control_,
+                    .contract = vael.exchange_->contract_,
+                    .follow_task = vael.exchange_->follow_task_,
+                    .carry_out_task = vael.exchange_->carry_out_task_,
+                    .submission_task = vael.exchange_->submission_,
+                    .asked_paragraph = vael.exchange_->asked_,
+                    .send_failure = vael.exchange_->send_failure_,
+                    .dictation = vael.voice_->state_,
+                    .last_transcript = vael.voice_->last_transcript_,
+                    .dismissals = vael.voice_->dismissals_,
+                    .dismissed_turn = vael.exchange_->dismissed_,
+                    .follow_up_open = vael.dock_->follow_up_open_,
+                    .launcher = vael.dock_->launcher_,
+                    .hidden = vael.dock_->hidden_,
                     .stays_on_top = vael.floating_->stays_on_top_,
                     .spotlight = vael.figure_->spotlight_,
                     .walkthrough = s.walkthrough,
-                    .saying = s.saying,
+                    .saying = vael.dock_->saying_,
                     .stuck_offer = vael.offer_->offer_,
                     .quiet = s.quiet,
                     .follows = s.follows,
                     .watches_voice = s.watches_voice,
                     .following = s.following,
-                    .margin = s.margin,
+                    .margin = vael.margin_->state_,
                     .milestones = vael.milestones_->counts_,
                     .where_was_i = vael.recall_->state_,
                     .reading = vael.reading_->exchange_,
                     .walk = vael.reading_->walk_,
-                    .continuing = s.continuing,
-                    .copied = s.copied,
-                    .copied_clearing = s.copied_clearing,
+                    .continuing = vael.dock_->continuing_,
+                    .copied = vael.dock_->copied_,
+                    .copied_clearing = vael.dock_->copied_clearing_,
                     .carry = vael.figure_->carry_,
                     .carrying = vael.figure_->carrying_,
                     .home = vael.figure_->home_,
