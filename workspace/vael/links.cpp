@@ -26,4 +26,6 @@ Links::Links(Links&&) noexcept = default;
 Links& Links::operator=(Links&&) noexcept = default;
 Links::~Links() = default;
 
+std::optional<realtime::Realtime> const& Links::realtime() const { return *realtime_; }
+
 }  // namespace workspace::vael

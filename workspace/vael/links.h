@@ -41,7 +41,7 @@ public:
     [[nodiscard]] connection::Connection const& connection() const { return *connection_; }
     [[nodiscard]] local::LocalStore const& store() const { return *store_; }
     // None while the deployment links no realtime channel.
-    [[nodiscard]] std::optional<realtime::Realtime> const& realtime() const { return *realtime_; }
+    [[nodiscard]] std::optional<realtime::Realtime> const& realtime() const;
     // What the companion asks of the workspace it belongs to.
     [[nodiscard]] std::shared_ptr<Host> const& host() const { return host_; }
     [[nodiscard]] vorn::Entity<ui::text_area::TextArea> const& message_field() const { return message_field_; }

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "realtime/realtime.h"
 #include "ui/text_area/text_area.h"
 #include "util/log.h"
 #include "util/utf8.h"
@@ -18,7 +19,9 @@
 #include "workspace/vael/dictation/voice_messages.h"
 #include "workspace/vael/dock/dock.h"
 #include "workspace/vael/figure/figure.h"
+#include "workspace/vael/follow/reading_along.h"
 #include "workspace/vael/guidance/protection.h"
+#include "workspace/vael/guidance/walkthroughs.h"
 #include "workspace/vael/host/host.h"
 #include "workspace/vael/links.h"
 #include "workspace/vael/margin/kept_comments.h"
@@ -26,7 +29,6 @@
 #include "workspace/vael/offer/countdown.h"
 #include "workspace/vael/read_page/reading.h"
 #include "workspace/vael/recap/recall.h"
-#include "workspace/vael/state.h"
 #include "workspace/vael/turn/exchange.h"
 
 namespace workspace::vael {
@@ -92,13 +94,14 @@ Vael::Vael(connection::Connection connection, local::LocalStore store, std::opti
       exchange_(std::make_unique<turn::Exchange>()),
       figure_(std::make_unique<figure::Figure>()),
       margin_(std::make_unique<margin::KeptComments>()),
+      along_(std::make_unique<follow::ReadingAlong>()),
+      walkthroughs_(std::make_unique<guidance::Walkthroughs>()),
       voice_(std::make_unique<dictation::VoiceMessages>()),
       floating_(std::make_unique<afloat::Floating>()),
       offer_(std::make_unique<offer::Countdown>()),
       milestones_(std::make_unique<milestones::Counter>()),
       recall_(std::make_unique<recap::Recall>()),
-      reading_(std::make_unique<read_page::Reading>()),
-      state_(std::make_unique<State>())
+      reading_(std::make_unique<read_page::Reading>())
 {
     subscriptions_.push_back(cx.subscribe_in(
         links_->message_field(), window,
@@ -122,15 +125,10 @@ Vael::Vael(connection::Connection connection, local::LocalStore store, std::opti
     }
     subscriptions_.push_back(cx.on_release([](Vael& v, vorn::App& app) { leave_screen(v, app); }));
     subscriptions_.push_back(guidance::protection::hold_keys(window, cx.weak_entity(), cx));
-    auto& s = *state_;
     auto const& kept = links_->store();
     exchange_->recall_conversation(read_conversation(kept, links_->connection().signed_in().user_id()));
-    s.quiet = follow::kept_quiet(kept, keys::quiet);
-    s.follows = follow::kept_flag(kept, follow::keys::follows);
-    s.watches_voice = follow::kept_flag(kept, follow::keys::watches_voice);
-    if (s.follows) {
-        s.following.watcher.emplace();
-    }
+    along_->recall(follow::kept_flag(kept, follow::keys::follows), follow::kept_flag(kept, follow::keys::watches_voice),
+                   follow::kept_quiet(kept, keys::quiet));
     floating_->stay_on_top(read_stays_on_top(kept));
 }
 
@@ -146,9 +144,9 @@ bool Vael::is_afloat() const { return floating_->afloat(); }
 
 bool Vael::stays_on_top() const { return floating_->stays_on_top(); }
 
-guidance::Walkthrough* Vael::walkthrough() { return state_->walkthrough ? &*state_->walkthrough : nullptr; }
+guidance::Walkthrough* Vael::walkthrough() { return walkthroughs_->current(); }
 
-guidance::Walkthrough const* Vael::walkthrough() const { return state_->walkthrough ? &*state_->walkthrough : nullptr; }
+guidance::Walkthrough const* Vael::walkthrough() const { return walkthroughs_->current(); }
 
 std::optional<std::string> Vael::said() const
 {
@@ -161,15 +159,15 @@ std::optional<std::string> Vael::said() const
     if (exchange_->turn() && !exchange_->turn()->failure && !exchange_->turn()->ends()) {
         return line;
     }
-    bool const running = state_->walkthrough && state_->walkthrough->status == guidance::Status::running;
+    bool const running = walkthroughs_->running();
     if (exchange_->turn() && exchange_->turn()->artifact && !running) {
         return fmt::format("\u201c{}\u201d is ready. Continue with the full result in Chat.", *exchange_->turn()->artifact);
     }
     // A walkthrough's instruction or the sentence it stopped with, unless the writer has a newer
     // answer of a turn that guides nothing.
     bool const guided = exchange_->turn() && exchange_->turn()->guidance;
-    if (state_->walkthrough && !state_->walkthrough->text.empty()) {
-        return running || !line || guided ? std::optional<std::string>(state_->walkthrough->text) : line;
+    if (walkthroughs_->current() && !walkthroughs_->current()->text.empty()) {
+        return running || !line || guided ? std::optional<std::string>(walkthroughs_->current()->text) : line;
     }
     return guided ? std::nullopt : line;
 }
@@ -206,7 +204,7 @@ Shown Vael::shows() const
     if (recall_->remembering()) {
         return Shown::Remembering;
     }
-    if (state_->following.notice) {
+    if (along_->notice()) {
         return Shown::NoticeShown;
     }
     if (figure_->spotlight() || has_something_to_say()) {
@@ -218,7 +216,7 @@ Shown Vael::shows() const
     if (offer_->shown() && dock_->launcher()) {
         return Shown::Offer;
     }
-    return dock_->launcher() && state_->following.struck ? Shown::Purr : Shown::Nothing;
+    return dock_->launcher() && along_->struck() ? Shown::Purr : Shown::Nothing;
 }
 
 void Vael::keep_conversation(api::vael::ConversationId id, vorn::Context<Vael>&)
@@ -263,7 +261,7 @@ void Vael::put_away(vorn::Context<Vael>& cx)
     } else if (shown == Shown::RecapShown) {
         dismiss_recap(cx);
     } else if (shown == Shown::NoticeShown) {
-        state_->following.notice.reset();
+        (void)along_->take_notice();
         cx.notify();
     } else if (shown == Shown::Offer && offer_->put_away()) {
         cx.notify();

@@ -75,6 +75,7 @@ class Figure;
 }  // namespace workspace::vael::figure
 namespace workspace::vael::follow {
 struct OpenPage;
+class ReadingAlong;
 }  // namespace workspace::vael::follow
 namespace workspace::vael::follow::watcher {
 struct FinishedParagraph;
@@ -82,6 +83,7 @@ struct WriterBlock;
 }  // namespace workspace::vael::follow::watcher
 namespace workspace::vael::guidance {
 struct Walkthrough;
+class Walkthroughs;
 }  // namespace workspace::vael::guidance
 namespace workspace::vael::guidance::demonstration {
 struct Scene;
@@ -428,9 +430,6 @@ public:
     template <typename F>
     auto listener(F handler, vorn::Context<Vael>& cx) const;
 
-    // The companion's state (state.h), behind its operations.
-    struct State;
-
     Vael(Vael&&) noexcept;
     Vael& operator=(Vael&&) noexcept;
     ~Vael();
@@ -458,13 +457,14 @@ private:
     std::unique_ptr<turn::Exchange> exchange_;         // turn/exchange.h
     std::unique_ptr<figure::Figure> figure_;           // figure/figure.h
     std::unique_ptr<margin::KeptComments> margin_;     // margin/kept_comments.h
+    std::unique_ptr<follow::ReadingAlong> along_;      // follow/reading_along.h
+    std::unique_ptr<guidance::Walkthroughs> walkthroughs_;  // guidance/walkthroughs.h
     std::unique_ptr<dictation::VoiceMessages> voice_;  // dictation/voice_messages.h
     std::unique_ptr<afloat::Floating> floating_;       // afloat/floating.h
     std::unique_ptr<offer::Countdown> offer_;          // offer/countdown.h
     std::unique_ptr<milestones::Counter> milestones_;  // milestones/counter.h
     std::unique_ptr<recap::Recall> recall_;            // recap/recall.h
     std::unique_ptr<read_page::Reading> reading_;      // read_page/reading.h
-    std::unique_ptr<State> state_;
     std::vector<vorn::Subscription> subscriptions_;
 };
 

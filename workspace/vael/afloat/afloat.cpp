@@ -4,7 +4,6 @@
 
 #include "workspace/vael/afloat/afloat.h"
 #include "workspace/vael/figure/figure.h"
-#include "workspace/vael/state.h"
 
 #include <algorithm>
 

@@ -12,7 +12,6 @@
 #include "workspace/vael/figure/figure.h"
 #include "workspace/vael/figure/window_listener.h"
 #include "workspace/vael/presence/presence.h"
-#include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {

@@ -3,7 +3,6 @@
 #include "workspace/vael/kept_settings.h"
 #include "workspace/vael/links.h"
 #include "workspace/vael/afloat/floating.h"
-#include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {

@@ -13,7 +13,6 @@
 #include "workspace/vael/host/host.h"
 #include "workspace/vael/host/start_in.h"
 #include "workspace/vael/links.h"
-#include "workspace/vael/state.h"
 #include "workspace/vael/turn/exchange.h"
 #include "workspace/vael/vael.h"
 

@@ -11,7 +11,6 @@
 #include "workspace/vael/dictation/voice_messages.h"
 #include "workspace/vael/dock/frames.h"
 #include "workspace/vael/dock/listener.h"
-#include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {

@@ -14,7 +14,6 @@
 #include "workspace/vael/dictation/voice_messages.h"
 #include "workspace/vael/dock/dock.h"
 #include "workspace/vael/links.h"
-#include "workspace/vael/state.h"
 #include "workspace/vael/turn/exchange.h"
 #include "workspace/vael/vael.h"
 

@@ -21,10 +21,11 @@
 #include "workspace/vael/dock/dock.h"
 #include "workspace/vael/dock/frames.h"
 #include "workspace/vael/dock/listener.h"
+#include "workspace/vael/follow/reading_along.h"
+#include "workspace/vael/guidance/walkthroughs.h"
 #include "workspace/vael/offer/countdown.h"
 #include "workspace/vael/recap/recall.h"
 #include "workspace/vael/saying/saying.h"
-#include "workspace/vael/state.h"
 #include "workspace/vael/turn/exchange.h"
 #include "workspace/vael/vael.h"
 
@@ -178,15 +179,15 @@ std::pair<std::optional<vorn::AnyElement>, std::optional<vorn::AnyElement>> Vael
                    render_offer_actions(window, cx)};
     }
     case Shown::NoticeShown:
-        if (!state_->following.notice) {
+        if (!along_->notice()) {
             return {};
         }
-        if (auto const* failed = std::get_if<follow::Failed>(&*state_->following.notice)) {
+        if (auto const* failed = std::get_if<follow::Failed>(&*along_->notice())) {
             return Out{card(fmt::format("notice: {}", failed->message.view()),
                             ui::status(dock::brief(failed->message, window, cx).id("vael-notice"), failed->message)),
                        std::nullopt};
         } else {
-            auto const& noticed = std::get<follow::Noticed>(*state_->following.notice);
+            auto const& noticed = std::get<follow::Noticed>(*along_->notice());
             util::SharedString const note(noticed.notice.note);
             return Out{card(fmt::format("notice: {}", noticed.notice.note),
                             ui::status(dock::answer_panel(cx).id("vael-notice"), note).child(
@@ -194,10 +195,10 @@ std::pair<std::optional<vorn::AnyElement>, std::optional<vorn::AnyElement>> Vael
                        render_notice_actions(window, cx)};
         }
     case Shown::Purr:
-        if (!state_->following.struck) {
+        if (!along_->struck()) {
             return {};
         }
-        return Out{card(fmt::format("purr: {}", state_->following.struck->striking),
+        return Out{card(fmt::format("purr: {}", along_->struck()->striking),
                         ui::status(dock::brief(util::SharedString::from_static("I love that line."), window, cx).id("vael-purr"),
                                    util::SharedString::from_static("I love that line."))),
                    std::nullopt};
@@ -221,13 +222,13 @@ std::pair<std::optional<vorn::AnyElement>, std::optional<vorn::AnyElement>> Vael
     // During a demonstration the turn's card is one named group for assistive technology, which
     // says where in the feature it stands.
     auto scene = [&](vorn::Div element) {
-        if (!state_->walkthrough || !state_->walkthrough->demonstration || !state_->walkthrough->presented) {
+        if (!walkthroughs_->current() || !walkthroughs_->current()->demonstration || !walkthroughs_->current()->presented) {
             return element;
         }
         return vorn::div()
             .id("vael-scene")
             .role(vorn::A11yRole::Group)
-            .aria_label(util::SharedString(state_->walkthrough->presented->label()))
+            .aria_label(util::SharedString(walkthroughs_->current()->presented->label()))
             .child(std::move(element));
     };
     auto turn_card = [&](std::string key, vorn::Div element) { return card(std::move(key), scene(std::move(element))); };
@@ -236,13 +237,13 @@ std::pair<std::optional<vorn::AnyElement>, std::optional<vorn::AnyElement>> Vael
         // Read out as it changes: a walkthrough's instruction moves on with the writer's clicks.
         vorn::Div bubble = ui::status(dock::speech(cx).id("vael-pointed-caption"), pointed->caption).text_color(colours.text);
         // A demonstration's caption says where in the feature it is.
-        if (state_->walkthrough && state_->walkthrough->demonstration && state_->walkthrough->presented) {
+        if (walkthroughs_->current() && walkthroughs_->current()->demonstration && walkthroughs_->current()->presented) {
             bubble = std::move(bubble).flex().flex_col().gap(vorn::rems(0.25f)).child(
-                vorn::div().text_color(colours.secondary).child(util::SharedString(state_->walkthrough->presented->label())));
+                vorn::div().text_color(colours.secondary).child(util::SharedString(walkthroughs_->current()->presented->label())));
         }
         // A demonstration holds the writer's input back; its caption keeps the way out.
         std::optional<vorn::AnyElement> stop;
-        if (state_->walkthrough && state_->walkthrough->holds()) {
+        if (walkthroughs_->current() && walkthroughs_->current()->holds()) {
             auto button = dock::row_button(vorn::ElementId("vael-stop-demonstration"), util::SharedString::from_static("Stop"),
                                      ui::icon::IconName::Stop, theme::ActiveTheme::theme(cx).is_dark);
             button.on_click = listener(

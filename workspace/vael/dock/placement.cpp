@@ -2,7 +2,6 @@
 
 #include "workspace/vael/dock/placement.h"
 #include "vorn/window/window.h"
-#include "workspace/vael/state.h"
 
 #include "ui/vael_target.h"
 #include "vorn/elements/div.h"

@@ -26,11 +26,11 @@
 #include "workspace/vael/dock/placement.h"
 #include "workspace/vael/figure/figure.h"
 #include "workspace/vael/figure/menu.h"
+#include "workspace/vael/follow/reading_along.h"
 #include "workspace/vael/host/host.h"
 #include "workspace/vael/links.h"
 #include "workspace/vael/margin/kept_comments.h"
 #include "workspace/vael/presence/presence.h"
-#include "workspace/vael/state.h"
 #include "workspace/vael/turn/exchange.h"
 #include "workspace/vael/vael.h"
 
@@ -130,7 +130,7 @@ void Vael::open_menu(vorn::Window& window, vorn::Context<Vael>& cx)
     if (all.size() != 1) {
         return;
     }
-    menu::Flags const flags{state_->follows, state_->watches_voice, state_->following.page.has_value(), floating_->stays_on_top()};
+    menu::Flags const flags{along_->follows(), along_->watches_voice(), along_->page().has_value(), floating_->stays_on_top()};
     // Afloat, the menu opens in the floating window, which the press came from.
     if (floating_->afloat()) {
         if (auto overlay = floating_->window()->overlay.upgrade()) {
@@ -240,7 +240,7 @@ vorn::AnyElement Vael::render(vorn::Window& window, vorn::Context<Vael>& cx)
                              (void)self.update(app, [&](Vael& v, vorn::Context<Vael>& c) { v.pressed(event.position, window, c); });
                          });
     // The margin comes first, under everything else of the layer.
-    if (auto editor = state_->following.page ? state_->following.page->editor.upgrade() : std::nullopt) {
+    if (auto editor = along_->page() ? along_->page()->editor.upgrade() : std::nullopt) {
         editor::Editor const& e = editor->read(cx);
         auto lit = opened_words(e);
         if (auto pointed = pointed_words(e)) {

@@ -8,8 +8,9 @@
 #include "vorn/window/window.h"
 #include "workspace/vael/dock/dock.h"
 #include "workspace/vael/figure/figure.h"
+#include "workspace/vael/follow/reading_along.h"
+#include "workspace/vael/guidance/walkthroughs.h"
 #include "workspace/vael/presence/presence.h"
-#include "workspace/vael/state.h"
 #include "workspace/vael/turn/exchange.h"
 #include "workspace/vael/vael.h"
 
@@ -72,10 +73,10 @@ std::optional<vorn::Point<vorn::Pixels>> caret_spot(editor::Editor const& e)
 
 Look Vael::idle_look(vorn::App const& app) const
 {
-    if (!state_->follows || !state_->following.page) {
+    if (!along_->follows() || !along_->page()) {
         return Look::Idle;
     }
-    auto editor = state_->following.page->editor.upgrade();
+    auto editor = along_->page()->editor.upgrade();
     if (!editor) {
         return Look::Idle;
     }
@@ -91,7 +92,7 @@ Look Vael::turn_look(vorn::App const& app) const
     if (exchange_->turn() && exchange_->turn()->failure && !exchange_->dismissed()) {
         return Look::Declined;
     }
-    if (auto editor = follow::editor(state_->following.page)) {
+    if (auto editor = follow::editor(along_->page())) {
         if (auto head = editor->read(app).draft_head()) {
             return head->typing ? Look::Writing : Look::Thinking;
         }
@@ -128,7 +129,7 @@ Look Vael::look(vorn::App const& app) const
     case Shown::ReadingWalk:
         return Look::Guiding;
     case Shown::NoticeShown:
-        return state_->following.notice && std::holds_alternative<follow::Failed>(*state_->following.notice) ? Look::Declined : Look::Guiding;
+        return along_->notice() && std::holds_alternative<follow::Failed>(*along_->notice()) ? Look::Declined : Look::Guiding;
     case Shown::Talking:
         return turn_look(app);
     case Shown::RecapShown:
@@ -155,11 +156,11 @@ presence::Aim Vael::docked_aim(std::optional<presence::Aim> const& fixed, vorn::
     std::optional<vorn::Point<vorn::Pixels>> page_spot;
     std::optional<editor::agent::draft::Head> draft_head;
     std::optional<std::pair<std::vector<vorn::Bounds<vorn::Pixels>>, vorn::Bounds<vorn::Pixels>>> lit;
-    if (auto editor = follow::editor(state_->following.page)) {
+    if (auto editor = follow::editor(along_->page())) {
         editor::Editor const& e = editor->read(app);
         draft_head = e.draft_head();
         lit = pointed_words(e);
-        if (state_->follows && e.caret().active) {
+        if (along_->follows() && e.caret().active) {
             rest = caret_spot(e);
         }
         if (auto const& frame = e.frame()) {
@@ -188,8 +189,8 @@ presence::Aim Vael::docked_aim(std::optional<presence::Aim> const& fixed, vorn::
         return {std::nullopt, figure_->carrying()->position, false};
     }
     // A demonstration's selection drag carries the pointer along with its head.
-    if (state_->walkthrough && state_->walkthrough->demonstration && state_->walkthrough->drag_point) {
-        return {std::nullopt, *state_->walkthrough->drag_point, true};
+    if (walkthroughs_->current() && walkthroughs_->current()->demonstration && walkthroughs_->current()->drag_point) {
+        return {std::nullopt, *walkthroughs_->current()->drag_point, true};
     }
     if (draft_head) {
         if (fixed) {

@@ -3,7 +3,6 @@
 #include "workspace/vael/figure/carry.h"
 #include "ui/popup_opening.h"
 #include "workspace/vael/figure/figure.h"
-#include "workspace/vael/state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +14,8 @@
 #include "vorn/elements/div.h"
 #include "vorn/window/window.h"
 #include "workspace/vael/figure/window_listener.h"
+#include "workspace/vael/follow/reading_along.h"
+#include "workspace/vael/presence/presence.h"
 #include "workspace/vael/read_page/reading.h"
 #include "workspace/vael/turn/exchange.h"
 #include "workspace/vael/vael.h"
@@ -198,15 +199,15 @@ std::string Vael::visit() const
         }
         break;
     case Shown::NoticeShown:
-        if (state_->following.notice) {
-            auto const* noticed = std::get_if<follow::Noticed>(&*state_->following.notice);
+        if (along_->notice()) {
+            auto const* noticed = std::get_if<follow::Noticed>(&*along_->notice());
             first = fmt::format("notice: {}", noticed ? std::string_view(noticed->notice.note)
-                                                      : std::get<follow::Failed>(*state_->following.notice).message.view());
+                                                      : std::get<follow::Failed>(*along_->notice()).message.view());
         }
         break;
     case Shown::Purr:
-        if (state_->following.struck) {
-            first = fmt::format("purr: {}", state_->following.struck->striking);
+        if (along_->struck()) {
+            first = fmt::format("purr: {}", along_->struck()->striking);
         }
         break;
     }

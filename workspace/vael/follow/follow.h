@@ -11,14 +11,18 @@
 #include "realtime/vael/reading/answers.h"
 #include "util/shared_string.h"
 #include "vorn/app/app.h"
-#include "workspace/local/local_store.h"
-#include "workspace/vael/kept_settings.h"
 #include "workspace/vael/follow/page.h"
 #include "workspace/vael/follow/watcher.h"
 
 namespace editor {
 class Editor;
 }  // namespace editor
+namespace workspace::local {
+class LocalStore;
+}  // namespace workspace::local
+namespace workspace::vael::kept_settings {
+class Writes;
+}  // namespace workspace::vael::kept_settings
 
 // Reading along: the page the companion follows, the paragraph watcher, and what came of the
 // last paragraph read.

@@ -2,7 +2,6 @@
 
 #include "workspace/vael/guidance/protection.h"
 #include "ui/vael_target.h"
-#include "workspace/vael/state.h"
 
 #include <algorithm>
 
@@ -12,6 +11,7 @@
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
 #include "workspace/vael/figure/window_listener.h"
+#include "workspace/vael/guidance/walkthroughs.h"
 #include "workspace/vael/links.h"
 #include "workspace/vael/vael.h"
 
@@ -55,7 +55,7 @@ bool on_bare_title_bar(vorn::Window& window)
 
 bool Vael::holds_key(std::string_view key, std::optional<vorn::FocusId> focused, vorn::App const& app) const
 {
-    if (!state_->walkthrough || !state_->walkthrough->holds()) {
+    if (!walkthroughs_->current() || !walkthroughs_->current()->holds()) {
         return false;
     }
     // Tab and Escape would leave the message field, the writer's way to the companion.
@@ -67,12 +67,12 @@ bool Vael::holds_key(std::string_view key, std::optional<vorn::FocusId> focused,
 
 bool Vael::ends_walkthrough(std::string_view key) const
 {
-    return key == "escape" && state_->walkthrough && state_->walkthrough->status == guidance::Status::running;
+    return key == "escape" && walkthroughs_->current() && walkthroughs_->current()->status == guidance::Status::running;
 }
 
 bool Vael::holds_press(vorn::Point<vorn::Pixels> at, std::span<ui::vael_target::Drawn const> drawn) const
 {
-    if (!state_->walkthrough || !state_->walkthrough->holds() || state_->walkthrough->pressing) {
+    if (!walkthroughs_->current() || !walkthroughs_->current()->holds() || walkthroughs_->current()->pressing) {
         return false;
     }
     return !inside_only("vael.dock", at, drawn) && !inside_only("vael.caption", at, drawn);

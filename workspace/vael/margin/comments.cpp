@@ -9,9 +9,9 @@
 #include "util/log.h"
 #include "util/utf8.h"
 #include "workspace/vael/dock/dock.h"
+#include "workspace/vael/follow/reading_along.h"
 #include "workspace/vael/links.h"
 #include "workspace/vael/margin/kept_comments.h"
-#include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {
@@ -30,15 +30,15 @@ std::vector<reading::Comment> Margin::comments(std::string const& page_id) const
 
 void Vael::list_comments(vorn::Context<Vael>& cx)
 {
-    if (!state_->following.page) {
+    if (!along_->page()) {
         return;
     }
-    std::string const page_id = state_->following.page->page_id;
+    std::string const page_id = along_->page()->page_id;
     auto const now = cx.background_executor().now();
     if (margin_->listed_lately(page_id, now)) {
         return;
     }
-    reading::CommentsRequest request{reading::ListComments{}, {state_->following.page->project_id, page_id}};
+    reading::CommentsRequest request{reading::ListComments{}, {along_->page()->project_id, page_id}};
     // Replacing the task cancels a listing still in flight, whatever page it was for.
     auto ask = realtime::ask_vael_if_linked<reading::CommentsAnswer>(links_->realtime(), realtime::operation::Kind::VaelComments, std::move(request));
     margin_->list(cx.spawn([ask = std::move(ask), page_id](vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
@@ -61,14 +61,14 @@ void Vael::list_comments(vorn::Context<Vael>& cx)
 
 void Vael::keep_notice_for_later(vorn::Context<Vael>& cx)
 {
-    auto const* noticed = state_->following.notice ? std::get_if<follow::Noticed>(&*state_->following.notice) : nullptr;
-    if (!noticed || !state_->following.page) {
+    auto const* noticed = along_->notice() ? std::get_if<follow::Noticed>(&*along_->notice()) : nullptr;
+    if (!noticed || !along_->page()) {
         return;
     }
     reading::NoteDraft note{reading::CommentKind::Note, noticed->paragraph, noticed->notice.quote, noticed->notice.note,
                             noticed->notice.fix};
-    reading::ReadingPage page{state_->following.page->project_id, state_->following.page->page_id};
-    state_->following.notice.reset();
+    reading::ReadingPage page{along_->page()->project_id, along_->page()->page_id};
+    (void)along_->take_notice();
     cx.notify();
     auto ask = realtime::ask_vael_if_linked<reading::CommentsAnswer>(links_->realtime(), realtime::operation::Kind::VaelComments,
                                                                      reading::CommentsRequest{reading::AddComment{std::move(note)}, page});
@@ -76,7 +76,7 @@ void Vael::keep_notice_for_later(vorn::Context<Vael>& cx)
           auto answer = co_await std::move(ask);
           auto applied = self.update(cx, [&](Vael& v, vorn::Context<Vael>& c) {
               if (!answer) {
-                  v.state_->following.notice = follow::NoticeView{follow::Failed{util::SharedString(std::string(answer.error().text()))}};
+                  v.along_->show(follow::NoticeView{follow::Failed{util::SharedString(std::string(answer.error().text()))}});
                   v.dock_->show();
                   c.notify();
                   return;
@@ -125,10 +125,10 @@ void Vael::remove_comment(reading::ReadingPage page, std::string comment_id, vor
 
 void Vael::prune_lost_comments(vorn::Context<Vael>& cx)
 {
-    if (!state_->following.page) {
+    if (!along_->page()) {
         return;
     }
-    auto const& page = *state_->following.page;
+    auto const& page = *along_->page();
     auto const lost = margin_->lost(page.page_id, page.blocks);
     if (lost.empty()) {
         return;

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "editor/editor.h"
+#include "theme/easing.h"
 #include "theme/theme.h"
 #include "ui/icon/icon.h"
 #include "ui/icon_button.h"
@@ -19,7 +20,6 @@
 #include "workspace/vael/dock/frames.h"
 #include "workspace/vael/dock/listener.h"
 #include "workspace/vael/margin/kept_comments.h"
-#include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {

@@ -1,8 +1,8 @@
 // The word count of the followed page while reading along, and its milestone remarks.
 
 #include "util/log.h"
+#include "workspace/vael/follow/reading_along.h"
 #include "workspace/vael/milestones/counter.h"
-#include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {
@@ -18,8 +18,8 @@ std::uint64_t page_words(follow::FollowedPage const& page) { return milestones::
 
 void Vael::start_counting(vorn::Context<Vael>&)
 {
-    auto const& page = state_->following.page;
-    milestones_->start(page && state_->follows ? std::optional(std::pair(page->page_id, page_words(*page))) : std::nullopt);
+    auto const& page = along_->page();
+    milestones_->start(page && along_->follows() ? std::optional(std::pair(page->page_id, page_words(*page))) : std::nullopt);
 }
 
 void Vael::count_soon(vorn::Context<Vael>& cx)
@@ -39,7 +39,7 @@ void Vael::count_soon(vorn::Context<Vael>& cx)
 void Vael::count_words(vorn::Context<Vael>& cx)
 {
     milestones_->counting(cx.background_executor().now());
-    auto const& page = state_->following.page;
+    auto const& page = along_->page();
     if (!page || !milestones_->counts(page->page_id)) {
         return;
     }

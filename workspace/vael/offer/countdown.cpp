@@ -5,7 +5,6 @@
 #include "vorn/window/window.h"
 #include "workspace/vael/dock/dock.h"
 #include "workspace/vael/offer/countdown.h"
-#include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {

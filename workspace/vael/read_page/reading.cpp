@@ -8,9 +8,9 @@
 #include "realtime/vael/reading/linked.h"
 #include "util/log.h"
 #include "workspace/vael/dock/dock.h"
+#include "workspace/vael/follow/reading_along.h"
 #include "workspace/vael/links.h"
 #include "workspace/vael/read_page/reading.h"
-#include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {
@@ -49,11 +49,11 @@ void Vael::read_this_page(vorn::Context<Vael>& cx)
     if (dock_->stop_saying()) {
         cx.notify();
     }
-    if (!state_->following.page) {
+    if (!along_->page()) {
         return;
     }
-    std::string project = state_->following.page->project_id;
-    std::string page_id = state_->following.page->page_id;
+    std::string project = along_->page()->project_id;
+    std::string page_id = along_->page()->page_id;
     std::string text = followed_text(cx);
     if (text.empty()) {
         speak(util::SharedString::from_static("Write something on the page first, then I'll read it."), std::chrono::seconds(6), false, cx);

@@ -11,9 +11,9 @@
 #include "workspace/local/local_store.h"
 #include "workspace/vael/afloat/afloat.h"
 #include "workspace/vael/dock/dock.h"
+#include "workspace/vael/follow/reading_along.h"
 #include "workspace/vael/links.h"
 #include "workspace/vael/recap/recall.h"
-#include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {
@@ -57,22 +57,22 @@ std::map<std::string, std::uint64_t> last_seen(local::LocalStore const& store)
 
 std::string Vael::followed_text(vorn::App const& app) const
 {
-    if (!state_->following.page) {
+    if (!along_->page()) {
         return {};
     }
     // The editor's own document: a page hooked a moment ago has no blocks of its own yet.
-    if (auto page = follow::document(state_->following.page, app)) {
+    if (auto page = follow::document(along_->page(), app)) {
         return follow::page::page_text(follow::page::collect_textblocks(page->root()));
     }
-    return follow::page::page_text(state_->following.page->blocks);
+    return follow::page::page_text(along_->page()->blocks);
 }
 
 void Vael::begin_visit(vorn::Context<Vael>& cx)
 {
-    if (!state_->following.page) {
+    if (!along_->page()) {
         return;
     }
-    std::string const& project = state_->following.page->project_id;
+    std::string const& project = along_->page()->project_id;
     if (!recall_->visiting(project)) {
         auto const kept = recap::last_seen(links_->store());
         auto const found = kept.find(project);
@@ -84,7 +84,7 @@ void Vael::begin_visit(vorn::Context<Vael>& cx)
 
 void Vael::offer_recap(vorn::Context<Vael>& cx)
 {
-    if (!state_->follows) {
+    if (!along_->follows()) {
         return;
     }
     auto const kept = recall_->offer();
@@ -110,11 +110,11 @@ void Vael::ask_where_was_i(bool asked, vorn::Context<Vael>& cx)
     if (asked && dock_->stop_saying()) {
         cx.notify();
     }
-    if (!state_->following.page) {
+    if (!along_->page()) {
         return;
     }
-    std::string project = state_->following.page->project_id;
-    std::string page_id = state_->following.page->page_id;
+    std::string project = along_->page()->project_id;
+    std::string page_id = along_->page()->page_id;
     std::string const text = followed_text(cx);
     if (text.empty()) {
         if (asked) {
@@ -169,11 +169,11 @@ void Vael::keep_writing(vorn::Entity<editor::Editor> const& editor, document::Po
 void Vael::back_to_writing(vorn::Window& window, vorn::Context<Vael>& cx)
 {
     dismiss_recap(cx);
-    auto editor = state_->following.page ? state_->following.page->editor.upgrade() : std::nullopt;
+    auto editor = along_->page() ? along_->page()->editor.upgrade() : std::nullopt;
     if (!editor) {
         return;
     }
-    auto const& blocks = state_->following.page->blocks;
+    auto const& blocks = along_->page()->blocks;
     keep_writing(*editor, blocks.empty() ? document::Position{0} : blocks.back().to, cx);
     if (auto* input = window.input()) {
         input->focus(editor->read(cx).focus_handle(), cx);

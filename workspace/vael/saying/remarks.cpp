@@ -3,7 +3,6 @@
 
 #include "vorn/platform/platform.h"
 #include "workspace/vael/dock/dock.h"
-#include "workspace/vael/state.h"
 #include "workspace/vael/turn/exchange.h"
 #include "workspace/vael/vael.h"
 

@@ -14,7 +14,8 @@
 #include "workspace/vael/read_page/reading.h"
 #include "workspace/vael/recap/recall.h"
 #include "workspace/vael/turn/exchange.h"
-#include "workspace/vael/state.h"
+#include "workspace/vael/follow/reading_along.h"
+#include "workspace/vael/guidance/walkthroughs.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {
@@ -69,7 +70,6 @@ struct VaelTestView {
 
     static Kept of(Vael& vael)
     {
-        auto& s = *vael.state_;
         return Kept{.message_field = vael.links_->message_field(),
                     .host = vael.links_->host_,
                     .kept_conversation = vael.exchange_->conversation_,
@@ -90,13 +90,13 @@ struct VaelTestView {
                     .hidden = vael.dock_->hidden_,
                     .stays_on_top = vael.floating_->stays_on_top_,
                     .spotlight = vael.figure_->spotlight_,
-                    .walkthrough = s.walkthrough,
+                    .walkthrough = vael.walkthroughs_->walkthrough_,
                     .saying = vael.dock_->saying_,
                     .stuck_offer = vael.offer_->offer_,
-                    .quiet = s.quiet,
-                    .follows = s.follows,
-                    .watches_voice = s.watches_voice,
-                    .following = s.following,
+                    .quiet = vael.along_->quiet_,
+                    .follows = vael.along_->follows_,
+                    .watches_voice = vael.along_->watches_voice_,
+                    .following = vael.along_->following_,
                     .margin = vael.margin_->state_,
                     .milestones = vael.milestones_->counts_,
                     .where_was_i = vael.recall_->state_,

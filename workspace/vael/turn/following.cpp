@@ -13,7 +13,6 @@
 #include "workspace/vael/dock/dock.h"
 #include "workspace/vael/figure/figure.h"
 #include "workspace/vael/links.h"
-#include "workspace/vael/state.h"
 #include "workspace/vael/turn/delivery.h"
 #include "workspace/vael/turn/exchange.h"
 #include "workspace/vael/vael.h"

@@ -21,10 +21,11 @@
 #include "workspace/vael/dictation/voice_messages.h"
 #include "workspace/vael/dock/dock.h"
 #include "workspace/vael/figure/figure.h"
+#include "workspace/vael/follow/reading_along.h"
 #include "workspace/vael/globals.h"
+#include "workspace/vael/guidance/walkthroughs.h"
 #include "workspace/vael/host/host.h"
 #include "workspace/vael/links.h"
-#include "workspace/vael/state.h"
 #include "workspace/vael/turn/exchange.h"
 #include "workspace/vael/vael.h"
 
@@ -83,7 +84,7 @@ void Vael::submit(std::string text, bool spoken, vorn::Window& window, vorn::Con
     // A message sent while the dock shows a notice answers it: the companion hears what it had
     // said. The notice goes away with any message.
     bool const notice_shown = shows() == Shown::NoticeShown;
-    auto const notice = std::exchange(state_->following.notice, std::nullopt);
+    auto const notice = along_->take_notice();
     auto const* noticed = notice && notice_shown ? std::get_if<follow::Noticed>(&*notice) : nullptr;
     std::string message = noticed ? follow::answering(noticed->notice, text) : text;
     pause_walkthrough(cx);
@@ -99,15 +100,15 @@ void Vael::submit(std::string text, bool spoken, vorn::Window& window, vorn::Con
     }
     auto context = std::move(*seen);
     // The service hears where the walkthrough stands, so that it can resume it.
-    if (state_->walkthrough) {
-        context.guidance = state_->walkthrough->guidance;
-        context.guidance->status = state_->walkthrough->status;
+    if (walkthroughs_->current()) {
+        context.guidance = walkthroughs_->current()->guidance;
+        context.guidance->status = walkthroughs_->current()->status;
     }
     std::string const id = api::vael::RunId::create().text;
 
     // The page the workspace shows is the one the companion reads along: the message names its
     // paragraph there without asking the workspace a second time.
-    auto editor = follow::editor(state_->following.page);
+    auto editor = follow::editor(along_->page());
     auto named = resolve(message, editor, cx);
     if (!named && was_asking) {
         named = exchange_->asked();
