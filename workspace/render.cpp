@@ -153,6 +153,7 @@ vorn::AnyElement Workspace::render(vorn::Window& window, vorn::Context<Workspace
     }
     }
 
+    vael_surroundings(window, cx);
     shell::Overlays overlays;
     // The companion stays beside every place but the writing record, unless it floats above
     // other applications.
