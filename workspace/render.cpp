@@ -13,7 +13,7 @@
 #include "workspace/shell/root.h"
 #include "workspace/shell/unopened_screen.h"
 #include "workspace/vael/guidance/protection.h"
-#include "workspace/vael/figure/menu.h"
+#include "workspace/vael/host/menu.h"
 #include "workspace/vael/vael.h"
 #include "workspace/workspace.h"
 

@@ -1,14 +1,32 @@
-// What the workspace hands its companion as it changes, rather than being asked every frame:
-// what the dock's place depends on, and whether the menu slot holds the companion's menu.
+// What the workspace hands its companion as it changes, rather than being asked every frame: the
+// page it shows, for reading along; what the dock's place depends on; and whether the menu slot
+// holds the companion's menu.
 
+#include "vorn/window/window.h"
 #include "workspace/navigation/history.h"
 #include "workspace/navigation/place.h"
 #include "workspace/parts/parts.h"
 #include "workspace/side_panel/beside.h"
 #include "workspace/vael/dock/placement.h"
+#include "workspace/vael/follow/follow.h"
 #include "workspace/vael/vael.h"
+#include "workspace/writing_view/writing_view.h"
 
 namespace workspace {
+
+void Workspace::vael_follow_page(vorn::Window& window, vorn::Context<Workspace>& cx)
+{
+    auto companion = vael();
+    if (!companion) {
+        return;
+    }
+    std::optional<vael::follow::OpenPage> open;
+    if (auto page = vael_page(cx)) {
+        auto const& shown = page->view.read(cx).page();
+        open = vael::follow::OpenPage{shown.project_id, shown.id, page->editor};
+    }
+    companion->update(cx, [&](vael::Vael& v, vorn::Context<vael::Vael>& c) { v.follow_page(std::move(open), window, c); });
+}
 
 void Workspace::vael_surroundings(vorn::Window const& window, vorn::Context<Workspace>& cx)
 {
