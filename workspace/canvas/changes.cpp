@@ -1,3 +1,6 @@
+// Saving what the stage already shows, and the canvas's undo history over it: moved cards,
+// archived cards, and the steps back and forth between them.
+
 #include <algorithm>
 
 #include "util/log.h"
@@ -14,8 +17,6 @@
 #include "workspace/connection/connection.h"
 #include "workspace/connection/on_main.h"
 
-// Saving what the stage already shows, and the canvas's undo history over it: moved cards,
-// archived cards, and the steps back and forth between them.
 namespace workspace::canvas {
 
 namespace {

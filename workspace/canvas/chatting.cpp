@@ -1,3 +1,6 @@
+// The canvas and its chat: the card the chat is aimed at, the rail's prompts handed to it, and
+// what the canvas does with each of the chat's events.
+
 #include <cmath>
 
 #include "util/overloaded.h"
@@ -10,8 +13,6 @@
 #include "workspace/canvas/selection.h"
 #include "workspace/canvas/tray.h"
 
-// The canvas and its chat: the card the chat is aimed at, the rail's prompts handed to it, and
-// what the canvas does with each of the chat's events.
 namespace workspace::canvas {
 
 std::optional<chat::Target> Canvas::target() const

@@ -1,3 +1,6 @@
+// Relations made from the action rail: one card linked to a picked one, or a selection linked in
+// its order. Each is one request; the line shows once the service has answered.
+
 #include "vorn/window/window.h"
 #include "workspace/canvas/connect.h"
 #include "workspace/canvas/keep_saving.h"
@@ -8,8 +11,6 @@
 #include "workspace/connection/connection.h"
 #include "workspace/connection/on_main.h"
 
-// Relations made from the action rail: one card linked to a picked one, or a selection linked in
-// its order. Each is one request; the line shows once the service has answered.
 namespace workspace::canvas {
 
 std::vector<api::canvas::Card const*> Canvas::connect_targets(vorn::App const& app) const

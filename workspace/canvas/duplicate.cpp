@@ -1,3 +1,6 @@
+// Copies of the selected cards, made by the service: each below and to the right of its source,
+// shown once the service has answered, and not an undoable step.
+
 #include <algorithm>
 
 #include "workspace/canvas/controls.h"
@@ -8,8 +11,6 @@
 #include "workspace/connection/connection.h"
 #include "workspace/connection/on_main.h"
 
-// Copies of the selected cards, made by the service: each below and to the right of its source,
-// shown once the service has answered, and not an undoable step.
 namespace workspace::canvas {
 
 namespace {

@@ -1,3 +1,6 @@
+// The pointer and keys on the stage: one gesture at a time (moving cards, panning, a selecting
+// rectangle), followed by window-wide listeners and ended on release, and the selection it leaves.
+
 #include <algorithm>
 #include <limits>
 
@@ -12,8 +15,6 @@
 #include "workspace/canvas/stage.h"
 #include "workspace/canvas/viewport.h"
 
-// The pointer and keys on the stage: one gesture at a time (moving cards, panning, a selecting
-// rectangle), followed by window-wide listeners and ended on release, and the selection it leaves.
 namespace workspace::canvas {
 
 void Canvas::press_stage(vorn::MouseDownEvent const& event, vorn::Window& window, vorn::Context<Canvas>& cx)

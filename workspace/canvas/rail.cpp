@@ -1,3 +1,5 @@
+// The action rail's behaviour: opening and closing its panels and running a row's action.
+
 #include <variant>
 
 #include "ui/anchors.h"
@@ -10,7 +12,6 @@
 #include "workspace/canvas/rail.h"
 #include "workspace/canvas/selection.h"
 
-// The action rail's behaviour: opening and closing its panels and running a row's action.
 namespace workspace::canvas {
 
 api::canvas::Card const* Canvas::single_selected() const

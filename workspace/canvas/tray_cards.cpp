@@ -1,3 +1,6 @@
+// New cards from the tray and the empty state: placed in the free spot nearest the middle of the
+// view, clear of the cards shown and of those still being made, and shown once the service answers.
+
 #include "util/log.h"
 #include "workspace/canvas/canvas.h"
 #include "workspace/canvas/controls.h"
@@ -9,8 +12,6 @@
 #include "workspace/connection/connection.h"
 #include "workspace/connection/on_main.h"
 
-// New cards from the tray and the empty state: placed in the free spot nearest the middle of the
-// view, clear of the cards shown and of those still being made, and shown once the service answers.
 namespace workspace::canvas {
 
 void Canvas::add_card(api::canvas::CardKind kind, vorn::Context<Canvas>& cx)
