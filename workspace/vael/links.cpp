@@ -5,6 +5,7 @@
 #include "ui/text_area/text_area.h"
 #include "workspace/connection/connection.h"
 #include "workspace/local/local_store.h"
+#include "workspace/vael/computer/open_on_computer.h"
 #include "workspace/vael/host/host.h"
 #include "workspace/vael/kept_settings.h"
 
@@ -27,5 +28,21 @@ Links& Links::operator=(Links&&) noexcept = default;
 Links::~Links() = default;
 
 std::optional<realtime::Realtime> const& Links::realtime() const { return *realtime_; }
+
+kept_settings::Read Links::settings() const { return kept_settings::reading(*store_); }
+
+std::expected<void, std::string> Links::keep_setting(std::string const& key, std::string const& value) const
+{
+    auto kept = store_->keep_setting(key, value);
+    if (!kept) {
+        return std::unexpected(kept.error().message());
+    }
+    return {};
+}
+
+std::function<std::vector<api::vael::OpenApp>()> Links::open_on_computer(std::function<std::vector<::computer::open::OpenApp>()> listing) const
+{
+    return [local = *store_, listing = std::move(listing)] { return computer::open_on_computer(local, listing); };
+}
 
 }  // namespace workspace::vael

@@ -1,10 +1,21 @@
 #pragma once
 
+#include <expected>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "vorn/app/app.h"
+#include "workspace/vael/kept_settings.h"
 
+namespace api::vael {
+struct OpenApp;
+}  // namespace api::vael
+namespace computer::open {
+struct OpenApp;
+}  // namespace computer::open
 namespace realtime {
 class Realtime;
 }  // namespace realtime
@@ -21,9 +32,6 @@ namespace workspace::vael {
 class Host;
 struct VaelTestView;
 }  // namespace workspace::vael
-namespace workspace::vael::kept_settings {
-class Writes;
-}  // namespace workspace::vael::kept_settings
 
 // What the companion is made with and keeps to its end: the service's connection and channel, the
 // store of this computer, its host, its message field, the main window it was made in and the
@@ -49,6 +57,14 @@ public:
     [[nodiscard]] vorn::AnyWindowHandle const& app_window() const { return app_window_; }
     // The companion's settings go through one queue, so that they land in the order asked.
     [[nodiscard]] kept_settings::Writes& setting_writes() const { return *setting_writes_; }
+    // This computer's settings as they are kept now; each read blocks on the file.
+    [[nodiscard]] kept_settings::Read settings() const;
+    // Keeps the text under the key at once; why, when it could not be kept. Blocks on the file.
+    [[nodiscard]] std::expected<void, std::string> keep_setting(std::string const& key, std::string const& value) const;
+    // What is open on this computer for a request, as `listing` finds it and the writer lets Vael
+    // see it; blocks, so it runs on the background executor.
+    [[nodiscard]] std::function<std::vector<api::vael::OpenApp>()> open_on_computer(
+        std::function<std::vector<::computer::open::OpenApp>()> listing) const;
 
 private:
     friend struct VaelTestView;

@@ -127,8 +127,9 @@ Vael::Vael(connection::Connection connection, local::LocalStore store, std::opti
     subscriptions_.push_back(guidance::protection::hold_keys(window, cx.weak_entity(), cx));
     auto const& kept = links_->store();
     exchange_->recall_conversation(read_conversation(kept, links_->connection().signed_in().user_id()));
-    along_->recall(follow::kept_flag(kept, follow::keys::follows), follow::kept_flag(kept, follow::keys::watches_voice),
-                   follow::kept_quiet(kept, keys::quiet));
+    auto const read = kept_settings::reading(kept);
+    along_->recall(follow::kept_flag(read, follow::keys::follows), follow::kept_flag(read, follow::keys::watches_voice),
+                   follow::kept_quiet(read, keys::quiet));
     floating_->stay_on_top(read_stays_on_top(kept));
 }
 

@@ -69,6 +69,7 @@ class VoiceMessages;
 }  // namespace workspace::vael::dictation
 namespace workspace::vael::dock {
 class Dock;
+struct Surroundings;
 }  // namespace workspace::vael::dock
 namespace workspace::vael::figure {
 class Figure;
@@ -274,6 +275,12 @@ public:
     void continue_in_chat(vorn::Window& window, vorn::Context<Vael>& cx);
     // Copies the answer as plain text, "**" taken out, and marks it copied for 2 s.
     void copy_answer(std::string text, vorn::Context<Vael>& cx);
+
+    // ---- where the dock stands (dock/) ----
+    // The workspace hands over what the dock's place depends on each time it changes, and whether
+    // its menu slot holds the companion's menu each time that opens or closes.
+    void set_surroundings(dock::Surroundings around);
+    void set_menu_shown(bool shown);
 
     // ---- reading along (follow/) ----
     // Follows the page the workspace shows (none: no page); nothing when it is the followed one.

@@ -131,8 +131,8 @@ void open_step(Opening const& opening, vorn::App& app)
 
 void Vael::go_afloat(vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    auto const around = links_->host()->surroundings(window, cx);
-    if (!around) {
+    auto const& around = dock_->surroundings();
+    if (!around || !links_->host()->present()) {
         return;
     }
     if (!floating_->stays_on_top() || floating_->afloat() || dock_->hidden() || around->writing_record) {

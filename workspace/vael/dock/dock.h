@@ -8,10 +8,13 @@
 
 #include "util/shared_string.h"
 #include "vorn/app/app.h"
+#include "workspace/vael/dock/placement.h"
 
-// What the dock shows of its own: whether the figure is hidden, the field or the launcher with
-// the follow-up under the caption, the line the companion says for a few seconds, the answer's
-// hand-over to the chat panel and its copied mark.
+// What the dock shows of its own and where it stands: what its place depends on, as the workspace
+// last handed it over, and whether the workspace's menu slot holds the companion's menu; whether
+// the figure is hidden, the field or the launcher with the follow-up under the caption, the line
+// the companion says for a few seconds, the answer's hand-over to the chat panel and its copied
+// mark.
 namespace workspace::vael {
 
 struct VaelTestView;
@@ -42,6 +45,14 @@ namespace workspace::vael::dock {
 class Dock {
 public:
     Dock();
+
+    // ---- where it stands ----
+    // What the dock's place depends on; none before the workspace handed it over.
+    [[nodiscard]] std::optional<Surroundings> const& surroundings() const { return surroundings_; }
+    void surround(Surroundings around) { surroundings_ = std::move(around); }
+    // Whether the workspace's menu slot holds the companion's menu.
+    [[nodiscard]] bool menu_shown() const { return menu_shown_; }
+    void show_menu(bool shown) { menu_shown_ = shown; }
 
     // ---- the figure shown or hidden ----
     [[nodiscard]] bool hidden() const { return hidden_; }
@@ -89,6 +100,8 @@ public:
 private:
     friend struct ::workspace::vael::VaelTestView;
 
+    std::optional<Surroundings> surroundings_;
+    bool menu_shown_ = false;
     bool hidden_ = false;
     bool follow_up_open_ = false;
     std::optional<LauncherState> launcher_;

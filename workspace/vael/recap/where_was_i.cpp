@@ -8,7 +8,6 @@
 #include "util/log.h"
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
-#include "workspace/local/local_store.h"
 #include "workspace/vael/afloat/afloat.h"
 #include "workspace/vael/dock/dock.h"
 #include "workspace/vael/follow/reading_along.h"
@@ -35,11 +34,11 @@ Recap const* WhereWasI::for_visit() const
     return &*recap;
 }
 
-std::map<std::string, std::uint64_t> last_seen(local::LocalStore const& store)
+std::map<std::string, std::uint64_t> last_seen(kept_settings::Read const& read)
 {
-    auto kept = store.setting(last_seen_key);
+    auto kept = read(last_seen_key);
     if (!kept) {
-        util::log::warn(log_target, "When the writer was last at their projects could not be read: {}", kept.error().message());
+        util::log::warn(log_target, "When the writer was last at their projects could not be read: {}", kept.error());
         return {};
     }
     if (!*kept) {
@@ -74,7 +73,7 @@ void Vael::begin_visit(vorn::Context<Vael>& cx)
     }
     std::string const& project = along_->page()->project_id;
     if (!recall_->visiting(project)) {
-        auto const kept = recap::last_seen(links_->store());
+        auto const kept = recap::last_seen(links_->settings());
         auto const found = kept.find(project);
         recall_->begin_visit(project, found == kept.end() ? std::nullopt : std::optional(found->second));
     }
@@ -99,9 +98,9 @@ void Vael::note_seen(vorn::Context<Vael>& cx)
     if (!project) {
         return;
     }
-    auto const json = recap::seen_at(recap::last_seen(links_->store()), *project, wall_now());
-    if (auto kept = links_->store().keep_setting(std::string(recap::last_seen_key), json); !kept) {
-        util::log::warn(recap::log_target, "When the writer was last at a project could not be kept: {}", kept.error().message());
+    auto const json = recap::seen_at(recap::last_seen(links_->settings()), *project, wall_now());
+    if (auto kept = links_->keep_setting(std::string(recap::last_seen_key), json); !kept) {
+        util::log::warn(recap::log_target, "When the writer was last at a project could not be kept: {}", kept.error());
     }
 }
 

@@ -16,7 +16,6 @@
 #include "vorn/window/window.h"
 #include "workspace/connection/connection.h"
 #include "workspace/local/background.h"
-#include "workspace/local/local_store.h"
 #include "workspace/vael/computer/open_on_computer.h"
 #include "workspace/vael/dictation/voice_messages.h"
 #include "workspace/vael/dock/dock.h"
@@ -128,21 +127,18 @@ void Vael::submit(std::string text, bool spoken, vorn::Window& window, vorn::Con
 
     // What is open on this computer goes only with the newest contract: a service that stepped the
     // contract down is never sent the list.
-    std::function<std::vector<::computer::open::OpenApp>()> listing;
-    if (auto const* open = cx->try_global<computer::OpenApps>(); open != nullptr && exchange_->contract().steps() == 0) {
-        listing = open->list;
+    std::function<std::vector<api::vael::OpenApp>()> listing;
+    if (auto const* open = cx->try_global<computer::OpenApps>(); open != nullptr && open->list && exchange_->contract().steps() == 0) {
+        listing = links_->open_on_computer(open->list);
     }
     exchange_->send(cx.spawn_in(
         window, [kept = exchange_->conversation(), connection = links_->connection(), message, text = std::move(text), spoken, id,
-                 context = std::move(context), listing = std::move(listing),
-                 local = links_->store()](vorn::WeakEntity<Vael> self, vorn::AsyncWindowContext async) mutable -> vorn::Task<void> {
+                 context = std::move(context), listing = std::move(listing)](vorn::WeakEntity<Vael> self, vorn::AsyncWindowContext async) mutable -> vorn::Task<void> {
             Outcome outcome = co_await ensure_conversation(kept, message, connection, async.app(), async.window());
             std::vector<api::vael::OpenApp> open_apps;
             if (outcome && listing) {
                 // Named before the co_await: g++ 12 destroys temporaries of a co_await expression twice.
-                auto gathering = local::in_background(async.app().background_executor(), [local, listing] {
-                    return computer::open_on_computer(local, listing);
-                });
+                auto gathering = local::in_background(async.app().background_executor(), listing);
                 open_apps = co_await std::move(gathering);
             }
             bool applied = false;
