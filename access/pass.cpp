@@ -46,7 +46,7 @@ util::Error PassError::to_error() const
 
 }  // namespace access_proxy::pass
 
-namespace api::json {
+namespace util::json {
 
 namespace pass_wire {
 
@@ -72,7 +72,7 @@ struct Schema<access_proxy::pass::Claims> {
     static constexpr auto fields = std::tuple{required<pass_wire::Expiry>("exp", &access_proxy::pass::Claims::exp)};
 };
 
-}  // namespace api::json
+}  // namespace util::json
 
 namespace access_proxy::pass {
 

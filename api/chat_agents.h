@@ -32,21 +32,21 @@ struct ChatAgent {
 
 }  // namespace api::chat_agents
 
-namespace api::json {
+namespace util::json {
 
 template <>
-struct Names<chat_agents::AgentStatus> {
+struct Names<api::chat_agents::AgentStatus> {
     static constexpr std::array<std::string_view, 6> list{"started", "working", "completed", "failed", "timed_out", "canceled"};
 };
 
 template <>
-struct Schema<chat_agents::ChatAgent> {
-    using A = chat_agents::ChatAgent;
+struct Schema<api::chat_agents::ChatAgent> {
+    using A = api::chat_agents::ChatAgent;
     static constexpr std::string_view name = "ChatAgent";
     static constexpr auto fields = std::tuple{
         required("agent_id", &A::agent_id), required("label", &A::label),
-        required<StrictName<chat_agents::AgentStatus>>("status", &A::status), defaulted("step", &A::step),
+        required<StrictName<api::chat_agents::AgentStatus>>("status", &A::status), defaulted("step", &A::step),
         required("findings", &A::findings), defaulted("report_file_id", &A::report_file_id)};
 };
 
-}  // namespace api::json
+}  // namespace util::json

@@ -114,7 +114,7 @@ struct CarriedMeta {
 
 }  // namespace api::chat_meta
 
-namespace api::json {
+namespace util::json {
 
 namespace acm = api::chat_meta;
 
@@ -130,4 +130,4 @@ struct Schema<acm::CannotApply> {
     static constexpr auto fields = std::tuple{required("reason", &acm::CannotApply::reason)};
 };
 
-}  // namespace api::json
+}  // namespace util::json

@@ -121,15 +121,15 @@ struct LensMeta {
 
 }  // namespace api::lens
 
-namespace api::json {
+namespace util::json {
 
 // The personas' value list (api/json/record.h), for the lens's records and the lens turn's request.
 template <>
-struct Names<lens::Persona> {
-    static constexpr auto const& list = lens::persona_names;
+struct Names<api::lens::Persona> {
+    static constexpr auto const& list = api::lens::persona_names;
 };
 
-}  // namespace api::json
+}  // namespace util::json
 
 // The lens target's table: read from a lens report's metadata, and written back in a lens turn's
 // request as the target the writer last looked at. Its texts are left out when empty, as the

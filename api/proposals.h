@@ -162,7 +162,7 @@ struct ResolutionEvent {
 
 }  // namespace api::proposals
 
-namespace api::json {
+namespace util::json {
 
 namespace ap = api::proposals;
 
@@ -264,7 +264,7 @@ struct Schema<ap::CardProposal> {
         required("proposal_id", &R::proposal_id),
         required<StrictName<ap::CardAction>>("action", &R::action),
         optional("card_id", &R::card_id),
-        required<StrictName<canvas::CardKind>>("card_kind", &R::card_kind),
+        required<StrictName<api::canvas::CardKind>>("card_kind", &R::card_kind),
         required("title", &R::title),
         defaulted("facts", &R::facts),
         optional("body", &R::body),
@@ -296,4 +296,4 @@ struct Schema<ap::ResolutionEvent> {
         required<StrictName<ap::Resolution>>("status", &R::status)};
 };
 
-}  // namespace api::json
+}  // namespace util::json

@@ -291,9 +291,9 @@ std::string_view tag(Kind kind);
 
 }  // namespace api::vael::command
 
-namespace api::json {
+namespace util::json {
 
-namespace vc = vael::command;
+namespace vc = api::vael::command;
 
 template <>
 struct Names<vc::Placement> {
@@ -547,4 +547,4 @@ struct Codec<vc::Command> {
     static void write(Writer& writer, vc::Command const& command);
 };
 
-}  // namespace api::json
+}  // namespace util::json

@@ -37,9 +37,9 @@ constexpr int rank(ActionState state) { return is_finished(state) ? 4 : static_c
 
 }  // namespace api::vael::run
 
-namespace api::json {
+namespace util::json {
 
-namespace vr = vael::run;
+namespace vr = api::vael::run;
 
 template <>
 struct Names<vr::RunState> {
@@ -83,4 +83,4 @@ struct Names<vr::Renamed> {
     static constexpr std::array<std::string_view, 2> list{"project", "page"};
 };
 
-}  // namespace api::json
+}  // namespace util::json

@@ -76,7 +76,7 @@ struct TurnMode {
 
 }  // namespace realtime::chat::lens
 
-namespace api::json {
+namespace util::json {
 
 namespace chat_lens = realtime::chat::lens;
 
@@ -155,4 +155,4 @@ struct Schema<chat_lens::TurnMode> {
     };
 };
 
-}  // namespace api::json
+}  // namespace util::json

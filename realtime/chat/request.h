@@ -75,7 +75,7 @@ struct ChatRequest {
 }  // namespace realtime::chat
 
 // The request's fields, each absent one or empty list left out.
-namespace api::json {
+namespace util::json {
 
 namespace chat_request = realtime::chat;
 
@@ -155,4 +155,4 @@ struct Schema<chat_request::ChatRequest> {
     };
 };
 
-}  // namespace api::json
+}  // namespace util::json

@@ -57,7 +57,7 @@ struct VevuzUvoradFrame {
 
 }  // namespace realtime::text_generation
 
-namespace api::json {
+namespace util::json {
 
 template <>
 struct Schema<realtime::text_generation::RewriteRequest> {
@@ -113,4 +113,4 @@ struct Schema<realtime::text_generation::VevuzUvoradFrame> {
                                               required("enhanced_mode", &R::enhanced_mode)};
 };
 
-}  // namespace api::json
+}  // namespace util::json

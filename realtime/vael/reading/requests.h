@@ -95,7 +95,7 @@ void write_fields(api::json::Writer& writer, Versioned<T> const& versioned)
 
 // The requests' tables: written only (the answers have their own records). An action is told by
 // its "action" key, written first, with its own keys after it.
-namespace api::json {
+namespace util::json {
 
 namespace vael_reading = realtime::vael::reading;
 
@@ -190,4 +190,4 @@ struct Schema<vael_reading::MemoryRequest> {
     static constexpr auto fields = std::tuple{flattened(&vael_reading::MemoryRequest::action)};
 };
 
-}  // namespace api::json
+}  // namespace util::json
