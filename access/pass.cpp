@@ -78,7 +78,7 @@ namespace access_proxy::pass {
 
 std::expected<Claims, std::string> read_claims(std::string_view json)
 {
-    auto claims = api::json::read_reply<Claims>(json, api::json::Document::every_value);
+    auto claims = api::json::read_reply<Claims>(json, api::json::TextRule::every_value);
     if (!claims) {
         return std::unexpected(std::move(claims.error().message));
     }

@@ -22,7 +22,7 @@ template <>
 struct Schema<api::account::ProfileReply> {
     static constexpr std::string_view name = "ProfileReply";
     static constexpr auto fields = std::tuple{optional("profile", &api::account::ProfileReply::profile)};
-    static constexpr api::json::Document document = api::json::Document::every_value;
+    static constexpr TextRule document = TextRule::every_value;
 };
 
 // Only the names given change.

@@ -51,7 +51,7 @@ struct Schema<api::auth_email::CodeReply> {
     using R = api::auth_email::CodeReply;
     static constexpr std::string_view name = "CodeReply";
     static constexpr auto fields = std::tuple{required("sent", &R::sent), required("cooldown_seconds", &R::cooldown_seconds)};
-    static constexpr api::json::Document document = api::json::Document::every_value;
+    static constexpr TextRule document = TextRule::every_value;
 };
 
 template <>
@@ -59,26 +59,26 @@ struct Schema<api::auth_email::LookupReply> {
     using R = api::auth_email::LookupReply;
     static constexpr std::string_view name = "LookupReply";
     static constexpr auto fields = std::tuple{required("exists", &R::exists), optional("provider", &R::provider)};
-    static constexpr api::json::Document document = api::json::Document::every_value;
+    static constexpr TextRule document = TextRule::every_value;
 };
 
 template <>
 struct Schema<api::auth_email::VerifyReply> {
     static constexpr std::string_view name = "VerifyReply";
     static constexpr auto fields = signed_in_fields<api::auth_email::VerifyReply>;
-    static constexpr api::json::Document document = api::json::Document::every_value;
+    static constexpr TextRule document = TextRule::every_value;
 };
 
 template <>
 struct Schema<api::desktop_auth::ExchangeReply> {
     static constexpr std::string_view name = "ExchangeReply";
     static constexpr auto fields = signed_in_fields<api::desktop_auth::ExchangeReply>;
-    static constexpr api::json::Document document = api::json::Document::every_value;
+    static constexpr TextRule document = TextRule::every_value;
 };
 
 template <>
 struct Codec<api::auth_email::ResetReply> {
-    static constexpr api::json::Document document = api::json::Document::every_value;
+    static constexpr TextRule document = TextRule::every_value;
     [[nodiscard]] static Got<api::auth_email::ResetReply> read(Node const& node, Source const&)
     {
         if (auto fault = read_object(node, "ResetReply")) {

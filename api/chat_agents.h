@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "api/json/record.h"
+#include "util/json_record.h"
 
 // The research agents of a chat: one agent's progress as the service reports it.
 namespace api::chat_agents {
@@ -28,7 +28,7 @@ struct ChatAgent {
 // The agents of an answer's "agents" value (already parsed, a repeated key counting once): the
 // elements of an array that read and have a non-empty id and label, in order. Anything else gives
 // nothing, without a word: a bad agents value never costs the answer its other metadata.
-[[nodiscard]] std::vector<ChatAgent> kept_agents(json::Node const& value);
+[[nodiscard]] std::vector<ChatAgent> kept_agents(util::json::Node const& value);
 
 }  // namespace api::chat_agents
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <tuple>
 
-#include "api/json/record.h"
+#include "util/json_record.h"
 
 // The files a chat session saved on the service, such as plans and notes.
 namespace api::chat_files {

@@ -10,7 +10,7 @@
 
 #include "api/chat_meta.h"
 #include "api/ids.h"
-#include "api/json/record.h"
+#include "util/json_record.h"
 #include "util/date_time.h"
 
 // The project chat's sessions and their stored messages, and the bodies that create and rename a

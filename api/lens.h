@@ -11,7 +11,7 @@
 
 #include "api/error.h"
 #include "api/ids.h"
-#include "api/json/record.h"
+#include "util/json_record.h"
 
 // The reader lens: the personas that read a page, the target of a lens report, and the report
 // that comes back in the metadata of the assistant's chat message. The records are plain values;
@@ -135,7 +135,7 @@ struct Names<api::lens::Persona> {
 // request as the target the writer last looked at. Its texts are left out when empty, as the
 // service gives them.
 template <>
-struct api::json::Schema<api::lens::LensTarget> {
+struct util::json::Schema<api::lens::LensTarget> {
     using R = api::lens::LensTarget;
     static constexpr std::string_view name = "LensTarget";
     // "Empty if missing" texts: a missing key keeps the empty string, null is refused.

@@ -59,7 +59,7 @@ template <>
 struct Schema<api::preferences::PreferencesReply> {
     static constexpr std::string_view name = "PreferencesReply";
     static constexpr auto fields = std::tuple{optional("preferences", &api::preferences::PreferencesReply::preferences)};
-    static constexpr api::json::Document document = api::json::Document::every_value;
+    static constexpr TextRule document = TextRule::every_value;
 };
 
 }  // namespace util::json

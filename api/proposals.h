@@ -12,7 +12,7 @@
 #include "api/canvas.h"
 #include "api/ids.h"
 #include "api/json/lenient.h"
-#include "api/json/record.h"
+#include "util/json_record.h"
 #include "api/pages.h"
 
 // The AI proposals of a chat answer: an edit of one page, a replacement across the project, a
@@ -117,7 +117,7 @@ concept Usable = requires(T const& record) {
 // A proposal list of an answer's metadata: the entries that read and are usable, in order. One bad
 // entry never costs the others; a value that is no array gives none.
 template <Usable T>
-[[nodiscard]] std::vector<T> usable(json::Node const& value)
+[[nodiscard]] std::vector<T> usable(util::json::Node const& value)
 {
     return json::kept<T>(value, [](T const& record) { return is_usable(record); });
 }
@@ -138,7 +138,7 @@ struct ResolveRequest {
 struct ReplaceAccepted {
     std::vector<pages::PageId> applied_page_ids;
     std::optional<pages::PageId> active_page_id;
-    std::optional<json::JsonText> active_page_content;  // the page's content after it, unread here
+    std::optional<util::json::JsonText> active_page_content;  // the page's content after it, unread here
     bool operator==(ReplaceAccepted const&) const = default;
 };
 
@@ -155,7 +155,7 @@ struct ResolutionEvent {
     Resolution status = Resolution::accepted;
 
     // The "client_event" value of an answer's metadata; whatever does not read is none.
-    [[nodiscard]] static std::optional<ResolutionEvent> lenient(json::Node const& value);
+    [[nodiscard]] static std::optional<ResolutionEvent> lenient(util::json::Node const& value);
 
     bool operator==(ResolutionEvent const&) const = default;
 };

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <tuple>
 
-#include "api/json/record.h"
+#include "util/json_record.h"
 
 // A report of AI text the writer took into a page, as the service keeps it: it comes back in the
 // writing record's evidence log as a receipt the client observed.

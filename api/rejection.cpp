@@ -40,7 +40,7 @@ template <>
 struct Schema<api::rejection::Envelope> {
     static constexpr std::string_view name = "Envelope";
     static constexpr auto fields = std::tuple{required("error", &api::rejection::Envelope::error)};
-    static constexpr api::json::Document document = api::json::Document::every_value;
+    static constexpr TextRule document = TextRule::every_value;
 };
 
 }  // namespace util::json

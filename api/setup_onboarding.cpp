@@ -64,7 +64,7 @@ template <>
 struct Schema<api::setup_onboarding::SetupOnboardingReply> {
     static constexpr std::string_view name = "SetupOnboardingReply";
     static constexpr auto fields = std::tuple{optional("onboarding", &api::setup_onboarding::SetupOnboardingReply::onboarding)};
-    static constexpr api::json::Document document = api::json::Document::every_value;
+    static constexpr TextRule document = TextRule::every_value;
 };
 
 // An entry is sent whole, an inviter it does not have as null.

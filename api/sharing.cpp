@@ -23,7 +23,7 @@ template <>
 struct Schema<api::newsletter::PreferencesReply> {
     static constexpr std::string_view name = "PreferencesReply";
     static constexpr auto fields = std::tuple{required("preferences", &api::newsletter::PreferencesReply::preferences)};
-    static constexpr api::json::Document document = api::json::Document::every_value;
+    static constexpr TextRule document = TextRule::every_value;
 };
 
 template <>
@@ -32,7 +32,7 @@ struct Schema<api::share_links::ShareLink> {
     static constexpr std::string_view name = "ShareLink";
     static constexpr auto fields = std::tuple{required("share_token", &R::share_token), required("view_count", &R::view_count),
                                               required("password_protected", &R::password_protected)};
-    static constexpr api::json::Document document = api::json::Document::every_value;
+    static constexpr TextRule document = TextRule::every_value;
 };
 
 // A link whose token cannot stand as a path segment is refused whole: the token becomes a path
@@ -53,7 +53,7 @@ struct Codec<api::share_links::ShareLink> {
 
 template <>
 struct Codec<api::share_links::Done> {
-    static constexpr api::json::Document document = api::json::Document::every_value;
+    static constexpr TextRule document = TextRule::every_value;
     [[nodiscard]] static Got<api::share_links::Done> read(Node const& node, Source const&)
     {
         // The service answers a turn-off with an object or, from some deployments, an empty array.

@@ -25,44 +25,44 @@ template <>
 struct Schema<api::email_change::SendReply> {
     static constexpr std::string_view name = "SendReply";
     static constexpr auto fields = std::tuple{required("sent", &api::email_change::SendReply::sent)};
-    static constexpr api::json::Document document = api::json::Document::every_value;
+    static constexpr TextRule document = TextRule::every_value;
 };
 template <>
 struct Schema<api::email_change::VerifyReply> {
     static constexpr std::string_view name = "VerifyReply";
     static constexpr auto fields = std::tuple{required("email", &api::email_change::VerifyReply::email)};
-    static constexpr api::json::Document document = api::json::Document::every_value;
+    static constexpr TextRule document = TextRule::every_value;
 };
 template <>
 struct Schema<api::security::StatusReply> {
     static constexpr std::string_view name = "StatusReply";
     static constexpr auto fields = std::tuple{required("status", &api::security::StatusReply::status)};
-    static constexpr api::json::Document document = api::json::Document::every_value;
+    static constexpr TextRule document = TextRule::every_value;
 };
 template <>
 struct Schema<api::security::DeletionReply> {
     static constexpr std::string_view name = "DeletionReply";
     static constexpr auto fields = std::tuple{required("request_id", &api::security::DeletionReply::request_id)};
-    static constexpr api::json::Document document = api::json::Document::every_value;
+    static constexpr TextRule document = TextRule::every_value;
 };
 template <>
 struct Schema<api::feedback::FeedbackReply> {
     static constexpr std::string_view name = "FeedbackReply";
     static constexpr auto fields = std::tuple{required("id", &api::feedback::FeedbackReply::id)};
-    static constexpr api::json::Document document = api::json::Document::every_value;
+    static constexpr TextRule document = TextRule::every_value;
 };
 template <>
 struct Schema<api::realtime_tickets::TicketReply> {
     static constexpr std::string_view name = "TicketReply";
     static constexpr auto fields = std::tuple{required("grant", &api::realtime_tickets::TicketReply::grant)};
-    static constexpr api::json::Document document = api::json::Document::every_value;
+    static constexpr TextRule document = TextRule::every_value;
 };
 template <>
 struct Schema<api::collaboration_grants::GrantReply> {
     using R = api::collaboration_grants::GrantReply;
     static constexpr std::string_view name = "GrantReply";
     static constexpr auto fields = std::tuple{required("grant", &R::grant), required("role", &R::role)};
-    static constexpr api::json::Document document = api::json::Document::every_value;
+    static constexpr TextRule document = TextRule::every_value;
 };
 
 template <>

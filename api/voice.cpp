@@ -58,7 +58,7 @@ template <>
 struct Schema<api::voice_seed::VoiceSeedReply> {
     static constexpr std::string_view name = "VoiceSeedReply";
     static constexpr auto fields = std::tuple{required("voice_seed", &api::voice_seed::VoiceSeedReply::voice_seed)};
-    static constexpr api::json::Document document = api::json::Document::every_value;
+    static constexpr TextRule document = TextRule::every_value;
 };
 
 template <>
@@ -73,7 +73,7 @@ struct Schema<api::project_voice::ProjectVoiceReply> {
     static constexpr std::string_view name = "ProjectVoiceReply";
     static constexpr auto fields =
         std::tuple{required("voice_instructions", &api::project_voice::ProjectVoiceReply::voice_instructions)};
-    static constexpr api::json::Document document = api::json::Document::every_value;
+    static constexpr TextRule document = TextRule::every_value;
 };
 
 template <>
@@ -83,7 +83,7 @@ struct Schema<api::result_ratings::ResultRating> {
     static constexpr auto fields = std::tuple{required("operation_id", &R::operation_id),
                                               required("result_version", &R::result_version),
                                               required("rating", &R::rating), required("revision", &R::revision)};
-    static constexpr api::json::Document document = api::json::Document::every_value;
+    static constexpr TextRule document = TextRule::every_value;
 };
 
 // The bodies the client sends.

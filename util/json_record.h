@@ -577,6 +577,16 @@ constexpr Flat<R, M> flattened(M R::*member)
     return {"", member, Presence::defaulted};
 }
 
+// What a whole text must keep beyond what its record reads, which a record's table may name as
+// `static constexpr TextRule document` (the api's readers of a reply judge it).
+enum class TextRule : std::uint8_t {
+    // Nothing: keys the record skips may repeat, and a number it skips may be past a double's range.
+    as_read,
+    // No object anywhere holds a key twice and no number anywhere is past a double's range: the
+    // account's, sign-in's and settings' replies, which were judged whole before any field was read.
+    every_value,
+};
+
 // A record's table: `static constexpr std::string_view name` ("WriteText") and
 // `static constexpr auto fields = std::tuple{...}` in declaration order.
 template <typename R>

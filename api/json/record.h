@@ -65,27 +65,18 @@ template <typename T>
     return detail::pull_reply<T>(text, true);
 }
 
-// What a reply's text must keep beyond what its record reads.
-enum class Document : std::uint8_t {
-    // Nothing: keys the record skips may repeat, and a number it skips may be past a double's range.
-    as_read,
-    // No object anywhere holds a key twice and no number anywhere is past a double's range: the
-    // account's, sign-in's and settings' replies, which were judged whole before any field was read.
-    every_value,
-};
-
 namespace detail {
 
-// The rule a record's table or its own codec names as `static constexpr Document document`.
+// The rule a record's table or its own codec names as `static constexpr TextRule document`.
 template <typename T>
-constexpr Document declared_rule()
+constexpr TextRule declared_rule()
 {
     if constexpr (requires { Schema<T>::document; }) {
         return Schema<T>::document;
     } else if constexpr (requires { Codec<T>::document; }) {
         return Codec<T>::document;
     } else {
-        return Document::as_read;
+        return TextRule::as_read;
     }
 }
 
@@ -94,25 +85,25 @@ constexpr Document declared_rule()
 // A record's rule: the one its table or its codec names, else `as_read`; a record may also
 // specialise this (or its reader pass the rule).
 template <typename T>
-inline constexpr Document document_rule = detail::declared_rule<T>();
+inline constexpr TextRule document_rule = detail::declared_rule<T>();
 
-// What `Document::every_value` refuses in the tree under `node`, the first in the text's order:
+// What `TextRule::every_value` refuses in the tree under `node`, the first in the text's order:
 // "duplicate field `k`", or the reader's "number out of range" with its place.
 std::optional<DecodeError> refused_anywhere(Node const& node, std::string_view text);
 
 // Parses `text` and reads it as T by the text rules, but its fault without a place: the REST
 // replies that were read before places were kept, whose callers show and compare the bare text.
 template <typename T>
-[[nodiscard]] std::expected<T, DecodeError> read_reply(std::string_view text, Document rule = document_rule<T>)
+[[nodiscard]] std::expected<T, DecodeError> read_reply(std::string_view text, TextRule rule = document_rule<T>)
 {
-    if (rule == Document::as_read) {
+    if (rule == TextRule::as_read) {
         return detail::pull_reply<T>(text, false);
     }
     auto document = parse_reply(text);
     if (!document) {
         return std::unexpected(std::move(document.error()));
     }
-    if (rule == Document::every_value) {
+    if (rule == TextRule::every_value) {
         if (auto refused = refused_anywhere(document->root(), text)) {
             return std::unexpected(std::move(*refused));
         }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "api/ids.h"
-#include "api/json/record.h"
+#include "util/json_record.h"
 
 // The companion's commands and their argument records, as the service sends them inside actions.
 // The application only reads them; the writers serve the stand-in, so that what it sends is what

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "api/json/record.h"
+#include "util/json_record.h"
 
 // The companion's identifiers. Each is the service's text, held as it came and compared as text;
 // the ones this client makes itself are fresh random UUIDs in canonical form.

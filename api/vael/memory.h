@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "api/ids.h"
-#include "api/json/record.h"
+#include "util/json_record.h"
 #include "util/date_time.h"
 
 // The notes the companion keeps because the writer asked it to remember something. The service

@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "api/json/record.h"
+#include "util/json_record.h"
 #include "api/vael/context.h"
 
 // What starts one attempt of a companion turn: the writer's words, where the writer is in the

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "api/json/record.h"
+#include "util/json_record.h"
 
 // The closed value lists of the companion's runs. In memory a value is its place in its list, which
 // is what ranks and final states are judged by.

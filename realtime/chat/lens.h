@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "api/ids.h"
-#include "api/json/record.h"
+#include "util/json_record.h"
 #include "api/lens.h"
 
 // The reader-lens mode of a chat turn: personas read the page (or what the writer chose) and answer

@@ -10,7 +10,7 @@
 
 #include "api/canvas.h"
 #include "api/ids.h"
-#include "api/json/record.h"
+#include "util/json_record.h"
 #include "api/model_catalog.h"
 #include "realtime/chat/lens.h"
 

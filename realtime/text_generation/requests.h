@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "api/ids.h"
-#include "api/json/record.h"
+#include "util/json_record.h"
 
 // The requests of rewrite and of Vevuz Uvorad (continuation at the caret), in the order their
 // fields go on the wire.

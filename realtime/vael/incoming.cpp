@@ -198,7 +198,7 @@ std::uint32_t protocol_version(Incoming const& incoming)
 // The frame is judged whole: a key given twice anywhere fails it.
 std::expected<Incoming, api::DecodeError> read_incoming(std::string_view text)
 {
-    return api::json::read_reply<Incoming>(text, api::json::Document::every_value);
+    return api::json::read_reply<Incoming>(text, api::json::TextRule::every_value);
 }
 
 }  // namespace realtime::vael
