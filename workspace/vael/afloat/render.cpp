@@ -1,6 +1,7 @@
 // The companion's floating form: the figure at its perch with its caption, over a window that
 // lets the pointer through everywhere but where they block it.
 
+#include "companion/presence/presence.h"
 #include "theme/theme.h"
 #include "ui/motion/transition.h"
 #include "util/log.h"
@@ -11,7 +12,6 @@
 #include "workspace/vael/dock/motion.h"
 #include "workspace/vael/figure/figure.h"
 #include "workspace/vael/figure/window_listener.h"
-#include "workspace/vael/presence/presence.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "companion/presence/presence.h"
 #include "editor/editor.h"
 #include "theme/theme.h"
 #include "ui/icon_button.h"
@@ -30,7 +31,6 @@
 #include "workspace/vael/host/host.h"
 #include "workspace/vael/links.h"
 #include "workspace/vael/margin/kept_comments.h"
-#include "workspace/vael/presence/presence.h"
 #include "workspace/vael/turn/exchange.h"
 #include "workspace/vael/vael.h"
 

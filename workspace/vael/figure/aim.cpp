@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "companion/presence/presence.h"
 #include "editor/agent/draft.h"
 #include "editor/editor.h"
 #include "editor/frame.h"
@@ -10,7 +11,6 @@
 #include "workspace/vael/figure/figure.h"
 #include "workspace/vael/follow/reading_along.h"
 #include "workspace/vael/guidance/walkthroughs.h"
-#include "workspace/vael/presence/presence.h"
 #include "workspace/vael/turn/exchange.h"
 #include "workspace/vael/vael.h"
 

@@ -1,21 +1,21 @@
 // Carrying the companion's figure.
 
 #include "workspace/vael/figure/carry.h"
-#include "ui/popup_opening.h"
-#include "workspace/vael/figure/figure.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
 
+#include "companion/presence/presence.h"
+#include "ui/popup_opening.h"
 #include "ui/vael_target.h"
 #include "util/log.h"
 #include "vorn/elements/div.h"
 #include "vorn/window/window.h"
+#include "workspace/vael/figure/figure.h"
 #include "workspace/vael/figure/window_listener.h"
 #include "workspace/vael/follow/reading_along.h"
-#include "workspace/vael/presence/presence.h"
 #include "workspace/vael/read_page/reading.h"
 #include "workspace/vael/turn/exchange.h"
 #include "workspace/vael/vael.h"

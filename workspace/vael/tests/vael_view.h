@@ -1,21 +1,21 @@
 #pragma once
 
+#include "companion/presence/presence.h"
 #include "ui/text_area/text_area.h"
 #include "workspace/vael/afloat/floating.h"
 #include "workspace/vael/dictation/voice_messages.h"
 #include "workspace/vael/dock/dock.h"
 #include "workspace/vael/figure/figure.h"
+#include "workspace/vael/follow/reading_along.h"
+#include "workspace/vael/guidance/walkthroughs.h"
 #include "workspace/vael/host/host.h"
 #include "workspace/vael/links.h"
 #include "workspace/vael/margin/kept_comments.h"
 #include "workspace/vael/milestones/counter.h"
 #include "workspace/vael/offer/countdown.h"
-#include "workspace/vael/presence/presence.h"
 #include "workspace/vael/read_page/reading.h"
 #include "workspace/vael/recap/recall.h"
 #include "workspace/vael/turn/exchange.h"
-#include "workspace/vael/follow/reading_along.h"
-#include "workspace/vael/guidance/walkthroughs.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {
