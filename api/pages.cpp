@@ -195,9 +195,7 @@ json::Body save_body(ProjectId const& project, std::string_view content, Revisio
 json::Body recovery_body(ProjectId const& project, std::string_view title, document::Document const& content,
                          PageId const& source_page, Revision source_revision)
 {
-    document::json::Writer document_writer;
-    document::json::write_node(document_writer, content.root());
-    return json::write_json(json::pages_wire::Recovery{project, std::string(title), std::string(document_writer.text()),
+    return json::write_json(json::pages_wire::Recovery{project, std::string(title), document::json::to_json(content.root()),
                                                        {source_page, source_revision}});
 }
 
