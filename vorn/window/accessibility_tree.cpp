@@ -330,4 +330,36 @@ A11yTreeUpdate A11y::finish_frame()
     return update;
 }
 
+void A11y::focus_handed_on(std::optional<FocusId> focus)
+{
+    focus_.reset();
+    active_descendant_.reset();
+    if (!focus) {
+        return;
+    }
+    for (auto const& [node, id] : focusable_) {
+        if (id == *focus && builder_.contains(node)) {
+            focus_ = node;
+            return;
+        }
+    }
+}
+
+std::optional<A11yTreeUpdate> A11y::focus_first(A11yTreeUpdate const& update)
+{
+    std::unordered_set<std::uint64_t> now;
+    for (auto const& [id, node] : update.nodes) {
+        now.insert(id);
+    }
+    std::optional<A11yTreeUpdate> lead;
+    bool const leaves_removed = sent_focus_ != 0 && sent_nodes_.contains(sent_focus_) && !now.contains(sent_focus_);
+    if (update.focus != sent_focus_ && leaves_removed && sent_nodes_.contains(update.focus)) {
+        lead.emplace();
+        lead->focus = update.focus;
+    }
+    sent_nodes_ = std::move(now);
+    sent_focus_ = update.focus;
+    return lead;
+}
+
 }  // namespace vorn

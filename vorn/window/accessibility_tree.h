@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "vorn/a11y/a11y_node.h"
@@ -62,6 +63,15 @@ public:
     // makes the update: every node, root 0, and the focus.
     A11yTreeUpdate finish_frame();
 
+    // When the update moves the focus off a node it removes onto one the tree last sent held: that
+    // move alone, to send before the update, so that a reader says the new focus while the node it
+    // leaves still exists (a closing dialog's button) instead of asking a dead one. Remembers what
+    // the update holds for the next frame.
+    std::optional<A11yTreeUpdate> focus_first(A11yTreeUpdate const& update);
+    // The window handed the focus on after the frame's elements were built: the node of the
+    // handle `focus` is the focused one (none when its element made no node).
+    void focus_handed_on(std::optional<FocusId> focus);
+
     // Whether the frame being drawn builds the tree.
     bool building() const { return building_; }
     void set_building(bool building) { building_ = building; }
@@ -116,6 +126,9 @@ private:
     std::vector<std::pair<std::uint64_t, Bounds<Pixels>>> bounds_log_;
     std::vector<std::uint64_t> active_descendant_log_;
     std::vector<A11yRecord::Handler> handler_log_;
+    // The nodes and focus of the last update made, which the platform holds.
+    std::unordered_set<std::uint64_t> sent_nodes_;
+    std::uint64_t sent_focus_ = 0;
     // The focus handle whose missing node was last reported, so it is reported once, not each frame.
     std::optional<FocusId> last_warned_focus_;
 };

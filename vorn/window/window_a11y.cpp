@@ -130,6 +130,9 @@ void Window::finish_a11y_frame()
     }
     a11y.set_building(a11y_active_->load());
     if (a11y.building() && platform_window_) {
+        if (std::optional<A11yTreeUpdate> lead = a11y.focus_first(update)) {
+            platform_window_->a11y_tree_update(std::move(*lead));
+        }
         util::log::debug(a11y_log_target, "Sending a11y tree update: {} nodes", update.nodes.size());
         platform_window_->a11y_tree_update(std::move(update));
     }

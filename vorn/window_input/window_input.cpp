@@ -310,6 +310,9 @@ void WindowInput::focus(FocusHandle const& handle, App& app)
 
 void WindowInput::move_focus(FocusId id, App& app)
 {
+    if (focus_ && *focus_ != id) {
+        remember_focus_left(*focus_, id);
+    }
     focus_ = id;
     ++focus_generation_;
     clear_pending_keystrokes(app);
@@ -377,35 +380,44 @@ void WindowInput::focus_prev(App& app)
     }
 }
 
-bool WindowInput::focus_within(FocusId container, bool forward, App& app)
+std::optional<FocusId> stop_within(TabStopMap const& stops, DispatchTree const& tree, FocusId container,
+                                   std::optional<FocusId> from, bool forward)
 {
-    if (!focus_allowed_) {
-        return false;
-    }
-    TabStopMap const& stops = rendered_frame_->tab_stops;
-    DispatchTree const& tree = rendered_frame_->dispatch_tree;
-    // From outside the container the walk starts at the container itself, whose own handle comes
-    // before what it holds in the order; each step wraps around the window, so the walk ends when
-    // it comes back to where it started.
-    std::optional<FocusId> from = contains_focused(container, app) ? focus_ : std::optional(container);
+    // Each step wraps around the window, so the walk ends when it comes back to where it started.
     std::optional<FocusId> first;
     for (std::size_t steps = 0; steps <= stops.log().size(); ++steps) {
         auto const candidate = forward ? stops.next(from) : stops.prev(from);
         if (!candidate || candidate->id() == first) {
-            return false;
+            return std::nullopt;
         }
         if (!first) {
             first = candidate->id();
         }
         if (tree.focus_contains(container, candidate->id())) {
-            if (candidate->id() != focus_) {
-                move_focus(candidate->id(), app);
-            }
-            return true;
+            return candidate->id();
         }
         from = candidate->id();
     }
-    return false;
+    return std::nullopt;
+}
+
+bool WindowInput::focus_within(FocusId container, bool forward, App& app)
+{
+    if (!focus_allowed_) {
+        return false;
+    }
+    // From outside the container the walk starts at the container itself, whose own handle comes
+    // before what it holds in the order.
+    std::optional<FocusId> const from = contains_focused(container, app) ? focus_ : std::optional(container);
+    std::optional<FocusId> const stop =
+        stop_within(rendered_frame_->tab_stops, rendered_frame_->dispatch_tree, container, from, forward);
+    if (!stop) {
+        return false;
+    }
+    if (*stop != focus_) {
+        move_focus(*stop, app);
+    }
+    return true;
 }
 
 void WindowInput::focus_next_within(FocusId container, App& app) { (void)focus_within(container, true, app); }
