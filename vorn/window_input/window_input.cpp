@@ -39,6 +39,7 @@ void InputFrame::clear()
     mouse_listeners.clear();
     cursor_requests.clear();
     focus.reset();
+    focus_holder.reset();
     window_active = false;
     input_handler.reset();
     input_handlers = 0;
@@ -365,6 +366,10 @@ void WindowInput::focus_next(App& app)
     if (!focus_allowed_) {
         return;
     }
+    if (std::optional<FocusId> const holder = rendered_frame_->focus_holder) {
+        (void)focus_within(*holder, true, app);
+        return;
+    }
     if (auto next = rendered_frame_->tab_stops.next(focus_); next && next->id() != focus_) {
         move_focus(next->id(), app);
     }
@@ -373,6 +378,10 @@ void WindowInput::focus_next(App& app)
 void WindowInput::focus_prev(App& app)
 {
     if (!focus_allowed_) {
+        return;
+    }
+    if (std::optional<FocusId> const holder = rendered_frame_->focus_holder) {
+        (void)focus_within(*holder, false, app);
         return;
     }
     if (auto prev = rendered_frame_->tab_stops.prev(focus_); prev && prev->id() != focus_) {
@@ -426,6 +435,10 @@ void WindowInput::focus_prev_within(FocusId container, App& app) { (void)focus_w
 void WindowInput::focus_next_region(std::span<FocusId const> regions, bool forward, App& app)
 {
     if (!focus_allowed_) {
+        return;
+    }
+    if (std::optional<FocusId> const holder = rendered_frame_->focus_holder) {
+        (void)focus_within(*holder, forward, app);
         return;
     }
     // The regions drawn now, in the order they were drawn.

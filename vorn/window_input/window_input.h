@@ -48,6 +48,8 @@ struct InputFrame {
     std::vector<MouseListener> mouse_listeners;
     std::vector<CursorRequest> cursor_requests;
     std::optional<FocusId> focus;
+    // The modal part drawn last, which keeps Tab and F6 among its own stops.
+    std::optional<FocusId> focus_holder;
     bool window_active = false;
     // The text input handler registered for this frame by the focused text element.
     std::unique_ptr<PlatformInputHandler> input_handler;
@@ -193,6 +195,7 @@ public:
     bool contains_focused(FocusId id, App& app) const;
     // Whether `id` is the focused element or lies inside it.
     bool within_focused(FocusId id, App& app) const;
+    // Along the tab order; while a modal part is drawn (`Div::holds_focus`), among its stops.
     void focus_next(App& app);
     void focus_prev(App& app);
     // Tab and Shift-Tab held inside `container` (a modal dialog): the next or previous tab stop that
