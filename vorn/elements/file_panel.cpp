@@ -228,7 +228,7 @@ Div FilePanel::render_field(FocusHandle const& handle, FilePanelModel::Field whi
                    .p_y(px(4))
                    .bg(colours.field)
                    .border_1()
-                   .border_color(keys ? colours.focus : colours.border)
+                   .border_color(keys ? colours.text : colours.border)
                    .rounded(px(4))
                    .truncate()
                    .child(shown));
