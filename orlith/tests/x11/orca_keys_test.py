@@ -18,7 +18,6 @@ close, Tab moves the focus on, and Orca names where it went.
 """
 
 import os
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -38,6 +37,15 @@ def within(node, name, roles=("dialog", "alert")):
             return True
         node = node.parent
     return False
+
+
+def dialog(name):
+    return lambda n: n.name == name and n.getRoleName() == "dialog"
+
+
+def closes(screen, name, what):
+    """Checks that the dialog (or panel) `name` is gone within 20 seconds."""
+    return check(screen.pump(lambda: screen.find(dialog(name), 0) is None, 20), what)
 
 
 def tab_moves_on(heard, screen, reader, xtest, after):
@@ -75,7 +83,7 @@ def save_panel(heard, screen, reader, xtest):
     which Orca names; whether it did."""
     heard.step()
     xtest.key("Return")
-    if not check(screen.find(lambda n: n.name == "Save" and n.getRoleName() == "dialog", 60) is not None,
+    if not check(screen.find(dialog("Save"), 60) is not None,
                  "Download opens the window's own Save panel"):
         return False
     name = focused_on(screen, reader, "Name", 20)
@@ -109,8 +117,7 @@ def export_and_save(heard, screen, reader, xtest, downloads):
         return False
     heard.step()
     xtest.key("Escape")
-    check(screen.pump(lambda: screen.find(lambda n: n.name == "Save" and n.getRoleName() == "dialog", 0) is None, 20),
-          "Escape closes the Save panel")
+    closes(screen, "Save", "Escape closes the Save panel")
     back = focused_on(screen, reader, "Download", 20)
     check(back is not None, f"the Save panel gives the focus back to Download: {reader.focused() and reader.focused().name!r}")
     heard.said(lambda s: "Download" in s, "Download, which the focus went back to")
@@ -120,8 +127,7 @@ def export_and_save(heard, screen, reader, xtest, downloads):
     xtest.key("Return")
     saved = screen.pump(lambda: [n for n in os.listdir(downloads) if n.endswith(".pdf") or n.endswith(".docx")], 60)
     check(bool(saved), f"Return in the Save panel saves the export in the download folder: {os.listdir(downloads)}")
-    check(screen.pump(lambda: screen.find(lambda n: n.name == "Save" and n.getRoleName() == "dialog", 0) is None, 20),
-          "the Save panel closes once it saved")
+    closes(screen, "Save", "the Save panel closes once it saved")
     tab_moves_on(heard, screen, reader, xtest, "the Save panel saved")
     return True
 
@@ -164,7 +170,7 @@ def open_panel(heard, screen, reader, xtest):
     """Add files is focused: Return opens the Open panel on its Path field; the field."""
     heard.step()
     xtest.key("Return")
-    if not check(screen.find(lambda n: n.name == "Open" and n.getRoleName() == "dialog", 60) is not None,
+    if not check(screen.find(dialog("Open"), 60) is not None,
                  "Add files opens the window's own Open panel"):
         return None
     path = focused_on(screen, reader, "Path", 20)
@@ -200,8 +206,7 @@ def attach_by_keys(session, heard, screen, reader, xtest):
     check({"Cancel", "Path"} <= set(names), f"Tab reaches the panel's controls in turn: {names}")
     heard.step()
     xtest.key("Escape")
-    check(screen.pump(lambda: screen.find(lambda n: n.name == "Open" and n.getRoleName() == "dialog", 0) is None, 20),
-          "Escape closes the Open panel")
+    closes(screen, "Open", "Escape closes the Open panel")
     back = focused_on(screen, reader, "Add files", 20)
     check(back is not None, f"the Open panel gives the focus back to Add files: {reader.focused() and reader.focused().name!r}")
     heard.said(lambda s: "Add files" in s, "Add files, which the focus went back to")
@@ -216,8 +221,7 @@ def attach_by_keys(session, heard, screen, reader, xtest):
     typed = screen.pump(lambda: path.queryText().getText(0, -1).endswith("notes.md"), 20)
     check(typed, f"the typed path is the Path field's text: {path.queryText().getText(0, -1)!r}")
     xtest.key("Return")
-    check(screen.pump(lambda: screen.find(lambda n: n.name == "Open" and n.getRoleName() == "dialog", 0) is None, 20),
-          "Return on the typed file answers the panel")
+    closes(screen, "Open", "Return on the typed file answers the panel")
     if not check(screen.find(lambda n: n.name == "File attachment harbour notes.md", 30) is not None,
                  "the chosen file shows as a card"):
         return
@@ -265,8 +269,7 @@ def orca_keys(session):
     email, password = session.start_standin()
     downloads = os.path.join(session.directory, "Downloads")
     os.makedirs(downloads, exist_ok=True)
-    orca, log = orca_reader.start(session)
-    try:
+    with orca_reader.running(session) as log:
         xtest = Xtest(session.display)
         session.start_app()
         check(shown(xtest), "the window shows")
@@ -285,15 +288,6 @@ def orca_keys(session):
         delete_alert(heard, screen, reader, xtest)
         attach_by_keys(session, heard, screen, reader, xtest)
         delete_a_scene(heard, screen, reader, xtest)
-    finally:
-        if journey.failures:
-            print("Orca said last:", *log.tail(60), sep="\n  ")
-        orca.terminate()
-        try:
-            orca.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            orca.kill()
-            orca.wait()
 
 
 def main():
