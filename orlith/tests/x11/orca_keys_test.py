@@ -48,6 +48,16 @@ def closes(screen, name, what):
     return check(screen.pump(lambda: screen.find(dialog(name), 0) is None, 20), what)
 
 
+def met_no_dead_object(log, since, name, after):
+    """Checks that, from line `since` of Orca's log to its speaking `name`, Orca met no object that
+    was already gone (its "ZOMBIE" and "Unknown object" lines): the focus moved before the nodes
+    it left were removed."""
+    lines = log.lines()[since:]
+    spoken = next((i for i, line in enumerate(lines) if "SPEECH OUTPUT" in line and name in line), len(lines))
+    dead = [line.strip()[:160] for line in lines[:spoken] if "ZOMBIE" in line or "Unknown object" in line]
+    check(not dead, f"Orca meets no dead object before it says {name!r} after {after}: {dead[:3]}")
+
+
 def tab_moves_on(heard, screen, reader, xtest, after):
     """After `after`, a control has the focus and Tab moves it to another, which Orca names."""
     before = reader.focused()
@@ -116,11 +126,13 @@ def export_and_save(heard, screen, reader, xtest, downloads):
     if not save_panel(heard, screen, reader, xtest):
         return False
     heard.step()
+    since = len(heard.log.lines())
     xtest.key("Escape")
     closes(screen, "Save", "Escape closes the Save panel")
     back = focused_on(screen, reader, "Download", 20)
     check(back is not None, f"the Save panel gives the focus back to Download: {reader.focused() and reader.focused().name!r}")
     heard.said(lambda s: "Download" in s, "Download, which the focus went back to")
+    met_no_dead_object(heard.log, since, "Download", "Escape on the Save panel")
     check(not [n for n in os.listdir(downloads) if not n.startswith(".")], "Escape saved nothing")
     if back is None or not save_panel(heard, screen, reader, xtest):
         return False
@@ -135,10 +147,16 @@ def export_and_save(heard, screen, reader, xtest, downloads):
 def escape_export(heard, screen, reader, xtest, after):
     """Escape closes the open Export dialog, leaving a focus Tab moves on from."""
     heard.step()
+    since = len(heard.log.lines())
     xtest.key("Escape")
     closed = screen.pump(lambda: screen.named("Export manuscript", seconds=0) is None, 20)
-    if check(closed, f"Escape closes the Export dialog {after}"):
-        tab_moves_on(heard, screen, reader, xtest, f"Escape on the Export dialog {after}")
+    if not check(closed, f"Escape closes the Export dialog {after}"):
+        return
+    back = screen.pump(lambda: (lambda f: f if f is not None and not within(f, "Export manuscript") else None)(reader.focused()), 20)
+    if check(back is not None and back.name, f"the focus is given back outside the dialog {after}"):
+        heard.said(lambda s: back.name in s, f"{back.name!r}, where the focus went {after}")
+        met_no_dead_object(heard.log, since, back.name, f"Escape on the Export dialog {after}")
+    tab_moves_on(heard, screen, reader, xtest, f"Escape on the Export dialog {after}")
 
 
 def banner_export(heard, screen, reader, xtest):
@@ -205,11 +223,13 @@ def attach_by_keys(session, heard, screen, reader, xtest):
         names.append(node.name)
     check({"Cancel", "Path"} <= set(names), f"Tab reaches the panel's controls in turn: {names}")
     heard.step()
+    since = len(heard.log.lines())
     xtest.key("Escape")
     closes(screen, "Open", "Escape closes the Open panel")
     back = focused_on(screen, reader, "Add files", 20)
     check(back is not None, f"the Open panel gives the focus back to Add files: {reader.focused() and reader.focused().name!r}")
     heard.said(lambda s: "Add files" in s, "Add files, which the focus went back to")
+    met_no_dead_object(heard.log, since, "Add files", "Escape on the Open panel")
     tab_moves_on(heard, screen, reader, xtest, "Escape on the Open panel")
     if tab_to(reader, xtest, lambda n: n.name == "Add files", "Add files again", 12, backwards=True) is None:
         return
