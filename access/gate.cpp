@@ -1,3 +1,6 @@
+// The gate's admission of a pass, the moment it renews, and the cookie it lends to the deployment's
+// requests.
+
 #include "access/gate.h"
 
 namespace access_proxy {

@@ -1,3 +1,6 @@
+// The keeper's start-up admission and its renewal loop, which signs in again before the pass
+// lapses.
+
 #include "access/keeper.h"
 
 #include <boost/asio/steady_timer.hpp>

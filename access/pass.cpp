@@ -1,3 +1,5 @@
+// Reading an Access token's lapse from its claims and making the cookie the guarded requests carry.
+
 #include "access/pass.h"
 
 #include <limits>

@@ -1,3 +1,6 @@
+// The browser sign-in: the key pair, the browser link, and opening the sealed pass the transfer
+// service hands back.
+
 #include "access/sign_in.h"
 
 #include <tuple>

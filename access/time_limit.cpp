@@ -1,3 +1,5 @@
+// Sending a request under a time limit, abandoning the exchange when the limit runs out first.
+
 #include "access/time_limit.h"
 
 #include <boost/asio/steady_timer.hpp>

@@ -1,3 +1,5 @@
+// The account profile's requests: reading, updating and the profile image.
+
 #include "api/account.h"
 
 #include <tuple>

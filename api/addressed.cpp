@@ -1,3 +1,5 @@
+// A request to the endpoint of these path segments, refusing an id that cannot stand as one.
+
 #include "api/addressed.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,5 @@
+// The e-mail sign-in requests made before a session exists.
+
 #include "api/auth_email.h"
 
 #include <tuple>

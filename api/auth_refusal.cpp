@@ -1,3 +1,5 @@
+// Telling a refused sign-in step's kind from the service's reply.
+
 #include "api/auth_refusal.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// One stream type over plain TCP or TLS for the network code.
+
 #include "api/byte_stream.h"
 
 #include <boost/asio/bind_executor.hpp>

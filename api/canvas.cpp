@@ -1,3 +1,5 @@
+// The canvas requests: cards, relations, the camera, and the bodies that change them.
+
 #include "api/canvas.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Keeping the research agents of a chat answer's metadata.
+
 #include "api/chat_agents.h"
 
 #include "api/json/lenient.h"

@@ -1,3 +1,5 @@
+// Reading what the service attached to a chat answer, strictly or leniently by member.
+
 #include "api/chat_meta.h"
 
 #include "api/json/lenient.h"

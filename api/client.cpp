@@ -1,3 +1,5 @@
+// The REST client's endpoints and its one exchange.
+
 #include "api/client.h"
 
 namespace api {

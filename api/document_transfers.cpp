@@ -1,3 +1,5 @@
+// Reading the service's transfer formats and limits.
+
 #include "api/document_transfers.h"
 
 #include <array>

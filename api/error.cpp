@@ -1,3 +1,5 @@
+// The messages of the client's errors.
+
 #include "api/error.h"
 
 namespace api {

@@ -1,3 +1,5 @@
+// Building HTTP requests and reading their replies' headers.
+
 #include "api/http.h"
 
 #include <algorithm>

@@ -1,3 +1,8 @@
+// libcurl's multi interface runs on a thread of its own that waits in curl_multi_poll and is woken
+// with curl_multi_wakeup; finished exchanges are handed to the I/O runtime, so callers see them on
+// its workers. (Driving curl's sockets from Asio's reactor instead would need level-triggered
+// readiness, which Asio's edge-triggered epoll does not give for descriptors it does not read.)
+
 #include "api/http_client.h"
 
 #include <algorithm>
@@ -13,10 +18,6 @@
 
 #include "util/log.h"
 
-// libcurl's multi interface runs on a thread of its own that waits in curl_multi_poll and is woken
-// with curl_multi_wakeup; finished exchanges are handed to the I/O runtime, so callers see them on
-// its workers. (Driving curl's sockets from Asio's reactor instead would need level-triggered
-// readiness, which Asio's edge-triggered epoll does not give for descriptors it does not read.)
 namespace api {
 
 namespace {

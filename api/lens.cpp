@@ -1,3 +1,5 @@
+// Reading the reader-lens report of a chat answer.
+
 #include "api/lens.h"
 
 #include <tuple>

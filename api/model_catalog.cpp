@@ -1,3 +1,5 @@
+// Reading the model catalog and naming its models and reasoning levels.
+
 #include "api/model_catalog.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The page requests, their bodies, and the page list's stored form.
+
 #include "api/pages.h"
 
 #include <tuple>

@@ -1,3 +1,5 @@
+// Reading and writing the account's preferences document.
+
 #include "api/preferences.h"
 
 #include <algorithm>

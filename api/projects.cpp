@@ -1,3 +1,5 @@
+// The project requests, their bodies, and the project list's stored form.
+
 #include "api/projects.h"
 
 #include <iterator>

@@ -1,3 +1,5 @@
+// Whether a chat answer's proposals may be shown and accepted, and their resolution events.
+
 #include "api/proposals.h"
 
 #include "util/utf8.h"

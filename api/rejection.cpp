@@ -1,3 +1,5 @@
+// Reading a refused call's status and the service's error envelope.
+
 #include "api/rejection.h"
 
 #include <array>

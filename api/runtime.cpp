@@ -1,3 +1,5 @@
+// The I/O runtime's context and its two worker threads.
+
 #include "api/runtime.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The scene requests and their bodies.
+
 #include "api/scenes.h"
 
 #include <tuple>

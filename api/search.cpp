@@ -1,3 +1,5 @@
+// The search request and the hits of its reply.
+
 #include "api/search.h"
 
 #include <array>

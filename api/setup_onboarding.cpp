@@ -1,3 +1,5 @@
+// The set-up questionnaire's requests and the answers they carry.
+
 #include "api/setup_onboarding.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// The newsletter subscriptions and a project's share link requests.
+
 #include "api/sharing.h"
 
 #include <tuple>

@@ -1,3 +1,5 @@
+// The account area's small requests and the grants of the two channels.
+
 #include "api/small_replies.h"
 
 #include <array>

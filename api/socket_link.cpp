@@ -1,3 +1,5 @@
+// An open WebSocket held by a connection task: its events pushed, its writes sent in order.
+
 #include "api/socket_link.h"
 
 #include <mutex>

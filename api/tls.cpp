@@ -1,3 +1,5 @@
+// The program's client TLS settings.
+
 #include "api/tls.h"
 
 #include <cstdlib>

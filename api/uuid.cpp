@@ -1,3 +1,5 @@
+// Making random version 4 UUIDs.
+
 #include "api/uuid.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// The writing sample, voice description and result rating requests.
+
 #include "api/voice.h"
 
 #include <array>

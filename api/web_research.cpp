@@ -1,3 +1,5 @@
+// Reading and checking the web research behind a chat answer.
+
 #include "api/web_research.h"
 
 #include <algorithm>

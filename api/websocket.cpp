@@ -1,3 +1,8 @@
+// Each socket lives on a strand of the I/O runtime: its stream, its inbox and its outbox are only
+// touched there, and the public operations post onto it. One read loop runs for as long as the
+// socket is open, so pings are answered and the peer's close is seen even while nobody receives;
+// it pauses while many messages wait unread.
+
 #include "api/websocket.h"
 
 #include <deque>
@@ -20,10 +25,6 @@
 #include "api/byte_stream.h"
 #include "api/io_context.h"
 
-// Each socket lives on a strand of the I/O runtime: its stream, its inbox and its outbox are only
-// touched there, and the public operations post onto it. One read loop runs for as long as the
-// socket is open, so pings are answered and the peer's close is seen even while nobody receives;
-// it pauses while many messages wait unread.
 namespace api {
 
 namespace asio = boost::asio;

@@ -1,3 +1,5 @@
+// Reading the evidence log's receipts.
+
 #include "api/writing_receipts.h"
 
 #include <chrono>

@@ -1,3 +1,5 @@
+// Reading and validating a writing record.
+
 #include "api/writing_record.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Recording what an assist feature did in the assist memory.
+
 #include "assist/assistant.h"
 
 #include "vorn/app/context.h"

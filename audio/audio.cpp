@@ -1,3 +1,5 @@
+// Opening the microphone on its own thread, and the orders that stop and release it.
+
 #include "audio/audio.h"
 
 #include <pthread.h>

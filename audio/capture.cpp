@@ -1,3 +1,6 @@
+// The dictation thread's body: the recording stream, its frames, and the signals it sends at the
+// end.
+
 #include "audio/capture.h"
 
 #include <atomic>

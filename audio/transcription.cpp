@@ -1,3 +1,6 @@
+// Posting a recording to the speech-turn endpoint and reading back the transcript, within a time
+// limit.
+
 #include "audio/transcription.h"
 
 #include <memory>

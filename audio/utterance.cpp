@@ -1,3 +1,5 @@
+// Reading the service's transcript of a dictated message.
+
 #include "audio/utterance.h"
 
 namespace audio {

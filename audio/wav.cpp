@@ -1,3 +1,5 @@
+// Writing a recording as a canonical WAV body.
+
 #include "audio/wav.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// The identity service's errors: how each is made and the sentence it shows the writer.
+
 #include "auth/error.h"
 
 #include <array>

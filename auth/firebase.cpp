@@ -1,3 +1,5 @@
+// The identity service's client: its account requests, password policy and token refresh.
+
 #include "auth/firebase.h"
 
 #include <tuple>

@@ -1,3 +1,5 @@
+// Reading a stored session back from the platform's keychain item.
+
 #include "auth/keychain.h"
 
 namespace auth {

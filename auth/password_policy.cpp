@@ -1,3 +1,5 @@
+// Checking a candidate password against the deployment's password policy.
+
 #include "auth/password_policy.h"
 
 #include <algorithm>

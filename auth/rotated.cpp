@@ -1,3 +1,5 @@
+// The latest-value channel of rotated sessions, its sender and its receivers.
+
 #include "auth/rotated.h"
 
 #include <algorithm>

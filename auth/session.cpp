@@ -1,3 +1,5 @@
+// The kept part of a sign-in written to bytes and read back.
+
 #include "auth/session.h"
 
 #include <charconv>

@@ -1,3 +1,5 @@
+// The signed-in state's token requests, served one refresh at a time for every caller.
+
 #include "auth/signed_in.h"
 #include "util/try.h"
 

@@ -1,3 +1,5 @@
+// White space and scalar values of the identity service's texts.
+
 #include "auth/text.h"
 
 #include <unicode/uchar.h>

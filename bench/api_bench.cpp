@@ -1,3 +1,6 @@
+// What the writer waits on when the service answers: the content of a long page, the library's
+// project list, a full canvas, an opened chat session; and what a save of that long page writes.
+
 #include <benchmark/benchmark.h>
 
 #include <fmt/format.h>
@@ -9,8 +12,6 @@
 #include "testing/service/library.h"
 #include "util/json.h"
 
-// What the writer waits on when the service answers: the content of a long page, the library's
-// project list, a full canvas, an opened chat session; and what a save of that long page writes.
 namespace {
 
 using standin::Json;

@@ -1,3 +1,5 @@
+// The stand-in's manuscript conversions in and out.
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>

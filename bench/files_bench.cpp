@@ -1,3 +1,5 @@
+// Finding, reading and importing the writer's documents.
+
 #include <filesystem>
 #include <fstream>
 #include <map>

@@ -1,3 +1,5 @@
+// Link detection over a megabyte of prose.
+
 #include <benchmark/benchmark.h>
 
 #include "links/links.h"

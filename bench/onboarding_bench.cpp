@@ -1,3 +1,7 @@
+// The writing texture's share of a sign-in frame at 1280×800: the painter's pass over every cell
+// while the pointer pushes the text and two rings spread, with the card's mask, and the frame step
+// that runs before it. The glyph set is indexed as the shaped one is.
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,9 +18,6 @@
 #include "onboarding/texture/motion.h"
 #include "onboarding/texture/painter.h"
 
-// The writing texture's share of a sign-in frame at 1280×800: the painter's pass over every cell
-// while the pointer pushes the text and two rings spread, with the card's mask, and the frame step
-// that runs before it. The glyph set is indexed as the shaped one is.
 namespace {
 
 using namespace onboarding::texture;

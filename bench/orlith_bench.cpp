@@ -1,3 +1,7 @@
+// The main window's own screens, a whole frame each at 1280×900 on the CPU (laid out, prepainted
+// and painted into the scene), and the road from an empty process to the main window's first
+// frame. The service is a closed loopback port: nothing here waits on it.
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -22,9 +26,6 @@
 #include "vorn_linux/text/linux_text_system.h"
 #include "workspace/init.h"
 
-// The main window's own screens, a whole frame each at 1280×900 on the CPU (laid out, prepainted
-// and painted into the scene), and the road from an empty process to the main window's first
-// frame. The service is a closed loopback port: nothing here waits on it.
 namespace {
 
 using orlith::main_window::MainWindow;

@@ -1,3 +1,5 @@
+// The absolute paths of the checkout's files the benchmarks read.
+
 #include "bench/paths.h"
 
 namespace bench {

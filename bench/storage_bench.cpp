@@ -1,3 +1,5 @@
+// Keeping a large draft and reading a thousand cached pages.
+
 #include <cstdlib>
 #include <filesystem>
 

@@ -1,3 +1,5 @@
+// The export and import dialogs' frames.
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>

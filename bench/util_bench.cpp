@@ -1,3 +1,5 @@
+// Copying UI strings and a disabled log record.
+
 #include <benchmark/benchmark.h>
 
 #include "util/log.h"

@@ -1,16 +1,3 @@
-#include <benchmark/benchmark.h>
-
-#include <fmt/format.h>
-
-#include "api/tests/vael_context_fake.h"
-#include "api/vael/replies.h"
-#include "testing/service/library.h"
-#include "realtime/vael/incoming.h"
-#include "realtime/vael/route.h"
-#include "workspace/vael/actions/tool_checks.h"
-#include "workspace/vael/turn/delivery.h"
-#include "workspace/vael/turn/turn.h"
-
 // Building and writing the request context of the window on the seeded 100,000-word draft (headings,
 // lists, quotes, marks, emoji) with the caret in the middle: its whole text, cut to 60,000
 // characters, and its 120 blocks around the caret. It goes with every companion request and every
@@ -28,6 +15,20 @@
 // The receipt of an action on that draft carries the same context: built and written with its
 // body, on the main thread as the action ends, within 2 ms. A computer-use call's arguments pass
 // the tool checks (parsed, walked for written files, bounded, written back) within 5 ms for 1 MB.
+
+#include <benchmark/benchmark.h>
+
+#include <fmt/format.h>
+
+#include "api/tests/vael_context_fake.h"
+#include "api/vael/replies.h"
+#include "testing/service/library.h"
+#include "realtime/vael/incoming.h"
+#include "realtime/vael/route.h"
+#include "workspace/vael/actions/tool_checks.h"
+#include "workspace/vael/turn/delivery.h"
+#include "workspace/vael/turn/turn.h"
+
 namespace {
 
 using namespace api::vael;

@@ -1,3 +1,8 @@
+// Reading along on the 100,000-word page with 200 comments in its margin. A typed character makes
+// the companion walk the page's blocks afresh and look for every comment's passage (so that one
+// whose passage left the page leaves the margin), within 1 ms of CPU; a finished paragraph is
+// handed on with the page before it, and the words are counted at most every two seconds.
+
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -8,10 +13,6 @@
 #include "workspace/vael/follow/watcher.h"
 #include "workspace/vael/milestones/milestones.h"
 
-// Reading along on the 100,000-word page with 200 comments in its margin. A typed character makes
-// the companion walk the page's blocks afresh and look for every comment's passage (so that one
-// whose passage left the page leaves the margin), within 1 ms of CPU; a finished paragraph is
-// handed on with the page before it, and the words are counted at most every two seconds.
 namespace {
 
 namespace page = workspace::vael::follow::page;

@@ -1,3 +1,6 @@
+// The client side of a live page's room: sync messages, peers' changes, the writer's updates and
+// saves.
+
 #include "collab/room.h"
 
 #include <array>

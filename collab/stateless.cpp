@@ -1,3 +1,5 @@
+// Reading and writing the JSON messages of a room's stateless frames.
+
 #include "collab/stateless.h"
 
 #include <map>

@@ -1,3 +1,5 @@
+// Reading and writing the collaboration socket's binary messages.
+
 #include "collab/wire.h"
 
 #include <fmt/format.h>

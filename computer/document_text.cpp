@@ -1,3 +1,5 @@
+// A document's lines and plain text, by its kind.
+
 #include <span>
 
 #include "computer/docx/docx.h"

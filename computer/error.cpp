@@ -1,3 +1,5 @@
+// The text of why a file could not be found or read.
+
 #include "computer/error.h"
 
 #include <fmt/format.h>

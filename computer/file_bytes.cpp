@@ -1,3 +1,5 @@
+// Reading a whole file, within a size.
+
 #include "computer/file_bytes.h"
 
 #include <cerrno>

@@ -1,3 +1,5 @@
+// Reading Final Draft screenplays.
+
 #include "computer/final_draft.h"
 
 #include "computer/file_bytes.h"

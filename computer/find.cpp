@@ -1,3 +1,5 @@
+// Finding the writer's documents in the home folder and the recent list.
+
 #include "computer/find.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Whether the writer's own folders can be read.
+
 #include "computer/folders.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// An HTML document's text as lines.
+
 #include <algorithm>
 #include <cstdint>
 #include <iterator>

@@ -1,3 +1,5 @@
+// Preparing the writer's documents as files the import dialog takes.
+
 #include "computer/importing.h"
 
 #include <fstream>

@@ -1,3 +1,5 @@
+// A document's kind by its extension.
+
 #include "computer/kind.h"
 
 #include <array>

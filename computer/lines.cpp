@@ -1,3 +1,5 @@
+// Gathering a document's text into lines.
+
 #include "computer/lines.h"
 
 namespace computer {

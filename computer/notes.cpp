@@ -1,3 +1,5 @@
+// Asking the notes application through its host command.
+
 #include "computer/notes.h"
 
 #include <algorithm>

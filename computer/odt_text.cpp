@@ -1,3 +1,5 @@
+// An OpenDocument text's lines.
+
 #include <algorithm>
 #include <string>
 

@@ -1,3 +1,5 @@
+// Paths between the companion and this computer.
+
 #include "computer/paths.h"
 
 #include <cstdlib>

@@ -1,3 +1,5 @@
+// A PDF's text through poppler, its pages read on a few threads.
+
 #include <algorithm>
 #include <atomic>
 #include <limits>

@@ -1,3 +1,5 @@
+// What the desktop lets this program do for the companion.
+
 #include "computer/permissions.h"
 
 namespace computer::permissions {

@@ -1,3 +1,5 @@
+// A plain text file's text.
+
 #include <system_error>
 
 #include "computer/file_bytes.h"

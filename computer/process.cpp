@@ -1,3 +1,5 @@
+// Starting a program without a shell and reading its output.
+
 #include "computer/process.h"
 
 #include <array>

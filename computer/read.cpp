@@ -1,3 +1,5 @@
+// Reading any document's plain text by its kind.
+
 #include "computer/read.h"
 
 #include "computer/final_draft.h"

@@ -1,3 +1,5 @@
+// Reading Scrivener projects.
+
 #include "computer/scrivener.h"
 
 #include "computer/file_bytes.h"

@@ -1,3 +1,5 @@
+// Turning a document's lines into a Word document.
+
 #include <fstream>
 
 #include "computer/docx/docx.h"

@@ -1,3 +1,5 @@
+// Reading XML files into a flat tree through expat.
+
 #include "computer/xml_tree.h"
 
 #include <expat.h>

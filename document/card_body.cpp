@@ -1,3 +1,5 @@
+// Writing and reading a canvas card's body as HTML-escaped text.
+
 #include "document/card_body.h"
 
 #include <algorithm>

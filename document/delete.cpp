@@ -1,3 +1,5 @@
+// Joining the blocks left at the two ends of a deletion.
+
 #include "document/delete.h"
 
 namespace document::deletion {

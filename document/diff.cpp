@@ -1,3 +1,5 @@
+// Turning one document into another through the range where their child lists differ.
+
 #include "document/diff.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Making a document and applying a step to it.
+
 #include "document/document.h"
 
 #include "util/fatal.h"

@@ -1,3 +1,5 @@
+// Reading HTML into a document: its blocks, lists, headings and marks.
+
 #include <algorithm>
 #include <array>
 

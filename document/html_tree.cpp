@@ -1,3 +1,5 @@
+// The forgiving HTML tree builder.
+
 #include "document/html_tree.h"
 
 #include <algorithm>

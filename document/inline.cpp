@@ -1,3 +1,5 @@
+// The runs of equally marked text of a textblock.
+
 #include "document/inline.h"
 
 namespace document {

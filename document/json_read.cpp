@@ -1,3 +1,5 @@
+// Reading a document from its stored JSON, with the path and reason of every problem.
+
 #include "document/json_read.h"
 
 #include <algorithm>

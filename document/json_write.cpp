@@ -1,3 +1,5 @@
+// Writing a document, its nodes and slices as stored JSON.
+
 #include <algorithm>
 
 #include "document/document.h"

@@ -1,3 +1,5 @@
+// The document's JSON writer, compact or indented.
+
 #include "document/json_writer.h"
 
 #include <fmt/format.h>

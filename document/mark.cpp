@@ -1,3 +1,5 @@
+// Marks, their attributes and the ordered sets they form.
+
 #include "document/mark.h"
 
 #include <algorithm>

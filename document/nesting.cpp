@@ -1,3 +1,5 @@
+// Keeping a producer's nodes within the depth the schema allows.
+
 #include "document/nesting.h"
 
 namespace document::nesting {

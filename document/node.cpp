@@ -1,3 +1,5 @@
+// The reference-counted nodes of a page's tree and the blocks they live in.
+
 #include "document/node.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Resolving positions in a document to their depth, parent and neighbours.
+
 #include "document/position.h"
 
 #include "util/fatal.h"

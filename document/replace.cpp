@@ -1,3 +1,5 @@
+// Fitting a slice into a range while keeping the tree valid.
+
 #include "document/replace.h"
 
 #include <optional>

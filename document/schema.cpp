@@ -1,3 +1,5 @@
+// The node kinds, their attributes and their content rules.
+
 #include "document/schema.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// A document's searchable text and the way back from it to positions.
+
 #include "document/search_text.h"
 
 #include <optional>

@@ -1,3 +1,5 @@
+// Checking that a slice's open depths fit its content.
+
 #include "document/slice.h"
 
 namespace document {

@@ -1,3 +1,5 @@
+// Steps: replacing and restyling ranges, mapping positions through them and inverting them.
+
 #include "document/step.h"
 
 #include "util/fatal.h"

@@ -1,3 +1,5 @@
+// The plain text of a range, for the companion, the editor and previews.
+
 #include "document/text.h"
 
 #include <algorithm>

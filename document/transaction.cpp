@@ -1,3 +1,5 @@
+// Applying steps in a transaction and mapping through them.
+
 #include "document/transaction.h"
 #include "util/try.h"
 

@@ -1,3 +1,5 @@
+// Converting offsets between UTF-16 and UTF-8.
+
 #include "document/utf16.h"
 
 #include <algorithm>

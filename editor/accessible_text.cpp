@@ -1,3 +1,5 @@
+// The page as assistive technology reads it: its paragraphs, selection and character bounds.
+
 #include "editor/accessible_text.h"
 
 #include <algorithm>

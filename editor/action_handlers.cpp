@@ -1,3 +1,5 @@
+// The editor's action listeners for navigation, editing and blocks.
+
 #include "editor/action_handlers.h"
 
 #include "editor/actions.h"

@@ -1,3 +1,5 @@
+// The editor's actions, their default key bindings and their registration.
+
 #include "editor/actions.h"
 
 #include <array>

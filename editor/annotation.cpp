@@ -1,3 +1,5 @@
+// The rectangles of the checks' annotations and the one under a point.
+
 #include "editor/annotation.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The page appearance global and the six actions that change it.
+
 #include "editor/appearance.h"
 
 #include <algorithm>

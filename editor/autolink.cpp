@@ -1,3 +1,5 @@
+// Turning finished addresses into links as the writer types.
+
 #include "editor/autolink.h"
 
 #include <string>

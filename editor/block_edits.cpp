@@ -1,3 +1,5 @@
+// The block edits: new lines, scene breaks and list indentation.
+
 #include <algorithm>
 
 #include "document/replace.h"

@@ -1,3 +1,5 @@
+// Flattening the document into the editor's blocks in reading order.
+
 #include "editor/blocks.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The caret's bar in a laid-out frame.
+
 #include "editor/frame.h"
 
 namespace editor::frame {

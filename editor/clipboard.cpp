@@ -1,3 +1,5 @@
+// The editor's copy and paste through the clipboard.
+
 #include "document/text.h"
 #include "editor/commands/clipboard.h"
 #include "editor/editor.h"

@@ -1,3 +1,5 @@
+// The companion's live draft and its undoable changes over the page.
+
 #include "editor/companion_surface.h"
 
 #include <string>

@@ -1,3 +1,5 @@
+// The editor's context menu and its spelling guesses.
+
 #include "editor/context_menu.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Backspace and Delete, across characters, blocks and lists.
+
 #include <algorithm>
 
 #include "editor/commands/block_range.h"

@@ -1,3 +1,5 @@
+// The editor's one funnel for changes, and the marks of typed text.
+
 #include "editor/editing.h"
 
 #include <algorithm>

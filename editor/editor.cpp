@@ -1,3 +1,5 @@
+// The editor's construction, document, caret, selection and focus.
+
 #include "editor/editor.h"
 
 #include <algorithm>

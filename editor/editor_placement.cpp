@@ -1,3 +1,5 @@
+// Placing the page's blocks in the column and scrolling it.
+
 #include <cmath>
 #include "editor/editor.h"
 

@@ -1,3 +1,5 @@
+// The editor's element: its layout and the prepaint that places the visible blocks.
+
 #include "editor/element.h"
 
 #include <algorithm>

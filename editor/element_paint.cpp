@@ -1,3 +1,5 @@
+// Painting the editor's frame: text, selection, misspellings and annotations.
+
 #include <cmath>
 
 #include "editor/element.h"

@@ -1,3 +1,5 @@
+// The editor's pointer: presses, drags, selection by word and line, and the scrollbar.
+
 #include <cctype>
 #include <algorithm>
 #include <cmath>

@@ -1,3 +1,5 @@
+// Answering the editor's scroll requests in a frame.
+
 #include "editor/element_scroll.h"
 
 #include <algorithm>

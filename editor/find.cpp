@@ -1,3 +1,5 @@
+// Finding a query in the page and stepping through its matches.
+
 #include "editor/find.h"
 
 #include <algorithm>

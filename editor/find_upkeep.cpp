@@ -1,3 +1,5 @@
+// The editor's find operations.
+
 #include "editor/editor.h"
 
 #include "editor/state.h"

@@ -1,3 +1,5 @@
+// The frame's column geometry and placed blocks, and the questions asked of them.
+
 #include "editor/frame.h"
 
 #include <algorithm>

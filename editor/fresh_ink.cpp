@@ -1,3 +1,5 @@
+// The ink tints of text the companion has just written.
+
 #include "editor/fresh_ink.h"
 
 #include <algorithm>

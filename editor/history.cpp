@@ -1,3 +1,5 @@
+// The undo and redo history and its rebasing through others' changes.
+
 #include "editor/history.h"
 
 #include <ranges>

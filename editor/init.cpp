@@ -1,3 +1,5 @@
+// Installing the editor's globals at start-up.
+
 #include "editor/init.h"
 
 #include <vector>

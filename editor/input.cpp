@@ -1,3 +1,5 @@
+// The editor as the platform's text input sees it.
+
 #include "editor/input.h"
 
 #include "editor/editor.h"

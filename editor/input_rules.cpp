@@ -1,3 +1,5 @@
+// The Markdown shortcuts typed into the page.
+
 #include "editor/input_rules.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The text each block painted, kept from frame to frame.
+
 #include "editor/kept_text.h"
 
 #include "vorn/window/window.h"

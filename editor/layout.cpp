@@ -1,3 +1,5 @@
+// One block's text shaped into rows, and the questions asked of it.
+
 #include "editor/layout.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Block layouts kept from frame to frame.
+
 #include "editor/layout_cache.h"
 
 #include <iterator>

@@ -1,3 +1,5 @@
+// Drawing the margin markers and hovering them.
+
 #include "editor/margin_markers.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,5 @@
+// How far the caret moves or a deletion reaches, by character, word, line or page.
+
 #include <algorithm>
 #include <ranges>
 

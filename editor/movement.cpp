@@ -1,3 +1,5 @@
+// Stepping the caret by one character, whole grapheme clusters at a time.
+
 #include "editor/movement.h"
 
 #include "document/utf16.h"

@@ -1,3 +1,5 @@
+// Carrying the overlays on the text through an edit.
+
 #include "editor/overlay_mapping.h"
 
 #include <algorithm>

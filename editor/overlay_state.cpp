@@ -1,3 +1,5 @@
+// The annotations and margin markers over the page and what hangs on them.
+
 #include "editor/overlay_state.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Placing what floats above the page.
+
 #include "editor/overlays.h"
 
 #include <algorithm>

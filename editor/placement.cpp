@@ -1,3 +1,5 @@
+// Putting the flattened blocks down the column: their styles, runs and tints.
+
 #include "editor/placement.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The runs and rectangles that draw a proposal inside a block.
+
 #include "editor/proposal_drawing.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The tinted scan of the page while the checks read it.
+
 #include "editor/scan.h"
 
 #include <algorithm>

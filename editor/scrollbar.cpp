@@ -1,3 +1,5 @@
+// The page's scrollbar: its thumb, its fade and where a press scrolls to.
+
 #include "editor/scrollbar.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Dragging the selection out of the page.
+
 #include "editor/selection_drag.h"
 
 #include <algorithm>

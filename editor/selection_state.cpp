@@ -1,3 +1,5 @@
+// Moving the selection and carrying what belongs to it.
+
 #include "editor/selection_state.h"
 
 namespace editor {

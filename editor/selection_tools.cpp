@@ -1,3 +1,5 @@
+// The selection tools' entering motion.
+
 #include "editor/tools.h"
 
 #include <chrono>

@@ -1,3 +1,5 @@
+// The placeholder page shown while a page loads.
+
 #include "editor/skeleton.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// A block's misspellings and whether an edit outdated them.
+
 #include "editor/spellcheck.h"
 
 #include "util/utf8.h"

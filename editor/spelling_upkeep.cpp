@@ -1,3 +1,5 @@
+// Checking the page's spelling in the background, and correcting and learning words.
+
 #include <algorithm>
 
 #include "document/utf16.h"

@@ -1,3 +1,5 @@
+// A block's marks, tints and composition as styled runs.
+
 #include "editor/text_runs.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The editor's fonts, block styles and tints.
+
 #include "editor/typography.h"
 
 #include <algorithm>

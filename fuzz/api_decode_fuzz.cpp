@@ -1,3 +1,8 @@
+// Replies come from the network. Whatever the bytes, every record's reader (the account's and those
+// of the writer's material) answers the record or an error, and a refused reply's envelope is read
+// whole or not at all. A card that reads can be copied and written back, and a project list that
+// reads is kept and read back the same.
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,10 +21,6 @@
 #include "realtime/tessaline/frame.h"
 #include "workspace/outline/scenes.h"
 
-// Replies come from the network. Whatever the bytes, every record's reader (the account's and those
-// of the writer's material) answers the record or an error, and a refused reply's envelope is read
-// whole or not at all. A card that reads can be copied and written back, and a project list that
-// reads is kept and read back the same.
 namespace {
 
 template <typename T>

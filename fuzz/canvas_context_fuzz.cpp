@@ -1,3 +1,7 @@
+// Any text and limit through the cutting of the texts the companion is shown of a card: the
+// result is valid UTF-8 and never longer than its limit (once the limit can hold the marker).
+// The first two bytes are the limit, the rest the text.
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -8,9 +12,6 @@
 #include "util/utf8.h"
 #include "workspace/canvas/writing.h"
 
-// Any text and limit through the cutting of the texts the companion is shown of a card: the
-// result is valid UTF-8 and never longer than its limit (once the limit can hold the marker).
-// The first two bytes are the limit, the rest the text.
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
     using namespace workspace::canvas;

@@ -1,3 +1,8 @@
+// Cards, relations and a viewport from any replies, through the canvas's geometry: the camera a
+// viewport gives is finite and in its zoom bounds, and the lines, the fitted view, the new card's
+// spot and the drawn area never fail on what the service may send. The input is three replies
+// separated by NUL bytes.
+
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -10,10 +15,6 @@
 #include "workspace/canvas/camera.h"
 #include "workspace/canvas/relations.h"
 
-// Cards, relations and a viewport from any replies, through the canvas's geometry: the camera a
-// viewport gives is finite and in its zoom bounds, and the lines, the fitted view, the new card's
-// spot and the drawn area never fail on what the service may send. The input is three replies
-// separated by NUL bytes.
 namespace {
 
 bool finite(workspace::canvas::camera::Camera const& c) { return std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(c.zoom); }

@@ -1,3 +1,8 @@
+// Any JSON as the proposal of a streamed "card_proposal_available" frame, through the chat's
+// reader, the usable rule, the canvas chat's aim and the writing of its body: a proposal is taken
+// only as its request was aimed, and its body is written in whole, in chunks of at most 32
+// characters, each valid UTF-8.
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,10 +15,6 @@
 #include "workspace/canvas/chat_aim.h"
 #include "workspace/canvas/writing.h"
 
-// Any JSON as the proposal of a streamed "card_proposal_available" frame, through the chat's
-// reader, the usable rule, the canvas chat's aim and the writing of its body: a proposal is taken
-// only as its request was aimed, and its body is written in whole, in chunks of at most 32
-// characters, each valid UTF-8.
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
     using namespace workspace::canvas;

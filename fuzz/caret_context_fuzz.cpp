@@ -1,3 +1,6 @@
+// Any page and any caret, inside it or not: the place never stops the program, and the request
+// built from it carries valid JSON within the context's limits.
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,8 +14,6 @@
 #include "assist/caret/generation.h"
 #include "editor/tests/random_page.h"
 
-// Any page and any caret, inside it or not: the place never stops the program, and the request
-// built from it carries valid JSON within the context's limits.
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
     using namespace assist::caret;

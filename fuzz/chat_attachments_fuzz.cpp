@@ -1,3 +1,5 @@
+// Any bytes as a chat attachment's file, read and previewed.
+
 #include <unistd.h>
 
 #include <cstddef>

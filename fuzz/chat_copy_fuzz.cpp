@@ -1,3 +1,7 @@
+// An answer as the service streams it, any text: the copied text is valid UTF-8 and never longer
+// than the answer; a text cut short is valid UTF-8 within its limit; the prompt rotation hashes
+// any key and never gives more prompts than asked.
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,9 +13,6 @@
 #include "workspace/chat/editor_snapshot.h"
 #include "workspace/chat/suggestions.h"
 
-// An answer as the service streams it, any text: the copied text is valid UTF-8 and never longer
-// than the answer; a text cut short is valid UTF-8 within its limit; the prompt rotation hashes
-// any key and never gives more prompts than asked.
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
     std::string const text = util::utf8::lossy(std::string_view(reinterpret_cast<char const*>(data), size));

@@ -1,3 +1,5 @@
+// Any text as an answer's Markdown, read into blocks, runs and speech.
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

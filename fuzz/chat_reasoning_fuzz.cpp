@@ -1,3 +1,5 @@
+// Any text as a reasoning summary, cut into sections.
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -1,3 +1,6 @@
+// Any page and any quote, often cut from the page's own text so that it is found: a passage found
+// is a real range of the page whose text is the quote, and a margin label is one line.
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,8 +13,6 @@
 #include "workspace/chat/reader_markers/markers.h"
 #include "workspace/chat/target_preview/page_text.h"
 
-// Any page and any quote, often cut from the page's own text so that it is found: a passage found
-// is a real range of the page whose text is the quote, and a margin label is one line.
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
     using namespace workspace::chat;

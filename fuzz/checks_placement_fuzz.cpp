@@ -1,3 +1,7 @@
+// Any issue offsets the checks service may report, over any page: placing them never stops the
+// program, every range lies inside the page and is at least one position long, and every offset a
+// position maps back to lies inside the text.
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,9 +12,6 @@
 #include "assist/checks/issues.h"
 #include "editor/tests/random_page.h"
 
-// Any issue offsets the checks service may report, over any page: placing them never stops the
-// program, every range lies inside the page and is at least one position long, and every offset a
-// position maps back to lies inside the text.
 namespace {
 
 std::uint64_t wide(editor::random_page::Source const& next)

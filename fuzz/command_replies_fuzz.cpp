@@ -1,3 +1,10 @@
+// The service's replies to a pin change and to a deletion, as the project and page commands read
+// them. The first byte picks the status, the rest is the body. Whatever the bytes, each reader
+// answers its record or an error with a sentence for the writer; a status outside 2xx is always a
+// refusal; and what a 2xx reader accepts is what the commands rely on: a pin change names its new
+// state in a boolean "pinned" (or, as every record may come, as the one value of its array form),
+// a deletion is acknowledged by an object or an empty array.
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -10,12 +17,6 @@
 #include "api/client.h"
 #include "api/projects.h"
 
-// The service's replies to a pin change and to a deletion, as the project and page commands read
-// them. The first byte picks the status, the rest is the body. Whatever the bytes, each reader
-// answers its record or an error with a sentence for the writer; a status outside 2xx is always a
-// refusal; and what a 2xx reader accepts is what the commands rely on: a pin change names its new
-// state in a boolean "pinned" (or, as every record may come, as the one value of its array form),
-// a deletion is acknowledged by an object or an empty array.
 namespace {
 
 constexpr std::array<std::uint16_t, 8> statuses{200, 201, 204, 299, 400, 401, 404, 503};

@@ -1,3 +1,6 @@
+// HTML reaches the model as stored page content and as canvas card bodies. Whatever it holds, the
+// blocks it makes form a document that can be saved and opened again.
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -8,8 +11,6 @@
 #include "document/utf16.h"
 #include "util/utf8.h"
 
-// HTML reaches the model as stored page content and as canvas card bodies. Whatever it holds, the
-// blocks it makes form a document that can be saved and opened again.
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
     std::string_view const text(reinterpret_cast<char const*>(data), size);

@@ -1,3 +1,7 @@
+// The companion's changes as the service would ask for them, chosen by the fuzzer's bytes over
+// random pages: passages, replacements, formats with links to any address, and placements. Nothing
+// may stop the program, every change is whole or refused, and every page built reads back.
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -8,9 +12,6 @@
 #include "editor/tests/random_companion.h"
 #include "editor/tests/random_page.h"
 
-// The companion's changes as the service would ask for them, chosen by the fuzzer's bytes over
-// random pages: passages, replacements, formats with links to any address, and placements. Nothing
-// may stop the program, every change is whole or refused, and every page built reads back.
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
     editor::random_page::FuzzBytes bytes(data, size);

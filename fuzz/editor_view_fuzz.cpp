@@ -1,3 +1,5 @@
+// Random pages laid out and placed, from the fuzzer's bytes.
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

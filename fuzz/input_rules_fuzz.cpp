@@ -1,3 +1,6 @@
+// Typed and composed text in any order, with ranges from the input method clamped as the editor
+// clamps them, each followed by the Markdown shortcuts: every accepted rule must replay.
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -11,8 +14,6 @@
 #include "editor/tests/notation.h"
 #include "editor/tests/random_page.h"
 
-// Typed and composed text in any order, with ranges from the input method clamped as the editor
-// clamps them, each followed by the Markdown shortcuts: every accepted rule must replay.
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
     static constexpr std::array<std::string_view, 14> pieces{

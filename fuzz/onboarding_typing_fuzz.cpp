@@ -1,3 +1,6 @@
+// Pasted text through the code field's and the birthday field's shaping and the birthday reader.
+// The first byte picks the caret and the date order, the rest is the pasted text.
+
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -8,8 +11,6 @@
 #include "onboarding/setup/birth_date.h"
 #include "onboarding/setup/names.h"
 
-// Pasted text through the code field's and the birthday field's shaping and the birthday reader.
-// The first byte picks the caret and the date order, the rest is the pasted text.
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
     if (size == 0) {

@@ -1,3 +1,7 @@
+// The window's kept place is read back from a file another version, or a hand, may have written:
+// any text, number or NULL in any column. The reader must fail or give a placement, and the
+// opening must then take either the default or a rectangle that fits a connected display.
+
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -12,9 +16,6 @@
 #include "storage/store.h"
 #include "vorn/application/test_platform.h"
 
-// The window's kept place is read back from a file another version, or a hand, may have written:
-// any text, number or NULL in any column. The reader must fail or give a placement, and the
-// opening must then take either the default or a rectangle that fits a connected display.
 namespace {
 
 storage::Store& store()

@@ -1,3 +1,5 @@
+// The check that an accepted paste is a sound edit.
+
 #include "fuzz/paste_check.h"
 
 #include <array>

@@ -1,3 +1,10 @@
+// What the settings read from outside: the in-app notices' value another client stored in the
+// preferences document, and a display name as typed or pasted. The first byte chooses the reader.
+//  - Notices: whatever was stored, a toggle writes exactly the two booleans, the toggled one as
+//    asked, and reading the written value back gives what was written.
+//  - Display names (valid UTF-8, as the text field holds): normalising twice changes nothing, the
+//    result has no white space but single inner spaces, and the checks never fail to answer.
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,12 +16,6 @@
 #include "workspace/settings/notifications/in_app.h"
 #include "workspace/settings/profile/display_name.h"
 
-// What the settings read from outside: the in-app notices' value another client stored in the
-// preferences document, and a display name as typed or pasted. The first byte chooses the reader.
-//  - Notices: whatever was stored, a toggle writes exactly the two booleans, the toggled one as
-//    asked, and reading the written value back gives what was written.
-//  - Display names (valid UTF-8, as the text field holds): normalising twice changes nothing, the
-//    result has no white space but single inner spaces, and the checks never fail to answer.
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
     if (size == 0) {

@@ -1,3 +1,7 @@
+// The one strict JSON reader takes every file, frame and reply that comes from outside. Whatever
+// the bytes, it answers without crashing, a value's place lies inside the text, and a string the
+// writer wrote reads back as itself.
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,9 +12,6 @@
 #include "util/json.h"
 #include "util/utf8.h"
 
-// The one strict JSON reader takes every file, frame and reply that comes from outside. Whatever
-// the bytes, it answers without crashing, a value's place lies inside the text, and a string the
-// writer wrote reads back as itself.
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
     std::string_view const text(reinterpret_cast<char const*>(data), size);

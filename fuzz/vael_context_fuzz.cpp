@@ -1,3 +1,9 @@
+// Contexts built from random pages and selections. The fuzzer's bytes choose the page's blocks
+// (through a seeded generator), one long paragraph of its own text that may push the page past the
+// text limit, and the selection's two ends. Whatever the page, the context keeps its bounds (at
+// most 120 blocks, 60,000 characters of text, ordered positions) and is written and read back
+// equal.
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -11,11 +17,6 @@
 #include "document/tests/random_documents.h"
 #include "fuzz/vael_round_trip.h"
 
-// Contexts built from random pages and selections. The fuzzer's bytes choose the page's blocks
-// (through a seeded generator), one long paragraph of its own text that may push the page past the
-// text limit, and the selection's two ends. Whatever the page, the context keeps its bounds (at
-// most 120 blocks, 60,000 characters of text, ordered positions) and is written and read back
-// equal.
 namespace {
 
 using namespace api::vael::context;

@@ -1,3 +1,7 @@
+// Any comments with any first lines (or none) on any frame: every mark lies inside the frame,
+// beside the column, holds at least one comment with its notes first, and no comment is on two
+// marks.
+
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -9,9 +13,6 @@
 
 #include "workspace/vael/margin/placing.h"
 
-// Any comments with any first lines (or none) on any frame: every mark lies inside the frame,
-// beside the column, holds at least one comment with its notes first, and no comment is on two
-// marks.
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
     namespace margin = workspace::vael::margin;

@@ -1,3 +1,6 @@
+// Any block texts and any quote: every occurrence is inside its block, the ranges come in order
+// without overlap, and each one starts and ends on a character of the text.
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,8 +12,6 @@
 #include "workspace/vael/follow/page.h"
 #include "workspace/vael/milestones/milestones.h"
 
-// Any block texts and any quote: every occurrence is inside its block, the ranges come in order
-// without overlap, and each one starts and ends on a character of the text.
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
     namespace page = workspace::vael::follow::page;

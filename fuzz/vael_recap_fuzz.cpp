@@ -1,3 +1,7 @@
+// Any kept text read back as the last visits, kept again with a project seen now, and any page's
+// tail: the visits written read back, at most 200, the project among them at the time it was seen,
+// and the tail is the text's own end, whole characters and no more than 4,000 of them.
+
 #include <cstddef>
 #include <cstdint>
 #include <algorithm>
@@ -9,9 +13,6 @@
 #include "util/utf8.h"
 #include "workspace/vael/recap/visits.h"
 
-// Any kept text read back as the last visits, kept again with a project seen now, and any page's
-// tail: the visits written read back, at most 200, the project among them at the time it was seen,
-// and the tail is the text's own end, whole characters and no more than 4,000 of them.
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
     namespace recap = workspace::vael::recap;

@@ -1,3 +1,7 @@
+// Any story-notes answer and any kept-notes listing through the timeline's grouping, at any
+// offset: every note is on one row once, days come newest first with no date twice, each row
+// lies on its own local day and rows run newest first; the labels never crash.
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -9,9 +13,6 @@
 #include "realtime/vael/reading/answers.h"
 #include "workspace/settings/vael/remembered.h"
 
-// Any story-notes answer and any kept-notes listing through the timeline's grouping, at any
-// offset: every note is on one row once, days come newest first with no date twice, each row
-// lies on its own local day and rows run newest first; the labels never crash.
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
     namespace remembered = workspace::settings::vael::remembered;

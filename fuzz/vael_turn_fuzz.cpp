@@ -1,3 +1,7 @@
+// Deliveries of a companion run as the service sends them, one per line: a byte that picks the
+// run's state, then a JSON array of events. Whatever reads goes through the turn as the follower
+// applies it. The first byte of the input picks the turn's mode.
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,9 +14,6 @@
 #include "util/utf8.h"
 #include "workspace/vael/turn/turn.h"
 
-// Deliveries of a companion run as the service sends them, one per line: a byte that picks the
-// run's state, then a JSON array of events. Whatever reads goes through the turn as the follower
-// applies it. The first byte of the input picks the turn's mode.
 namespace {
 
 namespace run = api::vael::run;

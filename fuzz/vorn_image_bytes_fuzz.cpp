@@ -1,3 +1,5 @@
+// Any bytes as a fetched picture, decoded.
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

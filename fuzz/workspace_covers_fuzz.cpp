@@ -1,3 +1,8 @@
+// A project's cover as the workspace meets it from outside: an address the service sent, up to the
+// first newline, and the bytes a host answered with, after it. The address is chosen once and
+// parsed or failed without a request; the bytes are recognised unchanged or refused, and what is
+// recognised decodes to whole frames or to an error.
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -11,10 +16,6 @@
 #include "workspace/covers/covers.h"
 #include "workspace/covers/decode.h"
 
-// A project's cover as the workspace meets it from outside: an address the service sent, up to the
-// first newline, and the bytes a host answered with, after it. The address is chosen once and
-// parsed or failed without a request; the bytes are recognised unchanged or refused, and what is
-// recognised decodes to whole frames or to an error.
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {
     static vorn::SvgRenderer const svg_renderer(std::make_shared<vorn::EmptyAssetSource>());

@@ -1,3 +1,10 @@
+// A search answer as the palette lists it: a query the writer typed, and a hit whose title,
+// project title, snippet and matched ranges came from the service. The ranges are the service's
+// UTF-16 offsets, so they may point anywhere: past the end, backwards, into a surrogate pair, over
+// each other. Whatever they say, every stretch the palette marks lies on character boundaries of
+// the text it marks, is not empty, and follows the one before it without overlapping, so drawing
+// the row can trust them.
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,12 +17,6 @@
 #include "util/utf8.h"
 #include "workspace/search/hit_row.h"
 
-// A search answer as the palette lists it: a query the writer typed, and a hit whose title,
-// project title, snippet and matched ranges came from the service. The ranges are the service's
-// UTF-16 offsets, so they may point anywhere: past the end, backwards, into a surrogate pair, over
-// each other. Whatever they say, every stretch the palette marks lies on character boundaries of
-// the text it marks, is not empty, and follows the one before it without overlapping, so drawing
-// the row can trust them.
 namespace {
 
 using workspace::search::hit_row::Group;

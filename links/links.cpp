@@ -1,3 +1,5 @@
+// Link detection over plain text: the token machines run and their spans turned into links.
+
 #include "links/links.h"
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// The token machine that turns the scanner's tokens into web and e-mail address spans.
+
 #include "links/parser.h"
 
 #include <algorithm>

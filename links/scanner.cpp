@@ -1,3 +1,5 @@
+// The character stage of link detection, which cuts a text into a gapless list of tokens.
+
 #include "links/scanner.h"
 
 #include <array>

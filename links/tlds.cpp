@@ -1,3 +1,5 @@
+// Decoding the prefix-stack list of top-level domains.
+
 #include "links/tlds.h"
 
 #include "util/utf8.h"

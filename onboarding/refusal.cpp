@@ -1,3 +1,5 @@
+// Wording why a sign-in step did not succeed.
+
 #include "onboarding/refusal.h"
 
 #include <fmt/format.h>

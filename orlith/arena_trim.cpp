@@ -1,3 +1,5 @@
+// Trimming the allocator's arenas once the writer pauses.
+
 #include "orlith/arena_trim.h"
 
 #include <malloc.h>

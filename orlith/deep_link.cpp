@@ -1,3 +1,5 @@
+// Parsing callback links.
+
 #include "orlith/deep_link.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Handling links the desktop opens the application with, and reopens.
+
 #include "orlith/handlers.h"
 
 #include "util/log.h"

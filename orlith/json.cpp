@@ -1,3 +1,5 @@
+// The strict reader of the records start-up reads from outside.
+
 #include "orlith/json.h"
 #include "util/try.h"
 

@@ -1,3 +1,5 @@
+// Reading the settings this computer keeps.
+
 #include "orlith/kept.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Reading the launch arguments.
+
 #include "orlith/launch_arguments.h"
 
 #include "util/url.h"

@@ -1,3 +1,5 @@
+// The local time's offset from UTC.
+
 #include "orlith/local_offset.h"
 
 #include <ctime>

@@ -1,3 +1,5 @@
+// What start-up receives once this process owns its deployment.
+
 #include "orlith/run.h"
 
 #include "orlith/instance/instance.h"

@@ -1,3 +1,5 @@
+// Serving the activation queue until the window takes over.
+
 #include "orlith/serve.h"
 
 #include <poll.h>

@@ -1,3 +1,5 @@
+// Reading a file that must stay small.
+
 #include "orlith/small_file.h"
 
 #include <unistd.h>

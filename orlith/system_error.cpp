@@ -1,3 +1,5 @@
+// The system's errors as root causes.
+
 #include "orlith/system_error.h"
 
 #include <cerrno>

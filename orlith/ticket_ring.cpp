@@ -1,3 +1,5 @@
+// The ring of callback tickets already handled.
+
 #include "orlith/ticket_ring.h"
 
 #include <openssl/sha.h>

@@ -1,3 +1,5 @@
+// Painting a burst of cloud discs with a soft edge and a rim.
+
 #include "presence/cloud.h"
 
 #include <algorithm>

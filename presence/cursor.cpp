@@ -1,3 +1,5 @@
+// The figure's eight poses: their shapes, blending, colours and centres.
+
 #include "presence/cursor.h"
 
 namespace presence::cursor {

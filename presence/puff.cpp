@@ -1,3 +1,5 @@
+// The puffs and sparks of the figure's pop, each along its eased keys.
+
 #include "presence/puff.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// The figure's spring rig, stepped at a fixed rate: its flight, looks, squash, lean, jiggle and
+// spinner.
+
 #include "presence/rig.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Checking a realtime address.
+
 #include "realtime/endpoint.h"
 
 #include <fmt/format.h>

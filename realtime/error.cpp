@@ -1,3 +1,5 @@
+// The text of the service's error record.
+
 #include "realtime/error.h"
 
 namespace realtime {

@@ -1,3 +1,5 @@
+// Reading a feature's frames whole, with their errors and warnings.
+
 #include "realtime/frame_reading.h"
 
 #include "util/log.h"

@@ -1,3 +1,5 @@
+// The realtime handle's operations, each posted to the connection task.
+
 #include "realtime/realtime.h"
 
 #include <random>

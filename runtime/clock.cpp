@@ -1,3 +1,5 @@
+// The dispatcher's clock of a connection task: jobs drained one at a time and its timers.
+
 #include "runtime/clock.h"
 
 #include <algorithm>

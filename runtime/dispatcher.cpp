@@ -1,3 +1,5 @@
+// Releasing a dispatcher's main queue, and the stop for real-time work sent through plain dispatch.
+
 #include "runtime/dispatcher.h"
 
 #include "util/fatal.h"

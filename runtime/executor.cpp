@@ -1,3 +1,6 @@
+// The platform scheduler: blocking on a future, and scheduling on the main thread and in the
+// background.
+
 #include "runtime/executor.h"
 
 #include <condition_variable>

@@ -1,3 +1,5 @@
+// The per-thread timing records of dispatched work and their process-wide registry.
+
 #include "runtime/profiler.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// A runnable made from a plain callback.
+
 #include "runtime/runnable.h"
 
 namespace runtime {

@@ -1,3 +1,5 @@
+// The core of a task's coroutine: its start, scheduling, waking, and the errors it ends with.
+
 #include "runtime/task.h"
 
 #include <exception>

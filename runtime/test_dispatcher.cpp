@@ -1,3 +1,5 @@
+// The tests' seeded single-threaded dispatcher: its queues, its fake clock and its due timers.
+
 #include "runtime/test_dispatcher.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The PulseAudio output stream a reading plays through, opened at its first sound.
+
 #include "speech/pulse_sink.h"
 
 #include <pulse/error.h>

@@ -1,3 +1,5 @@
+// Reading texts aloud: the speaker's thread and the reading a caller waits on or cuts off.
+
 #include "speech/speaker.h"
 
 #include <condition_variable>

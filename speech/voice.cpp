@@ -1,3 +1,5 @@
+// Synthesis through espeak-ng, one at a time in the process.
+
 #include "speech/voice.h"
 
 #include <mutex>

@@ -1,3 +1,5 @@
+// The Hunspell checker: loading a dictionary, finding misspellings, suggesting and learning words.
+
 #include "spelling/checker.h"
 
 #include <algorithm>

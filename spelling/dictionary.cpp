@@ -1,3 +1,5 @@
+// Choosing the installed dictionary from the writer's locale.
+
 #include "spelling/dictionary.h"
 
 #include <algorithm>

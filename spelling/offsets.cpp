@@ -1,3 +1,5 @@
+// Mapping UTF-16 ranges of a text to byte ranges of its UTF-8.
+
 #include "spelling/offsets.h"
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// The spell checker service's thread and the handles that send it requests.
+
 #include "spelling/spelling.h"
 
 #include <condition_variable>

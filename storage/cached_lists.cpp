@@ -1,3 +1,5 @@
+// Keeping and reading the cached lists of projects and pages.
+
 #include "api/pages.h"
 #include "api/projects.h"
 #include "storage/query.h"

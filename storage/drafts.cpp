@@ -1,3 +1,5 @@
+// Keeping, confirming, discarding and reading the drafts kept on this computer.
+
 #include "storage/drafts.h"
 
 #include <limits>

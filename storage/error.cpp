@@ -1,3 +1,5 @@
+// The store's error: how each kind is made and what it says.
+
 #include "storage/error.h"
 
 namespace storage {

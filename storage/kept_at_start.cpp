@@ -1,3 +1,5 @@
+// Reading from the store what start-up needs before the main window opens.
+
 #include "storage/kept_at_start.h"
 
 #include "util/log.h"

@@ -1,3 +1,5 @@
+// The prepare and run steps every store operation takes.
+
 #include "storage/query.h"
 
 namespace storage::query {

@@ -1,3 +1,5 @@
+// Keeping and reading the settings and the window's placement.
+
 #include <algorithm>
 
 #include "storage/query.h"

@@ -1,3 +1,5 @@
+// The SQLite connection and statement handles, each call reporting the database's own error.
+
 #include "storage/sqlite.h"
 
 #include <sqlite3.h>

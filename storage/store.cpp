@@ -1,3 +1,5 @@
+// Opening the store's database file and connecting to it for one operation.
+
 #include "storage/store.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,5 @@
+// Registering the two theme actions with the application.
+
 #include "theme/actions.h"
 
 #include "vorn/input/action_registry.h"

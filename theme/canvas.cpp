@@ -1,3 +1,5 @@
+// Blending two colours channel by channel.
+
 #include "theme/canvas.h"
 
 namespace theme::canvas {

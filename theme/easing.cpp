@@ -1,3 +1,5 @@
+// The program's one cubic Bézier easing curve.
+
 #include "theme/easing.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Resolving the theme's three faces from their font stacks.
+
 #include "theme/faces.h"
 
 #include <algorithm>

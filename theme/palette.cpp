@@ -1,3 +1,5 @@
+// The light and dark palettes and the names of their colours.
+
 #include "theme/palette.h"
 
 #include <cstdint>

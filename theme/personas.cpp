@@ -1,3 +1,5 @@
+// The reader-lens personas' chip colours for the light and the dark look.
+
 #include "theme/personas.h"
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// Reading the writer's theme preference from its kept word.
+
 #include "theme/preference.h"
 
 #include "util/utf8.h"

@@ -1,3 +1,5 @@
+// The application's theme global: the palette in force, its faces and the desktop's appearance.
+
 #include "theme/theme.h"
 
 #include <vector>

@@ -1,3 +1,5 @@
+// The invisible probes that record where named elements were drawn.
+
 #include "ui/anchors.h"
 
 #include "vorn/elements/canvas.h"

@@ -1,3 +1,5 @@
+// The kit's text button and its colours.
+
 #include "ui/button.h"
 
 #include "theme/theme.h"

@@ -1,3 +1,5 @@
+// The check mark box.
+
 #include "ui/check_mark.h"
 
 #include "theme/theme.h"

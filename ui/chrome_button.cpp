@@ -1,3 +1,5 @@
+// The window chrome's icon button and its colours.
+
 #include "ui/chrome_button.h"
 
 #include "ui/focus.h"

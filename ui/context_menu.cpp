@@ -1,3 +1,5 @@
+// The application's popup menu: its builders, its rows and its keyboard actions.
+
 #include "ui/context_menu.h"
 
 #include "ui/pressed_outside.h"

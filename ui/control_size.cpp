@@ -1,3 +1,5 @@
+// The metrics of the kit's five control sizes.
+
 #include "ui/control_size.h"
 
 namespace ui {

@@ -1,3 +1,5 @@
+// The modal dialog: its scrim, card, header, body and actions.
+
 #include "ui/dialog.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// A modal dialog's keyboard focus, held inside and given back when it closes.
+
 #include "ui/dialog_focus.h"
 
 #include <vector>

@@ -1,3 +1,5 @@
+// The disclosure row that shows or hides content.
+
 #include "ui/disclosure.h"
 
 #include "theme/theme.h"

@@ -1,3 +1,5 @@
+// The full-page error screen.
+
 #include "ui/error_screen.h"
 
 #include "theme/theme.h"

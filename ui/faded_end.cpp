@@ -1,3 +1,5 @@
+// Text faded out toward its box's right edge.
+
 #include "ui/faded_end.h"
 
 #include "vorn/app/app.h"

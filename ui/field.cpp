@@ -1,3 +1,5 @@
+// The form row around a control.
+
 #include "ui/field.h"
 
 #include "theme/theme.h"

@@ -1,3 +1,5 @@
+// Tab stops, focus regions and the Tab and Shift-Tab navigation of the kit's controls.
+
 #include "ui/focus.h"
 
 #include <algorithm>

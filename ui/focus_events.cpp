@@ -1,3 +1,5 @@
+// Listening to focus changes from entity views.
+
 #include "ui/focus_events.h"
 
 namespace ui::focus_events::detail {

@@ -1,3 +1,5 @@
+// The kit's icon button and its colours.
+
 #include "ui/icon_button.h"
 
 #include "theme/theme.h"

@@ -1,3 +1,5 @@
+// Registering the kit's actions at start-up.
+
 #include "ui/init.h"
 
 #include <vector>

@@ -1,3 +1,5 @@
+// The visible frame of a text field.
+
 #include "ui/input.h"
 
 #include "theme/theme.h"

@@ -1,3 +1,5 @@
+// The paragraph with links that wrap with the text.
+
 #include "ui/link_text.h"
 
 #include <algorithm>

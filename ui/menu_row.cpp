@@ -1,3 +1,5 @@
+// The one row of every menu and its colours.
+
 #include "ui/menu_row.h"
 
 #include <chrono>

@@ -1,3 +1,5 @@
+// The host's menu slot and the popup layer it draws above the window.
+
 #include "ui/menu_slot.h"
 
 #include "ui/menu_layer.h"

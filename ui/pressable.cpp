@@ -1,3 +1,5 @@
+// The look and click of the kit's small buttons.
+
 #include "ui/pressable.h"
 
 namespace ui::press {

@@ -1,3 +1,5 @@
+// The scrolling box with faded edges where content lies beyond.
+
 #include "ui/scroll_fade.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,5 @@
+// The choice list's trigger.
+
 #include "ui/select.h"
 
 #include <string>

@@ -1,3 +1,5 @@
+// The status line with a sweeping highlight band.
+
 #include "ui/shimmer.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The pulsing placeholder block.
+
 #include "ui/skeleton.h"
 
 #include <chrono>

@@ -1,3 +1,5 @@
+// The turning spinner icon.
+
 #include "ui/spinner.h"
 
 #include <chrono>

@@ -1,3 +1,5 @@
+// The kit's on/off switch.
+
 #include "ui/switch.h"
 
 #include <chrono>

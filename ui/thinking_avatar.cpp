@@ -1,3 +1,5 @@
+// The thinking persona orb, rasterised frame by frame.
+
 #include "ui/thinking_avatar.h"
 
 #include <algorithm>

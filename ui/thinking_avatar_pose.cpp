@@ -1,3 +1,5 @@
+// The keyframe tracks of the persona orbs' motion.
+
 #include "ui/thinking_avatar_pose.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The strip that moves and maximises a window drawing its own title bar.
+
 #include "ui/title_bar.h"
 #include "vorn/platform/platform_window.h"
 #include "vorn/window/window.h"

@@ -1,3 +1,5 @@
+// The tool bar's text button and its colours.
+
 #include "ui/tool_button.h"
 
 #include "theme/theme.h"

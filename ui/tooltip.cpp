@@ -1,3 +1,5 @@
+// The kit's tooltip bubble.
+
 #include "ui/tooltip.h"
 
 #include <chrono>

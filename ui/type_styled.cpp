@@ -1,3 +1,5 @@
+// Applying one entry of the type scale to an element.
+
 #include "ui/type_styled.h"
 
 #include <span>

@@ -1,3 +1,5 @@
+// The registry of controls the companion may point at, recorded as they are drawn.
+
 #include "ui/vael_target.h"
 
 #include "vorn/app/app.h"

@@ -1,3 +1,5 @@
+// Composing and showing the window's title.
+
 #include "ui/window_title.h"
 
 #include "vorn/window/window.h"

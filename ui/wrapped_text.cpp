@@ -1,3 +1,5 @@
+// A text wrapped into paragraphs and visual rows, and the hit tests over them.
+
 #include "ui/wrapped_text.h"
 
 #include <algorithm>

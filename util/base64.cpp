@@ -1,3 +1,5 @@
+// Strict Base64 encoding and decoding, padded and URL-safe.
+
 #include "util/base64.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,5 @@
+// Reading and writing RFC 3339 dates and times.
+
 #include "util/date_time.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,5 @@
+// The general error and its chain of causes.
+
 #include "util/error.h"
 
 namespace util {

@@ -1,3 +1,5 @@
+// The one program stop: log the message and abort.
+
 #include "util/fatal.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// Grapheme cluster and word boundaries of UTF-8 text, through ICU.
+
 #include "util/graphemes.h"
 
 #include <memory>

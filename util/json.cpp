@@ -1,3 +1,5 @@
+// The strict JSON tree built by the reader, and the JSON string writer.
+
 #include "util/json.h"
 #include "util/json_reader.h"
 #include "util/json_walk.h"

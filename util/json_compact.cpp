@@ -1,3 +1,5 @@
+// Writing a strict JSON tree as compact JSON.
+
 #include "util/json_compact.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Writing a strict JSON tree in the indented form people read.
+
 #include "util/json_indented.h"
 
 #include "util/json_compact.h"

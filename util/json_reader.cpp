@@ -1,3 +1,5 @@
+// The strict JSON reader's cursor over bytes: literals, strings, numbers and skipping.
+
 #include "util/json_reader.h"
 
 #include <algorithm>

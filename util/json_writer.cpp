@@ -1,3 +1,5 @@
+// The compact JSON writer, key by key and item by item.
+
 #include "util/json_writer.h"
 
 #include <charconv>

@@ -1,3 +1,5 @@
+// The logger: its filter read from ORLITH_LOG, its levels and its targets.
+
 #include "util/log.h"
 
 #include "util/log_capture.h"

@@ -1,3 +1,5 @@
+// The tests' in-memory capture of every log record.
+
 #include "util/log_capture.h"
 
 #include <atomic>

@@ -1,3 +1,5 @@
+// Reading and writing percent escapes.
+
 #include "util/percent.h"
 
 #include <cstddef>

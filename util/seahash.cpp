@@ -1,3 +1,5 @@
+// SeaHash with its standard seeds.
+
 #include "util/seahash.h"
 
 #include <bit>

@@ -1,3 +1,5 @@
+// Assigning, copying and releasing the UI string's three forms.
+
 #include "util/shared_string.h"
 
 #include <new>

@@ -1,3 +1,5 @@
+// The WHATWG URL parser's state machine and the serialised URL it builds.
+
 #include "util/url.h"
 
 #include <algorithm>

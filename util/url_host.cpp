@@ -1,3 +1,5 @@
+// Parsing URL hosts: domains, IPv4 and IPv6 addresses, and IDNA.
+
 #include "util/url_host.h"
 
 #include <algorithm>

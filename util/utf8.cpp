@@ -1,3 +1,5 @@
+// UTF-8 decoding, validation, repair and encoding, and the words of a text.
+
 #include "util/utf8.h"
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// The session bus calls: the login observer, the file manager and the file chooser portal.
+
 #include "vorn_linux/dbus.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Following the desktop's light or dark preference through the portal.
+
 #include "vorn_linux/desktop_appearance.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// The window manager requests: window lists, the active window and its name.
+
 #include "vorn_linux/desktop_requests.h"
 #include "vorn_linux/x11_client_message.h"
 

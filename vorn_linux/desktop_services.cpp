@@ -1,3 +1,5 @@
+// Opening URLs, revealing files and choosing paths through the desktop.
+
 #include "vorn_linux/desktop_services.h"
 
 #include <thread>

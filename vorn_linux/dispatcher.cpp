@@ -1,3 +1,5 @@
+// The Linux dispatcher's worker pools, main queue and timers.
+
 #include "vorn_linux/dispatcher.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The main thread's epoll loop.
+
 #include "vorn_linux/event_loop.h"
 
 #include <cerrno>

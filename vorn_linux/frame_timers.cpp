@@ -1,3 +1,5 @@
+// The per-display frame timer fds.
+
 #include "vorn_linux/frame_timers.h"
 
 #include <algorithm>

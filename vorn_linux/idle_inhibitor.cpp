@@ -1,3 +1,5 @@
+// Inhibiting idle sleep through logind.
+
 #include "vorn_linux/idle_inhibitor.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// The Linux platform under X11: its event loop, windows, displays and desktop services.
+
 #include "vorn_linux/linux_platform.h"
 
 #include <algorithm>

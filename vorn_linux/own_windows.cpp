@@ -1,3 +1,5 @@
+// The application's own top-level X windows.
+
 #include "vorn_linux/own_windows.h"
 
 namespace vorn_linux {

@@ -1,3 +1,5 @@
+// Reading a desktop portal setting.
+
 #include "vorn_linux/portal_settings.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// The dispatcher's timers and the two threads that fire them.
+
 #include "vorn_linux/timer_queue.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Sending client messages to the window manager.
+
 #include "vorn_linux/x11_client_message.h"
 
 namespace vorn_linux {

@@ -1,3 +1,5 @@
+// The X cursors of the pointer styles, loaded from the cursor theme.
+
 #include "vorn_linux/x11_cursors.h"
 
 #include <xcb/xcb_cursor.h>

@@ -1,3 +1,5 @@
+// Reading the monitors through RandR.
+
 #include "vorn_linux/x11_displays.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Setting an overlay's input region through the SHAPE extension.
+
 #include "vorn_linux/x11_shape.h"
 
 #include <cmath>

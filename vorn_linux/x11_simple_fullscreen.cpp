@@ -1,3 +1,5 @@
+// Entering and leaving simple full screen on X11.
+
 #include "vorn_linux/x11_simple_fullscreen.h"
 #include "vorn_linux/x11_client_message.h"
 #include "vorn_linux/xcb_reply.h"

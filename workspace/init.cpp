@@ -1,3 +1,5 @@
+// Registering the workspace's actions at start-up.
+
 #include "workspace/init.h"
 
 #include "vorn/app/app.h"

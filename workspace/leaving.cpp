@@ -1,3 +1,5 @@
+// Leaving a place without losing the open page's changes.
+
 #include "workspace/leaving.h"
 
 namespace workspace {

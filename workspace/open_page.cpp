@@ -1,3 +1,5 @@
+// The open page: opening it in a writing view, closing it, and what its view reports.
+
 #include <algorithm>
 
 #include "api/bridge/on_main.h"
@@ -8,7 +10,6 @@
 #include "workspace/titles.h"
 #include "workspace/workspace.h"
 
-// The open page: opening it in a writing view, closing it, and what its view reports.
 namespace workspace {
 
 void Workspace::open_page(library::Page page, vorn::Window& window, vorn::Context<Workspace>& cx)

@@ -1,3 +1,5 @@
+// What the workspace reads ahead.
+
 #include "workspace/read_ahead.h"
 
 #include <algorithm>

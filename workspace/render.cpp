@@ -1,3 +1,5 @@
+// What the signed-in main window shows, rebuilt every frame from the workspace's state.
+
 #include "theme/theme.h"
 #include "ui/cached_part.h"
 #include "ui/popup_opening.h"
@@ -15,7 +17,6 @@
 #include "workspace/vael/vael.h"
 #include "workspace/workspace.h"
 
-// What the signed-in main window shows, rebuilt every frame from the workspace's state.
 namespace workspace {
 
 namespace {

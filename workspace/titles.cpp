@@ -1,3 +1,5 @@
+// A title as the workspace shows it.
+
 #include "workspace/titles.h"
 
 #include "util/utf8.h"

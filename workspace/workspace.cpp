@@ -1,3 +1,5 @@
+// The workspace's construction, its navigation between places, and its library upkeep.
+
 #include "workspace/workspace.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The gate: to which requests it lends the pass, its lapse signal and when it renews.
+
 #include <gtest/gtest.h>
 
 #include "access/gate.h"

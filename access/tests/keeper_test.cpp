@@ -1,3 +1,5 @@
+// The keeper: the first sign-in, a kept pass, a refusing keychain and renewals.
+
 #include <gtest/gtest.h>
 
 #include <mutex>

@@ -1,3 +1,5 @@
+// Reading a pass's lapse from its token, and refusing tokens that are no pass.
+
 #include <gtest/gtest.h>
 
 #include "access/pass.h"

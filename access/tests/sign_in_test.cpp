@@ -1,3 +1,5 @@
+// The browser sign-in: its link, the transfer service's polls and the sealed pass.
+
 #include <gtest/gtest.h>
 
 #include <sodium.h>

@@ -1,3 +1,5 @@
+// The import and export requests and the records of their progress.
+
 #include "api/document_transfers/operations.h"
 
 #include <algorithm>

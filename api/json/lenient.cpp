@@ -1,3 +1,5 @@
+// The rules the lenient metadata readers share: repeated keys and list entries.
+
 #include "api/json/lenient.h"
 
 #include <span>

@@ -1,3 +1,5 @@
+// The strict parse of the service's replies and the texts of readers' faults.
+
 #include "api/json/reader.h"
 
 #include <limits>

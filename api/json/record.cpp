@@ -1,3 +1,5 @@
+// Reading and writing records through the tables of their fields.
+
 #include "api/json/record.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The byte stream carrying long buffer sequences whole and in order.
+
 #include <gtest/gtest.h>
 
 #include <string>

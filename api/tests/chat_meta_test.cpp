@@ -1,3 +1,6 @@
+// An answer's metadata: the plain members read strictly, the rich ones leniently, and the passage
+// feedback held to its limits; the research agents kept from their list.
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -10,8 +13,6 @@
 #include "api/tests/merged_object.h"
 #include "util/json.h"
 
-// An answer's metadata: the plain members read strictly, the rich ones leniently, and the passage
-// feedback held to its limits; the research agents kept from their list.
 namespace {
 
 using api::chat_agents::AgentStatus;

@@ -1,3 +1,6 @@
+// The chat's records: sessions and stored messages, the bodies that create and rename sessions,
+// and the files a session saved.
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,8 +11,6 @@
 #include "api/chat_sessions.h"
 #include "api/proposals.h"
 
-// The chat's records: sessions and stored messages, the bodies that create and rename sessions,
-// and the files a session saved.
 namespace {
 
 using api::chat_sessions::ChatMessage;

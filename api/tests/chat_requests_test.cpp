@@ -1,3 +1,6 @@
+// The chat's calls against the stand-in over HTTPS, each reply scripted: what the service
+// receives, and how each kind of reply and failure comes back.
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,8 +13,6 @@
 #include "api/proposals.h"
 #include "api/tests/standin_fixture.h"
 
-// The chat's calls against the stand-in over HTTPS, each reply scripted: what the service
-// receives, and how each kind of reply and failure comes back.
 namespace {
 
 using api::ApiError;

@@ -1,3 +1,5 @@
+// The client's endpoints, requests and TLS contexts.
+
 #include <gtest/gtest.h>
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// Reading replies: errors by status and body, the nesting limit and the error envelope.
+
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -1,3 +1,6 @@
+// The strict reader over the one-pass tree, and the body writer: the rules every record of the
+// writer's material relies on.
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -12,8 +15,6 @@
 #include "api/json/record.h"
 #include "api/json/writer.h"
 
-// The strict reader over the one-pass tree, and the body writer: the rules every record of the
-// writer's material relies on.
 namespace {
 
 namespace json = api::json;

@@ -1,3 +1,6 @@
+// The reader-lens report of an answer's metadata: read strictly inside, every failure costing the
+// whole report, and only the report, never the rest of the metadata.
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -8,8 +11,6 @@
 #include "testing/log/test_log.h"
 #include "util/json.h"
 
-// The reader-lens report of an answer's metadata: read strictly inside, every failure costing the
-// whole report, and only the report, never the rest of the metadata.
 namespace {
 
 using api::lens::LensMeta;

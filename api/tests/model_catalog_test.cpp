@@ -1,3 +1,6 @@
+// The model catalog: read all or nothing, its short model names and reasoning levels, and the call
+// against the stand-in over HTTPS.
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,8 +15,6 @@
 #include "api/tests/standin_fixture.h"
 #include "testing/service/model_catalog_area.h"
 
-// The model catalog: read all or nothing, its short model names and reasoning levels, and the call
-// against the stand-in over HTTPS.
 namespace {
 
 using api::model_catalog::CatalogModel;

@@ -1,3 +1,7 @@
+// Every call that puts an id into its path refuses an id that cannot stand as one segment: the
+// endpoint builder skips "." and "..", and leaves "" a bare slash, so the request would reach the
+// path above (deleting page ".." would send DELETE to the page list).
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,9 +14,6 @@
 #include "api/vael/replies.h"
 #include "api/writing_record.h"
 
-// Every call that puts an id into its path refuses an id that cannot stand as one segment: the
-// endpoint builder skips "." and "..", and leaves "" a bare slash, so the request would reach the
-// path above (deleting page ".." would send DELETE to the page list).
 namespace {
 
 using api::ApiError;

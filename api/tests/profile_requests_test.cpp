@@ -1,3 +1,5 @@
+// The profile requests and the image fetch's limits and schemes.
+
 #include <gtest/gtest.h>
 
 #include "api/tests/standin_fixture.h"

@@ -1,3 +1,6 @@
+// The proposals of an answer: each record read strictly alone and leniently in its metadata list,
+// the usable test, the proof of an accepted edit, and the resolution events.
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -11,8 +14,6 @@
 #include "api/tests/merged_object.h"
 #include "util/json.h"
 
-// The proposals of an answer: each record read strictly alone and leniently in its metadata list,
-// the usable test, the proof of an accepted edit, and the resolution events.
 namespace {
 
 using namespace api::proposals;

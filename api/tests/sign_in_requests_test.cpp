@@ -1,3 +1,5 @@
+// The sign-in requests and the set-up answers against the stand-in.
+
 #include <gtest/gtest.h>
 
 #include "api/auth_refusal.h"

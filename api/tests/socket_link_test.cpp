@@ -1,3 +1,5 @@
+// The socket link's events, cuts and closes.
+
 #include <gtest/gtest.h>
 
 #include <condition_variable>

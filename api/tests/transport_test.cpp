@@ -1,3 +1,5 @@
+// The transport: TLS settings, bearer tokens, and each way a call can fail.
+
 #include <gtest/gtest.h>
 
 #include <atomic>

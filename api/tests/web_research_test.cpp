@@ -1,3 +1,7 @@
+// The research trail of an answer: refused whole for a wrong version or a count over its limit,
+// otherwise each source and activity kept only when it passes its rule, and every link a public
+// web address.
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -11,9 +15,6 @@
 #include "api/web_research.h"
 #include "util/json.h"
 
-// The research trail of an answer: refused whole for a wrong version or a count over its limit,
-// otherwise each source and activity kept only when it passes its rule, and every link a public
-// web address.
 namespace {
 
 using api::testing_support::merged;

@@ -1,3 +1,5 @@
+// WebSockets against the stand-in: the upgrade, messages, pings and closes.
+
 #include <gtest/gtest.h>
 
 #include <thread>

@@ -1,3 +1,5 @@
+// Reading and writing the companion's commands and their arguments.
+
 #include "api/vael/command.h"
 
 #include <fmt/format.h>

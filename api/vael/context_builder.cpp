@@ -1,3 +1,5 @@
+// Building one window's request context from what it shows.
+
 #include "api/vael/context_builder.h"
 
 #include <algorithm>

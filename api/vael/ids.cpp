@@ -1,3 +1,5 @@
+// The companion's ids: fresh ones and conversation ids parsed.
+
 #include "api/vael/ids.h"
 
 #include "api/uuid.h"

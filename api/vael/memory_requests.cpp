@@ -1,3 +1,5 @@
+// The requests of what the companion remembers: reading, correcting and forgetting.
+
 #include "api/addressed.h"
 #include "api/decode_impl.h"
 #include "api/vael/memory.h"

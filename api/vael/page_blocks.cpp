@@ -1,3 +1,5 @@
+// The open page's text blocks a request context carries, and the walkthroughs' choices among them.
+
 #include "api/vael/page_blocks.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The page's plain text as a request context carries it, cut to its limit.
+
 #include "api/vael/page_text.h"
 
 #include <bit>

@@ -1,3 +1,5 @@
+// Reading the companion's REST replies.
+
 #include "api/vael/replies.h"
 
 namespace api::vael {

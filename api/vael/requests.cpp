@@ -1,3 +1,5 @@
+// The companion's REST requests: history, conversations, utterances and actions.
+
 #include "api/addressed.h"
 #include "api/client.h"
 #include "api/decode_impl.h"

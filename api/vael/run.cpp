@@ -1,3 +1,5 @@
+// A companion run's records: events, actions, receipts and results.
+
 #include "api/vael/run.h"
 
 #include <algorithm>

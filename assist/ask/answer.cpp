@@ -1,3 +1,5 @@
+// Drawing an Ask answer's Markdown blocks as selectable text.
+
 #include "assist/ask/answer.h"
 
 #include <algorithm>

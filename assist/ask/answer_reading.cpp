@@ -1,3 +1,6 @@
+// The reading half of the answer: the parser's events into blocks. It stands on md4c and util
+// alone, so the fuzz target builds it without the UI kit.
+
 #include "assist/ask/answer_blocks.h"
 
 #include <algorithm>
@@ -11,8 +14,6 @@
 #include "util/utf8.h"
 #include "util/whole_number.h"
 
-// The reading half of the answer: the parser's events into blocks. It stands on md4c and util
-// alone, so the fuzz target builds it without the UI kit.
 namespace assist::ask::answer {
 
 bool List::operator==(List const& other) const { return start == other.start && items == other.items; }

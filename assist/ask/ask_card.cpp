@@ -1,3 +1,5 @@
+// The Ask card: sending the question, receiving the answer and copying it.
+
 #include "assist/ask/ask_card.h"
 
 #include <chrono>

@@ -1,3 +1,5 @@
+// The Ask card's turns and the rules that move an answer along its stream.
+
 #include "assist/ask/turns.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,5 @@
+// Drawing one turn of an Ask card.
+
 #include "assist/ask/view.h"
 
 #include <fmt/format.h>

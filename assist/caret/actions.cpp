@@ -1,3 +1,5 @@
+// The preview's action rows and the keys that choose them.
+
 #include "assist/caret/actions.h"
 
 #include <array>

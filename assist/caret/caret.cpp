@@ -1,3 +1,5 @@
+// The continuation at the caret: opening, its place, the editor's events and its steps.
+
 #include "assist/caret/caret.h"
 
 #include "assist/caret/analysis/units.h"

@@ -1,3 +1,5 @@
+// One continuation run's request to the service and its state while it streams.
+
 #include "assist/caret/generation.h"
 
 #include <tuple>

@@ -1,3 +1,5 @@
+// The continuation's ICU patterns, compiled once.
+
 #include "assist/caret/pattern.h"
 
 #include <string>

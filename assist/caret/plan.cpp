@@ -1,3 +1,5 @@
+// Where a continuation's text goes: the intents of a place, their modes and the text's shaping.
+
 #include "assist/caret/plan.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// Whether the pointer has rested near the caret.
+
 #include "assist/caret/proximity.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// Revealing a run's text as it arrives.
+
 #include "assist/caret/reveal.h"
 
 #include "util/graphemes.h"

@@ -1,3 +1,5 @@
+// A continuation run: its request, the streamed text revealed, and its completion.
+
 #include <random>
 
 #include "assist/caret/analysis/units.h"

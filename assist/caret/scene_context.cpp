@@ -1,3 +1,5 @@
+// Matching the outline's scenes to the caret by shared words.
+
 #include "assist/caret/scene_context.h"
 
 #include <algorithm>

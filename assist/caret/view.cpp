@@ -1,3 +1,5 @@
+// What the continuation draws at the caret.
+
 #include "assist/caret/view.h"
 
 #include <algorithm>

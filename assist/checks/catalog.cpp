@@ -1,3 +1,5 @@
+// The five editorial checks and their names.
+
 #include "assist/checks/catalog.h"
 
 namespace assist::checks::catalog {

@@ -1,3 +1,5 @@
+// The checks of a page: runs, received issues, fixes and what is left in memory.
+
 #include "assist/checks/checks.h"
 
 #include <algorithm>

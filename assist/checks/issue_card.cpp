@@ -1,3 +1,6 @@
+// The card of one issue, drawn by the editor beside its mark: what is wrong, the suggested text or
+// what to look for, a failed rewrite's problem, the actions and, for a rewrite asked for, its vote.
+
 #include "assist/checks/checks.h"
 #include "assist/checks/looks.h"
 #include "assist/checks/fixes/fix.h"
@@ -11,8 +14,6 @@
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
 
-// The card of one issue, drawn by the editor beside its mark: what is wrong, the suggested text or
-// what to look for, a failed rewrite's problem, the actions and, for a rewrite asked for, its vote.
 namespace assist::checks {
 
 namespace issue_card {

@@ -1,3 +1,5 @@
+// The issues placed on a page, numbered, and kept open or closed as it changes.
+
 #include "assist/checks/issues.h"
 
 #include <algorithm>

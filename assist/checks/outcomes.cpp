@@ -1,3 +1,5 @@
+// How each check of a run ended.
+
 #include "assist/checks/outcomes.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// The checks' toolbar beside the page and the panel it opens: the score, the last run's problem
+// and one row per check.
+
 #include <fmt/format.h>
 
 #include "assist/checks/checks.h"
@@ -13,8 +16,6 @@
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
 
-// The checks' toolbar beside the page and the panel it opens: the score, the last run's problem
-// and one row per check.
 namespace assist::checks {
 
 

@@ -1,3 +1,5 @@
+// The writing quality score.
+
 #include "assist/checks/score.h"
 
 #include <algorithm>

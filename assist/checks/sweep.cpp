@@ -1,3 +1,5 @@
+// The part of the page a running analysis has not settled.
+
 #include "assist/checks/sweep.h"
 
 #include <algorithm>

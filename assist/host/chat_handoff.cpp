@@ -1,3 +1,5 @@
+// An Ask card's handoff to the chat panel.
+
 #include "assist/host/chat_handoff.h"
 
 #include "assist/ask/ask_card.h"

@@ -1,3 +1,5 @@
+// The paragraph around a selection, for prompts.
+
 #include "assist/prompts/paragraph_around.h"
 
 #include "assist/plain_text.h"

@@ -1,3 +1,5 @@
+// The service's prompts for a selection: the request, the cache and the merge with rule prompts.
+
 #include "assist/prompts/request.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The suggested prompts read from the selected text alone.
+
 #include "assist/prompts/rule_prompts.h"
 
 #include <unicode/uchar.h>

@@ -1,3 +1,5 @@
+// The writer's votes on AI results and their reads and saves.
+
 #include "assist/ratings/ratings.h"
 
 #include "util/overloaded.h"

@@ -1,3 +1,5 @@
+// The result cards' follow-up pill and field.
+
 #include "assist/result_card/follow_up.h"
 
 #include "assist/result_card/roles.h"

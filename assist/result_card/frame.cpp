@@ -1,3 +1,5 @@
+// The shell both result cards draw themselves in.
+
 #include "assist/result_card/frame.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The passage a card opens over.
+
 #include "assist/result_card/held_passage.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The rewrite card: its versions, regeneration and the choice between them.
+
 #include "assist/rewrite/card.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The ready-made rewrites, their groups, labels and targets.
+
 #include "assist/rewrite/rewrite.h"
 
 #include <algorithm>

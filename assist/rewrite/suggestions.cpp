@@ -1,3 +1,5 @@
+// Which rewrites to suggest for a passage, from plain measures of it.
+
 #include "assist/rewrite/suggestions.h"
 
 #include <algorithm>

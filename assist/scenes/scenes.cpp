@@ -1,3 +1,5 @@
+// Setting the open page's outline scenes.
+
 #include "assist/scenes/scenes.h"
 
 #include "vorn/app/context.h"

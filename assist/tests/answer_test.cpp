@@ -1,3 +1,5 @@
+// Reading an Ask answer's blocks and spans.
+
 #include "assist/ask/answer.h"
 
 #include <string>

@@ -1,3 +1,5 @@
+// The Ask card's question, follow-ups, copy and handoff to the chat.
+
 #include "assist/ask/ask_card.h"
 
 #include <chrono>

@@ -1,3 +1,5 @@
+// What the assistant records for an applied edit.
+
 #include "assist/assistant.h"
 
 #include <memory>

@@ -1,3 +1,5 @@
+// The readings of the page around the caret, and the context the service is sent from them.
+
 #include "assist/caret/analysis.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +12,6 @@
 #include "assist/caret/scene_context.h"
 #include "editor/tests/notation.h"
 
-// The readings of the page around the caret, and the context the service is sent from them.
 namespace assist::caret::analysis {
 namespace {
 

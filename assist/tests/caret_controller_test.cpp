@@ -1,3 +1,5 @@
+// The controller's trigger, runs, reveal, preview rows and look, over the controller fixture.
+
 #include "assist/caret/caret.h"
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include "assist/tests/caret_fixture.h"
 #include "editor/tests/notation.h"
 
-// The controller's trigger, runs, reveal, preview rows and look, over the controller fixture.
 namespace assist::caret {
 namespace {
 

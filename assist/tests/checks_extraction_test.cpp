@@ -1,3 +1,5 @@
+// The checks' plain text of a page and its offset map.
+
 #include "assist/checks/extraction/extraction.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The checks' issues, fixes, outcomes, score and sweep.
+
 #include "assist/checks/issues.h"
 
 #include <gtest/gtest.h>

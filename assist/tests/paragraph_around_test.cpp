@@ -1,3 +1,5 @@
+// The paragraph around a selection.
+
 #include "assist/prompts/paragraph_around.h"
 
 #include <algorithm>

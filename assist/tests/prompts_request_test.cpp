@@ -1,3 +1,5 @@
+// The prompts request and the cache of its answers.
+
 #include "assist/prompts/request.h"
 
 #include <gtest/gtest.h>

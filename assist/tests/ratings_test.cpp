@@ -1,3 +1,5 @@
+// The ratings entity's reads, votes and failed saves.
+
 #include "assist/ratings/ratings.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The result card's body height.
+
 #include "assist/result_card/frame.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The rewrite card's requests and versions.
+
 #include "assist/rewrite/card.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The rewrite catalogue, its targets and the suggestions for a passage.
+
 #include "assist/rewrite/rewrite.h"
 
 #include <gtest/gtest.h>

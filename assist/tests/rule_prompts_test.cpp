@@ -1,3 +1,5 @@
+// The rule prompts read from a selection.
+
 #include "assist/prompts/rule_prompts.h"
 
 #include <set>

@@ -1,3 +1,5 @@
+// Which readers the caret scenes draw again.
+
 #include "assist/scenes/scenes.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The word alignment of a rewrite's changes.
+
 #include "assist/text_changes/text_changes.h"
 
 #include <gtest/gtest.h>

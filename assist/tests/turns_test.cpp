@@ -1,3 +1,5 @@
+// The Ask card's turns, history, copies and handoff.
+
 #include "assist/ask/turns.h"
 
 #include <string>

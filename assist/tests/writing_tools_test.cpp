@@ -1,3 +1,5 @@
+// The selection toolbar's prompts, composers, menus, formatting and ticker.
+
 #include "assist/writing_tools/writing_tools.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// What a rewrite changed: the two texts' words aligned.
+
 #include "assist/text_changes/text_changes.h"
 
 #include <algorithm>

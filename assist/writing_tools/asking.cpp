@@ -1,3 +1,5 @@
+// Fetching the service's prompts for the settled selection.
+
 #include "assist/writing_tools/asking.h"
 
 #include "assist/writing_tools/writing_tools.h"

@@ -1,3 +1,5 @@
+// Drawing the Define button and its menu of rewrites.
+
 #include "assist/writing_tools/define.h"
 
 #include "assist/writing_tools/menu.h"

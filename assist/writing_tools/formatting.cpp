@@ -1,3 +1,5 @@
+// Drawing the formatting button and its panel.
+
 #include "assist/writing_tools/formatting.h"
 
 #include "assist/writing_tools/menu.h"

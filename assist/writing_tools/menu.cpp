@@ -1,3 +1,5 @@
+// The blocks the toolbar's menus are built of.
+
 #include "assist/writing_tools/menu.h"
 
 #include "assist/writing_tools/writing_tools.h"

@@ -1,3 +1,6 @@
+// The toolbar as it draws each frame: the composer when one is open for this selection, else the
+// panel with whichever of its menus is open.
+
 #include "assist/writing_tools/composer/view.h"
 #include "assist/writing_tools/define.h"
 #include "assist/writing_tools/formatting.h"
@@ -10,8 +13,6 @@
 #include "vorn/element/view.h"
 #include "vorn/window/window.h"
 
-// The toolbar as it draws each frame: the composer when one is open for this selection, else the
-// panel with whichever of its menus is open.
 namespace assist::writing_tools {
 
 using vorn::rems;

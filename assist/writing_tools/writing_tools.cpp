@@ -1,3 +1,5 @@
+// The selection toolbar: its menus, presses and the page changes its commands make.
+
 #include "assist/writing_tools/writing_tools.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Recording from the sound server's default source.
+
 #include "audio/audio.h"
 
 #include <atomic>

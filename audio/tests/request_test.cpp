@@ -1,3 +1,5 @@
+// The WAV body and reading the transcript record.
+
 #include <cstring>
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The transcription request against the stand-in.
+
 #include "audio/transcription.h"
 
 #include <future>

@@ -1,3 +1,5 @@
+// The identity service's errors and their sentences.
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>

@@ -1,3 +1,5 @@
+// The identity service's client against the stand-in.
+
 #include <gtest/gtest.h>
 
 #include "auth/tests/support.h"

@@ -1,3 +1,5 @@
+// Listing the password requirements a candidate misses.
+
 #include <gtest/gtest.h>
 
 #include "auth/password_policy.h"

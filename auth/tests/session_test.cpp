@@ -1,3 +1,5 @@
+// The session's lifetimes and its stored form.
+
 #include <gtest/gtest.h>
 
 #include "auth/reads.h"

@@ -1,3 +1,5 @@
+// The signed-in state's refreshes and rotated tokens.
+
 #include <gtest/gtest.h>
 
 #include <thread>

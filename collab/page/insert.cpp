@@ -1,3 +1,5 @@
+// Inserting a document's nodes into the shared page as XML elements and text runs.
+
 #include "collab/page/shared_page.h"
 #include "util/utf8.h"
 

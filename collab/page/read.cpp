@@ -1,3 +1,5 @@
+// Reading the shared page's XML elements and texts back into a document's nodes.
+
 #include "collab/page/shared_page.h"
 
 #include <algorithm>

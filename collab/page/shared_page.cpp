@@ -1,3 +1,5 @@
+// The shared page over its Yjs document, and the errors of reading it.
+
 #include "collab/page/shared_page.h"
 
 #include <algorithm>

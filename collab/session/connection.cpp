@@ -1,3 +1,5 @@
+// The live connection task: the collaboration socket, the grant, the rooms and their commands.
+
 #include "collab/session/connection.h"
 
 #include <algorithm>

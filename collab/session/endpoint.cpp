@@ -1,3 +1,5 @@
+// Checking a collaboration address.
+
 #include "collab/session/endpoint.h"
 
 namespace collab::session {

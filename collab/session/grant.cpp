@@ -1,3 +1,5 @@
+// Requesting the collaboration grant and opening the socket with it.
+
 #include "collab/session/grant.h"
 
 namespace collab::session {

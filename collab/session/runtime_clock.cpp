@@ -1,3 +1,5 @@
+// The live connection task's clock on a strand of the I/O runtime.
+
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>

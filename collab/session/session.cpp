@@ -1,3 +1,5 @@
+// A project's collaboration session and the links of the rooms it joined.
+
 #include "collab/session/session.h"
 
 #include "collab/session/connection.h"

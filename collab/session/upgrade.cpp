@@ -1,3 +1,5 @@
+// The HTTP/1.1 upgrade that opens the collaboration WebSocket.
+
 #include "collab/session/upgrade.h"
 
 #include <boost/beast/http/status.hpp>

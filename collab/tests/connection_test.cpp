@@ -1,3 +1,5 @@
+// The live connection's grants, back-off and silence rules.
+
 #include <gtest/gtest.h>
 
 #include "collab/session/connection.h"

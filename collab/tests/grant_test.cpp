@@ -1,3 +1,5 @@
+// The collaboration grant, its endpoint and its refusals.
+
 #include <gtest/gtest.h>
 
 #include "api/tests/fixed_token.h"

@@ -1,3 +1,5 @@
+// Live pages over the stand-in: convergence, offline edits and reconnects.
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

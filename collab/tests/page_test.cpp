@@ -1,3 +1,5 @@
+// The shared page: storing nodes and the smallest updates of their text and elements.
+
 #include <array>
 #include <random>
 

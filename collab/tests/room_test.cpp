@@ -1,3 +1,5 @@
+// A room's content, epochs, refusals, saves and offline edits.
+
 #include <gtest/gtest.h>
 
 #include <array>

@@ -1,3 +1,5 @@
+// The runtime clock's jobs and timers.
+
 #include <gtest/gtest.h>
 
 #include <future>

@@ -1,3 +1,5 @@
+// Reading and writing the stateless messages.
+
 #include <gtest/gtest.h>
 
 #include "collab/stateless.h"

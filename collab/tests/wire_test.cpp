@@ -1,3 +1,5 @@
+// Writing and reading the binary messages.
+
 #include <gtest/gtest.h>
 
 #include "collab/wire.h"

@@ -1,3 +1,5 @@
+// Yjs's JSON-like values: their binary encoding, their JSON and their key order.
+
 #include "collab/yjs/any.h"
 
 #include <algorithm>

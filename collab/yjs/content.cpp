@@ -1,3 +1,5 @@
+// An item's content: its length, splitting, merging and encoding.
+
 #include "collab/yjs/content.h"
 
 #include "collab/yjs/item.h"

@@ -1,3 +1,5 @@
+// Delete sets, state vectors and snapshots, with their encodings.
+
 #include "collab/yjs/delete_set.h"
 #include "util/try.h"
 

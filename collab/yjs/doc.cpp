@@ -1,3 +1,5 @@
+// The Yjs document, its root types and the transactions that change it.
+
 #include "collab/yjs/doc.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The lib0 binary encoder and decoder.
+
 #include "collab/yjs/encoding.h"
 
 #include <bit>

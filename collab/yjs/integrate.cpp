@@ -1,3 +1,5 @@
+// Integrating, splitting, deleting, collecting and merging a document's items.
+
 #include "collab/yjs/integrate.h"
 
 #include <unordered_set>

@@ -1,3 +1,5 @@
+// Writing an item's id.
+
 #include "collab/yjs/item.h"
 
 namespace collab::yjs {

@@ -1,3 +1,5 @@
+// The growing blocks a document's items are made in.
+
 #include "collab/yjs/item_pool.h"
 
 #include <algorithm>

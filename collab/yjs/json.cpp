@@ -1,3 +1,5 @@
+// Reading JSON text into a Yjs value, as JSON.parse does.
+
 #include "collab/yjs/json.h"
 
 #include <cmath>

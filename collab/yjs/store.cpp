@@ -1,3 +1,5 @@
+// The struct store: each client's structs in clock order and the search for a clock.
+
 #include "collab/yjs/store.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Decoding, encoding, merging and diffing version 1 updates.
+
 #include "collab/yjs/update.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The apps service: the bundled driver, its connection and its calls.
+
 #include "computer/apps/apps.h"
 
 #include <condition_variable>

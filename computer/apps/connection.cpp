@@ -1,3 +1,5 @@
+// The connection to the driver: opening, sending, and reading its answer lines.
+
 #include "computer/apps/connection.h"
 
 #include <array>

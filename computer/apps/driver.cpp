@@ -1,3 +1,5 @@
+// The driver's command line and environment.
+
 #include "computer/apps/driver.h"
 
 #include <algorithm>

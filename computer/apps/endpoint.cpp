@@ -1,3 +1,5 @@
+// The private folder where the driver's processes meet.
+
 #include "computer/apps/endpoint.h"
 
 #include <atomic>

@@ -1,3 +1,5 @@
+// The texts of the apps service's errors.
+
 #include "computer/apps/error.h"
 
 #include <fmt/format.h>

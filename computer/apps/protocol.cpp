@@ -1,3 +1,5 @@
+// Reading and writing the driver's JSON-RPC messages.
+
 #include "computer/apps/protocol.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,5 @@
+// Reading the installed applications' desktop entries.
+
 #include "computer/desktop/desktop_entries.h"
 
 #include <algorithm>

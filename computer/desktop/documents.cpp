@@ -1,3 +1,5 @@
+// The documents other applications' windows show, read over the accessibility bus.
+
 #include "computer/desktop/documents.h"
 
 #include <cstdlib>

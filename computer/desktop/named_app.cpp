@@ -1,3 +1,5 @@
+// Finding the running application a name gives.
+
 #include "computer/desktop/named_app.h"
 
 #include "util/ascii.h"

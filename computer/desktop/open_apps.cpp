@@ -1,3 +1,5 @@
+// Listing the open applications with their windows and documents.
+
 #include "computer/desktop/open_apps.h"
 
 #include <system_error>

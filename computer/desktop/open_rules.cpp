@@ -1,3 +1,5 @@
+// The rules that choose and order the open applications from a reading of the display.
+
 #include "computer/desktop/open_rules.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Reading a client window's properties defensively.
+
 #include "computer/desktop/window_properties.h"
 
 #include <algorithm>

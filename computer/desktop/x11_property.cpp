@@ -1,3 +1,5 @@
+// Reading one X window property.
+
 #include "computer/desktop/x11_property.h"
 
 namespace computer::open {

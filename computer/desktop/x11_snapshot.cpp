@@ -1,3 +1,5 @@
+// One reading of the display's client windows.
+
 #include "computer/desktop/x11_snapshot.h"
 
 #include <string_view>

@@ -1,3 +1,5 @@
+// Reading one part of an office package after checking the whole archive.
+
 #include "computer/docx/package.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// Reading a Word document's paragraphs.
+
 #include <algorithm>
 #include <array>
 #include <cstring>

@@ -1,3 +1,5 @@
+// Writing a Word document.
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>

@@ -1,3 +1,5 @@
+// Apps' accessibility trees over AT-SPI: elements, actions, text and values.
+
 #include "computer/driver/accessibility.h"
 
 #include <algorithm>

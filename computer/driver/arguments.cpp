@@ -1,3 +1,5 @@
+// Reading a tool call's arguments.
+
 #include "computer/driver/arguments.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The driver's CLIPBOARD selection, read and served.
+
 #include "computer/driver/clipboard.h"
 
 #include <array>

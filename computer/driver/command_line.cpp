@@ -1,3 +1,5 @@
+// The driver's two command lines.
+
 #include "computer/driver/command_line.h"
 
 #include <array>

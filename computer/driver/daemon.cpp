@@ -1,3 +1,5 @@
+// Serving the daemon's socket to one proxy at a time.
+
 #include "computer/driver/daemon.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// The driver's X display: windows, activation, XTEST input and pictures.
+
 #include "computer/driver/display.h"
 
 #include <algorithm>

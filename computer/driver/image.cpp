@@ -1,3 +1,5 @@
+// Scaling pictures and encoding them as PNG.
+
 #include "computer/driver/image.h"
 
 #include <algorithm>

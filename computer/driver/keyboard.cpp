@@ -1,3 +1,5 @@
+// The key and modifiers that make a keysym.
+
 #include "computer/driver/keyboard.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// Keysyms and modifiers by the names the companion writes.
+
 #include "computer/driver/keys.h"
 
 #include <string>

@@ -1,3 +1,5 @@
+// Reading a desktop entry's Exec line into argv.
+
 #include "computer/driver/launch.h"
 
 #include "computer/desktop/desktop_entries.h"

@@ -1,3 +1,5 @@
+// The launch_app tool.
+
 #include <algorithm>
 #include <array>
 #include <chrono>

@@ -1,3 +1,5 @@
+// What a call's arguments name: the app, its window and the point or element.
+
 #include "computer/driver/naming.h"
 
 #include <algorithm>

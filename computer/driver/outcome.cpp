@@ -1,3 +1,5 @@
+// A tool's outcome.
+
 #include "computer/driver/outcome.h"
 
 namespace computer::driver {

@@ -1,3 +1,5 @@
+// The daemon's side of the Model Context Protocol.
+
 #include "computer/driver/rpc.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,5 @@
+// Sessions and their snapshots' element tokens.
+
 #include "computer/driver/sessions.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Pictures of the root through MIT-SHM.
+
 #include "computer/driver/shared_pictures.h"
 
 #include <cstdlib>

@@ -1,3 +1,5 @@
+// The driver's list of tools.
+
 #include "computer/driver/tool_list.h"
 
 #include <array>

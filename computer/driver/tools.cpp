@@ -1,3 +1,5 @@
+// The driver's tools on the writer's X11 desktop.
+
 #include "computer/driver/tools.h"
 
 #include <array>

@@ -1,3 +1,6 @@
+// The driver service against the driver's double (testing/driver): what it writes, what it makes of
+// each answer, which failures drop the driver, and that nothing is left behind.
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -14,8 +17,6 @@
 #include "computer/apps/connection.h"
 #include "computer/tests/folder.h"
 
-// The driver service against the driver's double (testing/driver): what it writes, what it makes of
-// each answer, which failures drop the driver, and that nothing is left behind.
 namespace computer::apps {
 namespace {
 

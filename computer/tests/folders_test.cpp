@@ -1,3 +1,5 @@
+// The writer's own folders: where they are, and whether they open.
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,7 +11,6 @@
 #include "computer/folders.h"
 #include "computer/tests/folder.h"
 
-// The writer's own folders: where they are, and whether they open.
 namespace computer::folders {
 namespace {
 

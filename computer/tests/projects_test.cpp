@@ -1,3 +1,6 @@
+// Other applications' manuscripts: a Scrivener-format project's draft, part by part, and a
+// screenplay's paragraphs, with what each refuses.
+
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -8,8 +11,6 @@
 #include "computer/scrivener.h"
 #include "computer/tests/folder.h"
 
-// Other applications' manuscripts: a Scrivener-format project's draft, part by part, and a
-// screenplay's paragraphs, with what each refuses.
 namespace computer {
 namespace {
 

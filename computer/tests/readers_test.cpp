@@ -1,3 +1,5 @@
+// Each kind of the writer's documents read to its text, and the errors each can end in.
+
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -8,7 +10,6 @@
 #include "computer/tests/folder.h"
 #include "util/utf8.h"
 
-// Each kind of the writer's documents read to its text, and the errors each can end in.
 namespace computer {
 namespace {
 

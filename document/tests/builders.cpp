@@ -1,3 +1,5 @@
+// The small constructors tests write documents with.
+
 #include "document/tests/builders.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,5 @@
+// Reading HTML into documents.
+
 #include <gtest/gtest.h>
 
 #include "document/html.h"

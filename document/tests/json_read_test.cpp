@@ -1,3 +1,5 @@
+// Reading documents and slices from their stored JSON.
+
 #include <gtest/gtest.h>
 
 #include "document/json_read.h"

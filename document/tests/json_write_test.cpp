@@ -1,3 +1,5 @@
+// Writing documents and slices as stored JSON.
+
 #include <gtest/gtest.h>
 
 #include "document/json.h"

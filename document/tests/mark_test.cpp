@@ -1,3 +1,5 @@
+// Marks, mark sets, font sizes and links.
+
 #include <gtest/gtest.h>
 
 #include "document/mark.h"

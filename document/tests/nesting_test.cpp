@@ -1,3 +1,5 @@
+// Deep nesting read back within the schema's depth.
+
 #include <array>
 #include <random>
 

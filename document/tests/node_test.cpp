@@ -1,3 +1,5 @@
+// Nodes: sizes, content rules, nesting and freeing.
+
 #include <thread>
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Resolving positions and converting offsets.
+
 #include <gtest/gtest.h>
 
 #include "document/position.h"

@@ -1,3 +1,5 @@
+// Properties of steps, changes, slices and transactions over random documents.
+
 #include <gtest/gtest.h>
 
 #include "document/step.h"

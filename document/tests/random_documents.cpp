@@ -1,3 +1,5 @@
+// Random documents for the property tests.
+
 #include "document/tests/random_documents.h"
 
 #include <array>

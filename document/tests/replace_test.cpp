@@ -1,3 +1,5 @@
+// Replacing and deleting ranges.
+
 #include <gtest/gtest.h>
 
 #include "document/delete.h"

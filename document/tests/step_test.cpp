@@ -1,3 +1,5 @@
+// Steps, transactions and changing one document into another.
+
 #include <gtest/gtest.h>
 
 #include "document/step.h"

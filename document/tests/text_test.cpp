@@ -1,3 +1,5 @@
+// A document's plain texts, search passages and card bodies.
+
 #include <string>
 #include <vector>
 

@@ -1,3 +1,5 @@
+// The nearest place a caret can stand after a companion change.
+
 #include "editor/agent/caret_near.h"
 
 namespace editor::agent::caret_near {

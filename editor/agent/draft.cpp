@@ -1,3 +1,5 @@
+// The companion's draft as it is typed into the page, drawn in ink.
+
 #include "editor/agent/draft.h"
 
 #include "util/utf8.h"

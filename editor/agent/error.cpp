@@ -1,3 +1,5 @@
+// The messages of a companion edit that could not be placed.
+
 #include "editor/agent/error.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,5 @@
+// Finding the passages the companion quotes in the page.
+
 #include "editor/agent/passages.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The pieces every companion edit of quoted text shares.
+
 #include "editor/agent/rewrite.h"
 
 #include "document/schema.h"

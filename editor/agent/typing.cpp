@@ -1,3 +1,5 @@
+// Pacing the companion's streamed draft as if typed.
+
 #include "editor/agent/typing.h"
 
 #include <algorithm>

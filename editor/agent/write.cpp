@@ -1,3 +1,5 @@
+// Where the companion's written text goes on the page.
+
 #include "editor/agent/write.h"
 
 #include <unicode/uchar.h>

@@ -1,3 +1,5 @@
+// Replacing a stretch of the page with plain text from elsewhere, as if typed there.
+
 #include "editor/commands/apply_text.h"
 
 #include "document/node.h"

@@ -1,3 +1,5 @@
+// The block range the structural commands act on, and rebuilding it.
+
 #include "editor/commands/block_range.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Copying a selection as a slice and pasting slices and blocks back.
+
 #include "editor/commands/clipboard.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The container a selection lies in.
+
 #include "editor/commands/container.h"
 #include "util/try.h"
 

@@ -1,3 +1,5 @@
+// Block formatting: quotes, alignment and textblock kinds.
+
 #include "editor/commands/formatting.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Deleting across the boundary between two sibling nodes.
+
 #include "editor/commands/join.h"
 
 #include "document/node.h"

@@ -1,3 +1,5 @@
+// Lifting blocks out of the containers around them.
+
 #include "editor/commands/lift.h"
 
 #include "document/node.h"

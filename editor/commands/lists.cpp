@@ -1,3 +1,5 @@
+// Making, switching, leaving and merging lists.
+
 #include "editor/commands/lists.h"
 
 #include "document/node.h"

@@ -1,3 +1,5 @@
+// Retyping a textblock and wrapping a block in a list item.
+
 #include "editor/commands/structure.h"
 
 namespace editor::commands::structure {

@@ -1,3 +1,5 @@
+// Typing, deleting and building element nodes.
+
 #include "editor/commands/text.h"
 
 #include <algorithm>

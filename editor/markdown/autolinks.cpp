@@ -1,3 +1,5 @@
+// Finding bare addresses in pasted Markdown and encoding link targets.
+
 #include "editor/markdown/autolinks.h"
 
 #include <fmt/format.h>

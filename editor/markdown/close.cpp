@@ -1,3 +1,5 @@
+// Closing a container the Markdown reader opened.
+
 #include "editor/markdown/close.h"
 
 #include "util/log.h"

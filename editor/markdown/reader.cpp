@@ -1,3 +1,5 @@
+// Reading pasted Markdown into the page's blocks and marks.
+
 #include "editor/markdown/reader.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Decoding the Markdown parser's character references and attributes.
+
 #include "editor/markdown/references.h"
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// What a paste does to the page.
+
 #include "editor/paste/edit.h"
 
 #include <algorithm>

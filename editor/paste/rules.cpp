@@ -1,3 +1,5 @@
+// Marking the inline Markdown left as literal characters after a paste.
+
 #include "editor/paste/rules.h"
 
 #include <optional>

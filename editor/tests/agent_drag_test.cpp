@@ -1,3 +1,5 @@
+// The demonstration's drag strokes and the caret's nearest place.
+
 #include <gtest/gtest.h>
 
 #include "editor/agent/caret_near.h"

@@ -1,3 +1,5 @@
+// The companion's edits of passages and their undo.
+
 #include <gtest/gtest.h>
 
 #include "editor/agent/change.h"

@@ -1,3 +1,5 @@
+// The companion's formatting and rewriting of passages.
+
 #include <gtest/gtest.h>
 
 #include "editor/agent/format.h"

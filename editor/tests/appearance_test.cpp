@@ -1,3 +1,5 @@
+// The page appearance's actions, the editor's fonts and block styles.
+
 #include "editor/appearance.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Applying plain text and proposals over a stretch of the page.
+
 #include "editor/commands/apply_text.h"
 
 #include <gtest/gtest.h>

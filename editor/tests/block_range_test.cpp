@@ -1,3 +1,5 @@
+// The block range, lifting and retyping.
+
 #include "editor/commands/block_range.h"
 
 #include <string>

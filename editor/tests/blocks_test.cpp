@@ -1,3 +1,5 @@
+// Flattening pages into blocks, and keeping them through edits.
+
 #include "editor/blocks.h"
 
 #include <limits>

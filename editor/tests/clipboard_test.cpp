@@ -1,3 +1,5 @@
+// Copying slices and pasting slices and blocks.
+
 #include "editor/commands/clipboard.h"
 
 #include <gtest/gtest.h>

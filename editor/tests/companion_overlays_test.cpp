@@ -1,3 +1,5 @@
+// The companion's overlays: annotations, fresh ink, held passages, proposals and the scan.
+
 #include <gtest/gtest.h>
 
 #include "editor/annotation.h"

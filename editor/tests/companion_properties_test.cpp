@@ -1,3 +1,5 @@
+// The companion's changes over random pages.
+
 #include <gtest/gtest.h>
 
 #include "editor/tests/random_companion.h"

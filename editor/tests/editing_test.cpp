@@ -1,3 +1,5 @@
+// The editor's actions, bindings, input, input rules, remote changes and typing.
+
 #include <set>
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The editor entity in a window: caret, alignment, documents and scrolling.
+
 #include "editor/editor.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// Finding in the page.
+
 #include "editor/find.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Alignment, quotes and textblock kinds.
+
 #include "editor/commands/formatting.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The undo history: joining, replay, limits and rebasing.
+
 #include "editor/history.h"
 
 #include <gtest/gtest.h>

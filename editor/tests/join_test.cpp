@@ -1,3 +1,5 @@
+// The rules of deleting at a block boundary.
+
 #include "editor/commands/join.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// A block's layout: rows, carets, wraps, alignment and selections.
+
 #include "editor/layout.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Making, switching, merging and leaving lists.
+
 #include "editor/commands/lists.h"
 
 #include <gtest/gtest.h>

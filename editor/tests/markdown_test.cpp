@@ -1,3 +1,5 @@
+// The Markdown reader's autolinks and containers.
+
 #include "editor/markdown/autolinks.h"
 #include "editor/markdown/close.h"
 

@@ -1,3 +1,5 @@
+// Stepping the caret by whole characters.
+
 #include "editor/movement.h"
 
 #include <gtest/gtest.h>

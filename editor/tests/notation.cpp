@@ -1,3 +1,5 @@
+// The compact notation of documents with a selection.
+
 #include "editor/tests/notation.h"
 
 #include <charconv>

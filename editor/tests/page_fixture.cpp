@@ -1,3 +1,5 @@
+// Pages placed as the editor places them, for tests and benchmarks.
+
 #include "editor/tests/page_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Finding quoted passages and selecting them.
+
 #include "editor/agent/passages.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The rules that mark pasted literal Markdown.
+
 #include "editor/paste/rules.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// What pastes of plain text, slices and Markdown do to the page.
+
 #include <gtest/gtest.h>
 
 #include "editor/commands/clipboard.h"

@@ -1,3 +1,5 @@
+// Placing blocks in the column, with their indents, markers and tints.
+
 #include "editor/placement.h"
 
 #include <cmath>

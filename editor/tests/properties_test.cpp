@@ -1,3 +1,5 @@
+// Every command over random pages and selections.
+
 #include <gtest/gtest.h>
 
 #include "document/transaction.h"

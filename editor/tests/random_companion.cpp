@@ -1,3 +1,5 @@
+// Random companion changes for the property test and the fuzz target.
+
 #include "editor/tests/random_companion.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// Random pages and command runs for the property tests and the fuzz target.
+
 #include "editor/tests/random_page.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// Random pages laid out and placed, checked against fresh builds.
+
 #include "editor/tests/random_view.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// The placeholder page's bars.
+
 #include "editor/skeleton.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The spelling upkeep, over real Hunspell.
+
 #include <gtest/gtest.h>
 
 #include "editor/actions.h"

@@ -1,3 +1,5 @@
+// Typing, deleting and building elements.
+
 #include "editor/commands/text.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Random pages edited and laid out again with kept blocks.
+
 #include <random>
 
 #include <gtest/gtest.h>

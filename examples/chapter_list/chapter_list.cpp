@@ -1,3 +1,5 @@
+// The chapter list example.
+
 #include "examples/chapter_list/chapter_list.h"
 
 #include <fmt/format.h>

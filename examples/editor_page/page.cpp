@@ -1,3 +1,5 @@
+// A window with one page open in the editor.
+
 #include "examples/editor_page/page.h"
 
 #include "document/html.h"

@@ -1,3 +1,5 @@
+// A window that hosts the search palette as the workspace does.
+
 #include "examples/search_palette/host.h"
 
 #include "examples/ui_gallery/assets.h"

@@ -1,3 +1,5 @@
+// A window that stands a plain view beside a page.
+
 #include "examples/side_panel/host.h"
 
 #include "examples/ui_gallery/assets.h"

@@ -1,3 +1,5 @@
+// The sign-in view and account set-up in a window of their own.
+
 #include "examples/sign_in/sign_in_window.h"
 
 #include <memory>

@@ -1,3 +1,5 @@
+// The gallery's assets.
+
 #include "examples/ui_gallery/assets.h"
 
 #include "ui/icon/assets.h"

@@ -1,3 +1,5 @@
+// The gallery's section of controls.
+
 #include "examples/ui_gallery/controls_section.h"
 
 #include <array>

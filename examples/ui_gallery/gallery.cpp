@@ -1,3 +1,5 @@
+// The kit's gallery window.
+
 #include "examples/ui_gallery/gallery.h"
 
 #include "examples/ui_gallery/assets.h"

@@ -1,3 +1,5 @@
+// The gallery's section of menus and dialogs.
+
 #include "examples/ui_gallery/menus_section.h"
 
 #include "theme/theme.h"

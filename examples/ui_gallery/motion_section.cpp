@@ -1,3 +1,5 @@
+// The gallery's section of motion and effects.
+
 #include "examples/ui_gallery/motion_section.h"
 
 #include <array>

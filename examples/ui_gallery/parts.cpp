@@ -1,3 +1,5 @@
+// The pieces every gallery section is built from.
+
 #include "examples/ui_gallery/parts.h"
 
 #include "theme/theme.h"

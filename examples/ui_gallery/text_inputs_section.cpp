@@ -1,3 +1,5 @@
+// The gallery's section of text inputs.
+
 #include "examples/ui_gallery/text_inputs_section.h"
 
 #include <functional>

@@ -1,3 +1,5 @@
+// The signed-in workspace in a window of its own.
+
 #include "examples/workspace_shell/workspace_window.h"
 
 #include "examples/ui_gallery/gallery.h"

@@ -1,3 +1,5 @@
+// One page of the service open in the writing view, in a window of its own.
+
 #include "examples/writing_page/host.h"
 
 #include "editor/init.h"

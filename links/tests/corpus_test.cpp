@@ -1,3 +1,5 @@
+// Every link of real prose found whole.
+
 #include <string>
 #include <string_view>
 #include <vector>

@@ -1,3 +1,5 @@
+// Link detection's spans over addresses and text.
+
 #include "links/links.h"
 
 #include <string>

@@ -1,3 +1,5 @@
+// The token machines' lookups, branches and frozen tables.
+
 #include "links/machine.h"
 
 #include <string_view>

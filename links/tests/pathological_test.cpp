@@ -1,3 +1,5 @@
+// Remembered dead ends against plain walks, and long runs staying linear.
+
 #include <optional>
 #include <random>
 #include <string>

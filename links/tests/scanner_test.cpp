@@ -1,3 +1,5 @@
+// The scanner's tokens and the top-level domain list.
+
 #include "links/scanner.h"
 
 #include <string>

@@ -1,3 +1,5 @@
+// The newsletter choice a finished sign-in hands on.
+
 #include "onboarding/flow/newsletter.h"
 
 namespace onboarding::flow {

@@ -1,3 +1,5 @@
+// The sign-in flow's attempts: each step started, its answer taken, and where the writer goes next.
+
 #include "onboarding/flow/sign_in.h"
 
 #include "onboarding/flow/log_target.h"

@@ -1,3 +1,5 @@
+// The network work of each sign-in step.
+
 #include "onboarding/flow/steps.h"
 
 #include "api/auth_refusal.h"

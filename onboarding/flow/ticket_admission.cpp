@@ -1,3 +1,5 @@
+// Whether a callback link's ticket may be exchanged, and the log of a refused one.
+
 #include "onboarding/flow/ticket_admission.h"
 
 #include "onboarding/flow/log_target.h"

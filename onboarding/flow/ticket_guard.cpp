@@ -1,3 +1,5 @@
+// The guard that admits a callback ticket only for a provider click of this view.
+
 #include "onboarding/flow/ticket_guard.h"
 
 #include <sys/random.h>

@@ -1,3 +1,5 @@
+// The narrowest width at which a title keeps its number of lines.
+
 #include "onboarding/layout/balance.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// The frame the sign-in screens share and the small blocks they put in it.
+
 #include "onboarding/layout/frame.h"
 
 #include <memory>

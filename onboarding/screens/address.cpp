@@ -1,3 +1,5 @@
+// Whether a text looks like an e-mail address.
+
 #include "onboarding/screens/address.h"
 
 #include "util/utf8.h"

@@ -1,3 +1,5 @@
+// The one-time code screen's field and send-again countdown.
+
 #include "onboarding/screens/code_rules.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,5 @@
+// The controls several sign-in screens share.
+
 #include "onboarding/screens/controls.h"
 
 #include "onboarding/layout/frame.h"

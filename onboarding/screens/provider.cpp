@@ -1,3 +1,5 @@
+// The browser sign-in page's address for a provider.
+
 #include "onboarding/screens/provider.h"
 
 namespace onboarding::screens {

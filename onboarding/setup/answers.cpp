@@ -1,3 +1,5 @@
+// The set-up's questions, their checks and the saves their answers send.
+
 #include "onboarding/setup/answers.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// The birthday question: the locale's date order, the field's shaping and the date read from it.
+
 #include "onboarding/setup/birth_date.h"
 
 #include <cstdlib>

@@ -1,3 +1,5 @@
+// Reading and writing a writer's name in the set-up.
+
 #include "onboarding/setup/names.h"
 
 #include <unicode/uchar.h>

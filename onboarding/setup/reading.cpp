@@ -1,3 +1,5 @@
+// The set-up's first question from what the service knows.
+
 #include "onboarding/setup/reading.h"
 
 #include "onboarding/setup/names.h"

@@ -1,3 +1,5 @@
+// The set-up questionnaire: reading the account, asking each open question and saving the answers.
+
 #include "onboarding/setup/view.h"
 
 #include <chrono>

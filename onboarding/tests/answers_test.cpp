@@ -1,3 +1,5 @@
+// The set-up's answers and the bodies their saves send.
+
 #include <gtest/gtest.h>
 
 #include "onboarding/setup/answers.h"

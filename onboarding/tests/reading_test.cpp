@@ -1,3 +1,5 @@
+// The set-up's first question from the record.
+
 #include <gtest/gtest.h>
 
 #include "onboarding/setup/reading.h"

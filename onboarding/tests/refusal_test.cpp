@@ -1,3 +1,5 @@
+// The sign-in refusals' sentences and debug forms.
+
 #include <gtest/gtest.h>
 
 #include "onboarding/refusal.h"

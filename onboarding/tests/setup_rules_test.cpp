@@ -1,3 +1,5 @@
+// The set-up's birthday, date order and name rules.
+
 #include <gtest/gtest.h>
 
 #include <map>

@@ -1,3 +1,5 @@
+// The sign-in screens' rules that need no window.
+
 #include <gtest/gtest.h>
 
 #include <cmath>

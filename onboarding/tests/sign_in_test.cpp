@@ -1,3 +1,5 @@
+// The sign-in view and its screens in a window.
+
 #include <gtest/gtest.h>
 
 #include <chrono>

@@ -1,3 +1,5 @@
+// The sign-in steps against the stand-in.
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>

@@ -1,3 +1,5 @@
+// The writing texture's field, motion, painter, passages and scene.
+
 #include <gtest/gtest.h>
 
 #include <cmath>

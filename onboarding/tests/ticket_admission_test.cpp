@@ -1,3 +1,5 @@
+// Refused callback tickets and what they log.
+
 #include <gtest/gtest.h>
 
 #include "onboarding/flow/ticket_admission.h"

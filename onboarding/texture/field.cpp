@@ -1,3 +1,5 @@
+// The writing texture's noise fields.
+
 #include "onboarding/texture/field.h"
 
 #include <cmath>

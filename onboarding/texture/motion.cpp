@@ -1,3 +1,5 @@
+// How the writing texture moves from frame to frame.
+
 #include "onboarding/texture/motion.h"
 
 #include <algorithm>

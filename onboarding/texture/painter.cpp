@@ -1,3 +1,5 @@
+// Planning which glyph one frame of the texture draws where, with what alpha.
+
 #include "onboarding/texture/painter.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The texture's passages, the pick of nine for a view, and the character stream.
+
 #include "onboarding/texture/passages.h"
 
 #include <unicode/ustring.h>

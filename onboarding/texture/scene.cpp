@@ -1,3 +1,5 @@
+// The texture's model: its grid, the pointer's push, ripples and emphasis.
+
 #include "onboarding/texture/scene.h"
 
 #include <algorithm>

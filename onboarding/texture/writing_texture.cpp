@@ -1,3 +1,5 @@
+// The writing texture entity behind the sign-in screens and its frame loop.
+
 #include "onboarding/texture/writing_texture.h"
 
 #include <algorithm>

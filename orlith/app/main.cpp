@@ -1,3 +1,5 @@
+// The program's entry: owning the deployment, then the platform, the application and its start.
+
 #include <utility>
 
 #include "orlith/commands/commands.h"

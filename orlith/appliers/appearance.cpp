@@ -1,3 +1,5 @@
+// Applying a kept page appearance and keeping the writer's changes to it.
+
 #include <array>
 #include <string_view>
 

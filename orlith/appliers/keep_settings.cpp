@@ -1,3 +1,5 @@
+// Keeping settings in one write, in order.
+
 #include "orlith/appliers/keep_settings.h"
 
 #include "orlith/keeping/in_order.h"

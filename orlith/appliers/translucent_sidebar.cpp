@@ -1,3 +1,5 @@
+// Applying and keeping the translucent sidebar choice.
+
 #include "orlith/appliers/appliers.h"
 #include "orlith/appliers/keep_settings.h"
 #include "theme/actions.h"

@@ -1,3 +1,5 @@
+// The application's own commands.
+
 #include "orlith/commands/commands.h"
 
 #include "orlith/main_window/main_window.h"

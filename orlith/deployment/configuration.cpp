@@ -1,3 +1,5 @@
+// Reading the deployment settings from their file and the environment.
+
 #include "orlith/deployment/configuration.h"
 
 #include <fcntl.h>

@@ -1,3 +1,5 @@
+// Reading the deployment's sidecar file.
+
 #include <array>
 
 #include "orlith/deployment/configuration.h"

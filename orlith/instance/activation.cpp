@@ -1,3 +1,5 @@
+// Writing and reading a launch request.
+
 #include "orlith/instance/activation.h"
 #include "util/try.h"
 

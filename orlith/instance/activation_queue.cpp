@@ -1,3 +1,5 @@
+// The activation queue's sender and receiver.
+
 #include "orlith/instance/activation_queue.h"
 
 #include <deque>

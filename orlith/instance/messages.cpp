@@ -1,3 +1,5 @@
+// Writing and reading the launch handoff's records.
+
 #include "orlith/instance/messages.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// The launch handoff's HMAC proofs.
+
 #include "orlith/instance/proof.h"
 
 #include <openssl/crypto.h>

@@ -1,3 +1,5 @@
+// The launch handoff's socket I/O, bounded by deadlines.
+
 #include "orlith/instance/transport.h"
 
 #include <arpa/inet.h>

@@ -1,3 +1,5 @@
+// Random version 4 UUIDs from the system's entropy.
+
 #include "orlith/instance/uuid.h"
 
 #include <sys/random.h>

@@ -1,3 +1,5 @@
+// Running the writes of what this computer keeps one after another.
+
 #include "orlith/keeping/in_order.h"
 
 #include <deque>

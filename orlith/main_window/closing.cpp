@@ -1,3 +1,7 @@
+// Closing the window or quitting: the open page saves first. While the service cannot be reached
+// a save never ends, so the wait is bounded: after `departure_limit` the window goes when the
+// page's edits are kept on this computer, and otherwise only when the writer agrees to lose them.
+
 #include <array>
 
 #include "orlith/main_window/main_window.h"
@@ -10,9 +14,6 @@
 #include "workspace/writing_view/draft.h"
 #include "workspace/writing_view/writing_view.h"
 
-// Closing the window or quitting: the open page saves first. While the service cannot be reached
-// a save never ends, so the wait is bounded: after `departure_limit` the window goes when the
-// page's edits are kept on this computer, and otherwise only when the writer agrees to lose them.
 namespace orlith::main_window {
 
 namespace {

@@ -1,3 +1,5 @@
+// The main window's root view, from start-up to writing.
+
 #include "orlith/main_window/main_window.h"
 
 #include "api/bridge/on_main.h"

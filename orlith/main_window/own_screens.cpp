@@ -1,3 +1,5 @@
+// The access gate and start-up failure screens.
+
 #include "orlith/main_window/own_screens.h"
 
 #include "ui/button.h"

@@ -1,3 +1,5 @@
+// The main window's frame: its own two screens, or the view of the screen, which draws itself.
+
 #include <array>
 
 #include <fmt/format.h>
@@ -15,7 +17,6 @@
 #include "vorn/platform/platform_window.h"
 #include "workspace/writing_view/header.h"
 
-// The main window's frame: its own two screens, or the view of the screen, which draws itself.
 namespace orlith::main_window {
 
 namespace {

@@ -1,3 +1,5 @@
+// Building the main window's services off the main thread.
+
 #include "orlith/main_window/services.h"
 
 #include <cstdlib>

@@ -1,3 +1,5 @@
+// Keeping the signed-in session in the credential store.
+
 #include "orlith/main_window/session_keeping.h"
 
 #include "api/bridge/on_main.h"

@@ -1,3 +1,5 @@
+// The main window's own title bar controls.
+
 #include "orlith/main_window/window_controls.h"
 
 #include <algorithm>

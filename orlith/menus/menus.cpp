@@ -1,3 +1,5 @@
+// The application menus.
+
 #include "orlith/menus/menus.h"
 
 #include "editor/actions.h"

@@ -1,3 +1,5 @@
+// Opening the main window and bringing it forward.
+
 #include "orlith/start_up/main_window_opening.h"
 
 #include "orlith/main_window/main_window.h"

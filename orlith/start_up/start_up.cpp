@@ -1,3 +1,5 @@
+// The application's start inside the event loop.
+
 #include "orlith/start_up/start_up.h"
 
 #include "api/bridge/on_main.h"

@@ -1,3 +1,5 @@
+// Launch requests and the activation queue.
+
 #include "orlith/instance/activation.h"
 
 #include <gtest/gtest.h>

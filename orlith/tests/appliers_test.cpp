@@ -1,3 +1,5 @@
+// The handlers that apply the writer's look and keep it for the next start, against a real store.
+
 #include <gtest/gtest.h>
 
 #include "editor/appearance.h"
@@ -10,7 +12,6 @@
 #include "vorn/application/test_app_context.h"
 #include "vorn_linux/text/tests/text_fixture.h"
 
-// The handlers that apply the writer's look and keep it for the next start, against a real store.
 namespace orlith {
 namespace {
 

@@ -1,3 +1,6 @@
+// The allocator is trimmed once a pause in the writer's typing has lasted: not while keys come,
+// not again while the page rests, and again after the next stretch of typing.
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,8 +13,6 @@
 #include "vorn/window/window.h"
 #include "vorn_linux/text/tests/text_fixture.h"
 
-// The allocator is trimmed once a pause in the writer's typing has lasted: not while keys come,
-// not again while the page rests, and again after the next stretch of typing.
 namespace orlith::arena_trim {
 namespace {
 

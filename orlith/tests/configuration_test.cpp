@@ -1,3 +1,5 @@
+// Reading the deployment settings.
+
 #include "orlith/deployment/configuration.h"
 
 #include <map>

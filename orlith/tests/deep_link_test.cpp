@@ -1,3 +1,5 @@
+// Reading callback links.
+
 #include "orlith/deep_link.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The launch handoff between a second launch and the owner.
+
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>

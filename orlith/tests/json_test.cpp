@@ -1,3 +1,5 @@
+// The start-up's strict record reader.
+
 #include "orlith/json.h"
 #include "util/try.h"
 

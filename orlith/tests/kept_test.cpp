@@ -1,3 +1,5 @@
+// The kept settings read from an empty, an unreadable and a written table.
+
 #include <gtest/gtest.h>
 
 #include "orlith/kept.h"

@@ -1,3 +1,5 @@
+// Launch arguments, the local offset and opened links.
+
 #include "orlith/launch_arguments.h"
 
 #include <cstdlib>

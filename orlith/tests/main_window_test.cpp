@@ -1,3 +1,6 @@
+// The main window's screens and their transitions, in a window of the test platform, against the
+// stand-in, with the platform's credentials kept in memory.
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,8 +32,6 @@
 #include "vorn/platform/platform.h"
 #include "vorn_linux/text/tests/text_fixture.h"
 
-// The main window's screens and their transitions, in a window of the test platform, against the
-// stand-in, with the platform's credentials kept in memory.
 namespace orlith::main_window {
 namespace {
 

@@ -1,3 +1,5 @@
+// Building the main window's services.
+
 #include <gtest/gtest.h>
 
 #include <future>

@@ -1,3 +1,5 @@
+// The ring of handled tickets.
+
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,5 @@
+// The interface zoom against a real store: the steps, the windows' rem size and the kept level.
+
 #include <gtest/gtest.h>
 
 #include "orlith/tests/temporary_folder.h"
@@ -9,7 +11,6 @@
 #include "vorn/window/window.h"
 #include "vorn_linux/text/tests/text_fixture.h"
 
-// The interface zoom against a real store: the steps, the windows' rem size and the kept level.
 namespace orlith::zoom {
 namespace {
 

@@ -1,3 +1,5 @@
+// Keeping the main window's place and checking it against the displays.
+
 #include "orlith/window_placement/window_placement.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// The interface zoom and its kept level.
+
 #include "orlith/zoom/zoom.h"
 
 #include <algorithm>

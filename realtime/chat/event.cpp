@@ -1,3 +1,5 @@
+// Decoding the events of a chat turn's stream.
+
 #include "realtime/chat/event.h"
 
 #include "realtime/frame_reading.h"

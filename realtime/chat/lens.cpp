@@ -1,3 +1,5 @@
+// Writing a chat turn's reader-lens mode.
+
 #include "realtime/chat/lens.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// Decoding the frames of a checks run and of an issue's fix.
+
 #include "realtime/checks/decode.h"
 
 #include "realtime/frame_reading.h"

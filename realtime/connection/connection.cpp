@@ -1,3 +1,5 @@
+// The realtime connection task: sending, routing, the heartbeat and reopening after a loss.
+
 #include "realtime/connection/connection.h"
 
 #include <vector>

@@ -1,3 +1,5 @@
+// The connection task's inbox of commands and link events, and the senders that post to it.
+
 #include "realtime/connection/inbox.h"
 
 #include <array>

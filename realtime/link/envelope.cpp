@@ -1,3 +1,5 @@
+// Reading every incoming frame's envelope and the service's error.
+
 #include "realtime/link/envelope.h"
 
 #include <tuple>

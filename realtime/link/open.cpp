@@ -1,3 +1,5 @@
+// Opening the realtime socket: the ticket, the upgrade and the acknowledgement.
+
 #include "realtime/link/open.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Why an opening of the realtime socket failed.
+
 #include "realtime/link/open_error.h"
 
 #include <boost/beast/http/status.hpp>

@@ -1,3 +1,5 @@
+// Opening and closing the request frames of the realtime features.
+
 #include "realtime/operation/frame.h"
 
 #include "util/fatal.h"

@@ -1,3 +1,5 @@
+// The table of operation kinds and what each one's family decides.
+
 #include "realtime/operation/kind.h"
 
 #include <array>

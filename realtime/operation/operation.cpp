@@ -1,3 +1,5 @@
+// An operation's handle: sending, resuming and reading its next frame.
+
 #include "realtime/operation/operation.h"
 
 #include "realtime/realtime.h"

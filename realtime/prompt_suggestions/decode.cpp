@@ -1,3 +1,5 @@
+// Decoding the answer of a prompt suggestions request.
+
 #include "realtime/prompt_suggestions/decode.h"
 
 #include "realtime/frame_reading.h"

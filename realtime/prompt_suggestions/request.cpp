@@ -1,3 +1,5 @@
+// Hashing a prompt suggestions request.
+
 #include "realtime/prompt_suggestions/request.h"
 
 #include <functional>

@@ -1,3 +1,5 @@
+// Reading the frames of drafting and scene planning.
+
 #include "realtime/tessaline/frame.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// The next frame of a scene-planning run.
+
 #include "realtime/tessaline/scene_run.h"
 
 namespace realtime::tessaline {

@@ -1,3 +1,5 @@
+// Parsing a scene-planning session id.
+
 #include "realtime/tessaline/session.h"
 
 namespace realtime::tessaline {

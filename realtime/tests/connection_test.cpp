@@ -1,3 +1,5 @@
+// The realtime connection task's routing, errors and cancellations.
+
 #include <gtest/gtest.h>
 
 #include "realtime/tests/channel_fixture.h"

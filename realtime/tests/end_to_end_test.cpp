@@ -1,3 +1,5 @@
+// The realtime channel against the stand-in.
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>

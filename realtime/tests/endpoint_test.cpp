@@ -1,3 +1,5 @@
+// The realtime endpoint and the operation kinds.
+
 #include <gtest/gtest.h>
 
 #include <set>

@@ -1,3 +1,5 @@
+// Reading each feature's frames.
+
 #include <gtest/gtest.h>
 
 #include <functional>

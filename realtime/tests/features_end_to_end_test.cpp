@@ -1,3 +1,5 @@
+// Each streamed feature against the stand-in.
+
 #include <algorithm>
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Reading envelopes, companion frames, open errors and service errors.
+
 #include <gtest/gtest.h>
 
 #include <string>

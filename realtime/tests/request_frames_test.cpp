@@ -1,3 +1,5 @@
+// The request frames of every feature.
+
 #include <gtest/gtest.h>
 
 #include "api/json/writer.h"

@@ -1,3 +1,5 @@
+// Routing companion runs: starts, resumes, ends and cancels.
+
 #include <gtest/gtest.h>
 
 #include "realtime/tests/channel_fixture.h"

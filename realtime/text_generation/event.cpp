@@ -1,3 +1,5 @@
+// Decoding the events of a text generation stream.
+
 #include "realtime/text_generation/event.h"
 
 #include "realtime/frame_reading.h"

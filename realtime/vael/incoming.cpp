@@ -1,3 +1,5 @@
+// Reading the service's companion run frames.
+
 #include "realtime/vael/incoming.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Writing the client's companion run frames.
+
 #include "realtime/vael/outgoing.h"
 
 #include "api/json/writer.h"

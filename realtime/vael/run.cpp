@@ -1,3 +1,5 @@
+// Following, cancelling and reading a companion run.
+
 #include "realtime/vael/run.h"
 
 #include "util/log.h"

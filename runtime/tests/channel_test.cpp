@@ -1,3 +1,5 @@
+// Channels: readiness, blocking waits, gone receivers and released values.
+
 #include <atomic>
 #include <memory>
 #include <optional>

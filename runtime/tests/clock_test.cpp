@@ -1,3 +1,5 @@
+// The dispatcher clock's jobs and timers.
+
 #include <atomic>
 #include <memory>
 #include <mutex>

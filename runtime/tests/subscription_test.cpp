@@ -1,3 +1,5 @@
+// Subscriber sets changed during their own notifications.
+
 #include <memory>
 #include <string>
 #include <vector>

@@ -1,3 +1,5 @@
+// Tasks: running, awaiting, cancelling, detaching and timers.
+
 #include <memory>
 #include <string>
 #include <thread>

@@ -15,6 +15,9 @@ TREE = {
 }
 
 
+MAP = {"docs/map.md": "# Map\n\n## The system's own words\n\n```\n# not a heading\n```\n"}
+
+
 class CheckDocs(unittest.TestCase):
     def run_checker(self, pages):
         return run_checker(CHECKER, {**TREE, **pages})
@@ -33,10 +36,13 @@ class CheckDocs(unittest.TestCase):
             "prose in backticks": '`"windowed"`, `ctrl-s`, `co_await receiver.recv()`, `2.0`',
             "a link": "[the window](window/window.h)",
             "a fenced block": "```\nmissing/path.h Missing::name\n```",
+            "a path on the machine, not in the tree": "`~/.local/share/orlith`, `/usr/bin/python3`",
+            "an anchor of a heading of another page": "[the words](../docs/map.md#the-systems-own-words)",
+            "an anchor of a heading of its own page": "[below](#where-to-change-what)\n\n## Where to change what",
         }
         for name, text in cases.items():
             with self.subTest(name):
-                code, output = self.run_checker({"vorn/README.md": f"# vorn\n\n{text}\n"})
+                code, output = self.run_checker({"vorn/README.md": f"# vorn\n\n{text}\n", **MAP})
                 self.assertEqual(code, 0, output)
 
     def test_quotes_of_what_is_gone_fail_and_are_named(self):
@@ -76,6 +82,24 @@ class CheckDocs(unittest.TestCase):
         with self.subTest("other markdown"):
             code, output = self.run_checker({"vorn/window/NOTES.md": "`Gone::name`\n"})
             self.assertEqual(code, 0, output)
+
+    def test_an_anchor_that_names_no_heading_fails(self):
+        cases = {
+            "a section moved away": "[the words](docs/map.md#words)",
+            "a heading only inside a fence": "[not one](docs/map.md#not-a-heading)",
+            "its own page": "[below](#gone)",
+        }
+        for name, text in cases.items():
+            with self.subTest(name):
+                code, output = self.run_checker({"README.md": f"# Root\n\n{text}\n", **MAP})
+                self.assertEqual(code, 1, output)
+                self.assertIn("README.md:3: the link to", output)
+                self.assertIn("names no heading there", output)
+
+    def test_the_root_readme_is_read(self):
+        code, output = self.run_checker({"README.md": "# Root\n\n`vorn/window/key_router.h`\n"})
+        self.assertEqual(code, 1, output)
+        self.assertIn("README.md:3: `vorn/window/key_router.h`", output)
 
     def test_a_name_only_the_docs_spell_does_not_count(self):
         code, output = self.run_checker({"docs/a.md": "`Invented::thing`\n", "docs/b.md": "`Invented::thing`\n"})

@@ -1,3 +1,5 @@
+// The speaker's readings, stops and cut-offs.
+
 #include "speech/speaker.h"
 
 #include <atomic>

@@ -1,3 +1,5 @@
+// Choosing the dictionary from the locale.
+
 #include "spelling/dictionary.h"
 
 #include <filesystem>

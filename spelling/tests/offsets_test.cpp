@@ -1,3 +1,5 @@
+// UTF-16 ranges mapped to byte ranges.
+
 #include "spelling/offsets.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The spell checker service over real dictionaries.
+
 #include "spelling/spelling.h"
 
 #include <chrono>

@@ -1,3 +1,5 @@
+// The cached project and page lists.
+
 #include <gtest/gtest.h>
 
 #include "storage/store.h"

@@ -1,3 +1,5 @@
+// Keeping, confirming and discarding drafts.
+
 #include <gtest/gtest.h>
 
 #include "storage/store.h"

@@ -1,3 +1,5 @@
+// Settings and the window's placement in the store.
+
 #include <gtest/gtest.h>
 
 #include "storage/kept_at_start.h"

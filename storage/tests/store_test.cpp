@@ -1,3 +1,5 @@
+// Opening the store, its schema and its migrations.
+
 #include <fstream>
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Printing every thread's stack when a test hangs.
+
 #include "testing/log/hang_report.h"
 
 #include <gtest/gtest.h>

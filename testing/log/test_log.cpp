@@ -1,3 +1,5 @@
+// The test binaries' logging and its check that no secret was logged.
+
 #include "testing/log/test_log.h"
 
 #include <algorithm>

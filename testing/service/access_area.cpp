@@ -1,3 +1,5 @@
+// The stand-in's access proxy and token transfer service.
+
 #include "testing/service/access_area.h"
 
 #include <sodium.h>

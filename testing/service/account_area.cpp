@@ -1,3 +1,5 @@
+// The stand-in's account area.
+
 #include "testing/service/account_area.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Making every area the stand-in serves.
+
 #include "testing/service/areas.h"
 
 #include "testing/service/access_area.h"

@@ -1,3 +1,5 @@
+// The test certificate authority and its certificates.
+
 #include "testing/service/authority.h"
 
 #include <cstdlib>

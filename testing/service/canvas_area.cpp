@@ -1,3 +1,5 @@
+// The stand-in's canvas area.
+
 #include "testing/service/canvas_area.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The stand-in's chat area.
+
 #include "testing/service/chat_area.h"
 
 #include <algorithm>

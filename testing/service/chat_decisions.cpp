@@ -1,3 +1,5 @@
+// The writer's decisions on the assistant's proposals.
+
 #include <algorithm>
 
 #include "testing/service/assistant/proposals.h"

@@ -1,3 +1,5 @@
+// The stand-in's collaboration rooms.
+
 #include "testing/service/collab_room.h"
 
 #include <deque>

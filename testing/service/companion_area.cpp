@@ -1,3 +1,5 @@
+// The stand-in's companion area.
+
 #include "testing/service/companion_area.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,6 @@
+// The runs a "vael2_start" makes: the writer's message goes through the assistant's companion
+// rules, and the run either asks the client for one command or streams an answer from the page.
+
 #include <concepts>
 
 #include <fmt/format.h>
@@ -9,8 +12,6 @@
 #include "testing/service/companion_area.h"
 #include "testing/service/library.h"
 
-// The runs a "vael2_start" makes: the writer's message goes through the assistant's companion
-// rules, and the run either asks the client for one command or streams an answer from the page.
 namespace standin {
 
 namespace vael = api::vael;

@@ -1,3 +1,5 @@
+// The stand-in's demo account and its file.
+
 #include "testing/service/demo.h"
 
 #include <openssl/rand.h>

@@ -1,3 +1,5 @@
+// Serving the seeded projects' covers.
+
 #include "testing/service/demo_covers.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The stand-in's document imports and exports.
+
 #include "testing/service/document_transfers_area.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The stand-in of the identity service.
+
 #include "testing/service/identity_area.h"
 
 #include <algorithm>

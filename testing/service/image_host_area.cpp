@@ -1,3 +1,5 @@
+// The stand-in's image host.
+
 #include "testing/service/image_host_area.h"
 
 namespace standin {

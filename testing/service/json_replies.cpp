@@ -1,3 +1,5 @@
+// What every JSON area of the stand-in does with bodies.
+
 #include "testing/service/json_replies.h"
 
 #include <fmt/format.h>

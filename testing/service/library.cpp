@@ -1,3 +1,5 @@
+// The writer's material as the stand-in holds it.
+
 #include "testing/service/library.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The stand-in's companion memory notes.
+
 #include "testing/service/memories_area.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The stand-in's model catalog.
+
 #include "testing/service/model_catalog_area.h"
 
 #include "testing/service/json_replies.h"

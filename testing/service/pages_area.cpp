@@ -1,3 +1,5 @@
+// The stand-in's pages area.
+
 #include "testing/service/pages_area.h"
 
 #include "testing/service/provenance_area.h"

@@ -1,3 +1,5 @@
+// Encoding an RGBA image as PNG.
+
 #include "testing/service/png_encode.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION

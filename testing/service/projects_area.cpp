@@ -1,3 +1,5 @@
+// The stand-in's projects area.
+
 #include "testing/service/projects_area.h"
 #include "util/whole_number.h"
 

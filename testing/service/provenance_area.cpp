@@ -1,3 +1,5 @@
+// The stand-in's provenance area.
+
 #include "testing/service/provenance_area.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The stand-in's margin comments.
+
 #include "testing/service/reading_comments.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,5 @@
+// The stand-in's realtime socket.
+
 #include "testing/service/realtime_area.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The streamed features as the stand-in answers them on the realtime socket.
+
 #include "testing/service/realtime_features.h"
 
 #include <algorithm>

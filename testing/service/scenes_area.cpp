@@ -1,3 +1,5 @@
+// The stand-in's scenes area.
+
 #include "testing/service/scenes_area.h"
 
 #include <algorithm>

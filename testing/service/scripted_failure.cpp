@@ -1,3 +1,5 @@
+// Parsing a scripted failure.
+
 #include "testing/service/scripted_failure.h"
 #include "util/whole_number.h"
 

@@ -1,3 +1,5 @@
+// The stand-in's search.
+
 #include "testing/service/search_area.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The seeded writing record.
+
 #include <array>
 #include <optional>
 #include <string_view>

@@ -1,3 +1,5 @@
+// The stand-in service: its HTTP and HTTPS server and scripted replies.
+
 #include "testing/service/service.h"
 
 #include <algorithm>

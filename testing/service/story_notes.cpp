@@ -1,3 +1,5 @@
+// The stand-in's story notes.
+
 #include "testing/service/story_notes.h"
 
 #include <algorithm>

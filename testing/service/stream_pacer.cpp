@@ -1,3 +1,5 @@
+// Sending frames at their times on a thread of its own.
+
 #include "testing/service/stream_pacer.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The stand-in's WebSocket peer.
+
 #include "testing/service/websocket.h"
 
 #include <boost/asio/as_tuple.hpp>

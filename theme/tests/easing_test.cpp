@@ -1,3 +1,5 @@
+// The easing curve.
+
 #include "theme/easing.h"
 
 #include <cmath>

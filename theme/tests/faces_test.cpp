@@ -1,3 +1,5 @@
+// The font stacks and the type scale.
+
 #include "theme/faces.h"
 
 #include <vector>

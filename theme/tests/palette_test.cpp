@@ -1,3 +1,5 @@
+// The palettes' colours and shadows.
+
 #include "theme/palette.h"
 
 #include <cmath>

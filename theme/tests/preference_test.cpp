@@ -1,3 +1,5 @@
+// Reading the kept theme preference.
+
 #include "theme/preference.h"
 
 #include <gtest/gtest.h>

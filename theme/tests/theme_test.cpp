@@ -1,3 +1,5 @@
+// The theme global and its actions.
+
 #include "theme/theme.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The project covers' and personas' artwork paths.
+
 #include "ui/icon/artwork.h"
 
 namespace ui::icon {

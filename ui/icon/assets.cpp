@@ -1,3 +1,5 @@
+// The application's pictures for the framework, read from the executable's own bytes.
+
 #include "ui/icon/assets.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The icon element in its square.
+
 #include "ui/icon/icon.h"
 
 #include "vorn/elements/svg.h"

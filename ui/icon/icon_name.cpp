@@ -1,3 +1,5 @@
+// The line icons' drawings and sizes by name.
+
 #include "ui/icon/icon_name.h"
 
 #include <algorithm>

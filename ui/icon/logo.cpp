@@ -1,3 +1,5 @@
+// The three logos.
+
 #include "ui/icon/logo.h"
 
 #include "vorn/elements/img.h"

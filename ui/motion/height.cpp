@@ -1,3 +1,5 @@
+// The container whose height glides to its content's.
+
 #include "ui/motion/height.h"
 
 #include "vorn/window/keyed_state.h"

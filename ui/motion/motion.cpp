@@ -1,3 +1,5 @@
+// Eased arrivals and departures: fades, slides and scales over a timing.
+
 #include "ui/motion/motion.h"
 
 #include <algorithm>

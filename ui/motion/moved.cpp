@@ -1,3 +1,5 @@
+// The element drawn at a pose.
+
 #include "ui/motion/moved.h"
 
 #include "vorn/app/app.h"

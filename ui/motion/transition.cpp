@@ -1,3 +1,5 @@
+// Progress since an element was first drawn and since it last changed state.
+
 #include "ui/motion/transition.h"
 
 #include <algorithm>

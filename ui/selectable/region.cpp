@@ -1,3 +1,5 @@
+// One text selection across the read-only texts of a region, and copying it.
+
 #include "ui/selectable/region.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The read-only text that takes part in a region's selection, with its links.
+
 #include "ui/selectable/text.h"
 
 #include <algorithm>

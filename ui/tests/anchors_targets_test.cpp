@@ -1,3 +1,5 @@
+// The anchors and the companion's targets recorded each frame.
+
 #include <gtest/gtest.h>
 
 #include <optional>

@@ -1,3 +1,5 @@
+// The kit's buttons and their colours.
+
 #include <algorithm>
 #include <memory>
 #include <vector>

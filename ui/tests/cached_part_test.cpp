@@ -1,3 +1,5 @@
+// A cached part copied while it shows the same.
+
 #include <gtest/gtest.h>
 
 #include <optional>

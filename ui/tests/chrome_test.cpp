@@ -1,3 +1,5 @@
+// The chrome button and the title bar strip.
+
 #include <gtest/gtest.h>
 
 #include "ui/chrome_button.h"

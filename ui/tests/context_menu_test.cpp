@@ -1,3 +1,5 @@
+// The context menu's builders, drawing, keyboard, pointer and selection.
+
 #include <memory>
 #include <string>
 #include <vector>

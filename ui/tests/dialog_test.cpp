@@ -1,3 +1,5 @@
+// The modal dialog's dismissal, focus and placement.
+
 #include <memory>
 #include <optional>
 

@@ -1,3 +1,5 @@
+// The disclosure, error screen, select and tooltip.
+
 #include <memory>
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The faded end of cut text.
+
 #include "ui/faded_end.h"
 
 #include <gtest/gtest.h>

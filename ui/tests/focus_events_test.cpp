@@ -1,3 +1,5 @@
+// Focus listeners of entity views.
+
 #include "ui/focus_events.h"
 
 #include <memory>

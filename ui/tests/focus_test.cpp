@@ -1,3 +1,5 @@
+// Tab stops, focus regions, rings and navigation.
+
 #include <algorithm>
 #include <optional>
 #include <memory>

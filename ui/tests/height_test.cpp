@@ -1,3 +1,5 @@
+// The eased height container.
+
 #include "ui/motion/height.h"
 
 #include <gtest/gtest.h>

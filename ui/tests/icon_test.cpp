@@ -1,3 +1,5 @@
+// The icons, their assets and their fitted sizes.
+
 #include <cmath>
 #include <string>
 #include <variant>

@@ -1,3 +1,5 @@
+// The text field's frame.
+
 #include <memory>
 #include <optional>
 

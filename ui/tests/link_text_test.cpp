@@ -1,3 +1,5 @@
+// Link text's wrapping, hovering and keys.
+
 #include "ui/link_text.h"
 
 #include <algorithm>

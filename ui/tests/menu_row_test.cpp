@@ -1,3 +1,5 @@
+// The menu row's colours and drawing.
+
 #include <chrono>
 #include <memory>
 #include <optional>

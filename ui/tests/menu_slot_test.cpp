@@ -1,3 +1,5 @@
+// The menu slot's opening, closing and placement.
+
 #include <memory>
 #include <optional>
 #include <string>

@@ -1,3 +1,5 @@
+// Eased motion of arriving and moved elements.
+
 #include "ui/motion/motion.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// The kit's colour roles in both appearances.
+
 #include "ui/roles.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// The scroll fade's bands.
+
 #include "ui/scroll_fade.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The shimmering status line.
+
 #include "ui/shimmer.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The skeleton's pulse and the spinner's turn.
+
 #include <cmath>
 #include <numbers>
 

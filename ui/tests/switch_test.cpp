@@ -1,3 +1,5 @@
+// The switch and the check mark.
+
 #include <memory>
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The text area's editing, moves, clicks and growth.
+
 #include <algorithm>
 #include <string>
 

@@ -1,3 +1,5 @@
+// The text inputs' shared editing state.
+
 #include <gtest/gtest.h>
 
 #include <optional>

@@ -1,3 +1,5 @@
+// The text field's editing, clipboard, secrets and composition.
+
 #include <algorithm>
 #include <functional>
 #include <memory>

@@ -1,3 +1,5 @@
+// The text inputs' context menu.
+
 #include <chrono>
 #include <string>
 #include <vector>

@@ -1,3 +1,5 @@
+// The thinking persona orbs.
+
 #include "ui/thinking_avatar.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Transition progress since drawn and since toggled.
+
 #include "ui/motion/transition.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// Applying type scale entries.
+
 #include "ui/type_styled.h"
 
 #include <gtest/gtest.h>

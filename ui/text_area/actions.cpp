@@ -1,3 +1,5 @@
+// The text area's actions, key bindings and listeners.
+
 #include "ui/text_area/actions.h"
 
 #include "vorn/input/action_registry.h"

@@ -1,3 +1,5 @@
+// The element that wraps, scrolls and paints a text area's text.
+
 #include "ui/text_area/element.h"
 
 #include <algorithm>

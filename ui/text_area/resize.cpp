@@ -1,3 +1,5 @@
+// The text area's resize grip and the drag that follows it.
+
 #include "ui/text_area/resize.h"
 
 #include <algorithm>

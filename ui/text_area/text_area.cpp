@@ -1,3 +1,5 @@
+// The kit's multi-line text input.
+
 #include "ui/text_area/text_area.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// What a text input tells assistive technology.
+
 #include "ui/text_editing/accessible.h"
 
 #include <algorithm>

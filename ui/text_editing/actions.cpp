@@ -1,3 +1,5 @@
+// The text actions both inputs share, and their key bindings.
+
 #include "ui/text_editing/actions.h"
 
 #include "vorn/input/action_registry.h"

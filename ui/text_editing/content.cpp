@@ -1,3 +1,5 @@
+// The editing state both text inputs share: text, selection, composition and masking.
+
 #include "ui/text_editing/content.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// What both text inputs answer the input method.
+
 #include "ui/text_editing/input_method.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Offsets and x positions on a shaped line.
+
 #include "ui/text_editing/line_x.h"
 
 namespace ui::text_editing {

@@ -1,3 +1,5 @@
+// The text field's actions, key bindings and listeners.
+
 #include "ui/text_field/actions.h"
 
 #include "vorn/input/action_registry.h"

@@ -1,3 +1,5 @@
+// The element that shows, scrolls and paints a text field's line.
+
 #include "ui/text_field/element.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The kit's single-line text input.
+
 #include "ui/text_field/text_field.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Base64 in each form.
+
 #include "util/base64.h"
 
 #include <gtest/gtest.h>

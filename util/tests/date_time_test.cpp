@@ -1,3 +1,5 @@
+// RFC 3339 dates and times.
+
 #include <gtest/gtest.h>
 
 #include "util/date_time.h"

@@ -1,3 +1,5 @@
+// The general error's display and chain.
+
 #include "util/error.h"
 
 #include <gtest/gtest.h>

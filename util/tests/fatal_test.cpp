@@ -1,3 +1,5 @@
+// The program stop.
+
 #include "util/fatal.h"
 
 #include <gtest/gtest.h>

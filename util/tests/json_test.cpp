@@ -1,3 +1,5 @@
+// The JSON reader, walk and writer.
+
 #include "util/json.h"
 #include "util/json_reader.h"
 #include "util/json_walk.h"

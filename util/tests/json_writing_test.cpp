@@ -1,3 +1,5 @@
+// Writing the strict tree compact and indented.
+
 #include "util/json.h"
 #include "util/json_compact.h"
 #include "util/json_indented.h"

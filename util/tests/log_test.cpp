@@ -1,3 +1,5 @@
+// The logger's filter, records and capture.
+
 #include "util/log.h"
 
 #include "util/log_capture.h"

@@ -1,3 +1,5 @@
+// Percent escapes, read leniently and strictly, and written back.
+
 #include <gtest/gtest.h>
 
 #include <optional>

@@ -1,3 +1,5 @@
+// SeaHash against the published values.
+
 #include "util/seahash.h"
 
 #include <gtest/gtest.h>

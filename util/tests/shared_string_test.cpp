@@ -1,3 +1,5 @@
+// The UI string's forms, equality and copies.
+
 #include "util/shared_string.h"
 
 #include <unordered_set>

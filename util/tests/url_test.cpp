@@ -1,3 +1,5 @@
+// URL parsing, components and resolution.
+
 #include "util/url.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// UTF-8 validity, repair, decoding and encoding.
+
 #include "util/utf8.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Reading whole numbers.
+
 #include "util/whole_number.h"
 
 #include <cstdint>

@@ -1,3 +1,6 @@
+// The adapter between a window's accessibility tree and the platform bridge, silent until first
+// asked.
+
 #include "vorn/a11y/a11y_adapter.h"
 
 namespace vorn {

@@ -1,3 +1,5 @@
+// The builder of a frame's accessibility nodes: opening, closing, marking and adopting them.
+
 #include "vorn/a11y/a11y_node.h"
 
 namespace vorn {

@@ -1,3 +1,5 @@
+// A node's text as assistive technology reads it: its paragraphs, character offsets and slices.
+
 #include "vorn/a11y/a11y_text.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The accessibility tree's updates: made from a frame, applied, and cleared of unreachable nodes.
+
 #include "vorn/a11y/a11y_tree.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The application's construction over its platform, the platform's notices, and shut-down.
+
 #include "vorn/app/app.h"
 
 #include <chrono>
@@ -10,8 +12,6 @@
 #include "vorn/input/keymap.h"
 #include "vorn/platform/platform.h"
 #include "vorn/text/text_system.h"
-
-// The application's construction over its platform, the platform's notices, and shut-down.
 
 namespace vorn {
 

@@ -1,3 +1,5 @@
+// Updates and the effect queue they flush; entities, their observers and tasks on the main thread.
+
 #include "vorn/app/app.h"
 
 #include <cstdlib>
@@ -7,8 +9,6 @@
 
 #include "util/log.h"
 #include "vorn/base/arena.h"
-
-// Updates and the effect queue they flush; entities, their observers and tasks on the main thread.
 
 namespace vorn {
 

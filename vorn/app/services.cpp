@@ -1,3 +1,5 @@
+// The HTTP client framework elements fetch with, and the one that refuses every request.
+
 #include "vorn/app/services.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The controller of native window tab groups: adding, removing, activating and moving tabs.
+
 #include "vorn/app/system_window_tabs.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The start-up builder that makes the application and runs the platform's event loop.
+
 #include "vorn/application/application.h"
 
 #include "vorn/elements/fallback_prompt.h"

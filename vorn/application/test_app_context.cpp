@@ -1,3 +1,5 @@
+// The tests' application over the test platform and its deterministic dispatcher.
+
 #include "vorn/application/test_app_context.h"
 
 #include "vorn/elements/fallback_prompt.h"

@@ -1,3 +1,5 @@
+// The test platform: its windows, displays, prompts, clipboard and what tests simulate on it.
+
 #include "vorn/application/test_platform.h"
 
 #include <algorithm>

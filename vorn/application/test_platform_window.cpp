@@ -1,3 +1,5 @@
+// The test platform's window, whose callbacks and frames the tests drive by hand.
+
 #include "vorn/application/test_platform_window.h"
 
 #include "vorn/app/app.h"

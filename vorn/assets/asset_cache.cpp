@@ -1,3 +1,5 @@
+// The application's asset cache: one shared background load per source, and room made when full.
+
 #include "vorn/assets/asset_cache.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Decoding fetched image bytes into frames, or SVG text through the renderer.
+
 #include "vorn/assets/image_bytes.h"
 
 #include <vector>

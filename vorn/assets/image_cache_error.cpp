@@ -1,3 +1,5 @@
+// The debug form of why an image could not be loaded.
+
 #include "vorn/assets/image_cache_error.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,5 @@
+// Loading an image resource from a URI, a file or an asset, and decoding it with its memory cost.
+
 #include "vorn/assets/image_loader.h"
 
 #include <algorithm>

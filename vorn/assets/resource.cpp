@@ -1,3 +1,5 @@
+// Hashing and showing where an image comes from.
+
 #include "vorn/assets/resource.h"
 
 #include <span>

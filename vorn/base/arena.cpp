@@ -1,3 +1,5 @@
+// The per-frame element arena: bump allocation in chunks, released together once a frame is drawn.
+
 #include "vorn/base/arena.h"
 
 #include <exception>

@@ -1,3 +1,5 @@
+// The entities' reference counts by slot and generation, and the strong and weak handles to them.
+
 #include "vorn/base/entity_map.h"
 
 #include <exception>

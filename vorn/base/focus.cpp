@@ -1,3 +1,5 @@
+// The focus map's slots and the focus handles that keep them alive.
+
 #include "vorn/base/focus.h"
 
 #include <mutex>

@@ -1,3 +1,5 @@
+// The plain text of a clipboard item.
+
 #include "vorn/clipboard/clipboard.h"
 
 namespace vorn {

@@ -1,3 +1,5 @@
+// The system's clipboard format: the flavors an item is offered as and how it is read back.
+
 #include "vorn/clipboard/clipboard_format.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The in-process clipboard that keeps what the clipboard format writes.
+
 #include "vorn/clipboard/memory_clipboard.h"
 
 namespace vorn {

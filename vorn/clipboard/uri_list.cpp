@@ -1,3 +1,5 @@
+// File URIs and URI lists, written and read.
+
 #include "vorn/clipboard/uri_list.h"
 
 #include <optional>

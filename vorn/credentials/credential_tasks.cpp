@@ -1,3 +1,5 @@
+// The credential store's reads, writes and deletions as background tasks.
+
 #include "vorn/credentials/credential_tasks.h"
 
 namespace vorn {

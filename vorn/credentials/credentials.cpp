@@ -1,3 +1,5 @@
+// The keychain errors' messages and the in-memory credential store.
+
 #include "vorn/credentials/credentials.h"
 
 namespace vorn {

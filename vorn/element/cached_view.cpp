@@ -1,3 +1,5 @@
+// The cached view, which keeps its output from frame to frame and draws again only when it changed.
+
 #include <algorithm>
 
 #include "util/fatal.h"

@@ -1,3 +1,5 @@
+// Driving any element through its layout, prepaint and paint, and the element id scopes around it.
+
 #include "vorn/element/element.h"
 
 #include "util/fatal.h"

@@ -1,3 +1,5 @@
+// Free lists of the heap blocks elements make and drop every frame.
+
 #include "vorn/element/element_blocks.h"
 
 #include <algorithm>

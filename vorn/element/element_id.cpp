@@ -1,3 +1,5 @@
+// Element ids: their digest, their text, and the window's stack of them.
+
 #include "vorn/element/element_id.h"
 
 #include <bit>

@@ -1,3 +1,5 @@
+// The kept element, whose last frame's output is reused, moved, while its content key is the same.
+
 #include "vorn/element/kept_element.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Views and components drawn as elements, and the scopes they draw in.
+
 #include "vorn/element/view.h"
 
 #include "util/fatal.h"

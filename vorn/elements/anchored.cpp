@@ -1,3 +1,5 @@
+// The anchored element: popups placed at a corner of their anchor and kept inside the window.
+
 #include "vorn/elements/anchored.h"
 
 #include <cmath>

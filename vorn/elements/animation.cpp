@@ -1,3 +1,5 @@
+// Animations' easing curves and progress over time.
+
 #include "vorn/elements/animation.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// The animated element's phases, each advancing its animation first.
+
 #include "vorn/app/app.h"
 #include "vorn/elements/animation.h"
 #include "vorn/window/window.h"

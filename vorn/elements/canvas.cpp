@@ -1,3 +1,5 @@
+// The canvas element's layout and paint through its creator's two callbacks.
+
 #include "vorn/elements/canvas.h"
 
 #include "vorn/app/app.h"

@@ -1,3 +1,5 @@
+// The clipped element, which cuts away what its child draws outside a rectangle.
+
 #include "vorn/elements/clipped.h"
 
 #include "vorn/app/app.h"

@@ -1,3 +1,5 @@
+// The deferred element, handed to the window to paint above the rest of the frame.
+
 #include "vorn/elements/deferred.h"
 
 #include "util/fatal.h"

@@ -1,3 +1,5 @@
+// The div's layout, prepaint and paint over its children.
+
 #include "vorn/elements/div.h"
 
 #include "vorn/window/window.h"

@@ -1,3 +1,5 @@
+// What a div gives the accessibility tree: its node, its focus and its actions.
+
 #include "vorn/elements/div.h"
 #include "vorn/input/dispatch_tree.h"
 #include "vorn/window/window.h"

@@ -1,3 +1,5 @@
+// The hit tests of interactive elements over the window's latest hit test.
+
 #include "vorn/elements/div_hit_test.h"
 
 #include "vorn/window/window.h"

@@ -1,3 +1,5 @@
+// Registering an element's mouse, click, hover, drag, tooltip and keyboard listeners as it paints.
+
 #include <cmath>
 
 #include "util/fatal.h"

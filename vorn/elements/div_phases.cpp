@@ -1,3 +1,5 @@
+// An interactive element's layout, prepaint and paint with its state taken from the window's store.
+
 #include "vorn/app/app.h"
 #include "vorn/elements/div_hit_test.h"
 #include "vorn/elements/div_interactivity.h"

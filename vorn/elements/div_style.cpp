@@ -1,3 +1,5 @@
+// An interactive element's style refined by its hover, press, focus and drag state.
+
 #include "vorn/app/app.h"
 #include "vorn/elements/div_hit_test.h"
 #include "vorn/elements/div_interactivity.h"

@@ -1,3 +1,5 @@
+// The framework's own prompt: its look and the answers Return and Escape give.
+
 #include "vorn/elements/fallback_prompt.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// How the framework's own file panel looks and answers keys.
+
 #include "vorn/elements/file_panel.h"
 
 #include <algorithm>

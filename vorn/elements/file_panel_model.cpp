@@ -1,3 +1,6 @@
+// The framework's own file panel's model: the folder, the fields, the choice and what Return
+// decides.
+
 #include "vorn/elements/file_panel_model.h"
 
 #include <algorithm>

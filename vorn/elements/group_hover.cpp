@@ -1,3 +1,5 @@
+// The stacks of hover groups' hitboxes published while their subtrees paint.
+
 #include "vorn/elements/group_hover.h"
 
 #include "util/fatal.h"

@@ -1,3 +1,5 @@
+// Taking and returning the pooled block that holds an element's interactivity.
+
 #include <new>
 #include <type_traits>
 

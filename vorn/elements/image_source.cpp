@@ -1,3 +1,5 @@
+// Telling an image element's source apart: a URL, a file path or an asset.
+
 #include "vorn/elements/image_source.h"
 
 #include <algorithm>

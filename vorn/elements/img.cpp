@@ -1,3 +1,5 @@
+// The image element: its layout, its loading and fallback elements, and its fitted paint.
+
 #include "vorn/elements/img.h"
 
 #include "util/log.h"

@@ -1,3 +1,5 @@
+// An image element's state: when its loading element is due, its animation frame, and its sizes.
+
 #include "vorn/elements/img_state.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Text with clickable and hoverable byte ranges and a tooltip.
+
 #include "vorn/elements/interactive_text.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The element painted under an opacity its window may change between frames.
+
 #include "vorn/elements/live_opacity.h"
 
 #include "vorn/app/app.h"

@@ -1,3 +1,5 @@
+// The scrolled list of rows of differing heights that draws only the rows near the view.
+
 #include "vorn/elements/measured_list.h"
 
 #include <algorithm>

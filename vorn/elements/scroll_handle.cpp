@@ -1,3 +1,5 @@
+// Scroll handles: scrolling a child into view, clamping offsets, and wheel movement.
+
 #include "vorn/elements/scroll_handle.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Styled text's runs made from highlights and font overrides, and its phases.
+
 #include "vorn/elements/styled_text.h"
 
 #include "util/fatal.h"

@@ -1,3 +1,5 @@
+// The SVG element, rasterised once per size into a tinted mask of the sprite atlas.
+
 #include "vorn/elements/svg.h"
 
 #include "util/log.h"

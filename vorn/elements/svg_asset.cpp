@@ -1,3 +1,5 @@
+// Reading an SVG file on disk once, through the asset cache.
+
 #include "vorn/elements/svg_asset.h"
 
 #include <cerrno>

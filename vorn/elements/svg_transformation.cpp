@@ -1,3 +1,5 @@
+// An SVG element's transformation as a matrix about its centre.
+
 #include "vorn/elements/svg_transformation.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// The plain string element's phases.
+
 #include "vorn/elements/text.h"
 
 namespace vorn {

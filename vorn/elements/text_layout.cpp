@@ -1,3 +1,5 @@
+// A text element's measured layout: its wrapped lines, size and hit testing.
+
 #include "vorn/elements/text_layout.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The text layout's steps that need the window: laying out and painting its lines.
+
 #include "util/fatal.h"
 #include "vorn/app/app.h"
 #include "vorn/elements/text_layout.h"

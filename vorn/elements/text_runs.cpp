@@ -1,3 +1,5 @@
+// Style runs from highlights and font overrides, and the checks that they fit their text.
+
 #include "vorn/elements/text_runs.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Showing and hiding an element's tooltip after its delays.
+
 #include "vorn/elements/tooltip.h"
 
 #include "vorn/app/app.h"

@@ -1,3 +1,5 @@
+// The scrolled list of rows of one height that draws only the rows in view.
+
 #include "vorn/elements/uniform_list.h"
 
 #include <algorithm>

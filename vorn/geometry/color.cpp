@@ -1,3 +1,5 @@
+// Converting, blending and comparing colours.
+
 #include "vorn/geometry/color.h"
 
 #include <algorithm>

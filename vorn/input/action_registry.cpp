@@ -1,3 +1,5 @@
+// The registry of actions: building them by name, their docs, aliases and schemas.
+
 #include "vorn/input/action_registry.h"
 
 #include <fmt/format.h>

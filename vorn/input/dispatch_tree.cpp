@@ -1,3 +1,5 @@
+// The dispatch tree built each frame: its nodes, their key contexts, listeners and focus.
+
 #include "vorn/input/dispatch_tree.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The hit test: which hitboxes are hit and hovered under a point.
+
 #include "vorn/input/hitbox.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Key contexts and the parser of context predicates.
+
 #include "vorn/input/key_context.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Parsing keystrokes and converting keys through the keyboard layout.
+
 #include "vorn/input/key_conversion.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The keyboard layouts' tables of key equivalents.
+
 #include "vorn/input/key_equivalent_table.h"
 
 #include <charconv>

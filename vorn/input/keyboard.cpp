@@ -1,3 +1,5 @@
+// Mapping a key equivalent through the layout's table.
+
 #include "vorn/input/keyboard.h"
 
 #include "util/utf8.h"

@@ -1,3 +1,5 @@
+// Key bindings loaded from their actions and the keymap that matches keystrokes to them.
+
 #include "vorn/input/keymap.h"
 
 #include <algorithm>

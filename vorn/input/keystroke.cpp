@@ -1,3 +1,5 @@
+// Keystrokes parsed, matched, written back and shown.
+
 #include "vorn/input/keystroke.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// The built-in actions that remove bindings.
+
 #include "vorn/input/no_action.h"
 
 #include "util/json.h"

@@ -1,3 +1,5 @@
+// Touch scrolling: the finger's velocity and the fling's spline.
+
 #include "vorn/input/scroll_physics.h"
 
 #include <cmath>

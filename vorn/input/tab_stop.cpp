@@ -1,3 +1,5 @@
+// The frame's tab order and the next and previous focus stops in it.
+
 #include "vorn/input/tab_stop.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Recognising taps, drags, long presses and pinches from touches.
+
 #include "vorn/input/touch_gestures.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// Resolving a node's own box against its containing block.
+
 #include "vorn/layout/box_model.h"
 
 namespace vorn::layout::detail {

@@ -1,3 +1,6 @@
+// The layout algorithms' shared machinery: the measurement cache and the dispatch to each
+// algorithm.
+
 #include "vorn/layout/compute.h"
 
 #include <bit>

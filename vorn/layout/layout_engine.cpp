@@ -1,3 +1,5 @@
+// The window's layout engine: requesting nodes, computing the layout and reading the bounds.
+
 #include "vorn/layout/layout_engine.h"
 
 #include <cmath>

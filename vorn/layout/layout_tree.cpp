@@ -1,3 +1,5 @@
+// The layout tree's nodes, their styles and their measurement caches.
+
 #include "vorn/layout/layout_tree.h"
 
 #include <cstddef>

@@ -1,3 +1,5 @@
+// Converting the framework's styles and lengths to the layout facility's device pixels.
+
 #include "vorn/layout/to_layout_style.h"
 
 namespace vorn::layout {

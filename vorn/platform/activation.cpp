@@ -1,3 +1,5 @@
+// The application's activation policy and its switch between regular and accessory.
+
 #include "vorn/platform/activation.h"
 
 namespace vorn {

@@ -1,3 +1,5 @@
+// The application menus' owned copies of their items.
+
 #include "vorn/platform/app_menu.h"
 
 namespace vorn {

@@ -1,3 +1,5 @@
+// Finding a helper program beside the running executable.
+
 #include "vorn/platform/app_paths.h"
 
 #include <unistd.h>

@@ -1,3 +1,5 @@
+// A display's default window bounds, refresh interval and identity from its EDID.
+
 #include "vorn/platform/display_geometry.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// A drag over a window from its start to its drop or its leaving.
+
 #include "vorn/platform/drop_session.h"
 
 #include <utility>

@@ -1,3 +1,5 @@
+// One frame timer per display, and the windows each paces.
+
 #include "vorn/platform/frame_registry.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Building the menu bar from the menus and the keymap's bindings.
+
 #include "vorn/platform/menu_model.h"
 
 #include "vorn/input/key_context.h"

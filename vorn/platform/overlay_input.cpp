@@ -1,3 +1,5 @@
+// Whether a point falls in an overlay window's input region.
+
 #include "vorn/platform/overlay_input.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Prompt buttons made from their text.
+
 #include "vorn/platform/prompt.h"
 
 #include <algorithm>

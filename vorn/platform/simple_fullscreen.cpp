@@ -1,3 +1,5 @@
+// Counting the windows in simple full screen.
+
 #include "vorn/platform/simple_fullscreen.h"
 
 namespace vorn {

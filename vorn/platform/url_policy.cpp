@@ -1,3 +1,5 @@
+// Which schemes a link from outside text may open.
+
 #include "vorn/platform/url_policy.h"
 
 #include <algorithm>

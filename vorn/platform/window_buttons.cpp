@@ -1,3 +1,5 @@
+// Reading the desktop's title-bar button layout.
+
 #include "vorn/platform/window_buttons.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The default and cascaded bounds of a new window.
+
 #include "vorn/platform/window_options.h"
 
 namespace vorn {

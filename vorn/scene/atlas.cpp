@@ -1,3 +1,5 @@
+// The sprite atlas's keys, textures and tiles.
+
 #include "vorn/scene/atlas.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The bounds tree that hands out draw orders to a frame's overlapping rectangles.
+
 #include "vorn/scene/bounds_tree.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// A frame's damage as a few rectangles, joined while there are too many.
+
 #include "vorn/scene/damage_rects.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Recording where each primitive can change pixels, and the damage between two frames.
+
 #include "vorn/scene/frame_damage.h"
 
 #include <algorithm>

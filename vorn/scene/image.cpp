@@ -1,3 +1,5 @@
+// Decoding encoded images of every format, WebP animations and EXIF orientation among them.
+
 #include "vorn/scene/image.h"
 
 #include <atomic>

@@ -1,3 +1,5 @@
+// Sorting records by their 64-bit keys.
+
 #include "vorn/scene/key_sort.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Building filled and stroked paths from lines and curves.
+
 #include "vorn/scene/path_builder.h"
 
 namespace vorn {

@@ -1,3 +1,5 @@
+// The rotation of a transformation matrix about a point.
+
 #include "vorn/scene/primitives.h"
 
 #include <cmath>

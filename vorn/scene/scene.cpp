@@ -1,3 +1,5 @@
+// The scene: primitives inserted in draw order, sorted and batched for the GPU.
+
 #include "vorn/scene/scene.h"
 
 #include "util/fatal.h"

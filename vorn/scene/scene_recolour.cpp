@@ -1,3 +1,5 @@
+// Recolouring a scene's primitives for a faded copy.
+
 #include <algorithm>
 
 #include "vorn/scene/block_image.h"

@@ -1,3 +1,5 @@
+// Finding what moved between two frames, so a scroll copies pixels instead of drawing again.
+
 #include "vorn/scene/scroll_copy.h"
 
 #include <algorithm>

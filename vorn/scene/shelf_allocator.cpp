@@ -1,3 +1,5 @@
+// Packing rectangles into a texture on shelves.
+
 #include "vorn/scene/shelf_allocator.h"
 
 #include <algorithm>

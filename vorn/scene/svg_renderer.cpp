@@ -1,3 +1,5 @@
+// Parsing and rasterising SVGs into masks and frames.
+
 #include "vorn/scene/svg_renderer.h"
 
 #include <sys/mman.h>

@@ -1,3 +1,5 @@
+// Decoding a TIFF's first picture through libtiff.
+
 #include "vorn/scene/tiff_decoder.h"
 
 #include <cstdarg>

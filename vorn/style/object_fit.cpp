@@ -1,3 +1,5 @@
+// Placing an image inside its box by its fit.
+
 #include "vorn/style/object_fit.h"
 
 namespace vorn {

@@ -1,3 +1,5 @@
+// Refining styles field by field.
+
 #include "vorn/style/style.h"
 
 #include "vorn/style/refine.h"

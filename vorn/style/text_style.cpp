@@ -1,3 +1,5 @@
+// Refining text styles, and their fonts and line heights.
+
 #include "vorn/style/text_style.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// Hashing the font and glyph records.
+
 #include "vorn/text/font.h"
 
 #include "vorn/text/text_hash.h"

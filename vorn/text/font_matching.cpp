@@ -1,3 +1,5 @@
+// Choosing a family's face by the CSS font matching rules.
+
 #include "vorn/text/font_matching.h"
 
 #include <algorithm>

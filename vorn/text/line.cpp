@@ -1,3 +1,5 @@
+// Painting shaped lines with their decorations and backgrounds.
+
 #include "vorn/text/line.h"
 
 #include <algorithm>

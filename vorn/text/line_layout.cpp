@@ -1,3 +1,5 @@
+// Shaped lines: finding glyphs by position and computing wrap boundaries.
+
 #include "vorn/text/line_layout.h"
 
 #include <cmath>

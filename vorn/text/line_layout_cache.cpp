@@ -1,3 +1,5 @@
+// The window's two-frame cache of shaped lines and wrapped lines.
+
 #include "vorn/text/line_layout_cache.h"
 
 #include "util/fatal.h"

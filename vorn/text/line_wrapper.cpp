@@ -1,3 +1,5 @@
+// Measuring text a character at a time to find where it wraps and how it truncates.
+
 #include "vorn/text/line_wrapper.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// How much a glyph drawn in a colour is thickened, by the colour's luminance.
+
 #include "vorn/text/platform_text_system.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The application's text system: font resolution, metrics, wrappers and missing-glyph reports.
+
 #include "vorn/text/text_system.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Shaping a window's styled runs through its line layout cache.
+
 #include "vorn/text/window_text_system.h"
 
 #include "util/log.h"

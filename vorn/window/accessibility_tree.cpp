@@ -1,3 +1,5 @@
+// Building a frame's accessibility tree, and replaying a reused stretch of it.
+
 #include "vorn/window/accessibility_tree.h"
 
 #include <algorithm>

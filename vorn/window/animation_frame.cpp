@@ -1,3 +1,5 @@
+// Requesting an animation frame of a window.
+
 #include "util/fatal.h"
 #include "vorn/app/app.h"
 #include "vorn/window/window.h"

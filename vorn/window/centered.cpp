@@ -1,3 +1,5 @@
+// Bounds centred on a display.
+
 #include "vorn/window/centered.h"
 
 #include "vorn/app/app.h"

@@ -1,3 +1,5 @@
+// Deferred draws: ordering, prepainting and painting them after the main tree.
+
 #include <algorithm>
 
 #include "util/fatal.h"

@@ -1,3 +1,5 @@
+// What a window does when its bounds, appearance or display change.
+
 #include "util/log.h"
 #include "vorn/app/app.h"
 #include "vorn/platform/platform.h"

@@ -1,3 +1,5 @@
+// Prepainting a drag's preview under the pointer.
+
 #include "vorn/app/app.h"
 #include "vorn/element/view.h"
 #include "vorn/window/window.h"

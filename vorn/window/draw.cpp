@@ -1,3 +1,5 @@
+// Drawing a window's frame from its root view and presenting it.
+
 #include <algorithm>
 
 #include "util/fatal.h"

@@ -1,3 +1,5 @@
+// Taking and putting back a window's per-element state, and its misuse stops.
+
 #include "util/fatal.h"
 #include "vorn/window/frame.h"
 #include "vorn/window/window.h"

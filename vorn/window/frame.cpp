@@ -1,3 +1,5 @@
+// A frame's finish and its cached views.
+
 #include "vorn/window/frame.h"
 
 namespace vorn {

@@ -1,3 +1,5 @@
+// Writing each frame's duration when measurement is asked for.
+
 #include "vorn/window/frame_measurement.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// Throttling a window's frame requests while the system runs hot.
+
 #include "vorn/window/frame_requests.h"
 
 #include "util/log.h"

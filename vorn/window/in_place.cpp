@@ -1,3 +1,6 @@
+// A frame in which only cached views changed: the last frame is copied and they alone are drawn
+// again, each at its place.
+
 #include <algorithm>
 #include <string_view>
 
@@ -9,8 +12,6 @@
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
 
-// A frame in which only cached views changed: the last frame is copied and they alone are drawn
-// again, each at its place.
 namespace vorn {
 
 namespace {

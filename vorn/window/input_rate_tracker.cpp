@@ -1,3 +1,5 @@
+// Recording a window's recent input rate.
+
 #include "vorn/window/input_rate_tracker.h"
 
 namespace vorn {

@@ -1,3 +1,5 @@
+// Observing a window's keyed component state.
+
 #include "vorn/window/keyed_state.h"
 
 #include "util/fatal.h"

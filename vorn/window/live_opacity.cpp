@@ -1,3 +1,5 @@
+// Live opacities: primitives a frame painted under them, faded again without a new frame.
+
 #include "vorn/window/live_opacity.h"
 
 #include <algorithm>

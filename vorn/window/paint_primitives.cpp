@@ -1,3 +1,5 @@
+// The paint operations elements call: device pixels, masks and opacity applied, primitives pushed.
+
 #include "vorn/window/paint_primitives.h"
 
 #include <algorithm>

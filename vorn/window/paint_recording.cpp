@@ -1,3 +1,5 @@
+// Recording paint once and replaying it, moved and scaled, into later frames.
+
 #include "vorn/window/paint_recording.h"
 
 #include "vorn/text/text_system.h"

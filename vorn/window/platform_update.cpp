@@ -1,3 +1,5 @@
+// Running a platform callback in an update of its window, logging a failure.
+
 #include "vorn/window/platform_update.h"
 
 #include "util/fatal.h"

@@ -1,3 +1,5 @@
+// The prompt builders and the prompt handle's answer.
+
 #include "vorn/window/prompts.h"
 
 #include "vorn/window/prompt_builder_slot.h"

@@ -1,3 +1,5 @@
+// Reusing ranges of the last frame's prepaint and paint for views that did not change.
+
 #include <utility>
 
 #include "util/fatal.h"

@@ -1,3 +1,5 @@
+// The window's construction and the accessors of its frame state.
+
 #include "vorn/window/window.h"
 
 #include "util/fatal.h"

@@ -1,3 +1,5 @@
+// A window's accessibility: the tree each frame and the actions assistive technology performs.
+
 #include <algorithm>
 #include <atomic>
 

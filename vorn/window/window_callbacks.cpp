@@ -1,3 +1,5 @@
+// A window's platform callbacks, its frame requests and its next-frame callbacks.
+
 #include "vorn/app/app.h"
 #include "vorn/app/system_window_tabs.h"
 #include "vorn/window/frame_requests.h"

@@ -1,3 +1,5 @@
+// The hitboxes and moves of a window's own title-bar controls.
+
 #include "vorn/window/frame.h"
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"

@@ -1,3 +1,5 @@
+// Opening a window over the platform.
+
 #include "util/try.h"
 #include "vorn/app/app.h"
 #include "vorn/app/system_window_tabs.h"

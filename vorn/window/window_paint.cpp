@@ -1,3 +1,5 @@
+// A window's text system and sprite atlas while it paints.
+
 #include "util/fatal.h"
 #include "vorn/text/text_system.h"
 #include "vorn/window/window.h"

@@ -1,3 +1,5 @@
+// Showing, building and closing a window's prompts.
+
 #include "util/fatal.h"
 #include "util/log.h"
 #include "vorn/element/element.h"

@@ -1,3 +1,5 @@
+// Setting and reading a window's text system.
+
 #include "util/fatal.h"
 #include "vorn/text/window_text_system.h"
 #include "vorn/window/window.h"

@@ -1,3 +1,5 @@
+// Dispatching actions along the focused path of the dispatch tree.
+
 #include "util/log.h"
 #include "vorn/app/app.h"
 #include "vorn/window_input/window_input.h"

@@ -1,3 +1,5 @@
+// Dispatching a file drop to the window's listeners.
+
 #include "vorn/app/app.h"
 #include "vorn/platform/platform.h"
 #include "vorn/window_input/window_input.h"

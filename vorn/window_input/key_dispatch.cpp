@@ -1,3 +1,5 @@
+// Dispatching key events: bindings, pending multi-key input and keystroke observers.
+
 #include "vorn/app/app.h"
 #include "vorn/window_input/after_delay.h"
 #include "vorn/window_input/window_input.h"

@@ -1,3 +1,5 @@
+// The platform's text input calls handed to the focused input handler.
+
 #include "vorn/app/app.h"
 #include "vorn/window_input/input_handler.h"
 #include "vorn/input/keystroke_event.h"

@@ -1,3 +1,5 @@
+// The input method's text client: ranges in UTF-16, marked text and character bounds.
+
 #include "vorn/window_input/text_input_client.h"
 
 #include <limits>

@@ -1,3 +1,5 @@
+// Dispatching touches and the gestures recognised from them.
+
 #include "vorn/app/app.h"
 #include "vorn/window_input/after_delay.h"
 #include "vorn/window_input/window_input.h"

@@ -1,3 +1,5 @@
+// A window's input half: the mouse and its hit test, cursors, focus and modifiers.
+
 #include "vorn/window_input/window_input.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// One window's accessibility tree on the accessibility bus.
+
 #include "vorn_linux/a11y/atspi_bridge.h"
 
 #include "vorn_linux/a11y/atspi_connection.h"

@@ -1,3 +1,5 @@
+// The application's connection to the accessibility bus and the registry.
+
 #include "vorn_linux/a11y/atspi_connection.h"
 
 #include <atomic>

@@ -1,3 +1,5 @@
+// The AT-SPI events an update of a window's tree announces.
+
 #include "vorn_linux/a11y/atspi_events.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The keystroke listeners of assistive technology and whether one wants a key.
+
 #include "vorn_linux/a11y/atspi_keys.h"
 
 #include <algorithm>

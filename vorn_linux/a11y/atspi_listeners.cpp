@@ -1,3 +1,5 @@
+// The event listeners the registry lists, and whether an event is heard.
+
 #include "vorn_linux/a11y/atspi_listeners.h"
 
 #include <algorithm>

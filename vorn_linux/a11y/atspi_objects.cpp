@@ -1,3 +1,5 @@
+// The AT-SPI objects the application serves and the signals it sends.
+
 #include "vorn_linux/a11y/atspi_objects.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// A node's text as AT-SPI reads it: character offsets, slices and boundaries.
+
 #include "vorn_linux/a11y/atspi_text.h"
 
 #include <algorithm>

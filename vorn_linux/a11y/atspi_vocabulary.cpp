@@ -1,3 +1,5 @@
+// The framework's roles, states and actions in AT-SPI's terms.
+
 #include "vorn_linux/a11y/atspi_vocabulary.h"
 
 namespace vorn_linux::atspi {

@@ -1,3 +1,5 @@
+// The X11 CLIPBOARD selection, as owner and as requestor.
+
 #include "vorn_linux/clipboard/x11_clipboard.h"
 
 #include <algorithm>

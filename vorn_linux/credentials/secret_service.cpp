@@ -1,3 +1,5 @@
+// The credential store through the Secret Service, or in memory when none answers.
+
 #include "vorn_linux/credentials/secret_service.h"
 
 #include <libsecret/secret.h>

@@ -1,3 +1,5 @@
+// Writing the application's desktop entry.
+
 #include "vorn_linux/desktop_files/desktop_entry.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Changing one key of a freedesktop key file and keeping every other line.
+
 #include "vorn_linux/desktop_files/key_file.h"
 
 #include <fmt/format.h>

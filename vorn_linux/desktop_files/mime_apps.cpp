@@ -1,3 +1,5 @@
+// Setting a default application in mimeapps.list.
+
 #include "vorn_linux/desktop_files/mime_apps.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,5 @@
+// Starting programs by argv, without a shell.
+
 #include "vorn_linux/desktop_files/process.h"
 #include "util/try.h"
 

@@ -1,3 +1,5 @@
+// Making the application the user's handler of its link schemes.
+
 #include "vorn_linux/desktop_files/scheme_handler.h"
 
 #include <sys/stat.h>

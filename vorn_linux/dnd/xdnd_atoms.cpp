@@ -1,3 +1,5 @@
+// Interning the XDND atoms.
+
 #include "vorn_linux/dnd/xdnd_atoms.h"
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// A window as the source of an XDND file drag.
+
 #include "vorn_linux/dnd/xdnd_source.h"
 
 #include <algorithm>

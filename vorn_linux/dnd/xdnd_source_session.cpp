@@ -1,3 +1,5 @@
+// One XDND drag's session from its source: its paths, positions and the target's answers.
+
 #include "vorn_linux/dnd/xdnd_source_session.h"
 
 #include <algorithm>

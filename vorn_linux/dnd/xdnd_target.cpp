@@ -1,3 +1,5 @@
+// A window as the target of XDND drags.
+
 #include "vorn_linux/dnd/xdnd_target.h"
 #include "vorn_linux/x11_client_message.h"
 

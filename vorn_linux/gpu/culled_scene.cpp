@@ -1,3 +1,5 @@
+// Culling a finished scene to the records a partial redraw can draw.
+
 #include "vorn_linux/gpu/culled_scene.h"
 
 #include <algorithm>

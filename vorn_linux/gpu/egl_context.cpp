@@ -1,3 +1,5 @@
+// The EGL display, configs and GL context, and whether it draws on the CPU.
+
 #include "vorn_linux/gpu/egl_context.h"
 
 #include <EGL/egl.h>

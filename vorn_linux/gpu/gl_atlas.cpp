@@ -1,3 +1,5 @@
+// The sprite atlas's GL textures.
+
 #include "vorn_linux/gpu/gl_atlas.h"
 
 #include "vorn_linux/gpu/gl.h"

@@ -1,3 +1,5 @@
+// The GL renderer: its programs, instance buffers and the draw of a scene.
+
 #include "vorn_linux/gpu/gl_renderer.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The pool of instance buffers the renderers share.
+
 #include "vorn_linux/gpu/instance_buffer_pool.h"
 
 #include <bit>

@@ -1,3 +1,5 @@
+// The offscreen framebuffer and its PNG read-back.
+
 #include "vorn_linux/gpu/offscreen_target.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// The GLSL text of the renderer's pipelines.
+
 #include "vorn_linux/gpu/shaders.h"
 
 #include <fmt/format.h>

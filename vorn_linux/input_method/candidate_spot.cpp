@@ -1,3 +1,5 @@
+// Where an input method's candidate window goes.
+
 #include "vorn_linux/input_method/candidate_spot.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Typing without an input method server, with dead keys and compose sequences.
+
 #include "vorn_linux/input_method/compose_input.h"
 
 #include <xcb/xcb.h>

@@ -1,3 +1,5 @@
+// What an input method server's preedit and commits do to the focused text.
+
 #include "vorn_linux/input_method/input_method_edits.h"
 
 namespace vorn_linux {

@@ -1,3 +1,5 @@
+// The composing text an input method server draws.
+
 #include "vorn_linux/input_method/preedit_text.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// A window's text input through the input method server or the compose table.
+
 #include "vorn_linux/input_method/window_input_method.h"
 
 #include "vorn/window_input/text_input_client.h"

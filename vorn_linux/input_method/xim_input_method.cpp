@@ -1,3 +1,5 @@
+// The connection to the X input method server.
+
 #include "vorn_linux/input_method/xim_input_method.h"
 
 #include <algorithm>

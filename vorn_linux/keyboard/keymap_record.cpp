@@ -1,3 +1,5 @@
+// Recording the symbols the keymap gave the server's keys, each change with its server time.
+
 #include "vorn_linux/keyboard/keymap_record.h"
 
 #include <poll.h>

@@ -1,3 +1,5 @@
+// The framework's modifiers from an X key-and-button state.
+
 #include "vorn_linux/keyboard/x11_modifiers.h"
 
 namespace vorn_linux {

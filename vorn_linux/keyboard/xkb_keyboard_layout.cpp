@@ -1,3 +1,5 @@
+// One XKB layout as key conversion asks about it.
+
 #include "vorn_linux/keyboard/xkb_keyboard_layout.h"
 
 #include <array>

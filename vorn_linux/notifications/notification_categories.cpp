@@ -1,3 +1,5 @@
+// Numbering notification categories by their actions.
+
 #include "vorn_linux/notifications/notification_categories.h"
 
 namespace vorn_linux {

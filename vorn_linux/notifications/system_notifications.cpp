@@ -1,3 +1,5 @@
+// Notifications through the desktop's notification service.
+
 #include "vorn_linux/notifications/system_notifications.h"
 
 #include <cstring>

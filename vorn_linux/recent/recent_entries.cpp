@@ -1,3 +1,5 @@
+// The local files of the desktop's recently-used list.
+
 #include "vorn_linux/recent/recent_entries.h"
 
 #include <fstream>

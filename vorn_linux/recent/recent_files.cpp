@@ -1,3 +1,5 @@
+// Adding a file to the desktop's recently-used list on disk.
+
 #include "vorn_linux/recent/recent_files.h"
 
 #include <cerrno>

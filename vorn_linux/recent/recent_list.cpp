@@ -1,3 +1,5 @@
+// Editing the XBEL recently-used list so that only the added file's entry changes.
+
 #include "vorn_linux/recent/recent_list.h"
 
 #include <algorithm>

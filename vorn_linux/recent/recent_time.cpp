@@ -1,3 +1,5 @@
+// Writing and reading the recently-used list's times.
+
 #include "vorn_linux/recent/recent_time.h"
 
 #include <fmt/format.h>

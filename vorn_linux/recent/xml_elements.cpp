@@ -1,3 +1,5 @@
+// Reading another program's XML file into elements with their byte spans.
+
 #include "vorn_linux/recent/xml_elements.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,5 @@
+// Tasks on a dedicated thread.
+
 #include <atomic>
 #include <chrono>
 #include <filesystem>

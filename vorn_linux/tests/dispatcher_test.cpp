@@ -1,3 +1,5 @@
+// The Linux dispatcher's pools, main queue, timers and signals.
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>

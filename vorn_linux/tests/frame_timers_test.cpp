@@ -1,3 +1,5 @@
+// The per-display frame timers' pace.
+
 #include <chrono>
 #include <vector>
 

@@ -1,3 +1,5 @@
+// The faces the application carries, embedded at build time.
+
 #include "vorn_linux/text/carried_fonts.h"
 
 namespace vorn_linux {

@@ -1,3 +1,5 @@
+// Loading a face for FreeType and HarfBuzz.
+
 #include "vorn_linux/text/font_face.h"
 
 #include <ft2build.h>

@@ -1,3 +1,5 @@
+// The installed fonts as fontconfig lists them.
+
 #include "vorn_linux/text/fontconfig_fonts.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The Linux text system: families, matching, HarfBuzz shaping with fallback, and rasterising.
+
 #include "vorn_linux/text/linux_text_system.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The Linux platform's text system.
+
 #include "util/log.h"
 #include "vorn_linux/linux_platform.h"
 #include "vorn_linux/text/fontconfig_fonts.h"

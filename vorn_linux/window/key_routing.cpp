@@ -1,3 +1,5 @@
+// Routing a key through bindings, the input method and typed text.
+
 #include "vorn_linux/window/key_routing.h"
 
 #include <utility>

@@ -1,3 +1,5 @@
+// The conventions applied to pointer input before it reaches the framework.
+
 #include "vorn_linux/window/mouse_routing.h"
 
 #include <cmath>

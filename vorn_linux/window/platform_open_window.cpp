@@ -1,3 +1,5 @@
+// Opening an X11 window for the platform.
+
 #include "util/try.h"
 #include "vorn_linux/linux_platform.h"
 #include "vorn_linux/window/x11_window.h"

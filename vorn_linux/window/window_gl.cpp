@@ -1,3 +1,5 @@
+// The GL context and surfaces the windows of one X connection draw with.
+
 #include "vorn_linux/window/window_gl.h"
 
 #include <algorithm>

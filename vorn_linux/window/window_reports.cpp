@@ -1,3 +1,5 @@
+// What a window reports to the framework: visibility, activation and bounds.
+
 #include "vorn_linux/window/window_reports.h"
 
 #include "vorn/base/runtime.h"

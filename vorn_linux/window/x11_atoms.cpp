@@ -1,3 +1,5 @@
+// Interning a window's atoms in one round trip.
+
 #include "vorn_linux/window/x11_atoms.h"
 
 #include <cstdlib>

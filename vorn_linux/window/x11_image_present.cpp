@@ -1,3 +1,5 @@
+// Presenting frames through the X server for a software renderer.
+
 #include "vorn_linux/window/x11_image_present.h"
 
 #include <sys/ipc.h>

@@ -1,3 +1,5 @@
+// Whether overlays can be translucent: the ARGB visual and the compositing manager.
+
 #include "vorn_linux/window/x11_overlay_support.h"
 
 #include <cstdlib>

@@ -1,3 +1,5 @@
+// Pointer input through XInput 2: buttons, motion, scrolling and pinches.
+
 #include "vorn_linux/window/x11_pointer.h"
 
 #include <cstdlib>

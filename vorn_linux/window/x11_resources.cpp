@@ -1,3 +1,5 @@
+// Reading the desktop's X resources and its scale factor.
+
 #include "vorn_linux/window/x11_resources.h"
 
 #include <charconv>

@@ -1,3 +1,5 @@
+// The framework's top-level X11 window.
+
 #include "vorn_linux/window/x11_window.h"
 
 #include <algorithm>

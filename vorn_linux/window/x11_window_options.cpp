@@ -1,3 +1,5 @@
+// The X11 window parameters for the framework's window options.
+
 #include "vorn_linux/window/x11_window_options.h"
 
 namespace vorn_linux {

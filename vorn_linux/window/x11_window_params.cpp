@@ -1,3 +1,5 @@
+// A window's type atom and whether it bypasses the window manager.
+
 #include "vorn_linux/window/x11_window_params.h"
 
 namespace vorn_linux {

@@ -1,3 +1,5 @@
+// Handing each X event to the window it is for.
+
 #include "vorn_linux/window/x11_window_router.h"
 
 #include <xcb/xinput.h>

@@ -1,3 +1,5 @@
+// Whole-file writes no reader sees half done, and reading files whole.
+
 #include "vorn_linux/xdg/atomic_file.h"
 
 #include <cerrno>

@@ -1,3 +1,5 @@
+// The user's XDG base folders.
+
 #include "vorn_linux/xdg/xdg_dirs.h"
 
 #include <cstdlib>

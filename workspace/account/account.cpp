@@ -1,3 +1,5 @@
+// The signed-in writer's account: the profile read and changed, and the sign-in provider's details.
+
 #include "workspace/account/account.h"
 
 #include <vector>

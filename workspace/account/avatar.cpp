@@ -1,3 +1,5 @@
+// The writer's small round picture.
+
 #include "workspace/account/avatar.h"
 
 #include "theme/theme.h"

@@ -1,3 +1,5 @@
+// The account's names as greetings and kept keys need them.
+
 #include "workspace/account/names.h"
 
 #include <unicode/uchar.h>

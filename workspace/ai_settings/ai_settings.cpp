@@ -1,3 +1,5 @@
+// Reading, changing and writing the AI writing features' settings.
+
 #include "workspace/ai_settings/ai_settings.h"
 
 #include <tuple>

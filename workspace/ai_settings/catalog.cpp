@@ -1,3 +1,5 @@
+// Finding a feature's entry in the model catalog.
+
 #include "workspace/ai_settings/catalog.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The action rail's panels, their rows and where the rail stands.
+
 #include "workspace/canvas/action_rail.h"
 
 #include <algorithm>

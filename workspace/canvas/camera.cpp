@@ -1,3 +1,5 @@
+// The canvas camera: zooming, fitting, and the world the stage shows.
+
 #include "workspace/canvas/camera.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The canvas as a whole: building it, reading it from the service and reading its cards again.
+
 #include "workspace/canvas/canvas.h"
 
 #include "vorn/window/window.h"
@@ -9,7 +11,6 @@
 #include "util/log.h"
 #include "workspace/connection/on_main.h"
 
-// The canvas as a whole: building it, reading it from the service and reading its cards again.
 namespace workspace::canvas {
 
 namespace {

@@ -1,3 +1,5 @@
+// Drawing one card on the stage.
+
 #include "workspace/canvas/card.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,6 @@
+// A canvas request from the composer's send to its end: the request as sent, the stream's events
+// folded into an answer or a failure sentence, and the chat's aim at one selected card.
+
 #include "workspace/canvas/chat.h"
 
 #include <memory>
@@ -10,8 +13,6 @@
 #include "vorn/window_input/window_input.h"
 #include "workspace/chat/attachments/attachments.h"
 
-// A canvas request from the composer's send to its end: the request as sent, the stream's events
-// folded into an answer or a failure sentence, and the chat's aim at one selected card.
 namespace workspace::canvas::chat {
 
 namespace {

@@ -1,3 +1,5 @@
+// Which proposed card a canvas request takes.
+
 #include "workspace/canvas/chat_aim.h"
 
 namespace workspace::canvas::chat_aim {

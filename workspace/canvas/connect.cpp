@@ -1,3 +1,5 @@
+// The connect panel's targets and the relations that link a selection.
+
 #include "workspace/canvas/connect.h"
 
 #include <algorithm>

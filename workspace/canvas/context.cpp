@@ -1,3 +1,5 @@
+// The canvas context a composer's request carries.
+
 #include <algorithm>
 
 #include "workspace/canvas/canvas.h"

@@ -1,3 +1,6 @@
+// The stage's controls in its lower right corner (zoom in, reset view, zoom out, the help button
+// with the legend above it) and the empty state of a canvas without cards.
+
 #include "theme/theme.h"
 #include "ui/button.h"
 #include "ui/icon_button.h"
@@ -11,8 +14,6 @@
 #include "workspace/canvas/colours.h"
 #include "workspace/canvas/state.h"
 
-// The stage's controls in its lower right corner (zoom in, reset view, zoom out, the help button
-// with the legend above it) and the empty state of a canvas without cards.
 namespace workspace::canvas {
 
 using vorn::px;

@@ -1,3 +1,6 @@
+// A card's title or body edited where the card lies: every change goes into the canvas's copy of
+// the card at once and reaches the service half a second after the last change to that field.
+
 #include "workspace/canvas/editing.h"
 
 #include "document/card_body.h"
@@ -8,8 +11,6 @@
 #include "workspace/connection/on_main.h"
 #include "workspace/canvas/state.h"
 
-// A card's title or body edited where the card lies: every change goes into the canvas's copy of
-// the card at once and reaches the service half a second after the last change to that field.
 namespace workspace::canvas {
 
 namespace editing {

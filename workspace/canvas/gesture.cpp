@@ -1,3 +1,5 @@
+// The stage's pointer gesture: whether a move has started.
+
 #include "workspace/canvas/gesture.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The canvas's undo and redo of moved and archived cards.
+
 #include "workspace/canvas/history.h"
 
 #include <utility>

@@ -1,3 +1,5 @@
+// The cards' recorded paint, kept from frame to frame.
+
 #include "workspace/canvas/kept_cards.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// The dot grid's recorded paint, kept while the camera stands still.
+
 #include "workspace/canvas/kept_grid.h"
 
 #include "vorn/window/window.h"

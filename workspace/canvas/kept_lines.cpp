@@ -1,3 +1,5 @@
+// The relation lines' recorded paint, kept from frame to frame.
+
 #include "workspace/canvas/kept_lines.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Painting the cards too small to read straight from the stage.
+
 #include "workspace/canvas/painted.h"
 
 #include <algorithm>

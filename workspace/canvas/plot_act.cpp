@@ -1,3 +1,5 @@
+// A plot card's act: the menu beside its badge, and the choice shown at once and saved after.
+
 #include <fmt/format.h>
 
 #include "ui/context_menu.h"
@@ -8,7 +10,6 @@
 #include "workspace/connection/on_main.h"
 #include "workspace/canvas/state.h"
 
-// A plot card's act: the menu beside its badge, and the choice shown at once and saved after.
 namespace workspace::canvas {
 
 void Canvas::open_act_menu(api::canvas::CardId const& id, vorn::Window& window, vorn::Context<Canvas>& cx,

@@ -1,3 +1,6 @@
+// The action rail drawn on the stage beside the selection: its four buttons and the open panel
+// with its rows or, for one card, the connect panel.
+
 #include <span>
 
 #include <fmt/format.h>
@@ -21,8 +24,6 @@
 #include "workspace/canvas/connect.h"
 #include "workspace/canvas/state.h"
 
-// The action rail drawn on the stage beside the selection: its four buttons and the open panel
-// with its rows or, for one card, the connect panel.
 namespace workspace::canvas {
 
 using vorn::px;

@@ -1,3 +1,5 @@
+// The relation lines of one frame.
+
 #include "workspace/canvas/relations.h"
 
 #include <algorithm>

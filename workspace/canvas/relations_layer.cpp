@@ -1,3 +1,6 @@
+// The relation layer under the cards: every line painted in one pass, and the labels of the
+// highlighted lines above them.
+
 #include "theme/theme.h"
 #include "vorn/elements/canvas.h"
 #include "vorn/elements/div.h"
@@ -10,8 +13,6 @@
 #include "workspace/canvas/relations.h"
 #include "workspace/canvas/state.h"
 
-// The relation layer under the cards: every line painted in one pass, and the labels of the
-// highlighted lines above them.
 namespace workspace::canvas {
 
 using vorn::px;

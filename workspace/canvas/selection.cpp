@@ -1,3 +1,5 @@
+// The selected cards in selection order.
+
 #include "workspace/canvas/selection.h"
 
 namespace workspace::canvas::selection {

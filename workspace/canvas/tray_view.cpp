@@ -1,3 +1,5 @@
+// The tray against the stage's right edge: one button per kind of card.
+
 #include <fmt/format.h>
 
 #include "theme/theme.h"
@@ -13,7 +15,6 @@
 #include "workspace/canvas/tray.h"
 #include "workspace/canvas/state.h"
 
-// The tray against the stage's right edge: one button per kind of card.
 namespace workspace::canvas {
 
 using vorn::px;

@@ -1,3 +1,5 @@
+// Bringing the companion's new cards into view and writing them in.
+
 #include "workspace/canvas/vael_cards.h"
 
 #include <algorithm>

@@ -1,3 +1,7 @@
+// The canvas view, rebuilt from the canvas every frame: the header over the stage, and on the
+// stage the dot grid, the relation lines, the cards, the selection frames, the floating pieces
+// and the messages for loading, failure, an empty canvas and failed saves.
+
 #include <algorithm>
 #include <cmath>
 #include <string_view>
@@ -30,9 +34,6 @@
 #include "workspace/canvas/painted.h"
 #include "workspace/canvas/state.h"
 
-// The canvas view, rebuilt from the canvas every frame: the header over the stage, and on the
-// stage the dot grid, the relation lines, the cards, the selection frames, the floating pieces
-// and the messages for loading, failure, an empty canvas and failed saves.
 namespace workspace::canvas {
 
 using vorn::px;

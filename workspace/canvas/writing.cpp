@@ -1,3 +1,5 @@
+// The cards as the companion is shown them.
+
 #include "workspace/canvas/writing.h"
 
 #include "util/utf8.h"

@@ -1,3 +1,5 @@
+// The text a copy of an answer puts on the clipboard.
+
 #include "workspace/chat/answer_actions.h"
 
 #include <vector>

@@ -1,3 +1,5 @@
+// The sheet that covers the chat while files are dragged over it.
+
 #include "workspace/chat/drop_overlay.h"
 
 #include <array>

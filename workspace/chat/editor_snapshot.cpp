@@ -1,3 +1,5 @@
+// The snapshot of the page a reader-lens turn carries.
+
 #include "workspace/chat/editor_snapshot.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// One transcript entry as drawn: its trace, its body by the kind of message, its proposal cards,
+// the stopped line and the row of answer actions.
+
 #include <fmt/format.h>
 
 #include "theme/theme.h"
@@ -16,8 +19,6 @@
 #include "workspace/chat/review.h"
 #include "workspace/chat/state.h"
 
-// One transcript entry as drawn: its trace, its body by the kind of message, its proposal cards,
-// the stopped line and the row of answer actions.
 namespace workspace::chat {
 
 using vorn::rems;

@@ -1,3 +1,5 @@
+// What stands under an answer in place of its text.
+
 #include "workspace/chat/outcome.h"
 
 namespace workspace::chat {

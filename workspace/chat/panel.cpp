@@ -1,3 +1,5 @@
+// The chat panel's construction and its answers to the composer.
+
 #include "workspace/chat/panel.h"
 
 #include "util/log.h"

@@ -1,3 +1,6 @@
+// What the writer does with an answer: copy it, have it read aloud, rate it, insert one of its
+// passages into the page; and a page selection dropped on the chat.
+
 #include <chrono>
 
 #include "document/text.h"
@@ -10,8 +13,6 @@
 #include "workspace/writing_view/writing_view.h"
 #include "workspace/chat/state.h"
 
-// What the writer does with an answer: copy it, have it read aloud, rate it, insert one of its
-// passages into the page; and a page selection dropped on the chat.
 namespace workspace::chat {
 
 void ChatPanel::copy_answer(std::size_t index, vorn::Context<ChatPanel>& cx)

@@ -1,3 +1,5 @@
+// Preparing an answer to be read aloud.
+
 #include "workspace/chat/read_aloud.h"
 
 #include "workspace/chat/markdown/blocks.h"

@@ -1,3 +1,5 @@
+// Folding a turn's events into the answer in progress, and the answer's end.
+
 #include <chrono>
 #include <type_traits>
 #include <utility>
@@ -8,7 +10,6 @@
 #include "workspace/chat/panel.h"
 #include "workspace/chat/state.h"
 
-// Folding a turn's events into the answer in progress, and the answer's end.
 namespace workspace::chat {
 
 namespace receiving {

@@ -1,3 +1,5 @@
+// Drawing a passage review's issues.
+
 #include "workspace/chat/review.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,5 @@
+// The prompts an empty chat offers.
+
 #include "workspace/chat/suggestions.h"
 
 #include <algorithm>

@@ -1,3 +1,7 @@
+// The chat panel as drawn each frame: the header with the session's title and the close control,
+// the transcript with the answer in progress and the last problem, the prompts of an empty chat,
+// and the composer; drops of files and page selections land on it.
+
 #include <algorithm>
 
 #include <fmt/format.h>
@@ -22,9 +26,6 @@
 #include "workspace/chat/suggestions.h"
 #include "workspace/chat/state.h"
 
-// The chat panel as drawn each frame: the header with the session's title and the close control,
-// the transcript with the answer in progress and the last problem, the prompts of an empty chat,
-// and the composer; drops of files and page selections land on it.
 namespace workspace::chat {
 
 using vorn::px;

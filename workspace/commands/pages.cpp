@@ -1,3 +1,6 @@
+// The page commands: creating a page in the project of the place, and deleting a page of the open
+// project, or emptying it when it is the project's only page. Their failures are shown as prompts.
+
 #include "workspace/commands/pages.h"
 
 #include <algorithm>
@@ -11,8 +14,6 @@
 #include "workspace/parts/parts.h"
 #include "workspace/workspace.h"
 
-// The page commands: creating a page in the project of the place, and deleting a page of the open
-// project, or emptying it when it is the project's only page. Their failures are shown as prompts.
 namespace workspace {
 
 namespace {

@@ -1,3 +1,6 @@
+// The project commands: each sends one request through the workspace's connection from a task
+// kept in the command's own field, and a refusal becomes the library notice.
+
 #include "workspace/commands/projects.h"
 
 #include <algorithm>
@@ -12,8 +15,6 @@
 #include "workspace/parts/parts.h"
 #include "workspace/workspace.h"
 
-// The project commands: each sends one request through the workspace's connection from a task
-// kept in the command's own field, and a refusal becomes the library notice.
 namespace workspace {
 
 namespace {

@@ -1,3 +1,5 @@
+// The questions the project and page commands ask before they destroy or reset.
+
 #include <fmt/format.h>
 
 #include "workspace/commands/pages.h"

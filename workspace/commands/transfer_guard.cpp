@@ -1,3 +1,5 @@
+// The check made before an import or export dialog opens.
+
 #include "workspace/commands/transfer_guard.h"
 
 #include "theme/theme.h"

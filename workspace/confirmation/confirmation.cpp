@@ -1,3 +1,5 @@
+// The workspace's open yes-or-no question.
+
 #include "workspace/confirmation/confirmation.h"
 
 #include "vorn/window_input/window_input.h"

@@ -1,3 +1,5 @@
+// The open question's dialog.
+
 #include "workspace/confirmation/dialog.h"
 
 #include "ui/button.h"

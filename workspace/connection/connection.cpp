@@ -1,3 +1,5 @@
+// Classifying the workspace's request errors.
+
 #include "workspace/connection/connection.h"
 
 namespace workspace::connection {

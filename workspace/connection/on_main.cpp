@@ -1,3 +1,5 @@
+// The runner's calls as main-thread tasks await them.
+
 #include "workspace/connection/on_main.h"
 
 namespace workspace::connection::detail {

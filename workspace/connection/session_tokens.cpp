@@ -1,3 +1,5 @@
+// The identity token the live services ask for.
+
 #include "workspace/connection/session_tokens.h"
 
 namespace workspace::connection {

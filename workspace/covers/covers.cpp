@@ -1,3 +1,5 @@
+// The project covers, each fetched once.
+
 #include "workspace/covers/covers.h"
 
 #include <unordered_set>

@@ -1,3 +1,5 @@
+// Telling fetched pictures apart by their first bytes.
+
 #include "workspace/covers/decode.h"
 
 #include <optional>

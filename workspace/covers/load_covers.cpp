@@ -1,3 +1,5 @@
+// Loading the covers the library lists.
+
 #include "api/bridge/on_main.h"
 #include "util/log.h"
 #include "workspace/covers/fetched.h"

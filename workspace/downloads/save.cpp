@@ -1,3 +1,5 @@
+// Saving a download whole into the chosen file.
+
 #include "workspace/downloads/save.h"
 
 #include <cerrno>

@@ -1,3 +1,5 @@
+// Drawing the library home's pinned cards and continue-writing rows.
+
 #include <fmt/format.h>
 
 #include "theme/theme.h"

@@ -1,3 +1,5 @@
+// Drawing the library home.
+
 #include "workspace/home/home.h"
 
 #include <algorithm>
@@ -44,9 +46,15 @@ vorn::Div culled_grid(vorn::Div grid, std::string_view probe, std::size_t count,
         top = 4.0f * rem + (placed->origin.y - column->origin.y).value;
     }
     // The offset is read before this frame's clamp (a wheel may have pushed it past either end), so
-    // it is held within the last frame's reach first.
-    float const view_top = std::clamp(-facts.scroll.offset().y.value, 0.0f, facts.scroll.max_offset().height.value);
-    auto const span = visible_rows(rows, item_height + gap, top, view_top, facts.scroll.bounds().size.height.value);
+    // it is held within the last frame's reach first. Before the home has been laid out its reach
+    // and its height are not known: the offset as it stands and the window's height bound them.
+    float const scrolled = std::max(0.0f, -facts.scroll.offset().y.value);
+    float const view_top = top ? std::min(scrolled, facts.scroll.max_offset().height.value) : scrolled;
+    float view_height = facts.scroll.bounds().size.height.value;
+    if (view_height <= 0.0f) {
+        view_height = window.viewport_size().height.value;
+    }
+    auto const span = visible_rows(rows, item_height + gap, top, view_top, view_height);
     auto const spacer = [&](std::size_t row_count) {
         float const height = static_cast<float>(row_count) * (item_height + gap) - gap;
         return vorn::div().col_span(static_cast<std::uint16_t>(columns)).h(px(height));

@@ -1,3 +1,5 @@
+// The library home's greeting, widths and ages.
+
 #include "workspace/home/layout.h"
 
 #include <algorithm>
@@ -91,12 +93,17 @@ namespace workspace::home {
 
 RowSpan visible_rows(std::size_t rows, float pitch, std::optional<float> grid_top, float view_top, float view_height)
 {
-    if (!grid_top || view_height <= 0.0f || pitch <= 0.0f) {
+    if (view_height <= 0.0f || pitch <= 0.0f) {
         return {0, rows};
+    }
+    auto const clamp = [rows](float at) { return static_cast<std::size_t>(std::clamp(at, 0.0f, static_cast<float>(rows))); };
+    if (!grid_top) {
+        // The grid begins at the content's top at the earliest: one that begins lower shows fewer
+        // of its first rows, never a later one.
+        return {0, clamp(std::ceil((view_top + view_height) / pitch))};
     }
     float const from = (view_top - *grid_top) / pitch;
     float const to = (view_top + view_height - *grid_top) / pitch;
-    auto const clamp = [rows](float at) { return static_cast<std::size_t>(std::clamp(at, 0.0f, static_cast<float>(rows))); };
     return {clamp(std::floor(from)), clamp(std::ceil(to))};
 }
 

@@ -28,8 +28,10 @@ std::string relative_time(std::chrono::system_clock::time_point then, std::chron
 namespace workspace::home {
 
 // The grid rows of a grid to build this frame: those that meet the visible band of the scrolled
-// content, all of them while the grid's place is not known yet. Rows are `pitch` apart (the row
-// and the gap), the grid's first row begins at `grid_top`; all in content pixels.
+// content; while the grid's place is not known yet (the first frame), those that could meet it
+// wherever the grid begins, so that the first frame of a long library draws what later frames do
+// without building every row. Rows are `pitch` apart (the row and the gap), the grid's first row
+// begins at `grid_top`; all in content pixels.
 struct RowSpan {
     std::size_t first = 0;
     std::size_t end = 0;

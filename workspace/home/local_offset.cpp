@@ -1,3 +1,5 @@
+// The writer's local hour.
+
 #include "workspace/home/local_offset.h"
 
 #include "vorn/app/app.h"

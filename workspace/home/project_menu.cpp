@@ -1,3 +1,5 @@
+// Opening a project's menu from the library home.
+
 #include "workspace/home/project_menu.h"
 
 #include "workspace/menus/menus.h"

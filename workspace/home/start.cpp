@@ -1,3 +1,5 @@
+// The start cards and the project list's problem on the library home.
+
 #include "theme/theme.h"
 #include "vorn/elements/text.h"
 #include "ui/button.h"

@@ -1,3 +1,5 @@
+// The workspace's library home.
+
 #include <memory>
 
 #include "util/utf8.h"

@@ -1,3 +1,5 @@
+// The writer's projects and pages: shown from what was kept, then from the service.
+
 #include "workspace/library/library.h"
 
 #include <algorithm>

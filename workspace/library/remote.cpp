@@ -1,3 +1,5 @@
+// The latest requests for the lists the service holds.
+
 #include <algorithm>
 
 #include "util/log.h"

@@ -1,3 +1,5 @@
+// Renaming a project in place.
+
 #include "workspace/library/rename.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The library's store writes, one after another.
+
 #include "workspace/library/writes.h"
 
 namespace workspace::library {

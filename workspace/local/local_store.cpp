@@ -1,3 +1,5 @@
+// The workspace's handles on the local store.
+
 #include "workspace/local/local_store.h"
 #include "util/try.h"
 

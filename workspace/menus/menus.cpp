@@ -1,3 +1,5 @@
+// The rows of the workspace's own menus.
+
 #include "workspace/menus/menus.h"
 
 #include "ui/vael_target.h"

@@ -1,3 +1,5 @@
+// Whether imports and exports can start, as the menus label it.
+
 #include "workspace/menus/transfers_lock.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,5 @@
+// The navigation history's moves.
+
 #include "workspace/navigation/history.h"
 
 #include <utility>

@@ -1,3 +1,5 @@
+// The project a place belongs to.
+
 #include "workspace/navigation/place.h"
 
 namespace workspace::navigation {

@@ -1,3 +1,5 @@
+// Sending the newsletter choice made at sign-up.
+
 #include "workspace/newsletter_signup/newsletter_signup.h"
 
 #include "auth/text.h"

@@ -1,3 +1,6 @@
+// Continuing from a scene: the AI's new scenes placed right after it, the page's later scenes
+// moved down, and all of it saved, the moved scenes first.
+
 #include <memory>
 
 #include "util/log.h"
@@ -8,8 +11,6 @@
 #include "workspace/outline/outline.h"
 #include "workspace/outline/state.h"
 
-// Continuing from a scene: the AI's new scenes placed right after it, the page's later scenes
-// moved down, and all of it saved, the moved scenes first.
 namespace workspace::outline {
 
 namespace continuing {

@@ -1,3 +1,5 @@
+// Drafting pages from the outline's scenes.
+
 #include "workspace/outline/drafting.h"
 
 #include <memory>

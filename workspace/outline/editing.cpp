@@ -1,3 +1,6 @@
+// Editing a scene's title or description in place, saving each committed change, and deleting a
+// saved scene once the service confirmed it.
+
 #include "workspace/outline/editing.h"
 
 #include <algorithm>
@@ -10,8 +13,6 @@
 #include "workspace/outline/view.h"
 #include "workspace/outline/state.h"
 
-// Editing a scene's title or description in place, saving each committed change, and deleting a
-// saved scene once the service confirmed it.
 namespace workspace::outline {
 
 namespace editing {

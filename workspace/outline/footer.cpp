@@ -1,3 +1,5 @@
+// Drawing the outline panel's foot.
+
 #include "workspace/outline/footer.h"
 
 #include <cmath>

@@ -1,3 +1,6 @@
+// The place after each scene: closed it is an "Add here" button; open it holds the insert menu,
+// the continue-from-here form or the card of the scenes being drafted there.
+
 #include "workspace/outline/insert_slot.h"
 
 #include <fmt/format.h>
@@ -16,8 +19,6 @@
 #include "workspace/outline/view.h"
 #include "workspace/outline/state.h"
 
-// The place after each scene: closed it is an "Add here" button; open it holds the insert menu,
-// the continue-from-here form or the card of the scenes being drafted there.
 namespace workspace::outline {
 
 using vorn::rems;

@@ -1,3 +1,5 @@
+// The page outline's construction and its accessors.
+
 #include "workspace/outline/outline.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Planning the project's scenes with the AI.
+
 #include "workspace/outline/planning.h"
 
 #include <fmt/format.h>

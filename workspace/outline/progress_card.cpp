@@ -1,3 +1,5 @@
+// The progress card of a long service run.
+
 #include "workspace/outline/progress_card.h"
 
 #include <chrono>

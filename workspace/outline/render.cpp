@@ -1,3 +1,6 @@
+// The panel as drawn each frame: its header, status lines, the scene list grouped by page with
+// the place after each scene, the empty state, and the footer.
+
 #include <algorithm>
 #include <cctype>
 #include <functional>
@@ -21,8 +24,6 @@
 #include "workspace/outline/view.h"
 #include "workspace/outline/state.h"
 
-// The panel as drawn each frame: its header, status lines, the scene list grouped by page with
-// the place after each scene, the empty state, and the footer.
 namespace workspace::outline {
 
 using vorn::px;

@@ -1,3 +1,5 @@
+// Rewriting one scene with the AI.
+
 #include "workspace/outline/rewriting.h"
 
 #include <memory>

@@ -1,3 +1,6 @@
+// One scene's row: the number that selects it, its title and description (static or edited in
+// place), its failure line, and a saved scene's delete and rewrite actions.
+
 #include "workspace/outline/scene_row.h"
 
 #include <algorithm>
@@ -20,8 +23,6 @@
 #include "workspace/outline/view.h"
 #include "workspace/outline/state.h"
 
-// One scene's row: the number that selects it, its title and description (static or edited in
-// place), its failure line, and a saved scene's delete and rewrite actions.
 namespace workspace::outline {
 
 using vorn::px;

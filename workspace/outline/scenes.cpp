@@ -1,3 +1,5 @@
+// A project's scenes as the outline holds them.
+
 #include "workspace/outline/scenes.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The drafting settings, read and kept per project.
+
 #include "workspace/outline/settings.h"
 
 #include <fmt/format.h>

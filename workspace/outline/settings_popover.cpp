@@ -1,3 +1,5 @@
+// The drafting settings popover.
+
 #include "workspace/outline/settings_popover.h"
 
 #include "theme/theme.h"

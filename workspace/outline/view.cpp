@@ -1,3 +1,5 @@
+// The outline panel's drawing pieces.
+
 #include "workspace/outline/view.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// The pages read ahead, weighed against kept drafts.
+
 #include "workspace/page_contents/page_contents.h"
 
 #include "util/log.h"

@@ -1,3 +1,5 @@
+// The page appearance panel.
+
 #include "workspace/page_options/appearance.h"
 
 #include <string>

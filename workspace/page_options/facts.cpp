@@ -1,3 +1,5 @@
+// The three facts about the page under the options.
+
 #include "workspace/page_options/facts.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,5 @@
+// The open page's options menu.
+
 #include "workspace/page_options/page_options.h"
 
 #include "editor/appearance.h"

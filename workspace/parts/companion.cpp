@@ -1,3 +1,5 @@
+// The workspace's companion.
+
 #include "workspace/parts/parts.h"
 
 namespace workspace {

@@ -1,3 +1,5 @@
+// The workspace's library and what shows it.
+
 #include "workspace/parts/library_views.h"
 
 #include <algorithm>

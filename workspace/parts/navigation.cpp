@@ -1,3 +1,5 @@
+// The workspace's navigation part.
+
 #include "workspace/parts/navigation.h"
 
 #include "workspace/workspace.h"

@@ -1,3 +1,5 @@
+// The workspace's popups, dialogs and panels.
+
 #include "workspace/parts/panels.h"
 
 #include "workspace/workspace.h"

@@ -1,3 +1,5 @@
+// The project and page commands under way.
+
 #include "workspace/parts/project_commands.h"
 
 #include "workspace/workspace.h"

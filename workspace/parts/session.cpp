@@ -1,3 +1,5 @@
+// The workspace's signed-in session.
+
 #include "workspace/parts/session.h"
 
 #include "workspace/workspace.h"

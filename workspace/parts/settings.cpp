@@ -1,3 +1,5 @@
+// The workspace's settings view, made once.
+
 #include "workspace/parts/parts.h"
 
 namespace workspace {

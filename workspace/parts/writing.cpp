@@ -1,3 +1,5 @@
+// The page on screen.
+
 #include "workspace/parts/writing.h"
 
 #include <variant>

@@ -1,3 +1,5 @@
+// Reading and writing a kept card preview.
+
 #include "workspace/previews/kept.h"
 
 namespace workspace::previews {

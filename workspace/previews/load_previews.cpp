@@ -1,3 +1,5 @@
+// Loading the pinned projects' card previews.
+
 #include "workspace/previews/read_preview.h"
 #include "workspace/parts/parts.h"
 #include "workspace/workspace.h"

@@ -1,3 +1,5 @@
+// The pinned projects' card previews.
+
 #include "workspace/previews/previews.h"
 
 #include <algorithm>

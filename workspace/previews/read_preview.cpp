@@ -1,3 +1,5 @@
+// Reading a pinned project's card preview.
+
 #include "workspace/previews/read_preview.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The sidebar inside a project.
+
 #include "workspace/project_nav/project_nav.h"
 
 #include <algorithm>

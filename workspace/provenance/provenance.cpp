@@ -1,3 +1,5 @@
+// Posting the reports of AI text taken into a page.
+
 #include "workspace/provenance/provenance.h"
 
 #include <chrono>

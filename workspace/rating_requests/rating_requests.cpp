@@ -1,3 +1,5 @@
+// Serving the ratings' read and save requests.
+
 #include "workspace/rating_requests/rating_requests.h"
 
 #include "util/log.h"

@@ -1,3 +1,5 @@
+// Warning about a value that could not be read.
+
 #include "workspace/reading/reading.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,5 @@
+// One search hit made ready for its row.
+
 #include "workspace/search/hit_row.h"
 
 #include <string>

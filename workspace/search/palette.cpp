@@ -1,3 +1,5 @@
+// The search palette.
+
 #include "workspace/search/palette.h"
 
 #include <algorithm>

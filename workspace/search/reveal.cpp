@@ -1,3 +1,5 @@
+// Whether a search hit's reveal survives a move.
+
 #include "workspace/search/reveal.h"
 
 namespace workspace::search {

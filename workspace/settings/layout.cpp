@@ -1,3 +1,5 @@
+// The furniture every settings pane draws with.
+
 #include "workspace/settings/layout.h"
 
 #include "vorn/elements/text.h"

@@ -1,3 +1,5 @@
+// The preferences document as the settings hold and write it.
+
 #include "workspace/settings/saved_preferences.h"
 
 #include <algorithm>

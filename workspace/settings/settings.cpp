@@ -1,3 +1,5 @@
+// The settings view and its panes.
+
 #include "workspace/settings/settings.h"
 
 #include "vorn/elements/text.h"

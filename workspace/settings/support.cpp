@@ -1,3 +1,5 @@
+// The Support section.
+
 #include "workspace/settings/support.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// The share link dialog.
+
 #include "workspace/sharing/popup.h"
 
 #include <fmt/format.h>

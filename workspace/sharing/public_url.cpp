@@ -1,3 +1,5 @@
+// Where a shared project can be viewed.
+
 #include "workspace/sharing/public_url.h"
 
 #include "api/sharing.h"

@@ -1,3 +1,5 @@
+// The project's view link and its requests.
+
 #include "workspace/sharing/sharing.h"
 
 #include "util/log.h"

@@ -1,3 +1,5 @@
+// The account control at the foot of every sidebar.
+
 #include "workspace/shell/account_control.h"
 
 #include "theme/theme.h"

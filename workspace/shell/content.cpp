@@ -1,3 +1,5 @@
+// Choosing what fills the window under the overlays.
+
 #include "workspace/shell/content.h"
 
 namespace workspace::shell {

@@ -1,3 +1,5 @@
+// The workspace's normal screen: the sidebar and the content column.
+
 #include "workspace/shell/frame.h"
 
 #include <memory>

@@ -1,3 +1,5 @@
+// The way back from minimal mode.
+
 #include "workspace/shell/minimal_exit.h"
 
 #include "theme/theme.h"

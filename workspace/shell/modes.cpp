@@ -1,3 +1,5 @@
+// The shell's modes.
+
 #include "workspace/shell/modes.h"
 
 namespace workspace::shell {

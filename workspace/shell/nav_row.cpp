@@ -1,3 +1,5 @@
+// The sidebars' rows.
+
 #include "workspace/shell/nav_row.h"
 
 #include "ui/focus.h"

@@ -1,3 +1,5 @@
+// The workspace's root element.
+
 #include "workspace/shell/root.h"
 
 #include "ui/focus.h"

@@ -1,3 +1,5 @@
+// The window's navigation in the title-bar band.
+
 #include "workspace/shell/title_bar.h"
 
 #include "ui/chrome_button.h"

@@ -1,3 +1,5 @@
+// The screen in place of a project or page that failed to open.
+
 #include "workspace/shell/unopened_screen.h"
 
 #include "ui/button.h"

@@ -1,3 +1,5 @@
+// The view beside the open page that holds the chat or the outline.
+
 #include "workspace/side_panel/beside.h"
 
 #include "ui/focus.h"

@@ -1,3 +1,5 @@
+// How far the side panel has grown in or shrunk out.
+
 #include "workspace/side_panel/motion.h"
 
 namespace workspace::side_panel::motion {

@@ -1,3 +1,5 @@
+// The side panel's width and its resize edge.
+
 #include "workspace/side_panel/resize.h"
 
 #include <algorithm>

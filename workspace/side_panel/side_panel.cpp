@@ -1,3 +1,5 @@
+// What stands beside the open page.
+
 #include "workspace/side_panel/side_panel.h"
 
 namespace workspace::side_panel {

@@ -1,3 +1,6 @@
+// The sidebar of the library home: the library itself, the New project menu, and every project,
+// most recently updated first.
+
 #include <fmt/format.h>
 
 #include "ui/faded_end.h"
@@ -13,8 +16,6 @@
 #include "workspace/titles.h"
 #include "workspace/workspace.h"
 
-// The sidebar of the library home: the library itself, the New project menu, and every project,
-// most recently updated first.
 namespace workspace {
 
 namespace {

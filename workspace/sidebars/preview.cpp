@@ -1,3 +1,5 @@
+// The library sidebar floating over the home.
+
 #include "workspace/sidebars/preview.h"
 
 #include "theme/theme.h"

@@ -1,3 +1,5 @@
+// What the sidebars' long lists share.
+
 #include "workspace/sidebars/rows.h"
 
 #include "ui/faded_end.h"

@@ -1,3 +1,5 @@
+// The settings' sidebar.
+
 #include "workspace/sidebars/settings_sidebar.h"
 
 #include <algorithm>

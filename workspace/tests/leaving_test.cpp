@@ -1,3 +1,5 @@
+// Every leave step: moves, a failed save, keeping the edits and the discard question.
+
 #include <gtest/gtest.h>
 
 #include "workspace/leaving.h"

@@ -1,3 +1,5 @@
+// The pages around the open page read ahead, nearest first, and their limit.
+
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>

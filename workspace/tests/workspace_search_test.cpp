@@ -1,3 +1,5 @@
+// Search in the workspace.
+
 #include <gtest/gtest.h>
 
 #include "workspace/tests/workspace_fixture.h"

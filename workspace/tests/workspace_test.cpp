@@ -1,3 +1,5 @@
+// The workspace: its places, opening pages and prewarming.
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>

@@ -1,3 +1,6 @@
+// The workspace's one transfer dialog at a time: opening the import or export dialog, handling
+// its events, and closing it.
+
 #include <utility>
 
 #include "util/log.h"
@@ -9,8 +12,6 @@
 #include "workspace/transfers/transfers.h"
 #include "workspace/workspace.h"
 
-// The workspace's one transfer dialog at a time: opening the import or export dialog, handling
-// its events, and closing it.
 namespace workspace {
 
 namespace {

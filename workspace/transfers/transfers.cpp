@@ -1,3 +1,5 @@
+// What the workspace knows of document transfers.
+
 #include "workspace/transfers/transfers.h"
 
 #include "util/log.h"

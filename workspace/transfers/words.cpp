@@ -1,3 +1,5 @@
+// How the transfer dialogs word failures and byte counts.
+
 #include "workspace/transfers/words.h"
 
 #include <array>

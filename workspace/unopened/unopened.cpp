@@ -1,3 +1,5 @@
+// A project or page the workspace could not open.
+
 #include "workspace/unopened/unopened.h"
 
 namespace workspace::unopened {

@@ -1,3 +1,5 @@
+// The companion's writes of this computer's settings, in order.
+
 #include "workspace/vael/kept_settings.h"
 
 #include "util/log.h"

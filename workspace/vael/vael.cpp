@@ -1,3 +1,5 @@
+// The companion's construction, its message field and its kept conversation.
+
 #include "workspace/vael/vael.h"
 
 #include <algorithm>

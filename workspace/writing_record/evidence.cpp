@@ -1,3 +1,5 @@
+// The evidence log's lines.
+
 #include "workspace/writing_record/evidence.h"
 
 #include <algorithm>

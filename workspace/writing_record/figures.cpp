@@ -1,3 +1,5 @@
+// Counts as the writing record writes them.
+
 #include "workspace/writing_record/figures.h"
 
 #include <algorithm>

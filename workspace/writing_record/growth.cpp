@@ -1,3 +1,5 @@
+// The growth chart's series and geometry.
+
 #include "workspace/writing_record/growth.h"
 
 #include <algorithm>

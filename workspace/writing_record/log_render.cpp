@@ -1,3 +1,6 @@
+// The evidence log: its header with the source and model filters, the receipts' status, the
+// shown page of entries cut into date sections, and the footer with the pager.
+
 #include <fmt/format.h>
 
 #include "ui/button.h"
@@ -8,8 +11,6 @@
 #include "workspace/writing_record/figures.h"
 #include "workspace/writing_record/view.h"
 
-// The evidence log: its header with the source and model filters, the receipts' status, the
-// shown page of entries cut into date sections, and the footer with the pager.
 namespace workspace::writing_record {
 
 namespace view::log {

@@ -1,3 +1,5 @@
+// How the writing record writes times, days and pages.
+
 #include "workspace/writing_record/presentation.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// The figures of the record's overview.
+
 #include "workspace/writing_record/summary.h"
 
 #include <fmt/format.h>

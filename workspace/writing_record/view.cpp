@@ -1,3 +1,5 @@
+// The writing record screen.
+
 #include "workspace/writing_record/view.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The workspace's copy of the AI writing settings.
+
 #include "workspace/writing_settings/writing_settings.h"
 
 #include "util/log.h"

@@ -1,3 +1,5 @@
+// How edits and save outcomes move a page's save status.
+
 #include "workspace/writing_view/autosave.h"
 
 namespace workspace::autosave {

@@ -1,3 +1,5 @@
+// Answering a save's report to whoever waits on it, and the body a page's content is saved in.
+
 #include "workspace/writing_view/draft.h"
 
 

@@ -1,3 +1,5 @@
+// Finding text in the open page.
+
 #include "workspace/writing_view/find_bar.h"
 
 #include <fmt/format.h>

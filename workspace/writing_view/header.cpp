@@ -1,3 +1,5 @@
+// The header above the page.
+
 #include "workspace/writing_view/header.h"
 
 #include <memory>

@@ -1,3 +1,5 @@
+// Merging the writer's version into a live page's room.
+
 #include "workspace/writing_view/live_merge.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Weighing a page read from the service against its kept draft.
+
 #include "workspace/writing_view/loading.h"
 
 #include "util/log.h"

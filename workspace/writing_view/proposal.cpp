@@ -1,3 +1,5 @@
+// A chat proposal accepted into the open page.
+
 #include "workspace/writing_view/proposal.h"
 
 namespace workspace::writing_view::proposal {

@@ -1,3 +1,5 @@
+// The recovery screen's actions.
+
 #include <fmt/format.h>
 
 #include "util/log.h"
@@ -9,7 +11,6 @@
 #include "workspace/writing_view/recovery_file.h"
 #include "workspace/writing_view/writing_view.h"
 
-// The recovery screen's actions.
 namespace workspace::writing_view {
 
 namespace {

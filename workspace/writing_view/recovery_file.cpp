@@ -1,3 +1,5 @@
+// The recovery screen's download file.
+
 #include "workspace/writing_view/recovery_file.h"
 
 #include "util/json_writer.h"

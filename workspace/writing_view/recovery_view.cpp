@@ -1,3 +1,5 @@
+// The recovery screen: what was retained, the ways out, and each version's text to look at.
+
 #include "theme/theme.h"
 #include "ui/button.h"
 #include "ui/disclosure.h"
@@ -11,7 +13,6 @@
 #include "vorn/window/window.h"
 #include "workspace/writing_view/writing_view.h"
 
-// The recovery screen: what was retained, the ways out, and each version's text to look at.
 namespace workspace::writing_view {
 
 namespace {

@@ -1,3 +1,7 @@
+// What the view draws: the header band over the page column (banners, the find bar, then the
+// editor or the loading placeholder) with the side panel beside it; or, in place of all of these,
+// the recovery screen.
+
 #include "editor/appearance.h"
 #include "editor/find.h"
 #include "editor/skeleton.h"
@@ -15,9 +19,6 @@
 #include "workspace/writing_view/title.h"
 #include "workspace/writing_view/writing_view.h"
 
-// What the view draws: the header band over the page column (banners, the find bar, then the
-// editor or the loading placeholder) with the side panel beside it; or, in place of all of these,
-// the recovery screen.
 namespace workspace::writing_view {
 
 namespace {

@@ -1,3 +1,5 @@
+// Renaming the page in place.
+
 #include "workspace/writing_view/title.h"
 
 #include "theme/theme.h"

@@ -1,3 +1,5 @@
+// Drafts kept for pages the project no longer lists.
+
 #include "workspace/writing_view/unlisted_drafts.h"
 
 #include <algorithm>

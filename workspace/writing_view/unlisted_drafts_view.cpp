@@ -1,3 +1,5 @@
+// Drawing the unlisted drafts.
+
 #include <fmt/format.h>
 
 #include "theme/theme.h"

@@ -1,3 +1,5 @@
+// The writing view: the editor with its title and header, or the recovery screen.
+
 #include "workspace/writing_view/writing_view.h"
 
 #include "api/uuid.h"

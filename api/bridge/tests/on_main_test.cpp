@@ -1,3 +1,5 @@
+// Operations on the I/O runtime resumed on the main thread, dropped, and answered late.
+
 #include <gtest/gtest.h>
 
 #include <chrono>

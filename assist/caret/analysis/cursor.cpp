@@ -1,3 +1,5 @@
+// Reading the page around the caret: its sentences, the words before it and the text after.
+
 #include <deque>
 
 #include "assist/caret/analysis.h"

@@ -1,3 +1,5 @@
+// Finding speech and its tags in the page.
+
 #include "assist/caret/analysis/dialogue.h"
 
 #include "assist/caret/analysis/units.h"

@@ -1,3 +1,5 @@
+// The kind of place the caret is in.
+
 #include "assist/caret/analysis.h"
 #include "assist/caret/analysis/dialogue.h"
 #include "assist/caret/analysis/text.h"

@@ -1,3 +1,5 @@
+// Reading a document snapshot's paragraphs, characters and scene breaks for the caret analysis.
+
 #include <array>
 
 #include <unicode/uchar.h>

@@ -1,3 +1,5 @@
+// The sentence that holds the caret.
+
 #include "assist/caret/analysis/text.h"
 
 #include "assist/caret/analysis/units.h"

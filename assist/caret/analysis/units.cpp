@@ -1,3 +1,5 @@
+// Measuring text in UTF-16 units, as the document model counts it.
+
 #include "assist/caret/analysis/units.h"
 
 #include <unicode/uchar.h>

@@ -1,3 +1,5 @@
+// The page as the checks' plain text, and the map between its offsets and positions.
+
 #include "assist/checks/extraction/extraction.h"
 
 #include <algorithm>

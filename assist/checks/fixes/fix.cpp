@@ -1,3 +1,5 @@
+// The fix an accepted issue makes.
+
 #include "assist/checks/fixes/fix.h"
 
 namespace assist::checks::fixes {

@@ -1,3 +1,5 @@
+// The operations of `Checks` on one issue: its rewrite on request, its fix, its dismissal.
+
 #include <algorithm>
 
 #include "assist/checks/checks.h"
@@ -14,7 +16,6 @@
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
 
-// The operations of `Checks` on one issue: its rewrite on request, its fix, its dismissal.
 namespace assist::checks {
 
 using realtime::RealtimeError;

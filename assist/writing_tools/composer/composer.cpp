@@ -1,3 +1,5 @@
+// The composers' texts and model choice.
+
 #include "assist/writing_tools/composer/composer.h"
 
 #include <algorithm>

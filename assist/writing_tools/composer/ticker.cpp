@@ -1,3 +1,5 @@
+// The ticker motion of the suggested prompts.
+
 #include "assist/writing_tools/composer/ticker.h"
 
 #include <algorithm>

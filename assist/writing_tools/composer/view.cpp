@@ -1,3 +1,5 @@
+// Drawing the Ask and Instruct buttons and an open composer.
+
 #include "assist/writing_tools/composer/view.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,5 @@
+// A session kept in GNOME Keyring resumed after a restart.
+
 #include <gtest/gtest.h>
 
 #include "auth/keychain.h"

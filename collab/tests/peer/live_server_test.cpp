@@ -1,3 +1,9 @@
+// Live pages against a second, independent server of the collaboration protocol
+// (testing/collab/live-server.mjs, @hocuspocus/server with @hocuspocus/provider as a second writer),
+// so that what our stand-in and our client might both have misread shows up. The live connection
+// task runs on the application's clock over real sockets; the grant comes from a gateway that skips
+// the REST step, since this server knows nothing of grants beyond the token it checks.
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,11 +14,6 @@
 #include "collab/yjs/tests/peer/node_peer.h"
 #include "testing/paths/checkout_path.h"
 
-// Live pages against a second, independent server of the collaboration protocol
-// (testing/collab/live-server.mjs, @hocuspocus/server with @hocuspocus/provider as a second writer),
-// so that what our stand-in and our client might both have misread shows up. The live connection
-// task runs on the application's clock over real sockets; the grant comes from a gateway that skips
-// the REST step, since this server knows nothing of grants beyond the token it checks.
 namespace collab::session::live {
 namespace {
 

@@ -1,3 +1,5 @@
+// The edit language the tests speak to both our Yjs and the peer.
+
 #include "collab/yjs/tests/edit_script.h"
 
 #include <stdexcept>

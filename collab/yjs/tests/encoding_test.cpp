@@ -1,3 +1,5 @@
+// The lib0 encoding, values, text units and updates.
+
 #include <gtest/gtest.h>
 
 #include "collab/yjs/any.h"

@@ -1,3 +1,5 @@
+// Positions found from the last place.
+
 #include <random>
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Finding clocks in the struct list.
+
 #include <deque>
 #include <random>
 

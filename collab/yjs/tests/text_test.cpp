@@ -1,3 +1,5 @@
+// Text edits synced between documents.
+
 #include <random>
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The Unix socket where the daemon and the proxy meet, and the proxy's relay.
+
 #include "computer/driver/socket/socket.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// The driver's two command lines, and nothing else, read.
+
 #include "computer/driver/command_line.h"
 
 #include <vector>

@@ -1,3 +1,5 @@
+// The daemon's proxies, peers and end.
+
 #include "computer/driver/daemon.h"
 
 #include <filesystem>

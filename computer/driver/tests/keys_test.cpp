@@ -1,3 +1,5 @@
+// Key names and text as keysyms.
+
 #include "computer/driver/keys.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Reading desktop entries and their Exec lines.
+
 #include "computer/driver/launch.h"
 
 #include "computer/desktop/desktop_entries.h"

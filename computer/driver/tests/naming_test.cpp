@@ -1,3 +1,5 @@
+// What a call's arguments name.
+
 #include "computer/driver/naming.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The daemon's Model Context Protocol messages.
+
 #include "computer/driver/rpc.h"
 
 #include <set>

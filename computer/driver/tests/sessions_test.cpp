@@ -1,3 +1,5 @@
+// Sessions, their snapshots and tokens.
+
 #include "computer/driver/sessions.h"
 
 #include <gtest/gtest.h>

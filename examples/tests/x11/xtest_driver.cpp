@@ -1,3 +1,5 @@
+// XTEST input and a driven application for the examples' end-to-end tests.
+
 #include "examples/tests/x11/xtest_driver.h"
 
 #include <cstdlib>

@@ -1,3 +1,5 @@
+// A launch giving up on an owner whose queue stays full.
+
 #include <gtest/gtest.h>
 
 #include "../temporary_folder.h"

@@ -1,3 +1,5 @@
+// Two launches of the program, and the lock and endpoint between them.
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/file.h>

@@ -1,3 +1,5 @@
+// Reading and checking the companion reading service's answers.
+
 #include "realtime/vael/reading/answers.h"
 
 #include "api/json/writer.h"

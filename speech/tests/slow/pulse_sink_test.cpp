@@ -1,3 +1,5 @@
+// Reading aloud through a sound server of the test's own.
+
 #include "speech/speaker.h"
 
 #include <gtest/gtest.h>

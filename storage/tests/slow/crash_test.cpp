@@ -1,3 +1,5 @@
+// Drafts surviving a killed process, and concurrent keeps.
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>

@@ -1,3 +1,5 @@
+// The check that no secret was logged.
+
 #include "testing/log/test_log.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// What an Ask adds to the chat rule's answer, by the question's words.
+
 #include "testing/service/assistant/ask_rules.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,5 @@
+// The assistant's answers to the canvas composer.
+
 #include "testing/service/assistant/canvas_rules.h"
 
 #include <array>

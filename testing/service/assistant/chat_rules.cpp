@@ -1,3 +1,5 @@
+// The assistant's chat rules.
+
 #include "testing/service/assistant/chat_rules.h"
 
 #include <array>

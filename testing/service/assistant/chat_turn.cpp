@@ -1,3 +1,5 @@
+// One chat turn streamed as frames.
+
 #include "testing/service/assistant/chat_turn.h"
 
 #include "testing/service/assistant/canvas_rules.h"

@@ -1,3 +1,5 @@
+// The assistant's editorial checks.
+
 #include "testing/service/assistant/checks_rule.h"
 
 #include <algorithm>

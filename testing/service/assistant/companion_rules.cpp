@@ -1,3 +1,5 @@
+// What the companion does with a writer's message.
+
 #include "testing/service/assistant/companion_rules.h"
 
 #include <fmt/format.h>

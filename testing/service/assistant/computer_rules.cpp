@@ -1,3 +1,5 @@
+// The companion's rules about the writer's other applications.
+
 #include "testing/service/assistant/computer_rules.h"
 
 #include <algorithm>

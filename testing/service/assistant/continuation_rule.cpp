@@ -1,3 +1,5 @@
+// The assistant's continuation at the caret, from a word chain over the page.
+
 #include "testing/service/assistant/continuation_rule.h"
 
 #include <map>

@@ -1,3 +1,5 @@
+// The companion's rules about the writer's files and notes.
+
 #include "testing/service/assistant/files_rules.h"
 
 #include <string>

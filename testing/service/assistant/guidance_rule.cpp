@@ -1,3 +1,5 @@
+// The companion's walkthroughs.
+
 #include "testing/service/assistant/guidance_rule.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The assistant's reader lens.
+
 #include "testing/service/assistant/lens_rules.h"
 
 #include <fmt/format.h>

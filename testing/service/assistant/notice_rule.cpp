@@ -1,3 +1,5 @@
+// The assistant's notices on a finished paragraph.
+
 #include "testing/service/assistant/notice_rule.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// A page as the assistant reads it, with each sentence's positions.
+
 #include "testing/service/assistant/page_reading.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The assistant's suggested prompts for a selection.
+
 #include "testing/service/assistant/prompts_rule.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The proposals the assistant makes.
+
 #include "testing/service/assistant/proposals.h"
 
 #include <openssl/evp.h>

@@ -1,3 +1,5 @@
+// The assistant's answers to the companion's page readings.
+
 #include "testing/service/assistant/reading_rules.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,5 @@
+// The assistant's rewrite versions.
+
 #include "testing/service/assistant/rewrite_rule.h"
 
 #include <algorithm>

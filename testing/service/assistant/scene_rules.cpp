@@ -1,3 +1,5 @@
+// The assistant's scenes, drawn from a page's groups.
+
 #include "testing/service/assistant/scene_rules.h"
 
 #include <algorithm>

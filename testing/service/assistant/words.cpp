@@ -1,3 +1,5 @@
+// Whether a text holds a word whole.
+
 #include "testing/service/assistant/words.h"
 
 namespace standin::assistant {

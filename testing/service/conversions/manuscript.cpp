@@ -1,3 +1,5 @@
+// The stand-in's conversions of manuscripts to pages and back.
+
 #include "testing/service/conversions/manuscript.h"
 
 #include <algorithm>

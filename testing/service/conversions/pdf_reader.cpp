@@ -1,3 +1,7 @@
+// PDF text through poppler's text boxes: boxes on one baseline make a line, lines set larger than
+// the body are headings (the largest size heading 1), and body lines run together into paragraphs
+// until a gap wider than a line's own height.
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -8,9 +12,6 @@
 
 #include "testing/service/conversions/manuscript.h"
 
-// PDF text through poppler's text boxes: boxes on one baseline make a line, lines set larger than
-// the body are headings (the largest size heading 1), and body lines run together into paragraphs
-// until a gap wider than a line's own height.
 namespace standin::conversions {
 
 namespace {

@@ -1,3 +1,6 @@
+// The demo account's file: what the writer saved comes back after a restart, and the password is
+// made once, at random, and then kept.
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,8 +18,6 @@
 #include "testing/service/identity_area.h"
 #include "testing/service/image_host_area.h"
 
-// The demo account's file: what the writer saved comes back after a restart, and the password is
-// made once, at random, and then kept.
 namespace {
 
 namespace demo = standin::demo;

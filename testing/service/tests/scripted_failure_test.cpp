@@ -1,3 +1,5 @@
+// Scripted failures and held requests.
+
 #include <gtest/gtest.h>
 
 #include <chrono>

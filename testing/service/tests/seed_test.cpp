@@ -1,3 +1,6 @@
+// The seeded library is what a newcomer's workspace shows first; its records must agree with one
+// another the way the service's do.
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,8 +11,6 @@
 
 #include "testing/service/library.h"
 
-// The seeded library is what a newcomer's workspace shows first; its records must agree with one
-// another the way the service's do.
 namespace {
 
 TEST(SeededLibrary, CountsAgreeWithTheStoredDocuments)

@@ -1,3 +1,5 @@
+// The accessibility adapter's activation, updates and actions.
+
 #include <gtest/gtest.h>
 
 #include "vorn/a11y/a11y_adapter.h"

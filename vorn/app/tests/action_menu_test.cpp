@@ -1,3 +1,5 @@
+// Action dispatch with and without a window, and menus.
+
 #include <memory>
 #include <string>
 #include <vector>

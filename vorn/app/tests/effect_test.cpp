@@ -1,3 +1,5 @@
+// The effect queue, notifications, globals and async contexts.
+
 #include <memory>
 #include <optional>
 #include <string>

@@ -1,3 +1,5 @@
+// Entities, their ids and handles.
+
 #include <atomic>
 #include <thread>
 #include <vector>

@@ -1,3 +1,5 @@
+// The application's quit, shutdown, displays and platform notices.
+
 #include <memory>
 #include <optional>
 #include <thread>

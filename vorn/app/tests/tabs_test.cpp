@@ -1,3 +1,5 @@
+// Native window tabs and clipboard item text.
+
 #include <map>
 #include <memory>
 #include <vector>

@@ -1,3 +1,5 @@
+// Window updates, closes and dirtiness.
+
 #include <functional>
 #include <memory>
 #include <optional>

@@ -1,3 +1,5 @@
+// The asset cache's shared loads, failures and budgets.
+
 #include <gtest/gtest.h>
 
 #include <chrono>

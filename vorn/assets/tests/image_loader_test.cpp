@@ -1,3 +1,5 @@
+// Loading images from assets, files and hosts.
+
 #include <gtest/gtest.h>
 
 #include <chrono>

@@ -1,3 +1,5 @@
+// The clipboard format, its text hash, URI lists and the memory clipboard.
+
 #include <gtest/gtest.h>
 
 #include <map>

@@ -1,3 +1,5 @@
+// The in-memory credential store.
+
 #include <gtest/gtest.h>
 
 #include "vorn/credentials/credentials.h"

@@ -1,3 +1,5 @@
+// The element arena's releases, handles and chunks.
+
 #include "vorn/base/arena.h"
 
 #include "vorn/application/test_app_context.h"

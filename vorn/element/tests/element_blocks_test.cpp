@@ -1,3 +1,5 @@
+// The pooled element blocks.
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Element phases, ids, bounds and accessibility nodes.
+
 #include <gtest/gtest.h>
 
 #include "vorn/application/test_app_context.h"

@@ -1,3 +1,5 @@
+// Kept elements reused where their rows moved.
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// A parent element's children.
+
 #include <gtest/gtest.h>
 
 #include <array>

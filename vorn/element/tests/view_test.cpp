@@ -1,3 +1,5 @@
+// Views drawn as elements.
+
 #include "vorn/element/view.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The anchored element's placement and fit.
+
 #include <gtest/gtest.h>
 
 #include "vorn/application/test_app_context.h"

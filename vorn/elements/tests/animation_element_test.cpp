@@ -1,3 +1,5 @@
+// The animation element by the clock and under reduced motion.
+
 #include <gtest/gtest.h>
 
 #include "vorn/elements/animation.h"

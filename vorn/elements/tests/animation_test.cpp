@@ -1,3 +1,5 @@
+// Animation progress and easing.
+
 #include <gtest/gtest.h>
 
 #include "vorn/elements/animation.h"

@@ -1,3 +1,5 @@
+// The canvas element's paint.
+
 #include <gtest/gtest.h>
 
 #include "vorn/elements/canvas.h"

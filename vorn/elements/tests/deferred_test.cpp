@@ -1,3 +1,5 @@
+// Deferred draws in priority order.
+
 #include <gtest/gtest.h>
 
 #include "vorn/application/test_app_context.h"

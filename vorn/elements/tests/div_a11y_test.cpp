@@ -1,3 +1,5 @@
+// What a div gives the accessibility tree.
+
 #include <array>
 
 #include "util/log.h"

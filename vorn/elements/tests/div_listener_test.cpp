@@ -1,3 +1,5 @@
+// A div's clicks, drops, focus, hover and presses outside.
+
 #include "vorn/elements/tests/div_fixture.h"
 #include "vorn/text/tests/fake_text_platform.h"
 #include "vorn/text/text_system.h"

@@ -1,3 +1,5 @@
+// A div's state styles: hover, group hover, active and focus.
+
 #include "vorn/elements/tests/div_fixture.h"
 #include "vorn/window_input/window_input.h"
 

@@ -1,3 +1,7 @@
+// The framework's own file panel: what the arrows, typing, Tab, Return and Escape do to the
+// folder, the fields and the answer, the question before a file is replaced, and the panel in a
+// window, driven by keys as a writer without a desktop portal drives it.
+
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -8,9 +12,6 @@
 #include "vorn/window/tests/platform_window_fixture.h"
 #include "vorn/window_input/window_input.h"
 
-// The framework's own file panel: what the arrows, typing, Tab, Return and Escape do to the
-// folder, the fields and the answer, the question before a file is replaced, and the panel in a
-// window, driven by keys as a writer without a desktop portal drives it.
 namespace vorn {
 namespace {
 

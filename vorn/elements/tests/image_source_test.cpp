@@ -1,3 +1,5 @@
+// Telling image sources apart and loading them.
+
 #include <gtest/gtest.h>
 
 #include "vorn/application/test_app_context.h"

@@ -1,3 +1,5 @@
+// An image element's frames, delays and sizes.
+
 #include <gtest/gtest.h>
 
 #include <chrono>

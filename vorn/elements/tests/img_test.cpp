@@ -1,3 +1,5 @@
+// The image element's loading, fallback and caches.
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

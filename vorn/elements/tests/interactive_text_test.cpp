@@ -1,3 +1,5 @@
+// Interactive text's clicks and hover.
+
 #include <gtest/gtest.h>
 
 #include "vorn/elements/interactive_text.h"

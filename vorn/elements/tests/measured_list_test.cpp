@@ -1,3 +1,5 @@
+// The measured list's rows near the view and their places.
+
 #include <map>
 #include <optional>
 #include <set>

@@ -1,3 +1,5 @@
+// Prompts drawn by the window and answered by click and key.
+
 #include <gtest/gtest.h>
 
 #include "vorn/elements/fallback_prompt.h"

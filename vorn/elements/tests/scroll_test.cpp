@@ -1,3 +1,5 @@
+// Scrolling divs: clamps, scroll to item and the wheel.
+
 #include "vorn/elements/tests/div_fixture.h"
 
 namespace vorn::testing {

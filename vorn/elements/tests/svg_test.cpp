@@ -1,3 +1,5 @@
+// The SVG element's tint, rasterising and files.
+
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -1,3 +1,5 @@
+// The SVG transformation matrix.
+
 #include <gtest/gtest.h>
 
 #include <numbers>

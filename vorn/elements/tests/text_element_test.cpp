@@ -1,3 +1,5 @@
+// Text elements' highlights, runs, wrapping and truncation.
+
 #include <gtest/gtest.h>
 
 #include <set>

@@ -1,3 +1,5 @@
+// Text layout's wrapping, truncation and measure reuse.
+
 #include <gtest/gtest.h>
 
 #include "vorn/elements/text_layout.h"

@@ -1,3 +1,5 @@
+// Style runs from highlights and font overrides.
+
 #include <gtest/gtest.h>
 
 #include "vorn/elements/text_layout.h"

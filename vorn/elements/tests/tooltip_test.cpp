@@ -1,3 +1,5 @@
+// Tooltips' delays, hiding and hovering.
+
 #include "vorn/elements/tests/div_fixture.h"
 
 namespace vorn::testing {

@@ -1,3 +1,5 @@
+// The uniform list's rows in view.
+
 #include <set>
 
 #include "vorn/elements/tests/div_fixture.h"

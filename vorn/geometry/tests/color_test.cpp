@@ -1,3 +1,5 @@
+// Colour conversion, blending and equality.
+
 #include "vorn/geometry/color.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Bounds, pixels, lengths and object fit.
+
 #include "vorn/geometry/geometry.h"
 
 #include <gtest/gtest.h>

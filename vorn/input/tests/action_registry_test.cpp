@@ -1,3 +1,5 @@
+// The action registry.
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 

@@ -1,3 +1,5 @@
+// The dispatch tree's paths, focus and key sequences.
+
 #include <gtest/gtest.h>
 
 #include "vorn/input/dispatch_tree.h"

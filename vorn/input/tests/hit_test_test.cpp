@@ -1,3 +1,5 @@
+// Hit testing's blocking behaviours, masks and edges.
+
 #include <gtest/gtest.h>
 
 #include "vorn/input/hitbox.h"

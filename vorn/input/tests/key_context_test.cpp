@@ -1,3 +1,5 @@
+// Key contexts and their predicates.
+
 #include <gtest/gtest.h>
 
 #include "vorn/input/key_context.h"

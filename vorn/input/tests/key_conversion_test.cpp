@@ -1,3 +1,5 @@
+// Keystrokes from keys on several layouts.
+
 #include <gtest/gtest.h>
 
 #include <map>

@@ -1,3 +1,5 @@
+// The key equivalent tables and their mappers.
+
 #include <gtest/gtest.h>
 
 #include "vorn/application/test_app_context.h"

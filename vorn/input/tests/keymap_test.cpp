@@ -1,3 +1,5 @@
+// The keymap's precedence and bindings.
+
 #include <gtest/gtest.h>
 
 #include "vorn/input/keymap.h"

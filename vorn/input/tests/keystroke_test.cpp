@@ -1,3 +1,5 @@
+// Parsing, matching and showing keystrokes.
+
 #include <gtest/gtest.h>
 
 #include "vorn/input/keyboard.h"

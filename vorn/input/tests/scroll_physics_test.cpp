@@ -1,3 +1,5 @@
+// Touch scrolling velocity and flings.
+
 #include <gtest/gtest.h>
 
 #include "vorn/input/scroll_physics.h"

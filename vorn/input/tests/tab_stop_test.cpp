@@ -1,3 +1,5 @@
+// The tab order and its traversal.
+
 #include <gtest/gtest.h>
 
 #include "vorn/input/tab_stop.h"

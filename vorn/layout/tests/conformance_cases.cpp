@@ -1,3 +1,5 @@
+// The layout cases the conformance tests share.
+
 #include "vorn/layout/tests/conformance_cases.h"
 
 #include <algorithm>

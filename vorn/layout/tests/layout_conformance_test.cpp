@@ -1,3 +1,5 @@
+// Our layout against the browser's kept boxes.
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>

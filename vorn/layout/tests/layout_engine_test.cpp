@@ -1,3 +1,5 @@
+// The layout engine in a window: snapping, measuring and the root.
+
 #include "vorn/layout/layout_engine.h"
 
 #include <gtest/gtest.h>

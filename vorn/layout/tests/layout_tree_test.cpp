@@ -1,3 +1,5 @@
+// The layout tree's caches and relayouts.
+
 #include "vorn/layout/layout_tree.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Converting styles to the layout facility's.
+
 #include "vorn/layout/to_layout_style.h"
 
 #include <gtest/gtest.h>

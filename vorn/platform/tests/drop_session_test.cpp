@@ -1,3 +1,5 @@
+// Drop sessions and file drag activity.
+
 #include <gtest/gtest.h>
 
 #include "vorn/geometry/tests/test_geometry.h"

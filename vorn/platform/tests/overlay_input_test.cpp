@@ -1,3 +1,5 @@
+// An overlay's input region.
+
 #include <gtest/gtest.h>
 
 #include "vorn/geometry/tests/test_geometry.h"

@@ -1,3 +1,5 @@
+// The platform's rules: activation, cursors, displays, frames, menus and links.
+
 #include <gtest/gtest.h>
 
 #include "vorn/geometry/tests/test_geometry.h"

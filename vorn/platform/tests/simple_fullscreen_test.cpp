@@ -1,3 +1,5 @@
+// Counting windows in simple full screen.
+
 #include <gtest/gtest.h>
 
 #include "vorn/platform/simple_fullscreen.h"

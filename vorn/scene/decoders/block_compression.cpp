@@ -1,3 +1,5 @@
+// Decoding BC1 to BC3 compressed blocks.
+
 #include "vorn/scene/decoders/block_compression.h"
 
 #include "vorn/scene/decoders/samples.h"

@@ -1,3 +1,5 @@
+// Decoding Windows bitmaps.
+
 #include "vorn/scene/decoders/bmp_decoder.h"
 
 #include <array>

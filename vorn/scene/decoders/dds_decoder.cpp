@@ -1,3 +1,5 @@
+// Decoding the first surface of a DirectDraw Surface.
+
 #include "vorn/scene/decoders/dds_decoder.h"
 
 #include <bit>

@@ -1,3 +1,5 @@
+// Telling an image's format by its leading bytes.
+
 #include "vorn/scene/decoders/detect_format.h"
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// Decoding Farbfeld pictures.
+
 #include "vorn/scene/decoders/farbfeld_decoder.h"
 
 #include <cstring>

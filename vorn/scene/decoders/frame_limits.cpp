@@ -1,3 +1,5 @@
+// The decoders' shared size limits, error contexts and pixel conversion.
+
 #include "vorn/scene/decoders/frame_limits.h"
 #include "util/try.h"
 

@@ -1,3 +1,5 @@
+// Decoding GIF frames with their disposal and timing.
+
 #include <cstdint>
 #include <span>
 #include <vector>

@@ -1,3 +1,5 @@
+// Decoding the largest picture of an icon file.
+
 #include "vorn/scene/decoders/ico_decoder.h"
 
 #include <optional>

@@ -1,3 +1,5 @@
+// Decoding baseline and progressive JPEGs, turned by their EXIF orientation.
+
 #include "vorn/scene/decoders/jpeg_decoder.h"
 
 #include <csetjmp>

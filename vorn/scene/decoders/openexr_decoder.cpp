@@ -1,3 +1,5 @@
+// Decoding the first part of an OpenEXR file, within the decoders' memory limit.
+
 #include "vorn/scene/decoders/openexr_decoder.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Decoding PNGs into straight-alpha BGRA frames.
+
 #include "vorn/scene/decoders/png_decoder.h"
 
 #include <cstring>

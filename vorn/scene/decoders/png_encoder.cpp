@@ -1,3 +1,5 @@
+// Encoding a frame as a PNG in memory.
+
 #include "vorn/scene/decoders/png_encoder.h"
 
 #include <cstdlib>

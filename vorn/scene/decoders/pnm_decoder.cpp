@@ -1,3 +1,5 @@
+// Decoding netpbm pictures.
+
 #include "vorn/scene/decoders/pnm_decoder.h"
 
 #include <optional>

@@ -1,3 +1,5 @@
+// Decoding QOI pictures.
+
 #include "vorn/scene/decoders/qoi_decoder.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// Decoding Radiance HDR pictures.
+
 #include "vorn/scene/decoders/radiance_decoder.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// The sprite atlas and the shelf allocator.
+
 #include "vorn/scene/atlas.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The bounds tree's draw orders against a plain reference.
+
 #include "vorn/scene/bounds_tree.h"
 #include "vorn/geometry/tests/test_geometry.h"
 

@@ -1,3 +1,5 @@
+// The image format decoders.
+
 #include <gtest/gtest.h>
 
 #include <array>

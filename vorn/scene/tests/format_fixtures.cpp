@@ -1,3 +1,5 @@
+// Small writers of image formats for tests.
+
 #include "vorn/scene/tests/format_fixtures.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// What differs between frames and must be redrawn.
+
 #include "vorn/scene/frame_damage.h"
 #include "vorn/geometry/tests/test_geometry.h"
 

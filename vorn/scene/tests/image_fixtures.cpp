@@ -1,3 +1,5 @@
+// Small encoders of test images.
+
 #include "vorn/scene/tests/image_fixtures.h"
 
 #include <cstdio>

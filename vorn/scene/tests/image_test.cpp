@@ -1,3 +1,5 @@
+// Decoding still and animated images.
+
 #include "vorn/scene/image.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The key sort against a stable sort.
+
 #include "vorn/scene/key_sort.h"
 
 #include <algorithm>

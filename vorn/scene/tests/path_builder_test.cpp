@@ -1,3 +1,5 @@
+// Building filled, stroked and dashed paths.
+
 #include "vorn/scene/path_builder.h"
 
 #include <cmath>

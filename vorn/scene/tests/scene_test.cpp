@@ -1,3 +1,5 @@
+// The scene's ordering, clipping, layers and batches.
+
 #include "vorn/scene/scene.h"
 #include "vorn/scene/frame_damage.h"
 #include "vorn/geometry/tests/test_geometry.h"

@@ -1,3 +1,5 @@
+// The SVG renderer's frames, masks and limits.
+
 #include "vorn/scene/svg_renderer.h"
 
 #include <fstream>

@@ -1,3 +1,5 @@
+// Styles and their refinements.
+
 #include "vorn/style/style.h"
 
 #include <gtest/gtest.h>

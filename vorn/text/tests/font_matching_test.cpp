@@ -1,3 +1,5 @@
+// Font matching by the CSS rules.
+
 #include <gtest/gtest.h>
 
 #include "vorn/text/font_matching.h"

@@ -1,3 +1,5 @@
+// Shaped lines, their cache and wrapping.
+
 #include <gtest/gtest.h>
 
 #include "vorn/text/tests/fake_text_platform.h"

@@ -1,3 +1,5 @@
+// Painting shaped lines and their decorations.
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The line wrapper's truncation.
+
 #include <gtest/gtest.h>
 
 #include "vorn/text/line_wrapper.h"

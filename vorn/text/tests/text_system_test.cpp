@@ -1,3 +1,5 @@
+// The text system's font resolution, metrics and wrappers.
+
 #include <gtest/gtest.h>
 
 #include "vorn/text/line_wrapper.h"

@@ -1,3 +1,5 @@
+// A window's accessibility tree and its repairs.
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

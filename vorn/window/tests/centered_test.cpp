@@ -1,3 +1,5 @@
+// Centring bounds on a display.
+
 #include "vorn/window/centered.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Deferred draws in a window.
+
 #include <gtest/gtest.h>
 
 #include "vorn/window/tests/window_fixture.h"

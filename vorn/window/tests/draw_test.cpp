@@ -1,3 +1,5 @@
+// Which views a window draws afresh.
+
 #include <gtest/gtest.h>
 
 #include <memory>

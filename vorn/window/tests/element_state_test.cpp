@@ -1,3 +1,5 @@
+// A window's per-element state.
+
 #include <gtest/gtest.h>
 
 #include "vorn/window/tests/window_fixture.h"

@@ -1,3 +1,6 @@
+// A frame in which only cached views changed draws them again inside the copied last frame: what
+// it gives the window must be what drawing the whole root gives.
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -16,8 +19,6 @@
 #include "vorn/window/tests/window_fixture.h"
 #include "vorn/window_input/window_input.h"
 
-// A frame in which only cached views changed draws them again inside the copied last frame: what
-// it gives the window must be what drawing the whole root gives.
 namespace vorn::in_place_test {
 namespace {
 

@@ -1,3 +1,5 @@
+// The input rate that keeps frames unthrottled.
+
 #include <gtest/gtest.h>
 
 #include "vorn/window/tests/platform_window_fixture.h"

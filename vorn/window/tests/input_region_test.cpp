@@ -1,3 +1,5 @@
+// An overlay window's input region.
+
 #include <gtest/gtest.h>
 
 #include "vorn/geometry/tests/test_geometry.h"

@@ -1,3 +1,5 @@
+// Keyed component state.
+
 #include <gtest/gtest.h>
 
 #include "vorn/window/keyed_state.h"

@@ -1,3 +1,7 @@
+// What an element paints under a live opacity: the window shows another opacity of it from the
+// frame on screen, which must hold exactly what a frame built at that opacity holds; and whatever
+// else waits to be drawn refuses the change, which a built frame then makes.
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -10,9 +14,6 @@
 #include "vorn/window/frame.h"
 #include "vorn/window/tests/window_fixture.h"
 
-// What an element paints under a live opacity: the window shows another opacity of it from the
-// frame on screen, which must hold exactly what a frame built at that opacity holds; and whatever
-// else waits to be drawn refuses the change, which a built frame then makes.
 namespace vorn::live_opacity_test {
 namespace {
 

@@ -1,3 +1,5 @@
+// Painting images: the visible part, its texture and its radii.
+
 #include <gtest/gtest.h>
 
 #include "vorn/scene/image.h"

@@ -1,3 +1,5 @@
+// The paint operations: quads, shadows, glyphs, lines, paths and SVGs.
+
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,3 +1,5 @@
+// A prompt with nothing to show it.
+
 #include <gtest/gtest.h>
 
 #include "vorn/window/prompts.h"

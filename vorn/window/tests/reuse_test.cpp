@@ -1,3 +1,5 @@
+// Reusing the views that did not change.
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// A window's callbacks, frame requests and throttling.
+
 #include <gtest/gtest.h>
 
 #include "vorn/window/frame_requests.h"

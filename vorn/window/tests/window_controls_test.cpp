@@ -1,3 +1,5 @@
+// The window's own title-bar controls.
+
 #include <gtest/gtest.h>
 
 #include "vorn/elements/div.h"

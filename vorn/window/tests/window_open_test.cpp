@@ -1,3 +1,5 @@
+// Opening windows and setting up their native side.
+
 #include <gtest/gtest.h>
 
 #include "vorn/application/test_app_context.h"

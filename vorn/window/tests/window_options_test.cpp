@@ -1,3 +1,5 @@
+// Cascading new windows.
+
 #include <gtest/gtest.h>
 
 #include "vorn/application/test_platform.h"

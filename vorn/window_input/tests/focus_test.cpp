@@ -1,3 +1,5 @@
+// Focus changes, tab traversal and focus listeners.
+
 #include <gtest/gtest.h>
 
 #include "vorn/window/frame.h"

@@ -1,3 +1,5 @@
+// Key dispatch: bindings, pending sequences, interceptors and actions.
+
 #include <gtest/gtest.h>
 
 #include "vorn/input/no_action.h"

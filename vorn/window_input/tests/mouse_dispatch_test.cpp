@@ -1,3 +1,5 @@
+// Mouse dispatch and drag and drop.
+
 #include <gtest/gtest.h>
 
 #include "vorn/window_input/tests/input_test_window.h"

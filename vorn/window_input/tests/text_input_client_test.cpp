@@ -1,3 +1,5 @@
+// The input method's text client.
+
 #include <gtest/gtest.h>
 
 #include <limits>

@@ -1,3 +1,5 @@
+// The text input bridge to the focused element.
+
 #include <gtest/gtest.h>
 
 #include "vorn/input/tests/test_actions.h"

@@ -1,3 +1,5 @@
+// Touch dispatch and gestures.
+
 #include <gtest/gtest.h>
 
 #include "vorn/input/touch_gestures.h"

@@ -1,3 +1,5 @@
+// An XDND drag's session from its source.
+
 #include "vorn_linux/dnd/xdnd_source_session.h"
 
 #include <gtest/gtest.h>

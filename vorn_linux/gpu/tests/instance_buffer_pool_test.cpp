@@ -1,3 +1,5 @@
+// The instance buffer pool.
+
 #include "vorn_linux/gpu/instance_buffer_pool.h"
 
 #include <algorithm>

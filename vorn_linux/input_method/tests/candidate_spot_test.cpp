@@ -1,3 +1,5 @@
+// The input method's candidate spot.
+
 #include <gtest/gtest.h>
 
 #include "vorn/geometry/tests/test_geometry.h"

@@ -1,3 +1,5 @@
+// What the input method server's edits do.
+
 #include <gtest/gtest.h>
 
 #include "vorn/window_input/tests/scripted_input.h"

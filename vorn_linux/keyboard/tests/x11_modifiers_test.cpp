@@ -1,3 +1,5 @@
+// Modifiers from X states.
+
 #include <gtest/gtest.h>
 
 #include "vorn_linux/keyboard/x11_modifiers.h"

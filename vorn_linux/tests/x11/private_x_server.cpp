@@ -1,3 +1,5 @@
+// An Xvfb of the test's own.
+
 #include "vorn_linux/tests/x11/private_x_server.h"
 
 #include <csignal>

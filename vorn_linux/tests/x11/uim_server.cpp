@@ -1,3 +1,5 @@
+// uim's XIM bridge as a test X server's input method.
+
 #include "vorn_linux/tests/x11/uim_server.h"
 
 #include <csignal>

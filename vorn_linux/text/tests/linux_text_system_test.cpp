@@ -1,3 +1,5 @@
+// The Linux text system: faces, fallbacks, shaping and rasterising.
+
 #include <string>
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The account's loads, reloads and photo.
+
 #include <gtest/gtest.h>
 
 #include "access/gate.h"

@@ -1,3 +1,5 @@
+// The account's names and initials.
+
 #include <gtest/gtest.h>
 
 #include "workspace/account/names.h"

@@ -1,3 +1,5 @@
+// Reading, applying and writing the AI settings.
+
 #include <gtest/gtest.h>
 
 #include "workspace/ai_settings/ai_settings.h"

@@ -1,3 +1,5 @@
+// The files and quotes kept for the next chat message.
+
 #include "workspace/chat/attachments/attachments.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Drawing the attachment cards.
+
 #include "workspace/chat/attachments/cards.h"
 
 #include <algorithm>

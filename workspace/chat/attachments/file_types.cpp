@@ -1,3 +1,5 @@
+// The file types a chat message may carry.
+
 #include "workspace/chat/attachments/file_types.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Reading and checking one file for a chat message, with its preview.
+
 #include "workspace/chat/attachments/read_file.h"
 
 #include <fcntl.h>

@@ -1,3 +1,5 @@
+// Shrinking a picture into a thumbnail.
+
 #include "workspace/chat/attachments/thumbnail.h"
 
 #include <algorithm>

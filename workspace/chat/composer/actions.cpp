@@ -1,3 +1,5 @@
+// Registering the composer's menu actions.
+
 #include "workspace/chat/composer/actions.h"
 
 #include "vorn/input/action_registry.h"

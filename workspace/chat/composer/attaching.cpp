@@ -1,3 +1,5 @@
+// Choosing, reading and removing the composer's attachments.
+
 #include "vorn/window/window.h"
 #include "workspace/chat/composer/composer.h"
 

@@ -1,3 +1,5 @@
+// The chat composer's draft and what is chosen for the next turn.
+
 #include "workspace/chat/composer/composer.h"
 
 #include "ui/focus_events.h"

@@ -1,3 +1,5 @@
+// The composer's operations on its lens choices.
+
 #include "ui/popup_opening.h"
 #include "vorn/window/window.h"
 #include "workspace/chat/composer/composer.h"

@@ -1,3 +1,5 @@
+// The composer's model menu.
+
 #include <array>
 
 #include "vorn/window/window.h"

@@ -1,3 +1,5 @@
+// The composer's model catalog and the model and effort in effect.
+
 #include "ui/popup_opening.h"
 #include "vorn/window/window.h"
 #include "workspace/chat/composer/composer.h"

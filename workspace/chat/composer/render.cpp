@@ -1,3 +1,5 @@
+// Drawing the chat composer.
+
 #include <string>
 
 #include <fmt/format.h>

@@ -1,3 +1,7 @@
+// Listing the open session's files and reading the one the dialog chose. Every result comes back
+// through a task held in the files state, so that a newer listing or read, or a closed dialog,
+// cancels the outdated one before it can land.
+
 #include "workspace/chat/files/files.h"
 
 #include "util/log.h"
@@ -8,9 +12,6 @@
 #include "workspace/connection/on_main.h"
 #include "workspace/chat/state.h"
 
-// Listing the open session's files and reading the one the dialog chose. Every result comes back
-// through a task held in the files state, so that a newer listing or read, or a closed dialog,
-// cancels the outdated one before it can land.
 namespace workspace::chat {
 
 namespace files {

@@ -1,3 +1,5 @@
+// A reader persona's picture.
+
 #include "workspace/chat/lens/avatar.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,5 @@
+// Drawing a lens answer's persona header and reader-reactions report.
+
 #include "workspace/chat/lens/reader_reactions.h"
 
 #include <fmt/format.h>

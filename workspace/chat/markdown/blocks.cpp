@@ -1,3 +1,5 @@
+// Reading an answer's Markdown into the blocks the answer view draws.
+
 #include "workspace/chat/markdown/blocks.h"
 
 #include <algorithm>

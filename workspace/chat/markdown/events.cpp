@@ -1,3 +1,5 @@
+// Buffering the Markdown parser's callbacks into events.
+
 #include "workspace/chat/markdown/events.h"
 
 #include <md4c.h>

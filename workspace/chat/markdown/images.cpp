@@ -1,3 +1,5 @@
+// The answers' pictures, fetched only from trusted hosts.
+
 #include "workspace/chat/markdown/images.h"
 
 #include <algorithm>

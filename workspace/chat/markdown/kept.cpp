@@ -1,3 +1,5 @@
+// Finished answers' blocks kept by their text.
+
 #include "workspace/chat/markdown/kept.h"
 
 #include <iterator>

@@ -1,3 +1,5 @@
+// Finding the passages the writer can insert from an answer.
+
 #include "workspace/chat/markdown/passages.h"
 
 #include <algorithm>

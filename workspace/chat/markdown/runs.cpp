@@ -1,3 +1,5 @@
+// The styled runs of a text and its spans.
+
 #include "workspace/chat/markdown/runs.h"
 
 #include <algorithm>

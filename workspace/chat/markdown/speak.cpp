@@ -1,3 +1,5 @@
+// The sentences read aloud for an answer.
+
 #include "workspace/chat/markdown/speak.h"
 
 #include "util/overloaded.h"

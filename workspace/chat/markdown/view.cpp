@@ -1,3 +1,5 @@
+// Drawing Markdown as formatted, selectable text.
+
 #include "workspace/chat/markdown/view.h"
 
 #include <algorithm>

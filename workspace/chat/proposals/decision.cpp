@@ -1,3 +1,5 @@
+// Where each proposal's resolution stands and the note it leaves.
+
 #include "workspace/chat/proposals/decision.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The chat's own view of an answer's proposals.
+
 #include "workspace/chat/proposals/proposal.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Drawing the proposal cards under an answer.
+
 #include "workspace/chat/proposals/view.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,5 @@
+// The markers a reader-reactions report pins beside the page.
+
 #include "workspace/chat/reader_markers/markers.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The reasoning trace's folding row and link-like text.
+
 #include "workspace/chat/reasoning/controls.h"
 
 #include "theme/theme.h"

@@ -1,3 +1,5 @@
+// The reasoning trace of one chat turn.
+
 #include "workspace/chat/reasoning/reasoning.h"
 
 #include <algorithm>

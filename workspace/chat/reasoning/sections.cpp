@@ -1,3 +1,5 @@
+// The reasoning summary cut into sections.
+
 #include "workspace/chat/reasoning/sections.h"
 
 #include "util/utf8.h"

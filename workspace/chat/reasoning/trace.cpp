@@ -1,3 +1,5 @@
+// The words the reasoning trace shows.
+
 #include "workspace/chat/reasoning/trace.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Drawing the reasoning trace above an answer.
+
 #include "workspace/chat/reasoning/view.h"
 
 #include <algorithm>

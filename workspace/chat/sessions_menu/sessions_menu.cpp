@@ -1,3 +1,5 @@
+// The chat's sessions menu and its rename in place.
+
 #include "workspace/chat/sessions_menu/sessions_menu.h"
 
 #include <fmt/format.h>

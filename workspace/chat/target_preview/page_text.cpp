@@ -1,3 +1,5 @@
+// The open page as text with positions, to find a quoted passage again.
+
 #include "workspace/chat/target_preview/page_text.h"
 
 #include "document/text.h"

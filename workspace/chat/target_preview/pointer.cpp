@@ -1,3 +1,5 @@
+// What a lens answer points back to in the open page.
+
 #include "workspace/chat/target_preview/pointer.h"
 
 #include <fmt/format.h>

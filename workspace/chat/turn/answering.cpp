@@ -1,3 +1,5 @@
+// The chat turn in progress.
+
 #include "workspace/chat/turn/answering.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The writer's message as it goes out.
+
 #include "workspace/chat/turn/turn.h"
 
 #include <algorithm>

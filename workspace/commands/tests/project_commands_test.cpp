@@ -1,3 +1,5 @@
+// The project commands against the stand-in.
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>

@@ -1,3 +1,5 @@
+// The questions the commands ask.
+
 #include <gtest/gtest.h>
 
 #include "workspace/commands/pages.h"

@@ -1,3 +1,5 @@
+// The transfer guard's notice.
+
 #include <gtest/gtest.h>
 
 #include "workspace/commands/tests/commands_fixture.h"

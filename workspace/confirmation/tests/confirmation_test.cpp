@@ -1,3 +1,5 @@
+// The workspace's confirmation question.
+
 #include <gtest/gtest.h>
 
 #include "vorn/window_input/window_input.h"

@@ -1,3 +1,5 @@
+// The workspace's connection: tokens, refusals and drops.
+
 #include <gtest/gtest.h>
 
 #include "auth/tests/support.h"

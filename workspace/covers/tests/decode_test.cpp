@@ -1,3 +1,5 @@
+// Telling covers apart by their first bytes.
+
 #include <gtest/gtest.h>
 
 #include "util/log_capture.h"

@@ -1,3 +1,5 @@
+// The cover palettes and a project's pick.
+
 #include "workspace/home/cover/palette.h"
 
 #include "util/utf8.h"

@@ -1,3 +1,5 @@
+// Drawing a project as a small book.
+
 #include "workspace/home/cover/project_cover.h"
 
 #include "theme/theme.h"

@@ -200,7 +200,23 @@ TEST(Home, AThousandRowsBuildOnlyThoseInView)
         many.push_back(project("p" + std::to_string(i), "Project " + std::to_string(i), i < 100));
     }
     h.show(std::move(many));
-    h.f.draw();  // the first frame places the grids
+    // The first frame, before the grids are placed, builds no more than the window could show,
+    // and nothing a placed frame shows is missing from it.
+    auto const built = [](std::vector<vorn::A11yNode> const& nodes) {
+        std::vector<std::string> labels;
+        for (auto const& n : nodes) {
+            if (n.label.view().starts_with("Open ") || n.label.view().starts_with("Unpin ")) {
+                labels.emplace_back(n.label.view());
+            }
+        }
+        std::ranges::sort(labels);
+        return labels;
+    };
+    auto const first = built(h.nodes());
+    auto const placed = built(h.nodes());
+    EXPECT_LT(first.size(), 60u) << "the first frame builds only what an 800-pixel view could show";
+    EXPECT_FALSE(placed.empty());
+    EXPECT_TRUE(std::ranges::includes(first, placed));
     auto const cards = h.count_starting("Unpin ");
     auto const rows = h.count_starting("Open ");
     EXPECT_GT(cards, 0u);

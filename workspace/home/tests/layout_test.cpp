@@ -92,7 +92,7 @@ TEST(RelativeTime, BucketsFromJustNowToYears)
     EXPECT_EQ(relative_time(now - milliseconds(59'999), now), "just now") << "whole seconds, rounded down";
 }
 
-TEST(VisibleRows, OnlyTheRowsMeetingTheBandAndAllWhileUnplaced)
+TEST(VisibleRows, OnlyTheRowsMeetingTheBandAndWhileUnplacedThoseThatCould)
 {
     struct Case {
         std::size_t rows;
@@ -101,7 +101,10 @@ TEST(VisibleRows, OnlyTheRowsMeetingTheBandAndAllWhileUnplaced)
         float height;
         RowSpan expected;
     };
-    for (auto const& c : {Case{1000, std::nullopt, 0, 800, {0, 1000}}, Case{1000, 300.0f, 0, 0, {0, 1000}},
+    // Unplaced, the grid may begin anywhere from the content's top down: every row up to the band's
+    // end could be in view.
+    for (auto const& c : {Case{1000, std::nullopt, 0, 800, {0, 8}}, Case{1000, std::nullopt, 10'300, 800, {0, 111}},
+                          Case{3, std::nullopt, 0, 800, {0, 3}}, Case{1000, 300.0f, 0, 0, {0, 1000}},
                           Case{1000, 300.0f, 0, 800, {0, 5}}, Case{1000, 300.0f, 10'300, 800, {100, 108}},
                           Case{1000, 300.0f, 200'000, 800, {1000, 1000}}, Case{3, 300.0f, 0, 800, {0, 3}}}) {
         EXPECT_EQ(visible_rows(c.rows, 100.0f, c.top, c.view_top, c.height), c.expected) << c.view_top;

@@ -1,3 +1,5 @@
+// The library's projects and pages, kept and from the service, and renames.
+
 #include <gtest/gtest.h>
 
 #include "storage/tests/temp_folder.h"

@@ -1,3 +1,5 @@
+// Store work run as background jobs.
+
 #include <gtest/gtest.h>
 
 #include "runtime/test_dispatcher.h"

@@ -1,3 +1,5 @@
+// The workspace's local store handles.
+
 #include <gtest/gtest.h>
 
 #include "storage/tests/records.h"

@@ -1,3 +1,5 @@
+// The navigation history and places.
+
 #include <gtest/gtest.h>
 
 #include "workspace/navigation/history.h"

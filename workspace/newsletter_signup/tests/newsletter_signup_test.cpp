@@ -1,3 +1,5 @@
+// Sending the sign-up newsletter choice.
+
 #include <gtest/gtest.h>
 
 #include "storage/tests/temp_folder.h"

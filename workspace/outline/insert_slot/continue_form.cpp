@@ -1,3 +1,6 @@
+// The continue-from-here form: its guidance and stepper, its submission, and what the
+// continuation's end does to the slot.
+
 #include "workspace/outline/insert_slot/continue_form.h"
 
 #include <fmt/format.h>
@@ -15,8 +18,6 @@
 #include "workspace/outline/view.h"
 #include "workspace/outline/state.h"
 
-// The continue-from-here form: its guidance and stepper, its submission, and what the
-// continuation's end does to the slot.
 namespace workspace::outline {
 
 using vorn::rems;

@@ -1,3 +1,5 @@
+// The insert menu: "Write blank", the continue entry and "Cancel", and what "Write blank" does.
+
 #include "theme/theme.h"
 #include "ui/tooltip.h"
 #include "ui/type_styled.h"
@@ -9,7 +11,6 @@
 #include "workspace/outline/view.h"
 #include "workspace/outline/state.h"
 
-// The insert menu: "Write blank", the continue entry and "Cancel", and what "Write blank" does.
 namespace workspace::outline {
 
 using vorn::rems;

@@ -1,3 +1,5 @@
+// The planning run kept on this computer while it lasts.
+
 #include "workspace/outline/planning/recovery.h"
 
 #include <limits>

@@ -1,3 +1,5 @@
+// The page contents cache.
+
 #include <memory>
 #include <optional>
 #include <string>

@@ -1,3 +1,5 @@
+// The card previews kept on this computer and read again when stale.
+
 #include <gtest/gtest.h>
 
 #include "storage/tests/temp_folder.h"

@@ -1,3 +1,5 @@
+// The reading of a value from the service.
+
 #include <optional>
 #include <string>
 

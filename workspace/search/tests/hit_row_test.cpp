@@ -1,3 +1,5 @@
+// Search hits made ready for their rows.
+
 #include <gtest/gtest.h>
 
 #include "workspace/search/hit_row.h"

@@ -1,3 +1,5 @@
+// The search palette's keys and rows.
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 

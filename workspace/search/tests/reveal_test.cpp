@@ -1,3 +1,5 @@
+// A search hit's reveal.
+
 #include <gtest/gtest.h>
 
 #include "workspace/search/reveal.h"

@@ -1,3 +1,5 @@
+// The in-app notices' value in the preferences document.
+
 #include "workspace/settings/notifications/in_app.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,5 @@
+// The Notifications section.
+
 #include "workspace/settings/notifications/notifications.h"
 
 

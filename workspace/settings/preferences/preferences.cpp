@@ -1,3 +1,5 @@
+// The Preferences section.
+
 #include "workspace/settings/preferences/preferences.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,5 @@
+// The Theme row's three-way switch.
+
 #include "workspace/settings/preferences/theme_control.h"
 
 #include <sys/random.h>

@@ -1,3 +1,5 @@
+// Normalising and checking the display name.
+
 #include "workspace/settings/profile/display_name.h"
 
 #include "util/utf8.h"

@@ -1,3 +1,5 @@
+// The dialog that changes the sign-in address.
+
 #include "workspace/settings/profile/email_change.h"
 
 #include <fmt/format.h>

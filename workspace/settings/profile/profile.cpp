@@ -1,3 +1,5 @@
+// The Profile section.
+
 #include "workspace/settings/profile/profile.h"
 
 #include "vorn/elements/text.h"

@@ -1,3 +1,5 @@
+// The Security section.
+
 #include "workspace/settings/security/security.h"
 
 #include <array>

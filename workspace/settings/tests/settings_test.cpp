@@ -1,3 +1,6 @@
+// The settings view in the workspace's window, over the stand-in: how it is made and visited, and
+// what each section sends and shows.
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -16,8 +19,6 @@
 #include "workspace/settings/tests/ended_session_fixture.h"
 #include "workspace/sidebars/tests/pane_fixture.h"
 
-// The settings view in the workspace's window, over the stand-in: how it is made and visited, and
-// what each section sends and shows.
 namespace workspace::settings {
 namespace {
 

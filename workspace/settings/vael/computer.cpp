@@ -1,3 +1,5 @@
+// The companion pane's computer-use switches.
+
 #include <utility>
 
 #include "util/log.h"

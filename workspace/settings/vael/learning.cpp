@@ -1,3 +1,5 @@
+// The companion pane's learning switch.
+
 #include "util/log.h"
 #include "workspace/connection/on_main.h"
 #include "workspace/settings/saved_preferences.h"

@@ -1,3 +1,5 @@
+// What Vael remembers as one timeline.
+
 #include "workspace/settings/vael/remembered.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Drawing the companion's settings pane.
+
 #include <functional>
 #include <memory>
 

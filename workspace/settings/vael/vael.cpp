@@ -1,3 +1,5 @@
+// The companion's settings pane.
+
 #include "workspace/settings/vael/vael.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The choice menus of the Base style and Length rows, and the Characteristics row's leanings.
+
 #include <algorithm>
 #include <array>
 
@@ -18,7 +20,6 @@
 #include "workspace/settings/voice/actions.h"
 #include "workspace/settings/voice/voice.h"
 
-// The choice menus of the Base style and Length rows, and the Characteristics row's leanings.
 namespace workspace::settings::voice {
 
 namespace {

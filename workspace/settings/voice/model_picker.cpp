@@ -1,3 +1,5 @@
+// The model picker popover.
+
 #include "workspace/settings/voice/model_picker.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,5 @@
+// The Voice & Style page, drawn afresh every frame from the pane's state.
+
 #include <fmt/format.h>
 
 #include "theme/theme.h"
@@ -15,7 +17,6 @@
 #include "workspace/settings/voice/view.h"
 #include "workspace/settings/voice/voice.h"
 
-// The Voice & Style page, drawn afresh every frame from the pane's state.
 namespace workspace::settings::voice {
 
 namespace {

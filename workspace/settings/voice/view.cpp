@@ -1,3 +1,5 @@
+// The Voice & Style page's drawing pieces.
+
 #include "workspace/settings/voice/view.h"
 
 #include <fmt/format.h>

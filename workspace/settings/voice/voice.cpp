@@ -1,3 +1,5 @@
+// The state behind the Voice & Style page.
+
 #include "workspace/settings/voice/voice.h"
 
 #include "ui/focus_events.h"

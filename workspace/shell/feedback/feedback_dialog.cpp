@@ -1,3 +1,5 @@
+// The feedback dialog.
+
 #include "workspace/shell/feedback/feedback_dialog.h"
 
 #include <memory>

@@ -1,3 +1,6 @@
+// The choice form before an export: the format and pages selects with their menus, the page check
+// list, and the Export button.
+
 #include <algorithm>
 #include <array>
 
@@ -20,8 +23,6 @@
 #include "vorn/window/window.h"
 #include "workspace/transfers/export/export.h"
 
-// The choice form before an export: the format and pages selects with their menus, the page check
-// list, and the Export button.
 namespace workspace::transfers::export_ {
 
 namespace {

@@ -1,3 +1,5 @@
+// Downloading a finished export.
+
 #include <string>
 
 #include "util/log.h"

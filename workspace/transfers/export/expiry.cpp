@@ -1,3 +1,5 @@
+// How the export dialog writes an expiry.
+
 #include "workspace/transfers/export/expiry.h"
 
 #include <fmt/format.h>

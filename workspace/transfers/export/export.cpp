@@ -1,3 +1,5 @@
+// The export dialog and its requests.
+
 #include "workspace/transfers/export/export.h"
 
 #include <algorithm>

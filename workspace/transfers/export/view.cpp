@@ -1,3 +1,6 @@
+// The export dialog's frame and the faces that follow an export: its progress, its ready file,
+// and its end. The choice form before an export is choice.cpp.
+
 #include "theme/theme.h"
 #include "ui/button.h"
 #include "ui/dialog.h"
@@ -13,8 +16,6 @@
 #include "workspace/transfers/export/export.h"
 #include "workspace/transfers/words.h"
 
-// The export dialog's frame and the faces that follow an export: its progress, its ready file,
-// and its end. The choice form before an export is choice.cpp.
 namespace workspace::transfers::export_ {
 
 namespace {

@@ -1,3 +1,5 @@
+// The import dialog.
+
 #include "workspace/transfers/import/import.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Whether a path the companion hands the import dialog lies in its scratch folder.
+
 #include "workspace/transfers/import/scratch.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Uploading and importing one accepted file.
+
 #include "workspace/transfers/import/upload.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// The import dialog as drawn from its state every frame: the file rows, the drop zone, the
+// problem line, the announcer, and the Import button; or the resumed import's row and button.
+
 #include <fmt/format.h>
 
 #include "theme/theme.h"
@@ -16,8 +19,6 @@
 #include "workspace/transfers/import/import.h"
 #include "workspace/transfers/words.h"
 
-// The import dialog as drawn from its state every frame: the file rows, the drop zone, the
-// problem line, the announcer, and the Import button; or the resumed import's row and button.
 namespace workspace::transfers::import_ {
 
 namespace {

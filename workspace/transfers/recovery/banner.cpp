@@ -1,3 +1,5 @@
+// The banner of the latest transfer under way.
+
 #include "workspace/transfers/recovery/banner.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The transfers under way on the service, for the place the writer is in.
+
 #include "workspace/transfers/recovery/recovery.h"
 
 namespace workspace::transfers::recovery {

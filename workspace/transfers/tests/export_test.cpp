@@ -1,3 +1,6 @@
+// The export dialog against the stand-in: opened by the guard, its choices, the export started,
+// followed to its file, downloaded, cancelled and taken up again.
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -9,8 +12,6 @@
 #include "workspace/transfers/tests/transfers_fixture.h"
 #include "workspace/transfers/export/export.h"
 
-// The export dialog against the stand-in: opened by the guard, its choices, the export started,
-// followed to its file, downloaded, cancelled and taken up again.
 namespace workspace::transfers::export_ {
 namespace {
 

@@ -1,3 +1,6 @@
+// The import dialog against the stand-in: the checks a file passes, its upload, the import that
+// opens the new pages, removals, and an import taken up again by its id.
+
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -9,8 +12,6 @@
 #include "workspace/transfers/import/scratch.h"
 #include "api/uuid.h"
 
-// The import dialog against the stand-in: the checks a file passes, its upload, the import that
-// opens the new pages, removals, and an import taken up again by its id.
 namespace workspace::transfers::import_ {
 namespace {
 

@@ -1,3 +1,5 @@
+// Reporting a companion action that was not carried out.
+
 #include "workspace/vael/actions/refused.h"
 
 namespace workspace::vael::actions {

@@ -1,3 +1,5 @@
+// Every executor row of the companion's actions.
+
 #include "workspace/vael/actions/executors.h"
 #include "workspace/vael/apps/use_computer.h"
 #include "workspace/vael/commands/chats.h"

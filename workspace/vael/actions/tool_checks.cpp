@@ -1,3 +1,5 @@
+// The companion's tool policy for computer use.
+
 #include "workspace/vael/actions/tool_checks.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Keeping the companion's stay-on-top choice.
+
 #include "workspace/vael/vael.h"
 #include "workspace/vael/state.h"
 

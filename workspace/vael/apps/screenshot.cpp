@@ -1,3 +1,5 @@
+// A screenshot as a data URL.
+
 #include "workspace/vael/apps/screenshot.h"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// What a computer-use call reaches among the open applications.
+
 #include "workspace/vael/apps/subjects.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The companion's use_computer command.
+
 #include "workspace/vael/apps/use_computer.h"
 
 #include <unistd.h>

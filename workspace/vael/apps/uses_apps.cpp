@@ -1,3 +1,5 @@
+// Whether Vael may use other applications.
+
 #include "workspace/vael/apps/uses_apps.h"
 
 namespace workspace::vael::apps {

@@ -1,3 +1,5 @@
+// The companion's navigation.
+
 #include "workspace/vael/commands/app.h"
 
 #include "util/log.h"

@@ -1,3 +1,5 @@
+// The companion changing how the page looks.
+
 #include "workspace/vael/commands/appearance.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The companion's chats beside the page.
+
 #include "workspace/vael/commands/chats.h"
 
 #include "api/vael/command.h"

@@ -1,3 +1,5 @@
+// Deleting a page or project for the companion, through the writer's confirmation.
+
 #include "workspace/vael/commands/deletion.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Showing the writer the control that leads where the companion goes.
+
 #include "workspace/vael/commands/opening.h"
 
 #include "util/log.h"

@@ -1,3 +1,5 @@
+// The companion's generate_outline command.
+
 #include "workspace/vael/commands/outline_generation.h"
 
 #include <algorithm>

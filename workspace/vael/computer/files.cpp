@@ -1,3 +1,5 @@
+// The companion's commands on the writer's files.
+
 #include "workspace/vael/computer/files.h"
 
 #include <chrono>

@@ -1,3 +1,5 @@
+// What is open on this computer, for a request.
+
 #include "workspace/vael/computer/open_on_computer.h"
 
 #include <future>

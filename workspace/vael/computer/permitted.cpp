@@ -1,3 +1,5 @@
+// The checks every command on the writer's files makes.
+
 #include "workspace/vael/computer/permitted.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,5 @@
+// Whether Vael may read the writer's files and notes.
+
 #include "workspace/vael/computer/reads_files.h"
 
 namespace workspace::vael::computer {

@@ -1,3 +1,5 @@
+// Asking the writer for computer use.
+
 #include "workspace/vael/computer_use/ask.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// Asking the system for the folders, notes and microphone.
+
 #include <chrono>
 #include <variant>
 

@@ -1,3 +1,5 @@
+// Asking for computer use once at a time.
+
 #include <string>
 
 #include "util/log.h"

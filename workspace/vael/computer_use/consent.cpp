@@ -1,3 +1,5 @@
+// The writer's consent to a computer-use feature.
+
 #include "workspace/vael/computer_use/consent.h"
 
 #include <string>

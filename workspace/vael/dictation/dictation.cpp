@@ -1,3 +1,5 @@
+// A message dictated to the companion.
+
 #include "workspace/vael/dictation/dictation.h"
 
 #include <algorithm>

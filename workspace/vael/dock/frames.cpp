@@ -1,3 +1,5 @@
+// The frames every companion surface is drawn in.
+
 #include "workspace/vael/dock/frames.h"
 
 #include "theme/theme.h"

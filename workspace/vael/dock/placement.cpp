@@ -1,3 +1,5 @@
+// Where the dock stands.
+
 #include "workspace/vael/dock/placement.h"
 #include "vorn/window/window.h"
 #include "workspace/vael/state.h"

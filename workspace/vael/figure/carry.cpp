@@ -1,3 +1,5 @@
+// Carrying the companion's figure.
+
 #include "workspace/vael/figure/carry.h"
 #include "ui/popup_opening.h"
 #include "workspace/vael/state.h"

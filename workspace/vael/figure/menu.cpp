@@ -1,3 +1,5 @@
+// The companion's menu and its actions.
+
 #include "workspace/vael/figure/menu.h"
 
 #include "ui/context_menu.h"

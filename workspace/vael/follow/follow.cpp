@@ -1,3 +1,5 @@
+// Reading along: the followed page and its kept settings.
+
 #include "workspace/vael/follow/follow.h"
 
 #include <fmt/format.h>

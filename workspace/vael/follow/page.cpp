@@ -1,3 +1,5 @@
+// The followed page as text.
+
 #include "workspace/vael/follow/page.h"
 
 #include <unicode/uchar.h>

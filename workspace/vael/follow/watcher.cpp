@@ -1,3 +1,5 @@
+// When a finished paragraph goes to be read.
+
 #include "workspace/vael/follow/watcher.h"
 
 #include <algorithm>

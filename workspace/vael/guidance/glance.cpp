@@ -1,3 +1,5 @@
+// Whether a look at a window is ready.
+
 #include "workspace/vael/guidance/glance.h"
 
 namespace workspace::vael::guidance::instructions {

@@ -1,3 +1,5 @@
+// Guide mode's sentence and target at every look.
+
 #include "workspace/vael/guidance/instructions.h"
 
 #include <span>

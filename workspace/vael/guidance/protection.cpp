@@ -1,3 +1,5 @@
+// Holding back the writer's presses while a demonstration plays.
+
 #include "workspace/vael/guidance/protection.h"
 #include "ui/vael_target.h"
 #include "workspace/vael/state.h"

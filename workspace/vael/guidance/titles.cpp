@@ -1,3 +1,5 @@
+// The names walkthroughs go by.
+
 #include "workspace/vael/guidance/titles.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// Beginning a walkthrough.
+
 #include "workspace/vael/guidance/walkthrough.h"
 
 #include <fmt/format.h>

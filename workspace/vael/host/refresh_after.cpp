@@ -1,3 +1,5 @@
+// What the workspace reads again after a companion action.
+
 #include "workspace/parts/parts.h"
 
 #include <variant>

@@ -1,3 +1,5 @@
+// The host the workspace makes its companion with.
+
 #include "workspace/vael/host/workspace_host.h"
 
 #include <utility>

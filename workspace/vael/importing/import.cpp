@@ -1,3 +1,5 @@
+// Driving the import dialog for the companion's imports.
+
 #include "workspace/vael/importing/import.h"
 
 #include <system_error>

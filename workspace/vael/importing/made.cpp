@@ -1,3 +1,5 @@
+// Making the companion's import files in a scratch folder.
+
 #include "workspace/vael/importing/made.h"
 
 #include <fmt/format.h>

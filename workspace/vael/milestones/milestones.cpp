@@ -1,3 +1,5 @@
+// The word milestones while reading along.
+
 #include "workspace/vael/milestones/milestones.h"
 
 #include <fmt/format.h>

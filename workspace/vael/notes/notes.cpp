@@ -1,3 +1,5 @@
+// The companion's commands on the writer's notes.
+
 #include "workspace/vael/notes/notes.h"
 
 #include <fmt/format.h>

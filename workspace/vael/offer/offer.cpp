@@ -1,3 +1,5 @@
+// The offer of ideas for a writer who seems stuck.
+
 #include "workspace/vael/offer/offer.h"
 
 namespace workspace::vael::offer {

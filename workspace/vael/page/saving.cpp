@@ -1,3 +1,5 @@
+// The save that ends every companion page change.
+
 #include "workspace/vael/page/saving.h"
 
 #include <algorithm>

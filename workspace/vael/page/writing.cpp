@@ -1,3 +1,5 @@
+// The companion's changes of the open page.
+
 #include "workspace/vael/page/writing.h"
 
 #include <fmt/format.h>

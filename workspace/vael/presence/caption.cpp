@@ -1,3 +1,5 @@
+// Where the caption goes and how it fades in.
+
 #include "workspace/vael/presence/caption.h"
 
 #include <algorithm>

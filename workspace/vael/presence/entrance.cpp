@@ -1,3 +1,5 @@
+// How the figure first comes into a window.
+
 #include "workspace/vael/presence/entrance.h"
 
 #include <random>

@@ -1,3 +1,5 @@
+// The companion's figure in a window.
+
 #include "workspace/vael/presence/presence.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// The caption line revealed word by word.
+
 #include <algorithm>
 
 #include <fmt/format.h>

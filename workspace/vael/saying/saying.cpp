@@ -1,3 +1,5 @@
+// The timing of a caption's words.
+
 #include "workspace/vael/saying/saying.h"
 
 #include <algorithm>

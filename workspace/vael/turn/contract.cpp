@@ -1,3 +1,5 @@
+// The version of the request's form offered to the service.
+
 #include "workspace/vael/turn/contract.h"
 
 #include <utility>

@@ -1,3 +1,5 @@
+// Making sure the companion's conversation exists.
+
 #include "workspace/vael/turn/conversation.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,5 @@
+// Reading a delivery of a followed run.
+
 #include "workspace/vael/turn/delivery.h"
 
 #include "api/json/record.h"

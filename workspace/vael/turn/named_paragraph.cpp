@@ -1,3 +1,5 @@
+// Which paragraph a message to the companion names.
+
 #include "workspace/vael/turn/named_paragraph.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Deciding from a receipt alone what the workspace reads again after a companion action.
+
 #include "workspace/vael/turn/refresh.h"
 
 namespace workspace::vael::refresh {

@@ -1,3 +1,5 @@
+// One companion turn while it is followed.
+
 #include "workspace/vael/turn/turn.h"
 
 #include <algorithm>

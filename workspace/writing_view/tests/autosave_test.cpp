@@ -1,3 +1,5 @@
+// The autosave status table.
+
 #include <gtest/gtest.h>
 
 #include "workspace/writing_view/autosave.h"

@@ -1,3 +1,5 @@
+// Weighing a kept draft against the saved page.
+
 #include <gtest/gtest.h>
 
 #include "storage/tests/store_fixture.h"

@@ -1,3 +1,5 @@
+// The header's save status and word count.
+
 #include <gtest/gtest.h>
 
 #include "ui/tests/kit_fixture.h"

@@ -1,3 +1,6 @@
+// The open page in its live room, over the real collaboration socket of the stand-in, with the
+// view's waits and the live connection's deadlines on the test's clock.
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -12,8 +15,6 @@
 #include "workspace/writing_view/live_merge.h"
 #include "workspace/writing_view/tests/view_fixture.h"
 
-// The open page in its live room, over the real collaboration socket of the stand-in, with the
-// view's waits and the live connection's deadlines on the test's clock.
 namespace workspace::writing_view {
 namespace {
 

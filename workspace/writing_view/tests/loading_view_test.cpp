@@ -1,3 +1,5 @@
+// Loading a page into the writing view.
+
 #include <gtest/gtest.h>
 
 #include "workspace/writing_view/tests/view_fixture.h"

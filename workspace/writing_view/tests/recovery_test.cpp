@@ -1,3 +1,5 @@
+// The recovery file and its download.
+
 #include <fstream>
 #include <sstream>
 

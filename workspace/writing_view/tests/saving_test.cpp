@@ -1,3 +1,5 @@
+// Saving the open page.
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 

@@ -1,3 +1,5 @@
+// Drafts of pages the project no longer lists.
+
 #include <fstream>
 #include <sstream>
 

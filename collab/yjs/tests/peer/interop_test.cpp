@@ -1,3 +1,5 @@
+// Interoperation with the yjs peer: updates, structures and real traces.
+
 #include <random>
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// A Node script run as a peer process.
+
 #include "collab/yjs/tests/peer/node_peer.h"
 
 #include <cstdlib>

@@ -1,3 +1,7 @@
+// What is open on the display, read as a companion request reads it, on an X server of the test's
+// own where the test plays the applications and the window manager, with desktop entries in a
+// temporary data folder and an accessibility bus whose applications the test serves.
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,9 +21,6 @@
 #include "vorn_linux/tests/private_bus.h"
 #include "vorn_linux/tests/x11/private_x_server.h"
 
-// What is open on the display, read as a companion request reads it, on an X server of the test's
-// own where the test plays the applications and the window manager, with desktop entries in a
-// temporary data folder and an accessibility bus whose applications the test serves.
 namespace computer::open {
 namespace {
 

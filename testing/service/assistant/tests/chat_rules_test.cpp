@@ -1,3 +1,5 @@
+// The assistant's chat turns over the seeded pages, read back from the frames it streams.
+
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -8,7 +10,6 @@
 #include "testing/service/assistant/page_reading.h"
 #include "testing/service/realtime_features.h"
 
-// The assistant's chat turns over the seeded pages, read back from the frames it streams.
 namespace {
 
 using standin::Json;

@@ -1,3 +1,5 @@
+// The assistant's notice rules.
+
 #include "testing/service/assistant/notice_rule.h"
 
 #include <gtest/gtest.h>

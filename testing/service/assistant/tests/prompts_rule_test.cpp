@@ -1,3 +1,5 @@
+// The assistant's prompts rule.
+
 #include "testing/service/assistant/prompts_rule.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The assistant's reading rules.
+
 #include "testing/service/assistant/reading_rules.h"
 
 #include <gtest/gtest.h>

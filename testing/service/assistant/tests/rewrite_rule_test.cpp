@@ -1,3 +1,6 @@
+// The assistant's rewrite versions, over small texts and over every seeded page, and as the
+// stand-in streams them.
+
 #include "testing/service/assistant/rewrite_rule.h"
 
 #include <gtest/gtest.h>
@@ -8,8 +11,6 @@
 #include "testing/service/realtime_features.h"
 #include "util/utf8.h"
 
-// The assistant's rewrite versions, over small texts and over every seeded page, and as the
-// stand-in streams them.
 namespace standin::assistant {
 namespace {
 

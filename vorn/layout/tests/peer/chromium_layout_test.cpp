@@ -1,3 +1,5 @@
+// Our layout against headless Chromium.
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>

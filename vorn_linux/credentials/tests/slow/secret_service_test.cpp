@@ -1,3 +1,5 @@
+// The Secret Service credential store in GNOME Keyring.
+
 #include <gtest/gtest.h>
 #include <libsecret/secret.h>
 

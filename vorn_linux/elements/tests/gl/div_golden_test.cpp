@@ -1,3 +1,5 @@
+// A div drawn by the GL renderer, against its golden picture.
+
 #include "vorn/application/test_app_context.h"
 #include "vorn/elements/div.h"
 #include "vorn/window/window.h"

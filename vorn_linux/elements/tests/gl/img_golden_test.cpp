@@ -1,3 +1,5 @@
+// An image element drawn by the GL renderer, against its golden picture.
+
 #include "vorn/application/test_app_context.h"
 #include "vorn/elements/div.h"
 #include "vorn/elements/img.h"

@@ -1,3 +1,5 @@
+// An SVG element drawn by the GL renderer, against its golden picture.
+
 #include <gtest/gtest.h>
 
 #include <numbers>

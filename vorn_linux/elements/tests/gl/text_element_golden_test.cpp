@@ -1,3 +1,5 @@
+// Text elements drawn by the GL renderer, against their golden picture.
+
 #include <gtest/gtest.h>
 
 #include "vorn/elements/text_layout.h"

@@ -1,3 +1,5 @@
+// The GL renderer's primitives and redraws against golden pictures.
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>

@@ -1,3 +1,5 @@
+// SVGs and decoded pictures drawn by the GL renderer.
+
 #include "util/try.h"
 #include "vorn/scene/asset_source.h"
 #include "vorn/scene/image.h"

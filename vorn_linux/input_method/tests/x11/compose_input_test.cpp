@@ -1,3 +1,5 @@
+// Typing through the compose table on an X server.
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>

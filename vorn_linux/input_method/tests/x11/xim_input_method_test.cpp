@@ -1,3 +1,5 @@
+// The XIM input method on an X server.
+
 #include <chrono>
 #include <thread>
 

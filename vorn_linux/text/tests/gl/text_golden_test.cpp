@@ -1,3 +1,5 @@
+// Shaped text with decorations and emoji, against its golden picture.
+
 #include <gtest/gtest.h>
 
 #include "vorn/text/window_text_system.h"

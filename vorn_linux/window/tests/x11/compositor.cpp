@@ -1,3 +1,5 @@
+// xcompmgr as a test X server's compositing manager.
+
 #include "vorn_linux/window/tests/x11/compositor.h"
 
 #include <chrono>

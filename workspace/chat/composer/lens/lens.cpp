@@ -1,3 +1,5 @@
+// The composer's reader-lens choices.
+
 #include "workspace/chat/composer/lens/lens.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Drawing the composer's lens row and chips.
+
 #include "workspace/chat/composer/lens/view.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,6 @@
+// The header's "Files" and the dialog over the panel that lists the open session's files and draws
+// the chosen one, both drawn afresh each frame from the panel's files state.
+
 #include <algorithm>
 
 #include <fmt/format.h>
@@ -16,8 +19,6 @@
 #include "workspace/chat/panel.h"
 #include "workspace/chat/state.h"
 
-// The header's "Files" and the dialog over the panel that lists the open session's files and draws
-// the chosen one, both drawn afresh each frame from the panel's files state.
 namespace workspace::chat {
 
 namespace files::view {

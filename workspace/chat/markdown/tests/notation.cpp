@@ -1,3 +1,5 @@
+// The compact text of an answer's blocks for the tests' tables.
+
 #include "workspace/chat/markdown/tests/notation.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,5 @@
+// The reader-reactions markers.
+
 #include <gtest/gtest.h>
 
 #include "document/tests/builders.h"

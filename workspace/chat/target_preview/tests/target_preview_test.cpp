@@ -1,3 +1,5 @@
+// The page text, pointers and quotes of a lens answer's target.
+
 #include <gtest/gtest.h>
 
 #include "document/tests/builders.h"

@@ -1,3 +1,5 @@
+// The cover palettes.
+
 #include <set>
 
 #include <gtest/gtest.h>

@@ -3,7 +3,10 @@
 // notice; in the light and the dark palette.
 
 #include <memory>
+#include <optional>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +57,9 @@ std::vector<api::projects::Project> library()
 struct Sheet {
     Shot shot;
     std::vector<api::projects::Project> projects = library();
+    // Kept from frame to frame as the workspace keeps them, or made afresh in each frame.
+    std::optional<ui::anchors::Anchors> kept_anchors;
+    std::optional<vorn::ScrollHandle> kept_scroll;
 
     vorn::AnyElement render(vorn::Window& window, vorn::Context<Sheet>& cx)
     {
@@ -61,6 +67,10 @@ struct Sheet {
         facts.greeting = "Good morning, Ada";
         facts.now = std::chrono::system_clock::time_point(std::chrono::seconds(1'800'000'000));
         facts.projects_known = true;
+        if (kept_anchors) {
+            facts.anchors = *kept_anchors;
+            facts.scroll = *kept_scroll;
+        }
         if (shot == Shot::Notice) {
             facts.notice = util::SharedString("The pin change could not be confirmed. Reload the Library and try again.");
         }
@@ -115,6 +125,50 @@ protected:
         return sheet.render(*this);
     }
 };
+
+// A long library's first frame, before its grids are placed, builds only the rows the window could
+// show: it must still draw what the frames after it draw.
+TEST_F(HomeGolden, ALongLibrarysFirstFrameDrawsWhatItsPlacedFramesDraw)
+{
+    vorn_linux::testing::Sheet sheet(*renderer_, {px(width), px(height)}, "../vorn_linux/text/tests/fonts/fonts.conf", [](vorn::App& app) {
+        app.set_asset_source(std::make_shared<ui::icon::Assets>());
+        app.reduced_motion = true;
+        ui::init(app);
+        app.set_global(theme::Theme{theme::Palette::light(), theme::Palette::dark(), theme::Faces::resolve(app.text_system()->all_font_names())});
+    });
+    auto view = sheet.cx.new_entity<Sheet>([&](vorn::Context<Sheet>&) {
+        Sheet long_library{Shot::Cards};
+        for (int i = 0; i < 600; ++i) {
+            long_library.projects.push_back(project(fmt::format("project-{}", i), fmt::format("Project {}", i), 60 * i));
+            long_library.projects.back().is_pinned = i % 20 == 0;
+        }
+        long_library.kept_anchors.emplace();
+        long_library.kept_scroll.emplace();
+        return long_library;
+    });
+    sheet.show(vorn::AnyView(view));
+    auto const frames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            sheet.cx.run_until_parked();
+            sheet.cx.update_entity(view, [](Sheet&, vorn::Context<Sheet>& c) { c.notify(); });
+            sheet.present();
+        }
+    };
+    // The artworks load over the first frames; then the home is shown as afresh, its grids not
+    // placed, as when the library is opened again.
+    frames(4);
+    sheet.cx.update_entity(view, [](Sheet& s, vorn::Context<Sheet>& c) {
+        s.kept_anchors.emplace();
+        s.kept_scroll.emplace();
+        c.notify();
+    });
+    sheet.present();
+    auto const first = sheet.render(*this);
+    frames(3);
+    auto const placed = sheet.render(*this);
+    EXPECT_EQ(first.size, placed.size);
+    EXPECT_TRUE(first.rgba == placed.rgba) << "the first frame differs from the frames after it";
+}
 
 TEST_F(HomeGolden, EmptyCardsProblemAndNotice)
 {

@@ -1,3 +1,5 @@
+// The correction of one remembered note.
+
 #include "workspace/settings/vael/note_edit/note_edit.h"
 
 #include <algorithm>

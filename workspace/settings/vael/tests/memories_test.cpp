@@ -1,3 +1,7 @@
+// What Vael remembers, in the workspace's settings against the stand-in over REST and the
+// realtime channel: the two lists, forgetting, clearing with the writer's answer, and the editor
+// of a kept note.
+
 #include <gtest/gtest.h>
 
 #include <fmt/chrono.h>
@@ -13,9 +17,6 @@
 #include "workspace/tests/live_fixture.h"
 #include "workspace/workspace.h"
 
-// What Vael remembers, in the workspace's settings against the stand-in over REST and the
-// realtime channel: the two lists, forgetting, clearing with the writer's answer, and the editor
-// of a kept note.
 namespace workspace::settings::vael {
 namespace {
 

@@ -1,3 +1,6 @@
+// The companion's pane against the stand-in and a real store file: when it reads, the learning
+// switch written over a fresh read of the preferences document, and the computer-use switches.
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -8,8 +11,6 @@
 #include "workspace/library/library.h"
 #include "workspace/settings/vael/vael.h"
 
-// The companion's pane against the stand-in and a real store file: when it reads, the learning
-// switch written over a fresh read of the preferences document, and the computer-use switches.
 namespace workspace::settings::vael {
 namespace {
 

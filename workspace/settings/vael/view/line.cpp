@@ -1,3 +1,5 @@
+// The companion pane's status and problem lines.
+
 #include "workspace/settings/vael/view/line.h"
 
 #include "theme/theme.h"

@@ -1,3 +1,5 @@
+// The voice conditioning card.
+
 #include "workspace/settings/voice/conditioning/conditioning.h"
 
 #include "util/log.h"

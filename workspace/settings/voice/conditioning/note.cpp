@@ -1,3 +1,5 @@
+// A note line under a field.
+
 #include "workspace/settings/voice/conditioning/note.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,5 @@
+// How the conditioning card draws itself from its state every frame.
+
 #include <fmt/format.h>
 
 #include "theme/theme.h"
@@ -14,7 +16,6 @@
 #include "workspace/settings/voice/view.h"
 #include "workspace/writing_record/figures.h"
 
-// How the conditioning card draws itself from its state every frame.
 namespace workspace::settings::voice::conditioning {
 
 namespace {

@@ -1,3 +1,5 @@
+// The settings key of a custom instructions recovery copy.
+
 #include "workspace/settings/voice/recovery/key.h"
 
 #include "util/url_host.h"

@@ -1,3 +1,5 @@
+// The recovery copies of custom instructions.
+
 #include "workspace/settings/voice/recovery/recovery.h"
 
 #include "util/log.h"

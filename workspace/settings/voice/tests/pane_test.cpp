@@ -1,3 +1,6 @@
+// The Voice & Style page in the settings window, drawn in a window of the test platform and
+// pressed through its accessibility tree and its companion targets, against the stand-in.
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -13,8 +16,6 @@
 #include "workspace/settings/tests/ended_session_fixture.h"
 #include "workspace/sidebars/tests/pane_fixture.h"
 
-// The Voice & Style page in the settings window, drawn in a window of the test platform and
-// pressed through its accessibility tree and its companion targets, against the stand-in.
 namespace workspace::settings::voice {
 namespace {
 

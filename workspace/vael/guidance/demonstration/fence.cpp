@@ -1,3 +1,5 @@
+// The place a demonstration expects to act on.
+
 #include "workspace/vael/guidance/demonstration/fence.h"
 
 namespace workspace::vael::guidance::demonstration {

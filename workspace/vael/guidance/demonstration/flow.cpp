@@ -1,3 +1,5 @@
+// The demonstration engine every recipe step drives.
+
 #include "workspace/vael/guidance/demonstration/flow.h"
 
 #include <algorithm>

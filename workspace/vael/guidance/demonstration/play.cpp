@@ -1,3 +1,5 @@
+// Playing a demonstration's recipe step by step.
+
 #include "workspace/vael/guidance/demonstration/step.h"
 #include "workspace/vael/guidance/walkthrough.h"
 #include "workspace/vael/vael.h"

@@ -1,3 +1,5 @@
+// A project's voice field.
+
 #include "workspace/settings/voice/conditioning/project_voice/project_voice.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,5 @@
+// The recovery copy's key.
+
 #include <gtest/gtest.h>
 
 #include "workspace/settings/voice/recovery/key.h"

@@ -1,3 +1,5 @@
+// Marking a demonstration's synthetic click.
+
 #include "workspace/vael/guidance/demonstration/press/pressing.h"
 
 #include "util/log.h"

@@ -1,3 +1,5 @@
+// What the recipes' tables do with a row.
+
 #include "workspace/vael/guidance/demonstration/recipes/acting.h"
 
 namespace workspace::vael::guidance::demonstration::recipes {

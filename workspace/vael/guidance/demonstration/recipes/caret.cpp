@@ -1,3 +1,5 @@
+// The Caret recipe.
+
 #include "workspace/vael/guidance/demonstration/recipes/caret.h"
 
 #include <fmt/format.h>

@@ -1,3 +1,5 @@
+// How the Caret recipe names a continuation's label.
+
 #include "workspace/vael/guidance/demonstration/recipes/continuation.h"
 
 namespace workspace::vael::guidance::demonstration::recipes::caret {

@@ -1,3 +1,5 @@
+// The outline recipes.
+
 #include "workspace/vael/guidance/demonstration/recipes/outline.h"
 
 #include <algorithm>

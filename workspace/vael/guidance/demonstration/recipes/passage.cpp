@@ -1,3 +1,5 @@
+// The passage Rewrite is demonstrated on.
+
 #include "workspace/vael/guidance/demonstration/recipes/passage.h"
 
 #include "api/vael/page_blocks.h"

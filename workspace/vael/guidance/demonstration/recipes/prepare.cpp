@@ -1,3 +1,5 @@
+// Preparing the window before a recipe plays.
+
 #include "workspace/vael/guidance/demonstration/recipes/recipes.h"
 
 namespace workspace::vael::guidance::demonstration::recipes {

@@ -1,3 +1,5 @@
+// The Rewrite recipe.
+
 #include "workspace/vael/guidance/demonstration/recipes/rewrite.h"
 
 #include <fmt/format.h>
