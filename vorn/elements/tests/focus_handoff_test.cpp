@@ -1,3 +1,6 @@
+// Tests that whatever closes, hides or removes the focused element leaves the window a focus drawn,
+// and that a reader hears the new focus before the closed part's nodes go.
+
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -11,10 +14,9 @@
 #include "vorn/window/tests/platform_window_fixture.h"
 #include "vorn/window_input/window_input.h"
 
-// Whatever closes, hides or removes the focused element (a dialog, a popup, a row), the window's
-// focus goes on to something drawn: the control that opened it, else the stop beside it in its
-// nearest focusable ancestor, else the window's first stop; and a reader hears the new focus
-// before the nodes it leaves are gone.
+// Whatever closes, hides or removes the focused element (a dialog, a popup, a row), the focus goes
+// to the control that opened it, else to the stop beside it in its nearest focusable ancestor,
+// else to the window's first stop.
 namespace vorn {
 namespace {
 
