@@ -347,21 +347,37 @@ void A11y::focus_handed_on(std::optional<FocusId> focus)
     }
 }
 
-std::optional<A11yTreeUpdate> A11y::focus_first(A11yTreeUpdate const& update)
+std::vector<A11yTreeUpdate> A11y::outgoing(A11yTreeUpdate update, Instant now)
 {
-    std::unordered_set<std::uint64_t> now;
+    std::vector<A11yTreeUpdate> out;
+    bool const holding = held_until_ && now < *held_until_;
+    bool const moves = update.focus != sent_focus_;
+    bool const onto_held = sent_nodes_.contains(update.focus);
+    auto const removes = [&](std::uint64_t id) {
+        return id != 0 && sent_nodes_.contains(id) &&
+               std::ranges::none_of(update.nodes, [&](auto const& entry) { return entry.first == id; });
+    };
+    if (moves && onto_held && (holding || removes(sent_focus_))) {
+        A11yTreeUpdate lead;
+        lead.focus = update.focus;
+        out.push_back(std::move(lead));
+        sent_focus_ = update.focus;
+        if (!holding) {
+            held_until_ = now + removal_delay;
+        }
+        return out;
+    }
+    if (holding && !moves) {
+        return out;
+    }
+    held_until_.reset();
+    sent_nodes_.clear();
     for (auto const& [id, node] : update.nodes) {
-        now.insert(id);
+        sent_nodes_.insert(id);
     }
-    std::optional<A11yTreeUpdate> lead;
-    bool const leaves_removed = sent_focus_ != 0 && sent_nodes_.contains(sent_focus_) && !now.contains(sent_focus_);
-    if (update.focus != sent_focus_ && leaves_removed && sent_nodes_.contains(update.focus)) {
-        lead.emplace();
-        lead->focus = update.focus;
-    }
-    sent_nodes_ = std::move(now);
     sent_focus_ = update.focus;
-    return lead;
+    out.push_back(std::move(update));
+    return out;
 }
 
 }  // namespace vorn

@@ -18,6 +18,7 @@ close, Tab moves the focus on, and Orca names where it went.
 """
 
 import os
+import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -268,11 +269,14 @@ def delete_a_scene(heard, screen, reader, xtest):
     button = tab_to(reader, xtest, lambda n: (n.name or "").startswith("delete scene "), "a scene's Delete scene", 30)
     if button is None:
         return
-    gone = button.name
+    def scenes():
+        return len(screen.every(lambda n: n.getRoleName() in ("panel", "grouping", "section", "filler")
+                                and re.fullmatch(r"Scene \d+\.\d+", n.name or "") is not None))
+    count = scenes()
     heard.step()
     xtest.key("Return")
-    removed = screen.pump(lambda: screen.find(lambda n: n.name == gone, 0) is None, 30)
-    check(removed, f"Return on {gone!r} deletes the scene")
+    removed = screen.pump(lambda: scenes() < count, 30)
+    check(removed, f"Return on {button.name!r} deletes the scene: {count} scenes before, {scenes()} now")
     reader.settle()
     focused = screen.pump(lambda: (lambda f: f if f is not None and within(f, "Outline", ("panel", "section", "landmark", "filler",
                                                                                         "scroll pane", "list", "group"))

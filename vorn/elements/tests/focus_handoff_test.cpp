@@ -11,6 +11,7 @@
 #include "vorn/app/context.h"
 #include "vorn/elements/div.h"
 #include "vorn/input/dispatch_tree.h"
+#include "vorn/window/accessibility_tree.h"
 #include "vorn/window/tests/platform_window_fixture.h"
 #include "vorn/window_input/window_input.h"
 
@@ -219,23 +220,30 @@ TEST(FocusHandoff, AReaderHearsTheNewFocusBeforeTheClosedDialogsNodesGo)
     EXPECT_EQ(std::optional(f.platform->a11y_updates.back().focus), node_of(f.platform->a11y_updates.back(), "dialog 0"));
     std::size_t const before = f.platform->a11y_updates.size();
 
+    std::optional<std::uint64_t> const opener = node_of(f.platform->a11y_updates.back(), "page 1");
+    ASSERT_TRUE(opener);
+
     f.change([](Stage& s, App&) { s.dialog.reset(); });
     auto const& updates = f.platform->a11y_updates;
-    ASSERT_GE(updates.size(), before + 2);
-    A11yTreeUpdate const& lead = updates[before];
-    A11yTreeUpdate const& whole = updates[before + 1];
-    std::optional<std::uint64_t> const opener = node_of(whole, "page 1");
-    ASSERT_TRUE(opener);
-    EXPECT_TRUE(lead.nodes.empty()) << "the focus moves alone, while the dialog's nodes still exist";
-    EXPECT_EQ(lead.focus, *opener);
-    EXPECT_EQ(whole.focus, *opener);
-    EXPECT_FALSE(node_of(whole, "dialog 0")) << "then the dialog's nodes go";
+    ASSERT_EQ(updates.size(), before + 1);
+    EXPECT_TRUE(updates[before].nodes.empty()) << "the focus moves alone, while the dialog's nodes still exist";
+    EXPECT_EQ(updates[before].focus, *opener);
 
-    // A focus that moves between controls that both stay is sent once, with its frame.
+    // Frames drawn meanwhile hold the rest back; once the reader has had its time, the whole goes.
+    f.draw();
+    EXPECT_EQ(updates.size(), before + 1);
+    f.cx.advance_clock(A11y::removal_delay);
+    f.draw();
+    ASSERT_EQ(updates.size(), before + 2);
+    EXPECT_EQ(updates.back().focus, *opener);
+    EXPECT_FALSE(node_of(updates.back(), "dialog 0")) << "then the dialog's nodes go";
+
+    // A focus that moves between controls that both stay goes with its frame's whole tree.
     std::size_t const moved = updates.size();
     f.change(keep, [](Stage const& s) { return s.page[0]; });
-    ASSERT_GT(updates.size(), moved);
-    EXPECT_FALSE(updates[moved].nodes.empty());
+    ASSERT_EQ(updates.size(), moved + 1);
+    EXPECT_FALSE(updates.back().nodes.empty());
+    EXPECT_EQ(updates.back().focus, node_of(updates.back(), "page 0"));
 }
 
 }  // namespace
