@@ -278,11 +278,8 @@ def delete_a_scene(heard, screen, reader, xtest):
     removed = screen.pump(lambda: scenes() < count, 30)
     check(removed, f"Return on {button.name!r} deletes the scene: {count} scenes before, {scenes()} now")
     reader.settle()
-    focused = screen.pump(lambda: (lambda f: f if f is not None and within(f, "Outline", ("panel", "section", "landmark", "filler",
-                                                                                        "scroll pane", "list", "group"))
-                                   or (f is not None and (f.name or "").startswith(("Scene ", "delete scene ", "rewrite scene ",
-                                                                                       "Close outline", "Scenes")))
-                                   else None)(reader.focused()), 20)
+    # The outline is the panel named "Scenes", which the focus stays in.
+    focused = screen.pump(lambda: (lambda f: f if f is not None and within(f, "Scenes", ("panel",)) else None)(reader.focused()), 20)
     check(focused is not None, f"the focus stays in the outline: {reader.focused() and reader.focused().name!r}")
     if focused is not None:
         heard.said(lambda s: focused.name in s, f"the outline's control the focus went to: {focused.name!r}")
