@@ -130,7 +130,8 @@ def export_and_save(heard, screen, reader, xtest, downloads):
     since = len(heard.log.lines())
     xtest.key("Escape")
     closes(screen, "Save", "Escape closes the Save panel")
-    back = focused_on(screen, reader, "Download", 20)
+    # Download, which waited on the panel, has its name back once the panel answered.
+    back = screen.find(lambda n: in_export("Download")(n) and n.getState().contains(screen.pyatspi.STATE_FOCUSED), 20)
     check(back is not None, f"the Save panel gives the focus back to Download: {reader.focused() and reader.focused().name!r}")
     heard.said(lambda s: "Download" in s, "Download, which the focus went back to")
     met_no_dead_object(heard.log, since, "Download", "Escape on the Save panel")
@@ -306,6 +307,12 @@ def orca_keys(session):
         if export_and_save(heard, screen, reader, xtest, downloads):
             escape_export(heard, screen, reader, xtest, "after saving")
             banner_export(heard, screen, reader, xtest)
+        # Whatever the steps found, the journey goes on in the window behind.
+        for _ in range(3):
+            if screen.named("Export manuscript", seconds=0) is None:
+                break
+            xtest.key("Escape")
+            screen.pump(lambda: screen.named("Export manuscript", seconds=0) is None, 10)
         delete_alert(heard, screen, reader, xtest)
         attach_by_keys(session, heard, screen, reader, xtest)
         delete_a_scene(heard, screen, reader, xtest)
