@@ -59,9 +59,16 @@ def met_no_dead_object(log, since, name, after):
     check(not dead, f"Orca meets no dead object before it says {name!r} after {after}: {dead[:3]}")
 
 
+def focused_now(screen, reader, seconds=10):
+    """The node whose state says it is focused, read afresh: a control the focus went back to may
+    have been renamed since its focus event (Download, back from "Preparing download…")."""
+    return screen.find(lambda n: n.getRoleName() != "frame" and n.getState().contains(screen.pyatspi.STATE_FOCUSED),
+                       seconds) or reader.focused()
+
+
 def tab_moves_on(heard, screen, reader, xtest, after):
     """After `after`, a control has the focus and Tab moves it to another, which Orca names."""
-    before = reader.focused()
+    before = focused_now(screen, reader)
     if not check(before is not None, f"after {after} a control has the focus"):
         return
     heard.step()
@@ -69,7 +76,7 @@ def tab_moves_on(heard, screen, reader, xtest, after):
     xtest.key("Tab")
     moved = screen.pump(lambda: reader.focus_heard_since(count), 10)
     reader.settle()
-    now = reader.focused()
+    now = focused_now(screen, reader)
     check(moved and now is not None, f"after {after} Tab moves the focus on from {before.name!r}")
     if now is not None and now.name:
         heard.said(lambda s: now.name in s, f"the control Tab moved to after {after}: {now.name!r}")
