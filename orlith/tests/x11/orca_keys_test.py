@@ -280,11 +280,11 @@ def delete_a_scene(heard, screen, reader, xtest):
     def scenes():
         return len(screen.every(lambda n: n.getRoleName() in ("panel", "grouping", "section", "filler")
                                 and re.fullmatch(r"Scene \d+\.\d+", n.name or "") is not None))
-    count = scenes()
+    count, pressed = scenes(), button.name  # the button goes with its scene
     heard.step()
     xtest.key("Return")
     removed = screen.pump(lambda: scenes() < count, 30)
-    check(removed, f"Return on {button.name!r} deletes the scene: {count} scenes before, {scenes()} now")
+    check(removed, f"Return on {pressed!r} deletes the scene: {count} scenes before, {scenes()} now")
     reader.settle()
     # The outline is the panel named "Scenes", which the focus stays in.
     focused = screen.pump(lambda: (lambda f: f if f is not None and within(f, "Scenes", ("panel",)) else None)(reader.focused()), 20)
