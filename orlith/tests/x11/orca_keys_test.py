@@ -27,7 +27,8 @@ import orca_reader  # noqa: E402
 from chat_journey import chat_requests  # noqa: E402
 from desktop import Xtest  # noqa: E402
 from journey import Screen, Session, check, shown  # noqa: E402
-from orca_journey_test import Heard, arrive_on_library, focused_on, modal  # noqa: E402
+import orca_journey_test  # noqa: E402
+from orca_journey_test import arrive_on_library, focused_on, modal  # noqa: E402
 from screen_reader_test import Reader, ask_to_delete_the_page, choose_in_menu, sign_in_by_keys, tab_to  # noqa: E402
 
 
@@ -38,6 +39,14 @@ def within(node, name, roles=("dialog", "alert")):
             return True
         node = node.parent
     return False
+
+
+class Heard(orca_journey_test.Heard):
+    """What Orca said, waited for longer: on a loaded machine Orca, which asks the window about
+    each event in turn, speaks a close's focus well after the keys."""
+
+    def said(self, test, what, seconds=60):
+        return super().said(test, what, seconds)
 
 
 def dialog(name):
