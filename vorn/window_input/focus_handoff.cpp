@@ -14,11 +14,10 @@ constexpr std::size_t trail_length = 32;
 
 }  // namespace
 
-void WindowInput::remember_focus_left(FocusId left, FocusId entered)
+void WindowInput::remember_focus_left(FocusId left, bool drawn, FocusId entered)
 {
-    std::erase(trail_, left);
-    std::erase(trail_, entered);
-    trail_.push_back(left);
+    std::erase_if(trail_, [&](Left const& l) { return l.id == left || l.id == entered; });
+    trail_.push_back(Left{left, drawn});
     if (trail_.size() > trail_length) {
         trail_.erase(trail_.begin());
     }
@@ -33,7 +32,11 @@ std::optional<FocusId> WindowInput::hand_on_focus(App& app)
 {
     std::optional<FocusId> const lost = focus_ ? focus_ : released_;
     released_.reset();
-    if (!lost || !focus_allowed_ || (focus_ && drawn_next(*focus_, app))) {
+    if (focus_ && drawn_next(*focus_, app)) {
+        focus_drawn_ = true;
+        return std::nullopt;
+    }
+    if (!lost || !focus_allowed_ || (focus_ && !focus_drawn_)) {
         return std::nullopt;
     }
     // With nothing in the window to take the focus, keys go to its root either way: the focus
@@ -51,8 +54,8 @@ std::optional<FocusId> WindowInput::heir_of(FocusId lost, App& app) const
     // The way the focus came, latest first: what opened the part that closed, or, when that went
     // with it (a menu's row that opened a dialog), what opened that.
     for (auto it = trail_.rbegin(); it != trail_.rend(); ++it) {
-        if (*it != lost && drawn_next(*it, app)) {
-            return *it;
+        if (it->id != lost && drawn_next(it->id, app)) {
+            return it->id;
         }
     }
     // The focus came from nothing still drawn: the nearest focusable ancestor that stands keeps

@@ -313,9 +313,15 @@ void WindowInput::focus(FocusHandle const& handle, App& app)
 
 void WindowInput::move_focus(FocusId id, App& app)
 {
+    // A focus going back to an element drawn while it had the focus before (a dialog's opener,
+    // which may have gone meanwhile) counts as drawn.
+    auto const before = std::ranges::find(trail_, id, &Left::id);
+    bool const drawn = rendered_frame_->dispatch_tree.focusable_node_id(id).has_value() ||
+                       (before != trail_.end() && before->drawn);
     if (focus_ && *focus_ != id) {
-        remember_focus_left(*focus_, id);
+        remember_focus_left(*focus_, focus_drawn_, id);
     }
+    focus_drawn_ = drawn;
     focus_ = id;
     ++focus_generation_;
     clear_pending_keystrokes(app);

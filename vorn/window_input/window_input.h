@@ -219,7 +219,7 @@ public:
     // refreshes): the frame drawn next hands the focus on, as when its element goes.
     void focus_released()
     {
-        released_ = focus_;
+        released_ = focus_drawn_ ? focus_ : std::nullopt;
         clear_focus();
     }
     // Called once the frame being built is painted. A focus that names nothing this frame drew (its
@@ -271,7 +271,7 @@ private:
     std::optional<FocusId> alive_focus(App& app) const;
     void move_focus(FocusId id, App& app);
     bool focus_within(FocusId container, bool forward, App& app);
-    void remember_focus_left(FocusId left, FocusId entered);
+    void remember_focus_left(FocusId left, bool drawn, FocusId entered);
     std::optional<FocusId> heir_of(FocusId lost, App& app) const;
     std::optional<FocusId> stop_beside(FocusId lost, FocusId ancestor, App& app) const;
     // Whether the frame being built drew `id`'s element and a handle of it lives.
@@ -308,8 +308,17 @@ private:
     std::optional<FocusId> focus_;
     std::uint64_t focus_generation_ = 0;
     bool focus_allowed_ = true;
-    // Where the focus was before, the latest last and each id once: where a lost focus goes back to.
-    std::vector<FocusId> trail_;
+    // Where the focus was before, the latest last and each id once, with whether its element was
+    // drawn while it had the focus: where a lost focus goes back to.
+    struct Left {
+        FocusId id;
+        bool drawn = false;
+    };
+    std::vector<Left> trail_;
+    // Whether the focused element was drawn since the focus went to it (or before, while it had
+    // it). Only such a focus is handed on when its element is gone: one put on an element about
+    // to be drawn for the first time (a page's editor while the page loads) waits for it.
+    bool focus_drawn_ = false;
     // The focus whose handle was released since the last frame.
     std::optional<FocusId> released_;
     SubscriberSet<NoKey, FocusListener, NoKeyHash> focus_listeners_;

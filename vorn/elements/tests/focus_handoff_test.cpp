@@ -184,15 +184,25 @@ TEST(FocusHandoff, WhatClosesHidesOrRemovesTheFocusedElementLeavesAFocusDrawn)
              f.change([](Stage& s, App&) { s.list_shown = false; });
          },
          [](Stage const& s) { return s.page[0].id(); }},
-        {"a focus put on a control no frame draws goes where the focus came from",
+        {"a focus given back to a control that went meanwhile goes where the focus came from",
          [](StageFixture& f) {
              f.change(keep, [](Stage const& s) { return s.page[1]; });
-             f.change([](Stage& s, App& app) { s.menu = stops(1, app); }, [](Stage const& s) { return (*s.menu)[0]; });
-             // The owner gives the focus back to a control it remembers, which went meanwhile.
-             std::optional<FocusHandle> gone = f.cx.update([](App& app) { return std::optional(app.focus_handle()); });
+             f.change([](Stage& s, App& app) { s.menu = stops(2, app); }, [](Stage const& s) { return (*s.menu)[0]; });
+             f.change(keep, [](Stage const& s) { return (*s.menu)[1]; });
+             // The owner gives the focus back to the row it remembers, which went with the menu.
+             std::optional<FocusHandle> gone = f.window([&](Window&, App& app) { return std::optional((*app.read_entity(f.stage).menu)[0]); });
              f.change([](Stage& s, App&) { s.menu.reset(); }, [&](Stage const&) { return gone; });
          },
          [](Stage const& s) { return s.page[1].id(); }},
+        {"a focus put on a control before it is first drawn waits for it",
+         [](StageFixture& f) {
+             f.change(keep, [](Stage const& s) { return s.page[1]; });
+             std::optional<FocusHandle> later = f.cx.update([](App& app) { return std::optional(stops(1, app)[0]); });
+             f.change(keep, [&](Stage const&) { return later; });
+             f.draw();
+             f.change([&](Stage& s, App&) { s.menu = std::vector<FocusHandle>{*later}; });
+         },
+         [](Stage const& s) { return (*s.menu)[0].id(); }},
     };
     for (Case const& c : cases) {
         StageFixture f;
