@@ -46,11 +46,13 @@ commands::Edit finished(document::Transaction t, Position caret, commands::Histo
 }
 
 // The start of a block edit: the selection deleted, and the caret where it began, resolved in
-// what is left.
+// what is left, with its textblock and that block's depth.
 struct Cleared {
     document::Transaction t;
     Position p = 0;
     document::ResolvedPosition at;
+    Node textblock;
+    std::size_t depth = 0;
 };
 
 [[nodiscard]] std::expected<Cleared, ReplaceError> clear_selection(document::Document const& doc, Position anchor, Position head)
@@ -64,7 +66,9 @@ struct Cleared {
     if (!at) {
         return std::unexpected(ReplaceError::of(at.error()));
     }
-    return Cleared{std::move(*deleted), p, std::move(*at)};
+    Node textblock = at->parent();
+    std::size_t const depth = at->depth();
+    return Cleared{std::move(*deleted), p, std::move(*at), std::move(textblock), depth};
 }
 
 }  // namespace
@@ -75,9 +79,7 @@ commands::MaybeEdit newline(document::Document const& doc, Position anchor, Posi
     if (!cleared) {
         return commands::refused(cleared.error());
     }
-    auto& [t, p, at] = *cleared;
-    Node const textblock = at.parent();
-    std::size_t const depth = at.depth();
+    auto& [t, p, at, textblock, depth] = *cleared;
     if (textblock->is(Type::CodeBlock)) {
         if (auto done = step(t, p, p, document::Slice({Node::text_node("\n")}, 0, 0)); !done) {
             return commands::refused(done.error());
@@ -136,9 +138,7 @@ commands::MaybeEdit scene_break(document::Document const& doc, Position anchor, 
     if (!cleared) {
         return commands::refused(cleared.error());
     }
-    auto& [t, p, at] = *cleared;
-    Node const textblock = at.parent();
-    std::size_t const depth = at.depth();
+    auto& [t, p, at, textblock, depth] = *cleared;
     Node const rule = Node::element_node(NodeKind::horizontal_rule(), {});
     Position caret = 0;
     std::expected<void, ReplaceError> done;

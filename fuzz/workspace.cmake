@@ -105,15 +105,18 @@ orlith_fuzzer(fuzz_chat_attachments
   DEPENDS fuzz_image_decoders PkgConfig::FUZZ_ATTACHMENTS_ICU fmt::fmt)
 target_include_directories(fuzz_chat_attachments PRIVATE ${CMAKE_SOURCE_DIR})
 
-# An answer's text copied for the clipboard, cut short for the page snapshot, and hashed as the
-# key of the empty chat's prompts.
+# An answer's text copied for the clipboard and read aloud as plain text, cut short for the page
+# snapshot, and hashed as the key of the empty chat's prompts.
 orlith_fuzzer(fuzz_chat_copy
   SOURCES chat_copy_fuzz.cpp
           ${CMAKE_SOURCE_DIR}/workspace/chat/answer_actions.cpp
           ${CMAKE_SOURCE_DIR}/workspace/chat/editor_snapshot.cpp
           ${CMAKE_SOURCE_DIR}/workspace/chat/suggestions.cpp
+          ${CMAKE_SOURCE_DIR}/workspace/chat/markdown/blocks.cpp
+          ${CMAKE_SOURCE_DIR}/workspace/chat/markdown/events.cpp
           ${CMAKE_SOURCE_DIR}/workspace/chat/markdown/passages.cpp
-  DEPENDS util document realtime fmt::fmt)
+          ${CMAKE_SOURCE_DIR}/editor/markdown/references.cpp
+  DEPENDS util document realtime PkgConfig::FUZZ_MD4C fmt::fmt)
 target_include_directories(fuzz_chat_copy PRIVATE ${CMAKE_SOURCE_DIR})
 
 # A quoted passage found again in any page, the quote often cut from the page's own text.

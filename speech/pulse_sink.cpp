@@ -33,7 +33,7 @@ bool PulseSink::write(std::span<std::int16_t const> samples, int sample_rate)
         drain();
     }
     if (!stream_) {
-        pa_sample_spec const spec{PA_SAMPLE_S16LE, static_cast<std::uint32_t>(sample_rate), 1};
+        pa_sample_spec const format{PA_SAMPLE_S16LE, static_cast<std::uint32_t>(sample_rate), 1};
         // A short target length keeps "stop" quick: at most about a tenth of a second is queued.
         pa_buffer_attr attributes{};
         attributes.maxlength = UINT32_MAX;
@@ -42,7 +42,7 @@ bool PulseSink::write(std::span<std::int16_t const> samples, int sample_rate)
         attributes.minreq = UINT32_MAX;
         attributes.fragsize = UINT32_MAX;
         int error = 0;
-        pa_simple* simple = pa_simple_new(nullptr, "Orlith", PA_STREAM_PLAYBACK, nullptr, "reading aloud", &spec,
+        pa_simple* simple = pa_simple_new(nullptr, "Orlith", PA_STREAM_PLAYBACK, nullptr, "reading aloud", &format,
                                           nullptr, &attributes, &error);
         if (simple == nullptr) {
             util::log::warn(log_target, "the sound output could not be opened: {}", pa_strerror(error));

@@ -141,7 +141,10 @@ vorn::AnyElement Button::render(vorn::Window& window, vorn::App& app) &&
                               .text_color(colours.rest.text)
                               .role(vorn::A11yRole::Button)
                               .aria_label(accessible_label.value_or(label))
-                              .aria([&](vorn::AriaProperties& aria) { aria.disabled = inactive; });
+                              .aria([&](vorn::AriaProperties& aria) {
+                                  aria.disabled = inactive;
+                                  aria.description = description;
+                              });
     if (full_width) {
         container = std::move(container).w_full();
     }

@@ -51,6 +51,9 @@ struct Button {
     std::optional<vorn::AnyElement> leading;
     std::optional<vorn::AnyElement> trailing;
     std::optional<util::SharedString> accessible_label;
+    // Read after the label by assistive technology: what the button acts on, when the screen
+    // says it beside the button rather than in it.
+    std::optional<util::SharedString> description;
     vorn::ElementId id;
     util::SharedString label;
     ControlSize size = ControlSize::Medium;

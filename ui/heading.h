@@ -17,8 +17,8 @@ inline vorn::Div heading(vorn::Div div, util::SharedString const& text, std::siz
     });
 }
 
-// A live region that says what the window is doing (the save status, find's count): a change of
-// its text is announced without the writer moving to it.
+// A live region that says what the window is doing (the save status, the companion's caption): a
+// change of its text is announced without the writer moving to it.
 inline vorn::Div status(vorn::Div div, util::SharedString const& text)
 {
     return std::move(div).role(vorn::A11yRole::Status).aria_label(text).aria([](vorn::AriaProperties& aria) {

@@ -96,6 +96,7 @@ vorn::AnyElement IconButton::render(vorn::Window& window, vorn::App& app) &&
                            .aria_label(label)
                            .aria([&](vorn::AriaProperties& aria) {
                                aria.disabled = disabled;
+                               aria.description = description;
                                if (toggled) {
                                    aria.toggled = *toggled ? vorn::A11yToggled::True : vorn::A11yToggled::False;
                                }

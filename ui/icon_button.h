@@ -35,6 +35,9 @@ struct IconButton {
     std::optional<press::ClickHandler> on_click;
     std::optional<util::SharedString> tooltip;
     util::SharedString label;
+    // Read after the label by assistive technology: what the button acts on, where a row of
+    // alike buttons each act on their own row.
+    std::optional<util::SharedString> description;
     vorn::ElementId id;
     float icon_size = 0.875f;
     icon::IconName icon;

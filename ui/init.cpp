@@ -7,6 +7,7 @@
 #include "ui/context_menu.h"
 #include "ui/dialog.h"
 #include "ui/focus.h"
+#include "ui/prompt.h"
 #include "ui/text_area/actions.h"
 #include "ui/text_editing/actions.h"
 #include "ui/text_field/actions.h"
@@ -28,6 +29,7 @@ void register_actions()
 
 void init(vorn::App& app)
 {
+    prompt::init(app);
     // Tab and Shift-Tab bind with no context, so that they apply wherever focus is; a view that
     // handles the focus actions nearer the focus takes them first.
     app.bind_keys({

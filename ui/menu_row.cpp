@@ -56,6 +56,51 @@ RowColours colours(theme::Palette const& p, Tone tone, bool selected, bool disab
     return c;
 }
 
+// The label, with its description under it when it has one.
+vorn::AnyElement MenuRow::render_label(std::optional<Described> const& shown, vorn::Hsla description_colour,
+                                       theme::Theme const& theme) const
+{
+    if (shown && shown->kind == Description::Kind::Plain) {
+        return vorn::into_any_element(
+            vorn::div()
+                .flex()
+                .flex_col()
+                .gap(rems(0.125f))
+                .min_w(px(0))
+                .p_y(rems(0.25f))
+                .whitespace_normal()
+                .child(vorn::div().min_w(px(0)).truncate().line_height(rems(1.125f)).child(label))
+                .child(vorn::div().text_color(description_colour).text_size(rems(0.8125f)).line_height(rems(1.0f)).child(shown->text)));
+    }
+    if (shown) {
+        vorn::Div column = vorn::div().flex().flex_col().w_full().min_w(px(0));
+        if (shown->hovered) {
+            column = std::move(column).gap(rems(0.25f)).p_y(rems(0.25f));
+        }
+        vorn::Div text = type_style(vorn::div(), theme::type_scale::caption, theme)
+                             .w_full()
+                             .overflow_hidden()
+                             .truncate()
+                             .text_color(description_colour)
+                             .max_h(px(shown->height))
+                             .opacity(shown->progress)
+                             .child(shown->text);
+        return vorn::into_any_element(std::move(column).child(vorn::div().w_full().truncate().child(label)).child(std::move(text)));
+    }
+    if (label_font) {
+        return vorn::into_any_element(vorn::div().min_w(px(0)).truncate().font(*label_font).child(label));
+    }
+    switch (layout) {
+    case LabelLayout::Plain:
+        break;
+    case LabelLayout::Wrap:
+        return vorn::into_any_element(vorn::div().flex_1().min_w(px(0)).whitespace_normal().child(label));
+    case LabelLayout::Truncate:
+        return vorn::into_any_element(vorn::div().flex_1().min_w(px(0)).truncate().child(label));
+    }
+    return vorn::into_any_element(label);
+}
+
 vorn::AnyElement MenuRow::render(vorn::Window& window, vorn::App& app) &&
 {
     theme::Theme const& theme = theme::ActiveTheme::theme(app);
@@ -93,51 +138,7 @@ vorn::AnyElement MenuRow::render(vorn::Window& window, vorn::App& app) &&
     }
 
     // 4. The label.
-    vorn::AnyElement text_part = [&]() -> vorn::AnyElement {
-        if (shown && shown->kind == Description::Kind::Plain) {
-            return vorn::into_any_element(vorn::div()
-                                              .flex()
-                                              .flex_col()
-                                              .gap(rems(0.125f))
-                                              .min_w(px(0))
-                                              .p_y(rems(0.25f))
-                                              .whitespace_normal()
-                                              .child(vorn::div().min_w(px(0)).truncate().line_height(rems(1.125f)).child(label))
-                                              .child(vorn::div()
-                                                         .text_color(description_colour)
-                                                         .text_size(rems(0.8125f))
-                                                         .line_height(rems(1.0f))
-                                                         .child(shown->text)));
-        }
-        if (shown) {
-            vorn::Div column = vorn::div().flex().flex_col().w_full().min_w(px(0));
-            if (shown->hovered) {
-                column = std::move(column).gap(rems(0.25f)).p_y(rems(0.25f));
-            }
-            vorn::Div text = type_style(vorn::div(), theme::type_scale::caption, theme)
-                                 .w_full()
-                                 .overflow_hidden()
-                                 .truncate()
-                                 .text_color(description_colour)
-                                 .max_h(px(shown->height))
-                                 .opacity(shown->progress)
-                                 .child(shown->text);
-            return vorn::into_any_element(
-                std::move(column).child(vorn::div().w_full().truncate().child(label)).child(std::move(text)));
-        }
-        if (label_font) {
-            return vorn::into_any_element(vorn::div().min_w(px(0)).truncate().font(*label_font).child(label));
-        }
-        switch (layout) {
-        case LabelLayout::Plain:
-            break;
-        case LabelLayout::Wrap:
-            return vorn::into_any_element(vorn::div().flex_1().min_w(px(0)).whitespace_normal().child(label));
-        case LabelLayout::Truncate:
-            return vorn::into_any_element(vorn::div().flex_1().min_w(px(0)).truncate().child(label));
-        }
-        return vorn::into_any_element(label);
-    }();
+    vorn::AnyElement text_part = render_label(shown, description_colour, theme);
 
     // 5. The row itself.
     vorn::Div row = vorn::div()

@@ -16,6 +16,10 @@
 #include "vorn/a11y/a11y_node.h"
 #include "vorn/elements/div.h"
 
+namespace theme {
+struct Theme;
+}
+
 namespace ui::menu_row {
 
 enum class Tone : std::uint8_t { Primary, Secondary, Danger, Muted };
@@ -134,6 +138,8 @@ struct MenuRow {
     vorn::AnyElement render(vorn::Window& window, vorn::App& app) &&;
 
 private:
+    vorn::AnyElement render_label(std::optional<Described> const& shown, vorn::Hsla description_colour, theme::Theme const& theme) const;
+
     template <typename F, typename V>
     MenuRow set(F& field, V value)
     {

@@ -160,117 +160,35 @@ private:
     bool ends_component() const { return c_ == eof || c_ == '/' || c_ == '?' || c_ == '#' || (special() && c_ == '\\'); }
     bool slash() const { return c_ == '/' || (special() && c_ == '\\'); }
 
-    // One step of the state machine; a non-empty result is the failure.
+    // One step of the state machine, each state a method; a non-empty result is the failure.
     std::string_view step()
     {
         switch (state_) {
         case State::scheme_start:
-            if (alpha(c_)) {
-                buffer_ += lower(c_);
-                state_ = State::scheme;
-            } else {
-                state_ = State::no_scheme;
-                --pointer_;
-            }
+            scheme_start();
             return {};
         case State::scheme:
-            if (alpha(c_) || digit(c_) || c_ == '+' || c_ == '-' || c_ == '.') {
-                buffer_ += lower(c_);
-            } else if (c_ == ':') {
-                url_.scheme = std::exchange(buffer_, {});
-                if (url_.scheme == "file") {
-                    state_ = State::file;
-                } else if (special() && base_ && base_->scheme == url_.scheme) {
-                    state_ = State::special_relative_or_authority;
-                } else if (special()) {
-                    state_ = State::special_authority_slashes;
-                } else if (rest().starts_with('/')) {
-                    state_ = State::path_or_authority;
-                    ++pointer_;
-                } else {
-                    url_.opaque_path = true;
-                    url_.path = {""};
-                    state_ = State::opaque_path;
-                }
-            } else {
-                buffer_.clear();
-                state_ = State::no_scheme;
-                pointer_ = -1;
-            }
+            scheme();
             return {};
         case State::no_scheme:
-            if (!base_ || (base_->opaque_path && c_ != '#')) {
-                return "relative URL without a base";
-            }
-            if (base_->opaque_path) {
-                url_.scheme = base_->scheme;
-                url_.path = base_->path;
-                url_.opaque_path = true;
-                url_.query = base_->query;
-                url_.fragment = "";
-                state_ = State::fragment;
-            } else {
-                state_ = base_->scheme == "file" ? State::file : State::relative;
-                --pointer_;
-            }
-            return {};
+            return no_scheme();
         case State::special_relative_or_authority:
-            if (c_ == '/' && rest().starts_with('/')) {
-                state_ = State::special_authority_ignore_slashes;
-                ++pointer_;
-            } else {
-                state_ = State::relative;
-                --pointer_;
-            }
+            special_relative_or_authority();
             return {};
         case State::path_or_authority:
-            if (c_ == '/') {
-                state_ = State::authority;
-            } else {
-                state_ = State::path;
-                --pointer_;
-            }
+            path_or_authority();
             return {};
         case State::relative:
-            url_.scheme = base_->scheme;
-            if (slash()) {
-                state_ = State::relative_slash;
-            } else {
-                copy_authority_from_base();
-                url_.path = base_->path;
-                url_.query = base_->query;
-                if (!query_or_fragment_starts() && c_ != eof) {
-                    url_.query.reset();
-                    shorten_path(url_);
-                    state_ = State::path;
-                    --pointer_;
-                }
-            }
+            relative();
             return {};
         case State::relative_slash:
-            if (special() && (c_ == '/' || c_ == '\\')) {
-                state_ = State::special_authority_ignore_slashes;
-            } else if (c_ == '/') {
-                state_ = State::authority;
-            } else {
-                copy_authority_from_base();
-                state_ = State::path;
-                --pointer_;
-            }
+            relative_slash();
             return {};
         case State::special_authority_slashes:
-            state_ = State::special_authority_ignore_slashes;
-            if (c_ == '/' && rest().starts_with('/')) {
-                ++pointer_;
-            } else {
-                --pointer_;
-            }
+            special_authority_slashes();
             return {};
         case State::special_authority_ignore_slashes:
-            if (c_ != '/' && c_ != '\\') {
-                state_ = State::authority;
-                --pointer_;
-            }
+            special_authority_ignore_slashes();
             return {};
         case State::authority:
             return authority();
@@ -281,66 +199,217 @@ private:
         case State::file:
             return file();
         case State::file_slash:
-            if (c_ == '/' || c_ == '\\') {
-                state_ = State::file_host;
-            } else {
-                if (base_ && base_->scheme == "file") {
-                    url_.host = base_->host;
-                    if (!starts_with_drive_letter(remaining_from_here()) && !base_->path.empty() &&
-                        windows_drive_letter(base_->path[0], true)) {
-                        url_.path.push_back(base_->path[0]);
-                    }
-                }
-                state_ = State::path;
-                --pointer_;
-            }
+            file_slash();
             return {};
         case State::file_host:
             return file_host();
         case State::path_start:
-            if (special()) {
-                state_ = State::path;
-                if (c_ != '/' && c_ != '\\') {
-                    --pointer_;
-                }
-            } else if (!query_or_fragment_starts() && c_ != eof) {
-                state_ = State::path;
-                if (c_ != '/') {
-                    --pointer_;
-                }
-            }
+            path_start();
             return {};
         case State::path:
             path();
             return {};
         case State::opaque_path:
-            if (!query_or_fragment_starts() && c_ != eof) {
-                percent_encode(url_.path[0], std::string_view(&input_[pointer_], 1), [](unsigned char) { return false; });
-            }
+            opaque_path();
             return {};
         case State::query:
-            if (c_ == '#') {
-                url_.fragment = "";
-                state_ = State::fragment;
-            } else if (c_ != eof) {
-                // Nothing but "#" ends a query, and each byte is encoded alone: the run up to it
-                // is encoded at once. Lambdas rather than function pointers inline the test.
-                auto const run = take_run_to(input_.find('#', static_cast<std::size_t>(pointer_)));
-                if (special()) {
-                    percent_encode(*url_.query, run, [](unsigned char c) { return in_special_query_set(c); });
-                } else {
-                    percent_encode(*url_.query, run, [](unsigned char c) { return in_query_set(c); });
-                }
-            }
+            query();
             return {};
         case State::fragment:
-            if (c_ != eof) {
-                percent_encode(*url_.fragment, take_run_to(input_.size()),
-                               [](unsigned char c) { return in_fragment_set(c); });
-            }
+            fragment();
             return {};
         }
         return {};
+    }
+
+    void scheme_start()
+    {
+        if (alpha(c_)) {
+            buffer_ += lower(c_);
+            state_ = State::scheme;
+        } else {
+            state_ = State::no_scheme;
+            --pointer_;
+        }
+    }
+
+    void scheme()
+    {
+        if (alpha(c_) || digit(c_) || c_ == '+' || c_ == '-' || c_ == '.') {
+            buffer_ += lower(c_);
+        } else if (c_ == ':') {
+            url_.scheme = std::exchange(buffer_, {});
+            if (url_.scheme == "file") {
+                state_ = State::file;
+            } else if (special() && base_ && base_->scheme == url_.scheme) {
+                state_ = State::special_relative_or_authority;
+            } else if (special()) {
+                state_ = State::special_authority_slashes;
+            } else if (rest().starts_with('/')) {
+                state_ = State::path_or_authority;
+                ++pointer_;
+            } else {
+                url_.opaque_path = true;
+                url_.path = {""};
+                state_ = State::opaque_path;
+            }
+        } else {
+            buffer_.clear();
+            state_ = State::no_scheme;
+            pointer_ = -1;
+        }
+    }
+
+    std::string_view no_scheme()
+    {
+        if (!base_ || (base_->opaque_path && c_ != '#')) {
+            return "relative URL without a base";
+        }
+        if (base_->opaque_path) {
+            url_.scheme = base_->scheme;
+            url_.path = base_->path;
+            url_.opaque_path = true;
+            url_.query = base_->query;
+            url_.fragment = "";
+            state_ = State::fragment;
+        } else {
+            state_ = base_->scheme == "file" ? State::file : State::relative;
+            --pointer_;
+        }
+        return {};
+    }
+
+    void special_relative_or_authority()
+    {
+        if (c_ == '/' && rest().starts_with('/')) {
+            state_ = State::special_authority_ignore_slashes;
+            ++pointer_;
+        } else {
+            state_ = State::relative;
+            --pointer_;
+        }
+    }
+
+    void path_or_authority()
+    {
+        if (c_ == '/') {
+            state_ = State::authority;
+        } else {
+            state_ = State::path;
+            --pointer_;
+        }
+    }
+
+    void relative()
+    {
+        url_.scheme = base_->scheme;
+        if (slash()) {
+            state_ = State::relative_slash;
+        } else {
+            copy_authority_from_base();
+            url_.path = base_->path;
+            url_.query = base_->query;
+            if (!query_or_fragment_starts() && c_ != eof) {
+                url_.query.reset();
+                shorten_path(url_);
+                state_ = State::path;
+                --pointer_;
+            }
+        }
+    }
+
+    void relative_slash()
+    {
+        if (special() && (c_ == '/' || c_ == '\\')) {
+            state_ = State::special_authority_ignore_slashes;
+        } else if (c_ == '/') {
+            state_ = State::authority;
+        } else {
+            copy_authority_from_base();
+            state_ = State::path;
+            --pointer_;
+        }
+    }
+
+    void special_authority_slashes()
+    {
+        state_ = State::special_authority_ignore_slashes;
+        if (c_ == '/' && rest().starts_with('/')) {
+            ++pointer_;
+        } else {
+            --pointer_;
+        }
+    }
+
+    void special_authority_ignore_slashes()
+    {
+        if (c_ != '/' && c_ != '\\') {
+            state_ = State::authority;
+            --pointer_;
+        }
+    }
+
+    void file_slash()
+    {
+        if (c_ == '/' || c_ == '\\') {
+            state_ = State::file_host;
+        } else {
+            if (base_ && base_->scheme == "file") {
+                url_.host = base_->host;
+                if (!starts_with_drive_letter(remaining_from_here()) && !base_->path.empty() &&
+                    windows_drive_letter(base_->path[0], true)) {
+                    url_.path.push_back(base_->path[0]);
+                }
+            }
+            state_ = State::path;
+            --pointer_;
+        }
+    }
+
+    void path_start()
+    {
+        if (special()) {
+            state_ = State::path;
+            if (c_ != '/' && c_ != '\\') {
+                --pointer_;
+            }
+        } else if (!query_or_fragment_starts() && c_ != eof) {
+            state_ = State::path;
+            if (c_ != '/') {
+                --pointer_;
+            }
+        }
+    }
+
+    void opaque_path()
+    {
+        if (!query_or_fragment_starts() && c_ != eof) {
+            percent_encode(url_.path[0], std::string_view(&input_[pointer_], 1), [](unsigned char) { return false; });
+        }
+    }
+
+    void query()
+    {
+        if (c_ == '#') {
+            url_.fragment = "";
+            state_ = State::fragment;
+        } else if (c_ != eof) {
+            // Nothing but "#" ends a query, and each byte is encoded alone: the run up to it is
+            // encoded at once. Lambdas rather than function pointers inline the test.
+            auto const run = take_run_to(input_.find('#', static_cast<std::size_t>(pointer_)));
+            if (special()) {
+                percent_encode(*url_.query, run, [](unsigned char c) { return in_special_query_set(c); });
+            } else {
+                percent_encode(*url_.query, run, [](unsigned char c) { return in_query_set(c); });
+            }
+        }
+    }
+
+    void fragment()
+    {
+        if (c_ != eof) {
+            percent_encode(*url_.fragment, take_run_to(input_.size()), [](unsigned char c) { return in_fragment_set(c); });
+        }
     }
 
     // "?" starts the query and "#" the fragment; true when the character was one of them.

@@ -56,7 +56,7 @@ Workspace Workspace::create(connection::Connection connection, local::LocalStore
         account, [](Workspace&, vorn::Entity<account::Account> const&, vorn::Context<Workspace>& cx) { cx.notify(); }));
 
     auto transfers = cx.new_entity<transfers::Transfers>(
-        [&](vorn::Context<transfers::Transfers>& c) { return transfers::Transfers(connection, c.focus_handle()); });
+        [&](vorn::Context<transfers::Transfers>& c) { return transfers::Transfers(connection, local, c.focus_handle()); });
     subscriptions.push_back(cx.observe(
         transfers, [](Workspace&, vorn::Entity<transfers::Transfers> const&, vorn::Context<Workspace>& cx) { cx.notify(); }));
     subscriptions.push_back(cx.subscribe(transfers, [](Workspace& self, vorn::Entity<transfers::Transfers>,
@@ -64,6 +64,7 @@ Workspace Workspace::create(connection::Connection connection, local::LocalStore
         self.end_session(cx);
     }));
     transfers.update(cx, [](transfers::Transfers& t, vorn::Context<transfers::Transfers>& c) {
+        t.read_saved(c);
         t.watch({transfers::Watched::Everywhere{}}, c);
     });
 

@@ -38,6 +38,73 @@ vorn::AnyElement render_content(vorn::ElementId id, util::SharedString heading_t
             .child(ui::type_style(vorn::div().text_color(colour), looks::body, theme).child(std::move(text))));
 }
 
+// A section's heading and its text.
+using Titled = std::pair<util::SharedString, util::SharedString>;
+
+// The titled text under the message: the rewrite (or that one is coming), else the suggested text.
+std::optional<Titled> suggestion(realtime::checks::CheckIssue const& reported, fixes::IssueRewrite const& rewrite)
+{
+    if (rewrite.task) {
+        return Titled{util::SharedString::from_static("Rewrite"), util::SharedString::from_static("Generating rewrite...")};
+    }
+    if (rewrite.suggestion && !rewrite.suggestion->empty()) {
+        return Titled{util::SharedString::from_static("Rewrite"), util::SharedString(*rewrite.suggestion)};
+    }
+    if (reported.replacement_text) {
+        return Titled{util::SharedString::from_static("Suggested"), reported.replacement_text->empty()
+                                                                        ? util::SharedString::from_static("Remove this text.")
+                                                                        : util::SharedString(*reported.replacement_text)};
+    }
+    if (reported.rewrite_text && !reported.rewrite_text->empty() && reported.source_sentence) {
+        return Titled{util::SharedString::from_static("Suggested"), util::SharedString(*reported.rewrite_text)};
+    }
+    return std::nullopt;
+}
+
+// Without a suggestion: why the issue matters and what to look for.
+std::optional<Titled> explanation(realtime::checks::CheckIssue const& reported)
+{
+    bool const why = reported.why_it_matters && !reported.why_it_matters->empty();
+    bool const what = reported.manual_guidance && !reported.manual_guidance->empty();
+    if (why && what) {
+        return Titled{util::SharedString::from_static("Why it matters"),
+                      util::SharedString(*reported.why_it_matters + " " + *reported.manual_guidance)};
+    }
+    if (why) {
+        return Titled{util::SharedString::from_static("Why it matters"), util::SharedString(*reported.why_it_matters)};
+    }
+    if (what) {
+        return Titled{util::SharedString::from_static("What to look for"), util::SharedString(*reported.manual_guidance)};
+    }
+    return std::nullopt;
+}
+
+// The card's header: the check's dot and its category.
+vorn::AnyElement render_header(catalog::Check check, util::SharedString const& category, theme::Theme const& theme)
+{
+    auto const& palette = theme.palette();
+    return vorn::into_any_element(
+        vorn::div()
+            .flex()
+            .flex_row()
+            .items_center()
+            .gap(vorn::rems(0.5f))
+            .p_y(vorn::rems(0.75f))
+            .p_x(vorn::rems(1.0f))
+            .bg(palette.surface_muted)
+            .border_b(vorn::px(1))
+            .border_color(palette.divider)
+            .child(vorn::div()
+                       .size(vorn::rems(1.0f))
+                       .rounded(vorn::rems(0.375f))
+                       .bg(palette.surface_secondary)
+                       .flex()
+                       .items_center()
+                       .justify_center()
+                       .child(vorn::div().size(vorn::rems(0.25f)).rounded_full().bg(looks::dot(check, palette))))
+            .child(ui::type_style(vorn::div().text_color(palette.text_secondary), looks::header_label, theme).child(category)));
+}
+
 }  // namespace issue_card
 
 vorn::AnyElement Checks::render_issue(std::uint64_t number, vorn::Window& window, vorn::Context<Checks>& cx)
@@ -69,29 +136,8 @@ vorn::AnyElement Checks::render_issue(std::uint64_t number, vorn::Window& window
     // Accept is offered exactly when accepting would change something: the same chooser decides.
     bool const acceptable = fixes::chosen_fix(*issue, rewrite.suggestion).has_value();
 
-    std::optional<std::pair<util::SharedString, util::SharedString>> suggestion;
-    if (generating) {
-        suggestion.emplace(util::SharedString::from_static("Rewrite"), util::SharedString::from_static("Generating rewrite..."));
-    } else if (suggested) {
-        suggestion.emplace(util::SharedString::from_static("Rewrite"), util::SharedString(*rewrite.suggestion));
-    } else if (reported.replacement_text) {
-        suggestion.emplace(util::SharedString::from_static("Suggested"), reported.replacement_text->empty() ? util::SharedString::from_static("Remove this text.")
-                                                                           : util::SharedString(*reported.replacement_text));
-    } else if (reported.rewrite_text && !reported.rewrite_text->empty() && reported.source_sentence) {
-        suggestion.emplace(util::SharedString::from_static("Suggested"), util::SharedString(*reported.rewrite_text));
-    }
-    std::optional<std::pair<util::SharedString, util::SharedString>> explanation;
-    bool const why = reported.why_it_matters && !reported.why_it_matters->empty();
-    bool const what = reported.manual_guidance && !reported.manual_guidance->empty();
-    if (!suggestion) {
-        if (why && what) {
-            explanation.emplace(util::SharedString::from_static("Why it matters"), util::SharedString(*reported.why_it_matters + " " + *reported.manual_guidance));
-        } else if (why) {
-            explanation.emplace(util::SharedString::from_static("Why it matters"), util::SharedString(*reported.why_it_matters));
-        } else if (what) {
-            explanation.emplace(util::SharedString::from_static("What to look for"), util::SharedString(*reported.manual_guidance));
-        }
-    }
+    auto const suggestion = issue_card::suggestion(reported, rewrite);
+    auto const explanation = suggestion ? std::nullopt : issue_card::explanation(reported);
 
     auto content = vorn::div()
                        .id("check-issue-content")
@@ -178,38 +224,23 @@ vorn::AnyElement Checks::render_issue(std::uint64_t number, vorn::Window& window
                     .rounded(vorn::rems(1.0f))
                     .overflow_hidden()
                     .text_color(palette.text)
-                    .on_key_down(cx.listener<vorn::KeyDownEvent>([](Checks& checks, vorn::KeyDownEvent const& event, vorn::Window& window, vorn::Context<Checks>& cx) {
-                        if (event.keystroke.key == "escape") {
-                            checks.release_issue(cx);
-                            checks.focus_page(window, cx);
-                            cx->stop_propagation();
-                        }
-                    }))
-                    .on_mouse_down_out(cx.listener<vorn::MouseDownEvent>([](Checks& checks, vorn::MouseDownEvent const& event, vorn::Window&, vorn::Context<Checks>& cx) {
-                        if (!checks.presses_issue(event.position, cx)) {
-                            checks.release_issue(cx);
-                        }
-                    }))
-                    .on_mouse_down(vorn::MouseButton::left(), [](vorn::MouseDownEvent const&, vorn::Window&, vorn::App& app) { app.stop_propagation(); })
-                    .child(vorn::div()
-                               .flex()
-                               .flex_row()
-                               .items_center()
-                               .gap(vorn::rems(0.5f))
-                               .p_y(vorn::rems(0.75f))
-                               .p_x(vorn::rems(1.0f))
-                               .bg(palette.surface_muted)
-                               .border_b(vorn::px(1))
-                               .border_color(palette.divider)
-                               .child(vorn::div()
-                                          .size(vorn::rems(1.0f))
-                                          .rounded(vorn::rems(0.375f))
-                                          .bg(palette.surface_secondary)
-                                          .flex()
-                                          .items_center()
-                                          .justify_center()
-                                          .child(vorn::div().size(vorn::rems(0.25f)).rounded_full().bg(looks::dot(issue->check, palette))))
-                               .child(ui::type_style(vorn::div().text_color(palette.text_secondary), looks::header_label, theme).child(category)))
+                    .on_key_down(cx.listener<vorn::KeyDownEvent>(
+                        [](Checks& checks, vorn::KeyDownEvent const& event, vorn::Window& window, vorn::Context<Checks>& cx) {
+                            if (event.keystroke.key == "escape") {
+                                checks.release_issue(cx);
+                                checks.focus_page(window, cx);
+                                cx->stop_propagation();
+                            }
+                        }))
+                    .on_mouse_down_out(cx.listener<vorn::MouseDownEvent>(
+                        [](Checks& checks, vorn::MouseDownEvent const& event, vorn::Window&, vorn::Context<Checks>& cx) {
+                            if (!checks.presses_issue(event.position, cx)) {
+                                checks.release_issue(cx);
+                            }
+                        }))
+                    .on_mouse_down(vorn::MouseButton::left(),
+                                   [](vorn::MouseDownEvent const&, vorn::Window&, vorn::App& app) { app.stop_propagation(); })
+                    .child(issue_card::render_header(issue->check, category, theme))
                     .child(std::move(content))
                     .child(std::move(actions));
     if (auto rating = render_rating(rewrite, window, cx)) {

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-// Word documents (.docx) as a list of blocks: paragraphs, the title, headings and page breaks, with
-// bold and italic runs. That is all a manuscript carries between the application and the service;
-// everything else in a document (tables, pictures, comments, fields) is read as its text or left
-// out.
+// Word documents (.docx) as a list of blocks: paragraphs, the title, headings, quotes, list items,
+// scene breaks and page breaks, with bold and italic runs. That is all a manuscript carries between
+// the application and the service; everything else in a document (tables, pictures, comments,
+// fields) is read as its text or left out.
 namespace computer::docx {
 
 struct Run {
@@ -21,7 +21,8 @@ struct Run {
 };
 
 struct Block {
-    enum class Kind : std::uint8_t { Paragraph, Title, Heading, PageBreak };
+    // A scene break is a centred "* * *" paragraph in Word; list items are flat, one level deep.
+    enum class Kind : std::uint8_t { Paragraph, Title, Heading, PageBreak, Quote, BulletItem, NumberedItem, SceneBreak };
     Kind kind = Kind::Paragraph;
     // 1 to 6 for a heading; 0 otherwise.
     int level = 0;
@@ -57,7 +58,8 @@ struct Limits {
 
 [[nodiscard]] std::expected<Document, ReadError> read(std::span<std::uint8_t const> bytes, Limits limits = {});
 
-// A complete .docx package: the document, its styles (Title, Heading 1 to 6) and its relations.
+// A complete .docx package: the document, its styles (Title, Heading 1 to 6, Quote, List Bullet,
+// List Number), the lists' numbering and its relations.
 std::vector<std::uint8_t> write(Document const& document);
 
 }  // namespace computer::docx

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -30,8 +31,43 @@ bool on(pugi::xml_node properties, char const* name)
     return value != "0" && value != "false" && value != "none";
 }
 
+// Whether each numbering of the package counts (rather than bullets), by its id: what a list item
+// that names its numbering but no list style is.
+using Counting = std::map<std::string, bool, std::less<>>;
+
+Counting counting_of(pugi::xml_node numbering)
+{
+    std::map<std::string, bool, std::less<>> abstract;
+    for (pugi::xml_node definition : numbering.children("w:abstractNum")) {
+        pugi::xml_node const first = definition.find_child_by_attribute("w:lvl", "w:ilvl", "0");
+        std::string_view const format = first.child("w:numFmt").attribute("w:val").as_string("bullet");
+        abstract[definition.attribute("w:abstractNumId").as_string()] = format != "bullet" && format != "none";
+    }
+    Counting counting;
+    for (pugi::xml_node number : numbering.children("w:num")) {
+        auto const found = abstract.find(std::string_view(number.child("w:abstractNumId").attribute("w:val").as_string()));
+        counting[number.attribute("w:numId").as_string()] = found != abstract.end() && found->second;
+    }
+    return counting;
+}
+
+// The texts a manuscript puts between two scenes. Only a centred one is taken for a break: a
+// paragraph that merely reads "#" is the writer's text and comes back as it was written.
+bool scene_break(pugi::xml_node properties, std::string_view text)
+{
+    auto const first = text.find_first_not_of(" \t");
+    if (std::string_view(properties.child("w:jc").attribute("w:val").as_string()) != "center" ||
+        first == std::string_view::npos) {
+        return false;
+    }
+    text = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    return text == "* * *" || text == "***" || text == "#" || text == "\u2042";
+}
+
 class BodyReader {
 public:
+    explicit BodyReader(Counting counting) : counting_(std::move(counting)) {}
+
     Document read(pugi::xml_node body)
     {
         for (pugi::xml_node node : body.children()) {
@@ -61,7 +97,17 @@ private:
             page_break();
         }
         Block block = styled(properties.child("w:pStyle").attribute("w:val").as_string());
+        if (pugi::xml_node const numbered = properties.child("w:numPr"); numbered && block.kind == Block::Kind::Paragraph) {
+            auto const counts = counting_.find(std::string_view(numbered.child("w:numId").attribute("w:val").as_string()));
+            // Numbering 0, or one the package does not define, makes no list.
+            if (counts != counting_.end()) {
+                block.kind = counts->second ? Block::Kind::NumberedItem : Block::Kind::BulletItem;
+            }
+        }
         runs(node, block);
+        if (block.kind == Block::Kind::Paragraph && scene_break(properties, block.text())) {
+            block = Block{Block::Kind::SceneBreak, 0, {}};
+        }
         flush(std::move(block));
     }
 
@@ -76,6 +122,12 @@ private:
         } else if (lower.starts_with("heading") && lower.size() == 8 && lower[7] >= '1' && lower[7] <= '6') {
             block.kind = Block::Kind::Heading;
             block.level = lower[7] - '0';
+        } else if (lower == "quote" || lower == "intensequote") {
+            block.kind = Block::Kind::Quote;
+        } else if (lower.starts_with("listbullet")) {
+            block.kind = Block::Kind::BulletItem;
+        } else if (lower.starts_with("listnumber")) {
+            block.kind = Block::Kind::NumberedItem;
         }
         return block;
     }
@@ -134,11 +186,12 @@ private:
     // Empty paragraphs are spacing, not text.
     void flush(Block block)
     {
-        if (!block.runs.empty()) {
+        if (!block.runs.empty() || block.kind == Block::Kind::SceneBreak) {
             document_.blocks.push_back(std::move(block));
         }
     }
 
+    Counting counting_;
     Document document_;
 };
 
@@ -188,7 +241,14 @@ std::expected<Document, ReadError> read(std::span<std::uint8_t const> bytes, Lim
     if (!body) {
         return std::unexpected(ReadError::Invalid);
     }
-    return BodyReader().read(body);
+    // A package without numbering, or with numbering that does not read, has bullets only.
+    Counting counting;
+    pugi::xml_document numbering;
+    if (auto numbering_xml = package_part(bytes, "word/numbering.xml", limits);
+        numbering_xml && numbering.load_buffer(numbering_xml->data(), numbering_xml->size())) {
+        counting = counting_of(numbering.child("w:numbering"));
+    }
+    return BodyReader(std::move(counting)).read(body);
 }
 
 }  // namespace computer::docx

@@ -84,6 +84,49 @@ Failure no_tree(std::string_view what)
     return {Code::not_accessible, fmt::format("The window offers no accessibility tree, so {} cannot be done there.", what)};
 }
 
+[[nodiscard]] std::expected<std::vector<std::uint32_t>, Failure> hotkey_of(Arguments const& arguments)
+{
+    auto const* at = arguments.find("keys");
+    if (at == nullptr || !at->is(util::json::Value::Type::Array) || at->items.empty() ||
+        !std::ranges::all_of(at->items, [](util::json::Value const& k) { return k.is(util::json::Value::Type::String); })) {
+        return std::unexpected(Failure{Code::invalid_arguments, "Give the keys as a list: the modifiers, then one key."});
+    }
+    std::vector<std::uint32_t> keys;
+    for (auto const& named : at->items.first(at->items.size() - 1)) {
+        auto const modifier = modifier_named(std::string(named.text));
+        if (!modifier) {
+            return std::unexpected(Failure{Code::invalid_arguments, "Only ctrl, shift, alt and super come before a hotkey's key."});
+        }
+        keys.push_back(*modifier);
+    }
+    auto const key = keysym_named(std::string(at->items.back().text));
+    if (!key) {
+        return std::unexpected(Failure{Code::invalid_arguments, "The hotkey's last key has no name this keyboard knows."});
+    }
+    keys.push_back(*key);
+    return keys;
+}
+
+// The wheel button of the direction asked, and how many steps.
+[[nodiscard]] std::expected<std::pair<std::uint8_t, int>, Failure> scroll_of(Arguments const& arguments)
+{
+    auto const direction = arguments.text("direction").value_or("");
+    constexpr std::array<std::pair<std::string_view, std::uint8_t>, 4> buttons{{{"up", 4}, {"down", 5}, {"left", 6}, {"right", 7}}};
+    auto const found = std::ranges::find(buttons, direction, &std::pair<std::string_view, std::uint8_t>::first);
+    if (found == buttons.end()) {
+        return std::unexpected(Failure{Code::invalid_arguments, "Scroll up, down, left or right."});
+    }
+    int steps = 3;
+    if (auto const* at = arguments.find("amount")) {
+        auto const amount = whole_number(*at);
+        if (!amount || *amount < 1 || *amount > 100) {
+            return std::unexpected(Failure{Code::invalid_arguments, "Scroll by a whole number of steps from 1 to 100."});
+        }
+        steps = int(*amount);
+    }
+    return std::pair{found->second, steps};
+}
+
 }  // namespace
 
 Tools::Tools(Display& display, Clipboard& clipboard, Accessibility const* accessibility, Host host)
@@ -319,79 +362,66 @@ Outcome Tools::zoom(Arguments const& arguments)
     return outcome;
 }
 
-Outcome Tools::acting(std::string_view name, Arguments const& arguments)
+std::expected<Tools::Asked, Failure> Tools::asked_of(std::string_view name, Arguments const& arguments)
 {
-    // What the arguments ask is checked before anything is raised or pressed.
-    std::vector<std::uint32_t> keys;
-    std::uint8_t scroll_button = 0;
-    int scroll_amount = 3;
     if (name == "type_text") {
         auto const text = arguments.text("text");
         if (!text) {
-            return failed(Code::invalid_arguments, "Give the text to type with text.");
+            return std::unexpected(Failure{Code::invalid_arguments, "Give the text to type with text."});
         }
         auto const keysyms = keysyms_of(*text);
         if (!keysyms) {
-            return failed(Code::unsupported, "Some of that text has no key to type it with.");
+            return std::unexpected(Failure{Code::unsupported, "Some of that text has no key to type it with."});
         }
-        keys = *keysyms;
-    } else if (name == "press_key") {
+        return Asked{.keys = *keysyms};
+    }
+    if (name == "press_key") {
         auto const key = arguments.text("key");
         auto const keysym = key ? keysym_named(*key) : std::nullopt;
         if (!keysym) {
-            return failed(Code::invalid_arguments, "Name the key with key, as \"Return\", \"F5\" or \"a\".");
+            return std::unexpected(Failure{Code::invalid_arguments, "Name the key with key, as \"Return\", \"F5\" or \"a\"."});
         }
-        keys = {*keysym};
-    } else if (name == "hotkey") {
-        auto const* at = arguments.find("keys");
-        if (at == nullptr || !at->is(util::json::Value::Type::Array) || at->items.empty() ||
-            !std::ranges::all_of(at->items, [](util::json::Value const& k) { return k.is(util::json::Value::Type::String); })) {
-            return failed(Code::invalid_arguments, "Give the keys as a list: the modifiers, then one key.");
+        return Asked{.keys = {*keysym}};
+    }
+    if (name == "hotkey") {
+        auto keys = hotkey_of(arguments);
+        if (!keys) {
+            return std::unexpected(keys.error());
         }
-        for (auto const& named : at->items.first(at->items.size() - 1)) {
-            auto const modifier = modifier_named(std::string(named.text));
-            if (!modifier) {
-                return failed(Code::invalid_arguments, "Only ctrl, shift, alt and super come before a hotkey's key.");
-            }
-            keys.push_back(*modifier);
+        return Asked{.keys = std::move(*keys)};
+    }
+    if (name == "scroll") {
+        auto const scroll = scroll_of(arguments);
+        if (!scroll) {
+            return std::unexpected(scroll.error());
         }
-        auto const key = keysym_named(std::string(at->items.back().text));
-        if (!key) {
-            return failed(Code::invalid_arguments, "The hotkey's last key has no name this keyboard knows.");
-        }
-        keys.push_back(*key);
-    } else if (name == "scroll") {
-        auto const direction = arguments.text("direction").value_or("");
-        constexpr std::array<std::pair<std::string_view, std::uint8_t>, 4> buttons{{{"up", 4}, {"down", 5}, {"left", 6}, {"right", 7}}};
-        auto const found = std::ranges::find(buttons, direction, &std::pair<std::string_view, std::uint8_t>::first);
-        if (found == buttons.end()) {
-            return failed(Code::invalid_arguments, "Scroll up, down, left or right.");
-        }
-        scroll_button = found->second;
-        if (auto const* at = arguments.find("amount")) {
-            auto const amount = whole_number(*at);
-            if (!amount || *amount < 1 || *amount > 100) {
-                return failed(Code::invalid_arguments, "Scroll by a whole number of steps from 1 to 100.");
-            }
-            scroll_amount = int(*amount);
-        }
-    } else if (name == "set_value") {
-        if (!arguments.contains("value")) {
-            return failed(Code::invalid_arguments, "Give the new value with value.");
-        }
-    } else if (name == "invoke_menu") {
+        return Asked{.scroll_button = scroll->first, .scroll_amount = scroll->second};
+    }
+    if (name == "set_value" && !arguments.contains("value")) {
+        return std::unexpected(Failure{Code::invalid_arguments, "Give the new value with value."});
+    }
+    if (name == "invoke_menu") {
         auto const* path = arguments.find("path");
         if (path == nullptr || !path->is(util::json::Value::Type::Array) || path->items.empty()) {
-            return failed(Code::invalid_arguments, "Give the menu's path as a list of names.");
+            return std::unexpected(Failure{Code::invalid_arguments, "Give the menu's path as a list of names."});
         }
+    }
+    return Asked{};
+}
+
+Outcome Tools::acting(std::string_view name, Arguments const& arguments)
+{
+    // What the arguments ask is checked before anything is raised or pressed.
+    auto const asked = asked_of(name, arguments);
+    if (!asked) {
+        return Outcome::of(asked.error());
     }
     auto const target = this->target(arguments);
     if (!target) {
         return Outcome::of(target.error());
     }
-    auto const& window = target->window;
     Outcome outcome;
-    outcome.structured = acted_in(target->pid, window.id);
+    outcome.structured = acted_in(target->pid, target->window.id);
     std::optional<Element> element;
     if (auto const token = arguments.text("element_token")) {
         auto const found = sessions_.of(arguments).element(*token);
@@ -401,46 +431,66 @@ Outcome Tools::acting(std::string_view name, Arguments const& arguments)
         element = *found->element;
     }
     if (name == "invoke_menu") {
-        if (accessibility_ == nullptr) {
-            return Outcome::of(no_tree("a menu item"));
-        }
-        std::vector<std::string> path;
-        for (auto const& item : arguments.find("path")->items) {
-            if (!item.is(util::json::Value::Type::String)) {
-                return failed(Code::invalid_arguments, "Give the menu's path as a list of names.");
-            }
-            path.push_back(std::string(item.text));
-        }
-        display_.activate(window);
-        if (auto const chosen = accessibility_->invoke_menu(target->pid, window, path); !chosen) {
-            return Outcome::of(chosen.error());
-        }
-        outcome.text = fmt::format("Chose {}.", path.back());
-        return outcome;
+        return choose_menu(*target, arguments, std::move(outcome));
     }
     if (name == "set_value") {
-        if (!element) {
-            return failed(Code::invalid_arguments, "Name the element to set with element_token, as get_window_state lists it.");
-        }
-        if (accessibility_ == nullptr) {
-            return Outcome::of(no_tree("setting a value"));
-        }
-        auto const set = accessibility_->set_value(*element, *arguments.find("value"));
-        if (!set) {
-            return Outcome::of(set.error());
-        }
-        if (!*set) {
-            return failed(Code::unsupported, "That element takes no such value.");
-        }
-        outcome.text = "Set the value.";
-        return outcome;
+        return set_value(element, arguments, std::move(outcome));
     }
     if (element && accessibility_ == nullptr) {
         return Outcome::of(no_tree("acting on an element"));
     }
     if (!target->desktop) {
-        display_.activate(window);
+        display_.activate(target->window);
     }
+    if (auto done = act_through_tree(name, *target, element, arguments, *asked, outcome)) {
+        return std::move(*done);
+    }
+    return act_by_input(name, target->window, element, arguments, *asked, std::move(outcome));
+}
+
+Outcome Tools::choose_menu(Target const& target, Arguments const& arguments, Outcome outcome)
+{
+    if (accessibility_ == nullptr) {
+        return Outcome::of(no_tree("a menu item"));
+    }
+    std::vector<std::string> path;
+    for (auto const& item : arguments.find("path")->items) {
+        if (!item.is(util::json::Value::Type::String)) {
+            return failed(Code::invalid_arguments, "Give the menu's path as a list of names.");
+        }
+        path.push_back(std::string(item.text));
+    }
+    display_.activate(target.window);
+    if (auto const chosen = accessibility_->invoke_menu(target.pid, target.window, path); !chosen) {
+        return Outcome::of(chosen.error());
+    }
+    outcome.text = fmt::format("Chose {}.", path.back());
+    return outcome;
+}
+
+Outcome Tools::set_value(std::optional<Element> const& element, Arguments const& arguments, Outcome outcome)
+{
+    if (!element) {
+        return failed(Code::invalid_arguments, "Name the element to set with element_token, as "
+                                               "get_window_state lists it.");
+    }
+    if (accessibility_ == nullptr) {
+        return Outcome::of(no_tree("setting a value"));
+    }
+    auto const set = accessibility_->set_value(*element, *arguments.find("value"));
+    if (!set) {
+        return Outcome::of(set.error());
+    }
+    if (!*set) {
+        return failed(Code::unsupported, "That element takes no such value.");
+    }
+    outcome.text = "Set the value.";
+    return outcome;
+}
+
+std::optional<Outcome> Tools::act_through_tree(std::string_view name, Target const& target, std::optional<Element> const& element,
+                                               Arguments const& arguments, Asked const& asked, Outcome& outcome)
+{
     if (name == "click" && element) {
         // The element's own action first: it works wherever the element lies, on screen or not.
         auto const pressed = accessibility_->press(*element);
@@ -449,31 +499,40 @@ Outcome Tools::acting(std::string_view name, Arguments const& arguments)
         }
         if (*pressed) {
             outcome.text = "Pressed the element.";
-            return outcome;
+            return std::move(outcome);
         }
     }
-    if (name == "type_text" && accessibility_ != nullptr) {
-        std::optional<Element> editable = element;
-        if (!editable) {
-            auto focused = accessibility_->focused_editable(target->pid, window);
-            if (!focused) {
-                return Outcome::of(focused.error());
-            }
-            editable = std::move(*focused);
-        }
-        if (editable) {
-            auto const inserted = accessibility_->insert_text(*editable, arguments.text("text").value_or(""));
-            if (!inserted) {
-                return Outcome::of(inserted.error());
-            }
-            if (*inserted) {
-                outcome.text = fmt::format("Typed {} characters at the caret.", keys.size());
-                return outcome;
-            }
-        }
+    if (name != "type_text" || accessibility_ == nullptr) {
+        return std::nullopt;
     }
+    std::optional<Element> editable = element;
+    if (!editable) {
+        auto focused = accessibility_->focused_editable(target.pid, target.window);
+        if (!focused) {
+            return Outcome::of(focused.error());
+        }
+        editable = std::move(*focused);
+    }
+    if (!editable) {
+        return std::nullopt;
+    }
+    auto const inserted = accessibility_->insert_text(*editable, arguments.text("text").value_or(""));
+    if (!inserted) {
+        return Outcome::of(inserted.error());
+    }
+    if (!*inserted) {
+        return std::nullopt;
+    }
+    outcome.text = fmt::format("Typed {} characters at the caret.", asked.keys.size());
+    return std::move(outcome);
+}
+
+Outcome Tools::act_by_input(std::string_view name, Window const& window, std::optional<Element> const& element, Arguments const& arguments,
+                            Asked const& asked, Outcome outcome)
+{
     auto const point = named_point(arguments);
-    auto centre = std::pair{window.geometry.x + std::int32_t(window.geometry.width / 2), window.geometry.y + std::int32_t(window.geometry.height / 2)};
+    auto centre = std::pair{window.geometry.x + std::int32_t(window.geometry.width / 2),
+                            window.geometry.y + std::int32_t(window.geometry.height / 2)};
     if (element) {
         auto const extents = accessibility_->extents(*element);
         if (!extents) {
@@ -490,28 +549,30 @@ Outcome Tools::acting(std::string_view name, Arguments const& arguments)
     if (name == "click" || name == "double_click" || name == "right_click") {
         // Without an element or a point, the window's middle.
         display_.click(at.first, at.second, name == "right_click" ? 3 : 1, name == "double_click" ? 2 : 1);
-        outcome.text = fmt::format("Clicked at {},{} of window {}.", at.first - window.geometry.x, at.second - window.geometry.y, window.id);
+        outcome.text =
+            fmt::format("Clicked at {},{} of window {}.", at.first - window.geometry.x, at.second - window.geometry.y, window.id);
     } else if (name == "scroll") {
         display_.move_pointer(at.first, at.second);
-        for (int i = 0; i < scroll_amount; ++i) {
-            display_.button(scroll_button, true);
-            display_.button(scroll_button, false);
+        for (int i = 0; i < asked.scroll_amount; ++i) {
+            display_.button(asked.scroll_button, true);
+            display_.button(asked.scroll_button, false);
         }
         display_.sync();
-        outcome.text = fmt::format("Scrolled {} by {}.", arguments.text("direction").value_or(""), scroll_amount);
+        outcome.text = fmt::format("Scrolled {} by {}.", arguments.text("direction").value_or(""), asked.scroll_amount);
     } else if (name == "hotkey") {
-        if (!display_.chord(keys)) {
+        if (!display_.chord(asked.keys)) {
             return failed(Code::unsupported, "This keyboard has no key for part of that hotkey.");
         }
         outcome.text = "Pressed the hotkey.";
     } else {
         // type_text and press_key: every key is found before the first is pressed.
-        for (auto const keysym : keys) {
+        for (auto const keysym : asked.keys) {
             if (!display_.tap(keysym)) {
-                return failed(Code::unsupported, name == "type_text" ? "Some of that text has no key on this keyboard." : "This keyboard has no such key.");
+                return failed(Code::unsupported,
+                              name == "type_text" ? "Some of that text has no key on this keyboard." : "This keyboard has no such key.");
             }
         }
-        outcome.text = name == "type_text" ? fmt::format("Typed {} characters by keys.", keys.size()) : "Pressed the key.";
+        outcome.text = name == "type_text" ? fmt::format("Typed {} characters by keys.", asked.keys.size()) : "Pressed the key.";
     }
     return outcome;
 }

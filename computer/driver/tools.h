@@ -42,6 +42,22 @@ private:
     };
     [[nodiscard]] std::expected<Target, Failure> target(Arguments const& arguments);
 
+    // The steps of an acting tool, once its arguments are checked into the keys or the scroll they
+    // ask for.
+    struct Asked {
+        std::vector<std::uint32_t> keys;
+        std::uint8_t scroll_button = 0;
+        int scroll_amount = 3;
+    };
+    [[nodiscard]] static std::expected<Asked, Failure> asked_of(std::string_view name, Arguments const& arguments);
+    Outcome choose_menu(Target const& target, Arguments const& arguments, Outcome outcome);
+    Outcome set_value(std::optional<Element> const& element, Arguments const& arguments, Outcome outcome);
+    // Through the element's own action or text, when it has them; nothing when keys must do it.
+    std::optional<Outcome> act_through_tree(std::string_view name, Target const& target, std::optional<Element> const& element,
+                                            Arguments const& arguments, Asked const& asked, Outcome& outcome);
+    Outcome act_by_input(std::string_view name, Window const& window, std::optional<Element> const& element, Arguments const& arguments,
+                         Asked const& asked, Outcome outcome);
+
     Display& display_;
     Clipboard& clipboard_;
     Accessibility const* accessibility_;

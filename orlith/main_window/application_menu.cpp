@@ -72,8 +72,11 @@ void MainWindow::open_application_menu(vorn::Bounds<vorn::Pixels> trigger, vorn:
     auto menus = std::make_shared<std::vector<vorn::Menu>>(menus::application_menus(cx));
     open_menu(MenuOwner::Application, ui::menu_slot::Placement::below(trigger),
               [menus](ContextMenu menu, vorn::Window&, vorn::App&) {
+                  // Read with its role: "Application menu".
+                  menu = std::move(menu).label(util::SharedString::from_static("Application"));
                   for (vorn::Menu const& each : *menus) {
                       menu = std::move(menu).submenu(each.name(), [menus, name = each.name()](ContextMenu sub, vorn::Window&, vorn::App& app) {
+                          sub = std::move(sub).label(util::SharedString(name));
                           for (vorn::Menu const& found : *menus) {
                               if (found.name() == name) {
                                   return fill(std::move(sub), found.items(), app);

@@ -71,31 +71,48 @@ bool open_main_window(main_window::Started started, std::string const& identity,
     return true;
 }
 
-bool bring_main_window_forward(vorn::App& app, std::optional<deep_link::Callback> link)
+std::optional<vorn::AnyWindowHandle> main_window_handle(vorn::App& app)
 {
     for (auto const& handle : app.windows()) {
-        bool found = false;
-        (void)app.update_window_id<vorn::Window>(handle.window_id(), [&](vorn::Window& window, vorn::App& app) {
-            auto const* root = window.root();
-            if (!root || root->entity().entity_type() != vorn::TypeId::of<main_window::MainWindow>()) {
-                return;
-            }
-            auto main = std::optional(vorn::Entity<main_window::MainWindow>(root->entity()));
-            found = true;
-            if (auto* platform_window = window.platform_window()) {
-                platform_window->activate();
-            }
-            if (link) {
-                app.update_entity(*main, [&](main_window::MainWindow& view, vorn::Context<main_window::MainWindow>& cx) {
-                    view.open_link(std::move(link->ticket), std::move(link->state), window, cx);
-                });
-            }
-        });
-        if (found) {
-            return true;
+        bool const main = app.update_window_id<vorn::Window>(handle.window_id(), [](vorn::Window& window, vorn::App&) {
+                              auto const* root = window.root();
+                              return root != nullptr && root->entity().entity_type() == vorn::TypeId::of<main_window::MainWindow>();
+                          }).value_or(false);
+        if (main) {
+            return handle;
         }
     }
-    return false;
+    return std::nullopt;
+}
+
+bool activate_main_window(vorn::AnyWindowHandle window, vorn::App& app)
+{
+    return app.update_window_id<vorn::Window>(window.window_id(), [](vorn::Window& window, vorn::App&) {
+                  if (auto* platform_window = window.platform_window()) {
+                      platform_window->activate();
+                  }
+              })
+        .has_value();
+}
+
+util::Result<void> open_link(vorn::AnyWindowHandle window, deep_link::Callback link, vorn::App& app)
+{
+    bool opened = false;
+    (void)app.update_window_id<vorn::Window>(window.window_id(), [&](vorn::Window& window, vorn::App& app) {
+        auto const* root = window.root();
+        if (root == nullptr || root->entity().entity_type() != vorn::TypeId::of<main_window::MainWindow>()) {
+            return;
+        }
+        auto main = vorn::Entity<main_window::MainWindow>(root->entity());
+        opened = app.update_entity(main, [&](main_window::MainWindow& view, vorn::Context<main_window::MainWindow>& cx) {
+            view.open_link(std::move(link.ticket), std::move(link.state), window, cx);
+            return true;
+        });
+    });
+    if (!opened) {
+        return util::fail("window not found");
+    }
+    return {};
 }
 
 }  // namespace orlith

@@ -14,6 +14,7 @@
 #include "orlith/menus/menus.h"
 #include "orlith/deep_link.h"
 #include "orlith/main_window/services.h"
+#include "orlith/start_up/activations.h"
 #include "orlith/start_up/main_window_opening.h"
 #include "orlith/ticket_ring.h"
 #include "orlith/zoom/zoom.h"
@@ -34,27 +35,6 @@
 namespace orlith {
 
 namespace {
-
-
-// One activation, handled whole in one update of the application.
-void serve(instance::Activation const& activation, deep_link::Protocol protocol, TicketRing& ring, vorn::App& app)
-{
-    std::optional<deep_link::Callback> link;
-    if (activation.kind == instance::Activation::Kind::open_url) {
-        link = deep_link::parse_callback(activation.url, protocol);
-        if (!link) {
-            util::log::info(log_target, "Orlith was opened with a link it does not know");
-            return;
-        }
-        if (!ring.first_time(link->ticket)) {
-            return;
-        }
-    }
-    app.platform().activate(true);
-    if (!bring_main_window_forward(app, std::move(link))) {
-        util::log::debug(log_target, "the main window closed as it was activated");
-    }
-}
 
 vorn::Task<void> start_in_foreground(vorn::Task<main_window::Started> background, instance::ActivationReceiver receiver,
                                      std::string identity, deep_link::Protocol protocol, vorn::AsyncApp cx)

@@ -19,6 +19,8 @@
 #include "workspace/writing_view/header.h"
 #include "workspace/writing_view/writing_view.h"
 #include "orlith/main_window/main_window.h"
+#include "orlith/instance/activation.h"
+#include "orlith/start_up/activations.h"
 #include "orlith/tests/temporary_folder.h"
 #include "testing/service/account_area.h"
 #include "testing/service/identity_area.h"
@@ -215,6 +217,24 @@ protected:
         cx->run_until_parked();
     }
 
+    // The writer's own provider click on the sign-in screen; the state its browser page carries.
+    std::string provider_clicked()
+    {
+        cx->update([&](vorn::App& app) {
+            auto view = std::get<screen::SigningIn>(app.read_entity(*main).screen()).view;
+            (void)app.update_window_id<vorn::Window>(window_handle->window_id(), [&](vorn::Window& w, vorn::App& app) {
+                app.update_entity(view, [&](onboarding::SignIn& sign_in, vorn::Context<onboarding::SignIn>& c) {
+                    sign_in.open_provider(onboarding::screens::Provider::Google, w, c);
+                });
+            });
+        });
+        auto const opened = cx->platform().opened_urls();
+        if (opened.empty()) {
+            return {};
+        }
+        return standin::form_value(opened.back().substr(opened.back().find('?') + 1), "state").value_or("");
+    }
+
     std::optional<std::string> refusal_shown()
     {
         return cx->update([&](vorn::App& app) -> std::optional<std::string> {
@@ -361,20 +381,56 @@ TEST_F(MainWindowTest, ATicketReachesOnlyASignInThatSentTheWriterToTheBrowser)
     EXPECT_TRUE(service->requests_to("POST", "/api/v1/desktop/auth/exchange").empty());
 
     // After the writer's own provider click, the ticket with its state is exchanged.
-    std::string state;
-    cx->update([&](vorn::App& app) {
-        auto view = std::get<screen::SigningIn>(app.read_entity(*main).screen()).view;
-        (void)app.update_window_id<vorn::Window>(window_handle->window_id(), [&](vorn::Window& w, vorn::App& app) {
-            app.update_entity(view, [&](onboarding::SignIn& sign_in, vorn::Context<onboarding::SignIn>& c) {
-                sign_in.open_provider(onboarding::screens::Provider::Google, w, c);
-            });
-        });
-    });
-    auto const opened = cx->platform().opened_urls();
-    ASSERT_FALSE(opened.empty());
-    state = *standin::form_value(opened.back().substr(opened.back().find('?') + 1), "state");
+    std::string const state = provider_clicked();
+    ASSERT_FALSE(state.empty());
     update([&](MainWindow& m, vorn::Window& w, vorn::Context<MainWindow>& c) { m.open_link("ticket-4", state, w, c); });
     ASSERT_TRUE(run_until([&] { return !service->requests_to("POST", "/api/v1/desktop/auth/exchange").empty(); }));
+}
+
+TEST_F(MainWindowTest, TheActivationLoopHandsALinkToTheMainWindowOnceAndLogsOnlyWhatItDoesNotKnow)
+{
+    open(services().services);
+    ASSERT_TRUE(run_until([&] { return shows<screen::SigningIn>(); }));
+    std::string const state = provider_clicked();
+    ASSERT_FALSE(state.empty());
+
+    TicketRing ring;
+    auto serve_one = [&](instance::Activation activation) {
+        cx->update([&](vorn::App& app) { serve(activation, deep_link::Protocol::orlith, ring, app); });
+        cx->run_until_parked();
+    };
+    auto exchanges = [&] { return service->requests_to("POST", "/api/v1/desktop/auth/exchange").size(); };
+    auto logged = [] {
+        std::vector<std::string> lines;
+        for (auto const& record : util::log::capture::records()) {
+            if (record.target == "orlith") {
+                lines.push_back(record.message);
+            }
+        }
+        return lines;
+    };
+    util::log::capture::clear();
+
+    // While no window shows the main window, activations and links are dropped without a word.
+    serve_one(instance::Activation::open_url("orlith://auth/callback?ticket=ticket-0&state=" + state));
+    serve_one(instance::Activation::activate());
+    EXPECT_EQ(exchanges(), 0u);
+    EXPECT_EQ(logged(), std::vector<std::string>{});
+
+    // The link reaches the main window once; the same link again is dropped, and says nothing.
+    in_window([&](vorn::Window& w, vorn::App&) { w.set_root(vorn::AnyView(*main)); });
+    std::string const link = "orlith://auth/callback?ticket=ticket-1&state=" + state;
+    serve_one(instance::Activation::open_url(link));
+    ASSERT_TRUE(run_until([&] { return exchanges() == 1; }));
+    serve_one(instance::Activation::open_url(link));
+    serve_one(instance::Activation::activate());
+    std::this_thread::sleep_for(50ms);
+    cx->run_until_parked();
+    EXPECT_EQ(exchanges(), 1u);
+    EXPECT_EQ(logged(), std::vector<std::string>{});
+
+    serve_one(instance::Activation::open_url("brenvale://auth/callback?ticket=ticket-2"));
+    EXPECT_EQ(logged(), std::vector<std::string>{"Orlith was opened with a link it does not know"});
 }
 
 TEST_F(MainWindowTest, EverySignInPassesTheSetUpWhichLeadsOnOrBack)

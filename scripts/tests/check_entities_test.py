@@ -181,6 +181,42 @@ class CheckEntities(unittest.TestCase):
         self.assertEqual(code, 2, output)
         self.assertIn("a row names `Gone`, which is not an entity", output)
 
+    def test_the_parts_of_a_state_stay_in_the_entity_folder(self):
+        layers = LAYERS + """
+| entity | part | its header | project headers reached at most |
+|---|---|---|---|
+| `Panel` | `rows::Rows` | `app/rows.h` | 1 |
+| `Board` | `Board::State` | `app/board/state.h` | not yet split |
+"""
+        part = '#pragma once\n#include "app/small.h"\nnamespace app::rows {\nclass Rows {\npublic:\n    int count() const;\n\nprivate:\n    int count_ = 0;\n};\n}\n'
+        tree = {"docs/layers.md": layers, "app/rows.h": part, "app/board/state.h": "struct State {\n    int open = 0;\n};\n",
+                # The entity's files, its tests among them, and a state not yet split kept in its folder.
+                "app/panel.cpp": '#include "app/rows.h"\n', "app/tests/panel_test.cpp": '#include "app/rows.h"\n',
+                "app/board/board.cpp": '#include "app/board/state.h"\n'}
+        code, output = self.run_checker(tree)
+        self.assertEqual(code, 0, output)
+        cases = {
+            "a file of another folder": ({"shell/frame.cpp": '#include "app/rows.h"\n'},
+                                         "shell/frame.cpp: includes app/rows.h, which only the files of app/ may include"),
+            "a test of another folder": ({"shell/tests/frame_test.cpp": '#include "app/rows.h"\n'},
+                                         "shell/tests/frame_test.cpp: includes app/rows.h, which only the files of app/ may include"),
+            "a state not yet split": ({"shell/frame.cpp": '#include "app/board/state.h"\n'},
+                                      "shell/frame.cpp: includes app/board/state.h, which only the files of app/ may include"),
+            "a part with public data": ({"app/rows.h": part.replace("public:\n", "public:\n    int shown = 0;\n")},
+                                        "rows::Rows, a part of Panel, has the public data member `shown`"),
+            "a part over its budget": ({"app/rows.h": part.replace('#include "app/small.h"', '#include "app/small.h"\n#include "app/other.h"'),
+                                        "app/other.h": ""},
+                                       "app/rows.h: reaches 2 project headers, over its budget of 1"),
+            "a part renamed": ({"app/rows.h": part.replace("class Rows", "class Lines")}, "app/rows.h: declares no class rows::Rows, a part of Panel"),
+            "a part's header gone": ({"docs/layers.md": layers.replace("`app/rows.h`", "`app/gone.h`")},
+                                     "app/gone.h: no such header, for the part rows::Rows of Panel"),
+        }
+        for name, (files, message) in cases.items():
+            with self.subTest(name):
+                code, output = self.run_checker({**tree, **files})
+                self.assertEqual(code, 1, output)
+                self.assertIn(message, output)
+
     def test_an_exception_without_a_reason_is_refused(self):
         layers = LAYERS.replace("| the frame reads it each frame |", "| |")
         code, output = self.run_checker({}, layers)

@@ -66,6 +66,9 @@ run::Action& CompanionArea::add_action(std::string id, std::string run_id, std::
     made.executor = executor;
     made.state = run::ActionState::authorized;
     made.created_at = when();
+    if (!actions.contains(id)) {
+        made_.push_back(id);
+    }
     return actions[id] = std::move(made);
 }
 

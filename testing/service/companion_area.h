@@ -64,6 +64,9 @@ public:
     // Claims an action for the client as the execute request would: the claim, or none when the
     // action is unknown, not the client's or already claimed.
     std::optional<api::vael::Claim> claim(std::string const& action);
+    // The companion's newest change to `page` that is not undone yet: its succeeded edits in the
+    // order they were made, less those a succeeded undo took back; none when none is left.
+    std::optional<std::string> undoable_edit(std::string_view page) const;
 
     // The fixed time every stand-in record carries.
     static util::DateTime when();
@@ -80,6 +83,9 @@ private:
     std::optional<api::vael::RunChat> chat_of_run(std::string const& run, std::string const& project, Library& library);
 
     Service* service_ = nullptr;
+    // The ids of `actions` in the order they were made: the ids are the client's random run ids,
+    // so the map's own order says nothing of which came last.
+    std::vector<std::string> made_;
     std::map<std::string, std::uint64_t> sequences_;
     std::map<std::string, std::vector<api::vael::run::Event>> events_;
     std::set<std::string> started_;

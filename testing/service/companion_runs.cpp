@@ -112,6 +112,23 @@ std::string listed(std::vector<std::string> const& names)
 
 }  // namespace
 
+std::optional<std::string> CompanionArea::undoable_edit(std::string_view page) const
+{
+    std::vector<std::string> kept;
+    for (auto const& id : made_) {
+        auto const found = actions.find(id);
+        if (found == actions.end() || found->second.state != run::ActionState::succeeded || page_of(found->second) != page) {
+            continue;
+        }
+        if (is_edit(found->second)) {
+            kept.push_back(id);
+        } else if (auto const* undo = std::get_if<vael::command::UndoEdit>(&found->second.command.argument)) {
+            std::erase(kept, undo->undoes);
+        }
+    }
+    return kept.empty() ? std::nullopt : std::optional(kept.back());
+}
+
 std::vector<std::string> CompanionArea::answer_run(std::string const& frame, Library& library, std::size_t words_per_frame)
 {
     auto const request = Json::parse(frame, nullptr, false);
@@ -182,15 +199,7 @@ std::vector<std::string> CompanionArea::answer_run(std::string const& frame, Lib
         }
         return found;
     };
-    lookups.last_edit = [this](std::string_view page) -> std::optional<std::string> {
-        std::optional<std::string> last;
-        for (auto const& [action_id, action] : actions) {
-            if (is_edit(action) && action.state == run::ActionState::succeeded && page_of(action) == page) {
-                last = action_id;
-            }
-        }
-        return last;
-    };
+    lookups.last_edit = [this](std::string_view page) { return undoable_edit(page); };
     lookups.last_guidance = last_guidance;
     lookups.read_on = read_on;
     for (auto const& app : asked.value("computer", Json::array())) {

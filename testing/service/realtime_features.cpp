@@ -11,6 +11,7 @@
 
 #include "testing/service/assistant/chat_turn.h"
 #include "testing/service/assistant/checks_rule.h"
+#include "testing/service/assistant/companion_rules.h"
 #include "testing/service/assistant/continuation_rule.h"
 #include "testing/service/assistant/notice_rule.h"
 #include "testing/service/assistant/prompts_rule.h"
@@ -61,6 +62,20 @@ std::string error_frame(std::string const& type, std::string const& id, std::str
         frame["vael_protocol_version"] = 2;
     }
     return frame_text(frame);
+}
+
+// What a stream scripted to fail says: a companion run, what fits the writer's message; any other
+// stream, that its writing could not be generated.
+std::string scripted_failure(std::string const& type, Json const& request)
+{
+    if (type == "vael2_start") {
+        Json const asked = request.value("request", Json::object());
+        auto const context = api::json::read_text<api::vael::context::Context>(asked.value("context", Json::object()).dump());
+        if (context && asked.contains("text") && asked["text"].is_string()) {
+            return assistant::failed_reply(asked["text"].get<std::string>(), *context);
+        }
+    }
+    return "The writing could not be generated.";
 }
 
 // A version as it streams: its number, its final text and warnings, and the pieces of its content.
@@ -782,7 +797,7 @@ std::vector<std::string> RealtimeFeatures::State::answer(std::string const& rece
     bool drop = false;
     if (script) {
         switch (script->kind) {
-        case StreamScript::Kind::Error: return {error_frame(type, id, "generation_failed", "The writing could not be generated.")};
+        case StreamScript::Kind::Error: return {error_frame(type, id, "generation_failed", scripted_failure(type, request))};
         case StreamScript::Kind::EmptyError: return {error_frame(type, id, "generation_failed", "")};
         case StreamScript::Kind::NoAnswer: return {};
         case StreamScript::Kind::Partial: frames = scripted_completion(std::move(frames), true); break;

@@ -6,33 +6,27 @@
 #include <vector>
 
 #include "ui/text_area/text_area.h"
+#include "ui/text_editing/actions.h"
 #include "ui/text_editing/editable.h"
 #include "vorn/elements/div.h"
 
 namespace ui::text_area::actions {
 
-#define UI_AREA_ACTION(Type, Name)                             \
-    struct Type : vorn::TypedAction<Type> {                    \
-        static constexpr std::string_view action_name = Name;  \
-    }
-
-UI_AREA_ACTION(MoveUp, "text_area::MoveUp");
-UI_AREA_ACTION(MoveDown, "text_area::MoveDown");
-UI_AREA_ACTION(SelectUp, "text_area::SelectUp");
-UI_AREA_ACTION(SelectDown, "text_area::SelectDown");
-UI_AREA_ACTION(MoveToRowStart, "text_area::MoveToRowStart");
-UI_AREA_ACTION(MoveToRowEnd, "text_area::MoveToRowEnd");
-UI_AREA_ACTION(SelectToRowStart, "text_area::SelectToRowStart");
-UI_AREA_ACTION(SelectToRowEnd, "text_area::SelectToRowEnd");
-UI_AREA_ACTION(MoveToStart, "text_area::MoveToStart");
-UI_AREA_ACTION(MoveToEnd, "text_area::MoveToEnd");
-UI_AREA_ACTION(SelectToStart, "text_area::SelectToStart");
-UI_AREA_ACTION(SelectToEnd, "text_area::SelectToEnd");
-UI_AREA_ACTION(Newline, "text_area::Newline");
-UI_AREA_ACTION(Submit, "text_area::Submit");
-UI_AREA_ACTION(Cancel, "text_area::Cancel");
-
-#undef UI_AREA_ACTION
+UI_TEXT_ACTION(MoveUp, "text_area::MoveUp");
+UI_TEXT_ACTION(MoveDown, "text_area::MoveDown");
+UI_TEXT_ACTION(SelectUp, "text_area::SelectUp");
+UI_TEXT_ACTION(SelectDown, "text_area::SelectDown");
+UI_TEXT_ACTION(MoveToRowStart, "text_area::MoveToRowStart");
+UI_TEXT_ACTION(MoveToRowEnd, "text_area::MoveToRowEnd");
+UI_TEXT_ACTION(SelectToRowStart, "text_area::SelectToRowStart");
+UI_TEXT_ACTION(SelectToRowEnd, "text_area::SelectToRowEnd");
+UI_TEXT_ACTION(MoveToStart, "text_area::MoveToStart");
+UI_TEXT_ACTION(MoveToEnd, "text_area::MoveToEnd");
+UI_TEXT_ACTION(SelectToStart, "text_area::SelectToStart");
+UI_TEXT_ACTION(SelectToEnd, "text_area::SelectToEnd");
+UI_TEXT_ACTION(Newline, "text_area::Newline");
+UI_TEXT_ACTION(Submit, "text_area::Submit");
+UI_TEXT_ACTION(Cancel, "text_area::Cancel");
 
 void register_actions();
 

@@ -13,6 +13,7 @@
 #include "ui/text_editing/editable.h"
 #include "ui/text_editing/input_method.h"
 #include "ui/text_editing/pointer.h"
+#include "ui/text_editing/setters.h"
 #include "ui/type_styled.h"
 #include "util/utf8.h"
 #include "vorn/app/context.h"
@@ -35,24 +36,20 @@ void TextArea::set_disabled(bool disabled, vorn::Context<TextArea>& cx)
     if (disabled) {
         resize_drag.reset();
     }
-    vorn::FocusHandle handle = focus_handle;
-    handle.set_tab_stop(!disabled);
-    focus_handle = std::move(handle);
+    text_editing::set_tab_stop(focus_handle, !disabled);
     cx.notify();
 }
 
 void TextArea::set_placeholder(util::SharedString text, vorn::Context<TextArea>& cx)
 {
-    if (text.view() != placeholder.view()) {
-        placeholder = std::move(text);
+    if (text_editing::replace_text(placeholder, std::move(text))) {
         cx.notify();
     }
 }
 
 void TextArea::set_description(util::SharedString text, vorn::Context<TextArea>& cx)
 {
-    if (text.view() != description.view()) {
-        description = std::move(text);
+    if (text_editing::replace_text(description, std::move(text))) {
         cx.notify();
     }
 }
@@ -238,19 +235,15 @@ vorn::AnyElement TextArea::render(vorn::Window& window, vorn::Context<TextArea>&
     if (!disabled_ || focused) {
         root = std::move(root).track_focus(focus_handle);
     }
-    root = std::move(root)
-               .role(vorn::A11yRole::MultilineTextInput)
-               .aria_label(label)
-               .aria([&](vorn::AriaProperties& aria) {
-                   text_editing::content::describe(content, placeholder, disabled_, aria);
-                   if (!description.empty()) {
-                       aria.description = description;
-                   }
-               })
-               .flex()
-               .flex_col()
-               .w_full()
-               .relative();
+    root =
+        std::move(root)
+            .role(vorn::A11yRole::MultilineTextInput)
+            .aria_label(label)
+            .aria([&](vorn::AriaProperties& aria) { text_editing::content::describe(content, placeholder, description, disabled_, aria); })
+            .flex()
+            .flex_col()
+            .w_full()
+            .relative();
     if (h0) {
         root = std::move(root).h(*h0);
     } else if (std::holds_alternative<Fill>(height)) {

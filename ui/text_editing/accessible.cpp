@@ -6,7 +6,7 @@
 
 namespace ui::text_editing::content {
 
-void describe(Content const& content, util::SharedString const& placeholder, bool disabled,
+void describe(Content const& content, util::SharedString const& placeholder, util::SharedString const& description, bool disabled,
               vorn::A11yProperties& properties)
 {
     std::string_view const text = content.text.view();
@@ -16,6 +16,9 @@ void describe(Content const& content, util::SharedString const& placeholder, boo
     properties.text_selection = vorn::A11yTextSelection{characters(content.anchor), characters(content.head)};
     if (!placeholder.empty()) {
         properties.placeholder = placeholder;
+    }
+    if (!description.empty()) {
+        properties.description = description;
     }
     properties.disabled = disabled;
 }

@@ -6,9 +6,9 @@
 namespace ui::text_editing::content {
 
 // What a text input tells assistive technology: the text as shown (a hidden secret's dots, never
-// its characters), the selection in characters, the placeholder while there is one, and whether
-// it can be used.
-void describe(Content const& content, util::SharedString const& placeholder, bool disabled,
+// its characters), the selection in characters, the placeholder and the description while there are
+// any, and whether it can be used.
+void describe(Content const& content, util::SharedString const& placeholder, util::SharedString const& description, bool disabled,
               vorn::A11yProperties& properties);
 
 }  // namespace ui::text_editing::content

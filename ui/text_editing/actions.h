@@ -1,6 +1,7 @@
 #pragma once
 
-// The fifteen text actions both inputs share, and their key bindings in a given key context.
+// The fifteen text actions both inputs share, and their key bindings in a given key context;
+// `UI_TEXT_ACTION` declares these and each input's own.
 
 #include <string_view>
 #include <vector>
@@ -10,9 +11,10 @@
 
 namespace ui::text_editing {
 
-#define UI_TEXT_ACTION(Type, Name)                                     \
-    struct Type : vorn::TypedAction<Type> {                            \
-        static constexpr std::string_view action_name = Name;          \
+// An action of a text input, named `Name` in keymaps.
+#define UI_TEXT_ACTION(Type, Name)                            \
+    struct Type : vorn::TypedAction<Type> {                   \
+        static constexpr std::string_view action_name = Name; \
     }
 
 UI_TEXT_ACTION(MoveLeft, "text::MoveLeft");
@@ -30,8 +32,6 @@ UI_TEXT_ACTION(DeleteToPreviousWord, "text::DeleteToPreviousWord");
 UI_TEXT_ACTION(Copy, "text::Copy");
 UI_TEXT_ACTION(Cut, "text::Cut");
 UI_TEXT_ACTION(Paste, "text::Paste");
-
-#undef UI_TEXT_ACTION
 
 void register_actions();
 

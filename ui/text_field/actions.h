@@ -5,25 +5,19 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/text_editing/actions.h"
 #include "ui/text_editing/editable.h"
 #include "ui/text_field/text_field.h"
 #include "vorn/elements/div.h"
 
 namespace ui::text_field::actions {
 
-#define UI_FIELD_ACTION(Type, Name)                            \
-    struct Type : vorn::TypedAction<Type> {                    \
-        static constexpr std::string_view action_name = Name;  \
-    }
-
-UI_FIELD_ACTION(MoveToStart, "text_field::MoveToStart");
-UI_FIELD_ACTION(MoveToEnd, "text_field::MoveToEnd");
-UI_FIELD_ACTION(SelectToStart, "text_field::SelectToStart");
-UI_FIELD_ACTION(SelectToEnd, "text_field::SelectToEnd");
-UI_FIELD_ACTION(Submit, "text_field::Submit");
-UI_FIELD_ACTION(Cancel, "text_field::Cancel");
-
-#undef UI_FIELD_ACTION
+UI_TEXT_ACTION(MoveToStart, "text_field::MoveToStart");
+UI_TEXT_ACTION(MoveToEnd, "text_field::MoveToEnd");
+UI_TEXT_ACTION(SelectToStart, "text_field::SelectToStart");
+UI_TEXT_ACTION(SelectToEnd, "text_field::SelectToEnd");
+UI_TEXT_ACTION(Submit, "text_field::Submit");
+UI_TEXT_ACTION(Cancel, "text_field::Cancel");
 
 void register_actions();
 

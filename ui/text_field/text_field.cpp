@@ -9,6 +9,7 @@
 #include "ui/text_editing/accessible.h"
 #include "ui/text_editing/line_x.h"
 #include "ui/text_editing/pointer.h"
+#include "ui/text_editing/setters.h"
 #include "ui/text_field/actions.h"
 #include "ui/text_field/element.h"
 #include "ui/text_editing/input_method.h"
@@ -45,10 +46,7 @@ TextField&& TextField::with_text(std::string_view text) &&
 void TextField::set_disabled(bool disabled, vorn::Context<TextField>& cx)
 {
     disabled_ = disabled;
-    // The handle's clone carries the flag into the focus map, so the field leaves the tab order.
-    vorn::FocusHandle handle = focus_handle;
-    handle.set_tab_stop(!disabled);
-    focus_handle = std::move(handle);
+    text_editing::set_tab_stop(focus_handle, !disabled);
     cx.notify();
 }
 
@@ -60,8 +58,7 @@ void TextField::set_placeholder(util::SharedString text, vorn::Context<TextField
 
 void TextField::set_description(util::SharedString text, vorn::Context<TextField>& cx)
 {
-    if (text.view() != description.view()) {
-        description = std::move(text);
+    if (text_editing::replace_text(description, std::move(text))) {
         cx.notify();
     }
 }
@@ -162,23 +159,19 @@ vorn::AnyElement TextField::render(vorn::Window& window, vorn::Context<TextField
     if (!disabled_ || window.focused() == focus_handle.id()) {
         root = std::move(root).track_focus(focus_handle);
     }
-    root = std::move(root)
-                         .role(content.secret ? vorn::A11yRole::PasswordInput : vorn::A11yRole::TextInput)
-                         .aria_label(label)
-                         .aria([&](vorn::AriaProperties& aria) {
-                             text_editing::content::describe(content, placeholder, disabled_, aria);
-                             if (!description.empty()) {
-                                 aria.description = description;
-                             }
-                         })
-                         .flex()
-                         .flex_row()
-                         .flex_1()
-                         .min_w(vorn::px(0))
-                         .min_h(vorn::px(1.75f * window.rem_size().value - 2.0f))
-                         .items_center()
-                         .text_color(palette.*(greyed() ? roles::text_disabled : roles::text))
-                         .cursor(disabled_ ? vorn::CursorStyle::OperationNotAllowed : vorn::CursorStyle::IBeam);
+    root =
+        std::move(root)
+            .role(content.secret ? vorn::A11yRole::PasswordInput : vorn::A11yRole::TextInput)
+            .aria_label(label)
+            .aria([&](vorn::AriaProperties& aria) { text_editing::content::describe(content, placeholder, description, disabled_, aria); })
+            .flex()
+            .flex_row()
+            .flex_1()
+            .min_w(vorn::px(0))
+            .min_h(vorn::px(1.75f * window.rem_size().value - 2.0f))
+            .items_center()
+            .text_color(palette.*(greyed() ? roles::text_disabled : roles::text))
+            .cursor(disabled_ ? vorn::CursorStyle::OperationNotAllowed : vorn::CursorStyle::IBeam);
     root = ui::type_style(std::move(root), type_style, theme);
     root = text_editing::pointer::handle(std::move(root), cx)
                .child(vorn::AnyElement::make(element::FieldElement{cx.entity()}))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -24,16 +25,35 @@ struct PromptKeyAnswers {
     std::optional<std::size_t> chosen_by(Keystroke const& keystroke) const;
 };
 
+// The in-window prompt's colours: the framework's plain light ones unless the application gives
+// its own (the UI kit gives its theme's).
+struct PromptColors {
+    Hsla panel = white();
+    Hsla text = black();
+    Hsla border = hsla(0.0f, 0.0f, 0.75f, 1.0f);
+    // The border of the answer the focus is on.
+    Hsla focus = hsla(0.6f, 0.8f, 0.45f, 1.0f);
+    Hsla scrim = black().alpha(0.2f);
+};
+// Read at each drawing, so that a prompt follows a change of colour scheme while it waits.
+using PromptColorsOf = std::function<PromptColors(App const&)>;
+
 // The framework's own in-window prompt: the message, the detail below it and a row with one button
-// per answer, over the whole window. A click on a button answers with its index, and so do Return
-// and Escape as above; the prompt holds the focus until it is answered.
+// per answer, over the whole window. A click on a button answers with its index; so do Return and
+// Space on the focused answer, and Escape as above. The prompt holds the focus until it is
+// answered: it opens on the answer Return gave (a warning on the answer that cancels) and Tab and
+// Shift-Tab go round its answers.
 class FallbackPromptRenderer {
 public:
     FallbackPromptRenderer(PromptLevel level, util::SharedString message, std::optional<util::SharedString> detail,
-                           std::vector<PromptButton> answers, FocusHandle focus);
+                           std::vector<PromptButton> answers, FocusHandle focus, PromptColorsOf colors = {});
 
     Div render(Window& window, Context<FallbackPromptRenderer>& cx);
-    FocusHandle focus_handle() const { return focus_; }
+    // Where the prompt takes the focus when it opens.
+    FocusHandle focus_handle() const;
+    // Keeps Tab and Shift-Tab going round the answers while the focus is in the prompt, ahead of
+    // the application's own bindings; until the prompt goes.
+    void hold_tab(App& app);
 
     // Kept for builders of the application's own; this prompt does not show the level.
     PromptLevel level;
@@ -42,7 +62,12 @@ public:
     std::vector<PromptButton> answers;
 
 private:
+    // Tracked by the whole prompt, so that its answers lie inside it.
     FocusHandle focus_;
+    // One tab stop per answer, in the answers' order.
+    std::vector<FocusHandle> answer_focus_;
+    std::optional<Subscription> tab_held_;
+    PromptColorsOf colors_;
 };
 
 // The default builder of in-window prompts, which the application's start-up installs as the
@@ -51,5 +76,7 @@ PromptViewHandle fallback_prompt_renderer(PromptLevel level, util::SharedString 
                                           std::optional<util::SharedString> const& detail,
                                           std::span<PromptButton const> answers, PromptHandle handle, Window& window,
                                           App& app);
+// The same prompt drawn in the colours `colors` gives.
+PromptBuilder fallback_prompt_builder(PromptColorsOf colors);
 
 }  // namespace vorn

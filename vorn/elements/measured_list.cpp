@@ -27,12 +27,39 @@ struct Anchor {
     float counted_top = 0.0f;
 };
 
+// Each row's height (measured, else the estimate) and top from the list's first row, and the list's
+// whole height.
+struct Counted {
+    std::vector<float> heights;
+    std::vector<float> tops;
+    float total = 0.0f;
+};
+
+// The rows a frame draws: keys [start, end), after `first_child` children (the spacer above).
+struct Drawn {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    std::size_t first_child = 0;
+};
+
 }  // namespace
 
 // One frame of a measured list, the list being the scrolled element itself or a column within it.
 struct MeasuredListFrame {
     static Div draw(Div list, MeasuredRows& rows, std::span<std::uint64_t const> keys, Pixels gap, ScrollHandle& handle,
                     Window& window, std::function<AnyElement(std::size_t)> const& render_row, bool within);
+
+    // Keeps the heights last frame's rows were laid out at; the first of them on screen is the
+    // anchor.
+    static std::optional<Anchor> measure_drawn(MeasuredRows& rows, std::span<Bounds<Pixels> const> laid_out, Pixels laid_out_top,
+                                               Pixels view_top, float viewport);
+    static Counted count(MeasuredRows const& rows, std::span<std::uint64_t const> keys, Pixels gap);
+    // For a list within the scrolled element, whose children are not the rows.
+    static Div hold_within(Div list, MeasuredRows& rows, ScrollHandle& handle, Counted const& counted, Drawn drawn, float origin,
+                           float viewport, std::optional<std::size_t> reveal, std::optional<std::size_t> anchor_row,
+                           std::optional<Anchor> const& anchor);
+    // Forgets the heights of rows long gone, once they far outnumber the rows there are.
+    static void forget_gone_rows(MeasuredRows& rows, std::span<std::uint64_t const> keys);
 };
 
 Div MeasuredListFrame::draw(Div list, MeasuredRows& rows, std::span<std::uint64_t const> keys, Pixels gap, ScrollHandle& handle,
@@ -64,39 +91,17 @@ Div MeasuredListFrame::draw(Div list, MeasuredRows& rows, std::span<std::uint64_
     }
     // Last frame's rows, as laid out then; the view is where the offset puts it now.
     Pixels const view_top = px(-handle.offset().y.value - origin);
-    std::optional<Anchor> anchor;
-    if (laid_out.size() >= rows.first_child_ + rows.drawn_.size()) {
-        for (std::size_t j = 0; j < rows.drawn_.size(); ++j) {
-            Bounds<Pixels> const row = laid_out[rows.first_child_ + j];
-            rows.heights_[rows.drawn_[j]] = row.size.height.value;
-            bool const on_screen = row.bottom() - laid_out_top > view_top && (row.top() - laid_out_top).value < view_top.value + viewport;
-            if (!anchor && on_screen) {
-                anchor = Anchor{rows.drawn_[j], rows.first_row_ + j, row.top() - laid_out_top, rows.drawn_tops_[j]};
-            }
-        }
-    }
+    std::optional<Anchor> const anchor = measure_drawn(rows, laid_out, laid_out_top, view_top, viewport);
 
     std::size_t const count = keys.size();
-    float measured_sum = 0.0f;
-    for (auto const& [key, height] : rows.heights_) {
-        measured_sum += height;
-    }
-    float const fallback = rows.heights_.empty() ? rows.estimate_.value : measured_sum / static_cast<float>(rows.heights_.size());
-    // Each row's top from the list's first row, and the list's whole height.
-    std::vector<float> heights(count);
-    std::vector<float> tops(count);
-    float total = 0.0f;
-    for (std::size_t i = 0; i < count; ++i) {
-        auto const found = rows.heights_.find(keys[i]);
-        heights[i] = found == rows.heights_.end() ? fallback : found->second;
-        tops[i] = total + (i > 0 ? gap.value : 0.0f);
-        total = tops[i] + heights[i];
-    }
+    Counted const counted = MeasuredListFrame::count(rows, keys, gap);
+    std::vector<float> const& heights = counted.heights;
+    std::vector<float> const& tops = counted.tops;
 
     ScrollHandleState& state = handle.state();
     // A scroll to the bottom ends at the list's own bottom only when nothing follows it.
     bool const to_bottom = !within && state.scroll_to_bottom;
-    float top = to_bottom ? std::max(total - viewport, 0.0f) : view_top.value;
+    float top = to_bottom ? std::max(counted.total - viewport, 0.0f) : view_top.value;
     // The anchor's row now: where it was, unless rows came or went before it.
     std::optional<std::size_t> anchor_row;
     if (anchor) {
@@ -111,9 +116,11 @@ Div MeasuredListFrame::draw(Div list, MeasuredRows& rows, std::span<std::uint64_
     if (anchor_row && !to_bottom) {
         top += tops[*anchor_row] - anchor->counted_top;
     }
-    std::optional<std::size_t> const reveal = std::exchange(rows.reveal_, std::nullopt);
-    bool const revealing = reveal && *reveal < count;
-    if (revealing && (tops[*reveal] + heights[*reveal] < top || tops[*reveal] > top + viewport)) {
+    std::optional<std::size_t> reveal = std::exchange(rows.reveal_, std::nullopt);
+    if (reveal && *reveal >= count) {
+        reveal.reset();
+    }
+    if (reveal && (tops[*reveal] + heights[*reveal] < top || tops[*reveal] > top + viewport)) {
         // Far off: the view moves to the row's estimated place first, so that it is drawn.
         top = tops[*reveal];
         handle.set_offset({handle.offset().x, px(-top - origin)});
@@ -144,31 +151,90 @@ Div MeasuredListFrame::draw(Div list, MeasuredRows& rows, std::span<std::uint64_
         list = std::move(list).child(render_row(i));
     }
     if (end < count) {
-        list = std::move(list).child(div().flex_none().h(px(total - tops[end])));
+        list = std::move(list).child(div().flex_none().h(px(counted.total - tops[end])));
     }
 
+    bool const anchor_drawn = anchor_row && *anchor_row >= start && *anchor_row < end;
     if (within) {
-        // The scrolled element's children are not the rows, so the offset is moved here by the
-        // rows' counted places, then set right by their layout, which the prepaint below reads.
-        float offset = handle.offset().y.value;
-        // The row to hold in view, by its place among the rows drawn, and its top as counted now.
-        std::optional<std::pair<std::size_t, float>> held;
-        if (revealing) {
-            float const row_top = tops[*reveal] + origin;
-            float const row_bottom = row_top + heights[*reveal];
-            if (row_top < -offset || heights[*reveal] > viewport) {
-                offset = -row_top;
-            } else if (row_bottom > -offset + viewport) {
-                offset = viewport - row_bottom;
-            }
-        } else if (anchor_row && *anchor_row >= start && *anchor_row < end) {
-            offset -= tops[*anchor_row] - anchor->laid_out_top.value;
-            held = {first_child + (*anchor_row - start), tops[*anchor_row]};
+        list = hold_within(std::move(list), rows, handle, counted, {start, end, first_child}, origin, viewport, reveal,
+                           anchor_drawn ? anchor_row : std::nullopt, anchor);
+    } else if (reveal) {
+        handle.scroll_to_item(first_child + (*reveal - start));
+    } else if (anchor_drawn && !to_bottom) {
+        handle.keep_item(first_child + (*anchor_row - start), anchor->laid_out_top);
+    }
+    // A row drawn for the first time is measured at the next frame, which corrects the estimate.
+    if (unmeasured) {
+        window.request_animation_frame();
+    }
+    rows.drawn_ = std::move(drawn);
+    rows.drawn_tops_.assign(tops.begin() + static_cast<std::ptrdiff_t>(start), tops.begin() + static_cast<std::ptrdiff_t>(end));
+    rows.first_row_ = start;
+    rows.first_child_ = first_child;
+    forget_gone_rows(rows, keys);
+    return list;
+}
+
+std::optional<Anchor> MeasuredListFrame::measure_drawn(MeasuredRows& rows, std::span<Bounds<Pixels> const> laid_out, Pixels laid_out_top,
+                                                       Pixels view_top, float viewport)
+{
+    std::optional<Anchor> anchor;
+    if (laid_out.size() < rows.first_child_ + rows.drawn_.size()) {
+        return anchor;
+    }
+    for (std::size_t j = 0; j < rows.drawn_.size(); ++j) {
+        Bounds<Pixels> const row = laid_out[rows.first_child_ + j];
+        rows.heights_[rows.drawn_[j]] = row.size.height.value;
+        bool const on_screen = row.bottom() - laid_out_top > view_top && (row.top() - laid_out_top).value < view_top.value + viewport;
+        if (!anchor && on_screen) {
+            anchor = Anchor{rows.drawn_[j], rows.first_row_ + j, row.top() - laid_out_top, rows.drawn_tops_[j]};
         }
-        handle.set_offset({handle.offset().x, px(offset)});
-        std::optional<std::size_t> const revealed = revealing ? std::optional(first_child + (*reveal - start)) : std::nullopt;
-        list = std::move(list).on_children_prepainted([placed = rows.placed_, handle, held, revealed, viewport](
-                                                          std::span<Bounds<Pixels> const> children, Window& window, App&) {
+    }
+    return anchor;
+}
+
+Counted MeasuredListFrame::count(MeasuredRows const& rows, std::span<std::uint64_t const> keys, Pixels gap)
+{
+    float measured_sum = 0.0f;
+    for (auto const& [key, height] : rows.heights_) {
+        measured_sum += height;
+    }
+    float const fallback = rows.heights_.empty() ? rows.estimate_.value : measured_sum / static_cast<float>(rows.heights_.size());
+    Counted counted{std::vector<float>(keys.size()), std::vector<float>(keys.size())};
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        auto const found = rows.heights_.find(keys[i]);
+        counted.heights[i] = found == rows.heights_.end() ? fallback : found->second;
+        counted.tops[i] = counted.total + (i > 0 ? gap.value : 0.0f);
+        counted.total = counted.tops[i] + counted.heights[i];
+    }
+    return counted;
+}
+
+Div MeasuredListFrame::hold_within(Div list, MeasuredRows& rows, ScrollHandle& handle, Counted const& counted, Drawn drawn, float origin,
+                                   float viewport, std::optional<std::size_t> reveal, std::optional<std::size_t> anchor_row,
+                                   std::optional<Anchor> const& anchor)
+{
+    // The offset is moved here by the rows' counted places, then set right by their layout, which
+    // the prepaint below reads.
+    float offset = handle.offset().y.value;
+    // The row to hold in view, by its place among the rows drawn, and its top as counted now.
+    std::optional<std::pair<std::size_t, float>> held;
+    if (reveal) {
+        float const row_top = counted.tops[*reveal] + origin;
+        float const row_bottom = row_top + counted.heights[*reveal];
+        if (row_top < -offset || counted.heights[*reveal] > viewport) {
+            offset = -row_top;
+        } else if (row_bottom > -offset + viewport) {
+            offset = viewport - row_bottom;
+        }
+    } else if (anchor_row) {
+        offset -= counted.tops[*anchor_row] - anchor->laid_out_top.value;
+        held = {drawn.first_child + (*anchor_row - drawn.start), counted.tops[*anchor_row]};
+    }
+    handle.set_offset({handle.offset().x, px(offset)});
+    std::optional<std::size_t> const revealed = reveal ? std::optional(drawn.first_child + (*reveal - drawn.start)) : std::nullopt;
+    return std::move(list).on_children_prepainted(
+        [placed = rows.placed_, handle, held, revealed, viewport](std::span<Bounds<Pixels> const> children, Window& window, App&) {
             placed->children.clear();
             if (children.empty()) {
                 return;
@@ -203,29 +269,20 @@ Div MeasuredListFrame::draw(Div list, MeasuredRows& rows, std::span<std::uint64_
                 window.request_animation_frame();
             }
         });
-    } else if (revealing) {
-        handle.scroll_to_item(first_child + (*reveal - start));
-    } else if (anchor_row && !to_bottom && *anchor_row >= start && *anchor_row < end) {
-        handle.keep_item(first_child + (*anchor_row - start), anchor->laid_out_top);
+}
+
+void MeasuredListFrame::forget_gone_rows(MeasuredRows& rows, std::span<std::uint64_t const> keys)
+{
+    if (rows.heights_.size() <= 2 * keys.size() + 64) {
+        return;
     }
-    // A row drawn for the first time is measured at the next frame, which corrects the estimate.
-    if (unmeasured) {
-        window.request_animation_frame();
-    }
-    rows.drawn_ = std::move(drawn);
-    rows.drawn_tops_.assign(tops.begin() + static_cast<std::ptrdiff_t>(start), tops.begin() + static_cast<std::ptrdiff_t>(end));
-    rows.first_row_ = start;
-    rows.first_child_ = first_child;
-    if (rows.heights_.size() > 2 * count + 64) {
-        std::unordered_map<std::uint64_t, float> kept;
-        for (std::uint64_t key : keys) {
-            if (auto const found = rows.heights_.find(key); found != rows.heights_.end()) {
-                kept.insert(*found);
-            }
+    std::unordered_map<std::uint64_t, float> kept;
+    for (std::uint64_t key : keys) {
+        if (auto const found = rows.heights_.find(key); found != rows.heights_.end()) {
+            kept.insert(*found);
         }
-        rows.heights_ = std::move(kept);
     }
-    return list;
+    rows.heights_ = std::move(kept);
 }
 
 Div measured_list(Div scrolled, MeasuredRows& rows, std::span<std::uint64_t const> keys, Pixels gap, ScrollHandle& handle,

@@ -16,9 +16,11 @@ struct SpecialKeyRow {
 
 constexpr std::optional<std::string_view> no_text;
 
-// Keypad keys name the key they stand for: a keypad arrow is an arrow.
+// Keypad keys name the key they stand for: a keypad arrow is an arrow. Linefeed is what xdotool,
+// text expanders and on-screen keyboards press for a typed newline: it is Return to the writer.
 constexpr std::array special_keys{
     SpecialKeyRow{0xff0d, {"enter", "\n", false}},     SpecialKeyRow{0xff8d, {"enter", "\n", false}},
+    SpecialKeyRow{0xff0a, {"enter", "\n", false}},
     SpecialKeyRow{0xff09, {"tab", "\t", false}},       SpecialKeyRow{0xff89, {"tab", "\t", false}},
     // Shift-tab: the backward tab types nothing.
     SpecialKeyRow{0xfe20, {"tab", no_text, false}},    SpecialKeyRow{0xff1b, {"escape", no_text, false}},

@@ -403,6 +403,31 @@ void Computer::hide(NodeIndex node)
     }
 }
 
+namespace {
+
+// Auto margins share what is left between two set insets. Across, a box too wide for the room keeps
+// to the start; down, two auto margins split even a shortfall and centre the box.
+void share_auto_margins(Dimension const& start_style, Dimension const& end_style, float& start, float& end, float free,
+                        bool split_shortfall)
+{
+    bool start_auto = start_style.is_auto();
+    bool end_auto = end_style.is_auto();
+    if (start_auto && end_auto) {
+        if (free >= 0.0f || split_shortfall) {
+            start = end = free / 2.0f;
+        } else {
+            start = 0.0f;
+            end = free;
+        }
+    } else if (start_auto) {
+        start = free;
+    } else if (end_auto) {
+        end = free;
+    }
+}
+
+}  // namespace
+
 void Computer::layout_absolute_children(NodeIndex node, Size<float> node_size,
                                         runtime::FunctionRef<StaticPosition(NodeIndex)> static_position)
 {
@@ -552,40 +577,34 @@ void Computer::layout_absolute(NodeIndex child, Bounds<float> containing_block, 
                                        {Space::definite(*known.width), Space::definite(std::max(room_height, 0.0f))},
                                        {false, height_from_content}});
 
-    // Auto margins share what is left between two set insets. Across, a box too wide for the room
-    // keeps to the start; down, two auto margins split even a shortfall and centre the box.
-    auto resolve_auto = [](Dimension const& start_style, Dimension const& end_style, float& start, float& end,
-                           float free, bool split_shortfall) {
-        bool start_auto = start_style.is_auto();
-        bool end_auto = end_style.is_auto();
-        if (start_auto && end_auto) {
-            if (free >= 0.0f || split_shortfall) {
-                start = end = free / 2.0f;
-            } else {
-                start = 0.0f;
-                end = free;
-            }
-        } else if (start_auto) {
-            start = free;
-        } else if (end_auto) {
-            end = free;
-        }
-    };
+    place_absolute(child, containing_block, static_position, keep_within, {top, right, bottom, left}, margin, size);
+}
+
+void Computer::place_absolute(NodeIndex child, Bounds<float> containing_block, StaticPosition static_position,
+                              std::optional<Bounds<float>> keep_within, Edges<std::optional<float>> insets, Edges<float> margin,
+                              Size<float> size)
+{
+    LayoutStyle const& style = tree_.style(child);
+    Size<float> const block = containing_block.size;
+    Point<float> const origin = containing_block.origin;
+    auto const [top, right, bottom, left] = insets;
+    AlignItems const align = style.align_self.value_or(AlignItems::Stretch);
+    bool const aligned = align != AlignItems::Stretch;
     // Insets that overlap leave the box no room, not negative room: the start inset holds.
     if (left && right) {
-        resolve_auto(style.margin.left, style.margin.right, margin.left, margin.right,
-                     std::max(block.width - *left - *right, 0.0f) - size.width - margin.left - margin.right, false);
+        share_auto_margins(style.margin.left, style.margin.right, margin.left, margin.right,
+                           std::max(block.width - *left - *right, 0.0f) - size.width - margin.left - margin.right, false);
     }
     float align_shift = 0.0f;
     if (top && bottom) {
         float free = std::max(block.height - *top - *bottom, 0.0f) - size.height - margin.top - margin.bottom;
         if (style.margin.top.is_auto() || style.margin.bottom.is_auto()) {
-            resolve_auto(style.margin.top, style.margin.bottom, margin.top, margin.bottom,
-                         std::max(block.height - *top - *bottom, 0.0f) - size.height - margin.top - margin.bottom, true);
+            share_auto_margins(style.margin.top, style.margin.bottom, margin.top, margin.bottom,
+                               std::max(block.height - *top - *bottom, 0.0f) - size.height - margin.top - margin.bottom, true);
         } else if (aligned || style.align_self == AlignItems::Stretch) {
             // A containing block that scrolls vertically is no bound on the side its content
-            // overflows to, which can be scrolled into view: its end, or its start where it
-            // scrolls up from its bottom.
+            // overflows to, which can be scrolled into view: its end, or its start where it scrolls
+            // up from its bottom.
             LayoutStyle const& parent = tree_.style(tree_.parent(child));
             bool const scrolls = is_scroll_container(parent);
             bool const from_bottom = overflows_upwards(parent);
@@ -593,8 +612,8 @@ void Computer::layout_absolute(NodeIndex child, Bounds<float> containing_block, 
             constexpr float unbounded = std::numeric_limits<float>::infinity();
             float low = scrolls && from_bottom ? -unbounded : within.origin.y - origin.y;
             float high = scrolls && !from_bottom ? unbounded : within.origin.y + within.size.height - origin.y;
-            align_shift = inset_alignment(align, free, *top, std::max(block.height - *top - *bottom, 0.0f),
-                                          size.height + vertical(margin), low, high);
+            align_shift = inset_alignment(align, free, *top, std::max(block.height - *top - *bottom, 0.0f), size.height + vertical(margin),
+                                          low, high);
         }
     }
 

@@ -133,6 +133,11 @@ public:
     // `keep_within` (the containing block unless given), no further than the room's own edges.
     void layout_absolute(NodeIndex child, Bounds<float> containing_block, StaticPosition static_position,
                          std::optional<Bounds<float>> keep_within = std::nullopt);
+    // Its last step: the child of the size laid out goes where its insets and margins (auto ones
+    // shared out) put it, an aligned one shifted within the room.
+    void place_absolute(NodeIndex child, Bounds<float> containing_block, StaticPosition static_position,
+                        std::optional<Bounds<float>> keep_within, Edges<std::optional<float>> insets, Edges<float> margin,
+                        Size<float> size);
 
     // The node's size when its content decides it: the fill-available rule for a definite width,
     // the content otherwise; clamped by the box's min and max in InherentSize mode.

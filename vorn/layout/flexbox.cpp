@@ -191,6 +191,8 @@ private:
     float main_contribution(FlexItem& item, Space::Kind constraint);
     void resolve_flexible_lengths(FlexLine const& line);
     void determine_cross_sizes();
+    void align_lines(float inner_cross, float lines_cross);
+    void size_items_across();
     void align_main(FlexLine const& line);
     void align_cross();
     void place_items(Size<float> size);
@@ -1054,6 +1056,66 @@ void FlexAlgorithm<Row>::place_items(Size<float> size)
     cx_.layout_absolute_children(node_, size, [&](NodeIndex child) { return absolute_static_position(child, size); });
 }
 
+// Lines share the leftover cross space by align-content; `normal` stretches them.
+template <bool Row>
+void FlexAlgorithm<Row>::align_lines(float inner_cross, float lines_cross)
+{
+    AlignContent align_content = style_.align_content.value_or(AlignContent::Stretch);
+    float free_cross = inner_cross - lines_cross;
+    if (wrap_ && align_content == AlignContent::Stretch && free_cross > 0.0f) {
+        for (FlexLine& line : lines_) {
+            line.cross += free_cross / static_cast<float>(lines_.size());
+        }
+        free_cross = 0.0f;
+    }
+    Distribution d = wrap_ ? distribute(align_content, free_cross, lines_.size(), wrap_reverse_) : Distribution{};
+    if (wrap_ && free_cross < 0.0f && (align_content == AlignContent::SpaceBetween || align_content == AlignContent::Stretch)) {
+        d = {};
+    }
+    float cursor = d.before;
+    for (FlexLine& line : lines_) {
+        line.cross_offset = wrap_reverse_ ? inner_cross - cursor - line.cross : cursor;
+        cursor += line.cross + cross_gap_ + d.between;
+    }
+}
+
+// Each item's cross size: stretched to its line, or its own; then each line's items along it.
+template <bool Row>
+void FlexAlgorithm<Row>::size_items_across()
+{
+    for (FlexLine const& line : lines_) {
+        for (std::size_t i = line.begin; i < line.end; ++i) {
+            FlexItem& item = items_[i];
+            if (stretches(item)) {
+                float stretched = line.cross - axes_.cross_sum(item.box.margin);
+                item.target_cross = clamped_cross(item, stretched);
+                // A ratio item of a row whose height its content decides (or of a wrapping row),
+                // stretched to no more than the height it had, keeps the layout it had: its
+                // children's percentages stay resolved against the height its ratio gave, as the
+                // browser has it.
+                item.content_cross =
+                    keeps_ratio_layout_when_stretched(item) && std::fabs(item.target_cross - item.hypothetical_cross) <= line_tolerance;
+            } else if (wrap_ && item.content_widths) {
+                // In a wrapping column an item's width is fitted to its line rather than to the
+                // container: lines are as wide as their widest items, which may be wider than the
+                // container.
+                auto [narrowest, widest] = *item.content_widths;
+                float available = line.cross - axes_.cross_sum(item.box.margin);
+                float cross = std::min(std::max(narrowest, available), widest);
+                item.target_cross = clamped_cross(item, cross);
+                item.content_cross = true;
+            } else {
+                // A height the ratio gave from the width is no height of the item's own.
+                item.target_cross = item.hypothetical_cross;
+                item.content_cross = !axes_.cross(item.box.size) || axes_.cross(item.box.size_from_ratio);
+            }
+        }
+        if (!main_kept_) {
+            align_main(line);
+        }
+    }
+}
+
 template <bool Row>
 Size<float> FlexAlgorithm<Row>::run()
 {
@@ -1166,58 +1228,8 @@ Size<float> FlexAlgorithm<Row>::run()
         return size;
     }
 
-    // Lines share the leftover cross space by align-content; `normal` stretches them.
-    AlignContent align_content = style_.align_content.value_or(AlignContent::Stretch);
-    float free_cross = *inner_cross - lines_cross;
-    if (wrap_ && align_content == AlignContent::Stretch && free_cross > 0.0f) {
-        for (FlexLine& line : lines_) {
-            line.cross += free_cross / static_cast<float>(lines_.size());
-        }
-        free_cross = 0.0f;
-    }
-    Distribution d = wrap_ ? distribute(align_content, free_cross, lines_.size(), wrap_reverse_) : Distribution{};
-    if (wrap_ && free_cross < 0.0f &&
-        (align_content == AlignContent::SpaceBetween || align_content == AlignContent::Stretch)) {
-        d = {};
-    }
-    float cursor = d.before;
-    for (FlexLine& line : lines_) {
-        line.cross_offset = wrap_reverse_ ? *inner_cross - cursor - line.cross : cursor;
-        cursor += line.cross + cross_gap_ + d.between;
-    }
-
-    // Each item's cross size: stretched to its line, or its own.
-    for (FlexLine const& line : lines_) {
-        for (std::size_t i = line.begin; i < line.end; ++i) {
-            FlexItem& item = items_[i];
-            if (stretches(item)) {
-                float stretched = line.cross - axes_.cross_sum(item.box.margin);
-                item.target_cross = clamped_cross(item, stretched);
-                // A ratio item of a row whose height its content decides (or of a wrapping row),
-                // stretched to no more than the height it had, keeps the layout it had: its
-                // children's percentages stay resolved against the height its ratio gave, as the
-                // browser has it.
-                item.content_cross = keeps_ratio_layout_when_stretched(item) &&
-                                     std::fabs(item.target_cross - item.hypothetical_cross) <= line_tolerance;
-            } else if (wrap_ && item.content_widths) {
-                // In a wrapping column an item's width is fitted to its line rather than to the
-                // container: lines are as wide as their widest items, which may be wider than
-                // the container.
-                auto [narrowest, widest] = *item.content_widths;
-                float available = line.cross - axes_.cross_sum(item.box.margin);
-                float cross = std::min(std::max(narrowest, available), widest);
-                item.target_cross = clamped_cross(item, cross);
-                item.content_cross = true;
-            } else {
-                // A height the ratio gave from the width is no height of the item's own.
-                item.target_cross = item.hypothetical_cross;
-                item.content_cross = !axes_.cross(item.box.size) || axes_.cross(item.box.size_from_ratio);
-            }
-        }
-        if (!main_kept_) {
-            align_main(line);
-        }
-    }
+    align_lines(*inner_cross, lines_cross);
+    size_items_across();
     align_cross();
     place_items(size);
     return size;

@@ -111,35 +111,44 @@ std::uint64_t LineLayoutCache::clear_if_font_generation_changed()
     return generation;
 }
 
-std::shared_ptr<LineLayout const> LineLayoutCache::layout_line(std::string_view text, Pixels font_size,
-                                                               std::span<FontRun const> runs,
+template <typename Layout>
+std::shared_ptr<Layout const> LineLayoutCache::kept(LayoutMap<Layout> FrameCache::*map, std::vector<SharedCacheKey> FrameCache::*used,
+                                                    CacheKeyRef const& key, std::unique_lock<std::shared_mutex>& current)
+{
+    {
+        std::shared_lock shared(current_frame_mutex_);
+        auto found = (current_frame_.*map).find(key);
+        if (found != (current_frame_.*map).end()) {
+            return found->second;
+        }
+    }
+    current = std::unique_lock(current_frame_mutex_);
+    // Another thread may have stored it between the two locks.
+    auto found = (current_frame_.*map).find(key);
+    if (found != (current_frame_.*map).end()) {
+        return found->second;
+    }
+    std::lock_guard previous(previous_frame_mutex_);
+    auto node = take(previous_frame_.*map, key);
+    if (!node) {
+        return nullptr;
+    }
+    auto layout = node.mapped();
+    (current_frame_.*used).push_back(node.key());
+    (current_frame_.*map).insert(std::move(node));
+    return layout;
+}
+
+std::shared_ptr<LineLayout const> LineLayoutCache::layout_line(std::string_view text, Pixels font_size, std::span<FontRun const> runs,
                                                                std::optional<Pixels> force_width)
 {
     clear_if_font_generation_changed();
     CacheKeyRef key{text, font_size, runs, std::nullopt, force_width, std::nullopt};
-    {
-        std::shared_lock current(current_frame_mutex_);
-        auto found = current_frame_.lines.find(key);
-        if (found != current_frame_.lines.end()) {
-            return found->second;
-        }
+    std::unique_lock<std::shared_mutex> current;
+    if (auto layout = kept(&FrameCache::lines, &FrameCache::used_lines, key, current)) {
+        return layout;
     }
-    std::unique_lock current(current_frame_mutex_);
-    // Another thread may have stored it between the two locks.
-    auto found = current_frame_.lines.find(key);
-    if (found != current_frame_.lines.end()) {
-        return found->second;
-    }
-    {
-        std::lock_guard previous(previous_frame_mutex_);
-        auto node = take(previous_frame_.lines, key);
-        if (node) {
-            auto layout = node.mapped();
-            current_frame_.used_lines.push_back(node.key());
-            current_frame_.lines.insert(std::move(node));
-            return layout;
-        }
-    }
+    // Shaped under the lock, which `kept` left held.
     LineLayout shaped = platform_->layout_line(text, font_size, runs);
     if (force_width) {
         snap_to_cells(shaped, *force_width);
@@ -159,24 +168,8 @@ std::shared_ptr<WrappedLineLayout const> LineLayoutCache::layout_wrapped_line(st
     clear_if_font_generation_changed();
     CacheKeyRef key{text, font_size, runs, wrap_width, std::nullopt, max_boundaries};
     {
-        std::shared_lock current(current_frame_mutex_);
-        auto found = current_frame_.wrapped_lines.find(key);
-        if (found != current_frame_.wrapped_lines.end()) {
-            return found->second;
-        }
-    }
-    {
-        std::unique_lock current(current_frame_mutex_);
-        auto found = current_frame_.wrapped_lines.find(key);
-        if (found != current_frame_.wrapped_lines.end()) {
-            return found->second;
-        }
-        std::lock_guard previous(previous_frame_mutex_);
-        auto node = take(previous_frame_.wrapped_lines, key);
-        if (node) {
-            auto layout = node.mapped();
-            current_frame_.used_wrapped_lines.push_back(node.key());
-            current_frame_.wrapped_lines.insert(std::move(node));
+        std::unique_lock<std::shared_mutex> current;
+        if (auto layout = kept(&FrameCache::wrapped_lines, &FrameCache::used_wrapped_lines, key, current)) {
             return layout;
         }
     }

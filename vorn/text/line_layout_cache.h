@@ -106,6 +106,13 @@ public:
     void reuse_layouts(LineLayoutIndex start, LineLayoutIndex end);
 
 private:
+    // The layout this frame or the last made for `key` in the maps `map` and `used` name, the last
+    // frame's moved into this one's; none when neither has it, `current` then holding this frame's
+    // lock whole. A hit in this frame takes the lock only shared.
+    template <typename Layout>
+    std::shared_ptr<Layout const> kept(LayoutMap<Layout> FrameCache::*map, std::vector<SharedCacheKey> FrameCache::*used,
+                                       CacheKeyRef const& key, std::unique_lock<std::shared_mutex>& current);
+
     std::shared_ptr<PlatformTextSystem> platform_;
     std::shared_ptr<std::atomic<std::uint64_t>> font_generation_;
     // Lock order: current before previous.

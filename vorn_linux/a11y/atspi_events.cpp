@@ -107,7 +107,10 @@ void node_events(std::vector<Event>& events, std::uint64_t id, vorn::A11yNode co
         }
     }
     if (before.expanded != after.expanded) {
+        // Both halves: a client that keeps the states it was told (libatspi's cache, which Orca
+        // reads) would otherwise go on finding the node collapsed once it is open.
         state_change(events, id, "expanded", after.expanded.value_or(false));
+        state_change(events, id, "collapsed", after.expanded.has_value() && !*after.expanded);
     }
     if (before.selected != after.selected) {
         state_change(events, id, "selected", after.selected.value_or(false));
@@ -118,15 +121,35 @@ void node_events(std::vector<Event>& events, std::uint64_t id, vorn::A11yNode co
     }
 }
 
+// A live region that shows with a text, or whose text changes to another, is shown anew as a
+// notification: readers outside web content speak a notification as it shows, wherever the focus
+// is, and ignore a live region's attributes.
+bool shows_anew(vorn::A11yNode const* before, vorn::A11yNode const& after)
+{
+    if (!after.live || plain_text_of(after).empty()) {
+        return false;
+    }
+    return before == nullptr || !before->live || plain_text_of(*before) != plain_text_of(after);
+}
+
 }  // namespace
 
 std::vector<Event> tree_events(vorn::A11yTree const& before, vorn::A11yTreeUpdate const& update)
 {
     std::vector<Event> events;
+    std::vector<std::uint64_t> shown;
     for (auto const& [id, node] : update.nodes) {
-        if (vorn::A11yNode const* old = before.node(id)) {
+        vorn::A11yNode const* old = before.node(id);
+        if (old) {
             node_events(events, id, *old, node);
         }
+        if (shows_anew(old, node)) {
+            shown.push_back(id);
+        }
+    }
+    // After the children-changed that bring a new one in, so that a reader finds it in the tree.
+    for (std::uint64_t id : shown) {
+        state_change(events, id, "showing", true);
     }
     if (update.focus != before.focus()) {
         if (before.node(before.focus())) {

@@ -50,6 +50,10 @@ RoleName role_of(vorn::A11yNode const& node)
     if (node.role == A11yRole::Button && node.toggled) {
         return {62, "toggle button"};
     }
+    // Spoken as it shows, which is how a live region's change reaches a reader (atspi_events.cpp).
+    if (node.live) {
+        return {101, "notification"};
+    }
     return role_of(node.role);
 }
 

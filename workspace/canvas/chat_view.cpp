@@ -98,7 +98,7 @@ vorn::AnyElement CanvasChat::render(vorn::Window& window, vorn::Context<CanvasCh
                           .child(vorn::div()
                                      .id("canvas-answer-text")
                                      .role(vorn::A11yRole::Label)
-                                     .aria_label(util::SharedString(workspace::chat::answer_actions::copy_text(answer->view())))
+                                     .aria_label(util::SharedString(workspace::chat::answer_actions::spoken_text(answer->view())))
                                      .child(std::move(drawn).render(window, cx)));
         column = std::move(column).child(panel("canvas-chat-answer", theme)
                                              .child(std::move(region))

@@ -392,6 +392,78 @@ std::vector<vorn::AnyElement> Canvas::render_cards(vorn::Window& window, vorn::C
     return out;
 }
 
+namespace {
+
+// The banner across the stage's top that says some changes were not saved.
+vorn::AnyElement save_failure_banner(theme::Theme const& theme, vorn::Hsla panel, vorn::Window& window, vorn::Context<Canvas>& cx)
+{
+    ui::button::Button dismiss(vorn::ElementId("dismiss-canvas-save-failure"), util::SharedString::from_static("Dismiss"));
+    dismiss.on_click = cx.listener<vorn::ClickEvent>([](Canvas& canvas, vorn::ClickEvent const&, vorn::Window& window,
+                                                        vorn::Context<Canvas>& cx) { canvas.dismiss_save_failure(window, cx); });
+    constexpr std::string_view failure = "Some canvas changes could not be saved. Check your canvas before trying the action again.";
+    auto banner = floating_message(theme, panel, 1.0f)
+                      .id("canvas-save-failure")
+                      .role(vorn::A11yRole::Alert)
+                      .aria_label(util::SharedString::from_static(failure))
+                      .occlude()
+                      .max_w(vorn::relative(1.0f))
+                      .child(util::SharedString::from_static(failure))
+                      .child(std::move(dismiss).render(window, cx));
+    return vorn::into_any_element(vorn::div()
+                                      .absolute()
+                                      .top(px(0))
+                                      .left(px(0))
+                                      .right(px(0))
+                                      .flex()
+                                      .flex_row()
+                                      .justify_center()
+                                      .p(rems(1.0f))
+                                      .child(std::move(banner)));
+}
+
+// Window-wide listeners of the gesture under way, for the frame that holds it.
+vorn::AnyElement pointer_tracker(vorn::WeakEntity<Canvas> self)
+{
+    return vorn::into_any_element(
+        vorn::canvas(
+            [](vorn::Bounds<vorn::Pixels>, vorn::Window&, vorn::App&) { return 0; },
+            [self](vorn::Bounds<vorn::Pixels>, int, vorn::Window& window, vorn::App&) {
+                auto* input = window.input();
+                if (!input) {
+                    return;
+                }
+                input->on_mouse_event<vorn::MouseDownEvent>([self](vorn::MouseDownEvent const& event, vorn::DispatchPhase phase,
+                                                                   vorn::Window&, vorn::App& app) {
+                    if (phase != vorn::DispatchPhase::Capture) {
+                        return;
+                    }
+                    (void)self.update(app, [&](Canvas& canvas, vorn::Context<Canvas>& cx) { canvas.rail_mouse_down(event.position, cx); });
+                });
+                input->on_mouse_event<vorn::MouseMoveEvent>([self](vorn::MouseMoveEvent const& event, vorn::DispatchPhase phase,
+                                                                   vorn::Window&, vorn::App& app) {
+                    if (phase != vorn::DispatchPhase::Bubble) {
+                        return;
+                    }
+                    if (!self.update(app, [&](Canvas& canvas, vorn::Context<Canvas>& cx) { canvas.pointer_moved(event.position, cx); })) {
+                        util::log::debug(view_target, "the canvas closed during a gesture");
+                    }
+                });
+                input->on_mouse_event<vorn::MouseUpEvent>(
+                    [self](vorn::MouseUpEvent const&, vorn::DispatchPhase phase, vorn::Window& window, vorn::App& app) {
+                        if (phase != vorn::DispatchPhase::Capture) {
+                            return;
+                        }
+                        if (!self.update(app, [&](Canvas& canvas, vorn::Context<Canvas>& cx) { canvas.pointer_released(window, cx); })) {
+                            util::log::debug(view_target, "the canvas closed during a gesture");
+                        }
+                    });
+            })
+            .absolute()
+            .inset(px(0)));
+}
+
+}  // namespace
+
 vorn::AnyElement Canvas::render_stage(vorn::Window& window, vorn::Context<Canvas>& cx)
 {
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
@@ -508,72 +580,10 @@ vorn::AnyElement Canvas::render_stage(vorn::Window& window, vorn::Context<Canvas
     }
 
     if (state_->save_failed) {
-        ui::button::Button dismiss(vorn::ElementId("dismiss-canvas-save-failure"), util::SharedString::from_static("Dismiss"));
-        dismiss.on_click = cx.listener<vorn::ClickEvent>(
-            [](Canvas& canvas, vorn::ClickEvent const&, vorn::Window& window, vorn::Context<Canvas>& cx) {
-                canvas.dismiss_save_failure(window, cx);
-            });
-        constexpr std::string_view failure =
-            "Some canvas changes could not be saved. Check your canvas before trying the action again.";
-        auto banner = floating_message(theme, c.panel, 1.0f)
-                          .id("canvas-save-failure")
-                          .role(vorn::A11yRole::Alert)
-                          .aria_label(util::SharedString::from_static(failure))
-                          .occlude()
-                          .max_w(vorn::relative(1.0f))
-                          .child(util::SharedString::from_static(failure))
-                          .child(std::move(dismiss).render(window, cx));
-        stage_element = std::move(stage_element)
-                            .child(vorn::div().absolute().top(px(0)).left(px(0)).right(px(0)).flex().flex_row().justify_center().p(rems(1.0f)).child(
-                                std::move(banner)));
+        stage_element = std::move(stage_element).child(save_failure_banner(theme, c.panel, window, cx));
     }
-
     // The pointer tracker: window-wide listeners of the gesture under way, for this frame.
-    auto self = cx.weak_entity();
-    stage_element = std::move(stage_element)
-                        .child(vorn::canvas([](vorn::Bounds<vorn::Pixels>, vorn::Window&, vorn::App&) { return 0; },
-                                            [self](vorn::Bounds<vorn::Pixels>, int, vorn::Window& window, vorn::App&) {
-                                                auto* input = window.input();
-                                                if (!input) {
-                                                    return;
-                                                }
-                                                input->on_mouse_event<vorn::MouseDownEvent>(
-                                                    [self](vorn::MouseDownEvent const& event, vorn::DispatchPhase phase, vorn::Window&,
-                                                           vorn::App& app) {
-                                                        if (phase != vorn::DispatchPhase::Capture) {
-                                                            return;
-                                                        }
-                                                        (void)self.update(app, [&](Canvas& canvas, vorn::Context<Canvas>& cx) {
-                                                            canvas.rail_mouse_down(event.position, cx);
-                                                        });
-                                                    });
-                                                input->on_mouse_event<vorn::MouseMoveEvent>(
-                                                    [self](vorn::MouseMoveEvent const& event, vorn::DispatchPhase phase, vorn::Window&,
-                                                           vorn::App& app) {
-                                                        if (phase != vorn::DispatchPhase::Bubble) {
-                                                            return;
-                                                        }
-                                                        if (!self.update(app, [&](Canvas& canvas, vorn::Context<Canvas>& cx) {
-                                                                canvas.pointer_moved(event.position, cx);
-                                                            })) {
-                                                            util::log::debug(view_target, "the canvas closed during a gesture");
-                                                        }
-                                                    });
-                                                input->on_mouse_event<vorn::MouseUpEvent>(
-                                                    [self](vorn::MouseUpEvent const&, vorn::DispatchPhase phase, vorn::Window& window,
-                                                           vorn::App& app) {
-                                                        if (phase != vorn::DispatchPhase::Capture) {
-                                                            return;
-                                                        }
-                                                        if (!self.update(app, [&](Canvas& canvas, vorn::Context<Canvas>& cx) {
-                                                                canvas.pointer_released(window, cx);
-                                                            })) {
-                                                            util::log::debug(view_target, "the canvas closed during a gesture");
-                                                        }
-                                                    });
-                                            })
-                                   .absolute()
-                                   .inset(px(0)));
+    stage_element = std::move(stage_element).child(pointer_tracker(cx.weak_entity()));
     return vorn::into_any_element(std::move(stage_element));
 }
 

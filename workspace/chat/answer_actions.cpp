@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "util/utf8.h"
+#include "workspace/chat/markdown/blocks.h"
 #include "workspace/chat/markdown/passages.h"
 
 namespace workspace::chat::answer_actions {
@@ -139,6 +140,11 @@ std::string copy_text(std::string_view answer)
 {
     std::string const text = without_markers(unwrap_fences(plain_line_breaks(answer)));
     return std::string(util::utf8::trim_white_space(text));
+}
+
+std::string spoken_text(std::string_view answer)
+{
+    return markdown::blocks::join(markdown::blocks::read(without_markers(answer), false), "\n");
 }
 
 }  // namespace workspace::chat::answer_actions

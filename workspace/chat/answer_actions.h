@@ -27,4 +27,8 @@ struct AnswerActions {
 // made plain, trimmed.
 [[nodiscard]] std::string copy_text(std::string_view answer);
 
+// The answer as a screen reader says it: the words of its blocks without the Markdown's marks
+// (bold stars, list markers, fences), one block a line.
+[[nodiscard]] std::string spoken_text(std::string_view answer);
+
 }  // namespace workspace::chat::answer_actions

@@ -1,13 +1,16 @@
+// What the accept, dismiss and "Retry" controls of a proposal card start: one flow per proposal
+// at a time, each ending in exactly one `settle` unless the panel is gone by then.
+
 #include "util/log.h"
 #include "util/overloaded.h"
 #include "vorn/window/window.h"
+#include "workspace/chat/links.h"
 #include "workspace/chat/panel.h"
+#include "workspace/chat/turn/transcript.h"
+#include "workspace/connection/connection.h"
 #include "workspace/connection/on_main.h"
 #include "workspace/writing_view/writing_view.h"
-#include "workspace/chat/state.h"
 
-// What the accept, dismiss and "Retry" controls of a proposal card start: one flow per proposal
-// at a time, each ending in exactly one `settle` unless the panel is gone by then.
 namespace workspace::chat {
 
 namespace {
@@ -59,10 +62,9 @@ std::optional<writing_view::proposal::Proposal> as_page_edit(api::proposals::Edi
 void ChatPanel::decide(proposals::Proposal const& proposal, bool dismissing, vorn::Window& window, vorn::Context<ChatPanel>& cx)
 {
     std::string const& id = proposal.id();
-    if (std::holds_alternative<proposals::Working>(proposals::decision(state_->messages, state_->attempts, id))) {
+    if (!transcript_->begin_flow(id, dismissing)) {
         return;
     }
-    state_->attempts.decisions.insert_or_assign(id, proposals::Decision(proposals::Working{dismissing}));
     std::optional<vorn::Task<void>> flow;
     if (dismissing) {
         flow = dismiss(proposal, cx);
@@ -75,7 +77,7 @@ void ChatPanel::decide(proposals::Proposal const& proposal, bool dismissing, vor
                           proposal.kind);
     }
     if (flow) {
-        state_->attempts.running.insert_or_assign(id, std::move(*flow));
+        transcript_->keep_flow(id, std::move(*flow));
     }
     cx.notify();
 }
@@ -83,13 +85,13 @@ void ChatPanel::decide(proposals::Proposal const& proposal, bool dismissing, vor
 void ChatPanel::settle(proposals::Proposal const& proposal, bool dismissing, proposals::Outcome const& outcome,
                        vorn::Context<ChatPanel>& cx)
 {
-    proposals::settle(state_->messages, state_->attempts, proposal, dismissing, outcome);
+    transcript_->settle(proposal, dismissing, outcome);
     cx.notify();
 }
 
 vorn::Task<void> ChatPanel::dismiss(proposals::Proposal const& proposal, vorn::Context<ChatPanel>& cx)
 {
-    auto call = connection::run(cx, state_->connection, [project = state_->project_id, id = proposal.id()](api::Client const& client, std::string const& token) {
+    auto call = connection::run(cx, links_->connection(), [project = links_->project_id(), id = proposal.id()](api::Client const& client, std::string const& token) {
         return client.dismiss_proposal(token, project, id);
     });
     return cx.spawn([call = std::move(call), proposal](vorn::WeakEntity<ChatPanel> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
@@ -107,7 +109,7 @@ vorn::Task<void> ChatPanel::dismiss(proposals::Proposal const& proposal, vorn::C
 
 vorn::Task<void> ChatPanel::accept_card(proposals::Proposal const& proposal, vorn::Context<ChatPanel>& cx)
 {
-    auto call = connection::run(cx, state_->connection, [project = state_->project_id, id = proposal.id()](api::Client const& client, std::string const& token) {
+    auto call = connection::run(cx, links_->connection(), [project = links_->project_id(), id = proposal.id()](api::Client const& client, std::string const& token) {
         return client.accept_card_proposal(token, project, id);
     });
     return cx.spawn([call = std::move(call), proposal](vorn::WeakEntity<ChatPanel> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
@@ -129,8 +131,8 @@ std::optional<vorn::Task<void>> ChatPanel::accept_edit(proposals::Proposal const
     using writing_view::proposal::ProposalRefused;
     std::expected<runtime::OneshotReceiver<writing_view::draft::SaveReport>, ProposalRefused> report =
         std::unexpected(ProposalRefused::TargetMoved);
-    auto view = state_->page.writing_view.upgrade();
-    if (view && edit.page_number == state_->page_number) {
+    auto view = links_->page().writing_view.upgrade();
+    if (view && edit.page_number == links_->page_number()) {
         if (auto const accepted = as_page_edit(edit)) {
             report = view->update(cx, [&](writing_view::WritingView& v, vorn::Context<writing_view::WritingView>& c) {
                 return v.accept_proposal(*accepted, window, c);
@@ -148,7 +150,7 @@ std::optional<vorn::Task<void>> ChatPanel::accept_edit(proposals::Proposal const
     // hears of it now, as it does of an inserted passage. A pure deletion enters no text.
     if (!edit.proposed_text.empty()) {
         bool const inserts = edit.change_kind == api::proposals::ChangeKind::insert;
-        cx.emit(ChatPanelEvent{events::Applied{{state_->project_id, cx.read_entity(*view).page().id, edit.proposed_text, inserts ? std::string() : *edit.original_text,
+        cx.emit(ChatPanelEvent{events::Applied{{links_->project_id(), cx.read_entity(*view).page().id, edit.proposed_text, inserts ? std::string() : *edit.original_text,
                                                 std::nullopt, assist::host::AppliedKind::ChatSuggestion}}});
     }
     return cx.spawn([report = std::move(*report), proposal](vorn::WeakEntity<ChatPanel> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
@@ -182,14 +184,14 @@ std::optional<vorn::Task<void>> ChatPanel::accept_edit(proposals::Proposal const
 vorn::Task<void> ChatPanel::accept_replace(proposals::Proposal const& proposal, vorn::Window& window, vorn::Context<ChatPanel>& cx)
 {
     std::optional<runtime::OneshotReceiver<writing_view::draft::SaveReport>> report;
-    if (auto view = state_->page.writing_view.upgrade()) {
+    if (auto view = links_->page().writing_view.upgrade()) {
         report = view->update(cx, [](writing_view::WritingView& v, vorn::Context<writing_view::WritingView>& c) {
             return v.save_reporting(std::nullopt, c);
         });
     }
     auto const window_handle = window.handle();
-    return cx.spawn([report = std::move(report), proposal, project = state_->project_id, open_page = state_->page_number, window_handle,
-                     connection = state_->connection](vorn::WeakEntity<ChatPanel> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
+    return cx.spawn([report = std::move(report), proposal, project = links_->project_id(), open_page = links_->page_number(), window_handle,
+                     connection = links_->connection()](vorn::WeakEntity<ChatPanel> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         if (report) {
             auto reported = co_await std::move(*report);
             if (!reported || !std::holds_alternative<writing_view::draft::SaveReport::Saved>(reported->outcome)) {
@@ -231,9 +233,9 @@ void ChatPanel::replaced(proposals::Proposal const& proposal, connection::Reques
         settle(proposal, false, std::unexpected(accepting(replied.error(), replacement_unconfirmed)), cx);
         return;
     }
-    cx.emit(ChatPanelEvent{events::Replaced{state_->project_id}});
+    cx.emit(ChatPanelEvent{events::Replaced{links_->project_id()}});
     proposals::Outcome outcome;
-    if (auto view = state_->page.writing_view.upgrade()) {
+    if (auto view = links_->page().writing_view.upgrade()) {
         auto const& shown = cx.read_entity(*view);
         std::string const& open = shown.page().id;
         bool const changed = replied->active_page_id == open || std::ranges::find(replied->applied_page_ids, open) != replied->applied_page_ids.end();

@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include "assist/ratings/ratings.h"
 #include "theme/theme.h"
 #include "theme/type_scale.h"
 #include "ui/icon_button.h"
@@ -12,12 +13,18 @@
 #include "util/utf8.h"
 #include "vorn/elements/text.h"
 #include "vorn/window/window.h"
+#include "workspace/chat/answer_actions.h"
+#include "workspace/chat/composer/composer.h"
 #include "workspace/chat/lens/reader_reactions.h"
+#include "workspace/chat/links.h"
+#include "workspace/chat/markdown/kept.h"
 #include "workspace/chat/markdown/view.h"
 #include "workspace/chat/panel.h"
+#include "workspace/chat/proposals/view.h"
 #include "workspace/chat/read_aloud.h"
+#include "workspace/chat/reasoning/view.h"
 #include "workspace/chat/review.h"
-#include "workspace/chat/state.h"
+#include "workspace/chat/turn/transcript.h"
 
 namespace workspace::chat {
 
@@ -51,8 +58,8 @@ vorn::AnyElement ChatPanel::answer_markdown(std::size_t index, Message const& me
             });
     }
     bool const growing = streaming(index);
-    markdown::view::Markdown drawn{named("chat-markdown", index), util::SharedString(message.text), std::move(insert), state_->images,
-                                   theme::type_scale::body_large, growing, growing ? nullptr : state_->kept_blocks.blocks(message.text)};
+    markdown::view::Markdown drawn{named("chat-markdown", index), util::SharedString(message.text), std::move(insert), links_->images(),
+                                   theme::type_scale::body_large, growing, growing ? nullptr : kept_blocks_->blocks(message.text)};
     return vorn::into_any_element(std::move(drawn));
 }
 
@@ -150,7 +157,7 @@ std::optional<vorn::AnyElement> ChatPanel::render_answer_actions(std::size_t ind
     assist::ratings::Rating const* rating = nullptr;
     if (message.result_id) {
         bool const content = !message_view::blank(message.text) || (message.lens && message.lens->reader_reactions) || !message.proposals.empty();
-        rating = content ? cx.read_entity(state_->ratings).get(*message.result_id) : nullptr;
+        rating = content ? cx.read_entity(links_->ratings()).get(*message.result_id) : nullptr;
         if (rating != nullptr && rating->state == assist::ratings::State::Missing) {
             rating = nullptr;
         }
@@ -173,7 +180,7 @@ std::optional<vorn::AnyElement> ChatPanel::render_answer_actions(std::size_t ind
         };
     };
     if (copy) {
-        bool const copied = state_->answer_actions.copied && state_->answer_actions.copied->index == index;
+        bool const copied = answer_actions_->copied && answer_actions_->copied->index == index;
         ui::icon_button::IconButton button(named("chat-copy", index),
                                            util::SharedString::from_static(copied ? "Copied" : "Copy response"),
                                            copied ? ui::icon::IconName::Check : ui::icon::IconName::Copy);
@@ -226,10 +233,10 @@ std::optional<vorn::AnyElement> ChatPanel::render_column(std::size_t index, Mess
     // will stand, so that the answer does not move down when it completes.
     std::optional<std::size_t> owner = index;
     reasoning::Reasoning const* trace = message.reasoning ? &*message.reasoning : nullptr;
-    bool const latest = state_->answering && !state_->answering->streams.empty() && state_->answering->streams.back().index == index && state_->answering->streams.back().live;
-    if (latest && (trace == nullptr || state_->answering->reasoning.holds_anything())) {
+    bool const latest = transcript_->answer() && !transcript_->answer()->streams.empty() && transcript_->answer()->streams.back().index == index && transcript_->answer()->streams.back().live;
+    if (latest && (trace == nullptr || transcript_->answer()->reasoning.holds_anything())) {
         owner = std::nullopt;
-        trace = &state_->answering->reasoning;
+        trace = &transcript_->answer()->reasoning;
     }
     if (trace != nullptr) {
         if (auto drawn = reasoning::view::render_reasoning(owner, *trace, has_content, streaming(index), trace_actions(cx), window, cx)) {
@@ -242,8 +249,8 @@ std::optional<vorn::AnyElement> ChatPanel::render_column(std::size_t index, Mess
     }
     std::optional<vorn::AnyElement> cards;
     if (!message.proposals.empty()) {
-        std::optional<std::uint32_t> open_page = state_->page_number;
-        proposals::view::Context const context{state_->messages, state_->attempts, open_page, card_actions(cx)};
+        std::optional<std::uint32_t> open_page = links_->page_number();
+        proposals::view::Context const context{transcript_->messages(), transcript_->attempts(), open_page, card_actions(cx)};
         cards = proposals::view::render_proposals(index, message.proposals, context, window, cx);
     }
     std::optional<vorn::AnyElement> stopped;

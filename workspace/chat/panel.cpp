@@ -2,11 +2,23 @@
 
 #include "workspace/chat/panel.h"
 
+#include "ui/anchors.h"
+#include "ui/menu_slot.h"
 #include "util/log.h"
 #include "util/utf8.h"
 #include "vorn/window/window.h"
+#include "workspace/chat/answer_actions.h"
+#include "workspace/chat/composer/composer.h"
+#include "workspace/chat/files/files.h"
+#include "workspace/chat/links.h"
+#include "workspace/chat/markdown/images.h"
+#include "workspace/chat/markdown/kept.h"
+#include "workspace/chat/panel_parts.h"
 #include "workspace/chat/read_aloud.h"
-#include "workspace/chat/state.h"
+#include "workspace/chat/sessions/session_list.h"
+#include "workspace/chat/target_preview/preview.h"
+#include "workspace/chat/transcript_scroll.h"
+#include "workspace/chat/turn/transcript.h"
 
 namespace workspace::chat {
 
@@ -20,15 +32,24 @@ ChatPanel::ChatPanel(PanelParts parts, vorn::Window& window, vorn::Context<ChatP
     });
     auto images_entity = cx->new_entity<markdown::images::AnswerImages>(
         [&](vorn::Context<markdown::images::AnswerImages>&) { return markdown::images::AnswerImages(parts.connection.client()); });
-    state_ = std::make_unique<State>(std::move(focus), std::move(parts), std::move(composer_entity), std::move(images_entity));
+    links_ = std::make_unique<Links>(std::move(focus), std::move(parts), std::move(composer_entity), std::move(images_entity));
+    sessions_ = std::make_unique<sessions::SessionList>();
+    transcript_ = std::make_unique<turn::Transcript>();
+    scroll_ = std::make_unique<TranscriptScroll>();
+    files_ = std::make_unique<files::ChatFiles>();
+    preview_ = std::make_unique<target_preview::TargetPreview>();
+    kept_blocks_ = std::make_unique<markdown::KeptBlocks>();
+    answer_actions_ = std::make_unique<answer_actions::AnswerActions>();
+    anchors_ = std::make_unique<ui::anchors::Anchors>();
+    title_menu_ = std::make_unique<ui::menu_slot::MenuSlot<TitleMenu>>();
     read_aloud::ReadAloud::prepare(cx);
-    state_->subscriptions.push_back(cx.subscribe(state_->composer, [](ChatPanel& panel, vorn::Entity<composer::Composer>,
+    links_->keep(cx.subscribe(links_->composer(), [](ChatPanel& panel, vorn::Entity<composer::Composer>,
                                                      composer::ComposerEvent const& event,
                                                      vorn::Context<ChatPanel>& cx) { panel.composer_event(event, cx); }));
-    state_->subscriptions.push_back(
+    links_->keep(
         cx.template observe_global<read_aloud::ReadAloud>([](ChatPanel&, vorn::Context<ChatPanel>& cx) { cx.notify(); }));
-    state_->subscriptions.push_back(cx.observe(state_->images, [](ChatPanel&, auto const&, vorn::Context<ChatPanel>& cx) { cx.notify(); }));
-    state_->subscriptions.push_back(cx.observe(state_->ratings, [](ChatPanel&, auto const&, vorn::Context<ChatPanel>& cx) { cx.notify(); }));
+    links_->keep(cx.observe(links_->images(), [](ChatPanel&, auto const&, vorn::Context<ChatPanel>& cx) { cx.notify(); }));
+    links_->keep(cx.observe(links_->ratings(), [](ChatPanel&, auto const&, vorn::Context<ChatPanel>& cx) { cx.notify(); }));
     load(cx);
 }
 
@@ -38,34 +59,34 @@ ChatPanel::~ChatPanel() = default;
 
 ui::menu_slot::MenuSlot<TitleMenu>& ChatPanel::menu_slot()
 {
-    return state_->title_menu;
+    return *title_menu_;
 }
 
 vorn::FocusHandle ChatPanel::menu_opener() const
 {
-    return state_->focus_handle;
+    return links_->focus();
 }
 
 vorn::FocusHandle ChatPanel::draft_focus(vorn::App& app) const
 {
-    return app.read_entity(state_->composer).menu_opener();
+    return app.read_entity(links_->composer()).menu_opener();
 }
 
 bool ChatPanel::answering() const
 {
-    return state_->answering.has_value();
+    return transcript_->answer() != nullptr;
 }
 
 std::optional<std::string> ChatPanel::open_session_id() const
 {
-    return state_->session ? std::optional(state_->session->id) : std::nullopt;
+    return sessions_->open() ? std::optional(sessions_->open()->id) : std::nullopt;
 }
 
 void ChatPanel::composer_event(composer::ComposerEvent const& event, vorn::Context<ChatPanel>& cx)
 {
     switch (event.kind) {
     case composer::ComposerEvent::Kind::Send: {
-        auto const& writer = cx.read_entity(state_->composer);
+        auto const& writer = cx.read_entity(links_->composer());
         std::string text = writer.trimmed_text(cx);
         auto turn = writer.turn_mode();
         send_text(std::move(text), std::move(turn), cx);
@@ -81,10 +102,10 @@ void ChatPanel::composer_event(composer::ComposerEvent const& event, vorn::Conte
 
 void ChatPanel::follow_turn(vorn::Context<ChatPanel>& cx)
 {
-    composer::TurnPhase const phase = state_->answering ? composer::TurnPhase::Streaming
-                                      : state_->session_task ? composer::TurnPhase::Preparing
+    composer::TurnPhase const phase = transcript_->answer() ? composer::TurnPhase::Streaming
+                                      : sessions_->busy() ? composer::TurnPhase::Preparing
                                                      : composer::TurnPhase::Idle;
-    (void)state_->composer.update(cx, [&](composer::Composer& box, vorn::Context<composer::Composer>& c) {
+    (void)links_->composer().update(cx, [&](composer::Composer& box, vorn::Context<composer::Composer>& c) {
         if (box.turn_phase != phase) {
             box.turn_phase = phase;
             c.notify();
@@ -98,23 +119,18 @@ void ChatPanel::refused(std::string_view what, connection::RequestError const& e
     if (error.session_ended()) {
         cx.emit(ChatPanelEvent{events::SessionEnded{}});
     }
-    state_->problem = util::SharedString(error.message());
+    transcript_->show_problem(util::SharedString(error.message()));
     cx.notify();
 }
 
 bool ChatPanel::streaming(std::size_t index) const
 {
-    if (index == state_->messages.size()) {
-        return true;
-    }
-    return state_->answering && std::ranges::any_of(state_->answering->streams, [&](turn::answering::Stream const& stream) {
-               return stream.index == index && stream.live;
-           });
+    return transcript_->streaming(index);
 }
 
 std::string ChatPanel::title() const
 {
-    std::string_view const shown_title = state_->session ? util::utf8::trim_white_space(state_->session->title) : std::string_view();
+    std::string_view const shown_title = sessions_->open() ? util::utf8::trim_white_space(sessions_->open()->title) : std::string_view();
     return shown_title.empty() ? std::string("New chat") : std::string(shown_title);
 }
 

@@ -47,10 +47,33 @@ class AnyElement;
 class Div;
 }  // namespace vorn
 namespace workspace::chat {
+class Links;
+class TranscriptScroll;
 struct Message;
 struct Outgoing;
 struct PanelParts;
 }  // namespace workspace::chat
+namespace workspace::chat::answer_actions {
+struct AnswerActions;
+}  // namespace workspace::chat::answer_actions
+namespace workspace::chat::files {
+struct ChatFiles;
+}  // namespace workspace::chat::files
+namespace workspace::chat::markdown {
+class KeptBlocks;
+}  // namespace workspace::chat::markdown
+namespace workspace::chat::sessions {
+class SessionList;
+}  // namespace workspace::chat::sessions
+namespace workspace::chat::target_preview {
+struct TargetPreview;
+}  // namespace workspace::chat::target_preview
+namespace workspace::chat::turn {
+class Transcript;
+}  // namespace workspace::chat::turn
+namespace ui::anchors {
+class Anchors;
+}  // namespace ui::anchors
 namespace workspace::chat::composer {
 struct ComposerEvent;
 }  // namespace workspace::chat::composer
@@ -90,39 +113,6 @@ struct Replaced {
 };
 }  // namespace events
 using ChatPanelEvent = std::variant<events::Close, events::SessionEnded, events::Applied, events::Replaced>;
-
-// Whether the transcript sticks to its newest content.
-namespace follow {
-struct Follow {
-    friend bool operator==(Follow const&, Follow const&) = default;
-};
-struct Free {
-    friend bool operator==(Free const&, Free const&) = default;
-};
-// The writer scrolled: the next frame decides between the two. A wheel turned towards the top
-// that leaves the bottom at all frees the transcript: measured against the distance alone, each
-// notch of a wheel turned slowly (a line, under that distance) was scrolled back to the bottom by
-// the next frame, and a writer could never read back while an answer streamed.
-struct Recheck {
-    bool upward = false;
-    friend bool operator==(Recheck const&, Recheck const&) = default;
-};
-// Keeps the drawn message at `index` in view.
-struct Reveal {
-    std::size_t index = 0;
-    friend bool operator==(Reveal const&, Reveal const&) = default;
-};
-}  // namespace follow
-using ScrollFollow = std::variant<follow::Follow, follow::Free, follow::Recheck, follow::Reveal>;
-
-// The transcript follows again within this distance of its bottom.
-inline constexpr float follow_distance = 48.0f;
-
-// The page beside the chat.
-struct PageLink {
-    std::string page_id;
-    vorn::WeakEntity<writing_view::WritingView> writing_view;
-};
 
 // The owner of the panel's one popup, the sessions menu under its title.
 struct TitleMenu {
@@ -243,9 +233,6 @@ public:
     // The title the header shows.
     std::string title() const;
 
-    // The panel's state (state.h), behind its operations.
-    struct State;
-
 private:
     // Brings the transcript to the stored message `message_id`, counting the drawn messages.
     void reveal(std::string_view message_id);
@@ -284,7 +271,18 @@ private:
                   vorn::Window& window, vorn::Context<ChatPanel>& cx);
 
     friend struct ChatPanelTestView;
-    std::unique_ptr<State> state_;
+    // The panel's parts, each behind its own operations and in its own header, which only the
+    // files of this folder include: a file pays for the parts it touches.
+    std::unique_ptr<Links> links_;                                    // links.h
+    std::unique_ptr<sessions::SessionList> sessions_;                 // sessions/session_list.h
+    std::unique_ptr<turn::Transcript> transcript_;                    // turn/transcript.h
+    std::unique_ptr<TranscriptScroll> scroll_;                        // transcript_scroll.h
+    std::unique_ptr<files::ChatFiles> files_;                         // files/files.h
+    std::unique_ptr<target_preview::TargetPreview> preview_;          // target_preview/preview.h
+    std::unique_ptr<markdown::KeptBlocks> kept_blocks_;               // markdown/kept.h
+    std::unique_ptr<answer_actions::AnswerActions> answer_actions_;   // answer_actions.h
+    std::unique_ptr<ui::anchors::Anchors> anchors_;                   // ui/anchors.h
+    std::unique_ptr<ui::menu_slot::MenuSlot<TitleMenu>> title_menu_;  // ui/menu_slot.h
 };
 
 }  // namespace workspace::chat

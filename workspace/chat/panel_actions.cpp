@@ -3,46 +3,50 @@
 
 #include <chrono>
 
+#include "assist/ratings/ratings.h"
 #include "document/text.h"
 #include "editor/selection_drag.h"
 #include "util/log.h"
 #include "vorn/platform/platform.h"
 #include "vorn/window/window.h"
+#include "workspace/chat/answer_actions.h"
+#include "workspace/chat/composer/composer.h"
+#include "workspace/chat/links.h"
 #include "workspace/chat/panel.h"
 #include "workspace/chat/read_aloud.h"
+#include "workspace/chat/turn/transcript.h"
 #include "workspace/writing_view/writing_view.h"
-#include "workspace/chat/state.h"
 
 namespace workspace::chat {
 
 void ChatPanel::copy_answer(std::size_t index, vorn::Context<ChatPanel>& cx)
 {
-    if (index >= state_->messages.size()) {
+    if (index >= transcript_->messages().size()) {
         return;
     }
     cx->platform().write_to_clipboard(
-        vorn::ClipboardItem{{vorn::ClipboardString{answer_actions::copy_text(state_->messages[index].text), std::nullopt}}});
+        vorn::ClipboardItem{{vorn::ClipboardString{answer_actions::copy_text(transcript_->messages()[index].text), std::nullopt}}});
     auto reset = cx.spawn([](vorn::WeakEntity<ChatPanel> self, vorn::AsyncApp cx) -> vorn::Task<void> {
         co_await cx.background_executor().timer(std::chrono::seconds(2));
         bool const alive = self.update(cx, [](ChatPanel& panel, vorn::Context<ChatPanel>& cx) {
-                                   panel.state_->answer_actions.copied.reset();
+                                   panel.answer_actions_->copied.reset();
                                    cx.notify();
                                }).has_value();
         if (!alive) {
             util::log::debug(answer_actions::log_target, "the chat closed while an answer showed it was copied");
         }
     });
-    state_->answer_actions.copied = answer_actions::Copied{index, std::move(reset)};
+    answer_actions_->copied = answer_actions::Copied{index, std::move(reset)};
     cx.notify();
 }
 
 void ChatPanel::toggle_read_aloud(std::size_t index, vorn::Context<ChatPanel>& cx)
 {
     using read_aloud::ReadAloud;
-    if (index >= state_->messages.size()) {
+    if (index >= transcript_->messages().size()) {
         return;
     }
-    read_aloud::Answer answer{state_->messages[index].text, cx.entity_id(), index};
+    read_aloud::Answer answer{transcript_->messages()[index].text, cx.entity_id(), index};
     ReadAloud::prepare(cx);
     ReadAloud& global = cx->global_mut<ReadAloud>();
     if (global.reading(answer)) {
@@ -69,7 +73,7 @@ void ChatPanel::toggle_read_aloud(std::size_t index, vorn::Context<ChatPanel>& c
 
 void ChatPanel::insert_passage(std::string const& passage, vorn::Window& window, vorn::Context<ChatPanel>& cx)
 {
-    auto view = state_->page.writing_view.upgrade();
+    auto view = links_->page().writing_view.upgrade();
     if (!view) {
         return;
     }
@@ -91,24 +95,24 @@ void ChatPanel::insert_passage(std::string const& passage, vorn::Window& window,
     if (!done) {
         return;
     }
-    cx.emit(ChatPanelEvent{events::Applied{{state_->project_id, cx.read_entity(*view).page().id, passage, std::move(*replaced), std::nullopt,
+    cx.emit(ChatPanelEvent{events::Applied{{links_->project_id(), cx.read_entity(*view).page().id, passage, std::move(*replaced), std::nullopt,
                                             assist::host::AppliedKind::ChatSuggestion}}});
 }
 
 void ChatPanel::read_rating(std::string const& result_id, vorn::Context<ChatPanel>& cx)
 {
-    (void)state_->ratings.update(cx, [&](assist::ratings::ResultRatings& r, vorn::Context<assist::ratings::ResultRatings>& c) {
+    (void)links_->ratings().update(cx, [&](assist::ratings::ResultRatings& r, vorn::Context<assist::ratings::ResultRatings>& c) {
         r.want(result_id, c);
     });
 }
 
 void ChatPanel::vote(std::size_t index, assist::ratings::Vote vote, vorn::Context<ChatPanel>& cx)
 {
-    if (index >= state_->messages.size() || !state_->messages[index].result_id) {
+    if (index >= transcript_->messages().size() || !transcript_->messages()[index].result_id) {
         return;
     }
-    (void)state_->ratings.update(cx, [&](assist::ratings::ResultRatings& r, vorn::Context<assist::ratings::ResultRatings>& c) {
-        r.vote(*state_->messages[index].result_id, vote, c);
+    (void)links_->ratings().update(cx, [&](assist::ratings::ResultRatings& r, vorn::Context<assist::ratings::ResultRatings>& c) {
+        r.vote(*transcript_->messages()[index].result_id, vote, c);
     });
 }
 
@@ -118,8 +122,8 @@ void ChatPanel::quote(editor::selection_drag::SelectionDrag const& drag, vorn::C
     if (!text) {
         return;
     }
-    std::uint32_t const number = drag.quoting.value_or(state_->page_number);
-    (void)state_->composer.update(cx, [&](composer::Composer& box, vorn::Context<composer::Composer>& c) { box.quote(*text, number, c); });
+    std::uint32_t const number = drag.quoting.value_or(links_->page_number());
+    (void)links_->composer().update(cx, [&](composer::Composer& box, vorn::Context<composer::Composer>& c) { box.quote(*text, number, c); });
 }
 
 }  // namespace workspace::chat

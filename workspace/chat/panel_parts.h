@@ -6,6 +6,7 @@
 #include "assist/ratings/ratings.h"
 #include "realtime/realtime.h"
 #include "vorn/app/app.h"
+#include "workspace/chat/page_link.h"
 #include "workspace/chat/panel.h"
 #include "workspace/connection/connection.h"
 

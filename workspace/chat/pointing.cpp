@@ -1,21 +1,24 @@
+// Answers of a reader lens pointing into the open page: hovering or focusing one previews its
+// passage there, and the newest report about this page pins its markers in the margin.
+
 #include <algorithm>
 
 #include "ui/focus_events.h"
+#include "workspace/chat/links.h"
 #include "workspace/chat/panel.h"
 #include "workspace/chat/reader_markers/markers.h"
 #include "workspace/chat/target_preview/page_text.h"
+#include "workspace/chat/target_preview/preview.h"
+#include "workspace/chat/turn/transcript.h"
 #include "workspace/writing_view/writing_view.h"
-#include "workspace/chat/state.h"
 
-// Answers of a reader lens pointing into the open page: hovering or focusing one previews its
-// passage there, and the newest report about this page pins its markers in the margin.
 namespace workspace::chat {
 
 using target_preview::Pointer;
 
 std::optional<vorn::Entity<editor::Editor>> ChatPanel::page_editor(vorn::App& app) const
 {
-    auto view = state_->page.writing_view.upgrade();
+    auto view = links_->page().writing_view.upgrade();
     if (!view) {
         return std::nullopt;
     }
@@ -28,22 +31,22 @@ std::optional<vorn::Entity<editor::Editor>> ChatPanel::page_editor(vorn::App& ap
 
 void ChatPanel::follow_target_pointers(vorn::Window& window, vorn::Context<ChatPanel>& cx)
 {
-    for (Pointer const& pointer : target_preview::pointers_of(state_->messages)) {
-        if (state_->preview.handles.contains(pointer)) {
+    for (Pointer const& pointer : target_preview::pointers_of(transcript_->messages())) {
+        if (preview_->handles.contains(pointer)) {
             continue;
         }
         vorn::FocusHandle handle = cx.focus_handle();
         auto gained = ui::focus_events::after_focus(handle, window, cx, [pointer](ChatPanel& panel, vorn::Window&, vorn::Context<ChatPanel>& cx) {
-            panel.state_->preview.focused = pointer;
+            panel.preview_->focused = pointer;
             panel.show_target(cx);
         });
         auto lost = ui::focus_events::after_blur(handle, window, cx, [pointer](ChatPanel& panel, vorn::Window&, vorn::Context<ChatPanel>& cx) {
-            if (panel.state_->preview.focused == pointer) {
-                panel.state_->preview.focused.reset();
+            if (panel.preview_->focused == pointer) {
+                panel.preview_->focused.reset();
                 panel.show_target(cx);
             }
         });
-        state_->preview.handles.emplace(pointer, target_preview::Followed{std::move(handle), std::move(gained), std::move(lost)});
+        preview_->handles.emplace(pointer, target_preview::Followed{std::move(handle), std::move(gained), std::move(lost)});
     }
 }
 
@@ -51,7 +54,7 @@ vorn::Div ChatPanel::pointed(vorn::Div element, Pointer const& pointer, vorn::Co
 {
     // Only the transcript's pointers have a handle: an item without a usable span, or the answer
     // still streaming, points at nothing.
-    auto handle = state_->preview.focus(pointer);
+    auto handle = preview_->focus(pointer);
     if (!handle) {
         return element;
     }
@@ -59,9 +62,9 @@ vorn::Div ChatPanel::pointed(vorn::Div element, Pointer const& pointer, vorn::Co
     return std::move(element).role(vorn::A11yRole::Button).track_focus(*handle).tab_stop().on_hover(
         cx.listener<bool>([pointer](ChatPanel& panel, bool const& over, vorn::Window&, vorn::Context<ChatPanel>& cx) {
             if (over) {
-                panel.state_->preview.hovered = pointer;
-            } else if (panel.state_->preview.hovered == pointer) {
-                panel.state_->preview.hovered.reset();
+                panel.preview_->hovered = pointer;
+            } else if (panel.preview_->hovered == pointer) {
+                panel.preview_->hovered.reset();
             } else {
                 return;
             }
@@ -95,7 +98,7 @@ Message const* about_open_page(std::vector<Message> const& messages, Pointer con
 
 void ChatPanel::show_target(vorn::App& app)
 {
-    auto view = state_->page.writing_view.upgrade();
+    auto view = links_->page().writing_view.upgrade();
     if (!view) {
         return;
     }
@@ -105,10 +108,10 @@ void ChatPanel::show_target(vorn::App& app)
         return;
     }
     std::optional<document::Range> range;
-    if (auto const pointer = state_->preview.shown()) {
-        if (auto const* message = about_open_page(state_->messages, *pointer, state_->project_id, shown_view.page().id, state_->page_number)) {
+    if (auto const pointer = preview_->shown()) {
+        if (auto const* message = about_open_page(transcript_->messages(), *pointer, links_->project_id(), shown_view.page().id, links_->page_number())) {
             auto const quoted = std::holds_alternative<target_preview::pointers::Whole>(*pointer)
-                                    ? target_preview::whole_quote(state_->messages, *message, *message->lens->target)
+                                    ? target_preview::whole_quote(transcript_->messages(), *message, *message->lens->target)
                                     : target_preview::quote(*message, *pointer);
             if (quoted) {
                 range = target_preview::find_once(app.read_entity(draft->editor).document().root(), *quoted);
@@ -120,9 +123,9 @@ void ChatPanel::show_target(vorn::App& app)
 
 void ChatPanel::forget_targets(vorn::App& app)
 {
-    state_->preview.hovered.reset();
-    state_->preview.focused.reset();
-    state_->preview.handles.clear();
+    preview_->hovered.reset();
+    preview_->focused.reset();
+    preview_->handles.clear();
     show_target(app);
     if (auto editor = page_editor(app)) {
         editor->update(app, [](editor::Editor& e, vorn::Context<editor::Editor>& c) { e.set_margin_markers({}, c); });
@@ -136,7 +139,7 @@ void ChatPanel::show_markers(vorn::App& app)
         return;
     }
     std::vector<editor::margin_markers::MarginMarker> markers;
-    for (auto const& message : std::ranges::reverse_view(state_->messages)) {
+    for (auto const& message : std::ranges::reverse_view(transcript_->messages())) {
         if (!message.lens || !message.lens->reader_reactions) {
             continue;
         }
@@ -144,7 +147,7 @@ void ChatPanel::show_markers(vorn::App& app)
         if (!target) {
             break;
         }
-        if (target->page_number && *target->page_number != state_->page_number) {
+        if (target->page_number && *target->page_number != links_->page_number()) {
             continue;
         }
         markers = reader_markers::page_markers(*target, *message.lens->reader_reactions, app.read_entity(*editor).document().root());

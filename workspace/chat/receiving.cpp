@@ -7,8 +7,13 @@
 #include "ui/text_area/text_area.h"
 #include "util/log.h"
 #include "util/utf8.h"
+#include "workspace/chat/answer_actions.h"
+#include "workspace/chat/composer/composer.h"
+#include "workspace/chat/links.h"
 #include "workspace/chat/panel.h"
-#include "workspace/chat/state.h"
+#include "workspace/chat/sessions/session_list.h"
+#include "workspace/chat/turn/transcript.h"
+#include "workspace/chat/turn/turn.h"
 
 namespace workspace::chat {
 
@@ -50,33 +55,21 @@ void hand_trace(turn::answering::Answering& turn, Message& message, std::optiona
     }
 }
 
-// The writer's last question, for sending it again.
-std::optional<std::string> last_question(std::vector<Message> const& messages)
-{
-    for (auto it = messages.rbegin(); it != messages.rend(); ++it) {
-        if (it->from_writer && !it->client_event) {
-            return it->text;
-        }
-    }
-    return std::nullopt;
-}
-
 }  // namespace receiving
 
 void ChatPanel::received(std::expected<realtime::chat::ChatEvent, realtime::RealtimeError> delivery, vorn::Context<ChatPanel>& cx)
 {
     using namespace realtime::chat;
-    if (!state_->answering) {
+    if (!transcript_->answer()) {
         return;
     }
     if (!delivery) {
         util::log::warn(turn::log_target, "the chat turn failed: {}", delivery.error());
-        state_->problem = util::SharedString::from_static("The answer was interrupted. Try again.");
-        state_->failed_question = receiving::last_question(state_->messages);
+        transcript_->answer_failed(util::SharedString::from_static("The answer was interrupted. Try again."));
         cx.notify();
         return;
     }
-    auto& turn = *state_->answering;
+    auto& turn = *transcript_->answer();
     auto const now = cx->background_executor().now();
     std::visit(
         [&]<typename Kind>(Kind& event) {
@@ -86,12 +79,12 @@ void ChatPanel::received(std::expected<realtime::chat::ChatEvent, realtime::Real
                 }
                 if (event.stream_message_id) {
                     auto* known = turn.stream(*event.stream_message_id);
-                    if (known == nullptr || known->index >= state_->messages.size()) {
+                    if (known == nullptr || known->index >= transcript_->messages().size()) {
                         if (known != nullptr) {
                             std::erase_if(turn.streams, [&](auto const& s) { return s.id == *event.stream_message_id; });
                         }
-                        turn.streams.push_back({*event.stream_message_id, state_->messages.size(), true});
-                        state_->messages.push_back(receiving::streamed_answer(turn, event.metadata));
+                        turn.streams.push_back({*event.stream_message_id, transcript_->messages().size(), true});
+                        transcript_->append(receiving::streamed_answer(turn, event.metadata));
                     }
                 }
             } else if constexpr (std::is_same_v<Kind, ProviderStarted>) {
@@ -111,8 +104,8 @@ void ChatPanel::received(std::expected<realtime::chat::ChatEvent, realtime::Real
             } else if constexpr (std::is_same_v<Kind, AssistantDelta>) {
                 if (!event.stream_message_id) {
                     turn.write(event.content, event.provider_round, now);
-                } else if (auto* stream = turn.stream(*event.stream_message_id); stream != nullptr && stream->index < state_->messages.size()) {
-                    state_->messages[stream->index].text += event.content;
+                } else if (auto* stream = turn.stream(*event.stream_message_id); stream != nullptr && transcript_->message(stream->index)) {
+                    transcript_->message(stream->index)->text += event.content;
                     turn.reasoning.answered(std::chrono::duration_cast<std::chrono::nanoseconds>(now - turn.started));
                 }
             } else if constexpr (std::is_same_v<Kind, AssistantRoundDiscarded>) {
@@ -120,7 +113,7 @@ void ChatPanel::received(std::expected<realtime::chat::ChatEvent, realtime::Real
             } else if constexpr (std::is_same_v<Kind, ReasoningSummaryDelta>) {
                 turn.reasoning.text += event.text;
             } else if constexpr (std::is_same_v<Kind, AgentActivity>) {
-                if (state_->session && event.session_id == state_->session->id) {
+                if (sessions_->open() && event.session_id == sessions_->open()->id) {
                     turn.reasoning.track_agent(event.agent);
                 }
             } else if constexpr (std::is_same_v<Kind, FileChanged>) {
@@ -134,11 +127,11 @@ void ChatPanel::received(std::expected<realtime::chat::ChatEvent, realtime::Real
                 }
             } else if constexpr (std::is_same_v<Kind, MessageError>) {
                 std::string text = turn::answering::failed_text(event.error);
-                if (auto* stream = turn.stream(event.stream_message_id); stream != nullptr && stream->index < state_->messages.size()) {
+                if (auto* stream = turn.stream(event.stream_message_id); stream != nullptr && transcript_->message(stream->index)) {
                     stream->live = false;
-                    state_->messages[stream->index].text = std::move(text);
+                    transcript_->message(stream->index)->text = std::move(text);
                 } else if (event.metadata) {
-                    state_->messages.push_back(Message{.text = std::move(text), .lens = event.metadata->lens});
+                    transcript_->append(Message{.text = std::move(text), .lens = event.metadata->lens});
                 } else {
                     util::log::warn(turn::answering::log_target, "an answer the turn never started failed: {}", text);
                 }
@@ -149,9 +142,8 @@ void ChatPanel::received(std::expected<realtime::chat::ChatEvent, realtime::Real
                 turn.reasoning.agents.clear();
                 turn.reasoning.sources.clear();
                 turn.reasoning.elapsed.reset();
-                state_->problem = event.user_facing ? util::SharedString(event.message)
-                                            : util::SharedString::from_static("The answer could not be written. Try again.");
-                state_->failed_question = receiving::last_question(state_->messages);
+                transcript_->answer_failed(event.user_facing ? util::SharedString(event.message)
+                                                             : util::SharedString::from_static("The answer could not be written. Try again."));
             }
         },
         *delivery);
@@ -160,7 +152,7 @@ void ChatPanel::received(std::expected<realtime::chat::ChatEvent, realtime::Real
 
 void ChatPanel::complete(realtime::chat::AssistantMessageCompleted event, vorn::Context<ChatPanel>& cx)
 {
-    auto& turn = *state_->answering;
+    auto& turn = *transcript_->answer();
     bool const refusal = event.refusal || (event.metadata && event.metadata->refusal);
     std::optional<std::string> result_id;
     if (!refusal && !(event.metadata && event.metadata->cannot_apply)) {
@@ -173,9 +165,9 @@ void ChatPanel::complete(realtime::chat::AssistantMessageCompleted event, vorn::
         kept = proposals::Proposal::kept(*event.metadata);
     }
     if (event.stream_message_id) {
-        if (auto* stream = turn.stream(*event.stream_message_id); stream != nullptr && stream->index < state_->messages.size()) {
+        if (auto* stream = turn.stream(*event.stream_message_id); stream != nullptr && transcript_->message(stream->index)) {
             stream->live = false;
-            Message& message = state_->messages[stream->index];
+            Message& message = *transcript_->message(stream->index);
             message.text = std::move(event.text);
             if (event.metadata) {
                 message.lens = event.metadata->lens;
@@ -208,7 +200,7 @@ void ChatPanel::complete(realtime::chat::AssistantMessageCompleted event, vorn::
             trace = turn.reasoning;
         }
     }
-    state_->messages.push_back(Message{.id = std::move(event.message_id),
+    transcript_->append(Message{.id = std::move(event.message_id),
                                .text = std::move(event.text),
                                .lens = event.metadata ? event.metadata->lens : std::nullopt,
                                .result_id = result_id,
@@ -223,12 +215,12 @@ void ChatPanel::complete(realtime::chat::AssistantMessageCompleted event, vorn::
 
 void ChatPanel::finish_answer(bool stopped, vorn::Context<ChatPanel>& cx)
 {
-    if (auto turn = std::exchange(state_->answering, std::nullopt)) {
+    if (auto turn = transcript_->end()) {
         turn->reasoning.stop_agents();
         if (stopped) {
             for (auto const& stream : turn->streams) {
-                if (stream.live && stream.index < state_->messages.size() && !api::proposals::blank(state_->messages[stream.index].text)) {
-                    state_->messages[stream.index].stopped = true;
+                if (Message* message = transcript_->message(stream.index); stream.live && message && !api::proposals::blank(message->text)) {
+                    message->stopped = true;
                 }
             }
         }
@@ -238,14 +230,14 @@ void ChatPanel::finish_answer(bool stopped, vorn::Context<ChatPanel>& cx)
             if (turn->reasoning.holds_anything()) {
                 answer.reasoning = std::move(turn->reasoning);
             }
-            state_->messages.push_back(std::move(answer));
+            transcript_->append(std::move(answer));
         }
     }
     // The composer keeps the focus while the answer streams in; the finished answer describes it,
     // so that a screen reader speaks the answer once, whole, when it is complete.
-    if (!state_->messages.empty() && !state_->messages.back().from_writer) {
-        util::SharedString const answer(state_->messages.back().text);
-        cx.read_entity(state_->composer).draft.update(cx, [&](ui::text_area::TextArea& draft, vorn::Context<ui::text_area::TextArea>& dcx) {
+    if (!transcript_->messages().empty() && !transcript_->messages().back().from_writer) {
+        util::SharedString const answer(answer_actions::spoken_text(transcript_->messages().back().text));
+        cx.read_entity(links_->composer()).draft.update(cx, [&](ui::text_area::TextArea& draft, vorn::Context<ui::text_area::TextArea>& dcx) {
             draft.set_description(answer, dcx);
         });
     }

@@ -1,14 +1,21 @@
+// Sending a turn: the composer's readiness, the request with its history, the writer's message in
+// the transcript, and the run whose events the panel folds into the answer.
+
 #include <algorithm>
 #include <ranges>
 
+#include "realtime/realtime.h"
 #include "util/log.h"
+#include "workspace/chat/composer/composer.h"
 #include "workspace/chat/editor_snapshot.h"
+#include "workspace/chat/links.h"
 #include "workspace/chat/panel.h"
+#include "workspace/chat/sessions/session_list.h"
+#include "workspace/chat/transcript_scroll.h"
+#include "workspace/chat/turn/transcript.h"
+#include "workspace/chat/turn/turn.h"
 #include "workspace/writing_view/writing_view.h"
-#include "workspace/chat/state.h"
 
-// Sending a turn: the composer's readiness, the request with its history, the writer's message in
-// the transcript, and the run whose events the panel folds into the answer.
 namespace workspace::chat {
 
 namespace sending {
@@ -34,7 +41,7 @@ std::optional<realtime::chat::lens::EditorSnapshot> ChatPanel::page_snapshot(vor
     }
     editor::Editor const& editor = app.read_entity(*open);
     return editor_snapshot::snapshot(editor.document(), editor.selection().anchor, editor.selection().head,
-                                     {state_->project_id, state_->page.page_id, state_->page_number});
+                                     {links_->project_id(), links_->page().page_id, links_->page_number()});
 }
 
 void ChatPanel::send_text(std::string text, std::optional<realtime::chat::lens::TurnMode> turn, vorn::Context<ChatPanel>& cx)
@@ -42,43 +49,42 @@ void ChatPanel::send_text(std::string text, std::optional<realtime::chat::lens::
     if (text.empty()) {
         return;
     }
-    composer::Composer const& box = cx.read_entity(state_->composer);
+    composer::Composer const& box = cx.read_entity(links_->composer());
     auto [model, effort] = box.turn_settings();
     if (!model || box.attachments.reading() || box.turn_phase != composer::TurnPhase::Idle) {
         return;
     }
     if (turn) {
         turn->editor_snapshot = page_snapshot(cx);
-        turn->previous_target = sending::previous_target(state_->messages);
+        turn->previous_target = sending::previous_target(transcript_->messages());
     }
-    turn::Sender const sender{state_->project_id, state_->page_number, model, effort};
-    auto request = turn::chat_request(text, state_->messages, std::nullopt, turn, sender);
+    turn::Sender const sender{links_->project_id(), links_->page_number(), model, effort};
+    auto request = turn::chat_request(text, transcript_->messages(), std::nullopt, turn, sender);
     request.context_items = box.attachments.context_items();
-    auto taken = state_->composer.update(cx, [&](composer::Composer& box, vorn::Context<composer::Composer>& c) {
+    auto taken = links_->composer().update(cx, [&](composer::Composer& box, vorn::Context<composer::Composer>& c) {
         return box.take_attachments(request, c);
     });
     if (!taken) {
         return;
     }
-    (void)state_->composer.update(cx, [](composer::Composer& box, vorn::Context<composer::Composer>& c) { box.clear(c); });
-    state_->problem.reset();
-    state_->failed_question.reset();
+    (void)links_->composer().update(cx, [](composer::Composer& box, vorn::Context<composer::Composer>& c) { box.clear(c); });
+    transcript_->clear_failure();
     Outgoing outgoing{std::move(turn), std::move(text), std::move(taken->first), std::move(taken->second)};
-    state_->messages.push_back(outgoing.writer_message());
-    state_->follow = follow::Follow{};
-    if (!state_->session) {
+    transcript_->append(outgoing.writer_message());
+    scroll_->follow();
+    if (!sessions_->open()) {
         start_session(std::move(outgoing), cx);
         follow_turn(cx);
         cx.notify();
         return;
     }
-    run(std::move(outgoing), state_->session->id, cx);
+    run(std::move(outgoing), sessions_->open()->id, cx);
 }
 
 void ChatPanel::try_again(vorn::Context<ChatPanel>& cx)
 {
-    if (auto question = state_->failed_question; question && !state_->answering) {
-        send_text(std::move(*question), cx.read_entity(state_->composer).turn_mode(), cx);
+    if (auto question = transcript_->failed_question(); question && !transcript_->answer()) {
+        send_text(std::move(*question), cx.read_entity(links_->composer()).turn_mode(), cx);
     }
 }
 
@@ -86,21 +92,21 @@ void ChatPanel::run(Outgoing outgoing, std::optional<std::string> session_id, vo
 {
     auto label = turn::lens_label(outgoing.turn);
     std::vector<api::lens::Persona> personas = outgoing.turn ? outgoing.turn->personas : std::vector<api::lens::Persona>{};
-    auto [model, effort] = cx.read_entity(state_->composer).turn_settings();
-    std::span<Message const> const earlier(state_->messages.data(), state_->messages.empty() ? 0 : state_->messages.size() - 1);
+    auto [model, effort] = cx.read_entity(links_->composer()).turn_settings();
+    std::span<Message const> const earlier(transcript_->messages().data(), transcript_->messages().empty() ? 0 : transcript_->messages().size() - 1);
     auto request = turn::chat_request(outgoing.text, earlier, std::move(session_id), outgoing.turn,
-                                      {state_->project_id, state_->page_number, std::move(model), effort});
+                                      {links_->project_id(), links_->page_number(), std::move(model), effort});
     request.context_items = std::move(outgoing.context_items);
 
-    auto task = cx.spawn([channel = state_->realtime, request = std::move(request), files = std::move(outgoing.files)](
+    auto task = cx.spawn([channel = links_->realtime(), request = std::move(request), files = std::move(outgoing.files)](
                              vorn::WeakEntity<ChatPanel> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         if (!files.empty()) {
             request.files = co_await attachments::encoded(cx.background_executor(), std::move(files));
         }
         auto run = std::make_shared<realtime::chat::ChatRun>(channel.chat(request));
         bool const recorded = self.update(cx, [&](ChatPanel& panel, vorn::Context<ChatPanel>&) {
-                                      if (panel.state_->answering) {
-                                          panel.state_->answering->operation_id = run->operation().id();
+                                      if (panel.transcript_->answer()) {
+                                          panel.transcript_->answer()->operation_id = run->operation().id();
                                       }
                                   }).has_value();
         if (!recorded) {
@@ -126,7 +132,7 @@ void ChatPanel::run(Outgoing outgoing, std::optional<std::string> session_id, vo
             }
         }
     });
-    state_->answering.emplace(turn::answering::Answering{std::move(label), {}, {}, {}, std::nullopt, {}, {}, std::move(task),
+    transcript_->start(turn::answering::Answering{std::move(label), {}, {}, {}, std::nullopt, {}, {}, std::move(task),
                                                  cx->background_executor().now(), std::move(personas)});
     follow_turn(cx);
     cx.notify();

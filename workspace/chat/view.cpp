@@ -9,22 +9,31 @@
 #include "editor/selection_drag.h"
 #include "theme/theme.h"
 #include "theme/type_scale.h"
+#include "ui/anchors.h"
 #include "ui/button.h"
 #include "ui/chrome_button.h"
 #include "ui/focus.h"
 #include "ui/icon/artwork.h"
 #include "ui/icon/icon.h"
+#include "ui/menu_slot.h"
 #include "ui/thinking_avatar.h"
 #include "ui/type_styled.h"
 #include "ui/vael_target.h"
 #include "vorn/elements/text.h"
 #include "vorn/window/window.h"
+#include "workspace/chat/composer/composer.h"
 #include "workspace/chat/composer/lens/lens.h"
 #include "workspace/chat/drop_overlay.h"
+#include "workspace/chat/files/files.h"
 #include "workspace/chat/lens/avatar.h"
+#include "workspace/chat/links.h"
+#include "workspace/chat/markdown/kept.h"
 #include "workspace/chat/panel.h"
+#include "workspace/chat/proposals/view.h"
+#include "workspace/chat/reasoning/view.h"
 #include "workspace/chat/suggestions.h"
-#include "workspace/chat/state.h"
+#include "workspace/chat/transcript_scroll.h"
+#include "workspace/chat/turn/transcript.h"
 
 namespace workspace::chat {
 
@@ -82,11 +91,11 @@ reasoning::view::Actions ChatPanel::trace_actions(vorn::Context<ChatPanel>& cx)
     actions->toggle = [self = cx.weak_entity()](std::optional<std::size_t> index, reasoning::TraceFold fold, vorn::Window&, vorn::App& app) {
         (void)self.update(app, [&](ChatPanel& panel, vorn::Context<ChatPanel>& cx) {
             if (!index) {
-                if (panel.state_->answering) {
-                    panel.state_->answering->reasoning.toggle(fold);
+                if (panel.transcript_->answer()) {
+                    panel.transcript_->answer()->reasoning.toggle(fold);
                 }
-            } else if (*index < panel.state_->messages.size() && panel.state_->messages[*index].reasoning) {
-                panel.state_->messages[*index].reasoning->toggle(fold);
+            } else if (Message* message = panel.transcript_->message(*index); message != nullptr && message->reasoning) {
+                message->reasoning->toggle(fold);
             }
             cx.notify();
         });
@@ -107,20 +116,7 @@ proposals::view::Actions ChatPanel::card_actions(vorn::Context<ChatPanel>& cx)
 
 void ChatPanel::resolve_follow()
 {
-    if (auto const* recheck = std::get_if<follow::Recheck>(&state_->follow)) {
-        bool const upward = recheck->upward;
-        // The wheel's offset is clamped only when the list is next laid out: a wheel turned over a
-        // transcript that does not fill its height is no distance from the bottom.
-        float const bottom = state_->scroll.max_offset().height.value;
-        float const distance = bottom + std::clamp(state_->scroll.offset().y.value, -bottom, 0.0f);
-        bool const away = distance > follow_distance || (upward && distance > 0.5f);
-        state_->follow = away ? ScrollFollow(follow::Free{}) : ScrollFollow(follow::Follow{});
-    }
-    if (std::holds_alternative<follow::Follow>(state_->follow)) {
-        state_->scroll.scroll_to_bottom();
-    } else if (auto const* reveal = std::get_if<follow::Reveal>(&state_->follow)) {
-        state_->transcript_rows.reveal(reveal->index);
-    }
+    scroll_->resolve();
 }
 
 vorn::AnyElement ChatPanel::render_header(vorn::Window& window, vorn::Context<ChatPanel>& cx)
@@ -146,7 +142,7 @@ vorn::AnyElement ChatPanel::render_header(vorn::Window& window, vorn::Context<Ch
                                   })
                                   .child(util::SharedString(shown))
                                   .child(ui::icon::Icon{ui::icon::IconName::ChevronDown, 0.75f, p.icon})
-                                  .child(state_->anchors.probe(util::SharedString::from_static("chat-title")));
+                                  .child(anchors_->probe(util::SharedString::from_static("chat-title")));
     // The sessions menu takes the focus itself; a click must not leave it on the panel as a whole.
     title_control = ui::keeps_focus_on_press(
                         ui::reachable(std::move(title_control).relative(), "chat-title", 0.375f * window.rem_size().value, window, cx))
@@ -170,19 +166,19 @@ vorn::AnyElement ChatPanel::render_header(vorn::Window& window, vorn::Context<Ch
                                       .flex_none()
                                       .child(ui::vael_target::VaelTarget("chat.sessions", std::move(title_control))
                                                  .label(util::SharedString::from_static("Choose or create a chat"))
-                                                 .on(state_->title_menu.open.has_value()))
+                                                 .on(title_menu_->open.has_value()))
                                       .child(std::move(controls).child(std::move(close))));
 }
 
 std::optional<vorn::AnyElement> ChatPanel::render_live(vorn::Window& window, vorn::Context<ChatPanel>& cx)
 {
-    if (!state_->answering || !state_->answering->streams.empty()) {
+    if (!transcript_->answer() || !transcript_->answer()->streams.empty()) {
         return std::nullopt;
     }
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
-    std::size_t const index = state_->messages.size();
-    if (std::holds_alternative<turn::answering::LensTurn>(state_->answering->lens_label)) {
-        auto const [text, label] = view::thinking_words(state_->answering->personas);
+    std::size_t const index = transcript_->messages().size();
+    if (std::holds_alternative<turn::answering::LensTurn>(transcript_->answer()->lens_label)) {
+        auto const [text, label] = view::thinking_words(transcript_->answer()->personas);
         vorn::Div row = ui::type_style(vorn::div(), theme::type_scale::body, theme)
                             .id("chat-lens-thinking")
                             .role(vorn::A11yRole::Label)
@@ -192,9 +188,9 @@ std::optional<vorn::AnyElement> ChatPanel::render_live(vorn::Window& window, vor
                             .items_center()
                             .gap(rems(0.5f))
                             .text_color(theme.palette().text_secondary);
-        if (!state_->answering->personas.empty()) {
+        if (!transcript_->answer()->personas.empty()) {
             vorn::Div avatars = vorn::div().flex().flex_row().gap(rems(0.25f));
-            for (api::lens::Persona persona : state_->answering->personas) {
+            for (api::lens::Persona persona : transcript_->answer()->personas) {
                 auto const id = vorn::ElementId(util::SharedString(fmt::format("chat-lens-thinking-{}", composer::lens::label(persona))));
                 if (cx->reduced_motion) {
                     avatars = std::move(avatars).child(vorn::div().id(id).child(lens::avatar(persona, 1.25f)));
@@ -208,17 +204,17 @@ std::optional<vorn::AnyElement> ChatPanel::render_live(vorn::Window& window, vor
         return vorn::into_any_element(std::move(row).child(util::SharedString(text)));
     }
     vorn::Div live = vorn::div().flex().flex_col().gap(rems(0.5f));
-    bool const begun = !state_->answering->text.empty() || !state_->answering->proposals.empty();
-    if (auto trace = reasoning::view::render_reasoning(std::nullopt, state_->answering->reasoning, begun, true, trace_actions(cx), window, cx)) {
+    bool const begun = !transcript_->answer()->text.empty() || !transcript_->answer()->proposals.empty();
+    if (auto trace = reasoning::view::render_reasoning(std::nullopt, transcript_->answer()->reasoning, begun, true, trace_actions(cx), window, cx)) {
         live = std::move(live).child(std::move(*trace));
     }
-    if (!state_->answering->text.empty()) {
-        Message const transient{.text = state_->answering->text};
+    if (!transcript_->answer()->text.empty()) {
+        Message const transient{.text = transcript_->answer()->text};
         live = std::move(live).child(render_message(index, transient, window, cx));
     }
-    if (!state_->answering->proposals.empty()) {
-        proposals::view::Context const context{state_->messages, state_->attempts, std::optional<std::uint32_t>(state_->page_number), card_actions(cx)};
-        if (auto cards = proposals::view::render_proposals(index, state_->answering->proposals, context, window, cx)) {
+    if (!transcript_->answer()->proposals.empty()) {
+        proposals::view::Context const context{transcript_->messages(), transcript_->attempts(), std::optional<std::uint32_t>(links_->page_number()), card_actions(cx)};
+        if (auto cards = proposals::view::render_proposals(index, transcript_->answer()->proposals, context, window, cx)) {
             live = std::move(live).child(std::move(*cards));
         }
     }
@@ -232,7 +228,7 @@ vorn::AnyElement ChatPanel::render_transcript(vorn::Window& window, vorn::Contex
                          .id("chat-transcript")
                          .role(vorn::A11yRole::Group)
                          .aria_label(util::SharedString::from_static("Chat messages"))
-                         .track_scroll(state_->scroll)
+                         .track_scroll(scroll_->handle())
                          .flex_1()
                          .min_h(px(0))
                          .overflow_y_scroll()
@@ -244,37 +240,37 @@ vorn::AnyElement ChatPanel::render_transcript(vorn::Window& window, vorn::Contex
                          .on_scroll_wheel(cx.listener<vorn::ScrollWheelEvent>(
                              [](ChatPanel& panel, vorn::ScrollWheelEvent const& event, vorn::Window& window, vorn::Context<ChatPanel>& cx) {
                                  bool const upward = event.delta.to_pixels(window.line_height()).y.value > 0.0f;
-                                 panel.state_->follow = follow::Recheck{upward};
+                                 panel.scroll_->scrolled(upward);
                                  cx.notify();
                              }));
     // Client events are never drawn: the list's rows are the other messages.
     std::vector<std::size_t> shown;
     std::vector<std::uint64_t> keys;
-    shown.reserve(state_->messages.size());
-    keys.reserve(state_->messages.size());
-    for (std::size_t i = 0; i < state_->messages.size(); ++i) {
-        if (!state_->messages[i].client_event) {
+    shown.reserve(transcript_->messages().size());
+    keys.reserve(transcript_->messages().size());
+    for (std::size_t i = 0; i < transcript_->messages().size(); ++i) {
+        if (!transcript_->messages()[i].client_event) {
             shown.push_back(i);
-            keys.push_back(view::row_key(state_->messages[i], i, streaming(i)));
+            keys.push_back(view::row_key(transcript_->messages()[i], i, streaming(i)));
         }
     }
-    state_->kept_blocks.next_frame();
-    list = vorn::measured_list(std::move(list), state_->transcript_rows, keys, rems(1.0f).to_pixels(window.rem_size()), state_->scroll, window,
+    kept_blocks_->next_frame();
+    list = vorn::measured_list(std::move(list), scroll_->rows(), keys, rems(1.0f).to_pixels(window.rem_size()), scroll_->handle(), window,
                                [&](std::size_t row) {
                                    std::size_t const index = shown[row];
-                                   return *render_column(index, state_->messages[index], window, cx);
+                                   return *render_column(index, transcript_->messages()[index], window, cx);
                                });
     if (auto live = render_live(window, cx)) {
         list = std::move(list).child(std::move(*live));
     }
-    if (state_->problem) {
+    if (transcript_->problem()) {
         list = std::move(list).child(ui::type_style(vorn::div(), theme::type_scale::body, theme)
                                          .id("chat-problem")
                                          .role(vorn::A11yRole::Label)
-                                         .aria_label(*state_->problem)
+                                         .aria_label(*transcript_->problem())
                                          .text_color(theme.palette().danger_text)
-                                         .child(*state_->problem));
-        if (state_->failed_question && !state_->answering) {
+                                         .child(*transcript_->problem()));
+        if (transcript_->failed_question() && !transcript_->answer()) {
             ui::button::Button again{vorn::ElementId("chat-try-again"), util::SharedString::from_static("Try again")};
             again.on_click = view::on_panel(cx, [](ChatPanel& panel, vorn::Window&, view::Cx& cx) { panel.try_again(cx); });
             list = std::move(list).child(vorn::div().flex().flex_row().child(std::move(again).render(window, cx)));
@@ -285,15 +281,15 @@ vorn::AnyElement ChatPanel::render_transcript(vorn::Window& window, vorn::Contex
 
 std::optional<vorn::AnyElement> ChatPanel::render_suggestions(vorn::Window& window, vorn::Context<ChatPanel>& cx)
 {
-    composer::Composer const& box = cx.read_entity(state_->composer);
-    if (!state_->messages.empty() || state_->answering || !box.trimmed_text(cx).empty()) {
+    composer::Composer const& box = cx.read_entity(links_->composer());
+    if (!transcript_->messages().empty() || transcript_->answer() || !box.trimmed_text(cx).empty()) {
         return std::nullopt;
     }
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
     theme::Palette const& p = theme.palette();
     auto const turn = box.turn_mode();
     vorn::Div prompts = vorn::div().flex().flex_col().items_start().gap(rems(0.5f));
-    auto const offered = suggestions::suggestions(state_->page.page_id, box.lens.personas);
+    auto const offered = suggestions::suggestions(links_->page().page_id, box.lens.personas);
     for (std::size_t i = 0; i < offered.size(); ++i) {
         suggestions::Suggestion const prompt = offered[i];
         std::optional<realtime::chat::lens::TurnMode> mode = prompt.lens ? turn : std::nullopt;
@@ -332,14 +328,14 @@ vorn::AnyElement ChatPanel::render(vorn::Window& window, vorn::Context<ChatPanel
     if (auto prompts = render_suggestions(window, cx)) {
         bottom = std::move(bottom).child(std::move(*prompts));
     }
-    bottom = std::move(bottom).child(ui::vael_target::VaelTarget("chat.message", vorn::AnyView(state_->composer))
+    bottom = std::move(bottom).child(ui::vael_target::VaelTarget("chat.message", vorn::AnyView(links_->composer()))
                                          .label(util::SharedString::from_static("Write a message to project chat")));
     vorn::Div panel =
         vorn::div()
             .id("chat-panel")
             .role(vorn::A11yRole::Group)
             .aria_label(util::SharedString::from_static("Chat"))
-            .track_focus(state_->focus_handle)
+            .track_focus(links_->focus())
             .relative()
             .size_full()
             .flex()
@@ -348,7 +344,7 @@ vorn::AnyElement ChatPanel::render(vorn::Window& window, vorn::Context<ChatPanel
             .on_drop<vorn::ExternalPaths>(cx.listener<vorn::ExternalPaths>(
                 [](ChatPanel& panel, vorn::ExternalPaths const& dropped, vorn::Window&, vorn::Context<ChatPanel>& cx) {
                     std::vector<std::filesystem::path> paths(dropped.paths.begin(), dropped.paths.end());
-                    (void)panel.state_->composer.update(cx, [&](composer::Composer& box, vorn::Context<composer::Composer>& c) {
+                    (void)panel.links_->composer().update(cx, [&](composer::Composer& box, vorn::Context<composer::Composer>& c) {
                         box.attach_paths(std::move(paths), c);
                     });
                 }))
@@ -360,7 +356,7 @@ vorn::AnyElement ChatPanel::render(vorn::Window& window, vorn::Context<ChatPanel
             .child(render_transcript(window, cx))
             .child(std::move(bottom))
             .child(drop_overlay(cx));
-    for (auto& popup : state_->title_menu.render(ui::menu_slot::host_priority, window, cx)) {
+    for (auto& popup : title_menu_->render(ui::menu_slot::host_priority, window, cx)) {
         panel = std::move(panel).child(std::move(popup));
     }
     if (auto dialog = render_files_dialog(window, cx)) {

@@ -32,6 +32,7 @@ ui::context_menu::BuildFn project_menu(api::projects::ProjectId project, bool pi
 {
     return [project = std::move(project), pinned, notice](ContextMenu menu, vorn::Window&, vorn::App&) {
         menu = std::move(menu)
+                   .label(SharedString::from_static("Project options"))
                    .min_width(project_menu_width)
                    .item(SharedString::from_static("Rename project"), commands::RenameProject(project));
         menu = transfer_row(std::move(menu), "Export…", notice, std::make_shared<transfers::ExportProject>(project));
@@ -46,6 +47,7 @@ ui::context_menu::BuildFn page_menu(api::pages::PageId page, bool open_page)
 {
     return [page = std::move(page), open_page](ContextMenu menu, vorn::Window&, vorn::App&) {
         menu = std::move(menu)
+                   .label(SharedString::from_static("Page actions"))
                    .item(SharedString::from_static("Rename"), commands::RenamePage(page))
                    .item(SharedString::from_static("Delete"), commands::DeletePage(page))
                    .tone(ui::menu_row::Tone::Danger);
@@ -60,7 +62,7 @@ ui::context_menu::BuildFn page_menu(api::pages::PageId page, bool open_page)
 ui::context_menu::BuildFn project_actions_menu(api::projects::ProjectId project)
 {
     return [project = std::move(project)](ContextMenu menu, vorn::Window&, vorn::App&) {
-        return std::move(menu).item(SharedString::from_static("Rename"), commands::RenameProject(project));
+        return std::move(menu).label(SharedString::from_static("Project actions")).item(SharedString::from_static("Rename"), commands::RenameProject(project));
     };
 }
 

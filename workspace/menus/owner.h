@@ -1,14 +1,13 @@
 #pragma once
 
-#include <variant>
-
 #include "api/ids.h"
+#include "util/one_of.h"
 
 // Who holds the workspace's one popup. The host refuses to reopen a popup for the owner whose popup
 // a press outside just closed, so two menus of different pages are different owners.
 namespace workspace::menus {
 
-struct MenuOwner {
+struct MenuOwnerKinds {
     struct Account {
         bool operator==(Account const&) const = default;
     };
@@ -36,24 +35,13 @@ struct MenuOwner {
         bool operator==(Vael const&) const = default;
     };
 
-    std::variant<Account, NewProject, Project, ProjectActions, Page, PageOptions, Share, Vael> value;
+    bool operator==(MenuOwnerKinds const&) const = default;
+};
 
-    template <typename Kind>
-        requires std::is_constructible_v<decltype(value), Kind>
-    MenuOwner(Kind kind) : value(std::move(kind))
-    {
-    }
-
-    template <typename Kind>
-    bool is() const
-    {
-        return std::holds_alternative<Kind>(value);
-    }
-    template <typename Kind>
-    Kind const* as() const
-    {
-        return std::get_if<Kind>(&value);
-    }
+struct MenuOwner : MenuOwnerKinds,
+                   util::OneOf<MenuOwnerKinds::Account, MenuOwnerKinds::NewProject, MenuOwnerKinds::Project, MenuOwnerKinds::ProjectActions,
+                               MenuOwnerKinds::Page, MenuOwnerKinds::PageOptions, MenuOwnerKinds::Share, MenuOwnerKinds::Vael> {
+    using OneOf::OneOf;
 
     bool operator==(MenuOwner const&) const = default;
 };

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <optional>
-#include <variant>
 
 #include "api/ids.h"
+#include "util/one_of.h"
 
 // Where the main window can be: every link, row and command that goes somewhere names a place, and
 // the workspace's history is a list of them.
@@ -13,7 +13,7 @@ namespace workspace::navigation {
 using api::pages::PageId;
 using api::projects::ProjectId;
 
-struct Place {
+struct PlaceKinds {
     struct Library {
         bool operator==(Library const&) const = default;
     };
@@ -43,25 +43,14 @@ struct Place {
         bool operator==(WritingRecord const&) const = default;
     };
 
-    std::variant<Library, Project, Page, Canvas, Settings, WritingRecord> value;
+    bool operator==(PlaceKinds const&) const = default;
+};
 
+struct Place : PlaceKinds,
+               util::OneOf<PlaceKinds::Library, PlaceKinds::Project, PlaceKinds::Page, PlaceKinds::Canvas, PlaceKinds::Settings,
+                           PlaceKinds::WritingRecord> {
     Place() = default;
-    template <typename Kind>
-        requires std::is_constructible_v<decltype(value), Kind>
-    Place(Kind kind) : value(std::move(kind))
-    {
-    }
-
-    template <typename Kind>
-    bool is() const
-    {
-        return std::holds_alternative<Kind>(value);
-    }
-    template <typename Kind>
-    Kind const* as() const
-    {
-        return std::get_if<Kind>(&value);
-    }
+    using OneOf::OneOf;
 
     // The project the place belongs to; null for the library home and the settings.
     ProjectId const* project() const;

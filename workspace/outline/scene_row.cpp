@@ -109,8 +109,17 @@ vorn::AnyElement Outline::render_field(scenes::OutlineScene const& scene, editin
     }
     bool const can_edit = !state_->insert && !state_->rewrite.rewriting(scene.key);
     if (can_edit) {
+        // Read as the field it becomes when pressed: its text (none while a placeholder stands in),
+        // one line for a title and several for a description.
+        util::SharedString const value(placeholder_look ? std::string() : shown);
         static_text = std::move(static_text)
-                          .role(vorn::A11yRole::TextInput)
+                          .role(title ? vorn::A11yRole::TextInput : vorn::A11yRole::MultilineTextInput)
+                          .aria([&](vorn::AriaProperties& aria) {
+                              aria.value = value;
+                              if (placeholder_look) {
+                                  aria.placeholder = util::SharedString(shown);
+                              }
+                          })
                           .track_focus(stop)
                           .cursor_text()
                           .on_click(cx.listener<vorn::ClickEvent>([key = scene.key, field](Outline& outline, vorn::ClickEvent const&,

@@ -4,60 +4,39 @@
 
 #include <fmt/format.h>
 
+#include "api/json/record.h"
 #include "util/json.h"
 #include "util/log.h"
 #include "util/url.h"
+
+// The stored form's fields, in the order they are written. A word target is all or nothing.
+namespace api::json {
+
+template <>
+struct Schema<workspace::outline::settings::WordTarget> {
+    using R = workspace::outline::settings::WordTarget;
+    static constexpr std::string_view name = "WordTarget";
+    static constexpr auto fields = std::tuple{required("target", &R::target), required("minWords", &R::min_words),
+                                              required("maxWords", &R::max_words), required("useDynamic", &R::use_dynamic)};
+};
+template <>
+struct Codec<workspace::outline::settings::WordTarget> : ObjectOnly<workspace::outline::settings::WordTarget> {};
+
+template <>
+struct Schema<workspace::outline::settings::GenerationSettings> {
+    using R = workspace::outline::settings::GenerationSettings;
+    static constexpr std::string_view name = "GenerationSettings";
+    static constexpr auto fields = std::tuple{required("pageCount", &R::page_count), optional("wordCount", &R::word_count),
+                                              defaulted("forceRegenerate", &R::force_regenerate)};
+};
+
+}  // namespace api::json
 
 namespace workspace::outline::settings {
 
 namespace {
 
 using util::json::Value;
-
-std::optional<std::uint32_t> unsigned_32(Value const& value)
-{
-    auto const number = value.is(Value::Type::Number) ? value.as_unsigned() : std::nullopt;
-    if (!number || *number > std::numeric_limits<std::uint32_t>::max()) {
-        return std::nullopt;
-    }
-    return static_cast<std::uint32_t>(*number);
-}
-
-std::optional<WordTarget> word_target(Value const& value)
-{
-    if (!value.is(Value::Type::Object)) {
-        return std::nullopt;
-    }
-    std::optional<std::uint32_t> target, min_words, max_words;
-    std::optional<bool> use_dynamic;
-    for (auto const& member : value.members) {
-        auto number = [&](std::optional<std::uint32_t>& into) {
-            if (into) {
-                return false;
-            }
-            into = unsigned_32(member.value);
-            return into.has_value();
-        };
-        bool read = true;
-        if (member.key == "target") {
-            read = number(target);
-        } else if (member.key == "minWords") {
-            read = number(min_words);
-        } else if (member.key == "maxWords") {
-            read = number(max_words);
-        } else if (member.key == "useDynamic") {
-            read = !use_dynamic && member.value.is(Value::Type::Bool);
-            use_dynamic = member.value.boolean;
-        }
-        if (!read) {
-            return std::nullopt;
-        }
-    }
-    if (!target || !min_words || !max_words || !use_dynamic) {
-        return std::nullopt;
-    }
-    return WordTarget{*target, *min_words, *max_words, *use_dynamic};
-}
 
 // The stored object as written, bounds unchecked; none when it is not one.
 std::optional<GenerationSettings> stored_settings(std::string_view text)
@@ -66,39 +45,11 @@ std::optional<GenerationSettings> stored_settings(std::string_view text)
     if (!document || !document->root().is(Value::Type::Object)) {
         return std::nullopt;
     }
-    GenerationSettings settings;
-    bool pages = false, words = false, regenerate = false;
-    for (auto const& member : document->root().members) {
-        if (member.key == "pageCount") {
-            auto const count = unsigned_32(member.value);
-            if (pages || !count) {
-                return std::nullopt;
-            }
-            pages = true;
-            settings.page_count = *count;
-        } else if (member.key == "wordCount") {
-            if (words) {
-                return std::nullopt;
-            }
-            words = true;
-            if (!member.value.is(Value::Type::Null)) {
-                settings.word_count = word_target(member.value);
-                if (!settings.word_count) {
-                    return std::nullopt;
-                }
-            }
-        } else if (member.key == "forceRegenerate") {
-            if (regenerate || !member.value.is(Value::Type::Bool)) {
-                return std::nullopt;
-            }
-            regenerate = true;
-            settings.force_regenerate = member.value.boolean;
-        }
-    }
-    if (!pages) {
+    auto settings = api::json::read_record<GenerationSettings>(document->root(), {});
+    if (!settings) {
         return std::nullopt;
     }
-    return settings;
+    return std::move(*settings);
 }
 
 bool within_bounds(GenerationSettings const& settings)
@@ -150,13 +101,10 @@ GenerationSettings GenerationSettings::read(std::optional<std::string_view> stor
 
 std::string GenerationSettings::json() const
 {
-    std::string out = fmt::format("{{\"pageCount\":{}", page_count);
-    if (word_count) {
-        out += fmt::format(",\"wordCount\":{{\"target\":{},\"minWords\":{},\"maxWords\":{},\"useDynamic\":{}}}", word_count->target,
-                           word_count->min_words, word_count->max_words, word_count->use_dynamic);
-    }
-    out += fmt::format(",\"forceRegenerate\":{}}}", force_regenerate);
-    return out;
+    api::json::Writer writer;
+    api::json::write_record(writer, *this);
+    // Numbers and flags only: nothing can fail the text.
+    return *std::move(writer).finish();
 }
 
 runtime::Task<GenerationSettings> read(runtime::BackgroundExecutor const& background, local::LocalStore store, std::string key)

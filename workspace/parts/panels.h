@@ -64,6 +64,8 @@ struct Panels {
         vorn::Subscription subscription;
         // What had the focus when it opened (the menu's button), given it back when it closes.
         std::optional<vorn::FocusHandle> restore;
+        // An export's saved file, told to the transfers; none for an import.
+        vorn::Subscription saving{};
     };
     std::optional<TransferDialog> transfer_dialog;
     // What stands beside the open page, and the outline kept for its project while hidden.

@@ -123,6 +123,11 @@ void Workspace::open_export(library::ProjectId project, std::optional<std::strin
                                             }
                                             self.close_transfer_dialog(window, cx);
                                         });
+    // A saved file puts the export's banner away.
+    auto saving = cx.subscribe(dialog, [](Workspace& self, vorn::Entity<ExportDialog> const&, transfers::export_::ExportSaved const& saved,
+                                          vorn::Context<Workspace>& cx) {
+        self.panels_->transfers->update(cx, [&](transfers::Transfers& t, vorn::Context<transfers::Transfers>& c) { t.saved(saved.export_id, c); });
+    });
     dialog.update(cx, [&](ExportDialog& d, vorn::Context<ExportDialog>& c) {
         if (read_pages) {
             d.read_pages(c);
@@ -137,7 +142,8 @@ void Workspace::open_export(library::ProjectId project, std::optional<std::strin
         restore = input->focused(cx);
         input->focus(focus, cx);
     }
-    panels_->transfer_dialog.emplace(parts::Panels::TransferDialog{std::move(dialog), std::move(subscription), std::move(restore)});
+    panels_->transfer_dialog.emplace(
+        parts::Panels::TransferDialog{std::move(dialog), std::move(subscription), std::move(restore), std::move(saving)});
     set_dialog_open(true, *panels_->transfers, cx);
     cx.notify();
 }

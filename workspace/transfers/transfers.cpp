@@ -5,6 +5,7 @@
 #include "util/log.h"
 #include "vorn/app/context.h"
 #include "workspace/connection/on_main.h"
+#include "workspace/local/background.h"
 
 namespace workspace::transfers {
 
@@ -139,6 +140,38 @@ void Transfers::dismiss(std::string operation_id, vorn::Context<Transfers>& cx)
 {
     recovery_.dismissed = std::move(operation_id);
     cx.notify();
+}
+
+void Transfers::read_saved(vorn::Context<Transfers>& cx)
+{
+    auto reading = local::in_background(cx->background_executor(), [local = local_] {
+        return local.setting(recovery::SavedExports::setting);
+    });
+    cx.spawn([reading = std::move(reading)](vorn::WeakEntity<Transfers> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
+        auto kept = co_await std::move(reading);
+        // A closed store keeps nothing, and says so where it was opened.
+        if (!kept && kept.error().kind() == local::LocalError::Kind::Storage) {
+            util::log::warn(recovery::target, "the exports saved here could not be read: {}", kept.error());
+        }
+        (void)self.update(cx, [&](Transfers& transfers, vorn::Context<Transfers>& cx) {
+            transfers.saved_.take_kept(kept ? *kept : std::nullopt);
+            cx.notify();
+        });
+    }).detach();
+}
+
+void Transfers::saved(std::string export_id, vorn::Context<Transfers>& cx)
+{
+    saved_.add(std::move(export_id));
+    cx.notify();
+    auto keeping = local::in_background(cx->background_executor(), [local = local_, kept = saved_.kept()] {
+        return local.keep_setting(std::string(recovery::SavedExports::setting), kept);
+    });
+    cx.spawn([keeping = std::move(keeping)](vorn::WeakEntity<Transfers>, vorn::AsyncApp) mutable -> vorn::Task<void> {
+        if (auto kept = co_await std::move(keeping); !kept && kept.error().kind() == local::LocalError::Kind::Storage) {
+            util::log::warn(recovery::target, "the saved export could not be kept: {}", kept.error());
+        }
+    }).detach();
 }
 
 menus::TransferAvailability Transfers::availability() const

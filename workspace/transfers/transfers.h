@@ -10,6 +10,7 @@
 #include "vorn/base/focus.h"
 #include "workspace/commands/transfer_guard.h"
 #include "workspace/connection/connection.h"
+#include "workspace/local/local_store.h"
 #include "workspace/menus/transfers_lock.h"
 #include "workspace/transfers/recovery/recovery.h"
 
@@ -35,8 +36,8 @@ std::optional<Capabilities> capabilities_of(connection::RequestResult<api::docum
 
 class Transfers {
 public:
-    explicit Transfers(connection::Connection connection, vorn::FocusHandle notice_focus)
-        : notice_focus(std::move(notice_focus)), connection_(std::move(connection))
+    Transfers(connection::Connection connection, local::LocalStore local, vorn::FocusHandle notice_focus)
+        : notice_focus(std::move(notice_focus)), connection_(std::move(connection)), local_(std::move(local))
     {
     }
 
@@ -65,6 +66,13 @@ public:
     void dismiss(std::string operation_id, vorn::Context<Transfers>& cx);
     recovery::Recovery const& recovery() const { return recovery_; }
 
+    // ---- the exports whose file was saved here ----
+    // Reads the kept ones from the local store; until they are read no ready export is shown.
+    void read_saved(vorn::Context<Transfers>& cx);
+    // The export's file reached the writer's disk: its banner goes, here and after a restart.
+    void saved(std::string export_id, vorn::Context<Transfers>& cx);
+    recovery::SavedExports const& saved_exports() const { return saved_; }
+
     // The transfer-unavailable notice is shown, and takes the focus here.
     bool notice = false;
     vorn::FocusHandle notice_focus;
@@ -79,6 +87,8 @@ private:
     // The latest read; a finished one is replaced by the next.
     std::optional<vorn::Task<void>> read_;
     recovery::Recovery recovery_;
+    local::LocalStore local_;
+    recovery::SavedExports saved_ = recovery::SavedExports::unread();
 };
 
 }  // namespace workspace::transfers

@@ -135,7 +135,12 @@ vorn::AnyElement WritingView::render_find_bar(find_bar::FindBar const& bar, vorn
             .border_b(vorn::px(1))
             .border_color(palette.border_subtle)
             .child(vorn::div().w(vorn::rems(12.0f)).child(vorn::into_any_element(ui::input::Input(bar.field))))
-            .child(ui::status(vorn::div().id("find-status"), found)
+            // Heard through the find field's description, where the focus is: a live count would
+            // be said twice.
+            .child(vorn::div()
+                       .id("find-status")
+                       .role(vorn::A11yRole::Status)
+                       .aria_label(found)
                        .flex_1()
                        .text_color(palette.text_secondary)
                        .child(found))

@@ -25,6 +25,14 @@ TEST(Docx, AWrittenDocumentReadsBackBlockForBlock)
         {Kind::Paragraph, 0, {{"Gulls ", false, false}, {"over", true, false}, {" the ", false, false}, {"quay", false, true}, {" & <sea>.", false, false}}},
         {Kind::PageBreak, 0, {}},
         {Kind::Heading, 2, {{"A line\nbroken", false, false}}},
+        {Kind::Quote, 0, {{"Said the ", false, false}, {"keeper", false, true}}},
+        {Kind::BulletItem, 0, {{"rope", false, false}}},
+        {Kind::BulletItem, 0, {{"lamp oil", true, false}}},
+        {Kind::SceneBreak, 0, {}},
+        {Kind::NumberedItem, 0, {{"first", false, false}}},
+        {Kind::NumberedItem, 0, {{"second", false, false}}},
+        {Kind::Paragraph, 0, {{"Between the lists.", false, false}}},
+        {Kind::NumberedItem, 0, {{"first again", false, false}}},
     }};
     auto read_back = read(write(written));
     ASSERT_TRUE(read_back) << describe(read_back.error());
@@ -40,7 +48,16 @@ TEST(Docx, StylesMarksAndBreaksAsAWordProcessorWritesThem)
         <w:p><w:r><w:t>before</w:t><w:br w:type="page"/><w:t>after the break</w:t></w:r></w:p>
         <w:p><w:pPr><w:pageBreakBefore/></w:pPr><w:hyperlink><w:r><w:t>linked</w:t></w:r></w:hyperlink></w:p>
         <w:tbl><w:tr><w:tc><w:p><w:r><w:t>in a cell</w:t></w:r></w:p></w:tc></w:tr></w:tbl>
-        <w:p><w:r><w:t>&lt;not a tag&gt; &amp;unknown;</w:t></w:r></w:p>)")}});
+        <w:p><w:r><w:t>&lt;not a tag&gt; &amp;unknown;</w:t></w:r></w:p>
+        <w:p><w:pPr><w:pStyle w:val="ListParagraph"/><w:numPr><w:numId w:val="7"/></w:numPr></w:pPr><w:r><w:t>counted</w:t></w:r></w:p>
+        <w:p><w:pPr><w:numPr><w:numId w:val="8"/></w:numPr></w:pPr><w:r><w:t>bulleted</w:t></w:r></w:p>
+        <w:p><w:pPr><w:numPr><w:numId w:val="0"/></w:numPr></w:pPr><w:r><w:t>no list</w:t></w:r></w:p>
+        <w:p><w:pPr><w:pStyle w:val="IntenseQuote"/></w:pPr><w:r><w:t>quoted</w:t></w:r></w:p>
+        <w:p><w:pPr><w:jc w:val="center"/></w:pPr><w:r><w:t xml:space="preserve"> # </w:t></w:r></w:p>)")},
+                               {"word/numbering.xml", R"(<w:numbering xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">
+        <w:abstractNum w:abstractNumId="3"><w:lvl w:ilvl="0"><w:numFmt w:val="lowerRoman"/></w:lvl></w:abstractNum>
+        <w:abstractNum w:abstractNumId="4"><w:lvl w:ilvl="0"><w:numFmt w:val="bullet"/></w:lvl></w:abstractNum>
+        <w:num w:numId="7"><w:abstractNumId w:val="3"/></w:num><w:num w:numId="8"><w:abstractNumId w:val="4"/></w:num></w:numbering>)"}});
     auto document = read(file);
     ASSERT_TRUE(document) << describe(document.error());
     std::vector<Block> const expected{
@@ -53,6 +70,11 @@ TEST(Docx, StylesMarksAndBreaksAsAWordProcessorWritesThem)
         {Kind::Paragraph, 0, {{"linked", false, false}}},
         {Kind::Paragraph, 0, {{"in a cell", false, false}}},
         {Kind::Paragraph, 0, {{"<not a tag> &unknown;", false, false}}},
+        {Kind::NumberedItem, 0, {{"counted", false, false}}},
+        {Kind::BulletItem, 0, {{"bulleted", false, false}}},
+        {Kind::Paragraph, 0, {{"no list", false, false}}},
+        {Kind::Quote, 0, {{"quoted", false, false}}},
+        {Kind::SceneBreak, 0, {}},
     };
     EXPECT_EQ(document->blocks, expected);
 }

@@ -102,7 +102,8 @@ def offline_quit(session):
     check(screen.pump(lambda: any("The ferry did not come that night." in draft for draft in drafts(session)), 30),
           "once the typing pauses the edits are kept on this computer")
     offline = "You're offline. Your edits are kept on this computer and save when you're back online."
-    status_bar = lambda: screen.find(lambda n: n.getRole() == screen.pyatspi.ROLE_STATUS_BAR and n.name == "Save failed", 0)
+    # The save status is a notification, which a screen reader speaks as it changes.
+    status_bar = lambda: screen.find(lambda n: n.getRole() == screen.pyatspi.ROLE_NOTIFICATION and n.name == "Save failed", 0)
     check(screen.pump(lambda: status_bar() is not None and status_bar().description == offline, 30),
           f"the failed save says the edits are kept: {status_bar() and status_bar().description!r}")
     began = time.monotonic()

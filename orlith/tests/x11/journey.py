@@ -704,8 +704,9 @@ def service(session, method, path, body=None):
 
 
 def give_pages(session, project, paragraphs):
-    """Every page of `project` in the stand-in holds `paragraphs`, so the page that opens does;
-    false, with the check failed, when the stand-in does not list them."""
+    """Every page of `project` in the stand-in holds `paragraphs` (texts, or block nodes of the
+    document as they are), so the page that opens does; false, with the check failed, when the
+    stand-in does not list them."""
     status, listed = service(session, "GET", "/api/v1/projects?limit=200&offset=0&include_archived=true")
     if not check(status == 200, "the stand-in lists the projects"):
         return False
@@ -713,7 +714,8 @@ def give_pages(session, project, paragraphs):
     status, pages = service(session, "GET", f"/api/v1/pages?project_id={project_id}")
     if not check(status == 200 and pages["pages"], f"the stand-in lists the pages of {project!r}"):
         return False
-    document = {"type": "doc", "content": [{"type": "paragraph", "content": [{"type": "text", "text": text}]}
+    document = {"type": "doc", "content": [text if isinstance(text, dict) else
+                                           {"type": "paragraph", "content": [{"type": "text", "text": text}]}
                                            for text in paragraphs]}
     for page in pages["pages"]:
         status, content = service(session, "GET", f"/api/v1/pages/{page['id']}/content")

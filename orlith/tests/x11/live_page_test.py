@@ -59,8 +59,9 @@ def status_shown(screen, name):
 
 
 def save_status(screen):
-    """The page's save status as a screen reader reads it: its text and why, or none."""
-    node = screen.find(lambda n: n.getRole() == screen.pyatspi.ROLE_STATUS_BAR and n.name in ("Save failed", "Saving", "Saved"),
+    """The page's save status as a screen reader reads it (a notification, spoken as it changes):
+    its text and why, or none."""
+    node = screen.find(lambda n: n.getRole() == screen.pyatspi.ROLE_NOTIFICATION and n.name in ("Save failed", "Saving", "Saved"),
                        seconds=0)
     return (node.name, node.description) if node is not None else None
 

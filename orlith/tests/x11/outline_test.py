@@ -7,11 +7,13 @@ The project's pages are given four paragraphs, enough story for the AI. The page
 button shows the outline with "PAGE 1", "PAGE 2" and "Unassigned scenes"; Delete removes the
 selected scene on the stand-in and sends its page's new orders; "Write blank" adds a scene and
 sends nothing until it is written in; Continue from here with two scenes and guidance creates two
-scenes on the stand-in, the first titled by the guidance; rewriting one of them stores the rewrite
-rule's text (its filler word gone); "Close outline" hides the panel. written: a saved scene's
+scenes on the stand-in, titled from the page, the first where the guidance names it; rewriting one
+of them stores the rewrite rule's text (its filler word gone); "Close outline" hides the panel. written: a saved scene's
 title typed in place and a blank scene's title reach the stand-in, and the outline shows both, page
 1 numbered as before, once Orlith has started again. companion_page: the writer asks Vael to "plan
-scenes" on "Notes & Research", a page without scenes, and gets them as that page's first. Keys and
+scenes" on "Notes & Research", a page without scenes, three times: the first gets the page's first
+scene, the next two the scenes after it, each titled from the page's text (never by the request),
+and the companion's said card stays clear of the outline's rows. Keys and
 clicks go in through XTEST, where the window's accessibility tree says the controls are. light and
 dark: the panel in the desktop's colour scheme, compared with golden screenshots: the groups with
 a selected scene, the insert menu, the continue form, the form with the error of a continuation
@@ -39,11 +41,12 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
 import shots  # noqa: E402
 from journey import check, click, named, open_page, service  # noqa: E402
+import vael_test  # noqa: E402
 from vael_test import write  # noqa: E402
 
 PROJECT = "The Salt Road"
 PARAGRAPHS = [
-    "The harbour was very quiet before the boats came in. Ilse counted the gulls on the wall and waited for her brother, "
+    "The harbour was very quiet before the boats came in. Ilse just counted the gulls on the wall and waited for her brother, "
     "who had promised to be home before the tide turned and the lamps were lit along the long stone quay.",
     "Oren carried the lanterns up from the cellar one by one. Each of them was cold, and each of them was empty of oil, "
     "yet he set them in the window as if the night would fill them for him.",
@@ -146,11 +149,15 @@ def outline(session, screen, xtest):
     frame = (wait_for(lambda: session.frames("intelligent_scene_generation"), 10) or [{}])[-1]
     check(frame.get("custom_instructions") == "A storm breaks" and frame.get("scenes_per_page") == 2,
           f"the continuation asks for two scenes with the guidance: {frame}")
-    titles = [s["title"] for s in scenes(session)]
-    check("A storm breaks" in titles, f"the guidance titles the first new scene: {titles}")
+    # The guidance names the storm: the continuation starts at the page's paragraph of it, and
+    # goes on with the first paragraph's next sentence, the first having its scene.
+    titles = [s["title"] for s in scenes(session) if s["id"] not in {b["id"] for b in before}]
+    check(sorted(titles) == ["Ilse just counted the gulls", "The storm came without warning"],
+          f"the new scenes are titled from the page, the guidance choosing where they start: {titles}")
 
-    # A rewrite of the second new scene stores the rule's text: its summary without "very".
-    second = next((s for s in scenes(session) if s["id"] not in {b["id"] for b in before} and s["title"] != "A storm breaks"), None)
+    # A rewrite of the second new scene stores the rule's text: its summary without "just".
+    second = next((s for s in scenes(session) if s["id"] not in {b["id"] for b in before}
+                   and s["title"] == "Ilse just counted the gulls"), None)
     if not check(second is not None, "the second new scene is on the stand-in"):
         return
     number = f"{second['page_number']}.{second['sort_order'] + 1}"
@@ -166,7 +173,7 @@ def outline(session, screen, xtest):
                          == "rewrite_scene" and len(session.received("PATCH", f"/api/v1/scenes/{second['id']}")) > 0, 60)
     check(rewritten, "the rewrite is stored on the stand-in")
     after = next((s for s in scenes(session) if s["id"] == second["id"]), {})
-    check(" very " not in f" {after.get('summary', '')} ", f"the stored description is the rule's: {after.get('summary')!r}")
+    check(after.get("summary", "").startswith("Ilse counted the gulls"), f"the stored description is the rule's: {after.get('summary')!r}")
 
     if not click(screen, xtest, named("Close outline", "push button"), "the outline can be closed"):
         return
@@ -465,9 +472,25 @@ def companion(session, screen, xtest, _):
           f"the outline lists the planned scenes, from 1.1 to 1.{last}: {[s['title'] for s in held]}")
 
 
+# The scenes the stand-in plans for a page of PARAGRAPHS, one ask after another: its two groups
+# (the first three paragraphs, then the fourth), each titled by its first five words; then, the
+# groups having scenes, the first group goes on with its second sentence.
+PLANNED_TITLES = ["The harbour was very quiet", "The storm came without warning", "Ilse just counted the gulls"]
+
+
+def extents(screen, node):
+    return node.queryComponent().getExtents(screen.pyatspi.DESKTOP_COORDS)
+
+
+def overlaps(a, b):
+    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
+
+
 def companion_page(session, screen, xtest, _):
     """The companion's plan on a page without scenes of its own: "Notes & Research", the third
-    page of The Salt Road, gets its first scenes."""
+    page of The Salt Road, gets its first scenes, titled from its text; asked again, the plan goes
+    on after them with the page's next scenes, never titled by the request. The companion's said
+    card leaves the outline's rows to be read."""
     if open_page(screen, xtest, PROJECT) is None:
         return
     notes = "Notes & Research"
@@ -476,16 +499,28 @@ def companion_page(session, screen, xtest, _):
     if not check(screen.find(lambda n: n.getRoleName() == "heading" and n.name == notes, 60) is not None, "the page opens"):
         return
     before = {s["id"] for s in scenes(session)}
-    if not write(screen, xtest, "plan scenes"):
-        return
-    planned = wait_for(lambda: session.frames("intelligent_scene_generation"), 60)
-    context = (planned[-1] if planned else {}).get("page_context", {})
-    check(context.get("page_number") == 3, f"the stand-in is asked for scenes of page 3: {context}")
-    made = lambda: [s for s in scenes(session) if s["id"] not in before]
-    if not check(wait_for(made, 60), "the stand-in holds the new scenes"):
-        return
-    check(all(s.get("page_id") == "page-salt-road-3" for s in made()), f"they belong to the open page: {made()}")
-    check(screen.named("Select scene 3.1", seconds=30) is not None, "the outline lists them as page 3's first scenes")
+    made = lambda: sorted((s for s in scenes(session) if s["id"] not in before), key=lambda s: s["sort_order"])
+    for ask in range(1, len(PLANNED_TITLES) + 1):
+        if not vael_test.ask(screen, xtest, "plan scenes"):
+            return
+        wait_for(lambda: len(session.frames("intelligent_scene_generation")) >= ask, 60)
+        frame = (session.frames("intelligent_scene_generation") or [{}])[-1]
+        check(frame.get("page_context", {}).get("page_number") == 3, f"ask {ask}: the stand-in is asked for scenes of page 3: {frame}")
+        check(frame.get("custom_instructions") == "", f"ask {ask}: the request itself is no guidance: {frame.get('custom_instructions')!r}")
+        if not check(wait_for(lambda: len(made()) >= ask, 60), f"ask {ask}: the stand-in holds the new scene: {made()}"):
+            return
+        check(all(s.get("page_id") == "page-salt-road-3" for s in made()), f"they belong to the open page: {made()}")
+        check([s["title"] for s in made()] == PLANNED_TITLES[:ask], f"ask {ask}: titled from the page's text: {made()}")
+        # The card's answer row stands under its text, in the same column.
+        said = screen.find(named("Copy answer", "push button"), 30)
+        panel = screen.find(named("Scenes", "panel"), 10)
+        if not check(said is not None and panel is not None, "the companion answers beside the outline"):
+            return
+        check(not overlaps(extents(screen, said), extents(screen, panel)),
+              f"the said card leaves the outline to be read: {extents(screen, said)} beside {extents(screen, panel)}")
+        check(screen.named(f"Select scene 3.{ask}", seconds=30) is not None, f"the outline lists the new scene as 3.{ask}")
+        # The answer has come; the next ask waits for the dock to take a message again.
+        time.sleep(1)
     check(screen.find(lambda n: "Scene page number is missing" in (n.name or ""), 2) is None, "no refusal for the missing anchor")
 
 

@@ -19,6 +19,9 @@ Ctrl+Z in those steps (the stand-in's kept page shows each), and Ctrl+Y and Ctrl
 CASE "about": About Orlith from the menu button shows its box over the window, and Escape closes it
 with the window still open.
 
+CASE "about_light", "about_dark": the About box under a desktop of that colour scheme, its panel
+compared with its golden: drawn in the theme's dialog colours, never white on a dark window.
+
 CASE "maximised": told by the desktop that the window is maximised (its state, then the resize a
 window manager makes), the window's own maximise button offers to restore it instead; told that it
 no longer is, to maximise it again.
@@ -198,22 +201,48 @@ def undo_steps(session, screen, xtest, manuscript):
             return
 
 
-def about(session, screen, xtest, manuscript):
-    region = blank_of_sidebar(screen)
-    ground = brightness(xtest, region)
+def open_about(screen, xtest):
+    """About Orlith from the menu button; false when a step fails."""
     # The application menu's first row, not the window, which bears the same name.
     steps = [(named("Menu", "push button"), "the title bar has the menu button"),
              (lambda n: n.name == "Orlith" and n.getRoleName() != "frame", "the menu button opens the application menus"),
              (lambda n: (n.name or "").startswith("About Orlith"), "the Orlith menu lists About Orlith")]
     for step, found in steps:
         if not click(screen, xtest, step, found):
-            return
+            return False
         time.sleep(0.3)
+    return True
+
+
+def about(session, screen, xtest, manuscript):
+    region = blank_of_sidebar(screen)
+    ground = brightness(xtest, region)
+    if not open_about(screen, xtest):
+        return
     if not prompt_dims(screen, xtest, region, ground, "About Orlith"):
         return
     xtest.key("Escape")
     check(screen.pump(lambda: brightness(xtest, region) > ground - 5, 20), "Escape closes the About box")
     check(alive(session), "the window is still open after Escape")
+
+
+def about_shot(theme):
+    """The About box from the menu button, its panel compared with the golden about_box_<theme>."""
+    def case(session, screen, xtest, manuscript):
+        if not open_about(screen, xtest):
+            return
+        box = screen.find(lambda n: n.name == "Orlith" and n.getRoleName() == "dialog", 20)
+        if not check(box is not None, "About Orlith shows its box"):
+            return
+        x, y, width, height = extents(screen, box)
+        # Inside the panel alone: the page dimmed behind it is not what this compares.
+        region = (x + width // 2 - 60, y + height // 2 - 60, 120, 120)
+        matched, why = shots.settles_to_golden(xtest, f"about_box_{theme}", region, 1)
+        check(matched, f"the About box matches its golden: {why}")
+        xtest.key("Escape")
+        check(screen.pump(lambda: screen.find(lambda n: n.name == "Orlith" and n.getRoleName() == "dialog", 0) is None, 20),
+              "Escape closes the About box")
+    return case
 
 
 def maximised(session, screen, xtest, manuscript):
@@ -254,6 +283,7 @@ def main():
     # buttons over the page's header.
     cases = {"minimal_mode": with_page(minimal_mode), "zoom": with_page(zoom, "light"),
              "undo_steps": with_page(undo_steps), "about": with_page(about),
+             "about_light": with_page(about_shot("light"), "light"), "about_dark": with_page(about_shot("dark"), "dark"),
              "maximised": with_page(maximised)}
     return journey.run_case(cases[case], Session(orlith, standin))
 

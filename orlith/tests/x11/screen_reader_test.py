@@ -227,9 +227,11 @@ def find_a_word(screen, reader, xtest, manuscript):
     xtest.type("tide")
     status = screen.find(lambda n: n.getRoleName() == "status bar" and re.fullmatch(r"\d+ of \d+", n.name or ""), 20)
     if check(status is not None, "the find bar's count is a status"):
-        attributes = dict(a.split(":", 1) for a in status.getAttributes())
-        check(attributes.get("live") == "polite", f"and a live one: {attributes}")
         check(re.fullmatch(r"1 of [1-9]\d*", status.name) is not None, f"it counts the matches: {status.name!r}")
+        # Heard as the find field's description, where the focus is, rather than as a live region
+        # a reader would speak a second time.
+        check(screen.pump(lambda: field.description == status.name, 10),
+              f"the find field is described by the count: {field.description!r}")
     xtest.key("Escape")
     check(screen.pump(lambda: (lambda f: f is not None and f.name == "Manuscript")(reader.focused()), 20),
           "Escape closes the bar and the manuscript is focused again")

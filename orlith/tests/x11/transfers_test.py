@@ -22,6 +22,7 @@ upload_restart: a Word file uploaded and left unstarted when Orlith quits shows 
 import" after the restart, and its Open takes it up and imports it. export_banner: an export
 closed at once shows "Export ready to download" atop the project's sidebar, and its Open reopens the
 dialog on it, whose Download saves the file. Each banner is compared with its golden.
+Once the file is saved the banner is gone, and it stays gone after a restart.
 companion_export: "export as pdf" written to the companion opens the export dialog on the ready
 export, the one the stand-in made. companion_import: "import" opens the import dialog and the
 companion's figure goes to point at its file choice.
@@ -267,8 +268,32 @@ def export_banner(session, screen, xtest, theme="light"):
     if not check(screen.find(named("Save", "dialog"), 60) is not None, "Download opens the save panel"):
         return
     xtest.key("Return")
-    check(screen.pump(lambda: [n for n in os.listdir(downloads) if not n.startswith(".")], 60),
-          f"the export is saved in the download folder: {os.listdir(downloads)}")
+    if not check(screen.pump(lambda: [n for n in os.listdir(downloads) if not n.startswith(".")], 60),
+                 f"the export is saved in the download folder: {os.listdir(downloads)}"):
+        return
+    # A download that reached its file is done: the banner stays away, now and after a restart,
+    # though the service keeps the export ready for more downloads.
+    if not click(screen, xtest, lambda n: n.name == "Close" and n.getRoleName() == "push button" and inside(n, "Export manuscript"),
+                 "the export dialog has its close button", 30):
+        return
+    check(screen.pump(lambda: screen.find(named("Export manuscript"), 0) is None, 20), "Close closes the export dialog")
+    no_banner(screen, "after the download")
+    session.stop_app()
+    screen, xtest = journey.start_window(session)
+    if open_page(screen, xtest, PROJECT) is None:
+        return
+    status, project = journey.service(session, "GET", "/api/v1/projects?limit=200&offset=0&include_archived=true")
+    project_id = next(p["id"] for p in project["projects"] if p["title"] == PROJECT)
+    status, listed = journey.service(session, "GET", f"/api/v1/projects/{project_id}/document-exports")
+    check(status == 200 and [o["status"] for o in listed["operations"]] == ["ready"],
+          f"the service still lists the export as ready: {listed}")
+    no_banner(screen, "after a restart")
+
+
+def no_banner(screen, when):
+    """Checks that no transfer banner shows over two listings of what is under way."""
+    shown = screen.pump(lambda: screen.find(lambda n: (n.name or "").startswith("Export ready to download"), 0) is not None, 12)
+    check(not shown, f"no banner offers the saved export {when}")
 
 
 def pdf_dropped(session, screen, xtest):

@@ -1,14 +1,19 @@
 #!/usr/bin/python3
 """Characters the keymap lacks, typed as xdotool, text expanders and on-screen keyboards type them.
 
-    typed_characters_test.py page|card ORLITH ORLITH_STANDIN
+    typed_characters_test.py page|card|newline ORLITH ORLITH_STANDIN
 
 Such a program maps a spare key to the character, presses it and maps the key back a few
 milliseconds later; the window reads the press after that. page: `xdotool type` writes
 " Xé—“q”" at the end of the page's paragraph, and the stand-in keeps the paragraph with every one
 of them. card: on the canvas, the body of the card "Harbour of Vell", clicked once it is selected,
 takes "Café owner — quiet and sure." from `xdotool type`, and the stand-in keeps the body so.
+newline: `xdotool type` with line feeds in the text, at its own pace and at a typist's, starts a new
+paragraph at each of them (xdotool presses the Linefeed key for one, not Return), and the stand-in
+keeps the page's paragraphs so.
 """
+
+import json
 
 import os
 import subprocess
@@ -34,16 +39,46 @@ def xdotool_type(session, text):
                    env={**os.environ, "DISPLAY": session.display, "LC_ALL": "C.UTF-8"}, check=True, timeout=60)
 
 
-def page(session, screen, xtest):
+def at_page_end(screen, xtest):
+    """The caret at the end of the project's page; false when the page does not open."""
     manuscript = open_page(screen, xtest, PROJECT)
     if manuscript is None:
-        return
+        return False
     xtest.click_at(*screen.middle(manuscript))
     xtest.key("End", (xtest.control,))
     time.sleep(0.3)
+    return True
+
+
+def page(session, screen, xtest):
+    if not at_page_end(screen, xtest):
+        return
     xdotool_type(session, TYPED)
     check(screen.pump(lambda: journey.kept_in_service(session, PARAGRAPH + TYPED), 30),
           f"the stand-in keeps every character typed: {journey.kept_texts(session)}")
+
+
+def paragraphs_kept(session):
+    """The paragraphs of the stand-in's kept page that holds the typed text, or None."""
+    for text in journey.kept_texts(session) or []:
+        if "Night fell." not in text:
+            continue
+        document = json.loads(text)["content"]
+        if isinstance(document, str):
+            document = json.loads(document)
+        return ["".join(node.get("text", "") for node in block.get("content", [])) for block in document.get("content", [])]
+    return None
+
+
+def newline(session, screen, xtest):
+    if not at_page_end(screen, xtest):
+        return
+    subprocess.run(["xdotool", "type", "\nThe tide turned.\nGulls rose."],
+                   env={**os.environ, "DISPLAY": session.display, "LC_ALL": "C.UTF-8"}, check=True, timeout=60)
+    xdotool_type(session, "\nNight fell.")
+    expected = [PARAGRAPH, "The tide turned.", "Gulls rose.", "Night fell."]
+    check(screen.pump(lambda: paragraphs_kept(session) == expected, 30),
+          f"each typed newline starts a paragraph: {paragraphs_kept(session)}")
 
 
 def card_body(session, screen, xtest):
@@ -68,7 +103,7 @@ def card_body(session, screen, xtest):
 
 
 def main():
-    cases = {"page": page, "card": card_body}
+    cases = {"page": page, "card": card_body, "newline": newline}
     return journey.run_on_pages(PROJECT, [PARAGRAPH], cases.get)
 
 

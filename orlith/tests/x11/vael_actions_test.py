@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """What the companion does in the window when asked, as a writer sees it against the stand-in.
 
-    vael_actions_test.py delete|keep|refused|open|add|larger_light|larger_dark|pointing_light|pointing_dark
+    vael_actions_test.py delete|keep|refused|open|add|rewrite_undo|larger_light|larger_dark|pointing_light|pointing_dark
         ORLITH ORLITH_STANDIN
 
 The demo project's pages are given two paragraphs and the companion is offered. "delete this
@@ -15,7 +15,9 @@ sentence and nothing changes. open: "open Letters to Maren" takes the window to 
 page, and the receipt says it was opened, succeeded. open_page: "open February" names a page of
 another project by its title, and the window opens that page. add: 'add "The tide turned."' writes the
 sentence at the page's end, which the stand-in then keeps; the answer's Undo takes it out again,
-and the stand-in keeps the page without it. larger_light, larger_dark: "make the text
+and the stand-in keeps the page without it. rewrite_undo: on a page whose second paragraph is a
+long sentence, ten rounds of "rewrite" and "undo" from the dock: the stand-in keeps the sentence
+tighter after each rewrite and as written after each undo, and no undo is refused. larger_light, larger_dark: "make the text
 larger" redraws the page's text a size up, against goldens before and after, and the receipt,
 succeeded and "applied", holds the appearance before and after. pointing_light, pointing_dark: the
 Delete page dialog with the companion pointing at its Delete and its caption, against a golden.
@@ -170,6 +172,39 @@ def added(session, screen, xtest, _=None):
           f"after Undo the stand-in keeps the page without it: {journey.kept_texts(session)}")
 
 
+LONG = ("The harbour was really very quiet that night, and Ilse just counted the gulls on the old wall "
+        "while she waited for her brother.")
+TIGHTER = "The harbour was quiet that night, and Ilse counted the gulls on the old wall while she waited for her brother."
+REWROTE = "Rewrote the passage and saved the page. You can use Undo to reverse it."
+UNDID = "Undid Vael's change and saved the page."
+REFUSED_UNDO = "The page changed after Vael's change, so Vael left it as it is."
+
+
+def rewrite_undo(session, screen, xtest, _=None):
+    """Ten rounds of "rewrite" and then "undo" on the page's long sentence: each rewrite is kept
+    tighter, each undo takes it back to the writer's words, and none is refused."""
+    if open_page(screen, xtest, PROJECT) is None:
+        return
+    summaries = lambda: [r["result"]["summary"] for r in receipts(session)]
+    for round in range(1, 11):
+        if not vael_test.ask(screen, xtest, "rewrite"):
+            return
+        if not check(screen.pump(lambda: summaries().count(REWROTE) == round, 60),
+                     f"round {round}: the rewrite is receipted: {summaries()}"):
+            return
+        check(screen.pump(lambda: journey.kept_in_service(session, FIRST, TIGHTER), 30),
+              f"round {round}: the stand-in keeps the tighter sentence: {journey.kept_texts(session)}")
+        if not vael_test.ask(screen, xtest, "undo"):
+            return
+        if not check(screen.pump(lambda: summaries().count(UNDID) == round or REFUSED_UNDO in summaries(), 60)
+                     and REFUSED_UNDO not in summaries(), f"round {round}: the undo is done, not refused: {summaries()}"):
+            return
+        check(screen.pump(lambda: journey.kept_in_service(session, FIRST, LONG), 30),
+              f"round {round}: the stand-in keeps the writer's sentence again: {journey.kept_texts(session)}")
+    undone = [r for r in receipts(session) if r["result"]["summary"] == UNDID]
+    check(len(undone) == 10 and all(r["outcome"] == "succeeded" for r in undone), f"ten undos, all succeeded: {undone}")
+
+
 def text_region(screen, manuscript):
     """The page's title and first lines, clear of the figure that rests at the column's right."""
     x, y, width, height = manuscript.queryComponent().getExtents(screen.pyatspi.DESKTOP_COORDS)
@@ -247,6 +282,9 @@ def main():
         session = journey.Session(sys.argv[2], sys.argv[3])
         vael_test.offered(session)
         return journey.run_case(themed(looks[kind](theme)), session)
+    if sys.argv[1] == "rewrite_undo":
+        return journey.run_on_pages(PROJECT, [FIRST, LONG], {"rewrite_undo": rewrite_undo}.get,
+                                    prepare=lambda session: vael_test.offered(session))
     cases = {"delete": delete, "keep": keep, "refused": refused, "open": opened, "open_page": opened_page, "add": added}
     return journey.run_on_pages(PROJECT, [FIRST, SECOND], cases.get, prepare=lambda session: vael_test.offered(session))
 

@@ -40,7 +40,7 @@ import journey  # noqa: E402
 from journey import check, click, kept_texts, named, open_page  # noqa: E402
 from canvas_test import title_point  # noqa: E402
 from vael_demonstration_test import OPTIONS, plays, ringed  # noqa: E402
-from vael_test import PROJECT, offered, write  # noqa: E402
+from vael_test import PROJECT, ask, offered, write  # noqa: E402
 
 
 EXPORT_CAPTIONS = [
@@ -285,19 +285,6 @@ def writes(session):
     lines = [line for line in session.logged() if not line.startswith("FRAME ")]
     return [line for line in lines if not line.startswith("GET ") and "/vael" not in line
             and not line.endswith("/workspace/ensure") and not line.endswith("/realtime/tickets")]
-
-
-def ask(screen, xtest, asked):
-    """Writes to Vael in the dock: the first time through its opener, after a demonstration in the
-    message field it leaves open."""
-    field = screen.find(named("Message Vael", "text"), 2)
-    if field is None:
-        return write(screen, xtest, asked)
-    if not click(screen, xtest, named("Message Vael", "text"), "the dock's message field is still open"):
-        return False
-    xtest.type(asked)
-    xtest.key("Return")
-    return True
 
 
 def in_turn(asks, kept, at_page=True):

@@ -10,7 +10,7 @@ with the page's text; the caption answers with the page's count, and "Copy answe
 clipboard, which xclip reads without the answer's bold marks; Escape in the follow-up field takes
 the answer away; after a restart the next message reads the kept conversation and goes on in it.
 failed_run: with the stand-in failing every run, "count the words" sent from the dock is answered
-"The writing could not be generated." in the caption, and the message is in the field again, to send
+"The page could not be read." in the caption, and the message is in the field again, to send
 once more. dictate: over a sound
 server of the test's own, whose default source hears a tone played into its sink, "Dictate to Vael"
 turns the dock into the dictation bar; "Send to Vael" posts the recording to the speech turn with
@@ -103,6 +103,19 @@ def write(screen, xtest, message):
     return True
 
 
+def ask(screen, xtest, asked):
+    """Writes to Vael in the dock: through its opener, or in the message field a turn or a
+    demonstration left open."""
+    field = screen.find(named("Message Vael", "text"), 2)
+    if field is None:
+        return write(screen, xtest, asked)
+    if not click(screen, xtest, named("Message Vael", "text"), "the dock's message field is still open"):
+        return False
+    xtest.type(asked)
+    xtest.key("Return")
+    return True
+
+
 def turn(session, screen, xtest, _):
     if open_page(screen, xtest, PROJECT) is None:
         return
@@ -161,7 +174,8 @@ def failed_run(session, screen, xtest, _):
     message = "count the words"
     if open_page(screen, xtest, PROJECT) is None or not write(screen, xtest, message):
         return
-    # The stand-in fails the run ("The writing could not be generated.", in the caption's problem card).
+    # The stand-in fails the run as the reading it asked for ("The page could not be read.", in the
+    # caption's problem card).
     check(screen.pump(lambda: session.frames("vael2_start"), 30), "Enter sends the message as a run")
 
     def in_field():

@@ -56,6 +56,20 @@ std::vector<std::string> quoted(std::string_view message)
 
 CompanionReply answer(std::string text) { return {std::nullopt, std::move(text)}; }
 
+// What the writer asks of a plan beyond planning, as typed after "plan scenes": "where the storm
+// breaks" of "Plan scenes where the storm breaks."; empty for the request alone.
+std::string guidance_after(std::string_view rest)
+{
+    std::string_view said = util::utf8::trim_white_space(rest);
+    while (!said.empty() && (said.back() == '.' || said.back() == '!' || said.back() == '?')) {
+        said.remove_suffix(1);
+    }
+    while (!said.empty() && (said.front() == ',' || said.front() == ':' || said.front() == ';')) {
+        said.remove_prefix(1);
+    }
+    return std::string(util::utf8::trim_white_space(said));
+}
+
 // The names after "cards for ", as typed, split at commas and "and": "Mara, Oskar and Tollan."
 std::vector<std::string> names_listed(std::string_view list)
 {
@@ -266,11 +280,11 @@ CompanionReply companion_reply(std::string_view message, api::vael::context::Con
         }
         return asking(vc::Research{*project, std::string(message.substr(9))});
     }
-    if (said.find("plan scenes") != std::string::npos) {
+    if (auto const at = said.find("plan scenes"); at != std::string::npos) {
         if (!document || !project) {
             return answer(std::string(no_page));
         }
-        return asking(vc::OutlineGeneration{*project, document->page_id, std::string(message)});
+        return asking(vc::OutlineGeneration{*project, document->page_id, guidance_after(message.substr(at + 11))});
     }
     if (said.find("export as pdf") != std::string::npos) {
         if (!project) {
@@ -296,6 +310,22 @@ CompanionReply companion_reply(std::string_view message, api::vael::context::Con
         reply.searching = quotes.front();
     }
     return reply;
+}
+
+std::string failed_reply(std::string_view message, api::vael::context::Context const& context)
+{
+    CompanionLookups assumed;
+    // Whether a change is left to undo does not change what kind of request "undo" is.
+    assumed.last_edit = [](std::string_view) { return std::optional<std::string>("the latest change"); };
+    auto const reply = companion_reply(message, context, assumed);
+    if (!reply.command) {
+        return context.document ? "The page could not be read." : "The answer could not be written.";
+    }
+    using K = vc::Kind;
+    auto const kind = reply.command->kind;
+    bool const writes = kind == K::write_text || kind == K::edit_text || kind == K::undo_edit || kind == K::clear_page ||
+                        kind == K::format_text || kind == K::replace_text;
+    return writes ? "The writing could not be generated." : "The request could not be carried out.";
 }
 
 }  // namespace standin::assistant

@@ -83,4 +83,9 @@ struct CompanionLookups {
 CompanionReply companion_reply(std::string_view message, api::vael::context::Context const& context,
                                CompanionLookups const& lookups);
 
+// The sentence a run fails with when the service cannot answer the message, fitting what it asked:
+// a change to the page fails as writing, any other command as a request not carried out, and an
+// answer read from the page as a reading (without a page, as an answer).
+std::string failed_reply(std::string_view message, api::vael::context::Context const& context);
+
 }  // namespace standin::assistant

@@ -28,6 +28,37 @@ std::string first_sentence(Block const& block)
     return block.sentences.empty() ? block.text : block.sentences.front().text;
 }
 
+void add_beats(SceneGroup& group, Block const& block)
+{
+    if (block.sentences.empty()) {
+        group.beats.push_back(block.text);
+    }
+    for (auto const& sentence : block.sentences) {
+        group.beats.push_back(sentence.text);
+    }
+}
+
+// The words of the guidance that can name something on the page: four letters or more, bare.
+std::vector<std::string> telling_words(std::string_view guidance)
+{
+    std::vector<std::string> words;
+    for (auto const word : words_of(guidance)) {
+        std::string plain = bare(word);
+        if (plain.size() >= 4) {
+            words.push_back(std::move(plain));
+        }
+    }
+    return words;
+}
+
+bool mentions(SceneGroup const& group, std::vector<std::string> const& words)
+{
+    auto const holds = [&](std::string_view text) {
+        return std::ranges::any_of(words_of(text), [&](std::string_view word) { return std::ranges::find(words, bare(word)) != words.end(); });
+    };
+    return holds(group.title) || std::ranges::any_of(group.beats, holds);
+}
+
 }  // namespace
 
 std::vector<SceneGroup> scene_groups(PageReading const& page)
@@ -39,18 +70,20 @@ std::vector<SceneGroup> scene_groups(PageReading const& page)
             continue;
         }
         if (block.heading) {
-            groups.push_back(SceneGroup{block.text, block.text});
+            groups.push_back(SceneGroup{block.text, block.text, {}});
             in_group = 0;
             continue;
         }
         if (in_group >= 3) {
-            groups.push_back(SceneGroup{first_words(block.text, 5), first_sentence(block)});
+            groups.push_back(SceneGroup{first_words(block.text, 5), first_sentence(block), {}});
+            add_beats(groups.back(), block);
             in_group = 1;
             continue;
         }
         if (in_group == 0) {
             groups.back().summary = first_sentence(block);
         }
+        add_beats(groups.back(), block);
         ++in_group;
     }
     return groups;
@@ -70,13 +103,26 @@ std::vector<PlannedScene> continued_scenes(std::vector<SceneGroup> const& groups
     if (groups.empty()) {
         return scenes;
     }
-    for (std::uint32_t i = 0; i < count; ++i) {
-        auto const& group = groups[(after + i) % groups.size()];
-        scenes.push_back(PlannedScene{group.title, group.summary, page_number, after + i});
+    std::size_t const n = groups.size();
+    std::size_t start = after;
+    if (auto const words = telling_words(guidance); !words.empty()) {
+        for (std::size_t at = after; at < after + n; ++at) {
+            if (mentions(groups[at % n], words)) {
+                start = at;
+                break;
+            }
+        }
     }
-    auto const words = words_of(guidance);
-    if (!scenes.empty() && !words.empty()) {
-        scenes.front().title = first_words(guidance, words.size());
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::size_t const at = start + i;
+        SceneGroup const& group = groups[at % n];
+        std::size_t const lap = at / n;
+        PlannedScene scene{group.title, group.summary, page_number, after + i};
+        if (lap > 0 && lap < group.beats.size()) {
+            scene.title = first_words(group.beats[lap], 5);
+            scene.summary = group.beats[lap];
+        }
+        scenes.push_back(std::move(scene));
     }
     return scenes;
 }

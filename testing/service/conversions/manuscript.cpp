@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace standin::conversions {
 
@@ -57,20 +58,49 @@ Json text_nodes(std::vector<Run> const& runs)
     return content;
 }
 
-Json node_of(Block const& block)
+Json paragraph_of(Block const& block) { return Json{{"type", "paragraph"}, {"content", text_nodes(block.runs)}}; }
+
+// The container a quote or a list item stands in, and where its paragraph goes inside it.
+std::optional<std::string_view> container_of(Block::Kind kind)
 {
+    switch (kind) {
+    case Block::Kind::Quote:
+        return "blockquote";
+    case Block::Kind::BulletItem:
+        return "bulletList";
+    case Block::Kind::NumberedItem:
+        return "orderedList";
+    default:
+        return std::nullopt;
+    }
+}
+
+// Appends the block to a page's nodes: quotes and list items next to one of their kind join it.
+void append_node(Block const& block, Json& nodes)
+{
+    if (auto const container = container_of(block.kind)) {
+        Json item = block.kind == Block::Kind::Quote ? paragraph_of(block)
+                                                     : Json{{"type", "listItem"}, {"content", Json::array({paragraph_of(block)})}};
+        if (nodes.empty() || nodes.back().value("type", "") != *container) {
+            nodes.push_back(Json{{"type", *container}, {"content", Json::array()}});
+        }
+        nodes.back()["content"].push_back(std::move(item));
+        return;
+    }
     switch (block.kind) {
     case Block::Kind::PageBreak:
-        return Json{{"type", "horizontalRule"}};
+    case Block::Kind::SceneBreak:
+        nodes.push_back(Json{{"type", "horizontalRule"}});
+        return;
     case Block::Kind::Title:
     case Block::Kind::Heading:
-        return Json{{"type", "heading"},
-                    {"attrs", Json{{"textAlign", "left"}, {"level", std::clamp(block.level, 1, 6)}}},
-                    {"content", text_nodes(block.runs)}};
-    case Block::Kind::Paragraph:
-        break;
+        nodes.push_back(Json{{"type", "heading"},
+                             {"attrs", Json{{"textAlign", "left"}, {"level", std::clamp(block.level, 1, 6)}}},
+                             {"content", text_nodes(block.runs)}});
+        return;
+    default:
+        nodes.push_back(paragraph_of(block));
     }
-    return Json{{"type", "paragraph"}, {"content", text_nodes(block.runs)}};
 }
 
 void runs_of(Json const& node, bool bold, bool italic, std::vector<Run>& runs)
@@ -95,11 +125,14 @@ void runs_of(Json const& node, bool bold, bool italic, std::vector<Run>& runs)
     }
 }
 
-void blocks_of(Json const& node, Manuscript& manuscript)
+// The blocks of a node, its text blocks taking the kind of what holds them: a quote's paragraphs
+// are quotes, a list's paragraphs its items.
+void blocks_of(Json const& node, Block::Kind within, Manuscript& manuscript)
 {
     std::string const type = node.value("type", "");
     if (type == "heading" || type == "paragraph" || type == "codeBlock") {
         Block block;
+        block.kind = within;
         if (type == "heading") {
             block.kind = Block::Kind::Heading;
             block.level = std::clamp(node.contains("attrs") ? node["attrs"].value("level", 1) : 1, 1, 6);
@@ -111,12 +144,19 @@ void blocks_of(Json const& node, Manuscript& manuscript)
         return;
     }
     if (type == "horizontalRule") {
-        manuscript.blocks.push_back(Block{Block::Kind::PageBreak, 0, {}});
+        manuscript.blocks.push_back(Block{Block::Kind::SceneBreak, 0, {}});
         return;
     }
-    // Lists, quotes and the document itself hold blocks.
+    // A list inside a quote is still a list; a quote inside a list item stays the item.
+    if (type == "blockquote" && within == Block::Kind::Paragraph) {
+        within = Block::Kind::Quote;
+    } else if (type == "bulletList") {
+        within = Block::Kind::BulletItem;
+    } else if (type == "orderedList") {
+        within = Block::Kind::NumberedItem;
+    }
     for (auto const& child : node.value("content", Json::array())) {
-        blocks_of(child, manuscript);
+        blocks_of(child, within, manuscript);
     }
 }
 
@@ -222,7 +262,7 @@ std::vector<ImportedPage> pages_of(Manuscript const& manuscript, std::string_vie
         } else if (pages.empty()) {
             pages.push_back(ImportedPage{std::string(stem), Json::array()});
         }
-        pages.back().blocks.push_back(node_of(block));
+        append_node(block, pages.back().blocks);
     }
     if (pages.empty()) {
         pages.push_back(ImportedPage{std::string(stem), Json::array({Json{{"type", "paragraph"}}})});
@@ -236,7 +276,7 @@ void append_page(Manuscript& manuscript, std::string_view title, Json const& doc
         manuscript.blocks.push_back(Block{Block::Kind::Heading, 1, {Run{std::string(title), false, false}}});
     }
     Manuscript page;
-    blocks_of(document, page);
+    blocks_of(document, Block::Kind::Paragraph, page);
     // A page that opens with its own title as a heading does not repeat it.
     auto from = page.blocks.begin();
     if (!title.empty() && from != page.blocks.end() && from->kind == Block::Kind::Heading && from->text() == title) {

@@ -30,22 +30,42 @@ public:
 private:
     int enter(MD_BLOCKTYPE type, void* detail)
     {
-        if (type == MD_BLOCK_H) {
+        switch (type) {
+        case MD_BLOCK_H:
             open_ = Block{Block::Kind::Heading, static_cast<int>(static_cast<MD_BLOCK_H_DETAIL*>(detail)->level), {}};
-        } else if (type == MD_BLOCK_P || type == MD_BLOCK_CODE) {
-            open_ = Block{};
-        } else if (type == MD_BLOCK_LI) {
-            // A tight list's item holds its text without a paragraph of its own.
-            open_ = Block{};
-        } else if (type == MD_BLOCK_HR) {
-            manuscript_.blocks.push_back(Block{Block::Kind::PageBreak, 0, {}});
+            break;
+        case MD_BLOCK_P:
+        case MD_BLOCK_CODE:
+        case MD_BLOCK_LI:
+            // A tight list's item holds its text without a paragraph of its own; a loose one's
+            // paragraph goes on in the block its item opened.
+            if (!open_) {
+                open_ = Block{within(), 0, {}};
+            }
+            break;
+        case MD_BLOCK_QUOTE:
+            ++quotes_;
+            break;
+        case MD_BLOCK_UL:
+        case MD_BLOCK_OL:
+            lists_.push_back(type == MD_BLOCK_OL ? Block::Kind::NumberedItem : Block::Kind::BulletItem);
+            break;
+        case MD_BLOCK_HR:
+            manuscript_.blocks.push_back(Block{Block::Kind::SceneBreak, 0, {}});
+            break;
+        default:
+            break;
         }
         return 0;
     }
 
     int leave(MD_BLOCKTYPE type)
     {
-        if ((type == MD_BLOCK_H || type == MD_BLOCK_P || type == MD_BLOCK_CODE || type == MD_BLOCK_LI) && open_) {
+        if (type == MD_BLOCK_QUOTE) {
+            --quotes_;
+        } else if (type == MD_BLOCK_UL || type == MD_BLOCK_OL) {
+            lists_.pop_back();
+        } else if ((type == MD_BLOCK_H || type == MD_BLOCK_P || type == MD_BLOCK_CODE || type == MD_BLOCK_LI) && open_) {
             if (!open_->runs.empty()) {
                 // A code block's last line ends in a line feed of its own.
                 if (type == MD_BLOCK_CODE && open_->runs.back().text.ends_with('\n')) {
@@ -56,6 +76,15 @@ private:
             open_.reset();
         }
         return 0;
+    }
+
+    // What a text block is where it stands: an item of the innermost list, else a quote's text.
+    Block::Kind within() const
+    {
+        if (!lists_.empty()) {
+            return lists_.back();
+        }
+        return quotes_ > 0 ? Block::Kind::Quote : Block::Kind::Paragraph;
     }
 
     int span(MD_SPANTYPE type, bool entering)
@@ -122,6 +151,8 @@ private:
 
     Manuscript manuscript_;
     std::optional<Block> open_;
+    std::vector<Block::Kind> lists_;
+    int quotes_ = 0;
     int bold_ = 0;
     int italic_ = 0;
 };
@@ -139,6 +170,20 @@ std::string escaped(std::string_view text)
     return out;
 }
 
+// A block's text that would open a quote, a list or a heading of its own at the start of its line
+// has that character behind a backslash.
+std::string line_start_escaped(std::string text)
+{
+    if (!text.empty() && (text[0] == '>' || text[0] == '-' || text[0] == '+' || text[0] == '=')) {
+        return '\\' + text;
+    }
+    auto const digits = text.find_first_not_of("0123456789");
+    if (digits > 0 && digits != std::string::npos && (text[digits] == '.' || text[digits] == ')')) {
+        text.insert(digits, 1, '\\');
+    }
+    return text;
+}
+
 }  // namespace
 
 Manuscript read_markdown(std::string_view text) { return MarkdownReader().read(text); }
@@ -146,12 +191,23 @@ Manuscript read_markdown(std::string_view text) { return MarkdownReader().read(t
 std::string write_markdown(Manuscript const& manuscript)
 {
     std::string out;
+    Block::Kind previous = Block::Kind::PageBreak;
+    int number = 0;
     for (Block const& block : manuscript.blocks) {
+        bool const item = block.kind == Block::Kind::BulletItem || block.kind == Block::Kind::NumberedItem;
+        number = block.kind == Block::Kind::NumberedItem && previous == Block::Kind::NumberedItem ? number + 1 : 1;
+        // Items of one list stand line under line; two quoted paragraphs keep the quote between them.
         if (!out.empty()) {
-            out += '\n';
+            if (block.kind == previous && block.kind == Block::Kind::Quote) {
+                out += ">\n";
+            } else if (!(item && block.kind == previous)) {
+                out += '\n';
+            }
         }
+        previous = block.kind;
         switch (block.kind) {
         case Block::Kind::PageBreak:
+        case Block::Kind::SceneBreak:
             out += "---\n";
             continue;
         case Block::Kind::Title:
@@ -160,13 +216,22 @@ std::string write_markdown(Manuscript const& manuscript)
         case Block::Kind::Heading:
             out += std::string(static_cast<std::size_t>(std::clamp(block.level, 1, 6)), '#') + ' ';
             break;
+        case Block::Kind::Quote:
+            out += "> ";
+            break;
+        case Block::Kind::BulletItem:
+            out += "- ";
+            break;
+        case Block::Kind::NumberedItem:
+            out += std::to_string(number) + ". ";
+            break;
         case Block::Kind::Paragraph:
             break;
         }
         for (Run const& run : block.runs) {
             std::string_view const mark = run.bold && run.italic ? "***" : run.bold ? "**" : run.italic ? "*" : "";
             out += mark;
-            out += escaped(run.text);
+            out += &run == &block.runs.front() && mark.empty() ? line_start_escaped(escaped(run.text)) : escaped(run.text);
             out += mark;
         }
         out += '\n';

@@ -40,14 +40,41 @@ Manuscript read_text(std::string_view text)
 std::string write_text(Manuscript const& manuscript)
 {
     std::string out;
+    Block::Kind previous = Block::Kind::PageBreak;
+    int number = 0;
     for (Block const& block : manuscript.blocks) {
         if (block.kind == Block::Kind::PageBreak) {
             continue;
         }
-        if (!out.empty()) {
+        number = block.kind == Block::Kind::NumberedItem && previous == Block::Kind::NumberedItem ? number + 1 : 1;
+        bool const item = block.kind == Block::Kind::BulletItem || block.kind == Block::Kind::NumberedItem;
+        // The items of one list stand line under line.
+        if (!out.empty() && !(item && block.kind == previous)) {
             out += '\n';
         }
-        out += block.text();
+        previous = block.kind;
+        switch (block.kind) {
+        case Block::Kind::SceneBreak:
+            out += "* * *";
+            break;
+        case Block::Kind::BulletItem:
+            out += "- " + block.text();
+            break;
+        case Block::Kind::NumberedItem:
+            out += std::to_string(number) + ". " + block.text();
+            break;
+        case Block::Kind::Quote:
+            // Every line set in from the text around it, as a quote is on paper.
+            for (char c : "    " + block.text()) {
+                out += c;
+                if (c == '\n') {
+                    out += "    ";
+                }
+            }
+            break;
+        default:
+            out += block.text();
+        }
         out += '\n';
     }
     return out;

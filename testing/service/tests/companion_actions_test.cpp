@@ -136,4 +136,41 @@ TEST_F(CompanionActions, TheClaimExecuteRecordAndReceiptAnswerAsTheServiceDoes)
     EXPECT_EQ(finished.json()["error"].value("code", ""), "action_finished");
 }
 
+// "undo" names the newest change not yet undone, in the order the changes were made: the action
+// ids hold the client's random run ids, so the ids' own order must not decide (a change made later
+// under an id that sorts first was once passed over, and the client refused the older key).
+TEST(CompanionUndo, NamesTheNewestChangeNotYetUndone)
+{
+    standin::CompanionArea area;
+    area.add_run("run-1", "conv-1", run::RunState::succeeded);
+    auto const made = [&](std::string id, command::Command command, run::ActionState state = run::ActionState::succeeded) {
+        area.add_action(std::move(id), "run-1", 1, std::move(command), run::Executor::client).state = state;
+    };
+    auto const rewrite = [](std::string page) {
+        return command::Command::of(command::EditText{std::move(page), {command::TextEdit{"a very long line", "a long line", std::nullopt}}});
+    };
+    auto const undo = [](std::string page, std::string undoes) {
+        return command::Command::of(command::UndoEdit{std::move(page), std::move(undoes)});
+    };
+
+    EXPECT_EQ(area.undoable_edit("page-1"), std::nullopt) << "nothing made yet";
+    made("action-f0-1", rewrite("page-1"));
+    made("action-3a-1", rewrite("page-1"));
+    EXPECT_EQ(area.undoable_edit("page-1"), "action-3a-1") << "the later change, though its id sorts first";
+    made("action-99-1", rewrite("page-2"));
+    made("action-07-1", rewrite("page-1"), run::ActionState::failed);
+    EXPECT_EQ(area.undoable_edit("page-1"), "action-3a-1") << "another page's change and a failed one are not the page's newest";
+
+    made("action-c1-1", undo("page-1", "action-3a-1"), run::ActionState::failed);
+    EXPECT_EQ(area.undoable_edit("page-1"), "action-3a-1") << "an undo the client refused takes nothing back";
+    made("action-c2-1", undo("page-1", "action-3a-1"));
+    EXPECT_EQ(area.undoable_edit("page-1"), "action-f0-1") << "an undone change is passed over";
+    made("action-00-1", rewrite("page-1"));
+    EXPECT_EQ(area.undoable_edit("page-1"), "action-00-1");
+    made("action-c3-1", undo("page-1", "action-00-1"));
+    made("action-c4-1", undo("page-1", "action-f0-1"));
+    EXPECT_EQ(area.undoable_edit("page-1"), std::nullopt) << "every change undone";
+    EXPECT_EQ(area.undoable_edit("page-2"), "action-99-1");
+}
+
 }  // namespace

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include <poppler/cpp/poppler-document.h>
+#include <poppler/cpp/poppler-page.h>
+
 #include "testing/service/conversions/manuscript.h"
 
 // The stand-in's conversions: what each format's file reads as, the pages an import makes, and
@@ -37,6 +42,18 @@ std::vector<std::string> outline(Manuscript const& manuscript)
         case Kind::Paragraph:
             lines.push_back(block.text());
             break;
+        case Kind::Quote:
+            lines.push_back("> " + block.text());
+            break;
+        case Kind::BulletItem:
+            lines.push_back("- " + block.text());
+            break;
+        case Kind::NumberedItem:
+            lines.push_back("1. " + block.text());
+            break;
+        case Kind::SceneBreak:
+            lines.push_back("* * *");
+            break;
         }
     }
     return lines;
@@ -46,7 +63,9 @@ TEST(Conversions, MarkdownAndTextReadAsTheirBlocks)
 {
     auto const markdown = read_markdown("# The Harbour\n\nGulls **over** the *quay*,\nand boats.\n\n## Night\n\n- a list item\n\n---\n\nA &amp; B\n");
     EXPECT_EQ(outline(markdown), (std::vector<std::string>{"H1 The Harbour", "Gulls over the quay, and boats.", "H2 Night",
-                                                            "a list item", "---", "A & B"}));
+                                                            "- a list item", "* * *", "A & B"}));
+    auto const nested = read_markdown("> Said the keeper.\n>\n> - a quoted item\n\n1. one\n\n   still one\n2. two\n");
+    EXPECT_EQ(outline(nested), (std::vector<std::string>{"> Said the keeper.", "- a quoted item", "1. one", "1. still one", "1. two"}));
     EXPECT_EQ(markdown.blocks[1].runs, (std::vector<Piece>{{"Gulls ", false, false}, {"over", true, false}, {" the ", false, false},
                                                           {"quay", false, true}, {", and boats.", false, false}}));
 
@@ -106,6 +125,106 @@ TEST(Conversions, EachExportedFormatReadsBackWithThePagesInOrder)
             EXPECT_EQ(outline(*read_back), (std::vector<std::string>{"January", "Snow on the harbour.", "February", "The thaw came late."}));
         } else {
             EXPECT_EQ(outline(*read_back), expected) << name(format);
+        }
+    }
+}
+
+// A page with every kind of block the editor makes, and a line of each script a writer may use.
+Json const every_block = Json::parse(R"({"type":"doc","content":[
+    {"type":"heading","attrs":{"level":2},"content":[{"type":"text","text":"The Quay"}]},
+    {"type":"paragraph","content":[{"type":"text","text":"Plain, "},{"type":"text","text":"bold","marks":[{"type":"bold"}]},
+        {"type":"text","text":" and "},{"type":"text","text":"italic","marks":[{"type":"italic"}]},{"type":"text","text":"."}]},
+    {"type":"blockquote","content":[{"type":"paragraph","content":[{"type":"text","text":"Keep the lamp lit."}]},
+                                    {"type":"paragraph","content":[{"type":"text","text":"Whatever the sea says."}]}]},
+    {"type":"bulletList","content":[{"type":"listItem","content":[{"type":"paragraph","content":[{"type":"text","text":"rope"}]}]},
+                                    {"type":"listItem","content":[{"type":"paragraph","content":[{"type":"text","text":"lamp oil"}]}]}]},
+    {"type":"horizontalRule"},
+    {"type":"heading","attrs":{"level":3},"content":[{"type":"text","text":"Lists"}]},
+    {"type":"orderedList","content":[{"type":"listItem","content":[{"type":"paragraph","content":[{"type":"text","text":"first"}]}]},
+                                     {"type":"listItem","content":[{"type":"paragraph","content":[{"type":"text","text":"second"}]}]}]},
+    {"type":"paragraph","content":[{"type":"text","text":"Café crème, naïve façade."}]},
+    {"type":"paragraph","content":[{"type":"text","text":"Καλημέρα κόσμε."}]},
+    {"type":"paragraph","content":[{"type":"text","text":"Добрый вечер."}]},
+    {"type":"paragraph","content":[{"type":"text","text":"灯台の光。"}]},
+    {"type":"paragraph","content":[{"type":"text","text":"Stars ✨ tonight."}]}]})");
+
+TEST(Conversions, EveryBlockKindKeepsItsKindInEachFormatThatHasIt)
+{
+    Manuscript manuscript;
+    append_page(manuscript, "Chapter One", every_block);
+    std::vector<std::string> const expected{
+        "H1 Chapter One", "H2 The Quay", "Plain, bold and italic.", "> Keep the lamp lit.", "> Whatever the sea says.",
+        "- rope", "- lamp oil", "* * *", "H3 Lists", "1. first", "1. second", "Café crème, naïve façade.",
+        "Καλημέρα κόσμε.", "Добрый вечер.", "灯台の光。", "Stars ✨ tonight."};
+    EXPECT_EQ(outline(manuscript), expected);
+    for (Format format : {Format::Docx, Format::Md}) {
+        auto read_back = read(format, bytes_of(write(format, manuscript)));
+        ASSERT_TRUE(read_back) << name(format);
+        EXPECT_EQ(*read_back, manuscript) << name(format) << " keeps every block, its kind and its marks";
+    }
+    std::string const markdown = write_markdown(manuscript);
+    EXPECT_TRUE(markdown.starts_with("# Chapter One\n\n## The Quay\n\nPlain, **bold** and *italic*.\n\n> Keep the lamp lit.\n>\n> Whatever the sea says.\n\n"
+                                     "- rope\n- lamp oil\n\n---\n"))
+        << markdown;
+    std::string const text = write_text(manuscript);
+    EXPECT_TRUE(text.starts_with("Chapter One\n\nThe Quay\n\nPlain, bold and italic.\n\n    Keep the lamp lit.\n\n    Whatever the sea says.\n\n"
+                                 "- rope\n- lamp oil\n\n* * *\n"))
+        << text;
+
+    // An import makes the same nodes again: one quote of two paragraphs, one list of each kind.
+    auto const pages = pages_of(manuscript, "x");
+    ASSERT_EQ(pages.size(), 1u);
+    std::vector<std::string> types;
+    for (auto const& node : pages[0].blocks) {
+        types.push_back(node.value("type", ""));
+    }
+    EXPECT_EQ(types, (std::vector<std::string>{"heading", "heading", "paragraph", "blockquote", "bulletList", "horizontalRule",
+                                               "heading", "orderedList", "paragraph", "paragraph", "paragraph", "paragraph",
+                                               "paragraph"}));
+    EXPECT_EQ(pages[0].blocks[3]["content"].size(), 2u);
+}
+
+// The text of each sheet of a PDF, as poppler reads it.
+std::vector<std::string> sheets(std::string const& pdf)
+{
+    std::unique_ptr<poppler::document> document(poppler::document::load_from_raw_data(pdf.data(), static_cast<int>(pdf.size())));
+    std::vector<std::string> texts;
+    for (int index = 0; document && index < document->pages(); ++index) {
+        std::unique_ptr<poppler::page> page(document->create_page(index));
+        auto const text = page->text().to_utf8();
+        texts.emplace_back(text.begin(), text.end());
+    }
+    return texts;
+}
+
+TEST(Conversions, APdfChapterStartsASheetWithItsHeadingsAndText)
+{
+    // Each page opens with a heading of the first level of its own under the page's title, as a
+    // chapter page does: the two headings and the text stand on one sheet.
+    Manuscript manuscript;
+    for (std::string const title : {"One", "Two", "Three"}) {
+        append_page(manuscript, title, Json::parse(R"({"type":"doc","content":[
+            {"type":"heading","attrs":{"level":1},"content":[{"type":"text","text":"Chapter )" + title + R"("}]},
+            {"type":"paragraph","content":[{"type":"text","text":"The tide went out."}]}]})"));
+    }
+    auto const chapters = sheets(write_pdf(manuscript));
+    ASSERT_EQ(chapters.size(), 3u);
+    for (auto const& sheet : chapters) {
+        EXPECT_NE(sheet.find("The tide went out."), std::string::npos) << sheet;
+    }
+
+    // Wherever a sheet ends, a heading goes over with the text after it; somewhere in the range
+    // the heading alone would have fitted.
+    for (int lines = 20; lines < 40; ++lines) {
+        Manuscript long_one;
+        for (int i = 0; i < lines; ++i) {
+            long_one.blocks.push_back(paragraph("A line of the first scene."));
+        }
+        long_one.blocks.push_back(heading(2, "The second scene"));
+        long_one.blocks.push_back(paragraph("Its first line."));
+        for (auto const& sheet : sheets(write_pdf(long_one))) {
+            EXPECT_EQ(sheet.find("The second scene") == std::string::npos, sheet.find("Its first line.") == std::string::npos)
+                << lines << " lines: " << sheet.substr(sheet.size() > 80 ? sheet.size() - 80 : 0);
         }
     }
 }

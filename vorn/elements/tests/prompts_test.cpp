@@ -6,6 +6,7 @@
 #include "vorn/text/tests/fake_text_platform.h"
 #include "vorn/text/text_system.h"
 #include "vorn/window/frame.h"
+#include "vorn/window/prompt_buttons.h"
 #include "vorn/window/tests/platform_window_fixture.h"
 #include "vorn/window_input/window_input.h"
 
@@ -109,6 +110,13 @@ struct PromptFixture : testing::PlatformWindowFixture {
                             app);
         }));
     }
+    // A question with answers of the kinds given, as the application's own questions ask.
+    Outcome ask(PromptLevel level, std::vector<PromptButton> answers)
+    {
+        return await(window([&](Window& w, App& app) {
+            return prompt_with_buttons(w, level, "Let Vael read your documents?", std::nullopt, answers, app);
+        }));
+    }
 
     void draw() { platform->simulate_request_frame(); }
     bool prompt_shown()
@@ -196,20 +204,71 @@ TEST(Prompts, ReturnAndEscapeAnswerFromTheKeyboard)
     EXPECT_EQ(*saved, Answered(2));
     EXPECT_FALSE(f.prompt_shown());
 
-    auto confirmed = f.ask({"Save", "Discard", "Cancel"});
-    f.draw();
-    f.press("a");  // other keys leave the prompt waiting
-    EXPECT_FALSE(confirmed->has_value());
-    f.press("enter");
-    EXPECT_EQ(*confirmed, Answered(0));
+    // Return presses the answer the prompt opens on: a question's default, a warning's answer
+    // that keeps what it asks about.
+    struct Case {
+        PromptLevel level;
+        std::vector<char const*> answers;
+        std::size_t chosen;
+    };
+    Case const cases[] = {
+        {PromptLevel::Info, {"Save", "Discard", "Cancel"}, 0},
+        {PromptLevel::Warning, {"Save", "Discard", "Cancel"}, 2},
+        {PromptLevel::Critical, {"Delete", "Cancel"}, 1},
+        {PromptLevel::Info, {"Cancel", "Discard"}, 0},
+        {PromptLevel::Info, {"Open", "Keep"}, 0},
+    };
+    for (Case const& c : cases) {
+        std::vector<PromptButton> answers;
+        for (char const* answer : c.answers) {
+            answers.push_back(PromptButton::from_text(SharedString(std::string_view(answer))));
+        }
+        auto answered = f.ask(c.level, answers);
+        f.draw();
+        f.press("a");  // other keys leave the prompt waiting
+        EXPECT_FALSE(answered->has_value());
+        f.press("enter");
+        EXPECT_EQ(*answered, Answered(c.chosen)) << c.answers.front() << " at level " << int(c.level);
+    }
+}
 
-    // A first answer that cancels takes Escape, not Return.
-    auto cancelled = f.ask({"Cancel", "Discard"});
-    f.draw();
-    f.press("enter");
-    EXPECT_FALSE(cancelled->has_value());
-    f.press("escape");
-    EXPECT_EQ(*cancelled, Answered(0));
+TEST(Prompts, TheAnswersAreTabStopsTheFocusGoesRoundThemAndReturnOrSpacePressTheFocusedOne)
+{
+    struct Case {
+        char const* name;
+        std::vector<char const*> keys;
+        std::size_t chosen;
+    };
+    // The companion's questions: "Not now" cancels and comes first, where the question opens.
+    std::vector<PromptButton> const asking{{PromptButton::Kind::Cancel, "Not now"}, {PromptButton::Kind::Other, "Allow"}};
+    Case const cases[] = {
+        {"Return on the answer it opens on", {"enter"}, 0},
+        {"Tab to the second, Return", {"tab", "enter"}, 1},
+        {"Tab to the second, Space", {"tab", "space"}, 1},
+        {"Tab round to the first, Space", {"tab", "tab", "space"}, 0},
+        {"Shift-Tab round to the last, Return", {"shift-tab", "enter"}, 1},
+        {"Escape declines wherever the focus is", {"tab", "escape"}, 0},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        PromptFixture f;
+        FocusHandle editor = f.cx.update([](App& app) { return app.focus_handle(); });
+        editor.set_tab_stop(true);
+        f.window([&](Window& w, App& app) { w.input()->focus(editor, app); });
+        f.draw();
+        auto answer = f.ask(PromptLevel::Info, asking);
+        f.draw();
+        for (char const* key : c.keys) {
+            ASSERT_FALSE(answer->has_value()) << "answered before " << key;
+            f.press(key);
+            f.draw();
+            if (f.prompt_shown()) {
+                EXPECT_NE(f.focused(), editor.id()) << key << " took the focus out of the prompt";
+            }
+        }
+        EXPECT_EQ(*answer, Answered(c.chosen));
+        EXPECT_EQ(f.focused(), editor.id());
+    }
 }
 
 TEST(Prompts, ASecondPromptReplacesTheFirstWhoseAnswerFails)
@@ -247,19 +306,20 @@ TEST(Prompts, AssistiveTechnologyReadsTheQuestionFocusedWithItsAnswers)
         auto const found = std::ranges::find_if(tree.nodes, [&](auto const& entry) { return test(entry.second); });
         return found == tree.nodes.end() ? nullptr : &*found;
     };
-    // A warning asks before something is lost: an alert, named by its message, its detail its
-    // description, and focused while it waits.
+    // A warning asks before something is lost: an alert, named by its message and its detail its
+    // description, with the focus on its safe answer while it waits.
     auto const* question = find([](A11yNode const& n) { return n.label == "Delete the chapter?"; });
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(question->second.role, A11yRole::AlertDialog);
     EXPECT_EQ(question->second.description, "It goes to the bin.");
-    EXPECT_EQ(tree.focus, question->first);
     for (char const* label : {"Delete", "Cancel"}) {
         auto const* button = find([&](A11yNode const& n) { return n.label == label; });
         ASSERT_NE(button, nullptr) << label;
         EXPECT_EQ(button->second.role, A11yRole::Button);
-        EXPECT_EQ(button->second.actions, std::vector<A11yAction>{A11yAction::Click}) << label;
+        EXPECT_EQ(button->second.actions, (std::vector<A11yAction>{A11yAction::Click, A11yAction::Focus})) << label;
     }
+    auto const* safe = find([](A11yNode const& n) { return n.label == "Cancel"; });
+    EXPECT_EQ(tree.focus, safe->first);
     f.press("escape");
     EXPECT_EQ(*answer, Answered(1));
 }

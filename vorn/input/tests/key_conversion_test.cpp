@@ -125,6 +125,7 @@ TEST(KeyConversionTest, SpecialKeysAreNamedWhateverTheLayout)
         {"enter types a line feed", &cyrillic, {36, 0xff0d, none}, {none, "enter", text("\n")}},
         {"ctrl-enter still types it", &us, {36, 0xff0d, control}, {control, "enter", text("\n")}},
         {"keypad enter", &us, {104, 0xff8d, none}, {none, "enter", text("\n")}},
+        {"a typed newline's linefeed", &us, {109, 0xff0a, none}, {none, "enter", text("\n")}},
         {"tab", &us, {23, 0xff09, none}, {none, "tab", text("\t")}},
         {"shift-tab types nothing", &us, {23, 0xfe20, shift}, {shift, "tab", std::nullopt}},
         {"space", &german, {65, 0x20, shift}, {shift, "space", text(" ")}},

@@ -95,6 +95,73 @@ TEST(TreeEvents, NamesStatesAndChildrenAreAnnouncedOncePerChange)
                                           {3, Kind::StateChanged, "checked", 1, 0, {}}}));
 }
 
+// A live region (the save status, the companion's caption) is spoken as a notification each time
+// it shows with a text: when it comes with one, and when its text changes to another.
+TEST(TreeEvents, ALiveRegionShowsAnewWithEachNewText)
+{
+    auto const live = [](std::string label) {
+        A11yNode n = node(A11yRole::Status, std::move(label));
+        n.live = true;
+        return n;
+    };
+    using Nodes = std::vector<std::pair<std::uint64_t, A11yNode>>;
+    struct Case {
+        char const* name;
+        Nodes before;
+        Nodes update;
+        std::vector<Event> shown;
+    };
+    Event const showing{4, Kind::StateChanged, "showing", 1, 0, {}};
+    Nodes const saving{{0, node(A11yRole::Window, "Orlith", {1, 4})}, {4, live("Saving")}};
+    A11yNode plain = node(A11yRole::Status, "Saving");
+    Case const cases[] = {
+        {"comes with a text", {}, {{0, node(A11yRole::Window, "Orlith", {1, 4})}, {4, live("Saving")}}, {showing}},
+        {"comes empty", {}, {{0, node(A11yRole::Window, "Orlith", {1, 4})}, {4, live("")}}, {}},
+        {"its text changes", saving, {{4, live("Saved")}}, {showing}},
+        {"its text is emptied", saving, {{4, live("")}}, {}},
+        {"its text stays", saving, {{4, live("Saving")}}, {}},
+        {"a status that is not live", {{0, node(A11yRole::Window, "Orlith", {1, 4})}, {4, plain}}, {{4, node(A11yRole::Status, "Saved")}}, {}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        Nodes before{{1, field("Rain", 4)}};
+        if (c.before.empty()) {
+            before.emplace_back(0, node(A11yRole::Window, "Orlith", {1}));
+        }
+        before.insert(before.end(), c.before.begin(), c.before.end());
+        vorn::A11yTree const tree = *vorn::A11yTree::from({before, 0, 1});
+        std::vector<Event> shown;
+        for (Event const& event : tree_events(tree, {c.update, std::nullopt, 1})) {
+            if (event.detail == "showing") {
+                shown.push_back(event);
+            }
+        }
+        EXPECT_EQ(shown, c.shown);
+    }
+    // It comes after the children-changed that brings it in.
+    vorn::A11yTree const tree = *vorn::A11yTree::from({{{0, node(A11yRole::Window, "Orlith", {1})}, {1, field("Rain", 4)}}, 0, 1});
+    auto const events = tree_events(tree, {{{4, live("Saved")}, {0, node(A11yRole::Window, "Orlith", {1, 4})}}, std::nullopt, 1});
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), showing);
+    EXPECT_EQ(events.front().kind, Kind::ChildrenChanged);
+}
+
+// Opening and closing say both states, so that a client that keeps what it was told never holds
+// an open menu's button as collapsed.
+TEST(TreeEvents, ExpandingSaysExpandedAndNotCollapsed)
+{
+    A11yNode closed = node(A11yRole::Button, "Page options");
+    closed.expanded = false;
+    A11yNode open = closed;
+    open.expanded = true;
+    vorn::A11yTree const tree = *vorn::A11yTree::from({{{0, node(A11yRole::Window, "Orlith", {2})}, {2, closed}}, 0, 2});
+    EXPECT_EQ(tree_events(tree, {{{2, open}}, std::nullopt, 2}),
+              (std::vector<Event>{{2, Kind::StateChanged, "expanded", 1, 0, {}}, {2, Kind::StateChanged, "collapsed", 0, 0, {}}}));
+    vorn::A11yTree const opened = *vorn::A11yTree::from({{{0, node(A11yRole::Window, "Orlith", {2})}, {2, open}}, 0, 2});
+    EXPECT_EQ(tree_events(opened, {{{2, closed}}, std::nullopt, 2}),
+              (std::vector<Event>{{2, Kind::StateChanged, "expanded", 0, 0, {}}, {2, Kind::StateChanged, "collapsed", 1, 0, {}}}));
+}
+
 TEST(TreeEvents, AMalformedNameIsSentRepaired)
 {
     auto const events = tree_events(window(), {{{2, node(A11yRole::Button, "Ke\xFFp")}}, std::nullopt, 1});

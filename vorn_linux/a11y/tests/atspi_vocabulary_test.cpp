@@ -46,6 +46,12 @@ TEST(AtspiVocabulary, RolesBecomeAtspiRoles)
     EXPECT_EQ(role_of(toggle).number, 62u);
     toggle.toggled.reset();
     EXPECT_EQ(role_of(toggle).name, "push button");
+    // A live region is a notification, which readers speak as it shows.
+    A11yNode live;
+    live.role = A11yRole::Status;
+    live.live = true;
+    EXPECT_EQ(role_of(live).name, "notification");
+    EXPECT_EQ(role_of(live).number, 101u);
 }
 
 TEST(AtspiVocabulary, StatesTellWhatTheNodeSays)

@@ -8,9 +8,11 @@
 #include "util/overloaded.h"
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
+#include "workspace/chat/links.h"
 #include "workspace/chat/panel.h"
+#include "workspace/chat/sessions/session_list.h"
+#include "workspace/connection/connection.h"
 #include "workspace/connection/on_main.h"
-#include "workspace/chat/state.h"
 
 namespace workspace::chat {
 
@@ -59,30 +61,30 @@ bool not_found(connection::RequestError const& error)
 
 void ChatPanel::list_files(vorn::Context<ChatPanel>& cx)
 {
-    if (!state_->session) {
-        state_->files.listing = files::listing::NotLoaded{};
-        state_->files.listing_task.reset();
+    if (!sessions_->open()) {
+        files_->listing = files::listing::NotLoaded{};
+        files_->listing_task.reset();
         return;
     }
-    state_->files.listing = files::listing::Loading{files::carried(state_->files.listing)};
-    auto call = connection::run(cx, state_->connection, [id = state_->session->id](api::Client const& client, std::string const& token) {
+    files_->listing = files::listing::Loading{files::carried(files_->listing)};
+    auto call = connection::run(cx, links_->connection(), [id = sessions_->open()->id](api::Client const& client, std::string const& token) {
         return client.chat_files(token, id);
     });
-    state_->files.listing_task = cx.spawn([call = std::move(call)](vorn::WeakEntity<ChatPanel> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
+    files_->listing_task = cx.spawn([call = std::move(call)](vorn::WeakEntity<ChatPanel> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         auto listed = co_await std::move(call);
         bool const alive = self.update(cx, [&](ChatPanel& panel, vorn::Context<ChatPanel>& cx) {
                                    if (listed) {
-                                       panel.state_->files.listing = files::listing::Listed{std::move(*listed)};
+                                       panel.files_->listing = files::listing::Listed{std::move(*listed)};
                                    } else if (files::not_found(listed.error())) {
-                                       panel.state_->files.listing = files::listing::Unavailable{};
+                                       panel.files_->listing = files::listing::Unavailable{};
                                    } else {
                                        util::log::warn(files::log_target, "the chat's files could not be listed: {}", listed.error().display());
                                        if (listed.error().session_ended()) {
                                            cx.emit(ChatPanelEvent{events::SessionEnded{}});
                                        }
-                                       panel.state_->files.listing = files::listing::Failed{files::carried(panel.state_->files.listing)};
+                                       panel.files_->listing = files::listing::Failed{files::carried(panel.files_->listing)};
                                    }
-                                   panel.state_->files.listing_task.reset();
+                                   panel.files_->listing_task.reset();
                                    cx.notify();
                                }).has_value();
         if (!alive) {
@@ -94,22 +96,22 @@ void ChatPanel::list_files(vorn::Context<ChatPanel>& cx)
 
 void ChatPanel::read_file(vorn::Context<ChatPanel>& cx)
 {
-    if (!state_->session || !state_->files.dialog || !state_->files.dialog->selected) {
+    if (!sessions_->open() || !files_->dialog || !files_->dialog->selected) {
         return;
     }
-    files::SelectedFile& selected = *state_->files.dialog->selected;
+    files::SelectedFile& selected = *files_->dialog->selected;
     api::chat_files::ChatFile const* was = files::shown(selected.state);
     selected.state = files::file_state::Loading{was ? std::optional(*was) : std::nullopt};
-    auto call = connection::run(cx, state_->connection, [id = state_->session->id, file = selected.file_id](api::Client const& client, std::string const& token) {
+    auto call = connection::run(cx, links_->connection(), [id = sessions_->open()->id, file = selected.file_id](api::Client const& client, std::string const& token) {
         return client.chat_file(token, id, file);
     });
     selected.read_task = cx.spawn([call = std::move(call)](vorn::WeakEntity<ChatPanel> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         auto read = co_await std::move(call);
         bool const alive = self.update(cx, [&](ChatPanel& panel, vorn::Context<ChatPanel>& cx) {
-                                   if (!panel.state_->files.dialog || !panel.state_->files.dialog->selected) {
+                                   if (!panel.files_->dialog || !panel.files_->dialog->selected) {
                                        return;
                                    }
-                                   files::SelectedFile& selected = *panel.state_->files.dialog->selected;
+                                   files::SelectedFile& selected = *panel.files_->dialog->selected;
                                    if (read) {
                                        selected.state = files::file_state::Loaded{std::move(*read)};
                                    } else {
@@ -131,7 +133,7 @@ void ChatPanel::read_file(vorn::Context<ChatPanel>& cx)
 
 void ChatPanel::open_files(std::optional<std::string> file_id, vorn::Window& window, vorn::Context<ChatPanel>& cx)
 {
-    if (!state_->session) {
+    if (!sessions_->open()) {
         return;
     }
     vorn::FocusHandle focus = cx->focus_handle();
@@ -140,10 +142,10 @@ void ChatPanel::open_files(std::optional<std::string> file_id, vorn::Window& win
         restore = input->focused(cx);
         input->focus(focus, cx);
     }
-    state_->files.dialog = files::FilesDialog{std::nullopt, std::move(focus), std::move(restore), vorn::ScrollHandle()};
+    files_->dialog = files::FilesDialog{std::nullopt, std::move(focus), std::move(restore), vorn::ScrollHandle()};
     list_files(cx);
     if (file_id) {
-        state_->files.dialog->selected = files::SelectedFile{files::file_state::Loading{}, std::move(*file_id), std::nullopt};
+        files_->dialog->selected = files::SelectedFile{files::file_state::Loading{}, std::move(*file_id), std::nullopt};
         read_file(cx);
     }
     cx.notify();
@@ -151,32 +153,32 @@ void ChatPanel::open_files(std::optional<std::string> file_id, vorn::Window& win
 
 void ChatPanel::choose_file(std::string file_id, vorn::Context<ChatPanel>& cx)
 {
-    if (!state_->files.dialog || (state_->files.dialog->selected && state_->files.dialog->selected->file_id == file_id)) {
+    if (!files_->dialog || (files_->dialog->selected && files_->dialog->selected->file_id == file_id)) {
         return;
     }
-    state_->files.dialog->selected = files::SelectedFile{files::file_state::Loading{}, std::move(file_id), std::nullopt};
+    files_->dialog->selected = files::SelectedFile{files::file_state::Loading{}, std::move(file_id), std::nullopt};
     read_file(cx);
 }
 
 void ChatPanel::close_files(vorn::Window& window, vorn::Context<ChatPanel>& cx)
 {
-    auto dialog = std::exchange(state_->files.dialog, std::nullopt);
+    auto dialog = std::exchange(files_->dialog, std::nullopt);
     if (!dialog) {
         return;
     }
     if (vorn::WindowInput* input = window.input()) {
-        input->focus(dialog->restore_focus.value_or(state_->focus_handle), cx);
+        input->focus(dialog->restore_focus.value_or(links_->focus()), cx);
     }
     cx.notify();
 }
 
 void ChatPanel::file_changed(realtime::chat::FileChange const& change, vorn::Context<ChatPanel>& cx)
 {
-    if (!state_->session || change.session_id != state_->session->id) {
+    if (!sessions_->open() || change.session_id != sessions_->open()->id) {
         return;
     }
     list_files(cx);
-    if (state_->files.dialog && state_->files.dialog->selected && state_->files.dialog->selected->file_id == change.file_id) {
+    if (files_->dialog && files_->dialog->selected && files_->dialog->selected->file_id == change.file_id) {
         read_file(cx);
     }
 }

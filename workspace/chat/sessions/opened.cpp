@@ -1,8 +1,11 @@
 #include "workspace/chat/sessions/opened.h"
 
 #include "util/log.h"
+#include "workspace/chat/files/files.h"
 #include "workspace/chat/panel.h"
-#include "workspace/chat/state.h"
+#include "workspace/chat/sessions/session_list.h"
+#include "workspace/chat/transcript_scroll.h"
+#include "workspace/chat/turn/transcript.h"
 
 // A session opened in the panel as if its conversation had just happened there, and a prompt
 // parked until its session is shown.
@@ -52,14 +55,9 @@ void PendingPrompt::answer(PendingPrompt prompt, bool taken)
 
 void ChatPanel::shown_opened(api::chat_sessions::ChatSessionWithMessages opened, vorn::Context<ChatPanel>& cx)
 {
-    auto const& id = opened.session.id;
-    if (std::ranges::none_of(state_->sessions, [&](api::chat_sessions::ChatSession const& known) { return known.id == id; })) {
-        state_->sessions.insert(state_->sessions.begin(), opened.session);
+    if (sessions_->shown_opened(std::move(opened.session))) {
+        files_->reset();
     }
-    if (!state_->session || state_->session->id != id) {
-        state_->files.reset();
-    }
-    state_->session = std::move(opened.session);
     list_files(cx);
     std::vector<Message> transcript;
     transcript.reserve(opened.messages.size());
@@ -68,16 +66,16 @@ void ChatPanel::shown_opened(api::chat_sessions::ChatSessionWithMessages opened,
             transcript.push_back(std::move(*message));
         }
     }
-    state_->messages = std::move(transcript);
+    transcript_->replace(std::move(transcript));
     forget_targets(cx);
     show_markers(cx);
-    state_->follow = follow::Follow{};
-    for (Message const& message : state_->messages) {
+    scroll_->follow();
+    for (Message const& message : transcript_->messages()) {
         if (message.result_id) {
             read_rating(*message.result_id, cx);
         }
     }
-    state_->problem.reset();
+    transcript_->clear_problem();
     send_pending(cx);
 }
 
@@ -87,7 +85,7 @@ runtime::OneshotReceiver<bool> ChatPanel::send_on_open(std::string session_id, s
     auto timeout = cx.spawn([](vorn::WeakEntity<ChatPanel> self, vorn::AsyncApp cx) -> vorn::Task<void> {
         co_await cx.background_executor().timer(sessions::prompt_wait);
         bool const alive = self.update(cx, [](ChatPanel& panel, vorn::Context<ChatPanel>&) {
-                                   if (auto prompt = std::exchange(panel.state_->pending_prompt, std::nullopt)) {
+                                   if (auto prompt = panel.sessions_->take_prompt()) {
                                        sessions::PendingPrompt::answer(std::move(*prompt), false);
                                    }
                                }).has_value();
@@ -95,22 +93,22 @@ runtime::OneshotReceiver<bool> ChatPanel::send_on_open(std::string session_id, s
             util::log::debug(sessions::log_target, "the chat closed before its request was sent");
         }
     });
-    state_->pending_prompt.reset();
-    state_->pending_prompt.emplace(sessions::PendingPrompt{std::move(session_id), std::move(text), std::move(timeout), std::move(sender)});
+    sessions_->park_prompt(sessions::PendingPrompt{std::move(session_id), std::move(text), std::move(timeout), std::move(sender)});
     send_pending(cx);
     return std::move(receiver);
 }
 
 void ChatPanel::send_pending(vorn::Context<ChatPanel>& cx)
 {
-    if (state_->session_task || !state_->pending_prompt || !state_->session || state_->session->id != state_->pending_prompt->session_id) {
+    auto parked = sessions_->take_prompt_to_send();
+    if (!parked) {
         return;
     }
-    sessions::PendingPrompt prompt = std::move(*std::exchange(state_->pending_prompt, std::nullopt));
-    if (state_->messages.empty()) {
+    sessions::PendingPrompt prompt = std::move(*parked);
+    if (transcript_->messages().empty()) {
         send_text(prompt.text, std::nullopt, cx);
     }
-    sessions::PendingPrompt::answer(std::move(prompt), !state_->messages.empty());
+    sessions::PendingPrompt::answer(std::move(prompt), !transcript_->messages().empty());
 }
 
 }  // namespace workspace::chat

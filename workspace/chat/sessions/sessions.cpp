@@ -1,33 +1,38 @@
-#include "util/log.h"
-#include "util/utf8.h"
-#include "workspace/chat/panel.h"
-#include "workspace/connection/on_main.h"
-#include "workspace/chat/state.h"
-
 // The panel's session operations: the project's list, opening one with its stored messages, a
 // session for the first message of a new conversation, a new empty chat, and renames. One slot
 // holds the running list, open, start or new chat, so that the last one started is the one applied;
 // renames have a slot of their own.
+
+#include "util/log.h"
+#include "util/utf8.h"
+#include "workspace/chat/composer/composer.h"
+#include "workspace/chat/files/files.h"
+#include "workspace/chat/links.h"
+#include "workspace/chat/panel.h"
+#include "workspace/chat/sessions/session_list.h"
+#include "workspace/chat/transcript_scroll.h"
+#include "workspace/chat/turn/transcript.h"
+#include "workspace/chat/turn/turn.h"
+#include "workspace/connection/connection.h"
+#include "workspace/connection/on_main.h"
+
 namespace workspace::chat {
 
 void ChatPanel::load(vorn::Context<ChatPanel>& cx)
 {
-    state_->loading_sessions = true;
-    state_->list_replaced = false;
-    auto call = connection::run(cx, state_->connection, [project = state_->project_id](api::Client const& client, std::string const& token) {
+    auto call = connection::run(cx, links_->connection(), [project = links_->project_id()](api::Client const& client, std::string const& token) {
         return client.chat_sessions(token, project);
     });
-    state_->session_task = cx.spawn([call = std::move(call)](vorn::WeakEntity<ChatPanel> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
+    sessions_->begin_listing(cx.spawn([call = std::move(call)](vorn::WeakEntity<ChatPanel> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         auto listed = co_await std::move(call);
         bool const alive = self.update(cx, [&](ChatPanel& panel, vorn::Context<ChatPanel>& cx) {
-                                   panel.state_->session_task.reset();
+                                   std::optional<std::vector<api::chat_sessions::ChatSession>> sessions;
                                    if (!listed) {
                                        panel.refused("the chats could not be listed", listed.error(), cx);
                                    } else {
-                                       panel.state_->sessions = std::move(*listed);
+                                       sessions = std::move(*listed);
                                    }
-                                   panel.state_->loading_sessions = false;
-                                   if (auto parked = std::exchange(panel.state_->open_after_load, std::nullopt)) {
+                                   if (auto parked = panel.sessions_->listed(std::move(sessions))) {
                                        panel.open_session(std::move(parked->first), std::move(parked->second), cx);
                                    }
                                    panel.follow_turn(cx);
@@ -36,14 +41,14 @@ void ChatPanel::load(vorn::Context<ChatPanel>& cx)
         if (!alive) {
             util::log::debug(sessions::log_target, "the chat closed while it loaded");
         }
-    });
+    }));
     follow_turn(cx);
 }
 
 void ChatPanel::open_when_listed(std::string session_id, std::optional<std::string> message_id, vorn::Context<ChatPanel>& cx)
 {
-    if (state_->loading_sessions) {
-        state_->open_after_load = std::pair(std::move(session_id), std::move(message_id));
+    if (sessions_->loading()) {
+        sessions_->park_open(std::move(session_id), std::move(message_id));
         return;
     }
     open_session(std::move(session_id), std::move(message_id), cx);
@@ -51,26 +56,21 @@ void ChatPanel::open_when_listed(std::string session_id, std::optional<std::stri
 
 void ChatPanel::open_session(std::string session_id, std::optional<std::string> message_id, vorn::Context<ChatPanel>& cx)
 {
-    if (state_->answering) {
+    if (transcript_->answer()) {
         return;
     }
-    // An open replaces a list still under way, which would then never clear the loading state:
-    // the list is made again once the open that replaced it (or the one that replaced that) is
-    // applied, so that opens parked meanwhile still run.
-    state_->list_replaced = state_->list_replaced || state_->loading_sessions;
-    state_->loading_sessions = false;
-    auto call = connection::run(cx, state_->connection, [session_id, message_id](api::Client const& client, std::string const& token) {
+    auto call = connection::run(cx, links_->connection(), [session_id, message_id](api::Client const& client, std::string const& token) {
         std::optional<std::string_view> message;
         if (message_id) {
             message = *message_id;
         }
         return client.chat_session(token, session_id, message);
     });
-    state_->session_task = cx.spawn([call = std::move(call), message_id = std::move(message_id)](
+    sessions_->begin_opening(cx.spawn([call = std::move(call), message_id = std::move(message_id)](
                                 vorn::WeakEntity<ChatPanel> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         auto opened = co_await std::move(call);
         bool const alive = self.update(cx, [&](ChatPanel& panel, vorn::Context<ChatPanel>& cx) {
-                                   panel.state_->session_task.reset();
+                                   panel.sessions_->finished();
                                    // The composer is ready again before a prompt waiting for this
                                    // session is sent through it.
                                    panel.follow_turn(cx);
@@ -82,7 +82,7 @@ void ChatPanel::open_session(std::string session_id, std::optional<std::string> 
                                            panel.reveal(*message_id);
                                        }
                                    }
-                                   if (panel.state_->list_replaced && !panel.state_->session_task) {
+                                   if (panel.sessions_->list_again()) {
                                        panel.load(cx);
                                    }
                                    panel.follow_turn(cx);
@@ -91,7 +91,7 @@ void ChatPanel::open_session(std::string session_id, std::optional<std::string> 
         if (!alive) {
             util::log::debug(sessions::log_target, "the chat closed while a session opened");
         }
-    });
+    }));
     follow_turn(cx);
     cx.notify();
 }
@@ -99,12 +99,12 @@ void ChatPanel::open_session(std::string session_id, std::optional<std::string> 
 void ChatPanel::reveal(std::string_view message_id)
 {
     std::size_t counted = 0;
-    for (Message const& message : state_->messages) {
+    for (Message const& message : transcript_->messages()) {
         if (message.client_event) {
             continue;
         }
         if (message.id == message_id) {
-            state_->follow = follow::Reveal{counted};
+            scroll_->reveal(counted);
             return;
         }
         ++counted;
@@ -113,14 +113,14 @@ void ChatPanel::reveal(std::string_view message_id)
 
 void ChatPanel::create_session(MadeThen then, std::string_view closed, vorn::Context<ChatPanel>& cx)
 {
-    auto call = connection::run(cx, state_->connection, [project = state_->project_id](api::Client const& client, std::string const& token) {
+    auto call = connection::run(cx, links_->connection(), [project = links_->project_id()](api::Client const& client, std::string const& token) {
         return client.create_chat_session(token, project, {}, std::nullopt);
     });
-    state_->session_task = cx.spawn([call = std::move(call), then = std::move(then), closed = std::string(closed)](
+    sessions_->begin_making(cx.spawn([call = std::move(call), then = std::move(then), closed = std::string(closed)](
                                 vorn::WeakEntity<ChatPanel> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         auto created = co_await std::move(call);
         bool const alive = self.update(cx, [&](ChatPanel& panel, vorn::Context<ChatPanel>& cx) {
-                                   panel.state_->session_task.reset();
+                                   panel.sessions_->finished();
                                    if (!created) {
                                        panel.refused("the chat could not be started", created.error(), cx);
                                    } else {
@@ -133,7 +133,7 @@ void ChatPanel::create_session(MadeThen then, std::string_view closed, vorn::Con
         if (!alive) {
             util::log::debug(sessions::log_target, "{}", closed);
         }
-    });
+    }));
     follow_turn(cx);
     cx.notify();
 }
@@ -148,20 +148,20 @@ void ChatPanel::start_session(Outgoing outgoing, vorn::Context<ChatPanel>& cx)
 
 void ChatPanel::new_chat(vorn::Context<ChatPanel>& cx)
 {
-    if (state_->answering || state_->session_task) {
+    if (transcript_->answer() || sessions_->busy()) {
         return;
     }
     create_session(
-        [typed = cx.read_entity(state_->composer).trimmed_text(cx)](ChatPanel& panel, api::chat_sessions::ChatSession const&,
+        [typed = cx.read_entity(links_->composer()).trimmed_text(cx)](ChatPanel& panel, api::chat_sessions::ChatSession const&,
                                                             vorn::Context<ChatPanel>& cx) {
-            panel.state_->messages.clear();
+            panel.transcript_->clear();
             panel.forget_targets(cx);
             panel.show_markers(cx);
-            panel.state_->follow = follow::Follow{};
-            panel.state_->problem.reset();
+            panel.scroll_->follow();
+            panel.transcript_->clear_problem();
             // Text the writer typed while the chat was being made stays.
-            if (cx.read_entity(panel.state_->composer).trimmed_text(cx) == typed) {
-                (void)panel.state_->composer.update(cx, [](composer::Composer& box, vorn::Context<composer::Composer>& c) { box.clear(c); });
+            if (cx.read_entity(panel.links_->composer()).trimmed_text(cx) == typed) {
+                (void)panel.links_->composer().update(cx, [](composer::Composer& box, vorn::Context<composer::Composer>& c) { box.clear(c); });
             }
         },
         "the chat closed while a session was made", cx);
@@ -169,32 +169,22 @@ void ChatPanel::new_chat(vorn::Context<ChatPanel>& cx)
 
 void ChatPanel::made(api::chat_sessions::ChatSession const& created, vorn::Context<ChatPanel>& cx)
 {
-    state_->sessions.insert(state_->sessions.begin(), created);
-    state_->session = created;
-    state_->files.reset();
+    sessions_->made(created);
+    files_->reset();
     list_files(cx);
 }
 
 void ChatPanel::rename_session(std::string session_id, std::string title, vorn::Context<ChatPanel>& cx)
 {
-    auto call = connection::run(cx, state_->connection, [session_id = std::move(session_id), title = std::move(title)](
+    auto call = connection::run(cx, links_->connection(), [session_id = std::move(session_id), title = std::move(title)](
                                                     api::Client const& client, std::string const& token) {
         return client.rename_chat_session(token, session_id, std::string_view(title), std::nullopt);
     });
-    state_->rename_task = cx.spawn([call = std::move(call)](vorn::WeakEntity<ChatPanel> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
+    sessions_->begin_renaming(cx.spawn([call = std::move(call)](vorn::WeakEntity<ChatPanel> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         auto renamed = co_await std::move(call);
         bool const alive = self.update(cx, [&](ChatPanel& panel, vorn::Context<ChatPanel>& cx) {
-                                   panel.state_->rename_task.reset();
-                                   if (renamed) {
-                                       for (auto& known : panel.state_->sessions) {
-                                           if (known.id == renamed->id) {
-                                               known = *renamed;
-                                           }
-                                       }
-                                       if (panel.state_->session && panel.state_->session->id == renamed->id) {
-                                           panel.state_->session = *renamed;
-                                       }
-                                   } else {
+                                   panel.sessions_->renamed(renamed ? std::optional(*renamed) : std::nullopt);
+                                   if (!renamed) {
                                        util::log::warn(sessions::log_target, "a chat could not be renamed: {}", renamed.error().display());
                                        if (renamed.error().session_ended()) {
                                            cx.emit(ChatPanelEvent{events::SessionEnded{}});
@@ -205,18 +195,12 @@ void ChatPanel::rename_session(std::string session_id, std::string title, vorn::
         if (!alive) {
             util::log::debug(sessions::log_target, "the chat closed while a session was renamed");
         }
-    });
+    }));
 }
 
 std::vector<api::chat_sessions::ChatSession> ChatPanel::listed_sessions() const
 {
-    std::vector<api::chat_sessions::ChatSession> listed;
-    for (auto const& known : state_->sessions) {
-        if (!known.archived) {
-            listed.push_back(known);
-        }
-    }
-    return listed;
+    return sessions_->shown();
 }
 
 }  // namespace workspace::chat

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "theme/theme.h"
+#include "ui/anchors.h"
 #include "ui/focus_events.h"
 #include "ui/icon_button.h"
 #include "ui/menu_row.h"
@@ -19,7 +20,6 @@
 #include "vorn/input/action_registry.h"
 #include "vorn/window/frame.h"
 #include "workspace/chat/panel.h"
-#include "workspace/chat/state.h"
 
 namespace workspace::chat {
 
@@ -352,7 +352,7 @@ vorn::AnyElement SessionsMenu::render(vorn::Window& window, Cx& cx)
 
 void ChatPanel::open_sessions(vorn::Window& window, vorn::Context<ChatPanel>& cx)
 {
-    auto const title = state_->anchors.get("chat-title");
+    auto const title = anchors_->get("chat-title");
     if (!title) {
         return;
     }

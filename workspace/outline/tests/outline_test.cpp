@@ -302,6 +302,36 @@ TEST_F(OutlineTest, OnlyTheRowsNearTheViewAreDrawnAndTheRowOfAnEditOrTheFocusIsS
     EXPECT_TRUE(shown(drawn, fmt::format("Scene 1.{}", number + 1))) << "after focusing " << last;
 }
 
+// A scene's title and description read as the fields they become when pressed: their text
+// through the Text interface, the title on one line and the description on several.
+TEST_F(OutlineTest, TheScenesFieldsGiveTheirTextToAssistiveTechnology)
+{
+    platform->simulate_a11y_activation();
+    (void)drawn_nodes();
+    auto const nodes = drawn_nodes();
+    auto const tree = platform->a11y_tree();
+    ASSERT_TRUE(tree);
+    scenes::OutlineScene const first = OutlineTestView::of(state()).scenes.front();
+    struct Case {
+        std::string label;
+        vorn::A11yRole role;
+        std::string value;
+    };
+    Case const cases[] = {
+        {"Scene 1.1 title", vorn::A11yRole::TextInput, first.display_title()},
+        {"Scene 1.1 description", vorn::A11yRole::MultilineTextInput, first.summary},
+    };
+    for (Case const& c : cases) {
+        auto const found = std::ranges::find(nodes, c.label, &std::pair<std::string, std::uint64_t>::first);
+        ASSERT_NE(found, nodes.end()) << c.label;
+        vorn::A11yNode const* node = tree->node(found->second);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(node->role, c.role) << c.label;
+        EXPECT_FALSE(c.value.empty()) << c.label;
+        EXPECT_EQ(node->value.view(), c.value) << c.label;
+    }
+}
+
 TEST_F(OutlineTest, ACommittedEditSendsItsOneFieldAndTheNewestValueArrivesLast)
 {
     SceneKey const arrival = Saved{"scene-harbour-arrival"};
@@ -670,7 +700,7 @@ TEST_F(OutlineTest, AContinuationPlacesItsScenesAfterTheAnchorAndSavesTheMovedOn
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_EQ(json::parse(moved[0].body), (json{{"items", {{{"id", "scene-three-coastlines"}, {"updates", {{"sort_order", 3}}}}}}}));
     ASSERT_EQ(created.size(), 2u);
-    EXPECT_EQ(created[0]["title"], "A storm") << "the guidance titles the first";
+    EXPECT_EQ(created[0]["title"], "Every road ends at the") << "titled from the page, never by the guidance";
     EXPECT_EQ(created[0]["sort_order"], 1);
     EXPECT_EQ(created[1]["sort_order"], 2);
     EXPECT_EQ(created[0]["page_id"], "page-salt-road-1");
@@ -937,7 +967,7 @@ TEST_F(OutlineTest, TheCompanionsGenerationContinuesAfterThePagesLastSceneAndNam
     auto const frame = frames().at(0);
     EXPECT_EQ(frame["page_context"]["after_scene"]["id"], "scene-three-coastlines") << "after the last scene of the command's page";
     EXPECT_EQ(frame["custom_instructions"], "Lanterns go dark");
-    EXPECT_EQ(stored(result.scene_ids[0])["title"], "Lanterns go dark");
+    EXPECT_EQ(stored(result.scene_ids[0])["title"], "The harbour of Vell smelled") << "titled from the page, never by the guidance";
 
     // A page without scenes of its own gets them as its first, after the story of the page before.
     act([](Outline& o, vorn::Window&, vorn::Context<Outline>&) {

@@ -179,6 +179,10 @@ TEST(OutlineGenerationSettings, KeysStoredFormAndBounds)
         {"a target key missing", R"({"pageCount":3,"wordCount":{"target":7,"minWords":1,"maxWords":9}})", defaults},
         {"repeated key", R"({"pageCount":3,"pageCount":3})", defaults},
         {"wrong type", R"({"pageCount":"3"})", defaults},
+        {"the word target as a list", R"({"pageCount":3,"wordCount":[7,1,9,false]})", defaults},
+        {"the settings as a list", "[3,null,true]", defaults},
+        {"forceRegenerate not a flag", R"({"pageCount":3,"forceRegenerate":1})", defaults},
+        {"pageCount past 32 bits", R"({"pageCount":4294967299})", defaults},
         {"not JSON", "three pages", defaults},
     };
     for (auto const& c : cases) {

@@ -60,9 +60,10 @@ void ExportDialog::download(vorn::Context<ExportDialog>& cx)
     auto panel = cx->platform().prompt_for_new_path(downloads::download_folder(), suggested_name(*operation_));
     problem_.reset();
     auto background = cx->background_executor();
-    auto task = cx.spawn([fetching = std::move(fetching), panel = std::move(panel),
-                          background](vorn::WeakEntity<ExportDialog> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
+    auto task = cx.spawn([fetching = std::move(fetching), panel = std::move(panel), background,
+                          export_id = operation_->id](vorn::WeakEntity<ExportDialog> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         std::optional<util::SharedString> outcome;
+        bool saved = false;
         auto fetched = co_await std::move(fetching);
         if (!fetched) {
             outcome = words::failure(fetched.error());
@@ -79,11 +80,16 @@ void ExportDialog::download(vorn::Context<ExportDialog>& cx)
             if (auto written = co_await std::move(writing); !written) {
                 util::log::warn(target, "the export could not be saved: {}", written.error().display());
                 outcome = util::SharedString::from_static(not_saved);
+            } else {
+                saved = true;
             }
         }
         auto alive = self.update(cx, [&](ExportDialog& dialog, vorn::Context<ExportDialog>& cx) {
             dialog.request_.reset();
             dialog.problem_ = std::move(outcome);
+            if (saved) {
+                cx.emit(ExportSaved{std::move(export_id)});
+            }
             cx.notify();
         });
         if (!alive) {

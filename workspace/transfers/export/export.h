@@ -55,6 +55,11 @@ struct ExportSubject {
 
 enum class Request : std::uint8_t { Cancel, Download };
 enum class ExportEvent : std::uint8_t { Closed, SessionEnded };
+// The export's file was written where the writer chose: the export is done on this computer.
+struct ExportSaved {
+    std::string export_id;
+    bool operator==(ExportSaved const&) const = default;
+};
 // The popup menus of the choice form.
 enum class ExportMenu : std::uint8_t { Format, Pages };
 

@@ -4,6 +4,7 @@
 #include "theme/theme.h"
 #include "ui/button.h"
 #include "ui/dialog.h"
+#include "ui/heading.h"
 #include "ui/spinner.h"
 #include "ui/type_styled.h"
 #include "ui/vael_target.h"
@@ -118,7 +119,9 @@ vorn::AnyElement ExportDialog::render_progress(vorn::Window& window, vorn::Conte
                        .items_center()
                        .gap(rems(0.5f))
                        .child(ui::spinner::Spinner(theme.palette().icon, 1.25f))
-                       .child(ui::type_style(vorn::div().id("export-status").text_color(theme.palette().text), theme::type_scale::body, theme)
+                       .child(ui::type_style(ui::status(vorn::div().id("export-status"), status_text(starting(), operation_))
+                                                 .text_color(theme.palette().text),
+                                             theme::type_scale::body, theme)
                                   .child(status_text(starting(), operation_))));
     if (auto problem = render_problem("export-progress-problem", cx)) {
         face = std::move(face).child(std::move(*problem));
@@ -153,8 +156,11 @@ vorn::AnyElement ExportDialog::render_ready(vorn::Window& window, vorn::Context<
                          .flex()
                          .flex_col()
                          .gap(rems(0.5f))
-                         .child(result_title("Export ready", cx))
-                         .child(body_line(SharedString(line), theme::type_scale::body, theme.palette().text, theme))
+                         // Spoken as it shows, with the file's name.
+                         .child(ui::status(vorn::div().id("export-ready-status").flex().flex_col().gap(rems(0.5f)),
+                                           SharedString(fmt::format("Export ready: {}", line)))
+                                    .child(result_title("Export ready", cx))
+                                    .child(body_line(SharedString(line), theme::type_scale::body, theme.palette().text, theme)))
                          .child(body_line(SharedString(availability), theme::type_scale::small, theme.palette().text_secondary, theme));
     if (auto problem = render_problem("export-ready-problem", cx)) {
         face = std::move(face).child(std::move(*problem));
@@ -218,7 +224,9 @@ vorn::AnyElement ExportDialog::render(vorn::Window& window, vorn::Context<Export
         }
     };
     Face const face = face_of(operation_, resuming_);
-    vorn::Div body = vorn::div().track_focus(focus_).flex().flex_col().gap(rems(0.75f));
+    // The workspace focuses the body as the dialog opens, before the dialog moves the focus on to
+    // its first control: a node of its own keeps that frame's focus in the dialog for a reader.
+    vorn::Div body = vorn::div().id("export-body").role(vorn::A11yRole::Group).track_focus(focus_).flex().flex_col().gap(rems(0.75f));
     switch (face) {
     case Face::Choice:
         // The menus give focus back to the body before they dispatch the chosen row here.

@@ -293,7 +293,10 @@ vorn::AnyElement ImportDialog::render(vorn::Window& window, vorn::Context<Import
     bool const importing = import_task_.has_value();
     bool const empty = files_.empty() && !resumed_ && !importing;
 
-    vorn::Div body = vorn::div().relative().track_focus(focus_handle_).flex().flex_col().gap(rems(0.75f));
+    // The workspace focuses the body as the dialog opens, before the dialog moves the focus on to
+    // its first control: a node of its own keeps that frame's focus in the dialog for a reader.
+    vorn::Div body =
+        vorn::div().id("import-body").role(vorn::A11yRole::Group).relative().track_focus(focus_handle_).flex().flex_col().gap(rems(0.75f));
     if (resumed_) {
         body = std::move(body).child(render_resumed(window, cx));
     } else {

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "theme/theme.h"
 #include "ui/button.h"
+#include "ui/heading.h"
 #include "ui/icon_button.h"
 #include "ui/type_styled.h"
 #include "util/log.h"
@@ -57,7 +60,7 @@ float TransferBanner::floating_width(float window_width) { return std::min(windo
 vorn::AnyElement TransferBanner::render(vorn::Window& window, vorn::Context<TransferBanner>& cx)
 {
     Transfers const& transfers = cx.read_entity(transfers_);
-    TransferOperation const* operation = transfers.dialog_open ? nullptr : shown(transfers.recovery());
+    TransferOperation const* operation = transfers.dialog_open ? nullptr : shown(transfers.recovery(), transfers.saved_exports());
     if (operation == nullptr) {
         // Takes no room where it is drawn.
         return vorn::into_any_element(vorn::div().absolute());
@@ -65,8 +68,12 @@ vorn::AnyElement TransferBanner::render(vorn::Window& window, vorn::Context<Tran
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
     auto const& palette = theme.palette();
 
+    SharedString const said(sentence(*operation));
+    std::optional<SharedString> const file = file_name(*operation);
     ui::button::Button open("transfer-banner-open", SharedString::from_static("Open"));
     open.size = ui::ControlSize::Small;
+    // Tab reaches the banner's buttons, not its words: Open says what it opens.
+    open.description = file ? SharedString(fmt::format("{}: {}", said.view(), file->view())) : said;
     open.on_click = [held = *operation, workspace = workspace_](vorn::ClickEvent const&, vorn::Window& window, vorn::App& app) {
         reopen(held, workspace, window, app);
     };
@@ -91,14 +98,12 @@ vorn::AnyElement TransferBanner::render(vorn::Window& window, vorn::Context<Tran
                                           .bg(palette.surface_raised)
                                           .text_color(palette.text),
                                       theme::type_scale::small, theme)
-                           .child(vorn::div()
-                                      .id("transfer-banner-status")
-                                      .role(vorn::A11yRole::Status)
-                                      // Read out as the banner's news: the status names itself.
-                                      .aria_label(SharedString(sentence(*operation)))
+                           // Spoken as it shows and as it changes, with the file's name.
+                           .child(ui::status(vorn::div().id("transfer-banner-status"), said)
+                                      .aria([&](vorn::AriaProperties& aria) { aria.description = file; })
                                       .flex_1()
                                       .min_w(px(0))
-                                      .child(SharedString(sentence(*operation))))
+                                      .child(said))
                            .child(std::move(open).render(window, cx))
                            .child(std::move(dismiss).render(window, cx));
     if (inline_) {

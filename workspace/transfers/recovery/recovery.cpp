@@ -2,6 +2,10 @@
 
 #include "workspace/transfers/recovery/recovery.h"
 
+#include <algorithm>
+
+#include "util/json.h"
+
 namespace workspace::transfers::recovery {
 
 namespace {
@@ -38,12 +42,68 @@ bool under_way(TransferOperation const& operation)
     }
 }
 
-TransferOperation const* shown(Recovery const& recovery)
+SavedExports SavedExports::unread()
+{
+    SavedExports saved;
+    saved.unread_ = true;
+    return saved;
+}
+
+void SavedExports::take_kept(std::optional<std::string> const& kept)
+{
+    unread_ = false;
+    std::vector<std::string> ids;
+    // A value that does not read keeps nothing: at worst a saved export's banner shows again.
+    std::string const text = kept.value_or("[]");
+    if (auto parsed = util::json::parse(text); parsed && parsed->root().is(util::json::Value::Type::Array)) {
+        for (auto const& id : parsed->root().items) {
+            if (id.is(util::json::Value::Type::String) && std::ranges::find(ids_, id.text) == ids_.end()) {
+                ids.emplace_back(id.text);
+            }
+        }
+    }
+    ids.insert(ids.end(), ids_.begin(), ids_.end());
+    ids_ = std::move(ids);
+    if (ids_.size() > capacity) {
+        ids_.erase(ids_.begin(), ids_.end() - static_cast<std::ptrdiff_t>(capacity));
+    }
+}
+
+void SavedExports::add(std::string id)
+{
+    std::erase(ids_, id);
+    ids_.push_back(std::move(id));
+    if (ids_.size() > capacity) {
+        ids_.erase(ids_.begin());
+    }
+}
+
+std::string SavedExports::kept() const
+{
+    std::string out = "[";
+    for (auto const& id : ids_) {
+        if (out.size() > 1) {
+            out += ',';
+        }
+        util::json::write_string(out, id);
+    }
+    return out + "]";
+}
+
+bool SavedExports::done(TransferOperation const& operation) const
+{
+    if (operation.kind != TransferKind::Export || operation.status != TransferStatus::Ready) {
+        return false;
+    }
+    return unread_ || std::ranges::find(ids_, operation.id) != ids_.end();
+}
+
+TransferOperation const* shown(Recovery const& recovery, SavedExports const& saved)
 {
     TransferOperation const* latest = nullptr;
     for (auto const* list : {&recovery.imports, &recovery.exports}) {
         for (auto const& operation : *list) {
-            if (under_way(operation) && (latest == nullptr || !later(latest->updated_at, operation.updated_at))) {
+            if (under_way(operation) && !saved.done(operation) && (latest == nullptr || !later(latest->updated_at, operation.updated_at))) {
                 latest = &operation;
             }
         }
@@ -68,6 +128,17 @@ std::string_view sentence(TransferOperation const& operation)
     default:
         return "Import processing";
     }
+}
+
+std::optional<util::SharedString> file_name(TransferOperation const& operation)
+{
+    if (operation.kind != TransferKind::Export) {
+        return operation.source_filename ? std::optional(util::SharedString(*operation.source_filename)) : std::nullopt;
+    }
+    if (operation.export_result && !operation.export_result->filename.empty()) {
+        return util::SharedString(operation.export_result->filename);
+    }
+    return operation.output_filename ? std::optional(util::SharedString(*operation.output_filename)) : std::nullopt;
 }
 
 }  // namespace workspace::transfers::recovery

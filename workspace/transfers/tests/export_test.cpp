@@ -23,6 +23,12 @@ constexpr std::string_view exports_path = "/api/v1/projects/project-letters/docu
 
 class ExportDialogTest : public testing::TransfersTest {
 protected:
+    // The exports whose file the workspace's transfers know as saved.
+    std::vector<std::string> saved_exports()
+    {
+        auto transfers = read([](Workspace const& w, vorn::App&) { return w.transfers(); });
+        return cx->update([&](vorn::App& app) { return app.read_entity(transfers).saved_exports().ids(); });
+    }
     // The library read, transfers known to be open, and the export dialog of Letters to Maren.
     void open_dialog()
     {
@@ -97,6 +103,7 @@ TEST_F(ExportDialogTest, TheWholeManuscriptIsExportedFollowedToItsFileAndDownloa
     EXPECT_EQ(dialog().request(), Request::Download);
     ASSERT_TRUE(run_until([&] { return !dialog().request(); }));
     EXPECT_FALSE(dialog().problem());
+    EXPECT_EQ(saved_exports(), std::vector<std::string>{dialog().operation()->id}) << "a saved file puts the banner away";
     std::stringstream written;
     written << std::ifstream(chosen).rdbuf();
     EXPECT_NE(written.str().find("# January"), std::string::npos) << written.str();
@@ -179,6 +186,7 @@ TEST_F(ExportDialogTest, FailuresShowTheirSentenceAndAPressAfterOneIsANewExport)
     ASSERT_TRUE(dialog().problem());
     EXPECT_EQ(dialog().problem()->view(), not_saved);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(downloads.path()), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(saved_exports(), std::vector<std::string>{}) << "a download that reached no file leaves the export ready";
 }
 
 TEST_F(ExportDialogTest, CancelWhileQueuedAndResumeAnExportStartedEarlier)

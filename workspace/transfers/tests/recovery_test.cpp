@@ -70,6 +70,38 @@ TEST(TransferBanner, TheLatestOperationUnderWayAndItsSentence)
     EXPECT_EQ(banner::TransferBanner::floating_width(800), 360);
 }
 
+TEST(SavedExports, ASavedExportIsDoneAndTheKeptOnesComeBeforeThoseSavedSince)
+{
+    auto const ready = [](std::string id) { return record(std::move(id), TransferKind::Export, TransferStatus::Ready, 1); };
+    SavedExports saved = SavedExports::unread();
+    EXPECT_TRUE(saved.done(ready("e1"))) << "no ready export shows before the kept ones are read";
+    EXPECT_FALSE(saved.done(record("e1", TransferKind::Export, TransferStatus::Rendering, 1)));
+    saved.add("e2");
+    saved.take_kept(R"(["e1","e2",7,"e0"])");
+    EXPECT_EQ(saved.ids(), (std::vector<std::string>{"e1", "e0", "e2"}));
+    EXPECT_TRUE(saved.done(ready("e0")));
+    EXPECT_FALSE(saved.done(ready("e3")));
+    EXPECT_FALSE(saved.done(record("e0", TransferKind::Import, TransferStatus::Ready, 1)));
+    EXPECT_EQ(saved.kept(), R"(["e1","e0","e2"])");
+
+    SavedExports unreadable = SavedExports::unread();
+    unreadable.take_kept("not json");
+    EXPECT_TRUE(unreadable.ids().empty());
+    EXPECT_FALSE(unreadable.done(ready("e1")));
+    for (std::size_t i = 0; i <= SavedExports::capacity; ++i) {
+        unreadable.add("x" + std::to_string(i));
+    }
+    EXPECT_EQ(unreadable.ids().size(), SavedExports::capacity);
+    EXPECT_EQ(unreadable.ids().front(), "x1") << "the oldest gives way";
+
+    // A saved export leaves the banner to what else is under way.
+    Recovery recovery;
+    recovery.imports = {record("i1", TransferKind::Import, TransferStatus::Queued, 1)};
+    recovery.exports = {ready("e0")};
+    EXPECT_EQ(shown(recovery)->id, "e0");
+    EXPECT_EQ(shown(recovery, saved)->id, "i1");
+}
+
 class TransfersListingTest : public workspace::testing::CommandsTest {
 protected:
     std::size_t import_lists() const { return service->requests_to("GET", "/api/v1/document-imports").size(); }
@@ -113,6 +145,43 @@ TEST_F(TransfersListingTest, ThePlaceDecidesWhatIsListedAndAnEqualPlaceChangesNo
     go(navigation::Place::Settings{});
     EXPECT_TRUE(std::holds_alternative<Watched::Nothing>(recovery().watched.value));
     EXPECT_FALSE(recovery().listing) << "listing stops";
+}
+
+TEST_F(TransfersListingTest, AnExportWhoseFileWasSavedStaysDoneAfterARestart)
+{
+    open_read();
+    auto transfers = read([](Workspace const& w, vorn::App&) { return w.transfers(); });
+    TransferOperation const ready = record("export-1", api::document_transfers::operations::TransferKind::Export,
+                                           api::document_transfers::operations::TransferStatus::Ready, 1);
+    auto done = [&](vorn::Entity<Transfers> const& of) {
+        return cx->update([&](vorn::App& app) { return app.read_entity(of).saved_exports().done(ready); });
+    };
+    ASSERT_TRUE(run_until([&] { return !done(transfers); })) << "the kept exports are read at the start";
+    cx->update([&](vorn::App& app) {
+        transfers.update(app, [&](Transfers& t, vorn::Context<Transfers>& c) {
+            (void)t.take_list(Listed::Exports, std::vector{ready}, c);
+            EXPECT_EQ(shown(t.recovery(), t.saved_exports()), &t.recovery().exports.front());
+            t.saved(ready.id, c);
+            EXPECT_EQ(shown(t.recovery(), t.saved_exports()), nullptr);
+        });
+    });
+    ASSERT_TRUE(run_until([&] {
+        auto const settings = store->settings();
+        return settings && settings->contains(std::string(SavedExports::setting));
+    }));
+
+    // The next start reads it back from the store.
+    auto restarted = cx->update([&](vorn::App& app) {
+        auto again = app.new_entity<Transfers>(
+            [&](vorn::Context<Transfers>& c) { return Transfers(connect(), local::LocalStore::open(*store), c.focus_handle()); });
+        again.update(app, [](Transfers& t, vorn::Context<Transfers>& c) { t.read_saved(c); });
+        return again;
+    });
+    EXPECT_TRUE(done(restarted));
+    ASSERT_TRUE(run_until([&] {
+        return cx->update([&](vorn::App& app) { return !app.read_entity(restarted).saved_exports().ids().empty(); });
+    }));
+    EXPECT_TRUE(done(restarted));
 }
 
 }  // namespace

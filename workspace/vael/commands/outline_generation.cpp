@@ -91,6 +91,62 @@ vorn::Task<std::optional<std::vector<std::string>>> saved_scenes(vorn::Entity<ou
     co_return std::move(*ids);
 }
 
+// The outline's own error as the sentence of a refusal: trimmed, at most 400 characters.
+std::string refusal_sentence(std::string_view error)
+{
+    std::string sentence(util::utf8::trim_white_space(error));
+    if (sentence.size() > 400) {
+        std::size_t cut = 0;
+        for (std::size_t count = 0; cut < sentence.size() && count < 400; ++count) {
+            cut += util::utf8::decode(sentence, cut) ? util::utf8::decode(sentence, cut)->len : 1;
+        }
+        sentence.resize(cut);
+    }
+    return sentence;
+}
+
+// Starts the scenes the command asks for: a first plan of an empty outline, a continuation after
+// the page's last scene, else (once planning is over) the page's own plan, whose task goes in
+// `page_plan`. What refuses the command, if anything.
+std::optional<Refuse> start_planning(api::vael::command::OutlineGeneration const& asked, Workspace& w, outline::Outline& o,
+                                     std::optional<vorn::Task<outline::Continued>>& page_plan, vorn::Window& window,
+                                     vorn::Context<Workspace>& c, vorn::Context<outline::Outline>& oc)
+{
+    if (!settled(o)) {
+        return Refuse{"This page's outline has no scene to continue from.", Outcome::failed, "page_without_scenes"};
+    }
+    if (o.scene_list().empty()) {
+        if (o.readiness(oc) < outline::enough_story) {
+            return Refuse{std::string(outline::context_advice), Outcome::failed, "context_needed"};
+        }
+        // An empty outline has nothing to continue from: its scenes are planned, the companion
+        // pointing at the control that does it while it starts.
+        w.point_vael("editor.outline.generate-first", "Generating scenes for this page", c);
+        o.plan_scenes(false, oc);
+        return std::nullopt;
+    }
+    auto anchor = std::ranges::find_if(o.scene_list().rbegin(), o.scene_list().rend(),
+                                       [&](outline::scenes::OutlineScene const& s) { return s.page_id == asked.page_id; });
+    if (anchor != o.scene_list().rend()) {
+        if (!o.continue_after(anchor->key, asked.guidance, window, oc)) {
+            return Refuse{"The outline's Continue from here isn't available."};
+        }
+        return std::nullopt;
+    }
+    if (!planning_over(o)) {
+        return std::nullopt;
+    }
+    if (o.readiness(oc) < outline::enough_story) {
+        return Refuse{std::string(outline::needs_context)};
+    }
+    auto plan = o.plan_page(asked.page_id, read_ahead::page_number(oc.read_entity(o.library()), asked.page_id), asked.guidance, oc);
+    if (!plan) {
+        return Refuse{std::move(plan.error())};
+    }
+    page_plan = std::move(*plan);
+    return std::nullopt;
+}
+
 vorn::Task<std::expected<api::vael::run::ActionResult, Refuse>> generate(vorn::WeakEntity<Workspace> self, vorn::AsyncWindowContext cx,
                                                                          api::vael::command::OutlineGeneration asked)
 {
@@ -149,40 +205,8 @@ vorn::Task<std::expected<api::vael::run::ActionResult, Refuse>> generate(vorn::W
     // plan is awaited here, since no form of the outline shows it.
     std::optional<vorn::Task<outline::Continued>> page_plan;
     auto started = in_workspace(self, cx, [&](Workspace& w, vorn::Window& window, vorn::Context<Workspace>& c) -> std::optional<Refuse> {
-        return outline.update(c, [&](outline::Outline& o, vorn::Context<outline::Outline>& oc) -> std::optional<Refuse> {
-            if (!settled(o)) {
-                return Refuse{"This page's outline has no scene to continue from.", Outcome::failed, "page_without_scenes"};
-            }
-            if (o.scene_list().empty()) {
-                if (o.readiness(oc) < outline::enough_story) {
-                    return Refuse{std::string(outline::context_advice), Outcome::failed, "context_needed"};
-                }
-                // An empty outline has nothing to continue from: its scenes are planned, the
-                // companion pointing at the control that does it while it starts.
-                w.point_vael("editor.outline.generate-first", "Generating scenes for this page", c);
-                o.plan_scenes(false, oc);
-                return std::nullopt;
-            }
-            auto anchor = std::ranges::find_if(o.scene_list().rbegin(), o.scene_list().rend(),
-                                               [&](outline::scenes::OutlineScene const& s) { return s.page_id == asked.page_id; });
-            if (anchor != o.scene_list().rend()) {
-                if (!o.continue_after(anchor->key, asked.guidance, window, oc)) {
-                    return Refuse{"The outline's Continue from here isn't available."};
-                }
-                return std::nullopt;
-            }
-            if (!planning_over(o)) {
-                return std::nullopt;
-            }
-            if (o.readiness(oc) < outline::enough_story) {
-                return Refuse{std::string(outline::needs_context)};
-            }
-            auto plan = o.plan_page(asked.page_id, read_ahead::page_number(oc.read_entity(o.library()), asked.page_id), asked.guidance, oc);
-            if (!plan) {
-                return Refuse{std::move(plan.error())};
-            }
-            page_plan = std::move(*plan);
-            return std::nullopt;
+        return outline.update(c, [&](outline::Outline& o, vorn::Context<outline::Outline>& oc) {
+            return start_planning(asked, w, o, page_plan, window, c, oc);
         });
     });
     deletion::stop_pointing(self, cx);
@@ -229,14 +253,7 @@ vorn::Task<std::expected<api::vael::run::ActionResult, Refuse>> generate(vorn::W
         }
     }
     if (added.empty()) {
-        std::string sentence(util::utf8::trim_white_space(*error));
-        if (sentence.size() > 400) {
-            std::size_t cut = 0;
-            for (std::size_t count = 0; cut < sentence.size() && count < 400; ++count) {
-                cut += util::utf8::decode(sentence, cut) ? util::utf8::decode(sentence, cut)->len : 1;
-            }
-            sentence.resize(cut);
-        }
+        std::string const sentence = refusal_sentence(*error);
         co_return std::unexpected(Refuse{sentence.empty() ? std::string("The outline didn't add any scenes.") : sentence});
     }
     api::vael::run::ActionResult result;

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "theme/theme.h"
+#include "ui/heading.h"
 #include "ui/icon_button.h"
 #include "ui/motion/moved.h"
 #include "ui/motion/transition.h"
@@ -14,6 +15,7 @@
 #include "util/utf8.h"
 #include "vorn/elements/div.h"
 #include "vorn/elements/text.h"
+#include "workspace/chat/answer_actions.h"
 #include "workspace/chat/markdown/view.h"
 #include "workspace/vael/dock/frames.h"
 #include "workspace/vael/dock/listener.h"
@@ -97,10 +99,16 @@ std::optional<vorn::AnyElement> Vael::render_caption(Spotlight const* pointed, v
     auto const* failed_dictation = std::get_if<dictation::Failed>(&state_->dictation);
     if (state_->send_failure) {
         problem = entering(fmt::format("problem: {}", state_->send_failure->view()),
-                           vorn::into_any_element(dock::speech(cx).text_color(colours.text).child(*state_->send_failure)), window, cx);
+                           vorn::into_any_element(ui::status(dock::speech(cx).id("vael-problem"), *state_->send_failure)
+                                                      .text_color(colours.text)
+                                                      .child(*state_->send_failure)),
+                           window, cx);
     } else if (failed_dictation && !card) {
         problem = entering(fmt::format("problem: {}", failed_dictation->sentence.view()),
-                           vorn::into_any_element(dock::speech(cx).text_color(colours.text).child(failed_dictation->sentence)), window, cx);
+                           vorn::into_any_element(ui::status(dock::speech(cx).id("vael-problem"), failed_dictation->sentence)
+                                                      .text_color(colours.text)
+                                                      .child(failed_dictation->sentence)),
+                           window, cx);
     }
 
     std::optional<vorn::AnyElement> field;
@@ -154,13 +162,13 @@ std::pair<std::optional<vorn::AnyElement>, std::optional<vorn::AnyElement>> Vael
         }
         // Read out whole as it comes, while its words appear one by one.
         return Out{card(fmt::format("saying: {}", state_->saying->text.view()),
-                        dock::brief(state_->saying->text, window, cx).id("vael-said").role(vorn::A11yRole::Status).aria_label(state_->saying->text)),
+                        ui::status(dock::brief(state_->saying->text, window, cx).id("vael-said"), state_->saying->text)),
                    std::nullopt};
-    // Each caption is a status with its whole text, so that a reader finds it in the tree while its
-    // words appear one by one.
+    // Each caption is a live status with its whole text, so that a reader speaks it as it shows and
+    // finds it in the tree while its words appear one by one.
     case Shown::Offer: {
         util::SharedString const text = util::SharedString::from_static("Stuck? I can give you a few ideas for where this could go.");
-        return Out{card("offer", dock::answer_panel(cx).id("vael-offer").role(vorn::A11yRole::Status).aria_label(text).child(
+        return Out{card("offer", ui::status(dock::answer_panel(cx).id("vael-offer"), text).child(
                                      workspace::vael::saying::speaking(text, colours.text, window, cx))),
                    render_offer_actions(window, cx)};
     }
@@ -170,13 +178,13 @@ std::pair<std::optional<vorn::AnyElement>, std::optional<vorn::AnyElement>> Vael
         }
         if (auto const* failed = std::get_if<follow::Failed>(&*state_->following.notice)) {
             return Out{card(fmt::format("notice: {}", failed->message.view()),
-                            dock::brief(failed->message, window, cx).id("vael-notice").role(vorn::A11yRole::Status).aria_label(failed->message)),
+                            ui::status(dock::brief(failed->message, window, cx).id("vael-notice"), failed->message)),
                        std::nullopt};
         } else {
             auto const& noticed = std::get<follow::Noticed>(*state_->following.notice);
             util::SharedString const note(noticed.notice.note);
             return Out{card(fmt::format("notice: {}", noticed.notice.note),
-                            dock::answer_panel(cx).id("vael-notice").role(vorn::A11yRole::Status).aria_label(note).child(
+                            ui::status(dock::answer_panel(cx).id("vael-notice"), note).child(
                                 workspace::vael::saying::speaking(note, colours.text, window, cx))),
                        render_notice_actions(window, cx)};
         }
@@ -185,10 +193,8 @@ std::pair<std::optional<vorn::AnyElement>, std::optional<vorn::AnyElement>> Vael
             return {};
         }
         return Out{card(fmt::format("purr: {}", state_->following.struck->striking),
-                        dock::brief(util::SharedString::from_static("I love that line."), window, cx)
-                            .id("vael-purr")
-                            .role(vorn::A11yRole::Status)
-                            .aria_label(util::SharedString::from_static("I love that line."))),
+                        ui::status(dock::brief(util::SharedString::from_static("I love that line."), window, cx).id("vael-purr"),
+                                   util::SharedString::from_static("I love that line."))),
                    std::nullopt};
     case Shown::PageBeingRead:
     case Shown::ReadingWalk:
@@ -197,10 +203,7 @@ std::pair<std::optional<vorn::AnyElement>, std::optional<vorn::AnyElement>> Vael
         return Out{card("plain", dock::status(util::SharedString::from_static("Remembering where you were"), window, cx)), std::nullopt};
     case Shown::RecapShown:
         if (auto const* recap = state_->where_was_i.for_visit()) {
-            return Out{card("recap", dock::answer_panel(cx)
-                                         .id("vael-recap")
-                                         .role(vorn::A11yRole::Status)
-                                         .aria_label(recap->text)
+            return Out{card("recap", ui::status(dock::answer_panel(cx).id("vael-recap"), recap->text)
                                          .child(workspace::vael::saying::speaking(recap->text, colours.text, window, cx))),
                        render_recap_actions(window, cx)};
         }
@@ -226,11 +229,7 @@ std::pair<std::optional<vorn::AnyElement>, std::optional<vorn::AnyElement>> Vael
 
     if (pointed) {
         // Read out as it changes: a walkthrough's instruction moves on with the writer's clicks.
-        vorn::Div bubble = dock::speech(cx)
-                               .id("vael-pointed-caption")
-                               .role(vorn::A11yRole::Status)
-                               .aria_label(pointed->caption)
-                               .text_color(colours.text);
+        vorn::Div bubble = ui::status(dock::speech(cx).id("vael-pointed-caption"), pointed->caption).text_color(colours.text);
         // A demonstration's caption says where in the feature it is.
         if (state_->walkthrough && state_->walkthrough->demonstration && state_->walkthrough->presented) {
             bubble = std::move(bubble).flex().flex_col().gap(vorn::rems(0.25f)).child(
@@ -252,14 +251,21 @@ std::pair<std::optional<vorn::AnyElement>, std::optional<vorn::AnyElement>> Vael
     }
     std::string const key = fmt::format("turn: {}", state_->turn->id);
     if (state_->turn->failure) {
-        return Out{turn_card(key, dock::speech(cx).flex().flex_col().gap(vorn::rems(0.5f)).text_color(colours.text).child(*state_->turn->failure)),
+        return Out{turn_card(key, ui::status(dock::speech(cx).id("vael-failure"), *state_->turn->failure)
+                                      .flex()
+                                      .flex_col()
+                                      .gap(vorn::rems(0.5f))
+                                      .text_color(colours.text)
+                                      .child(*state_->turn->failure)),
                    render_answer_actions(window, cx)};
     }
     if (auto const text = said()) {
+        bool const arriving = !state_->turn->answer && !run_ended(*state_->turn);
         workspace::chat::markdown::view::Markdown answer{vorn::ElementId("vael-answer-text"), util::SharedString(*text), {}, {},
-                                                         dock::type, !state_->turn->answer && !run_ended(*state_->turn)};
-        return Out{turn_card(key, dock::answer_panel(cx)
-                                 .id("vael-answer")
+                                                         dock::type, arriving};
+        // Spoken once, whole and without its Markdown, when it has arrived.
+        util::SharedString const spoken(arriving ? std::string() : workspace::chat::answer_actions::spoken_text(*text));
+        return Out{turn_card(key, ui::status(dock::answer_panel(cx).id("vael-answer"), spoken)
                                  .max_h(vorn::px(480))
                                  .overflow_y_scroll()
                                  .child(std::move(answer).render(window, cx))),

@@ -12,12 +12,21 @@ namespace workspace::vael {
 
 namespace dock {
 
-float right_offset(float rem, Beside const& beside)
+namespace {
+
+// What stands right of the page: the gap before the side panel and the panel as drawn now.
+float beside_page(Beside const& beside) { return (beside.minimal_page ? 0.0f : 4.0f) + beside.panel_width; }
+
+}  // namespace
+
+float right_offset(float rem, Beside const& beside) { return beside.page ? rem + beside_page(beside) : rem; }
+
+std::optional<float> page_right_edge(float viewport_width, Beside const& beside)
 {
-    if (!beside.page) {
-        return rem;
+    if (!beside.page || beside.panel_width <= 0.0f) {
+        return std::nullopt;
     }
-    return rem + (beside.minimal_page ? 0.0f : 4.0f) + beside.panel_width;
+    return viewport_width - beside_page(beside);
 }
 
 float bottom_offset(float rem, bool canvas) { return canvas ? 4.5f * rem : rem; }

@@ -189,6 +189,8 @@ vorn::AnyElement Vael::render(vorn::Window& window, vorn::Context<Vael>& cx)
     presence::PointerBuild pointer = [self, hidden = state_->hidden] {
         return hidden ? vorn::into_any_element(vorn::div()) : render_pointer(self, false);
     };
+    auto const around = state_->host->surroundings(window, cx);
+    std::optional<float> const caption_edge = around ? dock::page_right_edge(window.viewport_size().width.value, around->beside) : std::nullopt;
     presence::Presence figure = presence::Presence([self, fixed](vorn::Window& window, vorn::App& app) {
                                     auto aim = self.update(app, [&](Vael& v, vorn::Context<Vael>&) { return v.docked_aim(fixed, window, app); });
                                     return aim ? *aim : presence::Aim{};
@@ -198,6 +200,7 @@ vorn::AnyElement Vael::render(vorn::Window& window, vorn::Context<Vael>& cx)
                                     .resting(state_->carry.resting)
                                     .moved_flag(state_->window_moved)
                                     .dock(only("vael.dock", drawn))
+                                    .caption_right_edge(caption_edge)
                                     .light(!theme::ActiveTheme::theme(cx).is_dark)
                                     .held(state_->carrying.has_value())
                                     .visible(!state_->hidden || shown >= barely)

@@ -87,7 +87,7 @@ Look Vael::turn_look(vorn::App const& app) const
     if (state_->turn && state_->turn->failure && state_->dismissed_turn != state_->turn->id) {
         return Look::Declined;
     }
-    if (auto editor = state_->host->editor(app)) {
+    if (auto editor = follow::editor(state_->following.page)) {
         if (auto head = editor->read(app).draft_head()) {
             return head->typing ? Look::Writing : Look::Thinking;
         }
@@ -151,7 +151,7 @@ presence::Aim Vael::docked_aim(std::optional<presence::Aim> const& fixed, vorn::
     std::optional<vorn::Point<vorn::Pixels>> page_spot;
     std::optional<editor::agent::draft::Head> draft_head;
     std::optional<std::pair<std::vector<vorn::Bounds<vorn::Pixels>>, vorn::Bounds<vorn::Pixels>>> lit;
-    if (auto editor = state_->host->editor(app)) {
+    if (auto editor = follow::editor(state_->following.page)) {
         editor::Editor const& e = editor->read(app);
         draft_head = e.draft_head();
         lit = pointed_words(e);

@@ -43,7 +43,7 @@ constexpr std::array<Corner, 4> corners{{{true, true, 0}, {false, true, 40}, {tr
 
 vorn::Point<vorn::Pixels> caption_position(vorn::Point<vorn::Pixels> anchor, vorn::Size<vorn::Pixels> size,
                                            vorn::Bounds<vorn::Pixels> subject, vorn::Size<vorn::Pixels> viewport,
-                                           std::optional<vorn::Bounds<vorn::Pixels>> dock)
+                                           CaptionClear const& clear)
 {
     using placement::Rect;
     float const ax = anchor.x.value;
@@ -52,6 +52,7 @@ vorn::Point<vorn::Pixels> caption_position(vorn::Point<vorn::Pixels> anchor, vor
     float const h = size.height.value;
     float const vw = viewport.width.value;
     float const vh = viewport.height.value;
+    float const right = clear.right_edge ? std::min(*clear.right_edge, vw) : vw;
     Rect const s = placement::rect(subject);
     bool const small = subject.size.width.value * subject.size.height.value < vw * vh / 3;
 
@@ -63,7 +64,7 @@ vorn::Point<vorn::Pixels> caption_position(vorn::Point<vorn::Pixels> anchor, vor
         float const far_y = corner.below ? std::max(ay + 10, s.bottom + 8) : std::min(ay - 10 - h, s.top - 8 - h);
         std::array<std::pair<float, float>, 3> const offered{{{near_x, near_y}, {near_x, far_y}, {far_x, near_y}}};
         for (std::size_t i = 0; i < (small ? 3u : 1u); ++i) {
-            float const x = std::max(std::min(offered[i].first, vw - w - 8), 8.0f);
+            float const x = std::max(std::min(offered[i].first, right - w - 8), 8.0f);
             float const y = std::max(std::min(offered[i].second, vh - h - 8), 8.0f);
             Rect const caption{x, y, x + w, y + h};
             // Crossing back over the figure's side of the corner costs the most.
@@ -73,8 +74,8 @@ vorn::Point<vorn::Pixels> caption_position(vorn::Point<vorn::Pixels> anchor, vor
             if (small) {
                 cost += 4 * placement::shared_area(caption, s);
             }
-            if (dock) {
-                cost += placement::shared_area(caption, placement::rect(*dock));
+            if (clear.dock) {
+                cost += placement::shared_area(caption, placement::rect(*clear.dock));
             }
             float const tail_x = corner.right ? x - 16 : x + w + 16;
             float const tail_y = corner.below ? y - 10 : y + h + 10;

@@ -228,17 +228,17 @@ private:
 // The caption, deferred after the layer at its priority: it prepaints after the layer's step,
 // which places it, and paints above the figure.
 void defer_caption(vorn::AnyElement caption, std::shared_ptr<Handed const> const& handed,
-                   std::optional<vorn::Bounds<vorn::Pixels>> dock, std::uint64_t priority, vorn::Window& window, vorn::App& app)
+                   CaptionClear const& clear, std::uint64_t priority, vorn::Window& window, vorn::App& app)
 {
     vorn::AnyElement above = vorn::into_any_element(vorn::canvas(
-        [caption, handed, dock](vorn::Bounds<vorn::Pixels>, vorn::Window& window, vorn::App& app) mutable -> std::optional<float> {
+        [caption, handed, clear](vorn::Bounds<vorn::Pixels>, vorn::Window& window, vorn::App& app) mutable -> std::optional<float> {
             std::optional<CaptionSpot> const spot = *handed->caption_shown;
             float const fade = caption_opacity(&handed->id, spot.has_value(), window, app);
             if (!spot) {
                 return std::nullopt;
             }
             vorn::Size<vorn::Pixels> const size = caption.layout_as_root(painting::min_content(), window, app);
-            vorn::Point<vorn::Pixels> const at = caption_position(spot->anchor, size, spot->subject, window.viewport_size(), dock);
+            vorn::Point<vorn::Pixels> const at = caption_position(spot->anchor, size, spot->subject, window.viewport_size(), clear);
             caption.prepaint_as_root(at, painting::min_content(), window, app);
             return fade;
         },
@@ -282,7 +282,12 @@ Presence Presence::moved_flag(std::shared_ptr<bool> cell) &&
 }
 Presence Presence::dock(std::optional<vorn::Bounds<vorn::Pixels>> bounds) &&
 {
-    dock_ = bounds;
+    clear_.dock = bounds;
+    return std::move(*this);
+}
+Presence Presence::caption_right_edge(std::optional<float> edge) &&
+{
+    clear_.right_edge = edge;
     return std::move(*this);
 }
 Presence Presence::light(bool light) &&
@@ -361,7 +366,7 @@ Presence::PaintState Presence::prepaint(vorn::GlobalElementId const* id, vorn::B
     if (!caption_) {
         return {};
     }
-    layer::defer_caption(*caption_, handed, dock_, layer_priority_, window, app);
+    layer::defer_caption(*caption_, handed, clear_, layer_priority_, window, app);
     return {};
 }
 

@@ -94,6 +94,8 @@ public:
     Presence resting(std::shared_ptr<std::optional<vorn::Point<vorn::Pixels>>> cell) &&;
     Presence moved_flag(std::shared_ptr<bool> cell) &&;
     Presence dock(std::optional<vorn::Bounds<vorn::Pixels>> bounds) &&;
+    // The right edge the caption stays left of (`CaptionClear::right_edge`).
+    Presence caption_right_edge(std::optional<float> edge) &&;
     Presence light(bool light) &&;
     Presence held(bool held) &&;
     Presence visible(bool visible) &&;
@@ -121,7 +123,7 @@ private:
     std::shared_ptr<std::optional<vorn::Bounds<vorn::Pixels>>> aimed_;
     std::shared_ptr<std::optional<vorn::Point<vorn::Pixels>>> resting_;
     std::shared_ptr<bool> moved_flag_;
-    std::optional<vorn::Bounds<vorn::Pixels>> dock_;
+    CaptionClear clear_;
     bool light_ = false;
     bool held_ = false;
     bool visible_ = true;

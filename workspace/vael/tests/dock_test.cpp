@@ -40,20 +40,23 @@ TEST(DockPlacement, StandsLeftOfThePanelBesideThePageAndHigherOnTheCanvas)
         float width;
         dock::Beside beside;
         float right;
+        // The edge the caption keeps left of, so that it leaves the panel's text to be read.
+        std::optional<float> caption_edge;
     };
     // A 1000 px window's panel is 0.45 × 1000 = 450 held to 420; its widest, 677 held to 618,
     // does not limit it.
     float const panel = side_panel::resize::bounds(1000.0f, 16.0f, false).natural;
     ASSERT_EQ(panel, 420.0f);
     Case const cases[] = {
-        {"a page with the panel open", 1000, {true, false, panel}, 440},
-        {"a page with the panel half open", 1000, {true, false, panel / 2}, 230},
-        {"a page without a panel", 1000, {true, false, 0}, 20},
-        {"minimal mode over a writing view", 1000, {true, true, 0}, 16},
-        {"the library", 1000, {false, false, panel}, 16},
+        {"a page with the panel open", 1000, {true, false, panel}, 440, 576},
+        {"a page with the panel half open", 1000, {true, false, panel / 2}, 230, 786},
+        {"a page without a panel", 1000, {true, false, 0}, 20, std::nullopt},
+        {"minimal mode over a writing view", 1000, {true, true, 0}, 16, std::nullopt},
+        {"the library", 1000, {false, false, panel}, 16, std::nullopt},
     };
     for (auto const& c : cases) {
         EXPECT_EQ(dock::right_offset(16.0f, c.beside), c.right) << c.what;
+        EXPECT_EQ(dock::page_right_edge(c.width, c.beside), c.caption_edge) << c.what;
     }
     EXPECT_EQ(dock::bottom_offset(16.0f, true), 72.0f) << "4.5 rem above the canvas's bottom";
     EXPECT_EQ(dock::bottom_offset(16.0f, false), 16.0f);
@@ -384,6 +387,61 @@ TEST_F(VaelDockTest, TheAnswerRowOffersWhatTheTurnAllows)
             EXPECT_FALSE(found.contains(label)) << c.name << ": " << label;
         }
         EXPECT_EQ(targets("vael.caption").size(), 1u) << c.name;
+    }
+}
+
+// What the caption says is a live status with its whole text, which a screen reader speaks as it
+// shows: an answer once it has arrived, without its Markdown, and a turn's failure line.
+TEST_F(VaelDockTest, TheCaptionIsHeardWholeOnceItsAnswerHasArrived)
+{
+    open_on_page();
+    platform->simulate_a11y_activation();
+    auto const heard = [&] {
+        frame();
+        cx->advance_clock(1s);
+        frame();
+        frame();
+        std::vector<std::string> found;
+        for (auto const& [id, node] : platform->a11y_updates.back().nodes) {
+            // What a reader would speak: a live status with a text (the page's save status has none here).
+            if (node.role == vorn::A11yRole::Status && node.live && !node.label.empty()) {
+                found.emplace_back(node.label.view());
+            }
+        }
+        return found;
+    };
+    struct Case {
+        char const* name;
+        std::function<void(turn::Turn&)> turn;
+        std::vector<std::string> heard;
+    };
+    std::vector<Case> const cases = {
+        {"an answer still arriving",
+         [](turn::Turn& t) {
+             t.streamed = "This page has **64**";
+             t.state = api::vael::run::RunState::running;
+         },
+         {}},
+        {"the answer arrived",
+         [](turn::Turn& t) {
+             t.answer = "This page has **64** words:\n\n- one\n- two";
+             t.state = api::vael::run::RunState::succeeded;
+         },
+         {"This page has 64 words:\none\ntwo"}},
+        {"a failure line",
+         [](turn::Turn& t) {
+             t.failure = util::SharedString::from_static("The writing could not be generated.");
+             t.state = api::vael::run::RunState::failed;
+         },
+         {"The writing could not be generated."}},
+    };
+    for (auto const& c : cases) {
+        with_vael([&](Vael& v, vorn::Window&, vorn::Context<Vael>& vc) {
+            VaelTestView::of(v).turn.emplace("run-1", api::vael::SubmissionMode::act);
+            c.turn(*VaelTestView::of(v).turn);
+            vc.notify();
+        });
+        EXPECT_EQ(heard(), c.heard) << c.name;
     }
 }
 

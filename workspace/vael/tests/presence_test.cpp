@@ -408,6 +408,7 @@ TEST(Presence, TheCaptionTakesTheCheapestCornerBesideTheFigure)
         vorn::Bounds<vorn::Pixels> subject;
         std::optional<vorn::Bounds<vorn::Pixels>> dock;
         float x, y;
+        std::optional<float> right_edge = std::nullopt;
     };
     Case const cases[] = {
         // Room below right: there, clear of the figure's own box.
@@ -422,9 +423,17 @@ TEST(Presence, TheCaptionTakesTheCheapestCornerBesideTheFigure)
         {"a large target", 300, 200, box(0, 0, 800, 400), std::nullopt, 316, 210},
         // The dock costs its shared area.
         {"off the dock", 300, 200, box(295, 189, 29, 36), box(300, 200, 300, 100), 84, 210},
+        // With a side panel beside the page from x = 400, the caption that went below right over
+        // the panel's text turns to the left, over the page.
+        {"clear of the side panel", 300, 200, box(295, 189, 29, 36), std::nullopt, 84, 210, 400.0f},
+        // Right at the page's edge it still goes left, below the figure.
+        {"the figure at the page's edge", 390, 300, box(385, 289, 29, 36), std::nullopt, 174, 310, 400.0f},
+        // An edge beyond the window changes nothing.
+        {"an edge past the window", 300, 200, box(295, 189, 29, 36), std::nullopt, 332, 210, 2000.0f},
     };
     for (Case const& c : cases) {
-        vorn::Point<vorn::Pixels> const at = caption_position({px(c.ax), px(c.ay)}, size, c.subject, viewport, c.dock);
+        vorn::Point<vorn::Pixels> const at =
+            caption_position({px(c.ax), px(c.ay)}, size, c.subject, viewport, CaptionClear{c.dock, c.right_edge});
         EXPECT_EQ(at, (vorn::Point<vorn::Pixels>{px(c.x), px(c.y)})) << c.name;
     }
 }

@@ -111,6 +111,14 @@ TEST(CompanionRules, CommandsCarryWhatTheMessageAndThePageName)
     EXPECT_EQ(checks.operation, vc::EditorOperation::checks);
     EXPECT_EQ(checks.to, 96u);
 
+    // The plan's guidance is what the writer asks beyond planning, never the request itself.
+    for (auto const& [message, guidance] : {std::pair{"plan scenes", ""}, std::pair{"Plan scenes.", ""},
+                                            std::pair{"Plan scenes where the storm breaks.", "where the storm breaks"},
+                                            std::pair{"please plan scenes: Oskar comes home", "Oskar comes home"}}) {
+        EXPECT_EQ(std::get<vc::OutlineGeneration>(command(message).argument), (vc::OutlineGeneration{"project-1", "page-1", guidance}))
+            << message;
+    }
+
     auto const cards = companion_reply("Make cards for Mara, Oskar and Tollan.", context, lookups());
     EXPECT_EQ(cards.command->kind, vc::Kind::create_cards);
     EXPECT_EQ(cards.cards, (std::vector<std::string>{"Mara", "Oskar", "Tollan"}));
@@ -191,6 +199,30 @@ TEST(CompanionRules, QuotedWordsInAQuestionAreSearchedForFirst)
     EXPECT_FALSE(companion_reply("how many words?", on_page(), lookups()).searching);
     EXPECT_FALSE(companion_reply("Add \u201cThe gulls went quiet.\u201d", on_page(), lookups()).searching)
         << "quoted words of a command are its text";
+}
+
+TEST(CompanionRules, AFailedRunSaysWhatCouldNotBeDone)
+{
+    Context elsewhere = on_page();
+    elsewhere.document.reset();
+    struct Case {
+        char const* message;
+        Context context;
+        char const* sentence;
+    };
+    std::vector<Case> const cases{
+        {"count the words", on_page(), "The page could not be read."},
+        {"how many words?", on_page(), "The page could not be read."},
+        {"how many words?", elsewhere, "The answer could not be written."},
+        {"Rewrite this page", on_page(), "The writing could not be generated."},
+        {"add \u201cThe gulls went quiet.\u201d", on_page(), "The writing could not be generated."},
+        {"undo", on_page(), "The writing could not be generated."},
+        {"Take me to the library", on_page(), "The request could not be carried out."},
+        {"Plan scenes for this page", on_page(), "The request could not be carried out."},
+    };
+    for (auto const& c : cases) {
+        EXPECT_EQ(failed_reply(c.message, c.context), c.sentence) << c.message;
+    }
 }
 
 }  // namespace

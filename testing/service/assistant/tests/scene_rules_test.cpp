@@ -36,42 +36,61 @@ TEST(SceneRules, HeadingsOpenGroupsAndOtherParagraphsGoByThree)
     };
     std::vector<Case> const cases{
         {"no text", {}, {}},
-        {"a heading alone is its own summary", {Block{true, "The Harbour", {}}}, {{"The Harbour", "The Harbour"}}},
+        {"a heading alone is its own summary", {Block{true, "The Harbour", {}}}, {{"The Harbour", "The Harbour", {}}}},
         {"a heading takes the first sentence of its first paragraph",
          {Block{true, "The Harbour", {}}, paragraph("Ilse arrives at dawn. The gulls scream.")},
-         {{"The Harbour", "Ilse arrives at dawn."}}},
+         {{"The Harbour", "Ilse arrives at dawn.", {"Ilse arrives at dawn.", "The gulls scream."}}}},
         {"paragraphs without a heading: first five words, then a new group every three",
          {paragraph("One two three four five six seven."), paragraph("B."), paragraph("C."), paragraph("Fourth paragraph starts here now.")},
-         {{"One two three four five", "One two three four five six seven."}, {"Fourth paragraph starts here now.", "Fourth paragraph starts here now."}}},
+         {{"One two three four five", "One two three four five six seven.", {"One two three four five six seven.", "B.", "C."}},
+          {"Fourth paragraph starts here now.", "Fourth paragraph starts here now.", {"Fourth paragraph starts here now."}}}},
         {"a heading's group holds three paragraphs, the fourth opens a group",
          {Block{true, "Night", {}}, paragraph("A."), paragraph("B."), paragraph("C."), paragraph("Dawn comes late.")},
-         {{"Night", "A."}, {"Dawn comes late.", "Dawn comes late."}}},
-        {"blank paragraphs count for nothing", {paragraph("   "), Block{true, "Night", {}}}, {{"Night", "Night"}}},
+         {{"Night", "A.", {"A.", "B.", "C."}}, {"Dawn comes late.", "Dawn comes late.", {"Dawn comes late."}}}},
+        {"blank paragraphs count for nothing", {paragraph("   "), Block{true, "Night", {}}}, {{"Night", "Night", {}}}},
     };
     for (auto const& c : cases) {
         EXPECT_EQ(scene_groups(page_of(c.blocks)), c.groups) << c.what;
     }
 }
 
-TEST(SceneRules, ContinuationTakesTheGroupsAfterTheAnchorCyclingAndGuidanceTitlesTheFirst)
+TEST(SceneRules, ContinuationTakesTheGroupsAfterTheAnchorCyclingOnToTheirLaterSentences)
 {
-    std::vector<SceneGroup> const groups{{"A", "a."}, {"B", "b."}, {"C", "c."}};
+    std::vector<SceneGroup> const groups{{"A", "a one.", {"a one.", "a two has more words in it."}},
+                                         {"Storm", "The storm breaks.", {"The storm breaks."}},
+                                         {"C", "c.", {"c."}}};
     EXPECT_EQ(scene_place("2.3"), 3u);
     EXPECT_EQ(scene_place("4"), 4u);
     EXPECT_EQ(scene_place("x"), 0u);
 
-    auto const after_two = continued_scenes(groups, 2, 2, 3, "");
-    ASSERT_EQ(after_two.size(), 3u);
-    EXPECT_EQ(after_two[0].title, "C");
-    EXPECT_EQ(after_two[1].title, "A") << "the groups cycle";
-    EXPECT_EQ(after_two[2].title, "B");
-    EXPECT_EQ(after_two[0].page_number, 2u);
-    EXPECT_EQ(after_two[0].sort_order, 2u);
-
-    auto const guided = continued_scenes(groups, 1, 0, 2, "  the storm\n breaks ");
-    EXPECT_EQ(guided[0].title, "the storm breaks");
-    EXPECT_EQ(guided[0].summary, "a.");
-    EXPECT_EQ(guided[1].title, "B");
+    struct Case {
+        char const* what;
+        std::uint32_t after;
+        std::uint32_t count;
+        char const* guidance;
+        std::vector<std::pair<std::string, std::string>> scenes;  // title and summary
+    };
+    std::vector<Case> const cases{
+        {"the groups after the anchor, cycling to the sentence after the first group's first", 2, 3, "",
+         {{"C", "c."}, {"a two has more words", "a two has more words in it."}, {"Storm", "The storm breaks."}}},
+        {"after the last group the page goes on with its later sentences, not a copy of its first scene", 3, 1, "",
+         {{"a two has more words", "a two has more words in it."}}},
+        {"a group without a later sentence is given again as it is", 4, 1, "", {{"Storm", "The storm breaks."}}},
+        {"the guidance never titles a scene: it starts the continuation at the group it names", 0, 2, "  a STORM,\n breaks ",
+         {{"Storm", "The storm breaks."}, {"C", "c."}}},
+        {"a guidance that names nothing of the page changes nothing", 0, 1, "plan scenes", {{"A", "a one."}}},
+        {"words under four letters name nothing", 0, 1, "c", {{"A", "a one."}}},
+    };
+    for (auto const& c : cases) {
+        auto const got = continued_scenes(groups, 2, c.after, c.count, c.guidance);
+        std::vector<std::pair<std::string, std::string>> seen;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            seen.emplace_back(got[i].title, got[i].summary);
+            EXPECT_EQ(got[i].page_number, 2u) << c.what;
+            EXPECT_EQ(got[i].sort_order, c.after + i) << c.what;
+        }
+        EXPECT_EQ(seen, c.scenes) << c.what;
+    }
     EXPECT_TRUE(continued_scenes({}, 1, 0, 2, "x").empty()) << "a page without groups gives no scene";
 }
 
@@ -110,7 +129,7 @@ TEST(SceneRules, TheStandInRewritesAndContinuesFromTheRequest)
                            {"custom_instructions", "A storm"}};
     auto const continued = final_result(features.stream(further.dump()));
     ASSERT_EQ(continued["scenes"].size(), 2u);
-    EXPECT_EQ(continued["scenes"][0]["title"], "A storm");
+    EXPECT_NE(continued["scenes"][0]["title"], "A storm") << "the guidance is the writer's request, not a title";
     EXPECT_FALSE(continued["scenes"][0].contains("id")) << "continued scenes are new";
     EXPECT_EQ(continued["scenes"][1]["page_number"], 1);
 }

@@ -15,9 +15,10 @@
 #include "vorn/elements/text.h"
 #include "vorn/elements/uniform_list.h"
 #include "vorn/window/window.h"
+#include "workspace/chat/files/files.h"
+#include "workspace/chat/links.h"
 #include "workspace/chat/markdown/view.h"
 #include "workspace/chat/panel.h"
-#include "workspace/chat/state.h"
 
 namespace workspace::chat {
 
@@ -104,7 +105,7 @@ vorn::AnyElement file_row(api::chat_files::ChatFileEntry const& entry, bool sele
 
 std::optional<vorn::AnyElement> ChatPanel::render_files_control(vorn::Window& window, vorn::Context<ChatPanel>& cx)
 {
-    if (files::on_show(state_->files.listing) == nullptr) {
+    if (files::on_show(files_->listing) == nullptr) {
         return std::nullopt;
     }
     ui::button::Button button(vorn::ElementId("chat-files"), util::SharedString::from_static("Files"));
@@ -121,21 +122,21 @@ std::optional<vorn::AnyElement> ChatPanel::render_files_control(vorn::Window& wi
 std::optional<vorn::AnyElement> ChatPanel::render_files_dialog(vorn::Window& window, vorn::Context<ChatPanel>& cx)
 {
     using namespace files::view;
-    if (!state_->files.dialog) {
+    if (!files_->dialog) {
         return std::nullopt;
     }
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
-    files::FilesDialog const& dialog = *state_->files.dialog;
+    files::FilesDialog const& dialog = *files_->dialog;
     std::optional<std::string_view> selected_id;
     if (dialog.selected) {
         selected_id = dialog.selected->file_id;
     }
 
-    files::Entries const* entries = files::on_show(state_->files.listing);
+    files::Entries const* entries = files::on_show(files_->listing);
     std::optional<vorn::AnyElement> listing;
-    if (std::holds_alternative<files::listing::Unavailable>(state_->files.listing)) {
+    if (std::holds_alternative<files::listing::Unavailable>(files_->listing)) {
         listing = status("chat-files-status", "Chat files aren't available for this conversation.");
-    } else if (entries == nullptr && std::holds_alternative<files::listing::Failed>(state_->files.listing)) {
+    } else if (entries == nullptr && std::holds_alternative<files::listing::Failed>(files_->listing)) {
         listing = problem_with_retry("chat-files-problem", "Chat files couldn't be loaded.", &ChatPanel::list_files, window, cx);
     } else if (entries == nullptr) {
         listing = status("chat-files-status", "Loading chat files…");
@@ -174,7 +175,7 @@ std::optional<vorn::AnyElement> ChatPanel::render_files_dialog(vorn::Window& win
         if (std::holds_alternative<files::file_state::Failed>(state)) {
             body = std::move(body).child(problem_with_retry("chat-file-problem", "This file couldn't be loaded.", &ChatPanel::read_file, window, cx));
         } else if (api::chat_files::ChatFile const* file = files::shown(state)) {
-            markdown::view::Markdown drawn{vorn::ElementId("chat-file-markdown"), util::SharedString(file->content), nullptr, state_->images,
+            markdown::view::Markdown drawn{vorn::ElementId("chat-file-markdown"), util::SharedString(file->content), nullptr, links_->images(),
                                            theme::type_scale::body_large, false};
             body = std::move(body).child(vorn::div()
                                              .id("chat-file")

@@ -2,6 +2,8 @@
 // realtime channel: the two lists, forgetting, clearing with the writer's answer, and the editor
 // of a kept note.
 
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include <fmt/chrono.h>
@@ -259,6 +261,9 @@ TEST_F(VaelMemoriesTest, FocusOnTheLastRowDrawnBringsItInAndDrawsTheRowAfterIt)
     std::string const last = fmt::format("Story note {}.", number);
     // The last Forget in the tree is the last row's, drawn past the view's edge.
     std::uint64_t forget = 0;
+    // Each Forget is described by the memory it forgets, so that a reader tells them apart.
+    std::set<std::string> forgets;
+    std::size_t forget_count = 0;
     auto const tree = platform->a11y_tree();
     ASSERT_TRUE(tree);
     std::vector<std::uint64_t> todo{tree->root()};
@@ -269,11 +274,15 @@ TEST_F(VaelMemoriesTest, FocusOnTheLastRowDrawnBringsItInAndDrawsTheRowAfterIt)
         if (node != nullptr) {
             if (node->label.view() == "Forget") {
                 forget = id;
+                ++forget_count;
+                forgets.insert(std::string(node->description.value_or(util::SharedString()).view()));
             }
             todo.insert(todo.end(), node->children.rbegin(), node->children.rend());
         }
     }
     ASSERT_NE(forget, 0u);
+    EXPECT_EQ(forgets.size(), forget_count);
+    EXPECT_TRUE(forgets.contains(last)) << "no Forget says it forgets " << last;
     platform->simulate_a11y_action({vorn::A11yAction::Focus, forget});
     auto const after = drawn_labels(4);
     EXPECT_NE(std::ranges::find(after, fmt::format("Story note {}.", number + 1)), after.end()) << "after focusing on " << last;

@@ -164,6 +164,7 @@ vorn::AnyElement VaelSettings::render_row(remembered::Remembered const& row, boo
             ui::icon_button::IconButton edit(vorn::ElementId(SharedString(fmt::format("edit-{}", id))), SharedString::from_static("Edit"),
                                              ui::icon::IconName::Edit);
             edit.disabled = busy;
+            edit.description = SharedString(row.asked()->content);
             edit.on_click = vael_on_pane(cx.weak_entity(), [id](VaelSettings& pane, vorn::Window& window, vorn::Context<VaelSettings>& cx) {
                 pane.edit_note(id, window, cx);
             });
@@ -172,6 +173,8 @@ vorn::AnyElement VaelSettings::render_row(remembered::Remembered const& row, boo
         ui::icon_button::IconButton forget(vorn::ElementId(SharedString(fmt::format("forget-{}", id))), SharedString::from_static("Forget"),
                                            ui::icon::IconName::Delete);
         forget.disabled = busy;
+        // Every row has its "Forget": a reader hears which memory each one forgets.
+        forget.description = SharedString(row.story() ? row.story()->content : row.asked()->content);
         if (auto const* asked = row.asked()) {
             forget.on_click = vael_on_pane(cx.weak_entity(), [id, revision = asked->revision](VaelSettings& pane, vorn::Window&,
                                                                                         vorn::Context<VaelSettings>& cx) {

@@ -53,17 +53,7 @@ constexpr std::string_view minimal_back = "You\u2019re back in the regular works
 
 Acted opening_library(Flow flow)
 {
-    auto shown = flow.has("library.create_project");
-    if (!shown || *shown) {
-        co_return ended(shown);
-    }
-    if (auto entry = co_await show_present(flow, "app.library", pages_said::library); !entry) {
-        co_return entry;
-    }
-    if (auto went = co_await flow.act(Act{Act::Library{}}); !went) {
-        co_return went;
-    }
-    co_return co_await flow.ready("library.create_project");
+    return open_place(flow, "library.create_project", "app.library", pages_said::library, Act{Act::Library{}}, true);
 }
 
 Acted library_1(Flow flow, bool create)
@@ -105,10 +95,7 @@ Acted rename_1(Flow flow)
     if (!closed || !*closed) {
         co_return ended(closed);
     }
-    if (auto shown = co_await show(flow, "app.sidebar.open", pages_said::sidebar); !shown) {
-        co_return shown;
-    }
-    co_return co_await press(flow, "app.sidebar.open", Wanted::any);
+    co_return co_await show_and_press(flow, "app.sidebar.open", pages_said::sidebar, Wanted::any);
 }
 
 Acted rename_2(Flow flow) { co_return co_await show(flow, "project.rename", pages_said::project_name); }
@@ -147,10 +134,7 @@ Acted navigation_2(Flow flow) { co_return co_await show(flow, "editor.document",
 
 Acted opening_options(Flow flow)
 {
-    if (auto shown = co_await show(flow, "editor.options", pages_said::options); !shown) {
-        co_return shown;
-    }
-    co_return co_await press(flow, "editor.options", Wanted::on);
+    return show_and_press(flow, "editor.options", pages_said::options, Wanted::on);
 }
 
 Acted minimal_1(Flow flow, RecipeStep open_options)
@@ -162,18 +146,12 @@ Acted minimal_1(Flow flow, RecipeStep open_options)
     if (auto opened = co_await (*open_options)(flow); !opened) {
         co_return opened;
     }
-    if (auto shown = co_await show(flow, "editor.minimal", pages_said::minimal_on); !shown) {
-        co_return shown;
-    }
-    co_return co_await press(flow, "editor.minimal", Wanted::any);
+    co_return co_await show_and_press(flow, "editor.minimal", pages_said::minimal_on, Wanted::any);
 }
 
 Acted minimal_2(Flow flow)
 {
-    if (auto shown = co_await show(flow, "editor.minimal.exit", pages_said::minimal_exit); !shown) {
-        co_return shown;
-    }
-    co_return co_await press(flow, "editor.minimal.exit", Wanted::any);
+    return show_and_press(flow, "editor.minimal.exit", pages_said::minimal_exit, Wanted::any);
 }
 
 Acted minimal_3(Flow flow) { co_return co_await show(flow, "editor.options", pages_said::minimal_back); }

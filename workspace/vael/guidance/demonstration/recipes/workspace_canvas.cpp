@@ -41,14 +41,7 @@ constexpr std::string_view create_chat = "Create new chat starts a fresh convers
 
 Acted opening_canvas(Flow flow)
 {
-    auto shown = flow.has("canvas.create.character");
-    if (!shown || *shown) {
-        co_return ended(shown);
-    }
-    if (auto entry = co_await show_present(flow, "app.canvas", canvas_said::canvas); !entry) {
-        co_return entry;
-    }
-    co_return co_await flow.act(Act{Act::Canvas{}});
+    return open_place(flow, "canvas.create.character", "app.canvas", canvas_said::canvas, Act{Act::Canvas{}}, false);
 }
 
 Acted canvas_1(Flow flow) { co_return co_await show(flow, "canvas.create.character", canvas_said::character); }
@@ -86,10 +79,7 @@ Acted chat_1(Flow flow)
     if (!open || *open) {
         co_return ended(open);
     }
-    if (auto shown = co_await show(flow, "editor.chat", canvas_said::chat); !shown) {
-        co_return shown;
-    }
-    co_return co_await press(flow, "editor.chat", Wanted::on);
+    co_return co_await show_and_press(flow, "editor.chat", canvas_said::chat, Wanted::on);
 }
 
 Acted chat_2(Flow flow) { co_return co_await show(flow, "chat.message", canvas_said::message); }
@@ -97,10 +87,7 @@ Acted chat_2(Flow flow) { co_return co_await show(flow, "chat.message", canvas_s
 // Leaves the sessions menu open: the next step points into it.
 Acted chat_3(Flow flow)
 {
-    if (auto shown = co_await show(flow, "chat.sessions", canvas_said::sessions); !shown) {
-        co_return shown;
-    }
-    co_return co_await press(flow, "chat.sessions", Wanted::on);
+    return show_and_press(flow, "chat.sessions", canvas_said::sessions, Wanted::on);
 }
 
 Acted chat_4(Flow flow) { co_return co_await show(flow, "chat.create", canvas_said::create_chat); }

@@ -77,10 +77,7 @@ Acted checks_3(Flow flow)
 
 Acted appearance_1(Flow flow)
 {
-    if (auto shown = co_await show(flow, "editor.appearance", looks_said::appearance); !shown) {
-        co_return shown;
-    }
-    co_return co_await press(flow, "editor.appearance", Wanted::on);
+    return show_and_press(flow, "editor.appearance", looks_said::appearance, Wanted::on);
 }
 
 Acted appearance_2(Flow flow)
