@@ -347,37 +347,4 @@ void A11y::focus_handed_on(std::optional<FocusId> focus)
     }
 }
 
-std::vector<A11yTreeUpdate> A11y::outgoing(A11yTreeUpdate update, Instant now)
-{
-    std::vector<A11yTreeUpdate> out;
-    bool const holding = held_until_ && now < *held_until_;
-    bool const moves = update.focus != sent_focus_;
-    bool const onto_held = sent_nodes_.contains(update.focus);
-    auto const removes = [&](std::uint64_t id) {
-        return id != 0 && sent_nodes_.contains(id) &&
-               std::ranges::none_of(update.nodes, [&](auto const& entry) { return entry.first == id; });
-    };
-    if (moves && onto_held && (holding || removes(sent_focus_))) {
-        A11yTreeUpdate lead;
-        lead.focus = update.focus;
-        out.push_back(std::move(lead));
-        sent_focus_ = update.focus;
-        if (!holding) {
-            held_until_ = now + removal_delay;
-        }
-        return out;
-    }
-    if (holding && !moves) {
-        return out;
-    }
-    held_until_.reset();
-    sent_nodes_.clear();
-    for (auto const& [id, node] : update.nodes) {
-        sent_nodes_.insert(id);
-    }
-    sent_focus_ = update.focus;
-    out.push_back(std::move(update));
-    return out;
-}
-
 }  // namespace vorn

@@ -6,12 +6,10 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "vorn/a11y/a11y_node.h"
 #include "vorn/a11y/a11y_tree.h"
-#include "vorn/base/runtime.h"
 #include "vorn/base/focus.h"
 #include "vorn/geometry/geometry.h"
 
@@ -64,15 +62,6 @@ public:
     // makes the update: every node, root 0, and the focus.
     A11yTreeUpdate finish_frame();
 
-    // What of a finished frame's update goes to the platform now, in order. When the focus leaves a
-    // node the update removes (a closing dialog's button) for one the platform holds, the move goes
-    // alone and the rest waits `removal_delay`: a reader takes its events in turn, and speaks the
-    // new focus while the node it left still exists instead of asking a dead one. Meanwhile only
-    // the focus moves among the nodes the platform holds; a frame after the wait sends the whole.
-    std::vector<A11yTreeUpdate> outgoing(A11yTreeUpdate update, Instant now);
-    // Until when the whole tree waits; a frame must be drawn then.
-    std::optional<Instant> held_until() const { return held_until_; }
-    static constexpr Duration removal_delay = std::chrono::milliseconds(500);
     // The window handed the focus on after the frame's elements were built: the node of the
     // handle `focus` is the focused one (none when its element made no node).
     void focus_handed_on(std::optional<FocusId> focus);
@@ -131,10 +120,6 @@ private:
     std::vector<std::pair<std::uint64_t, Bounds<Pixels>>> bounds_log_;
     std::vector<std::uint64_t> active_descendant_log_;
     std::vector<A11yRecord::Handler> handler_log_;
-    // The nodes and focus the platform holds.
-    std::unordered_set<std::uint64_t> sent_nodes_;
-    std::uint64_t sent_focus_ = 0;
-    std::optional<Instant> held_until_;
     // The focus handle whose missing node was last reported, so it is reported once, not each frame.
     std::optional<FocusId> last_warned_focus_;
 };

@@ -226,7 +226,7 @@ bool Window::draw_roots(App& app)
             a11y.focus_handed_on(heir);
         }
     }
-    finish_a11y_frame(app);
+    finish_a11y_frame();
     return handed_on;
 }
 

@@ -397,7 +397,7 @@ private:
     void register_platform_callbacks(App& app, std::optional<Duration> idle_frame_interval);
     void init_a11y(App& app);
     void begin_a11y_frame();
-    void finish_a11y_frame(App& app);
+    void finish_a11y_frame();
     void mark_invalidated_views();
     // Answers whether the focus was handed on after the elements were drawn.
     bool draw_roots(App& app);

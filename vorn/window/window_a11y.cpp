@@ -115,7 +115,7 @@ void Window::begin_a11y_frame()
     }
 }
 
-void Window::finish_a11y_frame(App& app)
+void Window::finish_a11y_frame()
 {
     if (!a11y.building()) {
         return;
@@ -132,18 +132,8 @@ void Window::finish_a11y_frame(App& app)
     }
     a11y.set_building(a11y_active_->load());
     if (a11y.building() && platform_window_) {
-        bool const held = a11y.held_until().has_value();
-        for (A11yTreeUpdate& outgoing : a11y.outgoing(std::move(update), app.background_executor().now())) {
-            util::log::debug(a11y_log_target, "Sending a11y tree update: {} nodes", outgoing.nodes.size());
-            platform_window_->a11y_tree_update(std::move(outgoing));
-        }
-        if (!held && a11y.held_until()) {
-            // The tree held back goes out with the first frame after the wait.
-            app.spawn([window = handle()](AsyncApp cx) -> Task<void> {
-                co_await cx.background_executor().timer(A11y::removal_delay);
-                InWindow(cx, window)([](Window& w, App&) { w.refresh(); });
-            }).detach();
-        }
+        util::log::debug(a11y_log_target, "Sending a11y tree update: {} nodes", update.nodes.size());
+        platform_window_->a11y_tree_update(std::move(update));
     }
 }
 

@@ -6,10 +6,11 @@ said, as in orca_journey_test.py.
     orca_keys_test.py ORLITH ORLITH_STANDIN
 
 The writer signs in and opens "The Salt Road". The Export dialog opens from the page options;
-Export starts the export and the keys still work while it runs; Download opens the window's own
-Save panel on its name field, Escape closes it and gives the focus back to Download, and Download
-again with Return saves the file into the download folder. Escape closes the dialog; the transfer
-banner's Open reopens it on the ready export, and Escape there leaves a focus Tab moves on from.
+Export starts the export and the keys still work while it runs. Escape closes the dialog with the
+export ready; the transfer banner's Open reopens it on the ready export, and Escape there leaves a
+focus Tab moves on from. Opened from the banner once more, Download opens the window's own Save
+panel on its name field, Escape closes it and gives the focus back to Download, and Download again
+with Return saves the file into the download folder, after which the banner goes.
 The page's Delete alert closes on Escape the same way. The chat's Add files opens the Open panel
 on its Path field: Tab goes round the panel's controls without leaving it, Escape gives the focus
 back to Add files, and a file's path typed there and Return attach it, which the stand-in receives
@@ -120,8 +121,9 @@ def save_panel(heard, screen, reader, xtest):
     return True
 
 
-def export_and_save(heard, screen, reader, xtest, downloads):
-    """Export, the Save panel closed on Escape, then the file saved through it by Return."""
+def start_export(heard, screen, reader, xtest):
+    """Export pressed by keys in the Export dialog: the keys still work while it runs, and the
+    dialog offers Download once it is ready; whether it did."""
     if not page_options_export(heard, screen, reader, xtest):
         return False
     export = tab_to(reader, xtest, lambda n: in_export("Export")(n) or in_export("Export the selected writing")(n),
@@ -138,8 +140,12 @@ def export_and_save(heard, screen, reader, xtest, downloads):
     focused = reader.focused()
     check(focused is not None and within(focused, "Export manuscript"),
           f"the focus stays in the dialog after Export: {focused and focused.name!r}")
-    if tab_to(reader, xtest, in_export("Download"), "Download in the dialog", 12) is None:
-        return False
+    return tab_to(reader, xtest, in_export("Download"), "Download in the dialog", 12) is not None
+
+
+def save_by_keys(heard, screen, reader, xtest, downloads):
+    """Download is focused: its Save panel closed on Escape, then the file saved through it by
+    Return."""
     if not save_panel(heard, screen, reader, xtest):
         return False
     heard.step()
@@ -177,19 +183,39 @@ def escape_export(heard, screen, reader, xtest, after):
     tab_moves_on(heard, screen, reader, xtest, f"Escape on the Export dialog {after}")
 
 
-def banner_export(heard, screen, reader, xtest):
-    """The transfer banner's Open reopens the dialog on the ready export; Escape closes it."""
+def open_from_banner(heard, screen, reader, xtest):
+    """The transfer banner's Open reopens the dialog on the ready export; whether it did."""
     if not check(screen.find(lambda n: (n.name or "").startswith("Export ready to download"), 60) is not None,
                  "the banner says the export is ready"):
-        return
+        return False
     if tab_to(reader, xtest, lambda n: n.name == "Open" and n.getRoleName() == "push button", "the banner's Open", 80) is None:
-        return
+        return False
     heard.step()
     xtest.key("Return")
     if not check(screen.find(in_export("Download"), 60) is not None, "the banner's Open reopens the dialog on the export"):
-        return
+        return False
     heard.said(lambda s: "Export manuscript" in s, "the Export dialog opened from the banner")
+    return True
+
+
+def export_by_keys(heard, screen, reader, xtest, downloads):
+    """The export started, its dialog closed on Escape, reopened from the transfer banner and
+    closed there, reopened once more and its file saved through the Save panel; the banner goes
+    with the saved file."""
+    if not start_export(heard, screen, reader, xtest):
+        return
+    escape_export(heard, screen, reader, xtest, "with its export ready")
+    if not open_from_banner(heard, screen, reader, xtest):
+        return
     escape_export(heard, screen, reader, xtest, "opened from the banner")
+    if not open_from_banner(heard, screen, reader, xtest):
+        return
+    if tab_to(reader, xtest, in_export("Download"), "Download in the dialog opened from the banner", 12) is None:
+        return
+    if save_by_keys(heard, screen, reader, xtest, downloads):
+        escape_export(heard, screen, reader, xtest, "after saving")
+        check(screen.pump(lambda: screen.find(lambda n: (n.name or "").startswith("Export ready to download"), 0) is None, 20),
+              "the banner goes once the export is saved")
 
 
 def delete_alert(heard, screen, reader, xtest):
@@ -320,9 +346,7 @@ def orca_keys(session):
             return
         if not check(focused_on(screen, reader, "Manuscript", 60) is not None, "Return opens the page with the manuscript focused"):
             return
-        if export_and_save(heard, screen, reader, xtest, downloads):
-            escape_export(heard, screen, reader, xtest, "after saving")
-            banner_export(heard, screen, reader, xtest)
+        export_by_keys(heard, screen, reader, xtest, downloads)
         # Whatever the steps found, the journey goes on in the window behind.
         for _ in range(3):
             if screen.named("Export manuscript", seconds=0) is None:

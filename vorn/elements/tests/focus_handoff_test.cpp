@@ -1,5 +1,5 @@
 // Tests that whatever closes, hides or removes the focused element leaves the window a focus drawn,
-// and that a reader hears the new focus before the closed part's nodes go.
+// named by the frame that removed it.
 
 #include <algorithm>
 #include <functional>
@@ -215,7 +215,9 @@ TEST(FocusHandoff, WhatClosesHidesOrRemovesTheFocusedElementLeavesAFocusDrawn)
     }
 }
 
-TEST(FocusHandoff, AReaderHearsTheNewFocusBeforeTheClosedDialogsNodesGo)
+// The frame that closes a focused dialog already says where the focus went: what a reader or a
+// test reads next is the window as it stands, with no frame naming a focus that is gone.
+TEST(FocusHandoff, TheFrameThatClosesTheFocusedDialogSaysWhereTheFocusWent)
 {
     StageFixture f;
     f.platform->simulate_a11y_activation();
@@ -228,32 +230,18 @@ TEST(FocusHandoff, AReaderHearsTheNewFocusBeforeTheClosedDialogsNodesGo)
     };
     ASSERT_FALSE(f.platform->a11y_updates.empty());
     EXPECT_EQ(std::optional(f.platform->a11y_updates.back().focus), node_of(f.platform->a11y_updates.back(), "dialog 0"));
-    std::size_t const before = f.platform->a11y_updates.size();
-
     std::optional<std::uint64_t> const opener = node_of(f.platform->a11y_updates.back(), "page 1");
     ASSERT_TRUE(opener);
 
+    std::size_t const before = f.platform->a11y_updates.size();
     f.change([](Stage& s, App&) { s.dialog.reset(); });
     auto const& updates = f.platform->a11y_updates;
-    ASSERT_EQ(updates.size(), before + 1);
-    EXPECT_TRUE(updates[before].nodes.empty()) << "the focus moves alone, while the dialog's nodes still exist";
-    EXPECT_EQ(updates[before].focus, *opener);
-
-    // Frames drawn meanwhile hold the rest back; once the reader has had its time, the whole goes.
-    f.draw();
-    EXPECT_EQ(updates.size(), before + 1);
-    f.cx.advance_clock(A11y::removal_delay);
-    f.draw();
-    ASSERT_EQ(updates.size(), before + 2);
-    EXPECT_EQ(updates.back().focus, *opener);
-    EXPECT_FALSE(node_of(updates.back(), "dialog 0")) << "then the dialog's nodes go";
-
-    // A focus that moves between controls that both stay goes with its frame's whole tree.
-    std::size_t const moved = updates.size();
-    f.change(keep, [](Stage const& s) { return s.page[0]; });
-    ASSERT_EQ(updates.size(), moved + 1);
-    EXPECT_FALSE(updates.back().nodes.empty());
-    EXPECT_EQ(updates.back().focus, node_of(updates.back(), "page 0"));
+    ASSERT_GT(updates.size(), before);
+    for (std::size_t i = before; i < updates.size(); ++i) {
+        EXPECT_EQ(updates[i].focus, *opener) << "update " << i - before << " after the close";
+        EXPECT_FALSE(node_of(updates[i], "dialog 0")) << "update " << i - before << " after the close";
+        EXPECT_TRUE(node_of(updates[i], "page 0")) << "update " << i - before << " holds the window";
+    }
 }
 
 }  // namespace
