@@ -51,20 +51,27 @@ std::optional<FocusId> WindowInput::hand_on_focus(App& app)
 
 std::optional<FocusId> WindowInput::heir_of(FocusId lost, App& app) const
 {
-    // The way the focus came, latest first: what opened the part that closed, or, when that went
-    // with it (a menu's row that opened a dialog), what opened that.
+    // The focus stays inside what still stands around the lost element: its nearest focusable
+    // ancestor still drawn (a dialog whose step changed, a list whose row went).
+    FocusPath const path = rendered_frame_->dispatch_tree.focus_path(lost);
+    std::optional<FocusId> holder;
+    for (auto ancestor = path.rbegin(); ancestor != path.rend(); ++ancestor) {
+        if (*ancestor != lost && drawn_next(*ancestor, app)) {
+            holder = *ancestor;
+            break;
+        }
+    }
+    // Inside it, the way the focus came, latest first: what opened the part that closed, or, when
+    // that went with it (a menu's row that opened a dialog), what opened that.
     for (auto it = trail_.rbegin(); it != trail_.rend(); ++it) {
-        if (it->id != lost && drawn_next(it->id, app)) {
+        if (it->id != lost && drawn_next(it->id, app) &&
+            (!holder || next_frame_->dispatch_tree.focus_contains(*holder, it->id))) {
             return it->id;
         }
     }
-    // The focus came from nothing still drawn: the nearest focusable ancestor that stands keeps
-    // it, on the stop beside the lost one (a row's neighbour).
-    FocusPath const path = rendered_frame_->dispatch_tree.focus_path(lost);
-    for (auto ancestor = path.rbegin(); ancestor != path.rend(); ++ancestor) {
-        if (*ancestor != lost && drawn_next(*ancestor, app)) {
-            return stop_beside(lost, *ancestor, app);
-        }
+    // The focus came from nothing there: the stop beside the lost one (a row's neighbour).
+    if (holder) {
+        return stop_beside(lost, *holder, app);
     }
     // The page: the window's first stop.
     if (std::optional<FocusHandle> first = next_frame_->tab_stops.next(std::nullopt)) {

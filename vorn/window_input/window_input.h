@@ -223,10 +223,12 @@ public:
         clear_focus();
     }
     // Called once the frame being built is painted. A focus that names nothing this frame drew (its
-    // element closed, hidden or removed, its handle released) cannot stay: it goes to the control
-    // the focus came from (the button that opened a dialog or a menu), else to the stop beside the
-    // lost one inside its nearest focusable ancestor that still stands, else to the window's first
-    // stop. Answers the new focus when it moved, so the frame's accessibility tree says so.
+    // element closed, hidden or removed, its handle released) cannot stay. It stays inside the lost
+    // element's nearest focusable ancestor that still stands (a dialog whose step changed), where
+    // it goes to the control the focus came from (the button that opened a dialog or a menu), else
+    // to the stop beside the lost one; with no such ancestor, to the control the focus came from,
+    // else to the window's first stop. Answers the new focus when it moved, so the frame's
+    // accessibility tree says so.
     std::optional<FocusId> hand_on_focus(App& app);
     using FocusListener = Callback<bool(WindowFocusEvent const&, Window&, App&)>;
     std::pair<Subscription, std::move_only_function<void()>> new_focus_listener(FocusListener listener);

@@ -11,7 +11,9 @@ both questions about using this computer, each opening on "Not now", Tab going r
 answers and never out of it, and both are answered "Allow" by keys (Return on the first, Space on
 the second) and kept on this computer; on the page the writer types and hears the save status;
 asks the companion how many words the page has and hears its answer without the Markdown's marks;
-opens the page options (heard expanded) and exports the page, hearing its progress and that the export is ready, with its file's name.
+opens the page options (heard expanded) and exports the page, hearing its progress and that the
+export is ready, with its file's name; and closes the dialog, hearing the transfer banner say the
+export is ready to download, with the file's name.
 """
 
 import os
@@ -100,9 +102,21 @@ def export_and_hear(heard, screen, reader, xtest):
         return
     heard.step()
     xtest.key("Return")
-    heard.said(lambda s: "Rendering your manuscript" in s, "the export's progress", 120)
+    # The stand-in may render before the dialog looks again: either step of the progress is heard.
+    heard.said(lambda s: "Export queued" in s or "Rendering your manuscript" in s, "the export's progress", 120)
     ready = heard.said(lambda s: "Export ready:" in s, "that the export is ready, with its file", 120)
     check(ready is None or ".docx" in ready, f"the ready export names its file: {ready!r}")
+    # Closed before its file is saved, the dialog leaves the transfer banner, which is heard with
+    # the file's name wherever the focus went.
+    heard.step()
+    xtest.key("Escape")
+    check(screen.pump(lambda: screen.named("Export manuscript", seconds=0) is None, 20), "Escape closes the Export dialog")
+    if heard.said(lambda s: "Export ready to download" in s, "the transfer banner", 60) is None:
+        return
+    # Orca speaks the banner's file, its description, as an utterance of its own after the words.
+    said = heard.log.said_since(heard.at)
+    after = said[next(i for i, s in enumerate(said) if "Export ready to download" in s):][:2]
+    check(any(".docx" in s for s in after), f"the banner is heard with the export's file: {after}")
 
 
 def orca_heard(session):
@@ -119,9 +133,9 @@ def orca_heard(session):
         if not sign_in_by_keys(screen, reader, xtest, email, password):
             return
         heard.step()
+        # The library is heard as the second question closes, before its answer is found kept.
         if not allow_by_keys(heard, session, screen, reader, xtest):
             return
-        heard.step()
         if not arrive_on_library(heard, screen, reader, xtest):
             return
         if not type_and_hear_saved(heard, screen, reader, xtest):

@@ -30,6 +30,8 @@ struct Stage {
     bool list_shown = true;
     std::optional<std::vector<FocusHandle>> menu;
     std::optional<std::vector<FocusHandle>> dialog;
+    // The dialog's own handle, which what it holds lies inside, as a modal dialog's scrim.
+    FocusHandle dialog_own;
 
     static Div control(std::string const& name, FocusHandle const& handle)
     {
@@ -55,7 +57,7 @@ struct Stage {
             root = std::move(root).child(group("menu", "menu", *menu));
         }
         if (dialog) {
-            root = std::move(root).child(group("dialog", "dialog", *dialog));
+            root = std::move(root).child(group("dialog", "dialog", *dialog).track_focus(dialog_own));
         }
         return root;
     }
@@ -76,7 +78,7 @@ struct StageFixture : testing::PlatformWindowFixture {
 
     StageFixture()
         : stage(cx.new_entity<Stage>([](Context<Stage>& cx) {
-              return Stage{stops(3, cx), cx.focus_handle(), stops(3, cx), true, std::nullopt, std::nullopt};
+              return Stage{stops(3, cx), cx.focus_handle(), stops(3, cx), true, std::nullopt, std::nullopt, cx.focus_handle()};
           }))
     {
         window([&](Window& w, App&) { w.set_root(AnyView(stage)); });
@@ -152,6 +154,13 @@ TEST(FocusHandoff, WhatClosesHidesOrRemovesTheFocusedElementLeavesAFocusDrawn)
              f.change([](Stage& s, App&) { s.dialog.reset(); });
          },
          [](Stage const& s) { return s.page[2].id(); }},
+        {"a control removed from a dialog that stays keeps the focus in the dialog, not where it came from",
+         [](StageFixture& f) {
+             f.change(keep, [](Stage const& s) { return s.page[0]; });
+             f.change([](Stage& s, App& app) { s.dialog = stops(2, app); }, [](Stage const& s) { return (*s.dialog)[0]; });
+             f.change([](Stage& s, App&) { s.dialog->erase(s.dialog->begin()); });
+         },
+         [](Stage const& s) { return (*s.dialog)[0].id(); }},
         {"a popup whose control was released goes the same way",
          [](StageFixture& f) {
              f.change(keep, [](Stage const& s) { return s.page[0]; });
