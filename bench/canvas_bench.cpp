@@ -79,7 +79,7 @@ void BM_DragFrameLines(benchmark::State& state)
     gesture::Move move;
     move.moved = true;
     move.offset = {42.4, -17.5};
-    for (auto const& id : b.selection.ids) {
+    for (auto const& id : b.selection.ids()) {
         auto const& card = b.cards[std::stoul(id.substr(5))];
         move.starts.push_back({id, card.position_x, card.position_y});
     }

@@ -135,7 +135,7 @@ void BM_CanvasPanFrame(benchmark::State& state)
     for (auto _ : state) {
         double const dx = to_and_fro(step, 3.0);
         window.cx.update_entity(*window.canvas, [&](Canvas& c, vorn::Context<Canvas>& ccx) {
-            auto next = CanvasTestView::of(c).camera;
+            auto next = CanvasTestView::of(c).viewport.camera();
             next.x += dx;
             c.look(next, ccx);
         });
@@ -156,7 +156,7 @@ void BM_CanvasZoomFrame(benchmark::State& state)
     for (auto _ : state) {
         double const factor = step++ % 2 == 0 ? workspace::canvas::camera::zoom_in_step : 1 / workspace::canvas::camera::zoom_in_step;
         window.cx.update_entity(*window.canvas, [&](Canvas& c, vorn::Context<Canvas>& ccx) {
-            c.look(workspace::canvas::camera::zoom_at(CanvasTestView::of(c).camera, {720, 430}, factor), ccx);
+            c.look(workspace::canvas::camera::zoom_at(CanvasTestView::of(c).viewport.camera(), {720, 430}, factor), ccx);
         });
         window.draw();
     }
@@ -176,18 +176,18 @@ void BM_CanvasDragFrame(benchmark::State& state)
         move.moved = true;
         move.card = "card-500";
         for (auto const* id : {"card-499", "card-500", "card-501"}) {
-            CanvasTestView::of(c).selection.ids.push_back(id);
+            CanvasTestView::of(c).selection.add({id});
             auto const* shown = c.card(id);
             move.starts.push_back({shown->id, shown->position_x, shown->position_y});
         }
-        CanvasTestView::of(c).gesture = std::move(move);
+        CanvasTestView::gesture(c) = std::move(move);
     });
     window.draw();
     int step = 0;
     for (auto _ : state) {
         double const dx = to_and_fro(step, 1.0);
         window.cx.update_entity(*window.canvas, [&](Canvas& c, vorn::Context<Canvas>& ccx) {
-            std::get<workspace::canvas::gesture::Move>(*CanvasTestView::of(c).gesture).offset.x += dx;
+            std::get<workspace::canvas::gesture::Move>(*CanvasTestView::gesture(c)).offset.x += dx;
             ccx.notify();
         });
         window.draw();
@@ -205,7 +205,7 @@ void BM_CanvasRailConnectFrame(benchmark::State& state)
     }
     window.with_window([&](vorn::Window& w, vorn::App& app) {
         app.update_entity(*window.canvas, [&](Canvas& c, vorn::Context<Canvas>& ccx) {
-            CanvasTestView::of(c).selection.ids = {"card-500"};
+            CanvasTestView::of(c).selection = workspace::canvas::selection::Selection{std::vector<api::canvas::CardId>{"card-500"}};
             c.press_rail(workspace::canvas::action_rail::RailPanel::Connect, w, ccx);
         });
     });

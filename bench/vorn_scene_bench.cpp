@@ -4,7 +4,8 @@
 // records are made once, as the paths are: making them (colour conversions, tessellation) is the
 // painting elements' work, not the scene's. Then a caret's frame over a large scene: what a blink
 // costs the renderer, from comparing the frames to the finished draw of its small rectangle, and
-// what presenting it in software adds (reading the rectangle back).
+// what presenting it in software adds (reading the rectangle back); and a wheel step on a page of
+// text, with the move made in the buffer drawn into or left to the window.
 
 #include <chrono>
 #include <cmath>
@@ -245,22 +246,23 @@ Content make_page(std::vector<AtlasTile> const& tiles, float caret_alpha)
     return c;
 }
 
-// A renderer and two frames that differ in the caret's opacity alone, `content` giving each frame
-// at an opacity; the first frame is drawn whole into a buffer that keeps it, and each after it
-// draws only what the blink changed.
-struct Blinking {
+// A renderer and two frames (a caret at two opacities, a page at two scroll offsets), `content`
+// giving each frame by its number; the first frame is drawn whole into a buffer that keeps it, and
+// each after it, the two in turn, draws only what changed from the other.
+struct TwoFrames {
     template <typename MakeContent>
-    explicit Blinking(MakeContent const& content)
+    explicit TwoFrames(MakeContent const& content, bool moves_in_buffer = true)
     {
         std::vector<AtlasTile> const glyphs = atlas_glyphs(renderer);
         for (int i = 0; i < 2; ++i) {
-            fill(scenes[i], content(glyphs, i == 0 ? 1.0f : 0.4f));
+            fill(scenes[i], content(glyphs, i));
         }
+        renderer.set_moves_in_buffer(moves_in_buffer);
         renderer.update_drawable_size(target.size());
         renderer.draw(scenes[1], renderer.plan_frame(scenes[1], 0), target.framebuffer());
         renderer.wait_until_complete();
     }
-    // Plans and draws the next frame, in turn with the caret at each opacity.
+    // Plans and draws the next frame, the two in turn.
     vorn_linux::FramePlan draw_next()
     {
         Scene const& scene = scenes[frame++ % 2];
@@ -287,7 +289,8 @@ void BM_CaretFrame(benchmark::State& state)
         state.SkipWithError(context.error().chain_text().c_str());
         return;
     }
-    Blinking blinking([heavy = state.range(0) == 1](std::vector<AtlasTile> const& glyphs, float alpha) {
+    TwoFrames blinking([heavy = state.range(0) == 1](std::vector<AtlasTile> const& glyphs, int frame) {
+        float const alpha = frame == 0 ? 1.0f : 0.4f;
         Content content = make_page(glyphs, alpha);
         if (heavy) {
             content = make_content(glyphs);
@@ -309,6 +312,23 @@ void BM_CaretFrame(benchmark::State& state)
 }
 BENCHMARK(BM_CaretFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
+// Reads `parts` of `target` back, as a window presenting in software sends them to the server;
+// the pixels read.
+long read_back(vorn_linux::OffscreenTarget const& target, std::vector<Bounds<DevicePixels>> const& parts,
+               std::vector<std::byte>& pixels)
+{
+    long read = 0;
+    for (auto const& r : parts) {
+        pixels.resize(std::size_t(r.size.width.value) * std::size_t(r.size.height.value) * 4);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target.framebuffer());
+        glReadPixels(r.origin.x.value, height - r.origin.y.value - r.size.height.value, r.size.width.value,
+                     r.size.height.value, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        read += long(r.size.width.value) * r.size.height.value;
+    }
+    return read;
+}
+
 // A caret's blink on the page of text as a window presenting in software pays for it: the frame
 // planned and drawn, then its rectangle read back for the server (which waits for the drawing).
 // The caret is the editor's, two pixels wide with rounded ends, just past the line's last glyph.
@@ -321,8 +341,8 @@ void BM_CaretPresent(benchmark::State& state)
         state.SkipWithError(context.error().chain_text().c_str());
         return;
     }
-    Blinking blinking([](std::vector<AtlasTile> const& glyphs, float alpha) {
-        Content content = make_page(glyphs, alpha);
+    TwoFrames blinking([](std::vector<AtlasTile> const& glyphs, int frame) {
+        Content content = make_page(glyphs, frame == 0 ? 1.0f : 0.4f);
         Quad& caret = content.quads.back();
         caret.bounds = rect(340 + 120 * 7.5f, 96 + 22 * 20.0f - 8, 2, 26);
         caret.corner_radii = Corners<ScaledPixels>::all(ScaledPixels(1));
@@ -332,14 +352,7 @@ void BM_CaretPresent(benchmark::State& state)
     long presented = 0;
     for (auto _ : state) {
         vorn_linux::FramePlan const plan = blinking.draw_next();
-        for (auto const& r : plan.changed_parts) {
-            pixels.resize(std::size_t(r.size.width.value) * std::size_t(r.size.height.value) * 4);
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, blinking.target.framebuffer());
-            glReadPixels(r.origin.x.value, height - r.origin.y.value - r.size.height.value, r.size.width.value,
-                         r.size.height.value, GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-            presented = long(r.size.width.value) * r.size.height.value;
-        }
+        presented = read_back(blinking.target, plan.changed_parts, pixels);
         if (state.range(0) == 1) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -349,5 +362,54 @@ void BM_CaretPresent(benchmark::State& state)
     state.SetLabel((*context)->describe());
 }
 BENCHMARK(BM_CaretPresent)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(100);
+
+// A wheel step on the page of text: its lines move 32 pixels within the page's panel, down and
+// back up in turn. The renderer finds the move, moves what stays in view and draws the uncovered
+// band, and the parts drawn are read back for the server. Case 0: the move made in the buffer
+// drawn into too, as a window surface needs; case 1: left to the window, as a window presented in
+// software does, whose buffer need hold only what each frame drew.
+void BM_ScrollFrame(benchmark::State& state)
+{
+    auto context = vorn_linux::EglContext::create_offscreen();
+    if (!context) {
+        state.SkipWithError(context.error().chain_text().c_str());
+        return;
+    }
+    TwoFrames scrolling(
+        [](std::vector<AtlasTile> const& glyphs, int frame) {
+            Content content = make_page(glyphs, 1.0f);
+            ContentMask<ScaledPixels> const view{rect(300, 64, 1000, 900)};
+            for (std::size_t k = 0; k < content.glyphs.size(); ++k) {
+                MonochromeSprite& glyph = content.glyphs[k];
+                glyph.bounds.origin.y = glyph.bounds.origin.y - ScaledPixels(32.0f * float(frame));
+                glyph.content_mask = view;
+                // No two lines alike, as in prose: a move is found by the records it moved.
+                glyph.tile = glyphs[(k / 120 * 53 + k % 120 * 7) % glyphs.size()];
+            }
+            content.quads.pop_back();  // no caret
+            // The panel as the page draws it: its ground, and its rounded border over a clear fill.
+            Quad border = content.quads[2];
+            border.background = solid_background(hsla(0, 0, 0, 0));
+            content.quads[2].border_widths = Edges<ScaledPixels>::all(ScaledPixels(0));
+            content.quads.push_back(border);
+            return content;
+        },
+        state.range(0) == 0);
+    std::vector<std::byte> pixels;
+    long presented = 0;
+    bool copied = true;
+    for (auto _ : state) {
+        vorn_linux::FramePlan const plan = scrolling.draw_next();
+        copied = copied && plan.copy.has_value();
+        presented = read_back(scrolling.target, plan.redraw, pixels);
+    }
+    scrolling.renderer.wait_until_complete();
+    if (!copied) {
+        state.SkipWithError("a wheel step was drawn, not copied");
+    }
+    state.counters["presented_pixels"] = double(presented);
+    state.SetLabel((*context)->describe());
+}
+BENCHMARK(BM_ScrollFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(200);
 
 }  // namespace

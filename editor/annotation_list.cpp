@@ -6,27 +6,27 @@
 
 #include "editor/editor.h"
 
-#include "editor/state.h"
+#include "editor/overlay_state.h"
 
 namespace editor {
 
 void Editor::set_annotations(std::vector<annotation::Annotation> next, vorn::Context<Editor>& cx)
 {
-    if (state_->overlays.set_annotations(std::move(next))) {
+    if (overlays_->set_annotations(std::move(next))) {
         cx.notify();
     }
 }
 
 void Editor::set_annotations_shown(bool shown, vorn::Context<Editor>& cx)
 {
-    if (state_->overlays.show_annotations(shown)) {
+    if (overlays_->show_annotations(shown)) {
         cx.notify();
     }
 }
 
 void Editor::set_open_annotation(std::optional<std::uint64_t> id, vorn::Context<Editor>& cx)
 {
-    if (state_->overlays.open_annotation(id)) {
+    if (overlays_->open_annotation(id)) {
         cx.notify();
     }
 }
@@ -42,7 +42,7 @@ void Editor::open_annotation_at(document::Position position, vorn::Context<Edito
 
 void Editor::set_annotation_card(std::optional<annotation::AnnotationCard> card, vorn::Context<Editor>& cx)
 {
-    state_->overlays.set_annotation_card(std::move(card));
+    overlays_->set_annotation_card(std::move(card));
     cx.notify();
 }
 

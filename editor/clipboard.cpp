@@ -4,7 +4,6 @@
 #include "editor/commands/clipboard.h"
 #include "editor/editor.h"
 #include "editor/paste/edit.h"
-#include "editor/state.h"
 #include "util/log.h"
 #include "vorn/platform/platform.h"
 
@@ -17,13 +16,13 @@ std::optional<vorn::ClipboardItem> Editor::clipboard_item() const
     }
     document::Position const from = std::min(selection().anchor, selection().head);
     document::Position const to = std::max(selection().anchor, selection().head);
-    auto text = document::text::text_between(state_->document, from, to, "\n\n", "\xEF\xBF\xBC");
+    auto text = document::text::text_between(document_, from, to, "\n\n", "\xEF\xBF\xBC");
     if (!text) {
         util::log::error("editor::editing", "reading the selection failed: {}", text.error().message());
         return std::nullopt;
     }
     vorn::ClipboardString entry{std::move(*text), std::nullopt};
-    if (auto slice = commands::clipboard::copied_slice(state_->document, from, to); slice) {
+    if (auto slice = commands::clipboard::copied_slice(document_, from, to); slice) {
         entry.metadata = slice->to_json();
     } else {
         util::log::error("editor::editing", "copying the selection's structure failed: {}", slice.error());
@@ -65,7 +64,7 @@ void Editor::paste_clipboard(bool with_slice, vorn::Window& window, vorn::Contex
         return;
     }
     document::Position const from = std::min(selection().anchor, selection().head);
-    auto edit = paste::edit(state_->document, selection().anchor, selection().head, typed_marks(from), clipboard, with_slice);
+    auto edit = paste::edit(document_, selection().anchor, selection().head, typed_marks(from), clipboard, with_slice);
     if (!edit) {
         return refused(edit.error(), window);
     }

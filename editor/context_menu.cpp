@@ -6,7 +6,7 @@
 
 #include "editor/actions.h"
 #include "editor/editor.h"
-#include "editor/state.h"
+#include "editor/frame.h"
 #include "ui/context_menu.h"
 #include "ui/menu_slot.h"
 #include "ui/text_editing/actions.h"
@@ -78,7 +78,7 @@ namespace editor {
 void Editor::deploy_context_menu(vorn::Point<vorn::Pixels> position, vorn::Window& window, vorn::Context<Editor>& cx)
 {
     if (vorn::WindowInput* input = window.input()) {
-        input->focus(state_->focus_handle, cx);
+        input->focus(focus_handle_, cx);
     }
     if (frame()) {
         if (auto p = frame()->position_for_point(blocks(), position.x.value, position.y.value)) {
@@ -96,7 +96,7 @@ void Editor::deploy_context_menu(vorn::Point<vorn::Pixels> position, vorn::Windo
         open_context_menu(std::nullopt, position, window, cx);
         return;
     }
-    state_->context_menu = context_menu::Pending{cx.spawn_in(
+    context_menu_ = context_menu::Pending{cx.spawn_in(
         window, [spelling = checker->spelling, word = std::move(*word), position](vorn::WeakEntity<Editor> self,
                                                                                   vorn::AsyncWindowContext cx) {
             return context_menu::fetch_guesses(spelling, word, position, std::move(self), std::move(cx));
@@ -109,25 +109,25 @@ void Editor::open_context_menu(std::optional<context_menu::Guesses> guesses, vor
 {
     bool const has_selection = !selection().empty();
     auto menu = ui::context_menu::ContextMenu::make(
-        state_->focus_handle, window, cx, [&](ui::context_menu::ContextMenu menu, vorn::Window&, vorn::App&) {
+        focus_handle_, window, cx, [&](ui::context_menu::ContextMenu menu, vorn::Window&, vorn::App&) {
             return context_menu::rows(std::move(menu), guesses, has_selection);
         });
     vorn::Subscription dismissed = cx.subscribe(
         menu, [](Editor& editor, vorn::Entity<ui::context_menu::ContextMenu>, vorn::DismissEvent const&,
                  vorn::Context<Editor>& cx) {
-            editor.state_->context_menu = context_menu::Closed{};
+            editor.context_menu_ = context_menu::Closed{};
             cx.notify();
         });
     if (vorn::WindowInput* input = window.input()) {
         input->focus(cx.read_entity(menu).focus_handle(), cx);
     }
-    state_->context_menu = context_menu::Open{position, std::move(menu), std::move(dismissed)};
+    context_menu_ = context_menu::Open{position, std::move(menu), std::move(dismissed)};
     cx.notify();
 }
 
 std::optional<vorn::AnyElement> Editor::shown_context_menu() const
 {
-    auto const* open = std::get_if<context_menu::Open>(&state_->context_menu);
+    auto const* open = std::get_if<context_menu::Open>(&context_menu_);
     if (!open) {
         return std::nullopt;
     }

@@ -8,7 +8,6 @@
 #include "editor/commands/lists.h"
 #include "editor/commands/text.h"
 #include "editor/editor.h"
-#include "editor/state.h"
 
 namespace editor {
 
@@ -143,7 +142,7 @@ void Editor::delete_backward(motion::Motion motion, vorn::Window& window, vorn::
             return;
         }
         if (boundary->depth + 1 == textblock_depth && boundary->before->is(Type::HorizontalRule)) {
-            return apply_or_ring(remove(state_->document, boundary->pos - 1, boundary->pos, p - 1), window, cx);
+            return apply_or_ring(remove(document_, boundary->pos - 1, boundary->pos, p - 1), window, cx);
         }
         return bell(window);
     }
@@ -156,7 +155,7 @@ void Editor::delete_backward(motion::Motion motion, vorn::Window& window, vorn::
         }
         document::Node const nodes[] = {*paragraph};
         document::Node const old[] = {textblock};
-        return apply_or_ring(commands::applies(commands::block_range::rebuild(state_->document, at->before(textblock_depth), old,
+        return apply_or_ring(commands::applies(commands::block_range::rebuild(document_, at->before(textblock_depth), old,
                                                                                nodes, p, p)),
                              window, cx);
     }
@@ -167,7 +166,7 @@ void Editor::delete_backward(motion::Motion motion, vorn::Window& window, vorn::
         if (commands::lists::is_list(*at->node(depth))) {
             continue;
         }
-        return apply_or_ring(commands::applies(commands::lift::lift_textblock(state_->document, p, depth, p, p)), window, cx);
+        return apply_or_ring(commands::applies(commands::lift::lift_textblock(document_, p, depth, p, p)), window, cx);
     }
     bell(window);
 }
@@ -204,7 +203,7 @@ void Editor::delete_forward(motion::Motion motion, vorn::Window& window, vorn::C
                 Position const before = at->before(textblock_depth);
                 Position const after = at->after(textblock_depth);
                 Position const caret = boundary->pos - (after - before) + levels;
-                auto removed = remove(state_->document, before, after, caret);
+                auto removed = remove(document_, before, after, caret);
                 if (!removed) {
                     return refused(removed.error(), window);
                 }
@@ -214,7 +213,7 @@ void Editor::delete_forward(motion::Motion motion, vorn::Window& window, vorn::C
             }
         }
         if (boundary->depth + 1 == textblock_depth && boundary->after->is(Type::HorizontalRule)) {
-            return apply_or_ring(remove(state_->document, boundary->pos, boundary->pos + 1, p), window, cx);
+            return apply_or_ring(remove(document_, boundary->pos, boundary->pos + 1, p), window, cx);
         }
     }
     bell(window);

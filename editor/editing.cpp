@@ -8,7 +8,7 @@
 #include "editor/autolink.h"
 #include "editor/commands/text.h"
 #include "editor/editor.h"
-#include "editor/state.h"
+#include "editor/selection_state.h"
 #include "util/log.h"
 #include "vorn/platform/platform_window.h"
 #include "vorn/window/window.h"
@@ -63,12 +63,12 @@ void Editor::apply(commands::Edit edit, vorn::Context<Editor>& cx)
         edit.transaction = std::move(working);
         edit.stored_marks.reset();
     }
-    state_->history.record(edit.transaction, edit.history_kind, selection().anchor, selection().head, edit.anchor, edit.head,
+    history_.record(edit.transaction, edit.history_kind, selection().anchor, selection().head, edit.anchor, edit.head,
                    cx->background_executor().now());
     map_overlays(edit.transaction.steps(), edit.transaction.doc(), cx);
     set_document(edit.transaction.doc(), cx);
     select(edit.anchor, edit.head, cx);
-    state_->selection.store_marks(std::move(edit.stored_marks));
+    selection_->store_marks(std::move(edit.stored_marks));
     cx.emit(EditorEvent::Edited);
 }
 
@@ -77,7 +77,7 @@ document::MarkSet Editor::typed_marks(Position position) const
     if (stored_marks()) {
         return *stored_marks();
     }
-    auto resolved = document::position::resolve(state_->document, position);
+    auto resolved = document::position::resolve(document_, position);
     if (!resolved) {
         util::log::error("editor", "typing outside the document: {}", resolved.error().message());
         return {};
@@ -97,7 +97,7 @@ document::MarkSet Editor::typed_marks(Position position) const
 
 bool Editor::insert(Position from, Position to, std::string_view text, vorn::Window& window, vorn::Context<Editor>& cx)
 {
-    auto edit = commands::insert_text(state_->document, from, to, text, typed_marks(std::min(from, to)));
+    auto edit = commands::insert_text(document_, from, to, text, typed_marks(std::min(from, to)));
     if (!edit) {
         refused(edit.error(), window);
         return false;
@@ -110,25 +110,25 @@ void Editor::toggle_mark(document::Mark const& mark, vorn::Window& window, vorn:
 {
     if (selection().empty()) {
         document::MarkSet const marks = typed_marks(selection().head);
-        state_->selection.store_marks(marks.find(mark.kind()) ? marks.without(mark.kind()) : marks.with(mark));
+        selection_->store_marks(marks.find(mark.kind()) ? marks.without(mark.kind()) : marks.with(mark));
         cx.notify();
         return;
     }
     Position const from = std::min(selection().anchor, selection().head);
     Position const to = std::max(selection().anchor, selection().head);
     auto fail = [&](document::ReplaceError const& error) { refused(error, window); };
-    auto slice = document::replace::slice(state_->document.root(), from, to);
+    auto slice = document::replace::slice(document_.root(), from, to);
     if (!slice) {
         return fail(document::ReplaceError::of(slice.error()));
     }
     bool const all = std::ranges::all_of(slice->content(), [&](document::Node const& node) {
         return commands::every_character_has(node, mark.kind());
     });
-    auto step = all ? document::Step::remove_mark(state_->document, from, to, mark) : document::Step::add_mark(state_->document, from, to, mark);
+    auto step = all ? document::Step::remove_mark(document_, from, to, mark) : document::Step::add_mark(document_, from, to, mark);
     if (!step) {
         return fail(document::ReplaceError::of(step.error()));
     }
-    document::Transaction transaction(state_->document);
+    document::Transaction transaction(document_);
     if (auto applied = transaction.step(std::move(*step)); !applied) {
         return fail(applied.error());
     }
@@ -214,7 +214,7 @@ Position across(Position p, Position from, Position to, std::size_t size, bool s
 
 void Editor::take_remote(document::Document next, vorn::Context<Editor>& cx)
 {
-    std::optional<document::Step> change = state_->document.change_to(next);
+    std::optional<document::Step> change = document_.change_to(next);
     if (!change) {
         return;
     }
@@ -227,18 +227,18 @@ void Editor::take_remote(document::Document next, vorn::Context<Editor>& cx)
     if (marked) {
         marked = document::Range{across(marked->from, from, to, size, true), across(marked->to, from, to, size, false)};
     }
-    state_->selection.carry({across(selection().anchor, from, to, size, false), across(selection().head, from, to, size, false)},
+    selection_->carry({across(selection().anchor, from, to, size, false), across(selection().head, from, to, size, false)},
                      marked);
-    state_->history.rebase(*change);
+    history_.rebase(*change);
     set_document(std::move(next), cx);
-    state_->selection.carry({blocks().nearest_text_position(selection().anchor), blocks().nearest_text_position(selection().head)},
+    selection_->carry({blocks().nearest_text_position(selection().anchor), blocks().nearest_text_position(selection().head)},
                      marked);
     cx.notify();
 }
 
-bool Editor::undo_latest(vorn::Context<Editor>& cx) { return restore(state_->history.undo_on(state_->document), cx); }
+bool Editor::undo_latest(vorn::Context<Editor>& cx) { return restore(history_.undo_on(document_), cx); }
 
-bool Editor::redo(vorn::Context<Editor>& cx) { return restore(state_->history.redo_on(state_->document), cx); }
+bool Editor::redo(vorn::Context<Editor>& cx) { return restore(history_.redo_on(document_), cx); }
 
 bool Editor::restore(history::Outcome outcome, vorn::Context<Editor>& cx)
 {

@@ -20,18 +20,19 @@
 #include "document/document.h"
 #include "document/mark.h"
 #include "editor/agent/error.h"
+#include "editor/blocks.h"
 #include "editor/commands/edit.h"
 #include "editor/context_menu.h"
 #include "editor/format.h"
 #include "editor/history.h"
 #include "editor/motion.h"
-#include "editor/selection_state.h"
+#include "editor/selection.h"
 #include "vorn/app/app.h"
 #include "vorn/base/focus.h"
 #include "vorn/clipboard/clipboard.h"
 
 // Named here, defined in their own headers: a file that includes this one pays only for what it
-// uses of the editor; the editor's own files include its state (state.h).
+// uses of the editor; the editor's own files include the parts of its state they touch.
 namespace vorn {
 class Window;
 class AnyElement;
@@ -51,6 +52,18 @@ struct Drawn;
 namespace editor::kept_text {
 class KeptText;
 }
+namespace editor {
+class AccessibleState;
+class CompanionSurface;
+class FindState;
+class OverlayState;
+class PointerState;
+class ProposalState;
+class SelectionState;
+class TintState;
+class ToolsState;
+class Viewport;
+}  // namespace editor
 namespace editor::agent {
 struct AgentChange;
 struct PassageEdit;
@@ -80,9 +93,6 @@ namespace editor::annotation {
 struct Annotation;
 struct AnnotationCard;
 }  // namespace editor::annotation
-namespace editor::blocks {
-struct Blocks;
-}  // namespace editor::blocks
 namespace editor::caret_tools {
 struct CaretTools;
 }  // namespace editor::caret_tools
@@ -106,6 +116,7 @@ namespace editor::passage {
 struct Passage;
 }  // namespace editor::passage
 namespace editor::placement {
+class LayoutCache;
 struct Page;
 struct RowAt;
 }  // namespace editor::placement
@@ -146,13 +157,6 @@ struct Caret {
     bool active = false;
     bool visible = false;
     std::optional<vorn::Task<void>> blink;
-};
-
-// A pointer selection in progress: the range it started from and by what it grows.
-struct DragSelect {
-    enum class Granularity : std::uint8_t { Character, Word, Paragraph };
-    document::Range origin;
-    Granularity granularity = Granularity::Character;
 };
 
 inline constexpr std::chrono::milliseconds caret_half_period{500};
@@ -574,13 +578,12 @@ public:
     std::optional<agent::draft::LiveDraft> const& draft() const;
     std::deque<agent::AgentChange> const& agent_changes() const;
 
-    // The editor's state (state.h), behind its operations; released with the editor.
+    // The editor's state, behind its operations; released with the editor.
     Editor(Editor&&) noexcept;
     Editor& operator=(Editor&&) noexcept;
     ~Editor();
 
 private:
-    struct State;
     explicit Editor(document::Document document, vorn::FocusHandle focus_handle);
 
     // What placement reads of this editor and of the window and application.
@@ -596,7 +599,45 @@ private:
     void check_spelling_soon(vorn::Context<Editor>& cx);
     void find_again();
 
-    std::unique_ptr<State> state_;
+    // The page and what every edit moves, declared first so that they are released after the
+    // parts below.
+    document::Document document_;
+    std::uint64_t revision_ = 0;
+    blocks::Blocks blocks_;
+    history::History history_;
+    Caret caret_;
+    vorn::FocusHandle focus_handle_;
+    context_menu::MenuState context_menu_;
+    std::optional<CompanionMark> companion_mark_;
+    ElementBuilder header_;
+    ElementBuilder corner_;
+    std::uint8_t applied_alignment_ = 0;
+    bool touched_ = false;
+    bool framing_ = false;
+    // Focus, blur and the page's appearance; dropping the editor ends them.
+    struct Subscriptions {
+        std::optional<vorn::Subscription> focus;
+        std::optional<vorn::Subscription> blur;
+        std::optional<vorn::Subscription> appearance;
+    } subscriptions_;
+    // The spell checker's pending pass over the unchecked blocks; each new ask replaces it, which
+    // cancels the one before.
+    std::optional<vorn::Task<void>> spell_task_;
+    std::shared_ptr<kept_text::KeptText> kept_text_;
+
+    // The parts of the editor's state, each behind its own operations and in its own header, which
+    // only the files of this folder include: a file pays for the parts it touches.
+    std::unique_ptr<SelectionState> selection_;       // selection_state.h
+    std::unique_ptr<Viewport> viewport_;              // viewport.h
+    std::unique_ptr<placement::LayoutCache> layouts_; // layout_cache.h
+    std::unique_ptr<AccessibleState> accessible_;     // accessible_state.h
+    std::unique_ptr<PointerState> pointer_;           // pointer_state.h
+    std::unique_ptr<ToolsState> tools_;               // tools_state.h
+    std::unique_ptr<FindState> find_;                 // find_state.h
+    std::unique_ptr<OverlayState> overlays_;          // overlay_state.h
+    std::unique_ptr<TintState> tints_;                // tint_state.h
+    std::unique_ptr<ProposalState> proposals_;        // proposal_state.h
+    std::unique_ptr<CompanionSurface> companion_;     // companion_surface.h
 
     // The tests set what no operation sets so: find matches of their choosing, the caret's phase.
     friend struct testing::EditorTestView;

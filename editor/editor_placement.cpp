@@ -1,11 +1,14 @@
 // Placing the page's blocks in the column and scrolling it.
 
-#include <cmath>
 #include "editor/editor.h"
 
 #include <utility>
 
-#include "editor/state.h"
+#include "editor/accessible_state.h"
+#include "editor/overlay_state.h"
+#include "editor/proposal_state.h"
+#include "editor/tint_state.h"
+#include "editor/viewport.h"
 #include "editor/typography.h"
 #include "theme/theme.h"
 #include "vorn/window/window.h"
@@ -18,10 +21,10 @@ placement::Page Editor::page(float top_inset, vorn::Window& window, vorn::App& a
     overlays.anchor = selection().anchor;
     overlays.head = selection().head;
     overlays.marked = marked_range();
-    overlays.scan = state_->scan ? &*state_->scan : nullptr;
-    overlays.ink = state_->fresh_ink.batches;
+    overlays.scan = tints_->scan() ? &*tints_->scan() : nullptr;
+    overlays.ink = tints_->fresh_ink().batches;
     overlays.draft = draft() ? &*draft() : nullptr;
-    overlays.proposal = state_->proposal ? &*state_->proposal : nullptr;
+    overlays.proposal = proposal() ? &*proposal() : nullptr;
     return placement::Page{blocks(),
                            app.global<appearance::Appearance>(),
                            app.global<typography::EditorFonts>(),
@@ -33,7 +36,7 @@ placement::Page Editor::page(float top_inset, vorn::Window& window, vorn::App& a
                            app.reduced_motion,
                            overlays,
                            window.window_text_system(),
-                           &state_->layouts};
+                           layouts_.get()};
 }
 
 frame::Column Editor::column(float left, float available_width, vorn::Window& window, vorn::App const& app) const
@@ -70,30 +73,20 @@ std::optional<placement::RowAt> Editor::row_at(document::Position position, std:
 
 ScrollRequests Editor::take_scroll_requests()
 {
-    return std::exchange(state_->scroll_requests, ScrollRequests{});
+    return viewport_->take_requests();
 }
 
 void Editor::scroll_by_wheel(float pixels, float scale_factor)
 {
-    float const asked = state_->wheel_rest + pixels;
-    float const moved = std::round(asked * scale_factor) / scale_factor;
-    state_->wheel_rest = asked - moved;
-    state_->scroll_anchor.offset += moved;
+    viewport_->scroll_by_wheel(pixels, scale_factor);
 }
 
 void Editor::take_drawn(Drawn drawn, vorn::Context<Editor>& cx)
 {
-    state_->top_inset = drawn.top_inset;
-    state_->scroll_anchor = drawn.scroll_anchor;
-    state_->scroll_requests.keep_in_view = drawn.keep_in_view;
-    state_->frame = std::move(drawn.frame);
-    state_->drawn_frame->frame = state_->frame;
-    state_->selection_rects = std::move(drawn.selection_rects);
-    state_->toolbar_zone = drawn.toolbar_zone;
-    state_->caret_stood_in = drawn.caret_stood_in;
-    state_->overlays.frame_started();
-    auto const previous = std::exchange(state_->last_scroll, state_->scroll_anchor);
-    if (previous && *previous != state_->scroll_anchor) {
+    bool const moved = viewport_->take_drawn(std::move(drawn));
+    accessible_->drew(viewport_->frame());
+    overlays_->frame_started();
+    if (moved) {
         keep_scrollbar(cx);
     }
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "document/utf16.h"
+#include "editor/accessible_state.h"
 #include "editor/accessible_text.h"
 #include "editor/action_handlers.h"
 #include "editor/appearance.h"
@@ -14,7 +15,6 @@
 #include "editor/overlays.h"
 #include "editor/scrollbar.h"
 #include "editor/selection_drag.h"
-#include "editor/state.h"
 #include "theme/easing.h"
 #include "theme/theme.h"
 #include "ui/focus.h"
@@ -38,12 +38,11 @@ vorn::AnyElement Editor::render(vorn::Window& window, vorn::Context<Editor>& cx)
     // F6 lands on the page itself, as on the sidebar and the side panel beside it.
     ui::mark_region(focus_handle(), cx);
     if (window.a11y.building()) {
-        state_->accessible_text = accessible::page_text(blocks(), state_->accessible_text);
+        std::shared_ptr<vorn::A11yText const> const& text = accessible_->read(blocks());
         root = std::move(root).aria([&](vorn::AriaProperties& aria) {
-            aria.text = state_->accessible_text;
-            aria.text_layout =
-                accessible::page_text_layout(state_->drawn_frame, state_->accessible_text, blocks(), window.scale_factor());
-            aria.text_selection = accessible::selection_of(blocks(), *state_->accessible_text, selection().anchor, selection().head);
+            aria.text = text;
+            aria.text_layout = accessible::page_text_layout(accessible_->drawn(), text, blocks(), window.scale_factor());
+            aria.text_selection = accessible::selection_of(blocks(), *text, selection().anchor, selection().head);
         });
     }
     root = actions::handle_blocks(actions::handle_editing(actions::handle_navigation(std::move(root), cx), cx), cx);

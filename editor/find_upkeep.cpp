@@ -2,7 +2,7 @@
 
 #include "editor/editor.h"
 
-#include "editor/state.h"
+#include "editor/find_state.h"
 
 namespace editor {
 
@@ -15,22 +15,23 @@ void Editor::find(std::string_view query, vorn::Context<Editor>& cx)
     if (next.current < next.matches.size()) {
         reveal(next.matches[next.current].from);
     }
-    state_->find = std::move(next);
+    find_->show(std::move(next));
     cx.notify();
 }
 
 void Editor::step_find(bool forward, vorn::Context<Editor>& cx)
 {
-    if (!state_->find || !state_->find->step(forward)) {
+    std::optional<document::Position> const current = find_->step(forward);
+    if (!current) {
         return;
     }
-    reveal(state_->find->matches[state_->find->current].from);
+    reveal(*current);
     cx.notify();
 }
 
 void Editor::end_find(bool select_match, vorn::Context<Editor>& cx)
 {
-    std::optional<find::Matches> ended = std::exchange(state_->find, std::nullopt);
+    std::optional<find::Matches> ended = find_->end();
     if (!ended) {
         return;
     }
@@ -44,9 +45,7 @@ void Editor::end_find(bool select_match, vorn::Context<Editor>& cx)
 
 void Editor::find_again()
 {
-    if (state_->find) {
-        state_->find->refind(blocks());
-    }
+    find_->refind(blocks());
 }
 
 }  // namespace editor

@@ -6,7 +6,7 @@
 
 #include "document/text.h"
 #include "editor/editor.h"
-#include "editor/state.h"
+#include "editor/overlay_state.h"
 #include "theme/theme.h"
 #include "theme/type_scale.h"
 #include "ui/type_styled.h"
@@ -30,7 +30,7 @@ void Editor::set_margin_markers(std::vector<margin_markers::MarginMarker> const&
         if (!(m.start < m.end)) {
             continue;
         }
-        auto text = document::text::text_between(state_->document, m.start, m.end, "", "");
+        auto text = document::text::text_between(document_, m.start, m.end, "", "");
         if (!text) {
             continue;
         }
@@ -38,13 +38,13 @@ void Editor::set_margin_markers(std::vector<margin_markers::MarginMarker> const&
         focus.set_tab_stop(true);
         kept.push_back({std::move(*text), std::move(focus), m.label, m.start, m.end});
     }
-    state_->overlays.replace_markers(std::move(kept));
+    overlays_->replace_markers(std::move(kept));
     cx.notify();
 }
 
 void Editor::hover_marker(std::size_t index, bool hovered, vorn::Context<Editor>& cx)
 {
-    if (state_->overlays.hover_marker(index, hovered)) {
+    if (overlays_->hover_marker(index, hovered)) {
         cx.notify();
     }
 }

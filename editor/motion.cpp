@@ -8,7 +8,7 @@
 #include "document/utf16.h"
 #include "editor/editor.h"
 #include "editor/movement.h"
-#include "editor/state.h"
+#include "editor/selection_state.h"
 #include "util/graphemes.h"
 
 namespace editor {
@@ -201,7 +201,7 @@ void Editor::move_caret(Motion motion, vorn::Context<Editor>& cx)
     }
     Target const target = motion_target(motion, selection().head);
     select(target.position, target.position, cx);
-    state_->selection.keep_goal_x(target.goal_x);
+    selection_->keep_goal_x(target.goal_x);
 }
 
 document::Range Editor::whole_characters(document::Document const& document, Position a, Position b)

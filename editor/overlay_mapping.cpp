@@ -6,7 +6,10 @@
 
 #include "document/text.h"
 #include "editor/editor.h"
-#include "editor/state.h"
+#include "editor/companion_surface.h"
+#include "editor/overlay_state.h"
+#include "editor/proposal_state.h"
+#include "editor/tint_state.h"
 
 namespace editor::mapping {
 
@@ -61,108 +64,21 @@ std::optional<document::Range> map_range(std::span<document::Step const> steps, 
 
 namespace editor {
 
-namespace {
-
-using mapping::Rule;
-
-// The proposal's range after the edit, or none when the edit withdrew it: an end strictly inside a
-// replaced range, or, for a proposal over text, that text changed or emptied. An insertion-point
-// proposal moves with text typed at it, so a continuation follows the writer's typing.
-std::optional<document::Range> map_proposal(std::span<document::Step const> steps, document::Range range,
-                                            document::Document const& before, document::Document const& after)
-{
-    document::Position s = range.from;
-    document::Position e = range.to;
-    for (document::Step const& step : steps) {
-        if (step.kind != document::Step::Kind::Replace) {
-            continue;
-        }
-        auto strictly_inside = [&](document::Position p) { return step.from < p && p < step.to; };
-        if (strictly_inside(s) || strictly_inside(e)) {
-            return std::nullopt;
-        }
-        bool const at_point = s == e && step.from == step.to && step.from == e;
-        document::Position const next_s = mapping::map(std::span(&step, 1), s, Rule::Start);
-        e = at_point ? e + step.slice.size() : mapping::map(std::span(&step, 1), e, Rule::End);
-        s = next_s;
-    }
-    if (e < s) {
-        return std::nullopt;
-    }
-    if (range.from < range.to) {
-        if (s == e) {
-            return std::nullopt;
-        }
-        auto const old_text = document::text::text_between(before, range.from, range.to, "\n\n", "\n");
-        auto const new_text = document::text::text_between(after, s, e, "\n\n", "\n");
-        if (!old_text || !new_text || *old_text != *new_text) {
-            return std::nullopt;
-        }
-    }
-    return document::Range{s, e};
-}
-
-}  // namespace
-
 void Editor::map_overlays(std::span<document::Step const> steps, document::Document const& next,
                           vorn::Context<Editor>& cx)
 {
-    auto start = [&](document::Position p) { return mapping::map(steps, p, Rule::Start); };
-    auto end = [&](document::Position p) { return mapping::map(steps, p, Rule::End); };
-
-    if (state_->passage) {
-        document::Position const from = start(state_->passage->from);
-        document::Position const to = std::max(end(state_->passage->to), from);
-        if (from >= to) {
-            state_->passage.reset();
-        } else {
-            state_->passage->from = from;
-            state_->passage->to = to;
-        }
+    if (proposals_->map(steps, document_, next)) {
+        cx.emit(EditorEvent::ProposalWithdrawn);
     }
-
-    if (state_->proposal) {
-        if (auto range = map_proposal(steps, {state_->proposal->from, state_->proposal->to}, state_->document, next)) {
-            state_->proposal->from = range->from;
-            state_->proposal->to = range->to;
-        } else {
-            state_->proposal.reset();
-            cx.emit(EditorEvent::ProposalWithdrawn);
-        }
-    }
-
-    state_->overlays.map(steps, next);
-
-    if (state_->preview_target) {
-        if (auto range = annotation::map_range(steps, {state_->preview_target->from, state_->preview_target->to}, next, state_->preview_target->text)) {
-            state_->preview_target->from = range->from;
-            state_->preview_target->to = range->to;
-        } else {
-            state_->preview_target.reset();
-        }
-    }
-
-    auto map_ranges = [&](std::vector<document::Range>& ranges) {
-        for (document::Range& r : ranges) {
-            r = {start(r.from), end(r.to)};
-        }
-        std::erase_if(ranges, [](document::Range const& r) { return !(r.from < r.to); });
-    };
-    if (state_->scan) {
-        map_ranges(state_->scan->ranges);
-    }
-    for (fresh_ink::Batch& batch : state_->fresh_ink.batches) {
-        map_ranges(batch.ranges);
-    }
-    std::erase_if(state_->fresh_ink.batches, [](fresh_ink::Batch const& b) { return b.ranges.empty(); });
-
-    state_->companion.map_draft(start, end);
+    overlays_->map(steps, next);
+    tints_->map(steps);
+    companion_->map_draft([&](document::Position p) { return mapping::map(steps, p, mapping::Rule::Start); },
+                          [&](document::Position p) { return mapping::map(steps, p, mapping::Rule::End); });
 }
 
 bool Editor::dismiss_passage(vorn::Context<Editor>& cx)
 {
-    if (state_->proposal) {
-        state_->proposal.reset();
+    if (proposals_->withdraw()) {
         cx.emit(EditorEvent::ProposalDismissed);
         cx.notify();
         return true;
@@ -171,8 +87,7 @@ bool Editor::dismiss_passage(vorn::Context<Editor>& cx)
         set_open_annotation(std::nullopt, cx);
         return true;
     }
-    if (state_->passage) {
-        state_->passage.reset();
+    if (proposals_->release()) {
         cx.notify();
         return true;
     }

@@ -6,7 +6,7 @@
 #include "editor/commands/text.h"
 #include "editor/editor.h"
 #include "editor/overlay_mapping.h"
-#include "editor/state.h"
+#include "editor/proposal_state.h"
 
 namespace editor {
 
@@ -36,54 +36,51 @@ void Editor::set_preview_target(std::optional<document::Range> range, vorn::Cont
 {
     std::optional<proposal::PreviewTarget> next;
     if (range && range->from < range->to) {
-        if (auto text = document::text::text_between(state_->document, range->from, range->to, "", "")) {
+        if (auto text = document::text::text_between(document_, range->from, range->to, "", "")) {
             next = proposal::PreviewTarget{range->from, range->to, std::move(*text)};
         }
     }
-    if (next == state_->preview_target) {
-        return;
+    if (proposals_->set_preview_target(std::move(next))) {
+        cx.notify();
     }
-    state_->preview_target = std::move(next);
-    cx.notify();
 }
 
 void Editor::hold_passage(Position from, Position to,
                           std::shared_ptr<std::function<vorn::AnyElement(vorn::Window&, vorn::App&)>> card,
                           vorn::Context<Editor>& cx)
 {
-    state_->passage = passage::Passage{from, to, std::move(card), std::make_shared<std::optional<vorn::Instant>>()};
+    proposals_->hold(passage::Passage{from, to, std::move(card), std::make_shared<std::optional<vorn::Instant>>()});
     place_caret(to, cx);
     cx.notify();
 }
 
 void Editor::release_passage(vorn::Context<Editor>& cx)
 {
-    if (state_->passage) {
-        state_->passage.reset();
+    if (proposals_->release()) {
         cx.notify();
     }
 }
 
 bool Editor::replace_passage(std::string_view text, vorn::Window& window, vorn::Context<Editor>& cx)
 {
-    if (!state_->passage) {
+    if (!passage()) {
         return false;
     }
-    auto answer = commands::apply_text::apply_text(state_->document, state_->passage->from, state_->passage->to, text);
+    auto answer = commands::apply_text::apply_text(document_, passage()->from, passage()->to, text);
     if (!answer || !*answer) {
         return apply_answer(*this, std::move(answer), window, cx);
     }
     // The passage stays held over what replaced it. Mapped as other overlays are, a passage
     // replaced whole would shrink to nothing and be let go, so its ends take in the new text.
     std::vector<document::Step> const steps = (**answer).transaction.steps();
-    Position const from = mapping::map(steps, state_->passage->from, mapping::Rule::End);
-    Position const to = mapping::map(steps, state_->passage->to, mapping::Rule::Start);
-    passage::Passage held = *state_->passage;
+    Position const from = mapping::map(steps, passage()->from, mapping::Rule::End);
+    Position const to = mapping::map(steps, passage()->to, mapping::Rule::Start);
+    passage::Passage held = *passage();
     apply(std::move(**answer), cx);
     if (from < to) {
         held.from = from;
         held.to = to;
-        state_->passage = std::move(held);
+        proposals_->hold(std::move(held));
     }
     return true;
 }
@@ -91,7 +88,7 @@ bool Editor::replace_passage(std::string_view text, vorn::Window& window, vorn::
 bool Editor::replace_range(Position from, Position to, std::string_view text, vorn::Window& window,
                            vorn::Context<Editor>& cx)
 {
-    return apply_answer(*this, commands::apply_text::apply_text(state_->document, from, to, text), window, cx);
+    return apply_answer(*this, commands::apply_text::apply_text(document_, from, to, text), window, cx);
 }
 
 bool Editor::apply_proposal(Position from, Position to, std::string_view text, vorn::Window& window,
@@ -101,24 +98,24 @@ bool Editor::apply_proposal(Position from, Position to, std::string_view text, v
         bell(window);
         return false;
     }
-    return apply_answer(*this, commands::applies(commands::apply_text::apply_proposed_text(state_->document, from, to, text)),
+    return apply_answer(*this, commands::applies(commands::apply_text::apply_proposed_text(document_, from, to, text)),
                         window, cx);
 }
 
 void Editor::show_proposal(proposal::Proposal shown, vorn::Context<Editor>& cx)
 {
-    state_->proposal = std::move(shown);
+    proposals_->show(std::move(shown));
     cx.notify();
 }
 
 bool Editor::accept_proposal(vorn::Window& window, vorn::Context<Editor>& cx)
 {
-    if (!state_->proposal) {
+    // The proposal is gone whatever follows: one that cannot be written is not shown again.
+    std::optional<proposal::Proposal> const taken = proposals_->take_proposal();
+    if (!taken) {
         return false;
     }
-    // The proposal is gone whatever follows: one that cannot be written is not shown again.
-    proposal::Proposal const shown = std::move(*state_->proposal);
-    state_->proposal.reset();
+    proposal::Proposal const& shown = *taken;
     cx.notify();
     if (shown.text.empty()) {
         return false;
@@ -126,18 +123,18 @@ bool Editor::accept_proposal(vorn::Window& window, vorn::Context<Editor>& cx)
     commands::MaybeEdit answer = std::optional<commands::Edit>{};
     switch (shown.kind) {
     case proposal::Proposal::Insert: {
-        auto const marks = commands::proposal::text_style_around(state_->document, shown.from, shown.from);
-        answer = commands::applies(commands::insert_text(state_->document, shown.from, shown.from, shown.text, marks));
+        auto const marks = commands::proposal::text_style_around(document_, shown.from, shown.from);
+        answer = commands::applies(commands::insert_text(document_, shown.from, shown.from, shown.text, marks));
         if (answer && *answer) {
             (*answer)->history_kind = commands::HistoryKind::Standalone;
         }
         break;
     }
     case proposal::Proposal::Replace:
-        answer = commands::proposal::replace_range(state_->document, shown.from, shown.to, shown.text);
+        answer = commands::proposal::replace_range(document_, shown.from, shown.to, shown.text);
         break;
     default:
-        answer = commands::applies(commands::proposal::insert_after_block(state_->document, shown.from, shown.text));
+        answer = commands::applies(commands::proposal::insert_after_block(document_, shown.from, shown.text));
         break;
     }
     if (!answer) {
@@ -160,7 +157,7 @@ bool Editor::accept_proposal(vorn::Window& window, vorn::Context<Editor>& cx)
 
 bool Editor::accept_shown_proposal(vorn::Window& window, vorn::Context<Editor>& cx)
 {
-    if (!state_->proposal || !state_->proposal->acceptable || state_->proposal->text.empty()) {
+    if (!proposal() || !proposal()->acceptable || proposal()->text.empty()) {
         return false;
     }
     return accept_proposal(window, cx);
@@ -168,18 +165,14 @@ bool Editor::accept_shown_proposal(vorn::Window& window, vorn::Context<Editor>& 
 
 void Editor::emphasize_proposal(bool on, vorn::Context<Editor>& cx)
 {
-    if (!state_->proposal || state_->proposal->emphasized == on) {
-        return;
+    if (proposals_->emphasize(on, cx->background_executor().now())) {
+        cx.notify();
     }
-    state_->proposal->emphasized = on;
-    state_->proposal->emphasized_since = cx->background_executor().now();
-    cx.notify();
 }
 
 void Editor::withdraw_proposal(vorn::Context<Editor>& cx)
 {
-    if (state_->proposal) {
-        state_->proposal.reset();
+    if (proposals_->withdraw()) {
         cx.notify();
     }
 }

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "editor/editor.h"
-#include "editor/state.h"
+#include "editor/tint_state.h"
 #include "util/log.h"
 
 namespace editor {
@@ -30,33 +30,28 @@ std::vector<document::Range> merged(std::vector<document::Range> ranges)
 
 void Editor::start_scan(std::vector<document::Range> ranges, vorn::Context<Editor>& cx)
 {
-    state_->scan = scan::Scan{scan::merged(std::move(ranges)), cx->background_executor().now(), std::nullopt, std::nullopt};
+    tints_->start_scan(std::move(ranges), cx->background_executor().now());
     cx.notify();
 }
 
 void Editor::set_scan_ranges(std::vector<document::Range> ranges, vorn::Context<Editor>& cx)
 {
-    if (!state_->scan || state_->scan->resolving) {
-        return;
+    if (tints_->set_scan_ranges(std::move(ranges))) {
+        cx.notify();
     }
-    state_->scan->ranges = scan::merged(std::move(ranges));
-    cx.notify();
 }
 
 void Editor::resolve_scan(vorn::Context<Editor>& cx)
 {
-    if (!state_->scan || state_->scan->resolving) {
+    std::optional<vorn::Duration> const shows_for = tints_->scan_shows_for(cx->background_executor().now());
+    if (!shows_for) {
         return;
     }
-    vorn::Instant const now = cx->background_executor().now();
-    vorn::Duration const elapsed = now > state_->scan->started ? now - state_->scan->started : vorn::Duration::zero();
-    vorn::Duration const wait = elapsed >= scan::shown_at_least ? vorn::Duration::zero() : scan::shown_at_least - elapsed;
-    state_->scan->resolving = cx.spawn([wait](vorn::WeakEntity<Editor> self, vorn::AsyncApp cx) -> vorn::Task<void> {
+    vorn::Duration const wait = *shows_for;
+    tints_->resolve_scan(cx.spawn([wait](vorn::WeakEntity<Editor> self, vorn::AsyncApp cx) -> vorn::Task<void> {
         co_await cx.background_executor().timer(wait);
         auto alive = self.update(cx, [](Editor& e, vorn::Context<Editor>& cx) {
-            if (e.state_->scan) {
-                e.state_->scan->resolved = cx->background_executor().now();
-            }
+            e.tints_->scan_answered(cx->background_executor().now());
             cx.notify();
         });
         if (!alive) {
@@ -68,16 +63,14 @@ void Editor::resolve_scan(vorn::Context<Editor>& cx)
         if (!alive) {
             util::log::debug("editor::scan", "the editor closed as its scan resolved");
         }
-    });
+    }));
 }
 
 void Editor::clear_scan(vorn::Context<Editor>& cx)
 {
-    if (!state_->scan) {
-        return;
+    if (tints_->clear_scan()) {
+        cx.notify();
     }
-    state_->scan.reset();
-    cx.notify();
 }
 
 }  // namespace editor

@@ -8,7 +8,7 @@
 #include "editor/commands/clipboard.h"
 #include "editor/commands/text.h"
 #include "editor/editor.h"
-#include "editor/state.h"
+#include "editor/pointer_state.h"
 #include "theme/theme.h"
 #include "ui/type_styled.h"
 #include "util/log.h"
@@ -106,20 +106,14 @@ void Editor::drag_moved(vorn::DragMoveEvent<selection_drag::SelectionDrag> const
     bool const inside = b.left() <= at.x && at.x < b.right() && b.top() <= at.y && at.y < b.bottom();
     std::optional<document::Position> const p =
         inside && frame() ? frame()->position_for_point(blocks(), at.x.value, at.y.value) : std::nullopt;
-    if (p) {
-        if (state_->drop_position != p) {
-            state_->drop_position = p;
-            cx.notify();
-        }
-    } else if (state_->drop_position) {
-        state_->drop_position.reset();
+    if (pointer_->drop_at(p)) {
         cx.notify();
     }
 }
 
 void Editor::drop_selection(selection_drag::SelectionDrag const& drag, vorn::Window& window, vorn::Context<Editor>& cx)
 {
-    state_->drop_position.reset();
+    pointer_->drop_at(std::nullopt);
     cx.notify();
     auto const source = drag.editor.upgrade();
     if (!source || source->entity_id() != cx.entity_id() || !frame()) {
@@ -135,14 +129,14 @@ void Editor::drop_selection(selection_drag::SelectionDrag const& drag, vorn::Win
         return;
     }
     bool const copy = input->modifiers().alt;
-    input->focus(state_->focus_handle, cx);
-    auto slice = commands::clipboard::copied_slice(state_->document, drag.from(), drag.to());
+    input->focus(focus_handle_, cx);
+    auto slice = commands::clipboard::copied_slice(document_, drag.from(), drag.to());
     if (!slice) {
         refused(slice.error(), window);
         return;
     }
-    auto transaction = copy ? std::expected<document::Transaction, document::ReplaceError>(document::Transaction(state_->document))
-                            : commands::delete_selection(state_->document, drag.anchor, drag.head);
+    auto transaction = copy ? std::expected<document::Transaction, document::ReplaceError>(document::Transaction(document_))
+                            : commands::delete_selection(document_, drag.anchor, drag.head);
     if (!transaction) {
         refused(transaction.error(), window);
         return;

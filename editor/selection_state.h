@@ -10,16 +10,9 @@
 
 #include "document/mark.h"
 #include "document/position.h"
+#include "editor/selection.h"
 
 namespace editor {
-
-// Anchor equals head for a caret.
-struct Selection {
-    document::Position anchor = 0;
-    document::Position head = 0;
-    bool empty() const { return anchor == head; }
-    friend bool operator==(Selection, Selection) = default;
-};
 
 class SelectionState {
 public:

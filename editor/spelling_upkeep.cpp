@@ -5,7 +5,7 @@
 #include "document/utf16.h"
 #include "editor/editor.h"
 #include "editor/spellcheck.h"
-#include "editor/state.h"
+#include "editor/viewport.h"
 #include "util/log.h"
 
 namespace editor {
@@ -33,7 +33,7 @@ std::vector<spellcheck::Work> Editor::unchecked_blocks() const
             work.push_back({i, block.text});
         }
     }
-    std::size_t const top = state_->scroll_anchor.block;
+    std::size_t const top = viewport_->anchor().block;
     auto distance = [top](spellcheck::Work const& w) { return w.block > top ? w.block - top : top - w.block; };
     std::ranges::stable_sort(work, {}, distance);
     return work;
@@ -112,7 +112,7 @@ void Editor::check_spelling_soon(vorn::Context<Editor>& cx)
     }
     // The coroutine takes its handle as a parameter: a lambda's captures would go with the
     // closure once `spawn` returns.
-    state_->spell_task = cx.spawn([spelling = checker->spelling](vorn::WeakEntity<Editor> self, vorn::AsyncApp cx) {
+    spell_task_ = cx.spawn([spelling = checker->spelling](vorn::WeakEntity<Editor> self, vorn::AsyncApp cx) {
         return check_task(spelling, std::move(self), std::move(cx));
     });
 }
@@ -122,7 +122,7 @@ bool Editor::take_misspellings(std::size_t block, std::string_view text, std::ve
     if (block >= blocks().size() || blocks()[block].text.view() != text) {
         return false;
     }
-    state_->blocks.blocks[block].spelling = {spellcheck::Misspellings::State::Checked, std::move(ranges)};
+    blocks_.blocks[block].spelling = {spellcheck::Misspellings::State::Checked, std::move(ranges)};
     return true;
 }
 
@@ -161,7 +161,7 @@ void Editor::correct_spelling(std::string_view replacement, vorn::Window& window
 
 void Editor::forget_misspelling(std::string_view word)
 {
-    for (blocks::Block& block : state_->blocks.blocks) {
+    for (blocks::Block& block : blocks_.blocks) {
         if (block.spelling.state == spellcheck::Misspellings::State::Unchecked) {
             continue;
         }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/selection_state.h"
+#include "editor/selection.h"
 #include "vorn/base/runtime.h"
 
 namespace vorn {

@@ -8,7 +8,7 @@
 #include "editor/commands/apply_text.h"
 #include "editor/commands/text.h"
 #include "editor/editor.h"
-#include "editor/state.h"
+#include "editor/companion_surface.h"
 #include "util/log.h"
 
 namespace editor {
@@ -116,7 +116,7 @@ std::expected<void, AgentError> Editor::write_text(std::string_view key, agent::
     if (auto ready = ready_for_agent_change(cx); !ready) {
         return std::unexpected(ready.error());
     }
-    auto edit = agent::written(state_->document, selection().anchor, selection().head, placement, anchor, text);
+    auto edit = agent::written(document_, selection().anchor, selection().head, placement, anchor, text);
     if (!edit) {
         return std::unexpected(edit.error());
     }
@@ -130,7 +130,7 @@ std::optional<agent::draft::DraftPlace> Editor::draft_place(agent::draft::PlaceR
 {
     using agent::draft::DraftPart;
     if (place.placed) {
-        auto spot = agent::write::spot(state_->document, selection().anchor, selection().head, place.placed->placement,
+        auto spot = agent::write::spot(document_, selection().anchor, selection().head, place.placed->placement,
                                        place.placed->anchor ? std::optional<std::string_view>(*place.placed->anchor)
                                                             : std::nullopt);
         if (!spot) {
@@ -140,14 +140,14 @@ std::optional<agent::draft::DraftPlace> Editor::draft_place(agent::draft::PlaceR
         switch (spot->kind) {
         case Spot::Kind::InText:
             return agent::draft::DraftPlace{spot->position, spot->position, DraftPart::Kind::InText,
-                                            agent::write::follows_word(state_->document, spot->position) ? " " : ""};
+                                            agent::write::follows_word(document_, spot->position) ? " " : ""};
         case Spot::Kind::BetweenBlocks:
             return agent::draft::DraftPlace{spot->position, spot->position, DraftPart::Kind::BetweenBlocks, ""};
         case Spot::Kind::BlankPage: return agent::draft::DraftPlace{0, 0, DraftPart::Kind::BetweenBlocks, ""};
         }
     }
     if (place.quoted) {
-        auto const matches = agent::passages::find_passage(state_->document, place.quoted->passage);
+        auto const matches = agent::passages::find_passage(document_, place.quoted->passage);
         std::optional<agent::passages::PassageMatch> match;
         if (place.quoted->start) {
             auto found = std::ranges::find_if(matches, [&](auto const& m) { return m.from == *place.quoted->start; });
@@ -165,7 +165,7 @@ std::optional<agent::draft::DraftPlace> Editor::draft_place(agent::draft::PlaceR
     return std::nullopt;
 }
 
-agent::draft::LiveDraft& Editor::draft_for(std::string_view id) { return state_->companion.draft_for(id); }
+agent::draft::LiveDraft& Editor::draft_for(std::string_view id) { return companion_->draft_for(id); }
 
 void Editor::show_draft(std::string_view id, std::uint32_t paragraph, std::string_view chunk,
                         agent::draft::PlaceRequest const& place, vorn::Context<Editor>& cx)
@@ -197,13 +197,13 @@ void Editor::show_draft(std::string_view id, std::uint32_t paragraph, std::strin
 
 void Editor::clear_draft(vorn::Context<Editor>& cx)
 {
-    state_->companion.end_draft();
+    companion_->end_draft();
     cx.notify();
 }
 
 vorn::Duration Editor::draft_settles_in(vorn::App const& app) const
 {
-    auto const& draft = state_->companion.draft();
+    auto const& draft = companion_->draft();
     if (!draft) {
         return vorn::Duration::zero();
     }
@@ -226,7 +226,7 @@ vorn::Duration Editor::draft_settles_in(vorn::App const& app) const
 
 std::optional<agent::draft::Head> Editor::draft_head() const
 {
-    auto const& draft = state_->companion.draft();
+    auto const& draft = companion_->draft();
     if (!draft || !frame()) {
         return std::nullopt;
     }

@@ -7,7 +7,7 @@
 #include "editor/agent/rewrite.h"
 #include "editor/commands/apply_text.h"
 #include "editor/editor.h"
-#include "editor/state.h"
+#include "editor/companion_surface.h"
 
 namespace editor {
 
@@ -122,10 +122,10 @@ std::expected<std::size_t, AgentError> Editor::replace_passages(std::string_view
                                                                 agent::passages::OccurrenceChoice choice,
                                                                 vorn::Context<Editor>& cx)
 {
-    if (state_->proposal) {
+    if (proposal()) {
         return preview_pending();
     }
-    auto built = agent::replaced(state_->document, passage, replacement, whole_words, choice);
+    auto built = agent::replaced(document_, passage, replacement, whole_words, choice);
     if (!built) {
         return std::unexpected(built.error());
     }
@@ -137,10 +137,10 @@ std::expected<std::size_t, AgentError> Editor::replace_passages(std::string_view
 std::expected<bool, AgentError> Editor::put_text(Position from, Position to, std::string_view text,
                                                  vorn::Context<Editor>& cx)
 {
-    if (state_->proposal) {
+    if (proposal()) {
         return preview_pending();
     }
-    auto edit = commands::proposal::replace_range(state_->document, from, to, text);
+    auto edit = commands::proposal::replace_range(document_, from, to, text);
     if (!edit) {
         return std::unexpected(agent::unplaced(edit.error()));
     }
@@ -153,13 +153,13 @@ std::expected<bool, AgentError> Editor::put_text(Position from, Position to, std
 
 std::expected<void, AgentError> Editor::clear_page(std::string_view key, vorn::Context<Editor>& cx)
 {
-    if (state_->proposal) {
+    if (proposal()) {
         return preview_pending();
     }
-    state_->companion.end_draft();
-    document::Transaction transaction(state_->document);
+    companion_->end_draft();
+    document::Transaction transaction(document_);
     auto stepped = transaction.step(document::Step::replace(
-        0, state_->document.content_size(), document::Slice({document::Node::empty_paragraph()}, 0, 0)));
+        0, document_.content_size(), document::Slice({document::Node::empty_paragraph()}, 0, 0)));
     if (!stepped) {
         cx.notify();
         return std::unexpected(agent::unplaced(stepped.error()));
@@ -178,11 +178,11 @@ void Editor::select_text(Position from, Position to, vorn::Context<Editor>& cx)
 
 std::expected<void, AgentError> Editor::ready_for_agent_change(vorn::Context<Editor>& cx)
 {
-    if (state_->proposal) {
+    if (proposal()) {
         return preview_pending();
     }
     // The live draft was the companion's text on its way; the change it makes now replaces it.
-    if (state_->companion.end_draft()) {
+    if (companion_->end_draft()) {
         cx.notify();
     }
     return {};
@@ -198,13 +198,13 @@ commands::Edit Editor::keeping_selection(Position anchor, Position head, documen
 
 void Editor::apply_agent_change(std::string_view key, commands::Edit edit, vorn::Context<Editor>& cx)
 {
-    document::Node const before = state_->document.root();
+    document::Node const before = document_.root();
     apply(std::move(edit), cx);
-    document::Node const& after = state_->document.root();
+    document::Node const& after = document_.root();
     if (after.same(before) || after == before) {
         return;
     }
-    state_->companion.keep_change(key, before, after);
+    companion_->keep_change(key, before, after);
 }
 
 std::expected<void, AgentError> Editor::undo_agent_change(std::string_view key, vorn::Context<Editor>& cx)
@@ -212,21 +212,21 @@ std::expected<void, AgentError> Editor::undo_agent_change(std::string_view key, 
     if (auto ready = ready_for_agent_change(cx); !ready) {
         return std::unexpected(ready.error());
     }
-    auto const* newest = state_->companion.undoable(key, state_->document.root());
+    auto const* newest = companion_->undoable(key, document_.root());
     if (!newest) {
         return std::unexpected(AgentError::plain(AgentError::Kind::PageChanged));
     }
     document::Node const before = newest->before;
-    auto const step = restoring_step(state_->document.root(), before);
+    auto const step = restoring_step(document_.root(), before);
     if (!step) {
-        state_->companion.drop_newest();
+        companion_->drop_newest();
         return {};
     }
-    document::Transaction transaction(state_->document);
+    document::Transaction transaction(document_);
     if (auto stepped = transaction.step(*step); !stepped) {
         return std::unexpected(agent::unplaced(stepped.error()));
     }
-    state_->companion.drop_newest();
+    companion_->drop_newest();
     apply(keeping_selection(selection().anchor, selection().head, std::move(transaction)), cx);
     return {};
 }

@@ -9,7 +9,6 @@
 #include "editor/commands/formatting.h"
 #include "editor/commands/lists.h"
 #include "editor/editor.h"
-#include "editor/state.h"
 #include "util/log.h"
 
 namespace editor {
@@ -267,13 +266,13 @@ std::expected<std::size_t, AgentError> Editor::format_passages(std::string_view 
     if (auto ready = ready_for_agent_change(cx); !ready) {
         return std::unexpected(ready.error());
     }
-    auto built = agent::formatted(state_->document, passages, format);
+    auto built = agent::formatted(document_, passages, format);
     if (!built) {
         return std::unexpected(built.error());
     }
     document::Transaction& transaction = built->transaction;
     document::Node const& result = transaction.doc().root();
-    if (result.same(state_->document.root()) || result == state_->document.root()) {
+    if (result.same(document_.root()) || result == document_.root()) {
         return passages.size();
     }
     Position const anchor = transaction.map(selection().anchor, true);

@@ -7,7 +7,6 @@
 #include "editor/agent/changes.h"
 #include "editor/agent/rewrite.h"
 #include "editor/editor.h"
-#include "editor/state.h"
 
 namespace editor {
 
@@ -61,7 +60,7 @@ std::expected<std::size_t, AgentError> Editor::rewrite_passages(std::string_view
     if (auto ready = ready_for_agent_change(cx); !ready) {
         return std::unexpected(ready.error());
     }
-    auto made = agent::rewritten(state_->document, edits);
+    auto made = agent::rewritten(document_, edits);
     if (!made) {
         return std::unexpected(made.error());
     }

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "editor/appearance.h"
+#include "editor/drawn.h"
 #include "editor/init.h"
 #include "editor/tests/editor_view.h"
 #include "editor/tests/notation.h"

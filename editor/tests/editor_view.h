@@ -3,7 +3,9 @@
 #include <optional>
 #include <utility>
 
-#include "editor/state.h"
+#include "editor/editor.h"
+#include "editor/find_state.h"
+#include "editor/kept_text.h"
 
 namespace editor::testing {
 
@@ -12,9 +14,9 @@ namespace editor::testing {
 // occurrence), the caret's blink caught in its hidden phase, and the text painted so far let go,
 // so that the next frame paints every block afresh.
 struct EditorTestView {
-    static void show_find(Editor& editor, std::optional<find::Matches> matches) { editor.state_->find = std::move(matches); }
-    static void hide_caret(Editor& editor) { editor.state_->caret.visible = false; }
-    static void forget_kept_text(Editor& editor) { editor.state_->kept_text = std::make_shared<kept_text::KeptText>(); }
+    static void show_find(Editor& editor, std::optional<find::Matches> matches) { editor.find_->show(std::move(matches)); }
+    static void hide_caret(Editor& editor) { editor.caret_.visible = false; }
+    static void forget_kept_text(Editor& editor) { editor.kept_text_ = std::make_shared<kept_text::KeptText>(); }
 };
 
 }  // namespace editor::testing

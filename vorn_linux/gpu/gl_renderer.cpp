@@ -337,14 +337,17 @@ void GlRenderer::widen_by_atlas_uploads(Scene const& scene)
     atlas_uploads_->uploads.clear();
 }
 
-FramePlan GlRenderer::plan_frame(Scene const& scene, unsigned buffer_age)
+FramePlan GlRenderer::plan_frame(Scene const& scene, unsigned buffer_age, std::span<Bounds<DevicePixels> const> lost)
 {
     Bounds<ScaledPixels> const everything{{}, {ScaledPixels(float(drawable_size_.width.value)),
                                                ScaledPixels(float(drawable_size_.height.value))}};
     damage_.record(scene, everything);
     widen_by_atlas_uploads(scene);
     FramePlan plan;
-    vorn::DamageRects const stale = damage_.stale(buffer_age, everything);
+    vorn::DamageRects stale = damage_.stale(buffer_age, everything);
+    for (auto const& r : lost) {
+        stale.add(scaled(r));
+    }
     for (auto const& r : stale.rects()) {
         if (auto pixels = covering_pixels(r, drawable_size_)) {
             plan.changed_parts.push_back(*pixels);
@@ -368,7 +371,7 @@ FramePlan GlRenderer::plan_frame(Scene const& scene, unsigned buffer_age)
         }
         return FramePlan::Copy{to, dy};
     };
-    if (plan.changed && buffer_age == 1 && (plan.copy = copy())) {
+    if (plan.changed && buffer_age == 1 && lost.empty() && (plan.copy = copy())) {
         for (auto const& r : scroll->redraw) {
             if (auto pixels = covering_pixels(r, drawable_size_)) {
                 plan.redraw.push_back(*pixels);
@@ -383,7 +386,7 @@ FramePlan GlRenderer::plan_frame(Scene const& scene, unsigned buffer_age)
 
 util::Result<void> GlRenderer::render_plan(Scene const& scene, std::uint32_t framebuffer, FramePlan const& plan)
 {
-    if (plan.copy) {
+    if (plan.copy && moves_in_buffer_) {
         copy_within(*plan.copy, framebuffer);
     }
     // One fence, and one check of the frames before, for all the rectangles: on a software

@@ -73,12 +73,20 @@ public:
                                     std::optional<vorn::Bounds<vorn::DevicePixels>> only = std::nullopt);
     // How to bring the window surface's back buffer, holding the frame drawn `buffer_age` frames
     // ago (0: contents unknown), up to `scene`, the next frame to draw. Called once for every
-    // frame the window draws.
-    FramePlan plan_frame(vorn::Scene const& scene, unsigned buffer_age);
+    // frame the window draws. `lost` are parts of the window whose pixels the screen lost (an
+    // exposure): drawn afresh and presented though they did not change, and a frame with any moves
+    // nothing, as the copy would move what was lost with it.
+    FramePlan plan_frame(vorn::Scene const& scene, unsigned buffer_age,
+                         std::span<vorn::Bounds<vorn::DevicePixels> const> lost = {});
     // What the last `plan_frame` answered.
     FramePlan const& last_plan() const { return last_plan_; }
     // The next frame redraws the whole window (a new theme, a lost surface), whatever it changes.
     void redraw_everything() { damage_.forget(); }
+    // Whether a plan's copy is made in the framebuffer drawn into (the default), or left to the
+    // window alone: a buffer each frame reads back from what it drew, while the window keeps the
+    // rest, needs no pixels but those, and moving the page through it cost two copies of the
+    // whole page per scrolled frame on a software renderer.
+    void set_moves_in_buffer(bool in_buffer) { moves_in_buffer_ = in_buffer; }
     // Carries out a plan on a framebuffer (0: the window surface) holding the frame it was made for.
     util::Result<void> render_plan(vorn::Scene const& scene, std::uint32_t framebuffer, FramePlan const& plan);
     // Carries it out on `framebuffer` (the window surface by default), and logs why when it cannot.
@@ -134,6 +142,7 @@ private:
     vorn::Size<vorn::DevicePixels> drawable_size_{};
     vorn::FrameDamage damage_;
     FramePlan last_plan_;
+    bool moves_in_buffer_ = true;
     // Holds the pixels a scroll copy moves on their way (a copy within one buffer may not overlap).
     std::uint32_t copy_texture_ = 0;
     std::uint32_t copy_framebuffer_ = 0;

@@ -205,9 +205,18 @@ void X11ImagePresent::ask_server()
 void X11ImagePresent::move(vorn::Bounds<vorn::DevicePixels> const& to, int dy)
 {
     // The gc reports graphics exposures (the protocol's default).
-    xcb_copy_area(connection_, window_, window_, gc_, std::int16_t(to.origin.x.value),
-                  std::int16_t(to.origin.y.value - dy), std::int16_t(to.origin.x.value), std::int16_t(to.origin.y.value),
-                  std::uint16_t(to.size.width.value), std::uint16_t(to.size.height.value));
+    last_move_ = xcb_copy_area(connection_, window_, window_, gc_, std::int16_t(to.origin.x.value),
+                               std::int16_t(to.origin.y.value - dy), std::int16_t(to.origin.x.value),
+                               std::int16_t(to.origin.y.value), std::uint16_t(to.size.width.value),
+                               std::uint16_t(to.size.height.value))
+                     .sequence;
+}
+
+bool X11ImagePresent::moved_after(std::uint16_t sequence) const
+{
+    // Events carry the low 16 bits of a request's number: told apart from the moves sent since
+    // while fewer than 32,768 requests lie between, which a window's events never wait for.
+    return last_move_ && std::int16_t(std::uint16_t(*last_move_) - sequence) > 0;
 }
 
 void X11ImagePresent::put_in_requests(vorn::Bounds<vorn::DevicePixels> const& region, std::byte const* pixels)

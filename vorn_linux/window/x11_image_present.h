@@ -13,12 +13,11 @@ namespace vorn_linux {
 
 // Presents a window's frames through the X server instead of the GL driver's swap, for a software
 // renderer whose EGL cannot present part of a frame: its swap sends the whole window to the
-// server, megabytes per typed character. Frames are drawn into a texture of the window's size,
-// which keeps every frame drawn; a present reads back only the rectangle that changed and puts it
-// on the window, through memory shared with the server where it has MIT-SHM (a local server),
-// else in the request itself. A texture rather than the window surface's back buffer: the driver
-// stores a window's buffer upside down, so a scroll's copy within it turned every row over twice
-// through a shader instead of copying bytes.
+// server, megabytes per typed character. Frames are drawn into a texture of the window's size; a
+// present reads back only the rectangles a frame drew and puts them on the window, through memory
+// shared with the server where it has MIT-SHM (a local server), else in the request itself. The
+// window holds the frame: a scrolled frame's move is made there alone, and what the server loses
+// is drawn again, so the texture need hold nothing but what each frame drew.
 class X11ImagePresent {
 public:
     X11ImagePresent(xcb_connection_t* connection, xcb_window_t window, std::uint8_t depth);
@@ -38,6 +37,10 @@ public:
     // page. What the server cannot copy (a part another window covers) comes back as a graphics
     // exposure.
     void move(vorn::Bounds<vorn::DevicePixels> const& to, int dy);
+    // Whether a move was sent after the request numbered `sequence` (an event's, which names the
+    // last request the server had read when it happened): what the event says was lost has been
+    // moved since, to where it no longer says.
+    bool moved_after(std::uint16_t sequence) const;
     bool shares_memory() const { return segment_ != 0; }
 
 private:
@@ -71,6 +74,7 @@ private:
     bool unconfirmed_puts_ = false;
     // The last round trip sent after puts from shared memory; answered once the server has read them.
     std::optional<xcb_get_input_focus_cookie_t> pending_;
+    std::optional<std::uint32_t> last_move_;
     std::vector<std::byte> pixels_;
 };
 

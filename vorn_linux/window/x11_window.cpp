@@ -184,6 +184,7 @@ util::Result<void> X11Window::create(X11WindowParams const& params)
     renderer_->update_drawable_size({vorn::DevicePixels(width), vorn::DevicePixels(height)});
     if (offscreen || (renders_in_software() && !surface_->swaps_with_damage())) {
         image_present_ = std::make_unique<X11ImagePresent>(connection_, window_, argb_ ? 32 : window_gl.depth());
+        renderer_->set_moves_in_buffer(false);
     }
     a11y_ = platform_.a11y_bridge();
     a11y_->update_window_bounds({double(position_.x), double(position_.y), double(position_.x + width),
@@ -356,11 +357,19 @@ void X11Window::draw(vorn::Scene const& scene)
         return;
     }
     // Only what changed since the frame the back buffer holds is drawn, and presented. A frame
-    // presented by image is drawn into the presenter's own buffer, which holds the last frame.
+    // presented by image is drawn into the presenter's own buffer, which holds what the frames
+    // drew there; the window holds the frame.
     bool const tracing = util::log::enabled(log_targets::window, util::log::Level::trace);
     auto const started = tracing ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     std::uint32_t const target = image_present_ ? image_present_->framebuffer(renderer_->drawable_size()) : 0;
-    auto const plan = renderer_->plan_frame(scene, image_present_ ? 1 : surface_->buffer_age());
+    // With nothing changed the window already shows the frame, unless the server lost its pixels.
+    // A frame presented by image draws what was lost again, as its buffer may not hold it.
+    bool const whole = std::exchange(contents_lost_, false);
+    auto const lost = std::exchange(lost_, {});
+    if (image_present_ && whole) {
+        renderer_->redraw_everything();
+    }
+    auto const plan = image_present_ ? renderer_->plan_frame(scene, 1, lost) : renderer_->plan_frame(scene, surface_->buffer_age());
     if (plan.changed) {
         if (surface_) {
             surface_->set_damage_region(*plan.changed);
@@ -378,8 +387,6 @@ void X11Window::draw(vorn::Scene const& scene)
                              changed.origin.y.value);
         }
     }
-    // With nothing changed the window already shows the frame, unless the server lost its pixels.
-    bool const whole = std::exchange(contents_lost_, false);
     if (image_present_) {
         if (whole) {
             image_present_->present({{}, renderer_->drawable_size()});

@@ -216,6 +216,8 @@ private:
     void run_frame(vorn::RequestFrameOptions options);
     void close();
     void handle_configure(xcb_configure_notify_event_t const& event);
+    // An exposure of the rectangle at `x`, `y`, the last of its series when `count` is 0.
+    void lose(std::uint16_t sequence, int x, int y, int width, int height, int count);
     void handle_focus(bool focus_in);
     void set_visibility(vorn::WindowVisibility visibility);
     void handle_key(xcb_key_press_event_t const& event);
@@ -279,6 +281,9 @@ private:
     // The server holds none of the window's pixels (not shown yet, or exposed): the next present
     // sends the whole frame.
     bool contents_lost_ = true;
+    // Parts of the window whose pixels the server lost (exposures), for a frame presented by image
+    // to draw again: its buffer holds only what frames drew, the window the rest.
+    std::vector<vorn::Bounds<vorn::DevicePixels>> lost_;
     std::optional<SimpleFullscreenSaved> simple_fullscreen_;
     // The window's bounds on its display when simple full screen began.
     vorn::Bounds<vorn::Pixels> simple_fullscreen_restore_bounds_{};

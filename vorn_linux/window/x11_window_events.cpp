@@ -38,11 +38,12 @@ void X11Window::handle_event(std::uint8_t type, void const* event)
     case XCB_GRAPHICS_EXPOSURE:
         // The server lost what was shown, or could not move part of it for a scrolled frame: the
         // next frame presents again even when nothing changed.
-        if ((type == XCB_EXPOSE ? static_cast<xcb_expose_event_t const*>(event)->count
-                                : static_cast<xcb_graphics_exposure_event_t const*>(event)->count) == 0) {
-            present_again_ = true;
-            contents_lost_ = true;
-            request_frame();
+        if (type == XCB_EXPOSE) {
+            auto const& exposed = *static_cast<xcb_expose_event_t const*>(event);
+            lose(exposed.sequence, exposed.x, exposed.y, exposed.width, exposed.height, exposed.count);
+        } else {
+            auto const& exposed = *static_cast<xcb_graphics_exposure_event_t const*>(event);
+            lose(exposed.sequence, exposed.x, exposed.y, exposed.width, exposed.height, exposed.count);
         }
         break;
     case XCB_CONFIGURE_NOTIFY: handle_configure(*static_cast<xcb_configure_notify_event_t const*>(event)); break;
@@ -111,6 +112,21 @@ void X11Window::close()
     }
     xcb_unmap_window(connection_, window_);
     xcb_flush(connection_);
+}
+
+void X11Window::lose(std::uint16_t sequence, int x, int y, int width, int height, int count)
+{
+    // A frame presented by image draws the rectangle again, unless a move sent since took what
+    // was lost elsewhere; other frames present the whole back buffer, which holds the frame.
+    if (image_present_ && !image_present_->moved_after(sequence)) {
+        lost_.push_back({{vorn::DevicePixels(x), vorn::DevicePixels(y)}, {vorn::DevicePixels(width), vorn::DevicePixels(height)}});
+    } else {
+        contents_lost_ = true;
+    }
+    if (count == 0) {
+        present_again_ = true;
+        request_frame();
+    }
 }
 
 void X11Window::handle_configure(xcb_configure_notify_event_t const& event)

@@ -78,13 +78,12 @@ Canvas::~Canvas() = default;
 
 Loaded const* Canvas::loaded() const
 {
-    return state_->reading.value();
+    return state_->cards.loaded();
 }
 
 Loaded* Canvas::loaded()
 {
-    ++state_->cards_revision;
-    return state_->reading.value();
+    return state_->cards.change();
 }
 
 ui::menu_slot::MenuSlot<plot_act::ActMenu>& Canvas::menu_slot()
@@ -129,18 +128,16 @@ api::canvas::Card const* Canvas::card(api::canvas::CardId const& id) const
 
 api::canvas::Card* Canvas::card(api::canvas::CardId const& id)
 {
-    ++state_->cards_revision;
+    state_->cards.changed();
     return const_cast<api::canvas::Card*>(static_cast<Canvas const&>(*this).card(id));
 }
 
 void Canvas::read(vorn::Context<Canvas>& cx)
 {
-    state_->reading = reading::Reading<Loaded>::not_read();
     auto ensure = connection::run(cx, state_->connection, [project = state_->project_id](api::Client const& client, std::string const& token) {
         return client.ensure_canvas(token, project);
     });
-    state_->refreshing = false;
-    state_->read_task = cx.spawn([ensure = std::move(ensure)](vorn::WeakEntity<Canvas> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
+    state_->cards.read(cx.spawn([ensure = std::move(ensure)](vorn::WeakEntity<Canvas> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         auto ensured = co_await std::move(ensure);
         ReadResult result = std::unexpected(connection::RequestError::stopped());
         if (!ensured) {
@@ -186,26 +183,23 @@ void Canvas::read(vorn::Context<Canvas>& cx)
         if (!alive) {
             util::log::debug(log_target, "the canvas closed while it was read");
         }
-    });
+    }));
     cx.notify();
 }
 
 void Canvas::apply_read(ReadResult result, vorn::Context<Canvas>& cx)
 {
-    state_->read_task.reset();
     if (!result) {
         util::log::warn(log_target, "{} could not be saved or read: {}", "the canvas", result.error());
         if (result.error().session_ended()) {
             cx.emit(CanvasEvent::SessionEnded);
         }
-        state_->reading = reading::Reading<Loaded>::failed();
+        state_->cards.failed();
         cx.notify();
         return;
     }
-    state_->camera = camera::from_viewport(result->second);
-    state_->saved_viewport = camera::rounded(state_->camera);
-    state_->reading = reading::Reading<Loaded>::read(std::move(result->first));
-    ++state_->cards_revision;
+    state_->viewport.read(camera::from_viewport(result->second));
+    state_->cards.arrived(std::move(result->first));
     if (state_->legend.state == controls::LegendState::NotDismissed && !loaded()->cards.empty()) {
         dismiss_legend(cx);
     }
@@ -215,7 +209,7 @@ void Canvas::apply_read(ReadResult result, vorn::Context<Canvas>& cx)
 
 void Canvas::refresh_cards(vorn::Context<Canvas>& cx)
 {
-    if (state_->read_task && !state_->refreshing) {
+    if (state_->cards.read_running()) {
         return;
     }
     auto const& project = state_->project_id;
@@ -225,8 +219,7 @@ void Canvas::refresh_cards(vorn::Context<Canvas>& cx)
     auto relations_call = connection::run(cx, state_->connection, [project](api::Client const& client, std::string const& token) {
         return client.canvas_relations(token, project);
     });
-    state_->refreshing = true;
-    state_->read_task = cx.spawn([cards_call = std::move(cards_call), relations_call = std::move(relations_call)](
+    state_->cards.refresh(cx.spawn([cards_call = std::move(cards_call), relations_call = std::move(relations_call)](
                              vorn::WeakEntity<Canvas> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         auto listed = cards_and_relations(std::move(cards_call), std::move(relations_call));
         auto result = co_await std::move(listed);
@@ -236,20 +229,21 @@ void Canvas::refresh_cards(vorn::Context<Canvas>& cx)
         if (!alive) {
             util::log::debug(log_target, "the canvas closed while it was read again");
         }
-    });
+    }));
 }
 
 void Canvas::apply_refresh(connection::RequestResult<Loaded> result, vorn::Context<Canvas>& cx)
 {
-    state_->read_task.reset();
-    state_->refreshing = false;
+    std::optional<Loaded> cards;
     if (!result) {
         util::log::warn(log_target, "{} could not be saved or read: {}", "the canvas", result.error());
         if (result.error().session_ended()) {
             cx.emit(CanvasEvent::SessionEnded);
         }
-    } else if (auto* shown = loaded()) {
-        *shown = std::move(*result);
+    } else {
+        cards = std::move(*result);
+    }
+    if (state_->cards.refreshed(std::move(cards))) {
         vael_cards_loaded(cx);
     }
     cx.notify();

@@ -48,6 +48,9 @@ struct PinchEvent;
 // The workspace keeps one canvas at a time and hears its `CanvasEvent`s.
 namespace workspace::canvas {
 
+// loaded.h
+struct Loaded;
+
 namespace editing {
 enum class Field : std::uint8_t;
 }
@@ -60,39 +63,11 @@ inline constexpr std::string_view log_target = "workspace::canvas";
 
 enum class CanvasEvent : std::uint8_t { BackToProject = 0, SessionEnded = 1 };
 
-// A successful read: the cards that are not archived and the relations, in the service's order.
-// The cards' order is the drawing order, the last on top.
-struct Loaded {
-    std::vector<api::canvas::Card> cards;
-    std::vector<api::canvas::Relation> relations;
-    friend bool operator==(Loaded const&, Loaded const&) = default;
-};
-
 // The n-th copy of one duplication lies n times this much right of and below its source.
 inline constexpr double duplicate_step = 28;
 
 // The new cards that copy the selected cards found among the loaded ones, in selection order.
 std::vector<api::canvas::NewCard> duplicates_of(std::vector<api::canvas::CardId> const& selected, Loaded const& loaded);
-
-// The focus handle of each loaded card, a tab stop each, kept while the card is: found by id, or
-// by the card's place among the cards last followed.
-class CardFocus {
-public:
-    // Keeps a handle for each of `cards`, made by `make` for a card new since the last call, and
-    // lets go of the handles of the cards gone. While the cards are the same ones in the same
-    // order it only compares their ids: each frame follows a thousand.
-    void follow(std::vector<api::canvas::Card> const& cards, std::function<vorn::FocusHandle()> const& make);
-    vorn::FocusHandle const* at(std::size_t slot) const { return slot < slots_.size() ? slots_[slot] : nullptr; }
-    vorn::FocusHandle const* find(api::canvas::CardId const& id) const;
-    std::size_t size() const { return by_id_.size(); }
-    bool any_of(std::function<bool(vorn::FocusHandle const&)> const& f) const;
-
-private:
-    std::map<api::canvas::CardId, vorn::FocusHandle> by_id_;
-    // The ids followed last, in their order, and their handles in the same order.
-    std::vector<api::canvas::CardId> ids_;
-    std::vector<vorn::FocusHandle const*> slots_;
-};
 
 // Which part of a card took a press.
 enum class CardPart : std::uint8_t { Title, Body, Frame };

@@ -220,7 +220,7 @@ bool Canvas::delete_selection(vorn::Context<Canvas>& cx)
         return false;
     }
     std::vector<api::canvas::Card> found;
-    for (auto const& id : state_->selection.ids) {
+    for (auto const& id : state_->selection.ids()) {
         if (auto const* each = card(id)) {
             found.push_back(*each);
         }
@@ -284,7 +284,7 @@ void Canvas::step_history(bool redo, vorn::Context<Canvas>& cx)
                                                                                    vorn::Context<Canvas>& cx) mutable {
             settle(canvas, saved, cx);
             if (saved && !redo) {
-                canvas.state_->selection.ids = ids;
+                canvas.state_->selection = selection::Selection{ids};
             }
         }, cx);
     }
@@ -300,7 +300,7 @@ bool Canvas::holds_focus(vorn::Window const& window) const
     if (input->is_focused(state_->focus) || (state_->rail.open_panel && input->is_focused(state_->rail.panel_focus))) {
         return true;
     }
-    return state_->card_focus.any_of([&](vorn::FocusHandle const& handle) { return input->is_focused(handle); });
+    return state_->stage.focus().any_of([&](vorn::FocusHandle const& handle) { return input->is_focused(handle); });
 }
 
 }  // namespace workspace::canvas

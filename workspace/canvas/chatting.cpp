@@ -22,7 +22,7 @@ std::optional<chat::Target> Canvas::target() const
 
 void Canvas::execute_on_selection(std::string prompt, bool beside, vorn::Context<Canvas>& cx)
 {
-    auto const ids = state_->selection.ids;
+    auto const ids = state_->selection.ids();
     std::optional<api::canvas::CardId> focus;
     if (!ids.empty() && !beside) {
         focus = ids.front();

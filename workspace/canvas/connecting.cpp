@@ -15,7 +15,7 @@ std::vector<api::canvas::Card const*> Canvas::connect_targets(vorn::App const& a
         return {};
     }
     auto const query = connect::query_of(state_->rail.connect_query.read(app).content.text.view());
-    return connect::targets(query, shown->cards, state_->selection.ids);
+    return connect::targets(query, shown->cards, state_->selection.ids());
 }
 
 std::optional<api::canvas::CardId> Canvas::connect_target(vorn::App const& app) const
@@ -26,7 +26,7 @@ std::optional<api::canvas::CardId> Canvas::connect_target(vorn::App const& app) 
 std::vector<api::canvas::NewRelation> Canvas::connect_selection(api::canvas::RelationKind kind) const
 {
     auto const* shown = loaded();
-    return connect::neighbours(state_->selection.ids, shown ? shown->relations : std::vector<api::canvas::Relation>{}, kind);
+    return connect::neighbours(state_->selection.ids(), shown ? shown->relations : std::vector<api::canvas::Relation>{}, kind);
 }
 
 void Canvas::connect_picked(vorn::Window& window, vorn::Context<Canvas>& cx)

@@ -99,7 +99,7 @@ vorn::AnyElement Canvas::render_controls(vorn::Window& window, vorn::Context<Can
                     .items_center()
                     .gap(rems(0.125f))
                     .child(ui::vael_target::VaelTarget(
-                               "canvas.zoom-in", button("zoom-in", "Zoom in", ui::icon::IconName::Plus, state_->camera.zoom >= camera::MAX_ZOOM,
+                               "canvas.zoom-in", button("zoom-in", "Zoom in", ui::icon::IconName::Plus, state_->viewport.camera().zoom >= camera::MAX_ZOOM,
                                                         on_canvas(self, [](Canvas& canvas, vorn::Context<Canvas>& cx) { canvas.zoom_in(cx); })))
                                .label(util::SharedString::from_static("Zoom in")))
                     .child(ui::vael_target::VaelTarget("canvas.reset-view",
@@ -109,7 +109,7 @@ vorn::AnyElement Canvas::render_controls(vorn::Window& window, vorn::Context<Can
                                                               })))
                                .label(util::SharedString::from_static("Reset view")))
                     .child(ui::vael_target::VaelTarget(
-                               "canvas.zoom-out", button("zoom-out", "Zoom out", ui::icon::IconName::Minus, state_->camera.zoom <= camera::MIN_ZOOM,
+                               "canvas.zoom-out", button("zoom-out", "Zoom out", ui::icon::IconName::Minus, state_->viewport.camera().zoom <= camera::MIN_ZOOM,
                                                          on_canvas(self, [](Canvas& canvas, vorn::Context<Canvas>& cx) { canvas.zoom_out(cx); })))
                                .label(util::SharedString::from_static("Zoom out")));
     std::string_view const help_label = shows ? "Hide canvas controls" : "Show canvas controls";

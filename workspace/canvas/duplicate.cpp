@@ -41,7 +41,7 @@ std::vector<api::canvas::NewCard> duplicates_of(std::vector<api::canvas::CardId>
 void Canvas::duplicate_selection(vorn::Context<Canvas>& cx)
 {
     auto const* shown = loaded();
-    auto const copies = shown ? duplicates_of(state_->selection.ids, *shown) : std::vector<api::canvas::NewCard>{};
+    auto const copies = shown ? duplicates_of(state_->selection.ids(), *shown) : std::vector<api::canvas::NewCard>{};
     if (!copies.empty()) {
         std::vector<vorn::Task<Created>> requests;
         for (auto const& copy : copies) {
@@ -74,7 +74,7 @@ void Canvas::show_duplicates(std::vector<connection::RequestResult<api::canvas::
     std::ranges::transform(made, std::back_inserter(ids), &api::canvas::Card::id);
     put_back(std::move(made));
     if (!failure) {
-        state_->selection.ids = std::move(ids);
+        state_->selection = selection::Selection{ids};
     } else {
         failed_to_save(*failure, "duplicated canvas cards", cx);
     }

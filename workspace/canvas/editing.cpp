@@ -62,7 +62,7 @@ void Canvas::edit(api::canvas::CardId const& id, editing::Field field, vorn::Win
         return;
     }
     std::string const starting = field == editing::Field::Body ? document::card_body::read(shown->body) : shown->title;
-    double const zoom = state_->camera.zoom;
+    double const zoom = state_->viewport.camera().zoom;
     auto area = cx.new_entity<ui::text_area::TextArea>([&](vorn::Context<ui::text_area::TextArea>& c) {
         ui::text_area::TextArea made(util::SharedString::from_static(field == editing::Field::Title ? "Card title" : "Card body"), c);
         made.type_style = editing::style(field, zoom);

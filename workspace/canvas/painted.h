@@ -15,6 +15,7 @@
 #include "vorn/base/focus.h"
 #include "vorn/element/into_element.h"
 #include "workspace/canvas/camera.h"
+#include "workspace/canvas/placed.h"
 
 // Cards too small on screen to read, scroll or edit are painted by the stage itself: quads and
 // text runs from one paint-only element, hit-tested by the stage, with a node each in the
@@ -27,36 +28,8 @@ namespace workspace::canvas::painted {
 // or showing its act menu is always an element: those need the element's own input handling.
 inline constexpr double element_zoom = 0.5;
 
-// The parts of a card on the stage, in stage pixels, laid out as the card element lays them out.
-struct Parts {
-    camera::Area card;
-    camera::Area title;
-    camera::Area panel;
-    // The body text area inside the panel.
-    camera::Area body;
-    // Plot cards: the act strip at the panel's foot and the badge in it.
-    std::optional<camera::Area> strip;
-    std::optional<camera::Area> badge;
-};
-
 // `label_width` is the act badge label's width in pixels, for plot cards (0 when it is not drawn).
 Parts parts_of(camera::Point origin, camera::Extent size, camera::Camera const& camera, float rem, bool plot, double label_width);
-
-// What a press on a painted card met.
-enum class Hit : std::uint8_t { Title, Body, Frame, Badge };
-
-struct Placed {
-    api::canvas::CardId id;
-    Parts parts;
-};
-
-struct Found {
-    std::size_t index;
-    Hit hit;
-};
-
-// The topmost painted card under a stage point and its part, the cards in drawing order.
-std::optional<Found> hit(std::span<Placed const> placed, camera::Point stage);
 
 // What painting one card needs, copied when the frame is built.
 struct CardPaint {

@@ -24,27 +24,27 @@ void Canvas::press_stage(vorn::MouseDownEvent const& event, vorn::Window& window
     if (!p) {
         return;
     }
-    if (event.button == vorn::MouseButton::middle() || state_->space_held) {
-        state_->gesture = gesture::Pan{*p, state_->camera};
+    if (event.button == vorn::MouseButton::middle() || state_->stage.space_held()) {
+        state_->stage.start(gesture::Pan{*p, state_->viewport.camera()});
     } else {
         std::vector<api::canvas::CardId> base;
         if (event.modifiers.shift) {
-            base = state_->selection.ids;
+            base = state_->selection.ids();
         } else {
             state_->selection.clear();
         }
-        state_->gesture = gesture::Marquee{std::move(base), *p, camera::world_of(state_->camera, *p), false, {}};
+        state_->stage.start(gesture::Marquee{std::move(base), *p, camera::world_of(state_->viewport.camera(), *p), false, {}});
     }
     cx.notify();
 }
 
 bool Canvas::press_painted(camera::Point at, vorn::MouseDownEvent const& event, vorn::Window& window, vorn::Context<Canvas>& cx)
 {
-    auto const found = painted::hit(state_->painted_cards, at);
+    auto const found = state_->stage.hit(at);
     if (!found) {
         return false;
     }
-    painted::Placed const pressed = state_->painted_cards[found->index];
+    painted::Placed const pressed = state_->stage.painted_at(found->index);
     switch (found->hit) {
     case painted::Hit::Badge: {
         // The badge takes the press, as its element does, and opens the card's act menu beside it.
@@ -91,39 +91,36 @@ void Canvas::press_card(api::canvas::CardId const& id, CardPart part, vorn::Mous
     }
     gesture::Move move;
     move.card = id;
-    for (auto const& selected : state_->selection.ids) {
+    for (auto const& selected : state_->selection.ids()) {
         if (auto const* shown = card(selected)) {
             move.starts.push_back({shown->id, shown->position_x, shown->position_y});
         }
     }
     move.press = *p;
-    move.press_world = camera::world_of(state_->camera, *p);
+    move.press_world = camera::world_of(state_->viewport.camera(), *p);
     move.on_body = part == CardPart::Body;
     move.shift = event.modifiers.shift;
-    state_->gesture = std::move(move);
+    state_->stage.start(std::move(move));
 }
 
 void Canvas::pointer_moved(vorn::Point<vorn::Pixels> position, vorn::Context<Canvas>& cx)
 {
-    if (!state_->gesture) {
+    if (!state_->stage.gesturing()) {
         return;
     }
     auto const p = stage_point(position);
     if (!p) {
         return;
     }
-    if (auto* pan = std::get_if<gesture::Pan>(&*state_->gesture)) {
-        look({pan->from.x + (p->x - pan->press.x), pan->from.y + (p->y - pan->press.y), pan->from.zoom}, cx);
-    } else if (auto* marquee = std::get_if<gesture::Marquee>(&*state_->gesture)) {
-        if (!marquee->started && !gesture::past_threshold(marquee->press, *p)) {
+    if (auto const panned = state_->stage.pan_to(*p)) {
+        look(*panned, cx);
+    } else if (state_->stage.marquee()) {
+        auto const stretched = state_->stage.stretch(*p, state_->viewport.camera());
+        if (!stretched) {
             return;
         }
-        marquee->started = true;
-        marquee->current = *p;
-        camera::Point const w = camera::world_of(state_->camera, *p);
-        camera::Area const rect{std::min(marquee->press_world.x, w.x), std::min(marquee->press_world.y, w.y),
-                                std::abs(marquee->press_world.x - w.x), std::abs(marquee->press_world.y - w.y)};
-        selection::Selection chosen{marquee->base};
+        camera::Area const rect = *stretched;
+        selection::Selection chosen{state_->stage.marquee()->base};
         if (auto const* shown = loaded()) {
             std::vector<api::canvas::CardId> touched;
             for (auto const& each : shown->cards) {
@@ -135,20 +132,14 @@ void Canvas::pointer_moved(vorn::Point<vorn::Pixels> position, vorn::Context<Can
         }
         state_->selection = std::move(chosen);
         cx.notify();
-    } else if (auto* move = std::get_if<gesture::Move>(&*state_->gesture)) {
-        if (!move->moved && !gesture::past_threshold(move->press, *p)) {
-            return;
-        }
-        move->moved = true;
-        camera::Point const w = camera::world_of(state_->camera, *p);
-        move->offset = {w.x - move->press_world.x, w.y - move->press_world.y};
+    } else if (state_->stage.drag(*p, state_->viewport.camera())) {
         cx.notify();
     }
 }
 
 void Canvas::pointer_released(vorn::Window& window, vorn::Context<Canvas>& cx)
 {
-    auto ended = std::exchange(state_->gesture, std::nullopt);
+    auto ended = state_->stage.release();
     if (!ended) {
         return;
     }
@@ -172,8 +163,8 @@ void Canvas::pointer_released(vorn::Window& window, vorn::Context<Canvas>& cx)
 
 void Canvas::key_down(vorn::KeyDownEvent const& event, vorn::Window& window, vorn::Context<Canvas>& cx)
 {
-    if (event.keystroke.key == "space" && !state_->space_held && window.input()->is_focused(state_->focus)) {
-        state_->space_held = true;
+    if (event.keystroke.key == "space" && !state_->stage.space_held() && window.input()->is_focused(state_->focus)) {
+        state_->stage.hold_space(true);
         cx.notify();
     }
 }
@@ -181,7 +172,7 @@ void Canvas::key_down(vorn::KeyDownEvent const& event, vorn::Window& window, vor
 void Canvas::key_up(vorn::KeyUpEvent const& event, vorn::Context<Canvas>& cx)
 {
     if (event.keystroke.key == "space") {
-        state_->space_held = false;
+        state_->stage.hold_space(false);
         cx.notify();
     }
 }
@@ -214,13 +205,13 @@ void Canvas::bring_to_front(api::canvas::CardId const& id)
 
 std::optional<camera::Area> Canvas::selection_area() const
 {
-    auto const* move = state_->gesture ? std::get_if<gesture::Move>(&*state_->gesture) : nullptr;
+    auto const* move = state_->stage.move();
     double left = std::numeric_limits<double>::infinity();
     double top = left;
     double right = -left;
     double bottom = -left;
     bool any = false;
-    for (auto const& id : state_->selection.ids) {
+    for (auto const& id : state_->selection.ids()) {
         auto const* shown = card(id);
         if (!shown) {
             continue;
@@ -246,7 +237,7 @@ std::optional<camera::Area> Canvas::selection_area() const
 void Canvas::card_key_down(api::canvas::CardId const& id, vorn::KeyDownEvent const& event, vorn::Window& window,
                            vorn::Context<Canvas>& cx)
 {
-    auto const* handle = state_->card_focus.find(id);
+    auto const* handle = state_->stage.focus().find(id);
     auto const& key = event.keystroke.key;
     if (!handle || !window.input()->is_focused(*handle) || (key != "enter" && key != "space")) {
         return;

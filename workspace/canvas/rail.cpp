@@ -11,7 +11,7 @@ namespace workspace::canvas {
 
 api::canvas::Card const* Canvas::single_selected() const
 {
-    return state_->selection.ids.size() == 1 ? card(state_->selection.ids.front()) : nullptr;
+    return state_->selection.size() == 1 ? card(state_->selection.ids().front()) : nullptr;
 }
 
 void Canvas::press_rail(action_rail::RailPanel panel, vorn::Window& window, vorn::Context<Canvas>& cx)
@@ -21,7 +21,7 @@ void Canvas::press_rail(action_rail::RailPanel panel, vorn::Window& window, vorn
         cx.notify();
         return;
     }
-    if (panel == action_rail::RailPanel::Connect && state_->selection.ids.size() == 1) {
+    if (panel == action_rail::RailPanel::Connect && state_->selection.size() == 1) {
         state_->rail.connect_to.reset();
         state_->rail.connect_kind = api::canvas::RelationKind::BelongsTo;
         state_->rail.connect_query.update(cx, [](ui::text_field::TextField& field, vorn::Context<ui::text_field::TextField>& c) {
@@ -82,7 +82,7 @@ void Canvas::rail_mouse_down(vorn::Point<vorn::Pixels> position, vorn::Context<C
 
 void Canvas::follow_selection(vorn::Context<Canvas>& cx)
 {
-    if (state_->selection.ids.empty()) {
+    if (state_->selection.empty()) {
         state_->rail.open_panel.reset();
     }
     // An unchanged aim costs nothing: the chat ignores it.

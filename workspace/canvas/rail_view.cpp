@@ -99,7 +99,7 @@ std::optional<vorn::AnyElement> Canvas::render_rail(vorn::Window& window, vorn::
             obstacles.push_back(local);
         }
     }
-    auto const at = action_rail::place_rail(*area, state_->camera, {bounds->size.width.value, bounds->size.height.value}, obstacles);
+    auto const at = action_rail::place_rail(*area, state_->viewport.camera(), {bounds->size.width.value, bounds->size.height.value}, obstacles);
 
     auto self = cx.weak_entity();
     auto rail_box = ui::context_menu::menu_surface(cx)

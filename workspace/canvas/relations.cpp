@@ -69,7 +69,7 @@ public:
             }
         }
         if (scene.selection) {
-            for (auto const& id : scene.selection->ids) {
+            for (auto const& id : scene.selection->ids()) {
                 if (auto const* card = by_id.find(id)) {
                     selected_.push_back(card);
                 }

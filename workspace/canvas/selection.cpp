@@ -8,9 +8,9 @@ void Selection::press(api::canvas::CardId const& id, bool toggle)
 {
     if (toggle) {
         if (contains(id)) {
-            std::erase(ids, id);
+            std::erase(ids_, id);
         } else {
-            ids.push_back(id);
+            ids_.push_back(id);
         }
     } else if (!contains(id)) {
         select(id);
@@ -21,14 +21,14 @@ void Selection::add(std::vector<api::canvas::CardId> const& more)
 {
     for (auto const& id : more) {
         if (!contains(id)) {
-            ids.push_back(id);
+            ids_.push_back(id);
         }
     }
 }
 
 void Selection::remove(std::vector<api::canvas::CardId> const& gone)
 {
-    std::erase_if(ids, [&](api::canvas::CardId const& id) { return std::ranges::find(gone, id) != gone.end(); });
+    std::erase_if(ids_, [&](api::canvas::CardId const& id) { return std::ranges::find(gone, id) != gone.end(); });
 }
 
 }  // namespace workspace::canvas::selection

@@ -24,7 +24,7 @@ void Canvas::add_card(api::canvas::CardKind kind, vorn::Context<Canvas>& cx)
         occupied.push_back(reserved.first);
     }
     camera::Area const spot =
-        camera::open_position(state_->camera, {bounds->size.width.value, bounds->size.height.value}, occupied);
+        camera::open_position(state_->viewport.camera(), {bounds->size.width.value, bounds->size.height.value}, occupied);
 
     api::canvas::NewCard made;
     made.card_type = kind;

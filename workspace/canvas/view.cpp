@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -30,8 +29,8 @@
 #include "workspace/canvas/colours.h"
 #include "workspace/canvas/kept_cards.h"
 #include "workspace/canvas/kept_grid.h"
-#include "workspace/canvas/kept_lines.h"
 #include "workspace/canvas/painted.h"
+#include "workspace/canvas/stage.h"
 #include "workspace/canvas/state.h"
 
 namespace workspace::canvas {
@@ -135,49 +134,12 @@ vorn::AnyElement frame(double x, double y, double width, double height, vorn::Hs
 
 }  // namespace
 
-void CardFocus::follow(std::vector<api::canvas::Card> const& cards, std::function<vorn::FocusHandle()> const& make)
-{
-    bool const same = cards.size() == ids_.size() &&
-                      std::ranges::equal(cards, ids_, [](api::canvas::Card const& card, api::canvas::CardId const& id) { return card.id == id; });
-    if (same) {
-        return;
-    }
-    // By a set of the ids: a search of every card for every handle costs a frame dearly.
-    std::unordered_set<std::string_view> ids;
-    ids.reserve(cards.size());
-    for (auto const& each : cards) {
-        ids.insert(each.id);
-    }
-    std::erase_if(by_id_, [&](auto const& entry) { return !ids.contains(entry.first); });
-    ids_.clear();
-    slots_.clear();
-    for (auto const& each : cards) {
-        auto kept = by_id_.find(each.id);
-        if (kept == by_id_.end()) {
-            kept = by_id_.emplace(each.id, make()).first;
-        }
-        ids_.push_back(each.id);
-        slots_.push_back(&kept->second);
-    }
-}
-
-vorn::FocusHandle const* CardFocus::find(api::canvas::CardId const& id) const
-{
-    auto const found = by_id_.find(id);
-    return found == by_id_.end() ? nullptr : &found->second;
-}
-
-bool CardFocus::any_of(std::function<bool(vorn::FocusHandle const&)> const& f) const
-{
-    return std::ranges::any_of(by_id_, [&](auto const& entry) { return f(entry.second); });
-}
-
 vorn::AnyElement Canvas::render(vorn::Window& window, vorn::Context<Canvas>& cx)
 {
     follow_selection(cx);
     show_vael_cards(cx);
     if (auto const* shown = std::as_const(*this).loaded()) {
-        state_->card_focus.follow(shown->cards, [&] {
+        state_->stage.follow_focus(shown->cards, [&] {
             auto handle = cx->focus_handle();
             handle.set_tab_stop(true);
             return handle;
@@ -187,9 +149,6 @@ vorn::AnyElement Canvas::render(vorn::Window& window, vorn::Context<Canvas>& cx)
     auto const c = colours::of(theme.palette());
     float const rem = window.rem_size().value;
     auto self = cx.weak_entity();
-    if (!state_->kept_grid) {
-        state_->kept_grid = std::make_shared<KeptGrid>();
-    }
 
     float const t = ui::motion::transition::toggled("canvas-header-inset", state_->sidebar_open,
                                                    {{0.2f, 0.0f, 0.0f, 1.0f}, std::chrono::milliseconds(260)}, window, cx);
@@ -269,7 +228,7 @@ vorn::AnyElement Canvas::render(vorn::Window& window, vorn::Context<Canvas>& cx)
                         [](Canvas& canvas, plot_act::ChooseAct const& action, vorn::Window&, vorn::Context<Canvas>& cx) {
                             canvas.choose_act(action, cx);
                         }))
-                    .child(grid(state_->camera, c.grid_dot, rem, state_->kept_grid))
+                    .child(grid(state_->viewport.camera(), c.grid_dot, rem, state_->stage.kept_grid()))
                     .child(std::move(header))
                     .child(ui::vael_target::VaelTarget("canvas.surface", render_stage(window, cx))
                                .label(util::SharedString::from_static("The canvas and its cards")));
@@ -324,7 +283,7 @@ painted::CardPaint paint_of(std::size_t slot, api::canvas::Card const& each, car
 std::vector<vorn::AnyElement> Canvas::render_cards(vorn::Window& window, vorn::Context<Canvas>& cx)
 {
     std::vector<vorn::AnyElement> out;
-    state_->painted_cards.clear();
+    state_->stage.begin_painting();
     auto const* shown = std::as_const(*this).loaded();
     auto const bounds = stage();
     if (!shown || !bounds) {
@@ -332,23 +291,20 @@ std::vector<vorn::AnyElement> Canvas::render_cards(vorn::Window& window, vorn::C
     }
     float const rem = window.rem_size().value;
     camera::Extent const extent{bounds->size.width.value, bounds->size.height.value};
-    auto const area = camera::drawn_area(state_->camera, extent);
-    auto const* move = state_->gesture ? std::get_if<gesture::Move>(&*state_->gesture) : nullptr;
+    auto const area = camera::drawn_area(state_->viewport.camera(), extent);
+    auto const* move = state_->stage.move();
 
     // Far out, the stage paints the cards it shows; the others need no drawing at all.
-    bool const paints = state_->camera.zoom < painted::element_zoom;
-    auto const view = camera::view(state_->camera, extent);
+    bool const paints = state_->viewport.camera().zoom < painted::element_zoom;
+    auto const view = camera::view(state_->viewport.camera(), extent);
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
     auto const c = colours::of(theme.palette());
     std::vector<painted::CardPaint> paint;
     painted::Look shared;
     if (paints) {
         paint.reserve(shown->cards.size());
-        if (!state_->kept_cards) {
-            state_->kept_cards = std::make_shared<painted::KeptCards>();
-        }
         shared = {theme.font(card::title_style), theme.font(card::body_style), theme.font(card::act_style), c.card_text, c.muted_text,
-                  c.act_strip, c.selection_ring, c.writing_ring, theme.palette().shadow_card, rem, state_->camera.zoom};
+                  c.act_strip, c.selection_ring, c.writing_ring, theme.palette().shadow_card, rem, state_->viewport.camera().zoom};
     }
 
     for (std::size_t slot = 0; slot < shown->cards.size(); ++slot) {
@@ -363,7 +319,7 @@ std::vector<vorn::AnyElement> Canvas::render_cards(vorn::Window& window, vorn::C
         look.editing = state_->editing && state_->editing->card == each.id ? &*state_->editing : nullptr;
         look.selected = state_->selection.contains(each.id);
         auto const written = state_->written_in.find(each.id);
-        vorn::FocusHandle const* const handle = state_->card_focus.at(slot);
+        vorn::FocusHandle const* const handle = state_->stage.focus().at(slot);
         look.focused = handle && window.input()->is_focused(*handle);
         if (written != state_->written_in.end()) {
             look.written = written->second;
@@ -372,8 +328,9 @@ std::vector<vorn::AnyElement> Canvas::render_cards(vorn::Window& window, vorn::C
         camera::Area const rect{look.origin.x, look.origin.y, each.width, each.height};
         if (paints && !look.editing && !look.focused && !look.menu_open) {
             if (camera::meets(rect, view)) {
-                paint.push_back(paint_of(slot, each, look, handle, shared, theme.palette(), c, state_->camera, *state_->kept_cards, state_->cards_revision, window));
-                state_->painted_cards.push_back({each.id, paint.back().parts});
+                paint.push_back(paint_of(slot, each, look, handle, shared, theme.palette(), c, state_->viewport.camera(),
+                                         *state_->stage.kept_cards(), state_->cards.revision(), window));
+                state_->stage.painted({each.id, paint.back().parts});
             }
             continue;
         }
@@ -384,10 +341,10 @@ std::vector<vorn::AnyElement> Canvas::render_cards(vorn::Window& window, vorn::C
             look.focus = *handle;
         }
         look.anchors = state_->anchors;
-        out.push_back(card::render_card(each, look, state_->camera, rem, window, cx));
+        out.push_back(card::render_card(each, look, state_->viewport.camera(), rem, window, cx));
     }
     if (!paint.empty()) {
-        out.insert(out.begin(), painted::layer(std::move(paint), std::move(shared), state_->kept_cards));
+        out.insert(out.begin(), painted::layer(std::move(paint), std::move(shared), state_->stage.kept_cards()));
     }
     return out;
 }
@@ -470,10 +427,6 @@ vorn::AnyElement Canvas::render_stage(vorn::Window& window, vorn::Context<Canvas
     auto const c = colours::of(theme.palette());
     auto const bounds = stage();
 
-    if (!state_->kept_lines) {
-        state_->kept_lines = std::make_shared<relations::KeptLines>();
-        state_->line_ends = std::make_shared<relations::LineEnds>();
-    }
     auto cards_layer = vorn::div().id("canvas-cards").role(vorn::A11yRole::Group).aria_label(util::SharedString::from_static("Canvas cards")).absolute().inset(px(0));
     for (auto& element : render_cards(window, cx)) {
         cards_layer = std::move(cards_layer).child(std::move(element));
@@ -481,23 +434,23 @@ vorn::AnyElement Canvas::render_stage(vorn::Window& window, vorn::Context<Canvas
 
     // The frames: the rectangle being drawn, else the one around two or more selected cards.
     std::optional<vorn::AnyElement> selection_frame;
-    auto const* marquee = state_->gesture ? std::get_if<gesture::Marquee>(&*state_->gesture) : nullptr;
+    auto const* marquee = state_->stage.marquee();
     if (marquee && marquee->started) {
         selection_frame = frame(std::min(marquee->press.x, marquee->current.x), std::min(marquee->press.y, marquee->current.y),
                                 std::abs(marquee->press.x - marquee->current.x), std::abs(marquee->press.y - marquee->current.y),
                                 c.frame);
-    } else if (state_->selection.ids.size() >= 2) {
+    } else if (state_->selection.size() >= 2) {
         if (auto const around = selection_area()) {
-            selection_frame = frame(around->x * state_->camera.zoom + camera::whole(state_->camera.x), around->y * state_->camera.zoom + camera::whole(state_->camera.y),
-                                    around->width * state_->camera.zoom, around->height * state_->camera.zoom, c.frame);
+            selection_frame = frame(around->x * state_->viewport.camera().zoom + camera::whole(state_->viewport.camera().x), around->y * state_->viewport.camera().zoom + camera::whole(state_->viewport.camera().y),
+                                    around->width * state_->viewport.camera().zoom, around->height * state_->viewport.camera().zoom, c.frame);
         }
     }
     vorn::CursorStyle cursor = vorn::CursorStyle::Arrow;
     if (marquee && marquee->started) {
         cursor = vorn::CursorStyle::Crosshair;
-    } else if (state_->gesture && std::holds_alternative<gesture::Pan>(*state_->gesture)) {
+    } else if (state_->stage.panning()) {
         cursor = vorn::CursorStyle::ClosedHand;
-    } else if (state_->space_held) {
+    } else if (state_->stage.space_held()) {
         cursor = vorn::CursorStyle::OpenHand;
     }
 
@@ -554,9 +507,9 @@ vorn::AnyElement Canvas::render_stage(vorn::Window& window, vorn::Context<Canvas
         stage_element = std::move(stage_element).child(std::move(composer)).child(render_tray(window, cx)).child(render_controls(window, cx));
     } else {
         auto message = floating_message(theme, c.panel, 0.75f).id("canvas-feedback");
-        if (state_->reading.is_failed()) {
+        if (state_->cards.reading().is_failed()) {
             ui::button::Button retry(vorn::ElementId("retry-canvas"), util::SharedString::from_static("Retry"));
-            retry.loading = state_->read_task.has_value();
+            retry.loading = state_->cards.busy();
             retry.on_click = cx.listener<vorn::ClickEvent>(
                 [](Canvas& canvas, vorn::ClickEvent const&, vorn::Window&, vorn::Context<Canvas>& cx) {
                     canvas.read(cx);

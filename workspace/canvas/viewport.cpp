@@ -1,3 +1,8 @@
+// The camera: every change goes through `look`, which keeps the service's viewport current 250 ms
+// after the last change, so that the canvas reopens where the writer left it.
+
+#include "workspace/canvas/viewport.h"
+
 #include "util/log.h"
 #include "vorn/input/events.h"
 #include "vorn/window/window.h"
@@ -5,9 +10,32 @@
 #include "workspace/connection/on_main.h"
 #include "workspace/canvas/state.h"
 
-// The camera: every change goes through `look`, which keeps the service's viewport current 250 ms
-// after the last change, so that the canvas reopens where the writer left it.
 namespace workspace::canvas {
+
+void Viewport::read(camera::Camera camera)
+{
+    camera_ = camera;
+    saved_ = camera::rounded(camera);
+}
+
+std::optional<camera::Camera> Viewport::look(camera::Camera next)
+{
+    camera_ = next;
+    auto const rounded = camera::rounded(camera_);
+    if (saved_ == rounded) {
+        save_.reset();
+        return std::nullopt;
+    }
+    return rounded;
+}
+
+void Viewport::saved(camera::Camera rounded, bool succeeded)
+{
+    save_.reset();
+    if (succeeded) {
+        saved_ = rounded;
+    }
+}
 
 namespace {
 
@@ -32,25 +60,21 @@ std::optional<camera::Point> Canvas::stage_point(vorn::Point<vorn::Pixels> windo
 
 void Canvas::look(camera::Camera next, vorn::Context<Canvas>& cx)
 {
-    if (next == state_->camera) {
+    if (next == state_->viewport.camera()) {
         return;
     }
     if (state_->editing) {
         state_->editing->follow_zoom(next.zoom, cx);
     }
-    state_->camera = next;
-    auto const rounded = camera::rounded(state_->camera);
-    if (state_->saved_viewport == rounded) {
-        state_->viewport_task.reset();
-    } else {
-        save_viewport(rounded, cx);
+    if (auto const rounded = state_->viewport.look(next)) {
+        save_viewport(*rounded, cx);
     }
     cx.notify();
 }
 
 void Canvas::save_viewport(camera::Camera rounded, vorn::Context<Canvas>& cx)
 {
-    state_->viewport_task = cx.spawn([rounded, connection = state_->connection, project = state_->project_id](vorn::WeakEntity<Canvas> self,
+    state_->viewport.saving(cx.spawn([rounded, connection = state_->connection, project = state_->project_id](vorn::WeakEntity<Canvas> self,
                                                                                       vorn::AsyncApp cx) -> vorn::Task<void> {
         co_await cx.background_executor().timer(viewport_delay);
         auto started = cx.update([&](vorn::App& app) {
@@ -63,17 +87,15 @@ void Canvas::save_viewport(camera::Camera rounded, vorn::Context<Canvas>& cx)
         }
         auto saved = co_await std::move(*started);
         bool const alive = self.update(cx, [&](Canvas& canvas, vorn::Context<Canvas>& cx) {
-                                   canvas.state_->viewport_task.reset();
-                                   if (saved) {
-                                       canvas.state_->saved_viewport = rounded;
-                                   } else {
+                                   canvas.state_->viewport.saved(rounded, saved.has_value());
+                                   if (!saved) {
                                        canvas.failed_to_save(saved.error(), "the canvas viewport", cx);
                                    }
                                }).has_value();
         if (!alive) {
             util::log::debug(log_target, "the canvas closed as its viewport was saved");
         }
-    });
+    }));
 }
 
 void Canvas::wheel(vorn::ScrollWheelEvent const& event, vorn::Window&, vorn::Context<Canvas>& cx)
@@ -86,11 +108,11 @@ void Canvas::wheel(vorn::ScrollWheelEvent const& event, vorn::Window&, vorn::Con
     }
     // A plain wheel over a painted card's body stays with the card, as over a card element's.
     if (!event.modifiers.control && !event.modifiers.platform) {
-        if (auto const found = painted::hit(state_->painted_cards, *p); found && found->hit == painted::Hit::Body) {
+        if (auto const found = state_->stage.hit(*p); found && found->hit == painted::Hit::Body) {
             return;
         }
     }
-    look(camera::zoom_at(state_->camera, *p, step > 0 ? camera::zoom_in_step : camera::zoom_out_step), cx);
+    look(camera::zoom_at(state_->viewport.camera(), *p, step > 0 ? camera::zoom_in_step : camera::zoom_out_step), cx);
 }
 
 void Canvas::pinch(vorn::PinchEvent const& event, vorn::Window&, vorn::Context<Canvas>& cx)
@@ -100,14 +122,14 @@ void Canvas::pinch(vorn::PinchEvent const& event, vorn::Window&, vorn::Context<C
     if (step == 0 || !p) {
         return;
     }
-    look(camera::zoom_at(state_->camera, *p, step > 0 ? camera::zoom_in_step : camera::zoom_out_step), cx);
+    look(camera::zoom_at(state_->viewport.camera(), *p, step > 0 ? camera::zoom_in_step : camera::zoom_out_step), cx);
 }
 
 void Canvas::zoom_in(vorn::Context<Canvas>& cx)
 {
     if (auto const bounds = stage()) {
         camera::Point const centre{bounds->size.width.value / 2.0, bounds->size.height.value / 2.0};
-        look(camera::zoom_at(state_->camera, centre, camera::zoom_in_step), cx);
+        look(camera::zoom_at(state_->viewport.camera(), centre, camera::zoom_in_step), cx);
     }
 }
 
@@ -115,7 +137,7 @@ void Canvas::zoom_out(vorn::Context<Canvas>& cx)
 {
     if (auto const bounds = stage()) {
         camera::Point const centre{bounds->size.width.value / 2.0, bounds->size.height.value / 2.0};
-        look(camera::zoom_at(state_->camera, centre, camera::zoom_out_step), cx);
+        look(camera::zoom_at(state_->viewport.camera(), centre, camera::zoom_out_step), cx);
     }
 }
 
@@ -129,7 +151,7 @@ void Canvas::reset_view(vorn::Context<Canvas>& cx)
     if (auto const* shown = loaded()) {
         cards = shown->cards;
     }
-    look(camera::fitted(state_->camera, cards, {bounds->size.width.value, bounds->size.height.value}), cx);
+    look(camera::fitted(state_->viewport.camera(), cards, {bounds->size.width.value, bounds->size.height.value}), cx);
 }
 
 }  // namespace workspace::canvas

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/annotation.h"
 #include "editor/skeleton.h"
 #include "editor/tests/editor_view.h"
 #include "editor/tests/view_fixture.h"

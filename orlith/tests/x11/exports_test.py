@@ -24,7 +24,7 @@ import journey  # noqa: E402
 from journey import check, click, named  # noqa: E402
 from transfers_test import PROJECT, inside, named_one_of, open_export  # noqa: E402
 
-SCRIPTS = ["Café crème, naïve façade.", "Καλημέρα κόσμε.", "Добрый вечер.", "灯台の光。", "Stars ✨ tonight."]
+SCRIPTS = ["Café crème, naïve façade.", "Καλημέρα κόσμε.", "Добрый вечер.", "灯台の光。", "Stars ✨ tonight.", "A compass 🧭 points north."]
 
 
 def text(words, *marks):

@@ -9,6 +9,7 @@
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
+#include "testing/service/conversions/colour_emoji.h"
 #include "testing/service/conversions/manuscript.h"
 
 namespace standin::conversions {
@@ -21,8 +22,7 @@ constexpr double margin = 72.0;
 constexpr char const* family = "Libre Baskerville";
 
 // What the serif lacks is set in these, when the machine has them: Greek and Cyrillic, CJK, and
-// emoji drawn in outline. A colour emoji face is left out: cairo draws its bitmaps at their own
-// size, many times the text's, and they read back as no text at all.
+// emoji drawn in outline. The emoji none of them has are drawn apart, in colour (colour_emoji.h).
 constexpr std::array fallback_faces{
     "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf",
     "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf",
@@ -57,6 +57,7 @@ public:
     CarriedFaces& operator=(CarriedFaces const&) = delete;
 
     PangoFontMap* map() const { return map_; }
+    FcConfig* config() const { return config_; }
 
 private:
     FcConfig* config_;
@@ -86,9 +87,11 @@ public:
     PdfWriter(std::string& out, CarriedFaces const& faces)
         : surface_(cairo_pdf_surface_create_for_stream(&append_bytes, &out, page_width, page_height)),
           cairo_(cairo_create(surface_)),
-          context_(pango_font_map_create_context(faces.map()))
+          context_(pango_font_map_create_context(faces.map())),
+          emoji_(faces.config())
     {
         pango_cairo_update_context(cairo_, context_);
+        emoji_.draw_in(context_, family);
         // A PDF is drawn at any scale, so glyphs keep their exact advances rather than whole
         // units of the page; unrounded, the file is also smaller and written a fifth faster.
         pango_context_set_round_glyph_positions(context_, FALSE);
@@ -192,6 +195,7 @@ private:
         if (block.kind == Block::Kind::SceneBreak) {
             text = "* * *";
         }
+        emoji_.mark(text, size, attributes);
         pango_layout_set_text(layout_, text.c_str(), static_cast<int>(text.size()));
         pango_layout_set_attributes(layout_, attributes);
         pango_attr_list_unref(attributes);
@@ -266,6 +270,7 @@ private:
     cairo_surface_t* surface_;
     cairo_t* cairo_;
     PangoContext* context_;
+    ColourEmoji emoji_;
     PangoLayout* layout_ = nullptr;
     double y_ = margin;
     // Whether the page holds more than headings.

@@ -1,14 +1,17 @@
+// The stand-in's conversions: what each format's file reads as, the pages an import makes, and
+// what each exported format reads back as.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include <poppler/cpp/poppler-document.h>
+#include <poppler/cpp/poppler-image.h>
+#include <poppler/cpp/poppler-page-renderer.h>
 #include <poppler/cpp/poppler-page.h>
 
 #include "testing/service/conversions/manuscript.h"
 
-// The stand-in's conversions: what each format's file reads as, the pages an import makes, and
-// what each exported format reads back as.
 namespace standin::conversions {
 namespace {
 
@@ -227,6 +230,42 @@ TEST(Conversions, APdfChapterStartsASheetWithItsHeadingsAndText)
                 << lines << " lines: " << sheet.substr(sheet.size() > 80 ? sheet.size() - 80 : 0);
         }
     }
+}
+
+TEST(Conversions, AnEmojiNoTextFaceHasIsPrintedInColourAtTheTextsSizeAndReadsBack)
+{
+    // The compass, and the astronaut of two characters joined, are newer than the outline emoji.
+    std::string const line = "A compass \U0001F9ED and an astronaut \U0001F9D1\u200D\U0001F680 aboard.";
+    Manuscript const manuscript{{paragraph(line)}};
+    std::string const pdf = write_pdf(manuscript);
+    auto const text = sheets(pdf);
+    ASSERT_EQ(text.size(), 1u);
+    EXPECT_NE(text[0].find(line), std::string::npos) << text[0];
+
+    // At 72 dots an inch a dot is a point: what is coloured stands within the 12-point line.
+    std::unique_ptr<poppler::document> document(poppler::document::load_from_raw_data(pdf.data(), static_cast<int>(pdf.size())));
+    std::unique_ptr<poppler::page> page(document->create_page(0));
+    poppler::image const sheet = poppler::page_renderer().render_page(page.get(), 72, 72);
+    ASSERT_EQ(sheet.format(), poppler::image::format_argb32);
+    int top = sheet.height();
+    int bottom = -1;
+    int left = sheet.width();
+    int right = -1;
+    for (int y = 0; y < sheet.height(); ++y) {
+        auto const* row = reinterpret_cast<std::uint8_t const*>(sheet.const_data() + static_cast<std::ptrdiff_t>(y) * sheet.bytes_per_row());
+        for (int x = 0; x < sheet.width(); ++x) {
+            std::uint8_t const* dot = row + 4 * x;
+            if (std::max({dot[0], dot[1], dot[2]}) - std::min({dot[0], dot[1], dot[2]}) > 60) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    ASSERT_GE(bottom, 0) << "the emoji are drawn in colour";
+    EXPECT_LE(bottom - top, 16) << "an emoji is as tall as the text around it";
+    EXPECT_LT(right - left, 200) << "two emoji and the words between them fit in a short stretch of the line";
 }
 
 TEST(Conversions, FilesTheServiceRefusesCarryItsCodes)

@@ -41,7 +41,7 @@ protected:
         });
         canvas = read([](Workspace const& w, vorn::App&) { return w.kept_canvas(); });
         ASSERT_TRUE(canvas);
-        ASSERT_TRUE(run_until([&] { return !CanvasTestView::of(state()).reading.is_not_read(); }));
+        ASSERT_TRUE(run_until([&] { return !CanvasTestView::of(state()).cards.reading().is_not_read(); }));
         frame();
         frame();
     }
@@ -97,8 +97,7 @@ protected:
         auto const now = [&] { return in_window([&](vorn::Window& window, vorn::App&) { return shown_of(window.rendered_scene()); }); };
         auto replayed = now();
         act([](Canvas& c, vorn::Window&, vorn::Context<Canvas>& ccx) {
-            CanvasTestView::of(c).kept_cards.reset();
-            CanvasTestView::of(c).kept_grid.reset();
+            CanvasTestView::drop_kept(c);
             ccx.notify();
             return 0;
         });
@@ -118,7 +117,7 @@ protected:
     {
         auto const& card = shown(id);
         auto const stage = *state().stage();
-        auto const& camera = CanvasTestView::of(state()).camera;
+        auto const& camera = CanvasTestView::of(state()).viewport.camera();
         return {stage.origin.x + vorn::px(static_cast<float>(camera.x + (card.position_x + 40) * camera.zoom)),
                 stage.origin.y + vorn::px(static_cast<float>(camera.y + (card.position_y + 12) * camera.zoom))};
     }

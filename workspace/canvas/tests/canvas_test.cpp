@@ -19,13 +19,13 @@ namespace workspace::canvas::tests {
 
 TEST_F(CanvasTest, OpeningTheCanvasReadsItAfterMakingSureItExists)
 {
-    ASSERT_TRUE(CanvasTestView::of(state()).reading.is_read());
+    ASSERT_TRUE(CanvasTestView::of(state()).cards.reading().is_read());
     EXPECT_EQ(state().loaded()->cards.size(), 6u);
     EXPECT_EQ(state().loaded()->relations.size(), 3u);
-    EXPECT_EQ(CanvasTestView::of(state()).camera, (camera::Camera{-120.5, 40, 0.85}));
-    EXPECT_EQ(CanvasTestView::of(state()).saved_viewport, (camera::Camera{-120.5, 40, 0.85}));
+    EXPECT_EQ(CanvasTestView::of(state()).viewport.camera(), (camera::Camera{-120.5, 40, 0.85}));
+    EXPECT_EQ(CanvasTestView::saved_viewport(state()), (camera::Camera{-120.5, 40, 0.85}));
     EXPECT_TRUE(state().stage()) << "the stage recorded its bounds once drawn";
-    EXPECT_EQ(CanvasTestView::of(state()).card_focus.size(), 6u);
+    EXPECT_EQ(CanvasTestView::of(state()).stage.focus().size(), 6u);
 
     // Leaving for a page and coming back shows the same canvas without a new read; the library
     // drops it, so that coming back builds and reads a new one.
@@ -64,12 +64,12 @@ TEST_F(CanvasTest, AnyFailedRequestOfAReadShowsTheFailureAndRetryReadsAgain)
         bool loading = false;
         act([&](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
             canvas.read(ccx);
-            loading = CanvasTestView::of(canvas).reading.is_not_read();
+            loading = CanvasTestView::of(canvas).cards.reading().is_not_read();
             return 0;
         });
         EXPECT_TRUE(loading) << c.name;
-        ASSERT_TRUE(run_until([&] { return !CanvasTestView::of(state()).reading.is_not_read(); })) << c.name;
-        EXPECT_TRUE(CanvasTestView::of(state()).reading.is_failed()) << c.name;
+        ASSERT_TRUE(run_until([&] { return !CanvasTestView::of(state()).cards.reading().is_not_read(); })) << c.name;
+        EXPECT_TRUE(CanvasTestView::of(state()).cards.reading().is_failed()) << c.name;
         EXPECT_EQ(state().loaded(), nullptr) << c.name;
         if (c.method == "POST") {
             EXPECT_TRUE(service->requests_to("GET", base + "/cards").empty()) << "nothing is read before the canvas exists";
@@ -81,7 +81,7 @@ TEST_F(CanvasTest, AnyFailedRequestOfAReadShowsTheFailureAndRetryReadsAgain)
         canvas.read(ccx);
         return 0;
     });
-    ASSERT_TRUE(run_until([&] { return CanvasTestView::of(state()).reading.is_read(); }));
+    ASSERT_TRUE(run_until([&] { return CanvasTestView::of(state()).cards.reading().is_read(); }));
     auto const cards = service->requests_to("GET", base + "/cards");
     ASSERT_FALSE(cards.empty());
     EXPECT_EQ(cards.back().query, "include_archived=false");
@@ -100,17 +100,17 @@ TEST_F(CanvasTest, WheelStepsSaveOneViewport250MsAfterTheLast)
         cx->advance_clock(100ms);
     }
     // A purely horizontal step changes nothing.
-    auto const zoomed = CanvasTestView::of(state()).camera;
+    auto const zoomed = CanvasTestView::of(state()).viewport.camera();
     platform->simulate_input(vorn::ScrollWheelEvent{at, vorn::ScrollDelta::in_lines({3, 0}), {}, vorn::TouchPhase::Moved});
     cx->run_until_parked();
-    EXPECT_EQ(CanvasTestView::of(state()).camera, zoomed);
+    EXPECT_EQ(CanvasTestView::of(state()).viewport.camera(), zoomed);
     EXPECT_TRUE(service->requests_to("PUT", base + "/viewport").empty());
     cx->advance_clock(200ms);
-    ASSERT_TRUE(run_until([&] { return !CanvasTestView::of(state()).viewport_task; }));
+    ASSERT_TRUE(run_until([&] { return !CanvasTestView::of(state()).viewport.save_waits(); }));
     auto const sent = bodies("PUT", base + "/viewport");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], (json{{"x", camera::thousandths(zoomed.x)}, {"y", camera::thousandths(zoomed.y)}, {"zoom", camera::thousandths(zoomed.zoom)}}));
-    EXPECT_EQ(CanvasTestView::of(state()).saved_viewport, camera::rounded(zoomed));
+    EXPECT_EQ(CanvasTestView::saved_viewport(state()), camera::rounded(zoomed));
     EXPECT_NEAR(zoomed.zoom, 0.85 * std::pow(1.1, 10), 1e-9) << "each event is one step, whatever its size";
 }
 
@@ -120,7 +120,7 @@ TEST_F(CanvasTest, DraggingACardSavesItsWholeUnitPlaceAndUndoPutsItBack)
     auto const from = on_title("card-vell");
     drag(from, {from.x + vorn::px(85), from.y + vorn::px(42.5f)});
     ASSERT_TRUE(run_until([&] { return settled(); }));
-    EXPECT_EQ(CanvasTestView::of(state()).selection.ids, (std::vector<std::string>{"card-vell"}));
+    EXPECT_EQ(CanvasTestView::of(state()).selection.ids(), (std::vector<std::string>{"card-vell"}));
     auto const moved = bodies("POST", base + "/cards/positions");
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_EQ(moved[0], (json{{"updates", {{{"id", "card-vell"}, {"position_x", 520}, {"position_y", 110}}}}}));
@@ -147,7 +147,7 @@ TEST_F(CanvasTest, FarOutTheStagePaintsTheCardsWhichTakePressesAsTheirElementsDo
     frame();
     auto const painted = [&] {
         std::vector<std::string> ids;
-        for (auto const& each : CanvasTestView::of(state()).painted_cards) {
+        for (auto const& each : CanvasTestView::painted(state())) {
             ids.push_back(each.id);
         }
         std::ranges::sort(ids);
@@ -165,7 +165,7 @@ TEST_F(CanvasTest, FarOutTheStagePaintsTheCardsWhichTakePressesAsTheirElementsDo
     auto const from = on_title("card-vell");
     drag(from, {from.x + vorn::px(25), from.y + vorn::px(12.5f)});
     ASSERT_TRUE(run_until([&] { return settled(); }));
-    EXPECT_EQ(CanvasTestView::of(state()).selection.ids, (std::vector<std::string>{"card-vell"}));
+    EXPECT_EQ(CanvasTestView::of(state()).selection.ids(), (std::vector<std::string>{"card-vell"}));
     auto const moved = bodies("POST", base + "/cards/positions");
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_EQ(moved[0], (json{{"updates", {{{"id", "card-vell"}, {"position_x", 520}, {"position_y", 110}}}}}));
@@ -176,12 +176,12 @@ TEST_F(CanvasTest, FarOutTheStagePaintsTheCardsWhichTakePressesAsTheirElementsDo
     move_to(over_body);
     platform->simulate_input(vorn::ScrollWheelEvent{over_body, vorn::ScrollDelta::in_lines({0, 1}), {}, vorn::TouchPhase::Moved});
     cx->run_until_parked();
-    EXPECT_EQ(CanvasTestView::of(state()).camera.zoom, 0.25);
+    EXPECT_EQ(CanvasTestView::of(state()).viewport.camera().zoom, 0.25);
     vorn::Modifiers control;
     control.control = true;
     platform->simulate_input(vorn::ScrollWheelEvent{over_body, vorn::ScrollDelta::in_lines({0, 1}), control, vorn::TouchPhase::Moved});
     cx->run_until_parked();
-    EXPECT_NEAR(CanvasTestView::of(state()).camera.zoom, 0.275, 1e-9);
+    EXPECT_NEAR(CanvasTestView::of(state()).viewport.camera().zoom, 0.275, 1e-9);
     act([](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
         canvas.look({-30, 20, 0.25}, ccx);
         CanvasTestView::of(canvas).written_in["card-ilse"] = "Apprentice";
@@ -235,7 +235,7 @@ TEST_F(CanvasTest, FarOutACardIsPaintedAgainOnlyWhenWhatItShowsChangedAndItsRepl
     };
     look_at({-30, 20, 0.25});
     frame();
-    auto const counts = [&] { return CanvasTestView::of(state()).kept_cards->counts(); };
+    auto const counts = [&] { return CanvasTestView::kept_cards(state()).counts(); };
     ASSERT_EQ(counts().recorded, 6u);
 
     struct Step {
@@ -248,17 +248,17 @@ TEST_F(CanvasTest, FarOutACardIsPaintedAgainOnlyWhenWhatItShowsChangedAndItsRepl
         std::optional<KeptLinesWere> lines;
     };
     using enum KeptLinesWere;
-    auto const lines = [&] { return CanvasTestView::of(state()).kept_lines->counts(); };
+    auto const lines = [&] { return CanvasTestView::kept_lines(state()).counts(); };
     std::size_t const line_count = lines().recorded + lines().replayed + lines().scaled;
     ASSERT_GT(line_count, 0u);
     Step const steps[] = {
         {"a pan by whole pixels moves every card's recording",
-         [](Canvas& c, vorn::Context<Canvas>& ccx) { c.look({CanvasTestView::of(c).camera.x + 3, CanvasTestView::of(c).camera.y - 2, CanvasTestView::of(c).camera.zoom}, ccx); }, 0, 6, 0, Replayed},
+         [](Canvas& c, vorn::Context<Canvas>& ccx) { c.look({CanvasTestView::of(c).viewport.camera().x + 3, CanvasTestView::of(c).viewport.camera().y - 2, CanvasTestView::of(c).viewport.camera().zoom}, ccx); }, 0, 6, 0, Replayed},
         {"a pan by half a pixel paints them afresh, their glyphs on other pixels",
-         [](Canvas& c, vorn::Context<Canvas>& ccx) { c.look({CanvasTestView::of(c).camera.x + 0.5, CanvasTestView::of(c).camera.y, CanvasTestView::of(c).camera.zoom}, ccx); }, 6, 0, 0, Replayed},
+         [](Canvas& c, vorn::Context<Canvas>& ccx) { c.look({CanvasTestView::of(c).viewport.camera().x + 0.5, CanvasTestView::of(c).viewport.camera().y, CanvasTestView::of(c).viewport.camera().zoom}, ccx); }, 6, 0, 0, Replayed},
         {"a selected card shows its ring",
          [](Canvas& c, vorn::Context<Canvas>& ccx) {
-             CanvasTestView::of(c).selection.ids = {"card-vell"};
+             CanvasTestView::of(c).selection = selection::Selection{std::vector<api::canvas::CardId>{"card-vell"}};
              ccx.notify();
          },
          1, 5, 0, std::nullopt},
@@ -293,7 +293,7 @@ TEST_F(CanvasTest, FarOutACardIsPaintedAgainOnlyWhenWhatItShowsChangedAndItsRepl
          },
          2, 4, 0, std::nullopt},
         {"a wheel step scales every recording",
-         [](Canvas& c, vorn::Context<Canvas>& ccx) { c.look(camera::zoom_at(CanvasTestView::of(c).camera, {200, 200}, 1 / camera::zoom_in_step), ccx); }, 0, 0, 6, Scaled},
+         [](Canvas& c, vorn::Context<Canvas>& ccx) { c.look(camera::zoom_at(CanvasTestView::of(c).viewport.camera(), {200, 200}, 1 / camera::zoom_in_step), ccx); }, 0, 0, 6, Scaled},
         {"once the zoom rests they are painted at their own size", [](Canvas&, vorn::Context<Canvas>& ccx) { ccx.notify(); }, 6, 0, 0, Recorded},
     };
     for (auto const& step : steps) {
@@ -303,9 +303,9 @@ TEST_F(CanvasTest, FarOutACardIsPaintedAgainOnlyWhenWhatItShowsChangedAndItsRepl
             return 0;
         });
         // Drawing the frame changes no card, so the next one compares no card's texts.
-        auto const revision = CanvasTestView::of(state()).cards_revision;
+        auto const revision = CanvasTestView::of(state()).cards.revision();
         frame();
-        EXPECT_EQ(CanvasTestView::of(state()).cards_revision, revision);
+        EXPECT_EQ(CanvasTestView::of(state()).cards.revision(), revision);
         EXPECT_EQ(counts().recorded, step.recorded);
         EXPECT_EQ(counts().replayed, step.replayed);
         EXPECT_EQ(counts().scaled, step.scaled);
@@ -340,13 +340,13 @@ TEST_F(CanvasTest, FarOutACardIsPaintedAgainOnlyWhenWhatItShowsChangedAndItsRepl
         move.offset = {8, 4};
         auto const* vell = c.card("card-vell");
         move.starts.push_back({vell->id, vell->position_x, vell->position_y});
-        CanvasTestView::of(c).gesture = std::move(move);
+        CanvasTestView::gesture(c) = std::move(move);
         ccx.notify();
         return 0;
     });
-    auto const revision = CanvasTestView::of(state()).cards_revision;
+    auto const revision = CanvasTestView::of(state()).cards.revision();
     frame();
-    EXPECT_EQ(CanvasTestView::of(state()).cards_revision, revision);
+    EXPECT_EQ(CanvasTestView::of(state()).cards.revision(), revision);
     EXPECT_EQ(lines(), (relations::KeptLines::Counts{touching, line_count - touching, 0}));
 }
 
@@ -364,7 +364,7 @@ TEST_F(CanvasTest, TheGridOfACameraAtRestIsPushedAgainAsAFreshPaintWouldPushItAn
             return 0;
         });
     };
-    auto const grid = [&] { return CanvasTestView::of(state()).kept_grid->counts(); };
+    auto const grid = [&] { return CanvasTestView::kept_grid(state()).counts(); };
     struct Step {
         char const* what;
         std::function<void()> change;
@@ -410,8 +410,8 @@ TEST_F(CanvasTest, FarOutTextUnderTwoDevicePixelsIsGreekedAWordABar)
         });
         frame();
         auto const stage = *state().stage();
-        auto const placed = std::ranges::find(CanvasTestView::of(state()).painted_cards, std::string("card-vell"), &painted::Placed::id);
-        EXPECT_NE(placed, CanvasTestView::of(state()).painted_cards.end());
+        auto const placed = std::ranges::find(CanvasTestView::painted(state()), std::string("card-vell"), &painted::Placed::id);
+        EXPECT_NE(placed, CanvasTestView::painted(state()).end());
         auto const& area = placed->parts.title;
         vorn::Bounds<vorn::ScaledPixels> const title{
             {vorn::ScaledPixels(stage.origin.x.value + static_cast<float>(area.x)), vorn::ScaledPixels(stage.origin.y.value + static_cast<float>(area.y))},
@@ -462,7 +462,7 @@ TEST_F(CanvasTest, FarOutTextUnderTwoDevicePixelsIsGreekedAWordABar)
         return 0;
     });
     frame();
-    ASSERT_EQ(CanvasTestView::of(state()).kept_cards->counts().replayed, CanvasTestView::of(state()).painted_cards.size());
+    ASSERT_EQ(CanvasTestView::kept_cards(state()).counts().replayed, CanvasTestView::painted(state()).size());
     auto const [replayed, afresh] = replayed_and_afresh(kept_scene_shown);
     EXPECT_EQ(replayed, afresh);
 
@@ -521,7 +521,7 @@ TEST_F(CanvasTest, AFailedMoveGoesBackOnlyWhereNoLaterMoveReachedTheService)
     service->clear_records();
     service->script("POST", base + "/cards/positions", standin::Script::respond(standin::Reply::json(200, R"({"updated_count":0})")));
     move(700);
-    ASSERT_TRUE(run_until([&] { return settled() && !CanvasTestView::of(state()).read_task; }));
+    ASSERT_TRUE(run_until([&] { return settled() && !CanvasTestView::of(state()).cards.busy(); }));
     EXPECT_FALSE(service->requests_to("GET", base + "/cards").empty());
     EXPECT_EQ(shown("card-vell").position_x, 600) << "as the service holds it";
     EXPECT_EQ(CanvasTestView::of(state()).history.undo.size(), 1u);
@@ -531,7 +531,7 @@ TEST_F(CanvasTest, DeletingArchivesTheSelectionAndUndoRestoresItOnceTheArchiveIs
 {
     act([](Canvas& canvas, vorn::Window& window, vorn::Context<Canvas>& ccx) {
         window.input()->focus(CanvasTestView::of(canvas).focus, ccx);
-        CanvasTestView::of(canvas).selection.ids = {"card-compass", "card-ilse"};
+        CanvasTestView::of(canvas).selection = selection::Selection{std::vector<api::canvas::CardId>{"card-compass", "card-ilse"}};
         return 0;
     });
     frame();
@@ -544,14 +544,14 @@ TEST_F(CanvasTest, DeletingArchivesTheSelectionAndUndoRestoresItOnceTheArchiveIs
 
     key("ctrl-z");
     ASSERT_TRUE(run_until([&] { return settled() && !CanvasTestView::of(state()).history.stepping; }));
-    EXPECT_EQ(CanvasTestView::of(state()).selection.ids, (std::vector<std::string>{"card-compass", "card-ilse"}));
+    EXPECT_EQ(CanvasTestView::of(state()).selection.ids(), (std::vector<std::string>{"card-compass", "card-ilse"}));
     EXPECT_EQ(stored("card-ilse")["is_archived"], false);
     EXPECT_EQ(CanvasTestView::of(state()).history.redo.size(), 1u);
 
     // While a deletion's archive is not answered, Undo waits rather than race it.
     service->script("PATCH", base + "/cards/card-vell", standin::Script::respond(standin::Reply::json(200, "{}"), 300ms));
     act([](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
-        CanvasTestView::of(canvas).selection.ids = {"card-vell"};
+        CanvasTestView::of(canvas).selection = selection::Selection{std::vector<api::canvas::CardId>{"card-vell"}};
         return canvas.delete_selection(ccx);
     });
     act([](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
@@ -563,7 +563,7 @@ TEST_F(CanvasTest, DeletingArchivesTheSelectionAndUndoRestoresItOnceTheArchiveIs
     ASSERT_TRUE(run_until([&] { return settled(); }));
     EXPECT_NE(state().card("card-vell"), nullptr) << "the garbled answer counts as failed: the card is back";
     EXPECT_TRUE(CanvasTestView::of(state()).save_failed);
-    EXPECT_EQ(CanvasTestView::of(state()).selection.ids, (std::vector<std::string>{"card-vell"}));
+    EXPECT_EQ(CanvasTestView::of(state()).selection.ids(), (std::vector<std::string>{"card-vell"}));
     EXPECT_FALSE(CanvasTestView::of(state()).history.held) << "the failed deletion takes the waiting Undo with it";
 
     // Answered, the archive lets the Undo pressed meanwhile run: a quick Ctrl+Z after Delete is kept.
@@ -728,7 +728,7 @@ TEST_F(CanvasTest, TheLegendOpensByItselfOnAnEmptyCanvasUntilDismissedOnThisComp
             w.navigate(Place::Canvas{std::string(project)}, window, c);
         });
         canvas = read([](Workspace const& w, vorn::App&) { return w.kept_canvas(); });
-        ASSERT_TRUE(run_until([&] { return CanvasTestView::of(state()).reading.is_read() && !CanvasTestView::of(state()).legend.read_task; }));
+        ASSERT_TRUE(run_until([&] { return CanvasTestView::of(state()).cards.reading().is_read() && !CanvasTestView::of(state()).legend.read_task; }));
         frame();
     };
     reopen("1");
@@ -800,7 +800,7 @@ TEST_F(CanvasTest, MadeCardsAreFramedAndWrittenInOneAfterAnother)
     auto const& guild = shown("card-tide-guild");
     auto const stage = *state().stage();
     auto const expected = *vael_cards::framing(std::vector{vell, guild}, {stage.size.width.value, stage.size.height.value});
-    EXPECT_EQ(CanvasTestView::of(state()).camera, expected);
+    EXPECT_EQ(CanvasTestView::of(state()).viewport.camera(), expected);
     EXPECT_TRUE(CanvasTestView::of(state()).vael_cards.to_show.empty());
 
     // Vell starts at once, 3 characters every 30 ms; the Guild, third in the list, 700 ms later.
@@ -833,7 +833,7 @@ TEST_F(CanvasTest, MadeCardsAreFramedAndWrittenInOneAfterAnother)
         canvas.refresh_cards(ccx);
         return 0;
     });
-    ASSERT_TRUE(run_until([&] { return !CanvasTestView::of(state()).read_task; }));
+    ASSERT_TRUE(run_until([&] { return !CanvasTestView::of(state()).cards.busy(); }));
     EXPECT_TRUE(CanvasTestView::of(state()).vael_cards.pending.empty());
     EXPECT_EQ(CanvasTestView::of(state()).written_in.at("card-later"), "");
     cx->advance_clock(350ms);
@@ -844,7 +844,7 @@ TEST_F(CanvasTest, MadeCardsAreFramedAndWrittenInOneAfterAnother)
 TEST_F(CanvasTest, MadeCardsAreDroppedWhileAnimationsAreOff)
 {
     cx->update([](vorn::App& app) { app.reduced_motion = true; });
-    auto const before = CanvasTestView::of(state()).camera;
+    auto const before = CanvasTestView::of(state()).viewport.camera();
     act([](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
         canvas.hand_over({"card-vell"}, ccx);
         return 0;
@@ -852,17 +852,17 @@ TEST_F(CanvasTest, MadeCardsAreDroppedWhileAnimationsAreOff)
     frame();
     EXPECT_TRUE(CanvasTestView::of(state()).written_in.empty());
     EXPECT_TRUE(CanvasTestView::of(state()).vael_cards.pending.empty());
-    EXPECT_EQ(CanvasTestView::of(state()).camera, before);
+    EXPECT_EQ(CanvasTestView::of(state()).viewport.camera(), before);
 }
 
 TEST_F(CanvasTest, DuplicatesAreMadeByTheServiceAndSelectedOnceAllAreMade)
 {
     act([](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
-        CanvasTestView::of(canvas).selection.ids = {"card-ilse", "card-vell"};
+        CanvasTestView::of(canvas).selection = selection::Selection{std::vector<api::canvas::CardId>{"card-ilse", "card-vell"}};
         canvas.duplicate_selection(ccx);
         return 0;
     });
-    ASSERT_TRUE(run_until([&] { return settled() && CanvasTestView::of(state()).selection.ids.size() == 2 && CanvasTestView::of(state()).selection.ids[0] != "card-ilse"; }));
+    ASSERT_TRUE(run_until([&] { return settled() && CanvasTestView::of(state()).selection.ids().size() == 2 && CanvasTestView::of(state()).selection.ids()[0] != "card-ilse"; }));
     auto const sent = bodies("POST", base + "/cards");
     ASSERT_EQ(sent.size(), 2u);
     // The two requests go out together, and the stand-in may take them in either order.
@@ -877,17 +877,17 @@ TEST_F(CanvasTest, DuplicatesAreMadeByTheServiceAndSelectedOnceAllAreMade)
     EXPECT_EQ(ilse["position_y"], 108);
     EXPECT_EQ(vell["position_x"], 476);
     EXPECT_EQ(vell["position_y"], 116);
-    auto const first_copy = CanvasTestView::of(state()).selection.ids[0];
-    EXPECT_EQ(state().loaded()->cards.back().id, CanvasTestView::of(state()).selection.ids[1]) << "copies are drawn on top, the later above";
+    auto const first_copy = CanvasTestView::of(state()).selection.ids()[0];
+    EXPECT_EQ(state().loaded()->cards.back().id, CanvasTestView::of(state()).selection.ids()[1]) << "copies are drawn on top, the later above";
     EXPECT_TRUE(CanvasTestView::of(state()).history.undo.empty()) << "not an undoable step";
 
     // Again: the one copy of Ilse, now alone selected, is copied 28 further on.
     act([&](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
-        CanvasTestView::of(canvas).selection.ids = {first_copy};
+        CanvasTestView::of(canvas).selection = selection::Selection{std::vector<api::canvas::CardId>{first_copy}};
         canvas.duplicate_selection(ccx);
         return 0;
     });
-    ASSERT_TRUE(run_until([&] { return settled() && CanvasTestView::of(state()).selection.ids.size() == 1 && CanvasTestView::of(state()).selection.ids[0] != first_copy; }));
+    ASSERT_TRUE(run_until([&] { return settled() && CanvasTestView::of(state()).selection.ids().size() == 1 && CanvasTestView::of(state()).selection.ids()[0] != first_copy; }));
     EXPECT_EQ(bodies("POST", base + "/cards").back()["position_x"], 176);
 }
 
@@ -897,14 +897,14 @@ TEST_F(CanvasTest, DuplicatesThatFailLeaveTheSelectionAndRaiseTheBanner)
     service->script("POST", base + "/cards", standin::Script::drop());
     auto const count = state().loaded()->cards.size();
     act([](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
-        CanvasTestView::of(canvas).selection.ids = {"card-ilse", "card-vell", "card-compact"};
+        CanvasTestView::of(canvas).selection = selection::Selection{std::vector<api::canvas::CardId>{"card-ilse", "card-vell", "card-compact"}};
         canvas.duplicate_selection(ccx);
         return 0;
     });
     ASSERT_TRUE(run_until([&] { return settled() && CanvasTestView::of(state()).save_failed; }));
     EXPECT_EQ(state().loaded()->cards.size(), count + 1) << "the one copy made is shown";
     // The three requests start together: which of them the scripts answer is not known.
-    EXPECT_EQ(CanvasTestView::of(state()).selection.ids, (std::vector<api::canvas::CardId>{"card-ilse", "card-vell", "card-compact"}));
+    EXPECT_EQ(CanvasTestView::of(state()).selection.ids(), (std::vector<api::canvas::CardId>{"card-ilse", "card-vell", "card-compact"}));
 
     // Nothing selected: no request.
     service->clear_records();

@@ -49,7 +49,7 @@ protected:
     void select(std::vector<api::canvas::CardId> ids)
     {
         act([&](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
-            CanvasTestView::of(canvas).selection.ids = ids;
+            CanvasTestView::of(canvas).selection = selection::Selection{ids};
             ccx.notify();
             return 0;
         });
@@ -174,8 +174,8 @@ TEST_F(CanvasChatTest, ARailPromptBesideTheSelectionMakesACardThereSelectedAlone
     EXPECT_FALSE(sent()["canvas_context"].contains("target")) << "a card beside has no focus";
     EXPECT_EQ(sent()["canvas_context"]["references"][0]["card_id"], "card-ilse");
     ASSERT_TRUE(finished());
-    ASSERT_EQ(CanvasTestView::of(state()).selection.ids.size(), 1u);
-    auto const& made = shown(CanvasTestView::of(state()).selection.ids.front());
+    ASSERT_EQ(CanvasTestView::of(state()).selection.ids().size(), 1u);
+    auto const& made = shown(CanvasTestView::of(state()).selection.ids().front());
     EXPECT_EQ(made.title, "New Location: Ilse Marrow");
     EXPECT_EQ(made.position_x, std::floor(area.x + area.width + 48 + 0.5));
     EXPECT_EQ(made.position_y, std::floor(area.y + 0.5));

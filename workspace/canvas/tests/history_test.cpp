@@ -54,13 +54,20 @@ TEST(CanvasSelectionTest, PressesKeepTheOrderCardsWereSelectedIn)
     for (auto const& c : cases) {
         selection::Selection s{c.before};
         s.press(c.card, c.toggle);
-        EXPECT_EQ(s.ids, c.after) << c.name;
+        EXPECT_EQ(s.ids(), c.after) << c.name;
     }
     selection::Selection s{{"a"}};
     s.add({"b", "a", "c"});
-    EXPECT_EQ(s.ids, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(s.ids(), (std::vector<std::string>{"a", "b", "c"}));
     s.remove({"a", "c"});
-    EXPECT_EQ(s.ids, (std::vector<std::string>{"b"}));
+    EXPECT_EQ(s.ids(), (std::vector<std::string>{"b"}));
+
+    selection::Selection const given{{"c", "a", "c", "b", "a"}};
+    EXPECT_EQ(given.ids(), (std::vector<std::string>{"c", "a", "b"})) << "a selection set whole keeps each card once, first place kept";
+    EXPECT_EQ(given.single(), nullptr);
+    selection::Selection const twice{{"b", "b"}};
+    ASSERT_NE(twice.single(), nullptr);
+    EXPECT_EQ(*twice.single(), "b");
 }
 
 }  // namespace workspace::canvas::tests

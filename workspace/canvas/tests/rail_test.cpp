@@ -18,7 +18,7 @@ protected:
     void select(std::vector<api::canvas::CardId> ids)
     {
         act([&](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
-            CanvasTestView::of(canvas).selection.ids = std::move(ids);
+            CanvasTestView::of(canvas).selection = selection::Selection{std::move(ids)};
             ccx.notify();
             return 0;
         });
@@ -85,7 +85,7 @@ TEST_F(RailTest, StandsBesideTheSelectionOnlyWhileThereIsOne)
     auto const rail = CanvasTestView::of(state()).anchors.get("canvas-card-action-rail");
     auto const stage = *state().stage();
     auto const& card = shown("card-ilse");
-    auto const& camera = CanvasTestView::of(state()).camera;
+    auto const& camera = CanvasTestView::of(state()).viewport.camera();
     // 16 right of the card's right edge, level with its top, in stage pixels.
     EXPECT_EQ(rail->origin.x.value - stage.origin.x.value, std::floor(camera.x + (card.position_x + card.width) * camera.zoom + 16 + 0.5));
     EXPECT_EQ(rail->origin.y.value - stage.origin.y.value, std::floor(camera.y + card.position_y * camera.zoom + 0.5));
@@ -99,7 +99,7 @@ TEST_F(RailTest, StandsBesideTheSelectionOnlyWhileThereIsOne)
     platform->simulate_input(vorn::MouseUpEvent{vorn::MouseButton::left(), on_rail, {}, 1});
     cx->run_until_parked();
     EXPECT_EQ(CanvasTestView::of(state()).rail.open_panel, RailPanel::More);
-    EXPECT_EQ(CanvasTestView::of(state()).selection.ids, std::vector<api::canvas::CardId>{"card-ilse"});
+    EXPECT_EQ(CanvasTestView::of(state()).selection.ids(), std::vector<api::canvas::CardId>{"card-ilse"});
     EXPECT_TRUE(CanvasTestView::of(state()).anchors.get("canvas-card-action-panel")) << "the open panel is drawn";
 
     // A press elsewhere closes the panel; the stage then takes the press as ever.
@@ -109,7 +109,7 @@ TEST_F(RailTest, StandsBesideTheSelectionOnlyWhileThereIsOne)
     cx->run_until_parked();
     frame();
     EXPECT_EQ(CanvasTestView::of(state()).rail.open_panel, std::nullopt);
-    EXPECT_TRUE(CanvasTestView::of(state()).selection.ids.empty());
+    EXPECT_TRUE(CanvasTestView::of(state()).selection.ids().empty());
 }
 
 TEST_F(RailTest, PanelsToggleAndEscapeClosesThePanelBeforeClearingTheSelection)
@@ -126,10 +126,10 @@ TEST_F(RailTest, PanelsToggleAndEscapeClosesThePanelBeforeClearingTheSelection)
     press(RailPanel::More);
     key("escape");
     EXPECT_EQ(CanvasTestView::of(state()).rail.open_panel, std::nullopt);
-    EXPECT_EQ(CanvasTestView::of(state()).selection.ids.size(), 2u) << "the first Escape only closes the panel";
+    EXPECT_EQ(CanvasTestView::of(state()).selection.ids().size(), 2u) << "the first Escape only closes the panel";
     EXPECT_TRUE(focused_on(CanvasTestView::of(state()).focus));
     key("escape");
-    EXPECT_TRUE(CanvasTestView::of(state()).selection.ids.empty());
+    EXPECT_TRUE(CanvasTestView::of(state()).selection.ids().empty());
 
     // An emptied selection closes the panel by itself.
     select({"card-ilse"});
@@ -279,8 +279,8 @@ TEST_F(RailTest, TheRowsDuplicateAndDeleteTheSelection)
         canvas.run_row(action_rail::Duplicate{}, window, ccx);
         return 0;
     });
-    ASSERT_TRUE(run_until([&] { return settled() && CanvasTestView::of(state()).selection.ids.size() == 1 && CanvasTestView::of(state()).selection.ids[0] != "card-vell"; }));
-    auto const copy = CanvasTestView::of(state()).selection.ids[0];
+    ASSERT_TRUE(run_until([&] { return settled() && CanvasTestView::of(state()).selection.ids().size() == 1 && CanvasTestView::of(state()).selection.ids()[0] != "card-vell"; }));
+    auto const copy = CanvasTestView::of(state()).selection.ids()[0];
     EXPECT_EQ(stored(copy)["title"], "Harbour of Vell");
     EXPECT_EQ(stored(copy)["position_x"], 448);
 

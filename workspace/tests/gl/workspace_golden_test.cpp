@@ -494,7 +494,7 @@ Shot canvas_shot(std::function<void(canvas::Canvas&, vorn::Window&, vorn::Contex
     // Once read and drawn, so that what `change` opens beside a card finds the card's place.
     how.until = [change](Workspace const& w, vorn::Window& window, vorn::App& app) {
         auto kept = w.kept_canvas();
-        if (!kept || CanvasTestView::of(app.read_entity(*kept)).reading.is_not_read() || CanvasTestView::of(app.read_entity(*kept)).legend.read_task) {
+        if (!kept || CanvasTestView::of(app.read_entity(*kept)).cards.reading().is_not_read() || CanvasTestView::of(app.read_entity(*kept)).legend.read_task) {
             return false;
         }
         window.draw_and_present(app);
@@ -508,7 +508,7 @@ TEST_F(CanvasGolden, TheSeedCardsWithASelection)
 {
     // Two selected cards: their frame, their rings and the labels of the lines that touch them.
     expect_both("canvas_seed", canvas_shot([](canvas::Canvas& canvas, vorn::Window&, vorn::Context<canvas::Canvas>& c) {
-                    CanvasTestView::of(canvas).selection.ids = {"card-ilse", "card-tide-guild"};
+                    CanvasTestView::of(canvas).selection = canvas::selection::Selection{std::vector<api::canvas::CardId>{"card-ilse", "card-tide-guild"}};
                     c.notify();
                 }));
 }
@@ -531,7 +531,7 @@ TEST_F(CanvasGolden, TheActionRailWithItsPanels)
     // One card: its rows name its kind and title; Connect searches the other cards.
     auto opened = [](std::vector<api::canvas::CardId> ids, canvas::action_rail::RailPanel panel) {
         return canvas_shot([ids = std::move(ids), panel](canvas::Canvas& canvas, vorn::Window& window, vorn::Context<canvas::Canvas>& c) {
-            CanvasTestView::of(canvas).selection.ids = ids;
+            CanvasTestView::of(canvas).selection = canvas::selection::Selection{ids};
             canvas.press_rail(panel, window, c);
         });
     };
@@ -583,8 +583,8 @@ TEST_F(CanvasGolden, ACanvasThatCouldNotBeReadUnderTheSaveBanner)
 TEST_F(CanvasGolden, AMarqueeAnEditAndTheActMenu)
 {
     expect_both("canvas_marquee", canvas_shot([](canvas::Canvas& canvas, vorn::Window&, vorn::Context<canvas::Canvas>& c) {
-                    CanvasTestView::of(canvas).gesture = canvas::gesture::Marquee{{}, {40, 260}, {}, true, {420, 520}};
-                    CanvasTestView::of(canvas).selection.ids = {"card-compass", "card-map-lies"};
+                    CanvasTestView::gesture(canvas) = canvas::gesture::Marquee{{}, {40, 260}, {}, true, {420, 520}};
+                    CanvasTestView::of(canvas).selection = canvas::selection::Selection{std::vector<api::canvas::CardId>{"card-compass", "card-map-lies"}};
                     c.notify();
                 }));
     expect_both("canvas_edit", canvas_shot([](canvas::Canvas& canvas, vorn::Window& window, vorn::Context<canvas::Canvas>& c) {

@@ -318,6 +318,40 @@ protected:
         std::free(xcb_get_input_focus_reply(test_connection(), xcb_get_input_focus(test_connection()), nullptr));
     }
 
+    // The server tells the window it lost `r`, as when a window above it goes, and the platform
+    // has the event in hand (not yet handled).
+    void expose(xcb_rectangle_t const& r)
+    {
+        xcb_expose_event_t event{};
+        event.response_type = XCB_EXPOSE;
+        event.window = window_->id();
+        event.x = std::uint16_t(r.x);
+        event.y = std::uint16_t(r.y);
+        event.width = r.width;
+        event.height = r.height;
+        std::array<char, 32> bytes{};
+        std::memcpy(bytes.data(), &event, sizeof event);
+        xcb_send_event(test_connection(), 0, window_->id(), XCB_EVENT_MASK_EXPOSURE, bytes.data());
+        std::free(xcb_get_input_focus_reply(test_connection(), xcb_get_input_focus(test_connection()), nullptr));
+    }
+
+    // A page of rows of words in a view below a strip, scrolled down by `offset`.
+    static vorn::Scene page_scrolled(float offset)
+    {
+        vorn::Scene scene;
+        vorn::Bounds<vorn::ScaledPixels> const view{{vorn::ScaledPixels(0), vorn::ScaledPixels(10)},
+                                                    {vorn::ScaledPixels(96), vorn::ScaledPixels(54)}};
+        push_quad(scene, 0, 0, 96, 64, 0xf4f1ea, 0, view);
+        for (int row = 0; row < 16; ++row) {
+            for (int word = 0; word < 4; ++word) {
+                push_quad(scene, 4 + 22.0f * float(word), 12 + 7.0f * float(row) - offset, 18 - 3.0f * float((row + word) % 3),
+                          4, 0x202020 + 0x232323 * std::uint32_t((row + word) % 4), 0, view);
+            }
+        }
+        scene.finish();
+        return scene;
+    }
+
     std::shared_ptr<X11Window> window_;
 };
 
@@ -345,20 +379,7 @@ TEST_F(DrawnWindowTest, ADrawnFrameReadsBackAsTheRendererDrewItOffscreen)
 // (but for a mark painted behind the renderer's back, which moves with the page).
 TEST_F(DrawnWindowTest, AScrolledFrameIsMovedOnTheServerAndShowsWhatAWholeFrameShows)
 {
-    auto page = [](float offset) {
-        vorn::Scene scene;
-        vorn::Bounds<vorn::ScaledPixels> const view{{vorn::ScaledPixels(0), vorn::ScaledPixels(10)},
-                                                    {vorn::ScaledPixels(96), vorn::ScaledPixels(54)}};
-        push_quad(scene, 0, 0, 96, 64, 0xf4f1ea, 0, view);
-        for (int row = 0; row < 12; ++row) {
-            for (int word = 0; word < 4; ++word) {
-                push_quad(scene, 4 + 22.0f * float(word), 12 + 7.0f * float(row) - offset, 18 - 3.0f * float((row + word) % 3),
-                          4, 0x202020 + 0x232323 * std::uint32_t((row + word) % 4), 0, view);
-            }
-        }
-        scene.finish();
-        return scene;
-    };
+    auto page = page_scrolled;
     window_->draw(page(0));
     sync_platform();
     // A green mark on the page: the server moves it with the page.
@@ -382,6 +403,44 @@ TEST_F(DrawnWindowTest, AScrolledFrameIsMovedOnTheServerAndShowsWhatAWholeFrameS
     EXPECT_EQ(differing(on_server, drawn_whole(scrolled), in_mark), 0)
         << "pixels that differ between the window and the scrolled frame drawn whole";
 }
+// The window, not the buffer the frames are drawn into, holds a scrolled page: frames scrolled one
+// after another move what the window shows, and what the server loses is drawn again from the
+// scene, the lost part alone, or everything when a move sent since took what was lost elsewhere.
+TEST_F(DrawnWindowTest, AScrolledPageThatTheServerLosesPartOfIsDrawnAgainWhereItWasLost)
+{
+    window_->draw(page_scrolled(0));
+    sync_platform();
+    window_->draw(page_scrolled(14));
+    window_->draw(page_scrolled(28));
+    ASSERT_TRUE(window_->renderer().last_plan().copy);
+    sync_platform();
+    EXPECT_EQ(differing(shown(), drawn_whole(page_scrolled(28))), 0) << "pixels that differ after two scrolled frames";
+
+    // Two marks behind the renderer's back; the server says it lost the first.
+    paint_green({10, 20, 8, 8});
+    paint_green({60, 40, 8, 8});
+    expose({10, 20, 8, 8});
+    pump_for(std::chrono::milliseconds(50));
+    window_->draw(page_scrolled(28));
+    auto const& plan = window_->renderer().last_plan();
+    EXPECT_FALSE(plan.copy);
+    ASSERT_FALSE(plan.changed_parts.empty());
+    sync_platform();
+    auto in_second = [](int x, int y) { return x >= 60 && x < 68 && y >= 40 && y < 48; };
+    EXPECT_EQ(differing(shown(), drawn_whole(page_scrolled(28)), in_second), 0) << "the lost part drawn again";
+    EXPECT_EQ(differing(shown(), drawn_whole(page_scrolled(28))), 64) << "the second mark, not lost, left alone";
+
+    // Lost before a move the window had not heard of: the move carried the loss up the page.
+    expose({60, 40, 8, 8});
+    window_->draw(page_scrolled(42));
+    ASSERT_TRUE(window_->renderer().last_plan().copy);
+    sync_platform();
+    pump_for(std::chrono::milliseconds(50));
+    window_->draw(page_scrolled(42));
+    sync_platform();
+    EXPECT_EQ(differing(shown(), drawn_whole(page_scrolled(42))), 0) << "pixels that differ after the moved loss";
+}
+
 // A frame presents only what changed since the last: pixels the server holds outside it stay as
 // they were (here painted over behind the renderer's back). A new theme and a new size present
 // the whole window.

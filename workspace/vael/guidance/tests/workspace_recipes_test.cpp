@@ -128,8 +128,8 @@ TEST_F(WorkspaceRecipeTest, ACardSelectedByAClickIsLinkedThroughTheConnectAction
         auto const& card = c.loaded()->cards.front();
         auto const stage = *c.stage();
         return vorn::Point<vorn::Pixels>{
-            stage.origin.x + vorn::px(static_cast<float>(CanvasTestView::of(c).camera.x + (card.position_x + 40) * CanvasTestView::of(c).camera.zoom)),
-            stage.origin.y + vorn::px(static_cast<float>(CanvasTestView::of(c).camera.y + (card.position_y + 12) * CanvasTestView::of(c).camera.zoom))};
+            stage.origin.x + vorn::px(static_cast<float>(CanvasTestView::of(c).viewport.camera().x + (card.position_x + 40) * CanvasTestView::of(c).viewport.camera().zoom)),
+            stage.origin.y + vorn::px(static_cast<float>(CanvasTestView::of(c).viewport.camera().y + (card.position_y + 12) * CanvasTestView::of(c).viewport.camera().zoom))};
     });
     platform->simulate_input(vorn::MouseMoveEvent{title, std::nullopt, {}});
     platform->simulate_input(vorn::MouseDownEvent{vorn::MouseButton::left(), title, {}, 1});
