@@ -17,16 +17,14 @@ export is ready to download, with the file's name.
 """
 
 import os
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
 import orca_reader  # noqa: E402
-from journey import COMPUTER_USE_QUESTIONS, Screen, Session, check, shown  # noqa: E402
-from desktop import Xtest  # noqa: E402
-from orca_journey_test import Heard, arrive_on_library, focused_on  # noqa: E402
-from screen_reader_test import Reader, choose_in_menu, sign_in_by_keys, tab_to  # noqa: E402
+from journey import COMPUTER_USE_QUESTIONS, Session, check  # noqa: E402
+from orca_journey_test import arrive_on_library, focused_on, start_heard  # noqa: E402
+from screen_reader_test import choose_in_menu, sign_in_by_keys, tab_to  # noqa: E402
 
 # The keys each question is answered "Allow" with, once Tab has moved from "Not now" to it.
 ALLOWED_BY = ("Return", "space")
@@ -122,14 +120,8 @@ def export_and_hear(heard, screen, reader, xtest):
 def orca_heard(session):
     session.env["ORLITH_VAEL_ENABLED"] = "true"
     email, password = session.start_standin()
-    orca, log = orca_reader.start(session)
-    try:
-        xtest = Xtest(session.display)
-        session.start_app()
-        check(shown(xtest), "the window shows")
-        screen = Screen()
-        reader = Reader(screen)
-        heard = Heard(log, screen)
+    with orca_reader.running(session) as log:
+        xtest, screen, reader, heard = start_heard(session, log)
         if not sign_in_by_keys(screen, reader, xtest, email, password):
             return
         heard.step()
@@ -142,15 +134,6 @@ def orca_heard(session):
             return
         ask_vael_and_hear(heard, screen, reader, xtest)
         export_and_hear(heard, screen, reader, xtest)
-    finally:
-        if journey.failures:
-            print("Orca said last:", *log.tail(60), sep="\n  ")
-        orca.terminate()
-        try:
-            orca.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            orca.kill()
-            orca.wait()
 
 
 def main():

@@ -26,11 +26,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
 import orca_reader  # noqa: E402
 from chat_journey import chat_requests  # noqa: E402
-from desktop import Xtest  # noqa: E402
-from journey import Screen, Session, check, shown  # noqa: E402
+from journey import Session, check  # noqa: E402
 import orca_journey_test  # noqa: E402
-from orca_journey_test import arrive_on_library, focused_on, modal  # noqa: E402
-from screen_reader_test import Reader, ask_to_delete_the_page, choose_in_menu, sign_in_by_keys, tab_to  # noqa: E402
+from orca_journey_test import arrive_on_library, delete_question, focused_on, start_heard  # noqa: E402
+from screen_reader_test import choose_in_menu, sign_in_by_keys, tab_to  # noqa: E402
 
 
 def within(node, name, roles=("dialog", "alert")):
@@ -219,13 +218,8 @@ def export_by_keys(heard, screen, reader, xtest, downloads):
 
 
 def delete_alert(heard, screen, reader, xtest):
-    heard.step()
-    if not ask_to_delete_the_page(screen, reader, xtest):
-        return
-    back = modal(heard, screen, reader, xtest, "Delete page", "Cancel", destructive="Delete")
-    check(back is not None and (back.name or "").startswith("Open actions for "),
-          f"the alert gives the focus back to the page's actions button: {back and back.name!r}")
-    tab_moves_on(heard, screen, reader, xtest, "Escape on the Delete alert")
+    if delete_question(heard, screen, reader, xtest):
+        tab_moves_on(heard, screen, reader, xtest, "Escape on the Delete alert")
 
 
 def open_panel(heard, screen, reader, xtest):
@@ -334,12 +328,7 @@ def orca_keys(session):
     downloads = os.path.join(session.directory, "Downloads")
     os.makedirs(downloads, exist_ok=True)
     with orca_reader.running(session) as log:
-        xtest = Xtest(session.display)
-        session.start_app()
-        check(shown(xtest), "the window shows")
-        screen = Screen()
-        reader = Reader(screen)
-        heard = Heard(log, screen)
+        xtest, screen, reader, heard = start_heard(session, log, Heard)
         if not sign_in_by_keys(screen, reader, xtest, email, password):
             return
         if not arrive_on_library(heard, screen, reader, xtest):
