@@ -167,8 +167,9 @@ def save_by_keys(heard, screen, reader, xtest, downloads):
     return True
 
 
-def escape_export(heard, screen, reader, xtest, after):
-    """Escape closes the open Export dialog, leaving a focus Tab moves on from."""
+def escape_export(heard, screen, reader, xtest, after, opener=None):
+    """Escape closes the open Export dialog, leaving a focus Tab moves on from (on `opener`, when
+    named)."""
     heard.step()
     since = len(heard.log.lines())
     xtest.key("Escape")
@@ -177,6 +178,8 @@ def escape_export(heard, screen, reader, xtest, after):
         return
     back = screen.pump(lambda: (lambda f: f if f is not None and not within(f, "Export manuscript") else None)(reader.focused()), 20)
     if check(back is not None and back.name, f"the focus is given back outside the dialog {after}"):
+        if opener is not None:
+            check(back.name == opener, f"the focus goes back to {opener!r} {after}: {back.name!r}")
         heard.said(lambda s: back.name in s, f"{back.name!r}, where the focus went {after}")
         met_no_dead_object(heard.log, since, back.name, f"Escape on the Export dialog {after}")
     tab_moves_on(heard, screen, reader, xtest, f"Escape on the Export dialog {after}")
@@ -203,10 +206,10 @@ def export_by_keys(heard, screen, reader, xtest, downloads):
     with the saved file."""
     if not start_export(heard, screen, reader, xtest):
         return
-    escape_export(heard, screen, reader, xtest, "with its export ready")
+    escape_export(heard, screen, reader, xtest, "with its export ready", "Page options")
     if not open_from_banner(heard, screen, reader, xtest):
         return
-    escape_export(heard, screen, reader, xtest, "opened from the banner")
+    escape_export(heard, screen, reader, xtest, "opened from the banner", "Open")
     if not open_from_banner(heard, screen, reader, xtest):
         return
     if tab_to(reader, xtest, in_export("Download"), "Download in the dialog opened from the banner", 12) is None:
