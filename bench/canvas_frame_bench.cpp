@@ -233,7 +233,7 @@ void BM_CanvasWriteInTickFrame(benchmark::State& state)
         body += "Tar, herring and salt memory; the harbour of Vell \u00e9. ";
     }
     using workspace::canvas::chat::CanvasChat;
-    auto const chat = CanvasTestView::of(bench::state_of(window.cx, *window.canvas)).chat;
+    auto const chat = CanvasTestView::of(bench::state_of(window.cx, *window.canvas)).links.chat();
     auto start = [&] {
         window.cx.update_entity(chat, [&](CanvasChat& c, vorn::Context<CanvasChat>& ccx) {
             c.execution.emplace();

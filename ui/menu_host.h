@@ -29,7 +29,8 @@ struct MenuSlot;
 // The side of a view that opens popups into its slot. `Host` derives from it and provides
 // `MenuSlot<T>& menu_slot()` and `vorn::FocusHandle menu_opener() const`, its own focus, where a
 // menu's chosen actions go; and, if it wants, `menu_closed(T const&, Context<Host>&)`, called
-// with the owner of each popup that closes.
+// with the owner of each popup that closes, and `menu_opened(T const&, Context<Host>&)`, with the
+// owner of each that opens (in the place of the open one, if any).
 template <typename Host, typename T>
 class MenuHost {
 public:

@@ -50,6 +50,11 @@ void MenuHost<Host, T>::open_popup(T owner, Placement placement, std::optional<m
                             slot.generation,        std::move(on_pressed_outside), std::move(on_dismiss),
                             placement,              false,          std::move(returns_to),
                             window.handle().window_id()};
+    // A host that follows which popup its slot holds hears of each that opens, whichever it
+    // replaced.
+    if constexpr (requires(Host& host) { host.menu_opened(slot.open->owner, cx); }) {
+        static_cast<Host&>(*this).menu_opened(slot.open->owner, cx);
+    }
     cx.notify();
 }
 

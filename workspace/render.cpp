@@ -13,7 +13,7 @@
 #include "workspace/shell/root.h"
 #include "workspace/shell/unopened_screen.h"
 #include "workspace/vael/guidance/protection.h"
-#include "workspace/vael/figure/menu.h"
+#include "workspace/vael/host/menu.h"
 #include "workspace/vael/vael.h"
 #include "workspace/workspace.h"
 
@@ -153,6 +153,7 @@ vorn::AnyElement Workspace::render(vorn::Window& window, vorn::Context<Workspace
     }
     }
 
+    vael_surroundings(window, cx);
     shell::Overlays overlays;
     // The companion stays beside every place but the writing record, unless it floats above
     // other applications.

@@ -364,6 +364,7 @@ public:
     // The owner of the open popup; null when none is open.
     menus::MenuOwner const* menu_owner() const;
     void menu_closed(menus::MenuOwner const& owner, vorn::Context<Workspace>& cx);
+    void menu_opened(menus::MenuOwner const& owner, vorn::Context<Workspace>& cx);
     void open_project_menu(library::ProjectId project, ui::menu_slot::Placement anchor, vorn::Window& window,
                            vorn::Context<Workspace>& cx);
     void open_page_menu(library::PageId page, ui::menu_slot::Placement anchor, vorn::Window& window,
@@ -457,6 +458,10 @@ public:
     vael::guidance::instructions::Glance vael_glance(vorn::Window const& window, vorn::App const& app) const;
     // Hooks the shown page, or none, into the companion's reading along.
     void vael_follow_page(vorn::Window& window, vorn::Context<Workspace>& cx);
+    // Hands the companion what its dock's place depends on when that changed since it last did,
+    // and whether the menu slot holds the companion's menu (vael/host/handed_over.cpp).
+    void vael_surroundings(vorn::Window const& window, vorn::Context<Workspace>& cx);
+    void vael_menu_shown(bool shown, vorn::Context<Workspace>& cx);
     std::optional<vorn::Entity<editor::Editor>> vael_editor(vorn::App const& app) const;
     // The open page when it is `page`; else the "editor_unavailable" refusal with `sentence`.
     [[nodiscard]] std::expected<VaelPage, VaelRefusal> vael_page_for(std::string_view page, std::string_view sentence,

@@ -2,8 +2,24 @@
 
 #include "workspace/canvas/canvas.h"
 
+#include "ui/menu_slot.h"
 #include "vorn/window/window.h"
-#include "workspace/canvas/state.h"
+#include "workspace/canvas/cards.h"
+#include "workspace/canvas/chat.h"
+#include "workspace/canvas/controls.h"
+#include "workspace/canvas/editing.h"
+#include "workspace/canvas/history.h"
+#include "workspace/canvas/links.h"
+#include "workspace/canvas/loaded.h"
+#include "workspace/canvas/plot_act.h"
+#include "workspace/canvas/rail.h"
+#include "workspace/canvas/saves.h"
+#include "workspace/canvas/selection.h"
+#include "workspace/canvas/stage.h"
+#include "workspace/canvas/typed_saves.h"
+#include "workspace/canvas/vael_cards.h"
+#include "workspace/canvas/viewport.h"
+#include "workspace/connection/connection.h"
 
 #include <algorithm>
 #include <tuple>
@@ -52,19 +68,30 @@ Canvas::Canvas(local::LocalStore store, connection::Connection connection, std::
     auto chat_entity = cx.new_entity<chat::CanvasChat>([&](vorn::Context<chat::CanvasChat>& c) {
         return chat::CanvasChat(connection, std::move(realtime), project_id, window, c);
     });
-    state_ = std::make_unique<State>(std::move(project_id), std::move(connection), std::move(store), std::move(canvas_focus),
-                                     std::move(rail_parts), std::move(chat_entity));
-    state_->subscriptions.push_back(cx.subscribe_in(state_->chat, window,
+    links_ = std::make_unique<Links>(std::move(project_id), std::move(connection), std::move(store), std::move(canvas_focus),
+                                     std::move(chat_entity));
+    cards_ = std::make_unique<Cards>();
+    viewport_ = std::make_unique<Viewport>();
+    stage_ = std::make_unique<Stage>();
+    selection_ = std::make_unique<selection::Selection>();
+    saves_ = std::make_unique<Saves>();
+    history_ = std::make_unique<history::History>();
+    typed_saves_ = std::make_unique<editing::TypedSaves>();
+    legend_ = std::make_unique<controls::Legend>();
+    rail_ = std::make_unique<action_rail::ActionRail>(std::move(rail_parts));
+    vael_cards_ = std::make_unique<vael_cards::VaelCards>();
+    act_menu_ = std::make_unique<ui::menu_slot::MenuSlot<plot_act::ActMenu>>();
+    links_->keep(cx.subscribe_in(links_->chat(), window,
                                             [](Canvas& canvas, vorn::Entity<chat::CanvasChat> const&, chat::CanvasChatEvent const& event,
                                                vorn::Window& window, vorn::Context<Canvas>& cx) { canvas.chat_event(event, window, cx); }));
-    state_->subscriptions.push_back(cx.subscribe_in(state_->rail.connect_query, window,
+    links_->keep(cx.subscribe_in(rail_->connect_query, window,
                                             [](Canvas& canvas, vorn::Entity<ui::text_field::TextField> const&,
                                                ui::text_field::TextFieldEvent const& event, vorn::Window& window,
                                                vorn::Context<Canvas>& cx) {
                                                 using ui::text_field::TextFieldEvent;
                                                 if (event == TextFieldEvent::Changed) {
                                                     cx.notify();
-                                                } else if (event == TextFieldEvent::Cancel && canvas.state_->rail.open_panel) {
+                                                } else if (event == TextFieldEvent::Cancel && canvas.rail_->open_panel) {
                                                     canvas.close_rail_panel(window, cx);
                                                 }
                                             }));
@@ -78,42 +105,42 @@ Canvas::~Canvas() = default;
 
 Loaded const* Canvas::loaded() const
 {
-    return state_->cards.loaded();
+    return cards_->loaded();
 }
 
 Loaded* Canvas::loaded()
 {
-    return state_->cards.change();
+    return cards_->change();
 }
 
 ui::menu_slot::MenuSlot<plot_act::ActMenu>& Canvas::menu_slot()
 {
-    return state_->act_menu;
+    return *act_menu_;
 }
 
 ui::menu_slot::MenuSlot<plot_act::ActMenu> const& Canvas::menu_slot() const
 {
-    return state_->act_menu;
+    return *act_menu_;
 }
 
 vorn::FocusHandle Canvas::menu_opener() const
 {
-    return state_->focus;
+    return links_->focus();
 }
 
 api::projects::ProjectId const& Canvas::project_id() const
 {
-    return state_->project_id;
+    return links_->project_id();
 }
 
 vorn::FocusHandle const& Canvas::focus_handle() const
 {
-    return state_->focus;
+    return links_->focus();
 }
 
 bool Canvas::set_sidebar_open(bool open)
 {
-    return std::exchange(state_->sidebar_open, open);
+    return std::exchange(sidebar_open_, open);
 }
 
 api::canvas::Card const* Canvas::card(api::canvas::CardId const& id) const
@@ -128,16 +155,16 @@ api::canvas::Card const* Canvas::card(api::canvas::CardId const& id) const
 
 api::canvas::Card* Canvas::card(api::canvas::CardId const& id)
 {
-    state_->cards.changed();
+    cards_->changed();
     return const_cast<api::canvas::Card*>(static_cast<Canvas const&>(*this).card(id));
 }
 
 void Canvas::read(vorn::Context<Canvas>& cx)
 {
-    auto ensure = connection::run(cx, state_->connection, [project = state_->project_id](api::Client const& client, std::string const& token) {
+    auto ensure = connection::run(cx, links_->connection(), [project = links_->project_id()](api::Client const& client, std::string const& token) {
         return client.ensure_canvas(token, project);
     });
-    state_->cards.read(cx.spawn([ensure = std::move(ensure)](vorn::WeakEntity<Canvas> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
+    cards_->read(cx.spawn([ensure = std::move(ensure)](vorn::WeakEntity<Canvas> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         auto ensured = co_await std::move(ensure);
         ReadResult result = std::unexpected(connection::RequestError::stopped());
         if (!ensured) {
@@ -145,17 +172,17 @@ void Canvas::read(vorn::Context<Canvas>& cx)
         } else {
             // The three start together once the canvas is known to exist.
             auto started = self.update(cx, [](Canvas& canvas, vorn::Context<Canvas>& cx) {
-                auto const& project = canvas.state_->project_id;
+                auto const& project = canvas.links_->project_id();
                 return std::tuple{
-                    connection::run(cx, canvas.state_->connection,
+                    connection::run(cx, canvas.links_->connection(),
                                     [project](api::Client const& client, std::string const& token) {
                                         return client.canvas_cards(token, project);
                                     }),
-                    connection::run(cx, canvas.state_->connection,
+                    connection::run(cx, canvas.links_->connection(),
                                     [project](api::Client const& client, std::string const& token) {
                                         return client.canvas_relations(token, project);
                                     }),
-                    connection::run(cx, canvas.state_->connection, [project](api::Client const& client, std::string const& token) {
+                    connection::run(cx, canvas.links_->connection(), [project](api::Client const& client, std::string const& token) {
                         return client.canvas_viewport(token, project);
                     })};
             });
@@ -194,13 +221,13 @@ void Canvas::apply_read(ReadResult result, vorn::Context<Canvas>& cx)
         if (result.error().session_ended()) {
             cx.emit(CanvasEvent::SessionEnded);
         }
-        state_->cards.failed();
+        cards_->failed();
         cx.notify();
         return;
     }
-    state_->viewport.read(camera::from_viewport(result->second));
-    state_->cards.arrived(std::move(result->first));
-    if (state_->legend.state == controls::LegendState::NotDismissed && !loaded()->cards.empty()) {
+    viewport_->read(camera::from_viewport(result->second));
+    cards_->arrived(std::move(result->first));
+    if (legend_->state == controls::LegendState::NotDismissed && !loaded()->cards.empty()) {
         dismiss_legend(cx);
     }
     vael_cards_loaded(cx);
@@ -209,17 +236,17 @@ void Canvas::apply_read(ReadResult result, vorn::Context<Canvas>& cx)
 
 void Canvas::refresh_cards(vorn::Context<Canvas>& cx)
 {
-    if (state_->cards.read_running()) {
+    if (cards_->read_running()) {
         return;
     }
-    auto const& project = state_->project_id;
-    auto cards_call = connection::run(cx, state_->connection, [project](api::Client const& client, std::string const& token) {
+    auto const& project = links_->project_id();
+    auto cards_call = connection::run(cx, links_->connection(), [project](api::Client const& client, std::string const& token) {
         return client.canvas_cards(token, project);
     });
-    auto relations_call = connection::run(cx, state_->connection, [project](api::Client const& client, std::string const& token) {
+    auto relations_call = connection::run(cx, links_->connection(), [project](api::Client const& client, std::string const& token) {
         return client.canvas_relations(token, project);
     });
-    state_->cards.refresh(cx.spawn([cards_call = std::move(cards_call), relations_call = std::move(relations_call)](
+    cards_->refresh(cx.spawn([cards_call = std::move(cards_call), relations_call = std::move(relations_call)](
                              vorn::WeakEntity<Canvas> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         auto listed = cards_and_relations(std::move(cards_call), std::move(relations_call));
         auto result = co_await std::move(listed);
@@ -243,7 +270,7 @@ void Canvas::apply_refresh(connection::RequestResult<Loaded> result, vorn::Conte
     } else {
         cards = std::move(*result);
     }
-    if (state_->cards.refreshed(std::move(cards))) {
+    if (cards_->refreshed(std::move(cards))) {
         vael_cards_loaded(cx);
     }
     cx.notify();

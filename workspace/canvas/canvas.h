@@ -51,12 +51,34 @@ namespace workspace::canvas {
 // loaded.h
 struct Loaded;
 
+class Cards;
+class Links;
+class Saves;
+class Stage;
+class Viewport;
+namespace action_rail {
+struct ActionRail;
+}
+namespace controls {
+struct Legend;
+}
 namespace editing {
 enum class Field : std::uint8_t;
+struct Editing;
+class TypedSaves;
+}  // namespace editing
+namespace history {
+struct History;
 }
 namespace plot_act {
 struct ActMenu;
 struct ChooseAct;
+}  // namespace plot_act
+namespace selection {
+class Selection;
+}
+namespace vael_cards {
+struct VaelCards;
 }
 
 inline constexpr std::string_view log_target = "workspace::canvas";
@@ -252,9 +274,6 @@ public:
     vorn::AnyElement render_rows(std::vector<action_rail::Row> const& rows, vorn::Window& window, vorn::Context<Canvas>& cx);
     vorn::AnyElement render_connect(vorn::Window& window, vorn::Context<Canvas>& cx);
 
-    // The canvas's state (state.h), behind its operations.
-    struct State;
-
 private:
     friend struct CanvasTestView;
     void apply_read(connection::RequestResult<std::pair<Loaded, api::canvas::Viewport>> result, vorn::Context<Canvas>& cx);
@@ -262,7 +281,26 @@ private:
     void save_viewport(camera::Camera rounded, vorn::Context<Canvas>& cx);
     void send_typed(api::canvas::CardId const& id, editing::Field field, vorn::Context<Canvas>& cx);
 
-    std::unique_ptr<State> state_;
+    // The canvas's parts, each behind its own operations and in its own header, which only the
+    // files of this folder include: a file pays for the parts it touches.
+    std::unique_ptr<Links> links_;                                       // links.h
+    std::unique_ptr<Cards> cards_;                                       // cards.h
+    std::unique_ptr<Viewport> viewport_;                                 // viewport.h
+    std::unique_ptr<Stage> stage_;                                       // stage.h
+    std::unique_ptr<selection::Selection> selection_;                    // selection.h
+    std::unique_ptr<Saves> saves_;                                       // saves.h
+    std::unique_ptr<history::History> history_;                          // history.h
+    std::unique_ptr<editing::TypedSaves> typed_saves_;                   // typed_saves.h
+    // The card field edited in place; none while no field is.
+    std::unique_ptr<editing::Editing> editing_;                          // editing.h
+    std::unique_ptr<controls::Legend> legend_;                           // controls.h
+    std::unique_ptr<action_rail::ActionRail> rail_;                      // rail.h
+    std::unique_ptr<vael_cards::VaelCards> vael_cards_;                  // vael_cards.h
+    std::unique_ptr<ui::menu_slot::MenuSlot<plot_act::ActMenu>> act_menu_;  // ui/menu_slot.h
+    // The body shown so far of each card being written in.
+    std::map<api::canvas::CardId, std::string> written_in_;
+    // Whether the workspace's sidebar shows over the canvas, which moves the header's start.
+    bool sidebar_open_ = false;
 };
 
 }  // namespace workspace::canvas

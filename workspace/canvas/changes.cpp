@@ -1,14 +1,22 @@
+// Saving what the stage already shows, and the canvas's undo history over it: moved cards,
+// archived cards, and the steps back and forth between them.
+
 #include <algorithm>
 
 #include "util/log.h"
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
+#include "workspace/canvas/history.h"
 #include "workspace/canvas/keep_saving.h"
+#include "workspace/canvas/links.h"
+#include "workspace/canvas/loaded.h"
+#include "workspace/canvas/rail.h"
+#include "workspace/canvas/saves.h"
+#include "workspace/canvas/selection.h"
+#include "workspace/canvas/stage.h"
+#include "workspace/connection/connection.h"
 #include "workspace/connection/on_main.h"
-#include "workspace/canvas/state.h"
 
-// Saving what the stage already shows, and the canvas's undo history over it: moved cards,
-// archived cards, and the steps back and forth between them.
 namespace workspace::canvas {
 
 namespace {
@@ -56,14 +64,14 @@ void Canvas::failed_to_save(connection::RequestError const& error, std::string_v
     if (error.session_ended()) {
         cx.emit(CanvasEvent::SessionEnded);
     }
-    state_->save_failed = true;
+    saves_->failed();
     cx.notify();
 }
 
 void Canvas::dismiss_save_failure(vorn::Window& window, vorn::Context<Canvas>& cx)
 {
-    window.input()->focus(state_->focus, cx);
-    state_->save_failed = false;
+    window.input()->focus(links_->focus(), cx);
+    saves_->dismissed();
     cx.notify();
 }
 
@@ -85,7 +93,7 @@ void Canvas::save_positions(std::vector<api::canvas::CardPosition> positions,
 {
     auto previous = place(positions);
     std::uint64_t const expected = positions.size();
-    auto request = connection::run(cx, state_->connection, [project = state_->project_id, positions](api::Client const& client, std::string const& token) {
+    auto request = connection::run(cx, links_->connection(), [project = links_->project_id(), positions](api::Client const& client, std::string const& token) {
         return client.move_cards(token, project, positions);
     });
     keep_saving<std::uint64_t>(
@@ -100,7 +108,7 @@ void Canvas::save_positions(std::vector<api::canvas::CardPosition> positions,
                 // The service holds some of the moves and not others: putting every card back
                 // would show places it no longer has, so the canvas reads what it has instead.
                 util::log::warn(changes_target, "the service moved {} of {} canvas cards", *moved, expected);
-                canvas.state_->save_failed = true;
+                canvas.saves_->failed();
                 canvas.refresh_cards(cx);
             } else {
                 canvas.failed_to_save(moved.error(), "moved canvas cards", cx);
@@ -138,7 +146,7 @@ void Canvas::archive(std::vector<api::canvas::Card> cards, bool archived,
     for (auto const& each : cards) {
         api::canvas::CardUpdate update;
         update.is_archived = archived;
-        updates.push_back(connection::run(cx, state_->connection, [project = state_->project_id, id = each.id, update](api::Client const& client,
+        updates.push_back(connection::run(cx, links_->connection(), [project = links_->project_id(), id = each.id, update](api::Client const& client,
                                                                                                     std::string const& token) {
             return client.update_card(token, project, id, update);
         }));
@@ -171,7 +179,7 @@ void Canvas::take_off(std::vector<api::canvas::CardId> const& ids)
     if (auto* shown = loaded()) {
         std::erase_if(shown->cards, [&](api::canvas::Card const& c) { return std::ranges::find(ids, c.id) != ids.end(); });
     }
-    state_->selection.remove(ids);
+    selection_->remove(ids);
 }
 
 void Canvas::put_back(std::vector<api::canvas::Card> cards)
@@ -205,10 +213,10 @@ void Canvas::move_cards(std::vector<api::canvas::CardPosition> const& moves, vor
         return;
     }
     auto after = moved.after;
-    std::uint64_t const step = state_->history.record(std::move(moved));
+    std::uint64_t const step = history_->record(std::move(moved));
     save_positions(std::move(after), [step](Canvas& canvas, bool saved, vorn::Context<Canvas>&) {
         if (!saved) {
-            canvas.state_->history.forget(step);
+            canvas.history_->forget(step);
         }
     }, cx);
 }
@@ -216,11 +224,11 @@ void Canvas::move_cards(std::vector<api::canvas::CardPosition> const& moves, vor
 bool Canvas::delete_selection(vorn::Context<Canvas>& cx)
 {
     auto const* shown = loaded();
-    if (state_->selection.empty() || !shown || shown->cards.empty()) {
+    if (selection_->empty() || !shown || shown->cards.empty()) {
         return false;
     }
     std::vector<api::canvas::Card> found;
-    for (auto const& id : state_->selection.ids()) {
+    for (auto const& id : selection_->ids()) {
         if (auto const* each = card(id)) {
             found.push_back(*each);
         }
@@ -228,18 +236,18 @@ bool Canvas::delete_selection(vorn::Context<Canvas>& cx)
     if (found.empty()) {
         return false;
     }
-    std::uint64_t const step = state_->history.record(history::Archived{found});
-    state_->history.deleting += 1;
+    std::uint64_t const step = history_->record(history::Archived{found});
+    history_->deleting += 1;
     auto ids = ids_of(found);
     archive(std::move(found), true, [step, ids = std::move(ids)](Canvas& canvas, bool saved, vorn::Context<Canvas>& cx) {
-        canvas.state_->history.deleting -= 1;
+        canvas.history_->deleting -= 1;
         if (!saved) {
-            canvas.state_->history.forget(step);
-            canvas.state_->selection.add(ids);
-            canvas.state_->history.held.reset();
-        } else if (canvas.state_->history.deleting == 0 && canvas.state_->history.held) {
-            bool const redo = *canvas.state_->history.held;
-            canvas.state_->history.held.reset();
+            canvas.history_->forget(step);
+            canvas.selection_->add(ids);
+            canvas.history_->held.reset();
+        } else if (canvas.history_->deleting == 0 && canvas.history_->held) {
+            bool const redo = *canvas.history_->held;
+            canvas.history_->held.reset();
             canvas.step_history(redo, cx);
         }
     }, cx);
@@ -249,27 +257,27 @@ bool Canvas::delete_selection(vorn::Context<Canvas>& cx)
 
 void Canvas::step_history(bool redo, vorn::Context<Canvas>& cx)
 {
-    if (state_->history.busy()) {
-        if (!state_->history.stepping) {
-            state_->history.held = redo;
+    if (history_->busy()) {
+        if (!history_->stepping) {
+            history_->held = redo;
         }
         return;
     }
-    auto& from = redo ? state_->history.redo : state_->history.undo;
+    auto& from = redo ? history_->redo : history_->undo;
     if (from.empty()) {
         return;
     }
     history::Entry const& top = from.back();
     std::uint64_t const step = top.step;
-    state_->history.stepping = true;
+    history_->stepping = true;
     // An entry moves to the other stack only when the top of its own is still it.
     auto settle = [step, redo](Canvas& canvas, bool saved, vorn::Context<Canvas>&) {
-        canvas.state_->history.stepping = false;
+        canvas.history_->stepping = false;
         if (!saved) {
             return;
         }
-        auto& taken = redo ? canvas.state_->history.redo : canvas.state_->history.undo;
-        auto& other = redo ? canvas.state_->history.undo : canvas.state_->history.redo;
+        auto& taken = redo ? canvas.history_->redo : canvas.history_->undo;
+        auto& other = redo ? canvas.history_->undo : canvas.history_->redo;
         if (!taken.empty() && taken.back().step == step) {
             history::Entry entry = std::move(taken.back());
             taken.pop_back();
@@ -284,7 +292,7 @@ void Canvas::step_history(bool redo, vorn::Context<Canvas>& cx)
                                                                                    vorn::Context<Canvas>& cx) mutable {
             settle(canvas, saved, cx);
             if (saved && !redo) {
-                canvas.state_->selection = selection::Selection{ids};
+                *canvas.selection_ = selection::Selection{ids};
             }
         }, cx);
     }
@@ -297,10 +305,10 @@ bool Canvas::holds_focus(vorn::Window const& window) const
     if (!input) {
         return false;
     }
-    if (input->is_focused(state_->focus) || (state_->rail.open_panel && input->is_focused(state_->rail.panel_focus))) {
+    if (input->is_focused(links_->focus()) || (rail_->open_panel && input->is_focused(rail_->panel_focus))) {
         return true;
     }
-    return state_->stage.focus().any_of([&](vorn::FocusHandle const& handle) { return input->is_focused(handle); });
+    return stage_->focus().any_of([&](vorn::FocusHandle const& handle) { return input->is_focused(handle); });
 }
 
 }  // namespace workspace::canvas

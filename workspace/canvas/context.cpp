@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "workspace/canvas/canvas.h"
-#include "workspace/canvas/state.h"
+#include "workspace/canvas/loaded.h"
 #include "workspace/canvas/writing.h"
 
 namespace workspace::canvas {

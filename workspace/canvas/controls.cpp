@@ -2,8 +2,10 @@
 
 #include "util/log.h"
 #include "workspace/canvas/canvas.h"
+#include "workspace/canvas/links.h"
+#include "workspace/canvas/loaded.h"
 #include "workspace/local/background.h"
-#include "workspace/canvas/state.h"
+#include "workspace/local/local_store.h"
 
 // The legend's kept dismissal: read once when the canvas is made, written once when the writer
 // (or the canvas's first card) dismisses it.
@@ -38,21 +40,21 @@ std::span<Row const> rows()
 bool Canvas::legend_shows() const
 {
     auto const* shown = loaded();
-    return state_->legend.shows(shown != nullptr, shown ? shown->cards.size() : 0);
+    return legend_->shows(shown != nullptr, shown ? shown->cards.size() : 0);
 }
 
 void Canvas::read_legend(vorn::Context<Canvas>& cx)
 {
-    auto reading_store = local::in_background(cx->background_executor(), [store = state_->store] {
+    auto reading_store = local::in_background(cx->background_executor(), [store = links_->store()] {
         return store.setting(controls::dismissed_key);
     });
-    state_->legend.read_task = cx.spawn([reading_store = std::move(reading_store)](vorn::WeakEntity<Canvas> self,
+    legend_->read_task = cx.spawn([reading_store = std::move(reading_store)](vorn::WeakEntity<Canvas> self,
                                                                            vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         auto kept = co_await std::move(reading_store);
         bool const alive = self.update(cx, [&](Canvas& canvas, vorn::Context<Canvas>& cx) {
-                                   canvas.state_->legend.read_task.reset();
+                                   canvas.legend_->read_task.reset();
                                    if (kept && *kept == std::optional<std::string>("1")) {
-                                       canvas.state_->legend.state = controls::LegendState::Dismissed;
+                                       canvas.legend_->state = controls::LegendState::Dismissed;
                                        cx.notify();
                                        return;
                                    }
@@ -60,7 +62,7 @@ void Canvas::read_legend(vorn::Context<Canvas>& cx)
                                        util::log::warn(controls::controls_target, "whether the canvas legend was dismissed is unknown: {}",
                                                        kept.error().message());
                                    }
-                                   canvas.state_->legend.state = controls::LegendState::NotDismissed;
+                                   canvas.legend_->state = controls::LegendState::NotDismissed;
                                    if (auto const* shown = canvas.loaded(); shown && !shown->cards.empty()) {
                                        canvas.dismiss_legend(cx);
                                    }
@@ -74,16 +76,16 @@ void Canvas::read_legend(vorn::Context<Canvas>& cx)
 
 void Canvas::dismiss_legend(vorn::Context<Canvas>& cx)
 {
-    state_->legend.open = false;
-    if (state_->legend.state == controls::LegendState::Dismissed) {
+    legend_->open = false;
+    if (legend_->state == controls::LegendState::Dismissed) {
         cx.notify();
         return;
     }
-    state_->legend.state = controls::LegendState::Dismissed;
-    auto keeping = local::in_background(cx->background_executor(), [store = state_->store] {
+    legend_->state = controls::LegendState::Dismissed;
+    auto keeping = local::in_background(cx->background_executor(), [store = links_->store()] {
         return store.keep_setting(std::string(controls::dismissed_key), "1");
     });
-    state_->legend.dismiss_task = cx.spawn([keeping = std::move(keeping)](vorn::WeakEntity<Canvas>, vorn::AsyncApp) mutable -> vorn::Task<void> {
+    legend_->dismiss_task = cx.spawn([keeping = std::move(keeping)](vorn::WeakEntity<Canvas>, vorn::AsyncApp) mutable -> vorn::Task<void> {
         auto kept = co_await std::move(keeping);
         if (!kept) {
             util::log::warn(controls::controls_target, "the canvas legend's dismissal could not be kept: {}", kept.error().message());
@@ -97,7 +99,7 @@ void Canvas::press_help(vorn::Context<Canvas>& cx)
     if (legend_shows()) {
         dismiss_legend(cx);
     } else {
-        state_->legend.open = true;
+        legend_->open = true;
         cx.notify();
     }
 }

@@ -2,6 +2,7 @@
 // with the legend above it) and the empty state of a canvas without cards.
 
 #include "theme/theme.h"
+#include "ui/anchors.h"
 #include "ui/button.h"
 #include "ui/icon_button.h"
 #include "ui/vael_target.h"
@@ -12,7 +13,8 @@
 #include "vorn/window/window.h"
 #include "workspace/canvas/canvas.h"
 #include "workspace/canvas/colours.h"
-#include "workspace/canvas/state.h"
+#include "workspace/canvas/links.h"
+#include "workspace/canvas/viewport.h"
 
 namespace workspace::canvas {
 
@@ -99,7 +101,7 @@ vorn::AnyElement Canvas::render_controls(vorn::Window& window, vorn::Context<Can
                     .items_center()
                     .gap(rems(0.125f))
                     .child(ui::vael_target::VaelTarget(
-                               "canvas.zoom-in", button("zoom-in", "Zoom in", ui::icon::IconName::Plus, state_->viewport.camera().zoom >= camera::MAX_ZOOM,
+                               "canvas.zoom-in", button("zoom-in", "Zoom in", ui::icon::IconName::Plus, viewport_->camera().zoom >= camera::MAX_ZOOM,
                                                         on_canvas(self, [](Canvas& canvas, vorn::Context<Canvas>& cx) { canvas.zoom_in(cx); })))
                                .label(util::SharedString::from_static("Zoom in")))
                     .child(ui::vael_target::VaelTarget("canvas.reset-view",
@@ -109,7 +111,7 @@ vorn::AnyElement Canvas::render_controls(vorn::Window& window, vorn::Context<Can
                                                               })))
                                .label(util::SharedString::from_static("Reset view")))
                     .child(ui::vael_target::VaelTarget(
-                               "canvas.zoom-out", button("zoom-out", "Zoom out", ui::icon::IconName::Minus, state_->viewport.camera().zoom <= camera::MIN_ZOOM,
+                               "canvas.zoom-out", button("zoom-out", "Zoom out", ui::icon::IconName::Minus, viewport_->camera().zoom <= camera::MIN_ZOOM,
                                                          on_canvas(self, [](Canvas& canvas, vorn::Context<Canvas>& cx) { canvas.zoom_out(cx); })))
                                .label(util::SharedString::from_static("Zoom out")));
     std::string_view const help_label = shows ? "Hide canvas controls" : "Show canvas controls";
@@ -134,7 +136,7 @@ vorn::AnyElement Canvas::render_controls(vorn::Window& window, vorn::Context<Can
                        .child(vorn::div()
                                   .id("canvas-controls-help")
                                   .relative()
-                                  .child(state_->anchors.probe(util::SharedString::from_static("canvas-controls-help")))
+                                  .child(links_->anchors().probe(util::SharedString::from_static("canvas-controls-help")))
                                   .child(std::move(help).render(window, cx)));
 
     auto column = vorn::div().absolute().right(rems(0.75f)).bottom(rems(1.0f)).flex().flex_col().items_end().gap(rems(0.5f));
@@ -157,7 +159,7 @@ vorn::AnyElement Canvas::render_controls(vorn::Window& window, vorn::Context<Can
                                   .shadow(theme.palette().shadow_popover)
                                   .on_mouse_down_out(cx.listener<vorn::MouseDownEvent>(
                                       [](Canvas& canvas, vorn::MouseDownEvent const& event, vorn::Window&, vorn::Context<Canvas>& cx) {
-                                          auto const help_area = canvas.state_->anchors.get("canvas-controls-help");
+                                          auto const help_area = canvas.links_->anchors().get("canvas-controls-help");
                                           if (help_area && help_area->contains(event.position)) {
                                               return;
                                           }
@@ -229,7 +231,7 @@ vorn::AnyElement Canvas::render_empty(vorn::Window& window, vorn::Context<Canvas
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
     auto const c = colours::of(theme.palette());
     float const rem = window.rem_size().value;
-    auto const recorded = state_->anchors.get("canvas-empty");
+    auto const recorded = links_->anchors().get("canvas-empty");
     std::optional<float> room;
     if (recorded) {
         room = recorded->size.height.value - 4.5f * rem;
@@ -248,7 +250,7 @@ vorn::AnyElement Canvas::render_empty(vorn::Window& window, vorn::Context<Canvas
                      .pt(rems(4.0f))
                      .p_x(rems(1.75f))
                      .pb(rems(0.5f))
-                     .child(state_->anchors.probe(util::SharedString::from_static("canvas-empty")));
+                     .child(links_->anchors().probe(util::SharedString::from_static("canvas-empty")));
     if (room && *room <= 44) {
         return vorn::into_any_element(std::move(frame));
     }

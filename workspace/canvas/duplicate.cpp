@@ -1,11 +1,16 @@
-#include <algorithm>
-
-#include "workspace/canvas/keep_saving.h"
-#include "workspace/connection/on_main.h"
-#include "workspace/canvas/state.h"
-
 // Copies of the selected cards, made by the service: each below and to the right of its source,
 // shown once the service has answered, and not an undoable step.
+
+#include <algorithm>
+
+#include "workspace/canvas/controls.h"
+#include "workspace/canvas/keep_saving.h"
+#include "workspace/canvas/links.h"
+#include "workspace/canvas/loaded.h"
+#include "workspace/canvas/selection.h"
+#include "workspace/connection/connection.h"
+#include "workspace/connection/on_main.h"
+
 namespace workspace::canvas {
 
 namespace {
@@ -41,11 +46,11 @@ std::vector<api::canvas::NewCard> duplicates_of(std::vector<api::canvas::CardId>
 void Canvas::duplicate_selection(vorn::Context<Canvas>& cx)
 {
     auto const* shown = loaded();
-    auto const copies = shown ? duplicates_of(state_->selection.ids(), *shown) : std::vector<api::canvas::NewCard>{};
+    auto const copies = shown ? duplicates_of(selection_->ids(), *shown) : std::vector<api::canvas::NewCard>{};
     if (!copies.empty()) {
         std::vector<vorn::Task<Created>> requests;
         for (auto const& copy : copies) {
-            requests.push_back(connection::run(cx, state_->connection, [project = state_->project_id, copy](api::Client const& client, std::string const& token) {
+            requests.push_back(connection::run(cx, links_->connection(), [project = links_->project_id(), copy](api::Client const& client, std::string const& token) {
                 return client.create_card(token, project, copy);
             }));
         }
@@ -74,11 +79,11 @@ void Canvas::show_duplicates(std::vector<connection::RequestResult<api::canvas::
     std::ranges::transform(made, std::back_inserter(ids), &api::canvas::Card::id);
     put_back(std::move(made));
     if (!failure) {
-        state_->selection = selection::Selection{ids};
+        *selection_ = selection::Selection{ids};
     } else {
         failed_to_save(*failure, "duplicated canvas cards", cx);
     }
-    if (state_->legend.state == controls::LegendState::NotDismissed && loaded() && !loaded()->cards.empty()) {
+    if (legend_->state == controls::LegendState::NotDismissed && loaded() && !loaded()->cards.empty()) {
         dismiss_legend(cx);
     }
     cx.notify();

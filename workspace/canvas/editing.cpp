@@ -8,8 +8,12 @@
 #include "util/log.h"
 #include "util/utf8.h"
 #include "workspace/canvas/keep_saving.h"
+#include "workspace/canvas/links.h"
+#include "workspace/canvas/saves.h"
+#include "workspace/canvas/typed_saves.h"
+#include "workspace/canvas/viewport.h"
+#include "workspace/connection/connection.h"
 #include "workspace/connection/on_main.h"
-#include "workspace/canvas/state.h"
 
 namespace workspace::canvas {
 
@@ -52,8 +56,8 @@ std::string stored_value(editing::Field field, std::string_view typed)
 
 void Canvas::edit(api::canvas::CardId const& id, editing::Field field, vorn::Window& window, vorn::Context<Canvas>& cx)
 {
-    if (state_->editing && state_->editing->card == id && state_->editing->field == field) {
-        window.input()->focus(cx.read_entity(state_->editing->text_area).focus_handle, cx);
+    if (editing_ && editing_->card == id && editing_->field == field) {
+        window.input()->focus(cx.read_entity(editing_->text_area).focus_handle, cx);
         return;
     }
     finish_editing(cx);
@@ -62,7 +66,7 @@ void Canvas::edit(api::canvas::CardId const& id, editing::Field field, vorn::Win
         return;
     }
     std::string const starting = field == editing::Field::Body ? document::card_body::read(shown->body) : shown->title;
-    double const zoom = state_->viewport.camera().zoom;
+    double const zoom = viewport_->camera().zoom;
     auto area = cx.new_entity<ui::text_area::TextArea>([&](vorn::Context<ui::text_area::TextArea>& c) {
         ui::text_area::TextArea made(util::SharedString::from_static(field == editing::Field::Title ? "Card title" : "Card body"), c);
         made.type_style = editing::style(field, zoom);
@@ -87,36 +91,36 @@ void Canvas::edit(api::canvas::CardId const& id, editing::Field field, vorn::Win
             return;
         }
         canvas.finish_editing(cx);
-        window.input()->focus(canvas.state_->focus, cx);
+        window.input()->focus(canvas.links_->focus(), cx);
     }));
     window.input()->focus(area_focus, cx);
-    state_->editing = editing::Editing{id, std::move(area), std::move(subscriptions), field};
+    editing_ = std::make_unique<editing::Editing>(editing::Editing{id, std::move(area), std::move(subscriptions), field});
     cx.notify();
 }
 
 void Canvas::typed(vorn::Context<Canvas>& cx)
 {
-    if (!state_->editing) {
+    if (!editing_) {
         return;
     }
-    auto* shown = card(state_->editing->card);
+    auto* shown = card(editing_->card);
     if (!shown) {
         return;
     }
-    std::string const text = cx.read_entity(state_->editing->text_area).content.text.str();
-    std::string value = stored_value(state_->editing->field, text);
-    std::string& stored = state_->editing->field == editing::Field::Title ? shown->title : shown->body;
+    std::string const text = cx.read_entity(editing_->text_area).content.text.str();
+    std::string value = stored_value(editing_->field, text);
+    std::string& stored = editing_->field == editing::Field::Title ? shown->title : shown->body;
     if (value == stored) {
         return;
     }
     stored = std::move(value);
-    save_typed(state_->editing->card, state_->editing->field, cx);
+    save_typed(editing_->card, editing_->field, cx);
     cx.notify();
 }
 
 void Canvas::finish_editing(vorn::Context<Canvas>& cx)
 {
-    auto open = std::exchange(state_->editing, std::nullopt);
+    auto open = std::exchange(editing_, nullptr);
     if (!open) {
         cx.notify();
         return;
@@ -132,21 +136,17 @@ void Canvas::finish_editing(vorn::Context<Canvas>& cx)
 
 void Canvas::save_typed(api::canvas::CardId const& id, editing::Field field, vorn::Context<Canvas>& cx)
 {
-    state_->typed_saves[{id, field}].waiting = cx.spawn([id, field](vorn::WeakEntity<Canvas> self, vorn::AsyncApp cx) -> vorn::Task<void> {
+    typed_saves_->wait({id, field}, cx.spawn([id, field](vorn::WeakEntity<Canvas> self, vorn::AsyncApp cx) -> vorn::Task<void> {
         co_await cx.background_executor().timer(editing::typed_delay);
         bool const alive = self.update(cx, [&](Canvas& canvas, vorn::Context<Canvas>& cx) {
-                                   auto& save = canvas.state_->typed_saves[{id, field}];
-                                   save.waiting.reset();
-                                   if (save.in_flight) {
-                                       save.due = true;
-                                       return;
+                                   if (canvas.typed_saves_->due({id, field})) {
+                                       canvas.send_typed(id, field, cx);
                                    }
-                                   canvas.send_typed(id, field, cx);
                                }).has_value();
         if (!alive) {
             util::log::debug(editing::editing_target, "the canvas closed before typed text was saved");
         }
-    });
+    }));
 }
 
 namespace {
@@ -170,11 +170,11 @@ void Canvas::send_typed(api::canvas::CardId const& id, editing::Field field, vor
     auto const key = std::pair{id, field};
     auto const* shown = card(id);
     if (!shown) {
-        state_->typed_saves.erase(key);
+        typed_saves_->forget(key);
         return;
     }
-    state_->typed_saves[key].in_flight = true;
-    auto request = connection::run(cx, state_->connection, [project = state_->project_id, id, update = typed_update(*shown, field)](
+    typed_saves_->sent(key);
+    auto request = connection::run(cx, links_->connection(), [project = links_->project_id(), id, update = typed_update(*shown, field)](
                                                        api::Client const& client, std::string const& token) {
         return client.update_card(token, project, id, update);
     });
@@ -184,15 +184,8 @@ void Canvas::send_typed(api::canvas::CardId const& id, editing::Field field, vor
             if (!saved) {
                 canvas.failed_to_save(saved.error(), "a canvas card's text", cx);
             }
-            auto found = canvas.state_->typed_saves.find(key);
-            if (found == canvas.state_->typed_saves.end()) {
-                return;
-            }
-            found->second.in_flight = false;
-            if (std::exchange(found->second.due, false)) {
+            if (canvas.typed_saves_->answered(key)) {
                 canvas.send_typed(key.first, key.second, cx);
-            } else if (!found->second.waiting) {
-                canvas.state_->typed_saves.erase(found);
             }
         },
         cx);
@@ -201,16 +194,12 @@ void Canvas::send_typed(api::canvas::CardId const& id, editing::Field field, vor
 std::vector<vorn::Task<connection::RequestResult<api::canvas::Card>>> Canvas::send_typed_now(vorn::App& app)
 {
     std::vector<vorn::Task<connection::RequestResult<api::canvas::Card>>> sends;
-    for (auto& [key, save] : state_->typed_saves) {
-        if (!save.waiting) {
-            continue;
-        }
-        save.waiting.reset();
+    for (auto const& key : typed_saves_->take_waiting()) {
         auto const* shown = card(key.first);
         if (!shown) {
             continue;
         }
-        sends.push_back(connection::run(app, state_->connection, [project = state_->project_id, id = key.first, update = typed_update(*shown, key.second)](
+        sends.push_back(connection::run(app, links_->connection(), [project = links_->project_id(), id = key.first, update = typed_update(*shown, key.second)](
                                                              api::Client const& client, std::string const& token) {
             return client.update_card(token, project, id, update);
         }));

@@ -7,11 +7,10 @@
 #include "theme/type_scale.h"
 #include "ui/text_area/text_area.h"
 #include "vorn/app/app.h"
+#include "workspace/canvas/typed_saves.h"
 
-// The card field edited in place and the saves of what was typed into card fields.
+// The card field edited in place; the saves of what is typed there are in typed_saves.h.
 namespace workspace::canvas::editing {
-
-enum class Field : std::uint8_t { Title, Body };
 
 // Typed text is sent this long after the last change to a field.
 inline constexpr std::chrono::milliseconds typed_delay{500};
@@ -29,14 +28,5 @@ struct Editing {
 
 // The text area's style for `field` at `zoom`.
 theme::TypeStyle style(Field field, double zoom);
-
-// One card field's typed text on its way to the service: the save waiting its delay, and whether
-// one is being answered. Saves of one field go one at a time, so the newest text is the last the
-// service gets: a save due while another is answered waits for that answer.
-struct TypedSave {
-    std::optional<vorn::Task<void>> waiting;
-    bool in_flight = false;
-    bool due = false;
-};
 
 }  // namespace workspace::canvas::editing

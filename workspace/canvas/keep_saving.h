@@ -4,7 +4,7 @@
 
 #include "util/log.h"
 #include "workspace/canvas/canvas.h"
-#include "workspace/canvas/state.h"
+#include "workspace/canvas/saves.h"
 
 namespace workspace::canvas {
 
@@ -14,12 +14,12 @@ namespace workspace::canvas {
 template <typename T>
 void Canvas::keep_saving(vorn::Task<connection::RequestResult<T>> work, Then<T> then, vorn::Context<Canvas>& cx)
 {
-    std::uint64_t const n = state_->next_task++;
-    state_->save_tasks.insert_or_assign(n, cx.spawn([work = std::move(work), then = std::move(then), n](
+    std::uint64_t const n = saves_->number();
+    saves_->keep(n, cx.spawn([work = std::move(work), then = std::move(then), n](
                                                 vorn::WeakEntity<Canvas> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         auto result = co_await std::move(work);
         bool const alive = self.update(cx, [&](Canvas& canvas, vorn::Context<Canvas>& cx) {
-                                   canvas.state_->save_tasks.erase(n);
+                                   canvas.saves_->done(n);
                                    then(canvas, std::move(result), cx);
                                }).has_value();
         if (!alive) {

@@ -2,13 +2,16 @@
 
 #include <fmt/format.h>
 
+#include "ui/anchors.h"
 #include "ui/context_menu.h"
 #include "ui/menu_slot.h"
 #include "ui/popup_opening.h"
 #include "vorn/window/window.h"
 #include "workspace/canvas/keep_saving.h"
+#include "workspace/canvas/links.h"
+#include "workspace/canvas/plot_act.h"
+#include "workspace/connection/connection.h"
 #include "workspace/connection/on_main.h"
-#include "workspace/canvas/state.h"
 
 namespace workspace::canvas {
 
@@ -17,7 +20,7 @@ void Canvas::open_act_menu(api::canvas::CardId const& id, vorn::Window& window, 
 {
     auto const* shown = card(id);
     if (!badge) {
-        badge = state_->anchors.get(fmt::format("canvas-act-{}", id));
+        badge = links_->anchors().get(fmt::format("canvas-act-{}", id));
     }
     if (!shown || !badge) {
         return;
@@ -56,7 +59,7 @@ void Canvas::choose_act(plot_act::ChooseAct const& action, vorn::Context<Canvas>
     shown->act_number = action.act;
     api::canvas::CardUpdate update;
     update.act_number = action.act;
-    auto request = connection::run(cx, state_->connection, [project = state_->project_id, id = action.card, update](api::Client const& client,
+    auto request = connection::run(cx, links_->connection(), [project = links_->project_id(), id = action.card, update](api::Client const& client,
                                                                                                   std::string const& token) {
         return client.update_card(token, project, id, update);
     });

@@ -1,3 +1,6 @@
+// The pointer and keys on the stage: one gesture at a time (moving cards, panning, a selecting
+// rectangle), followed by window-wide listeners and ended on release, and the selection it leaves.
+
 #include <algorithm>
 #include <limits>
 
@@ -5,10 +8,13 @@
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
 #include "workspace/canvas/canvas.h"
-#include "workspace/canvas/state.h"
+#include "workspace/canvas/links.h"
+#include "workspace/canvas/loaded.h"
+#include "workspace/canvas/rail.h"
+#include "workspace/canvas/selection.h"
+#include "workspace/canvas/stage.h"
+#include "workspace/canvas/viewport.h"
 
-// The pointer and keys on the stage: one gesture at a time (moving cards, panning, a selecting
-// rectangle), followed by window-wide listeners and ended on release, and the selection it leaves.
 namespace workspace::canvas {
 
 void Canvas::press_stage(vorn::MouseDownEvent const& event, vorn::Window& window, vorn::Context<Canvas>& cx)
@@ -20,31 +26,31 @@ void Canvas::press_stage(vorn::MouseDownEvent const& event, vorn::Window& window
     if (p && event.button == vorn::MouseButton::left() && press_painted(*p, event, window, cx)) {
         return;
     }
-    window.input()->focus(state_->focus, cx);
+    window.input()->focus(links_->focus(), cx);
     if (!p) {
         return;
     }
-    if (event.button == vorn::MouseButton::middle() || state_->stage.space_held()) {
-        state_->stage.start(gesture::Pan{*p, state_->viewport.camera()});
+    if (event.button == vorn::MouseButton::middle() || stage_->space_held()) {
+        stage_->start(gesture::Pan{*p, viewport_->camera()});
     } else {
         std::vector<api::canvas::CardId> base;
         if (event.modifiers.shift) {
-            base = state_->selection.ids();
+            base = selection_->ids();
         } else {
-            state_->selection.clear();
+            selection_->clear();
         }
-        state_->stage.start(gesture::Marquee{std::move(base), *p, camera::world_of(state_->viewport.camera(), *p), false, {}});
+        stage_->start(gesture::Marquee{std::move(base), *p, camera::world_of(viewport_->camera(), *p), false, {}});
     }
     cx.notify();
 }
 
 bool Canvas::press_painted(camera::Point at, vorn::MouseDownEvent const& event, vorn::Window& window, vorn::Context<Canvas>& cx)
 {
-    auto const found = state_->stage.hit(at);
+    auto const found = stage_->hit(at);
     if (!found) {
         return false;
     }
-    painted::Placed const pressed = state_->stage.painted_at(found->index);
+    painted::Placed const pressed = stage_->painted_at(found->index);
     switch (found->hit) {
     case painted::Hit::Badge: {
         // The badge takes the press, as its element does, and opens the card's act menu beside it.
@@ -74,9 +80,9 @@ void Canvas::press_card(api::canvas::CardId const& id, CardPart part, vorn::Mous
     }
     cx->stop_propagation();
     bring_to_front(id);
-    state_->selection.press(id, event.modifiers.shift);
+    selection_->press(id, event.modifiers.shift);
     cx.notify();
-    if (!state_->selection.contains(id)) {
+    if (!selection_->contains(id)) {
         return;
     }
     if (event.click_count >= 2) {
@@ -91,36 +97,36 @@ void Canvas::press_card(api::canvas::CardId const& id, CardPart part, vorn::Mous
     }
     gesture::Move move;
     move.card = id;
-    for (auto const& selected : state_->selection.ids()) {
+    for (auto const& selected : selection_->ids()) {
         if (auto const* shown = card(selected)) {
             move.starts.push_back({shown->id, shown->position_x, shown->position_y});
         }
     }
     move.press = *p;
-    move.press_world = camera::world_of(state_->viewport.camera(), *p);
+    move.press_world = camera::world_of(viewport_->camera(), *p);
     move.on_body = part == CardPart::Body;
     move.shift = event.modifiers.shift;
-    state_->stage.start(std::move(move));
+    stage_->start(std::move(move));
 }
 
 void Canvas::pointer_moved(vorn::Point<vorn::Pixels> position, vorn::Context<Canvas>& cx)
 {
-    if (!state_->stage.gesturing()) {
+    if (!stage_->gesturing()) {
         return;
     }
     auto const p = stage_point(position);
     if (!p) {
         return;
     }
-    if (auto const panned = state_->stage.pan_to(*p)) {
+    if (auto const panned = stage_->pan_to(*p)) {
         look(*panned, cx);
-    } else if (state_->stage.marquee()) {
-        auto const stretched = state_->stage.stretch(*p, state_->viewport.camera());
+    } else if (stage_->marquee()) {
+        auto const stretched = stage_->stretch(*p, viewport_->camera());
         if (!stretched) {
             return;
         }
         camera::Area const rect = *stretched;
-        selection::Selection chosen{state_->stage.marquee()->base};
+        selection::Selection chosen{stage_->marquee()->base};
         if (auto const* shown = loaded()) {
             std::vector<api::canvas::CardId> touched;
             for (auto const& each : shown->cards) {
@@ -130,16 +136,16 @@ void Canvas::pointer_moved(vorn::Point<vorn::Pixels> position, vorn::Context<Can
             }
             chosen.add(touched);
         }
-        state_->selection = std::move(chosen);
+        *selection_ = std::move(chosen);
         cx.notify();
-    } else if (state_->stage.drag(*p, state_->viewport.camera())) {
+    } else if (stage_->drag(*p, viewport_->camera())) {
         cx.notify();
     }
 }
 
 void Canvas::pointer_released(vorn::Window& window, vorn::Context<Canvas>& cx)
 {
-    auto ended = state_->stage.release();
+    auto ended = stage_->release();
     if (!ended) {
         return;
     }
@@ -152,7 +158,7 @@ void Canvas::pointer_released(vorn::Window& window, vorn::Context<Canvas>& cx)
             }
             move_cards(moves, cx);
         } else if (!move->shift) {
-            state_->selection.select(move->card);
+            selection_->select(move->card);
             if (move->on_body) {
                 edit(move->card, editing::Field::Body, window, cx);
             }
@@ -163,8 +169,8 @@ void Canvas::pointer_released(vorn::Window& window, vorn::Context<Canvas>& cx)
 
 void Canvas::key_down(vorn::KeyDownEvent const& event, vorn::Window& window, vorn::Context<Canvas>& cx)
 {
-    if (event.keystroke.key == "space" && !state_->stage.space_held() && window.input()->is_focused(state_->focus)) {
-        state_->stage.hold_space(true);
+    if (event.keystroke.key == "space" && !stage_->space_held() && window.input()->is_focused(links_->focus())) {
+        stage_->hold_space(true);
         cx.notify();
     }
 }
@@ -172,21 +178,21 @@ void Canvas::key_down(vorn::KeyDownEvent const& event, vorn::Window& window, vor
 void Canvas::key_up(vorn::KeyUpEvent const& event, vorn::Context<Canvas>& cx)
 {
     if (event.keystroke.key == "space") {
-        state_->stage.hold_space(false);
+        stage_->hold_space(false);
         cx.notify();
     }
 }
 
 void Canvas::clear_selection(vorn::Window& window, vorn::Context<Canvas>& cx)
 {
-    if (state_->rail.open_panel) {
+    if (rail_->open_panel) {
         close_rail_panel(window, cx);
         return;
     }
     if (legend_shows()) {
         dismiss_legend(cx);
     }
-    state_->selection.clear();
+    selection_->clear();
     cx.notify();
 }
 
@@ -205,13 +211,13 @@ void Canvas::bring_to_front(api::canvas::CardId const& id)
 
 std::optional<camera::Area> Canvas::selection_area() const
 {
-    auto const* move = state_->stage.move();
+    auto const* move = stage_->move();
     double left = std::numeric_limits<double>::infinity();
     double top = left;
     double right = -left;
     double bottom = -left;
     bool any = false;
-    for (auto const& id : state_->selection.ids()) {
+    for (auto const& id : selection_->ids()) {
         auto const* shown = card(id);
         if (!shown) {
             continue;
@@ -237,7 +243,7 @@ std::optional<camera::Area> Canvas::selection_area() const
 void Canvas::card_key_down(api::canvas::CardId const& id, vorn::KeyDownEvent const& event, vorn::Window& window,
                            vorn::Context<Canvas>& cx)
 {
-    auto const* handle = state_->stage.focus().find(id);
+    auto const* handle = stage_->focus().find(id);
     auto const& key = event.keystroke.key;
     if (!handle || !window.input()->is_focused(*handle) || (key != "enter" && key != "space")) {
         return;
@@ -245,9 +251,9 @@ void Canvas::card_key_down(api::canvas::CardId const& id, vorn::KeyDownEvent con
     cx->stop_propagation();
     bring_to_front(id);
     if (event.keystroke.modifiers.shift) {
-        state_->selection.press(id, true);
+        selection_->press(id, true);
     } else {
-        state_->selection.select(id);
+        selection_->select(id);
     }
     cx.notify();
 }

@@ -1,47 +1,52 @@
+// The action rail's behaviour: opening and closing its panels and running a row's action.
+
 #include <variant>
 
+#include "ui/anchors.h"
 #include "util/overloaded.h"
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
 #include "workspace/canvas/canvas.h"
-#include "workspace/canvas/state.h"
+#include "workspace/canvas/chat.h"
+#include "workspace/canvas/links.h"
+#include "workspace/canvas/rail.h"
+#include "workspace/canvas/selection.h"
 
-// The action rail's behaviour: opening and closing its panels and running a row's action.
 namespace workspace::canvas {
 
 api::canvas::Card const* Canvas::single_selected() const
 {
-    return state_->selection.size() == 1 ? card(state_->selection.ids().front()) : nullptr;
+    return selection_->size() == 1 ? card(selection_->ids().front()) : nullptr;
 }
 
 void Canvas::press_rail(action_rail::RailPanel panel, vorn::Window& window, vorn::Context<Canvas>& cx)
 {
-    if (state_->rail.open_panel == panel) {
-        state_->rail.open_panel.reset();
+    if (rail_->open_panel == panel) {
+        rail_->open_panel.reset();
         cx.notify();
         return;
     }
-    if (panel == action_rail::RailPanel::Connect && state_->selection.size() == 1) {
-        state_->rail.connect_to.reset();
-        state_->rail.connect_kind = api::canvas::RelationKind::BelongsTo;
-        state_->rail.connect_query.update(cx, [](ui::text_field::TextField& field, vorn::Context<ui::text_field::TextField>& c) {
+    if (panel == action_rail::RailPanel::Connect && selection_->size() == 1) {
+        rail_->connect_to.reset();
+        rail_->connect_kind = api::canvas::RelationKind::BelongsTo;
+        rail_->connect_query.update(cx, [](ui::text_field::TextField& field, vorn::Context<ui::text_field::TextField>& c) {
             field.set_text("", c);
         });
-        auto const query_focus = state_->rail.connect_query.read(cx).focus_handle;
+        auto const query_focus = rail_->connect_query.read(cx).focus_handle;
         window.input()->focus(query_focus, cx);
     } else {
-        window.input()->focus(state_->rail.panel_focus, cx);
+        window.input()->focus(rail_->panel_focus, cx);
     }
     // A new panel is placed at the rail's height until it has been measured itself.
-    state_->anchors.forget("canvas-card-action-panel");
-    state_->rail.open_panel = panel;
+    links_->anchors().forget("canvas-card-action-panel");
+    rail_->open_panel = panel;
     cx.notify();
 }
 
 void Canvas::close_rail_panel(vorn::Window& window, vorn::Context<Canvas>& cx)
 {
-    state_->rail.open_panel.reset();
-    window.input()->focus(state_->focus, cx);
+    rail_->open_panel.reset();
+    window.input()->focus(links_->focus(), cx);
     cx.notify();
 }
 
@@ -65,28 +70,28 @@ void Canvas::run_row(action_rail::RowAction const& action, vorn::Window& window,
 
 void Canvas::rail_mouse_down(vorn::Point<vorn::Pixels> position, vorn::Context<Canvas>& cx)
 {
-    if (!state_->rail.open_panel) {
+    if (!rail_->open_panel) {
         return;
     }
     // Half-open: the right and bottom edges are outside.
     auto const inside = [&](std::string_view name) {
-        auto const bounds = state_->anchors.get(name);
+        auto const bounds = links_->anchors().get(name);
         return bounds && position.x >= bounds->origin.x && position.y >= bounds->origin.y &&
                position.x < bounds->origin.x + bounds->size.width && position.y < bounds->origin.y + bounds->size.height;
     };
     if (!inside("canvas-card-action-rail") && !inside("canvas-card-action-panel")) {
-        state_->rail.open_panel.reset();
+        rail_->open_panel.reset();
         cx.notify();
     }
 }
 
 void Canvas::follow_selection(vorn::Context<Canvas>& cx)
 {
-    if (state_->selection.empty()) {
-        state_->rail.open_panel.reset();
+    if (selection_->empty()) {
+        rail_->open_panel.reset();
     }
     // An unchanged aim costs nothing: the chat ignores it.
-    state_->chat.update(cx, [aim = target()](chat::CanvasChat& c, vorn::Context<chat::CanvasChat>& ccx) mutable { c.set_target(std::move(aim), ccx); });
+    links_->chat().update(cx, [aim = target()](chat::CanvasChat& c, vorn::Context<chat::CanvasChat>& ccx) mutable { c.set_target(std::move(aim), ccx); });
 }
 
 }  // namespace workspace::canvas

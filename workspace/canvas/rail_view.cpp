@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "theme/theme.h"
+#include "ui/anchors.h"
 #include "ui/button.h"
 #include "ui/context_menu.h"
 #include "ui/icon_button.h"
@@ -16,13 +17,16 @@
 #include "ui/type_styled.h"
 #include "ui/vael_target.h"
 #include "vorn/elements/div.h"
-#include "vorn/elements/uniform_list.h"
 #include "vorn/elements/text.h"
+#include "vorn/elements/uniform_list.h"
 #include "vorn/window/window.h"
 #include "workspace/canvas/canvas.h"
 #include "workspace/canvas/colours.h"
 #include "workspace/canvas/connect.h"
-#include "workspace/canvas/state.h"
+#include "workspace/canvas/links.h"
+#include "workspace/canvas/rail.h"
+#include "workspace/canvas/selection.h"
+#include "workspace/canvas/viewport.h"
 
 namespace workspace::canvas {
 
@@ -92,14 +96,14 @@ std::optional<vorn::AnyElement> Canvas::render_rail(vorn::Window& window, vorn::
     }
     std::vector<action_rail::Box> obstacles;
     for (std::string_view name : {"canvas-tray", "canvas-chat"}) {
-        if (auto const recorded = state_->anchors.get(name)) {
+        if (auto const recorded = links_->anchors().get(name)) {
             auto local = box_of(*recorded);
             local.x -= bounds->origin.x.value;
             local.y -= bounds->origin.y.value;
             obstacles.push_back(local);
         }
     }
-    auto const at = action_rail::place_rail(*area, state_->viewport.camera(), {bounds->size.width.value, bounds->size.height.value}, obstacles);
+    auto const at = action_rail::place_rail(*area, viewport_->camera(), {bounds->size.width.value, bounds->size.height.value}, obstacles);
 
     auto self = cx.weak_entity();
     auto rail_box = ui::context_menu::menu_surface(cx)
@@ -112,9 +116,9 @@ std::optional<vorn::AnyElement> Canvas::render_rail(vorn::Window& window, vorn::
                         .w(px(static_cast<float>(action_rail::rail_width)))
                         .h(px(static_cast<float>(action_rail::rail_height)))
                         .occlude()
-                        .child(state_->anchors.probe(util::SharedString::from_static("canvas-card-action-rail")));
+                        .child(links_->anchors().probe(util::SharedString::from_static("canvas-card-action-rail")));
     for (auto const panel : action_rail::panels) {
-        bool const open = state_->rail.open_panel == panel;
+        bool const open = rail_->open_panel == panel;
         auto const name = fmt::format("canvas-card-action-{}", action_rail::word(panel));
         auto const heading = util::SharedString(std::string(action_rail::heading(panel)));
         ui::icon_button::IconButton button(vorn::ElementId(util::SharedString(name)), heading, icon_of(panel));
@@ -140,8 +144,8 @@ std::optional<vorn::AnyElement> Canvas::render_rail(vorn::Window& window, vorn::
                       .child(ui::motion::animate(vorn::ElementId("canvas-card-action-rail-opens"), std::move(rail_box), opening(at.right),
                                                  opens, cx->reduced_motion));
     auto layer = vorn::div().absolute().inset(px(0)).child(std::move(placed));
-    if (state_->rail.open_panel) {
-        if (auto panel = render_panel(*state_->rail.open_panel, at, window, cx)) {
+    if (rail_->open_panel) {
+        if (auto panel = render_panel(*rail_->open_panel, at, window, cx)) {
             layer = std::move(layer).child(std::move(*panel));
         }
     }
@@ -156,13 +160,13 @@ std::optional<vorn::AnyElement> Canvas::render_panel(action_rail::RailPanel pane
         return std::nullopt;
     }
     action_rail::Recorded recorded{box_of(*bounds), std::nullopt, std::nullopt, std::nullopt};
-    if (auto const own = state_->anchors.get("canvas-card-action-panel")) {
+    if (auto const own = links_->anchors().get("canvas-card-action-panel")) {
         recorded.panel = box_of(*own);
     }
-    if (auto const tray = state_->anchors.get("canvas-tray")) {
+    if (auto const tray = links_->anchors().get("canvas-tray")) {
         recorded.tray = box_of(*tray);
     }
-    if (auto const chat = state_->anchors.get("canvas-chat")) {
+    if (auto const chat = links_->anchors().get("canvas-chat")) {
         recorded.chat = box_of(*chat);
     }
     float const rem = window.rem_size().value;
@@ -185,13 +189,13 @@ std::optional<vorn::AnyElement> Canvas::render_panel(action_rail::RailPanel pane
                      .id("canvas-card-action-panel")
                      .role(vorn::A11yRole::Menu)
                      .aria_label(heading)
-                     .track_focus(state_->rail.panel_focus)
+                     .track_focus(rail_->panel_focus)
                      .relative()
                      .w_full()
                      .max_h(px(static_cast<float>(placement.height)))
                      .overflow_y_scroll()
                      .occlude()
-                     .child(state_->anchors.probe(util::SharedString::from_static("canvas-card-action-panel")))
+                     .child(links_->anchors().probe(util::SharedString::from_static("canvas-card-action-panel")))
                      .child(ui::type_style(vorn::div(), heading_style, theme)
                                 .id("canvas-card-action-heading")
                                 .flex()
@@ -242,7 +246,7 @@ vorn::AnyElement Canvas::render_connect(vorn::Window& window, vorn::Context<Canv
     auto self = cx.weak_entity();
     // Worked out once for the frame: the list and the Connect button agree on the pick.
     auto const targets = connect_targets(cx);
-    auto const picked = connect::picked(targets, state_->rail.connect_to);
+    auto const picked = connect::picked(targets, rail_->connect_to);
 
     auto list = vorn::div()
                     .id("canvas-connect-targets")
@@ -253,17 +257,17 @@ vorn::AnyElement Canvas::render_connect(vorn::Window& window, vorn::Context<Canv
                     .gap(rems(0.125f))
                     .max_h(px(158))
                     .overflow_y_scroll()
-                    .track_scroll(state_->rail.connect_scroll);
+                    .track_scroll(rail_->connect_scroll);
     // A row a card, a thousand on a large canvas: only those in view are built, and spacers as
     // tall as the rows above and below keep the list's height and scroll.
     float const rem = window.rem_size().value;
     vorn::Pixels const gap = px(0.125f * rem);
     vorn::Pixels const pitch = px(1.75f * rem) + gap;
-    vorn::Pixels shown = state_->rail.connect_scroll.bounds().size.height;
+    vorn::Pixels shown = rail_->connect_scroll.bounds().size.height;
     if (shown.value <= 0 || shown.value > 158) {
         shown = px(158);
     }
-    auto const rows = vorn::visible_rows(targets.size(), pitch, state_->rail.connect_scroll.offset().y, shown);
+    auto const rows = vorn::visible_rows(targets.size(), pitch, rail_->connect_scroll.offset().y, shown);
     if (rows.start > 0) {
         list = std::move(list).child(vorn::div().flex_none().h(pitch * static_cast<float>(rows.start) - gap));
     }
@@ -273,7 +277,7 @@ vorn::AnyElement Canvas::render_connect(vorn::Window& window, vorn::Context<Canv
                             .label_layout(ui::menu_row::LabelLayout::Truncate)
                             .selected(picked == target->id)
                             .on_click(on_rail(self, [id = target->id](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& cx) {
-                                canvas.state_->rail.connect_to = id;
+                                canvas.rail_->connect_to = id;
                                 cx.notify();
                             }));
         list = std::move(list).child(std::move(menu_row).render(window, cx));
@@ -304,9 +308,9 @@ vorn::AnyElement Canvas::render_connect(vorn::Window& window, vorn::Context<Canv
                                   util::SharedString(std::string(chip.label)));
         button.pill = true;
         button.size = ui::ControlSize::Small;
-        button.toggled = state_->rail.connect_kind == chip.kind;
+        button.toggled = rail_->connect_kind == chip.kind;
         button.on_click = on_rail(self, [kind = chip.kind](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& cx) {
-            canvas.state_->rail.connect_kind = kind;
+            canvas.rail_->connect_kind = kind;
             cx.notify();
         });
         chips = std::move(chips).child(std::move(button).render(window, cx));
@@ -321,7 +325,7 @@ vorn::AnyElement Canvas::render_connect(vorn::Window& window, vorn::Context<Canv
                                       .flex()
                                       .flex_col()
                                       .gap(rems(0.375f))
-                                      .child(vorn::div().p_x(rems(0.25f)).child(ui::input::Input(state_->rail.connect_query).render(window, cx)))
+                                      .child(vorn::div().p_x(rems(0.25f)).child(ui::input::Input(rail_->connect_query).render(window, cx)))
                                       .child(std::move(list))
                                       .child(std::move(chips))
                                       .child(vorn::div().p_x(rems(0.25f)).pb(rems(0.25f)).child(std::move(connect_button).render(window, cx))));

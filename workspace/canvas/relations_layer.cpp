@@ -8,10 +8,14 @@
 #include "vorn/scene/path_builder.h"
 #include "vorn/window/window.h"
 #include "workspace/canvas/canvas.h"
+#include "workspace/canvas/cards.h"
 #include "workspace/canvas/colours.h"
 #include "workspace/canvas/kept_lines.h"
+#include "workspace/canvas/loaded.h"
 #include "workspace/canvas/relations.h"
-#include "workspace/canvas/state.h"
+#include "workspace/canvas/selection.h"
+#include "workspace/canvas/stage.h"
+#include "workspace/canvas/viewport.h"
 
 namespace workspace::canvas {
 
@@ -31,12 +35,12 @@ vorn::AnyElement Canvas::render_relations(vorn::Window& window, vorn::Context<Ca
 {
     std::vector<relations::Line> drawn;
     if (auto const* shown = loaded()) {
-        drawn = state_->stage.line_ends().lines(
-            {shown->cards, shown->relations, state_->viewport.camera(), &state_->selection, state_->stage.move()}, state_->cards.revision());
+        drawn = stage_->line_ends().lines(
+            {shown->cards, shown->relations, viewport_->camera(), selection_.get(), stage_->move()}, cards_->revision());
     }
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
     auto const c = colours::of(theme.palette());
-    float const zoom = static_cast<float>(state_->viewport.camera().zoom);
+    float const zoom = static_cast<float>(viewport_->camera().zoom);
     float const rem = window.rem_size().value;
 
     auto layer = vorn::div().absolute().inset(px(0));
@@ -49,8 +53,8 @@ vorn::AnyElement Canvas::render_relations(vorn::Window& window, vorn::Context<Ca
     layer = std::move(layer).child(
         vorn::canvas([](vorn::Bounds<vorn::Pixels>, vorn::Window&, vorn::App&) { return 0; },
                      [drawn = std::move(drawn), colours = relations::LineColours{c.line, c.line_highlighted, c.arrowhead}, zoom,
-                      camera = relations::StagePoint{static_cast<float>(state_->viewport.camera().x), static_cast<float>(state_->viewport.camera().y)},
-                      kept = state_->stage.kept_lines()](vorn::Bounds<vorn::Pixels> bounds, int, vorn::Window& window, vorn::App&) {
+                      camera = relations::StagePoint{static_cast<float>(viewport_->camera().x), static_cast<float>(viewport_->camera().y)},
+                      kept = stage_->kept_lines()](vorn::Bounds<vorn::Pixels> bounds, int, vorn::Window& window, vorn::App&) {
                          auto const fresh = [&](relations::Line const& each, vorn::Point<vorn::Pixels> origin, vorn::PaintPrimitives& target) {
                              auto path = vorn::PathBuilder::stroke(px(relations::stroke_width(each)));
                              path.move_to(at(origin, each.from)).line_to(at(origin, each.to));

@@ -1,11 +1,17 @@
-#include "util/log.h"
-#include "workspace/canvas/canvas.h"
-#include "workspace/canvas/tray.h"
-#include "workspace/connection/on_main.h"
-#include "workspace/canvas/state.h"
-
 // New cards from the tray and the empty state: placed in the free spot nearest the middle of the
 // view, clear of the cards shown and of those still being made, and shown once the service answers.
+
+#include "util/log.h"
+#include "workspace/canvas/canvas.h"
+#include "workspace/canvas/controls.h"
+#include "workspace/canvas/links.h"
+#include "workspace/canvas/loaded.h"
+#include "workspace/canvas/saves.h"
+#include "workspace/canvas/tray.h"
+#include "workspace/canvas/viewport.h"
+#include "workspace/connection/connection.h"
+#include "workspace/connection/on_main.h"
+
 namespace workspace::canvas {
 
 void Canvas::add_card(api::canvas::CardKind kind, vorn::Context<Canvas>& cx)
@@ -20,11 +26,11 @@ void Canvas::add_card(api::canvas::CardKind kind, vorn::Context<Canvas>& cx)
             occupied.push_back({each.position_x, each.position_y, each.width, each.height});
         }
     }
-    for (auto const& [n, reserved] : state_->adding) {
-        occupied.push_back(reserved.first);
+    for (auto const& reserved : saves_->reserved()) {
+        occupied.push_back(reserved);
     }
     camera::Area const spot =
-        camera::open_position(state_->viewport.camera(), {bounds->size.width.value, bounds->size.height.value}, occupied);
+        camera::open_position(viewport_->camera(), {bounds->size.width.value, bounds->size.height.value}, occupied);
 
     api::canvas::NewCard made;
     made.card_type = kind;
@@ -33,21 +39,21 @@ void Canvas::add_card(api::canvas::CardKind kind, vorn::Context<Canvas>& cx)
     made.position_y = spot.y;
     made.width = camera::NEW_CARD_WIDTH;
     made.height = camera::NEW_CARD_HEIGHT;
-    auto request = connection::run(cx, state_->connection, [project = state_->project_id, made](api::Client const& client, std::string const& token) {
+    auto request = connection::run(cx, links_->connection(), [project = links_->project_id(), made](api::Client const& client, std::string const& token) {
         return client.create_card(token, project, made);
     });
-    std::uint64_t const n = state_->next_task++;
+    std::uint64_t const n = saves_->number();
     auto task = cx.spawn([request = std::move(request), n](vorn::WeakEntity<Canvas> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         auto created = co_await std::move(request);
         bool const alive = self.update(cx, [&](Canvas& canvas, vorn::Context<Canvas>& cx) {
-                                   canvas.state_->adding.erase(n);
+                                   canvas.saves_->made(n);
                                    if (!created) {
                                        canvas.failed_to_save(created.error(), "a new canvas card", cx);
                                    } else if (auto* shown = canvas.loaded()) {
                                        shown->cards.push_back(std::move(*created));
                                        // The canvas has a card now: the legend that opened
                                        // by itself on the empty canvas is dismissed for good.
-                                       if (canvas.state_->legend.state == controls::LegendState::NotDismissed || canvas.state_->legend.open) {
+                                       if (canvas.legend_->state == controls::LegendState::NotDismissed || canvas.legend_->open) {
                                            canvas.dismiss_legend(cx);
                                        }
                                    }
@@ -57,7 +63,7 @@ void Canvas::add_card(api::canvas::CardKind kind, vorn::Context<Canvas>& cx)
             util::log::debug("workspace::canvas::tray", "the canvas closed as a card was made");
         }
     });
-    state_->adding.emplace(n, std::pair{spot, std::move(task)});
+    saves_->reserve(n, spot, std::move(task));
 }
 
 }  // namespace workspace::canvas

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "theme/theme.h"
+#include "ui/anchors.h"
 #include "ui/icon_button.h"
 #include "ui/tooltip.h"
 #include "ui/vael_target.h"
@@ -12,8 +13,8 @@
 #include "vorn/window/window.h"
 #include "workspace/canvas/canvas.h"
 #include "workspace/canvas/colours.h"
+#include "workspace/canvas/links.h"
 #include "workspace/canvas/tray.h"
-#include "workspace/canvas/state.h"
 
 namespace workspace::canvas {
 
@@ -58,7 +59,7 @@ vorn::AnyElement Canvas::render_tray(vorn::Window& window, vorn::Context<Canvas>
                      .bg(c.panel)
                      .shadow(theme.palette().shadow_popover)
                      .occlude()
-                     .child(state_->anchors.probe(util::SharedString::from_static("canvas-tray")));
+                     .child(links_->anchors().probe(util::SharedString::from_static("canvas-tray")));
     for (auto const& item : tray::items) {
         std::string const lower = util::ascii::lowered(tray::label(item.kind));
         ui::icon_button::IconButton button(vorn::ElementId(util::SharedString(fmt::format("create-{}-card", lower))),

@@ -8,7 +8,7 @@
 #include "util/log.h"
 #include "util/utf8.h"
 #include "workspace/canvas/canvas.h"
-#include "workspace/canvas/state.h"
+#include "workspace/canvas/loaded.h"
 
 namespace workspace::canvas {
 
@@ -49,8 +49,8 @@ void Canvas::hand_over(std::vector<api::canvas::CardId> ids, vorn::Context<Canva
         return;
     }
     for (std::uint32_t i = 0; i < ids.size(); ++i) {
-        state_->written_in.insert_or_assign(ids[i], std::string());
-        state_->vael_cards.pending.emplace_back(std::move(ids[i]), i);
+        written_in_.insert_or_assign(ids[i], std::string());
+        vael_cards_->pending.emplace_back(std::move(ids[i]), i);
     }
     vael_cards_loaded(cx);
 }
@@ -58,7 +58,7 @@ void Canvas::hand_over(std::vector<api::canvas::CardId> ids, vorn::Context<Canva
 void Canvas::vael_cards_loaded(vorn::Context<Canvas>& cx)
 {
     std::vector<std::pair<api::canvas::CardId, std::uint32_t>> ready;
-    std::erase_if(state_->vael_cards.pending, [&](auto const& entry) {
+    std::erase_if(vael_cards_->pending, [&](auto const& entry) {
         if (!card(entry.first)) {
             return false;
         }
@@ -71,8 +71,8 @@ void Canvas::vael_cards_loaded(vorn::Context<Canvas>& cx)
     for (auto const& [id, order] : ready) {
         // The body as the card then shows it, not its stored markup: the written text grows into it.
         auto task = write_in(id, vael_cards::steps(document::card_body::read(card(id)->body)), order * vael_cards::stagger, cx);
-        state_->vael_cards.write_tasks.insert_or_assign(id, std::move(task));
-        state_->vael_cards.to_show.push_back(id);
+        vael_cards_->write_tasks.insert_or_assign(id, std::move(task));
+        vael_cards_->to_show.push_back(id);
     }
     show_vael_cards(cx);
 }
@@ -80,10 +80,10 @@ void Canvas::vael_cards_loaded(vorn::Context<Canvas>& cx)
 void Canvas::show_vael_cards(vorn::Context<Canvas>& cx)
 {
     auto const bounds = stage();
-    if (state_->vael_cards.to_show.empty() || !bounds) {
+    if (vael_cards_->to_show.empty() || !bounds) {
         return;
     }
-    auto const ids = std::exchange(state_->vael_cards.to_show, {});
+    auto const ids = std::exchange(vael_cards_->to_show, {});
     std::vector<api::canvas::Card> framed;
     if (auto const* shown = loaded()) {
         std::ranges::copy_if(shown->cards, std::back_inserter(framed),
@@ -102,7 +102,7 @@ vorn::Task<void> Canvas::write_in(api::canvas::CardId id, std::vector<std::strin
         co_await cx.background_executor().timer(delay);
         for (auto const& step : steps) {
             bool const alive = self.update(cx, [&](Canvas& canvas, vorn::Context<Canvas>& cx) {
-                                       if (auto written = canvas.state_->written_in.find(id); written != canvas.state_->written_in.end()) {
+                                       if (auto written = canvas.written_in_.find(id); written != canvas.written_in_.end()) {
                                            written->second += step;
                                            cx.notify();
                                        }
@@ -113,8 +113,8 @@ vorn::Task<void> Canvas::write_in(api::canvas::CardId id, std::vector<std::strin
             co_await cx.background_executor().timer(vael_cards::step_delay);
         }
         bool const alive = self.update(cx, [&](Canvas& canvas, vorn::Context<Canvas>& cx) {
-                                   canvas.state_->written_in.erase(id);
-                                   canvas.state_->vael_cards.write_tasks.erase(id);
+                                   canvas.written_in_.erase(id);
+                                   canvas.vael_cards_->write_tasks.erase(id);
                                    cx.notify();
                                }).has_value();
         if (!alive) {

@@ -10,9 +10,11 @@
 
 #include "editor/actions.h"
 #include "theme/theme.h"
+#include "ui/anchors.h"
 #include "ui/button.h"
 #include "ui/focus.h"
 #include "ui/icon/icon.h"
+#include "ui/menu_slot.h"
 #include "ui/motion/transition.h"
 #include "ui/type_styled.h"
 #include "ui/vael_target.h"
@@ -26,12 +28,20 @@
 #include "workspace/canvas/actions.h"
 #include "workspace/canvas/canvas.h"
 #include "workspace/canvas/card.h"
+#include "workspace/canvas/cards.h"
+#include "workspace/canvas/chat.h"
 #include "workspace/canvas/colours.h"
+#include "workspace/canvas/editing.h"
 #include "workspace/canvas/kept_cards.h"
 #include "workspace/canvas/kept_grid.h"
+#include "workspace/canvas/links.h"
+#include "workspace/canvas/loaded.h"
 #include "workspace/canvas/painted.h"
+#include "workspace/canvas/plot_act.h"
+#include "workspace/canvas/saves.h"
+#include "workspace/canvas/selection.h"
 #include "workspace/canvas/stage.h"
-#include "workspace/canvas/state.h"
+#include "workspace/canvas/viewport.h"
 
 namespace workspace::canvas {
 
@@ -139,7 +149,7 @@ vorn::AnyElement Canvas::render(vorn::Window& window, vorn::Context<Canvas>& cx)
     follow_selection(cx);
     show_vael_cards(cx);
     if (auto const* shown = std::as_const(*this).loaded()) {
-        state_->stage.follow_focus(shown->cards, [&] {
+        stage_->follow_focus(shown->cards, [&] {
             auto handle = cx->focus_handle();
             handle.set_tab_stop(true);
             return handle;
@@ -150,7 +160,7 @@ vorn::AnyElement Canvas::render(vorn::Window& window, vorn::Context<Canvas>& cx)
     float const rem = window.rem_size().value;
     auto self = cx.weak_entity();
 
-    float const t = ui::motion::transition::toggled("canvas-header-inset", state_->sidebar_open,
+    float const t = ui::motion::transition::toggled("canvas-header-inset", sidebar_open_,
                                                    {{0.2f, 0.0f, 0.0f, 1.0f}, std::chrono::milliseconds(260)}, window, cx);
     float const hidden_inset = 12.5f * rem - 3;
     auto back = vorn::div()
@@ -190,7 +200,7 @@ vorn::AnyElement Canvas::render(vorn::Window& window, vorn::Context<Canvas>& cx)
 
     auto root = vorn::div()
                     .id("canvas")
-                    .track_focus(state_->focus)
+                    .track_focus(links_->focus())
                     .key_context("Canvas")
                     .role(vorn::A11yRole::Group)
                     .aria_label(util::SharedString::from_static("Canvas workspace"))
@@ -228,11 +238,11 @@ vorn::AnyElement Canvas::render(vorn::Window& window, vorn::Context<Canvas>& cx)
                         [](Canvas& canvas, plot_act::ChooseAct const& action, vorn::Window&, vorn::Context<Canvas>& cx) {
                             canvas.choose_act(action, cx);
                         }))
-                    .child(grid(state_->viewport.camera(), c.grid_dot, rem, state_->stage.kept_grid()))
+                    .child(grid(viewport_->camera(), c.grid_dot, rem, stage_->kept_grid()))
                     .child(std::move(header))
                     .child(ui::vael_target::VaelTarget("canvas.surface", render_stage(window, cx))
                                .label(util::SharedString::from_static("The canvas and its cards")));
-    for (auto& element : state_->act_menu.render(ui::menu_slot::host_priority, window, cx)) {
+    for (auto& element : act_menu_->render(ui::menu_slot::host_priority, window, cx)) {
         root = std::move(root).child(std::move(element));
     }
     return vorn::into_any_element(std::move(root));
@@ -283,7 +293,7 @@ painted::CardPaint paint_of(std::size_t slot, api::canvas::Card const& each, car
 std::vector<vorn::AnyElement> Canvas::render_cards(vorn::Window& window, vorn::Context<Canvas>& cx)
 {
     std::vector<vorn::AnyElement> out;
-    state_->stage.begin_painting();
+    stage_->begin_painting();
     auto const* shown = std::as_const(*this).loaded();
     auto const bounds = stage();
     if (!shown || !bounds) {
@@ -291,12 +301,12 @@ std::vector<vorn::AnyElement> Canvas::render_cards(vorn::Window& window, vorn::C
     }
     float const rem = window.rem_size().value;
     camera::Extent const extent{bounds->size.width.value, bounds->size.height.value};
-    auto const area = camera::drawn_area(state_->viewport.camera(), extent);
-    auto const* move = state_->stage.move();
+    auto const area = camera::drawn_area(viewport_->camera(), extent);
+    auto const* move = stage_->move();
 
     // Far out, the stage paints the cards it shows; the others need no drawing at all.
-    bool const paints = state_->viewport.camera().zoom < painted::element_zoom;
-    auto const view = camera::view(state_->viewport.camera(), extent);
+    bool const paints = viewport_->camera().zoom < painted::element_zoom;
+    auto const view = camera::view(viewport_->camera(), extent);
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
     auto const c = colours::of(theme.palette());
     std::vector<painted::CardPaint> paint;
@@ -304,7 +314,7 @@ std::vector<vorn::AnyElement> Canvas::render_cards(vorn::Window& window, vorn::C
     if (paints) {
         paint.reserve(shown->cards.size());
         shared = {theme.font(card::title_style), theme.font(card::body_style), theme.font(card::act_style), c.card_text, c.muted_text,
-                  c.act_strip, c.selection_ring, c.writing_ring, theme.palette().shadow_card, rem, state_->viewport.camera().zoom};
+                  c.act_strip, c.selection_ring, c.writing_ring, theme.palette().shadow_card, rem, viewport_->camera().zoom};
     }
 
     for (std::size_t slot = 0; slot < shown->cards.size(); ++slot) {
@@ -316,35 +326,35 @@ std::vector<vorn::AnyElement> Canvas::render_cards(vorn::Window& window, vorn::C
                 look.origin = *dragged;
             }
         }
-        look.editing = state_->editing && state_->editing->card == each.id ? &*state_->editing : nullptr;
-        look.selected = state_->selection.contains(each.id);
-        auto const written = state_->written_in.find(each.id);
-        vorn::FocusHandle const* const handle = state_->stage.focus().at(slot);
+        look.editing = editing_ && editing_->card == each.id ? editing_.get() : nullptr;
+        look.selected = selection_->contains(each.id);
+        auto const written = written_in_.find(each.id);
+        vorn::FocusHandle const* const handle = stage_->focus().at(slot);
         look.focused = handle && window.input()->is_focused(*handle);
-        if (written != state_->written_in.end()) {
+        if (written != written_in_.end()) {
             look.written = written->second;
         }
-        look.menu_open = state_->act_menu.open && state_->act_menu.open->owner.card == each.id;
+        look.menu_open = act_menu_->open && act_menu_->open->owner.card == each.id;
         camera::Area const rect{look.origin.x, look.origin.y, each.width, each.height};
         if (paints && !look.editing && !look.focused && !look.menu_open) {
             if (camera::meets(rect, view)) {
-                paint.push_back(paint_of(slot, each, look, handle, shared, theme.palette(), c, state_->viewport.camera(),
-                                         *state_->stage.kept_cards(), state_->cards.revision(), window));
-                state_->stage.painted({each.id, paint.back().parts});
+                paint.push_back(paint_of(slot, each, look, handle, shared, theme.palette(), c, viewport_->camera(),
+                                         *stage_->kept_cards(), cards_->revision(), window));
+                stage_->painted({each.id, paint.back().parts});
             }
             continue;
         }
-        if (!look.editing && !look.selected && written == state_->written_in.end() && !camera::meets(rect, area)) {
+        if (!look.editing && !look.selected && written == written_in_.end() && !camera::meets(rect, area)) {
             continue;
         }
         if (handle) {
             look.focus = *handle;
         }
-        look.anchors = state_->anchors;
-        out.push_back(card::render_card(each, look, state_->viewport.camera(), rem, window, cx));
+        look.anchors = links_->anchors();
+        out.push_back(card::render_card(each, look, viewport_->camera(), rem, window, cx));
     }
     if (!paint.empty()) {
-        out.insert(out.begin(), painted::layer(std::move(paint), std::move(shared), state_->stage.kept_cards()));
+        out.insert(out.begin(), painted::layer(std::move(paint), std::move(shared), stage_->kept_cards()));
     }
     return out;
 }
@@ -434,23 +444,23 @@ vorn::AnyElement Canvas::render_stage(vorn::Window& window, vorn::Context<Canvas
 
     // The frames: the rectangle being drawn, else the one around two or more selected cards.
     std::optional<vorn::AnyElement> selection_frame;
-    auto const* marquee = state_->stage.marquee();
+    auto const* marquee = stage_->marquee();
     if (marquee && marquee->started) {
         selection_frame = frame(std::min(marquee->press.x, marquee->current.x), std::min(marquee->press.y, marquee->current.y),
                                 std::abs(marquee->press.x - marquee->current.x), std::abs(marquee->press.y - marquee->current.y),
                                 c.frame);
-    } else if (state_->selection.size() >= 2) {
+    } else if (selection_->size() >= 2) {
         if (auto const around = selection_area()) {
-            selection_frame = frame(around->x * state_->viewport.camera().zoom + camera::whole(state_->viewport.camera().x), around->y * state_->viewport.camera().zoom + camera::whole(state_->viewport.camera().y),
-                                    around->width * state_->viewport.camera().zoom, around->height * state_->viewport.camera().zoom, c.frame);
+            selection_frame = frame(around->x * viewport_->camera().zoom + camera::whole(viewport_->camera().x), around->y * viewport_->camera().zoom + camera::whole(viewport_->camera().y),
+                                    around->width * viewport_->camera().zoom, around->height * viewport_->camera().zoom, c.frame);
         }
     }
     vorn::CursorStyle cursor = vorn::CursorStyle::Arrow;
     if (marquee && marquee->started) {
         cursor = vorn::CursorStyle::Crosshair;
-    } else if (state_->stage.panning()) {
+    } else if (stage_->panning()) {
         cursor = vorn::CursorStyle::ClosedHand;
-    } else if (state_->stage.space_held()) {
+    } else if (stage_->space_held()) {
         cursor = vorn::CursorStyle::OpenHand;
     }
 
@@ -483,7 +493,7 @@ vorn::AnyElement Canvas::render_stage(vorn::Window& window, vorn::Context<Canvas
                                                                                vorn::Window& window, vorn::Context<Canvas>& cx) {
                                                                                 canvas.press_stage(event, window, cx);
                                                                             }))
-                             .child(state_->anchors.probe(util::SharedString::from_static("canvas-stage")))
+                             .child(links_->anchors().probe(util::SharedString::from_static("canvas-stage")))
                              .child(render_relations(window, cx))
                              .child(std::move(cards_layer));
     if (selection_frame) {
@@ -502,14 +512,14 @@ vorn::AnyElement Canvas::render_stage(vorn::Window& window, vorn::Context<Canvas
                 .relative()
                 .w(px(std::max(width, 0.0f)))
                 .pb(rems(1.0f))
-                .child(state_->anchors.probe(util::SharedString::from_static("canvas-chat")))
-                .child(vorn::AnyView(state_->chat))));
+                .child(links_->anchors().probe(util::SharedString::from_static("canvas-chat")))
+                .child(vorn::AnyView(links_->chat()))));
         stage_element = std::move(stage_element).child(std::move(composer)).child(render_tray(window, cx)).child(render_controls(window, cx));
     } else {
         auto message = floating_message(theme, c.panel, 0.75f).id("canvas-feedback");
-        if (state_->cards.reading().is_failed()) {
+        if (cards_->reading().is_failed()) {
             ui::button::Button retry(vorn::ElementId("retry-canvas"), util::SharedString::from_static("Retry"));
-            retry.loading = state_->cards.busy();
+            retry.loading = cards_->busy();
             retry.on_click = cx.listener<vorn::ClickEvent>(
                 [](Canvas& canvas, vorn::ClickEvent const&, vorn::Window&, vorn::Context<Canvas>& cx) {
                     canvas.read(cx);
@@ -532,7 +542,7 @@ vorn::AnyElement Canvas::render_stage(vorn::Window& window, vorn::Context<Canvas
         stage_element = std::move(stage_element).child(std::move(*rail_layer));
     }
 
-    if (state_->save_failed) {
+    if (saves_->failure_shows()) {
         stage_element = std::move(stage_element).child(save_failure_banner(theme, c.panel, window, cx));
     }
     // The pointer tracker: window-wide listeners of the gesture under way, for this frame.

@@ -3,12 +3,17 @@
 
 #include "workspace/canvas/viewport.h"
 
+#include "ui/anchors.h"
 #include "util/log.h"
 #include "vorn/input/events.h"
 #include "vorn/window/window.h"
 #include "workspace/canvas/canvas.h"
+#include "workspace/canvas/editing.h"
+#include "workspace/canvas/links.h"
+#include "workspace/canvas/loaded.h"
+#include "workspace/canvas/stage.h"
+#include "workspace/connection/connection.h"
 #include "workspace/connection/on_main.h"
-#include "workspace/canvas/state.h"
 
 namespace workspace::canvas {
 
@@ -46,7 +51,7 @@ int direction(double delta) { return delta > 0 ? 1 : delta < 0 ? -1 : 0; }
 
 }  // namespace
 
-std::optional<vorn::Bounds<vorn::Pixels>> Canvas::stage() const { return state_->anchors.get("canvas-stage"); }
+std::optional<vorn::Bounds<vorn::Pixels>> Canvas::stage() const { return links_->anchors().get("canvas-stage"); }
 
 std::optional<camera::Point> Canvas::stage_point(vorn::Point<vorn::Pixels> window_position) const
 {
@@ -60,13 +65,13 @@ std::optional<camera::Point> Canvas::stage_point(vorn::Point<vorn::Pixels> windo
 
 void Canvas::look(camera::Camera next, vorn::Context<Canvas>& cx)
 {
-    if (next == state_->viewport.camera()) {
+    if (next == viewport_->camera()) {
         return;
     }
-    if (state_->editing) {
-        state_->editing->follow_zoom(next.zoom, cx);
+    if (editing_) {
+        editing_->follow_zoom(next.zoom, cx);
     }
-    if (auto const rounded = state_->viewport.look(next)) {
+    if (auto const rounded = viewport_->look(next)) {
         save_viewport(*rounded, cx);
     }
     cx.notify();
@@ -74,7 +79,7 @@ void Canvas::look(camera::Camera next, vorn::Context<Canvas>& cx)
 
 void Canvas::save_viewport(camera::Camera rounded, vorn::Context<Canvas>& cx)
 {
-    state_->viewport.saving(cx.spawn([rounded, connection = state_->connection, project = state_->project_id](vorn::WeakEntity<Canvas> self,
+    viewport_->saving(cx.spawn([rounded, connection = links_->connection(), project = links_->project_id()](vorn::WeakEntity<Canvas> self,
                                                                                       vorn::AsyncApp cx) -> vorn::Task<void> {
         co_await cx.background_executor().timer(viewport_delay);
         auto started = cx.update([&](vorn::App& app) {
@@ -87,7 +92,7 @@ void Canvas::save_viewport(camera::Camera rounded, vorn::Context<Canvas>& cx)
         }
         auto saved = co_await std::move(*started);
         bool const alive = self.update(cx, [&](Canvas& canvas, vorn::Context<Canvas>& cx) {
-                                   canvas.state_->viewport.saved(rounded, saved.has_value());
+                                   canvas.viewport_->saved(rounded, saved.has_value());
                                    if (!saved) {
                                        canvas.failed_to_save(saved.error(), "the canvas viewport", cx);
                                    }
@@ -108,11 +113,11 @@ void Canvas::wheel(vorn::ScrollWheelEvent const& event, vorn::Window&, vorn::Con
     }
     // A plain wheel over a painted card's body stays with the card, as over a card element's.
     if (!event.modifiers.control && !event.modifiers.platform) {
-        if (auto const found = state_->stage.hit(*p); found && found->hit == painted::Hit::Body) {
+        if (auto const found = stage_->hit(*p); found && found->hit == painted::Hit::Body) {
             return;
         }
     }
-    look(camera::zoom_at(state_->viewport.camera(), *p, step > 0 ? camera::zoom_in_step : camera::zoom_out_step), cx);
+    look(camera::zoom_at(viewport_->camera(), *p, step > 0 ? camera::zoom_in_step : camera::zoom_out_step), cx);
 }
 
 void Canvas::pinch(vorn::PinchEvent const& event, vorn::Window&, vorn::Context<Canvas>& cx)
@@ -122,14 +127,14 @@ void Canvas::pinch(vorn::PinchEvent const& event, vorn::Window&, vorn::Context<C
     if (step == 0 || !p) {
         return;
     }
-    look(camera::zoom_at(state_->viewport.camera(), *p, step > 0 ? camera::zoom_in_step : camera::zoom_out_step), cx);
+    look(camera::zoom_at(viewport_->camera(), *p, step > 0 ? camera::zoom_in_step : camera::zoom_out_step), cx);
 }
 
 void Canvas::zoom_in(vorn::Context<Canvas>& cx)
 {
     if (auto const bounds = stage()) {
         camera::Point const centre{bounds->size.width.value / 2.0, bounds->size.height.value / 2.0};
-        look(camera::zoom_at(state_->viewport.camera(), centre, camera::zoom_in_step), cx);
+        look(camera::zoom_at(viewport_->camera(), centre, camera::zoom_in_step), cx);
     }
 }
 
@@ -137,7 +142,7 @@ void Canvas::zoom_out(vorn::Context<Canvas>& cx)
 {
     if (auto const bounds = stage()) {
         camera::Point const centre{bounds->size.width.value / 2.0, bounds->size.height.value / 2.0};
-        look(camera::zoom_at(state_->viewport.camera(), centre, camera::zoom_out_step), cx);
+        look(camera::zoom_at(viewport_->camera(), centre, camera::zoom_out_step), cx);
     }
 }
 
@@ -151,7 +156,7 @@ void Canvas::reset_view(vorn::Context<Canvas>& cx)
     if (auto const* shown = loaded()) {
         cards = shown->cards;
     }
-    look(camera::fitted(state_->viewport.camera(), cards, {bounds->size.width.value, bounds->size.height.value}), cx);
+    look(camera::fitted(viewport_->camera(), cards, {bounds->size.width.value, bounds->size.height.value}), cx);
 }
 
 }  // namespace workspace::canvas

@@ -19,6 +19,14 @@ void Workspace::menu_closed(menus::MenuOwner const& owner, vorn::Context<Workspa
     if (owner.is<menus::MenuOwner::PageOptions>()) {
         show_options_open(false, cx);
     }
+    if (owner.is<menus::MenuOwner::Vael>()) {
+        vael_menu_shown(false, cx);
+    }
+}
+
+void Workspace::menu_opened(menus::MenuOwner const& owner, vorn::Context<Workspace>& cx)
+{
+    vael_menu_shown(owner.is<menus::MenuOwner::Vael>(), cx);
 }
 
 void Workspace::show_options_open(bool open, vorn::Context<Workspace>& cx)

@@ -6,6 +6,7 @@
 #include "vorn/app/app.h"
 #include "runtime/instant.h"
 #include "workspace/vael/actions/executors.h"
+#include "workspace/vael/dock/placement.h"
 #include "workspace/vael/turn/refresh.h"
 #include "workspace/vael/vael.h"
 
@@ -16,6 +17,10 @@ struct Companion {
     std::optional<vorn::Entity<vael::Vael>> vael;
     // The cards the companion made last, kept for the canvas of their project to take up.
     std::optional<std::pair<vael::refresh::MadeCards, runtime::Instant>> made_cards;
+    // What the companion was last handed of the dock's surroundings and of the menu slot, so that
+    // it is handed them again only when they change.
+    std::optional<vael::dock::Surroundings> surroundings;
+    bool menu_shown = false;
     // The rows of its dispatcher that the features outside it carry out.
     vael::actions::Executors rows = vael::actions::every_row();
 };

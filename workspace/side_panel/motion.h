@@ -4,11 +4,12 @@
 #include <optional>
 
 #include "theme/easing.h"
+#include "ui/motion/slide.h"
 #include "vorn/base/runtime.h"
 #include "vorn/element/view.h"
 
-// How far the panel beside the page has grown in or shrunk out. No timer drives it: the state
-// keeps one instant and one value per change, and each frame works the progress out from the clock.
+// How far the panel beside the page has grown in or shrunk out (`ui::motion::Slide`), and the
+// panel that has gone, drawn until its slide out ends.
 namespace workspace::side_panel::motion {
 
 inline constexpr std::chrono::milliseconds enter_time{120};
@@ -22,18 +23,10 @@ struct Leaving {
     vorn::Task<void> task;
 };
 
-struct Motion {
-    // When the current motion began; unset before the first and after a change made without motion.
-    std::optional<vorn::Instant> started;
-    // The progress (0 hidden, 1 shown) at `started`.
-    float from = 0.0f;
-    // The direction: true while a panel enters or is shown.
-    bool showing = false;
-    std::optional<Leaving> leaving;
+struct Motion : ui::motion::Slide {
+    Motion() : Slide{{enter_time, enter_easing}, {leave_time, leave_easing}} {}
 
-    // The progress at `now`, from `from` towards the direction's end.
-    float progress(vorn::Instant now) const;
-    bool finished(vorn::Instant now) const;
+    std::optional<Leaving> leaving;
 };
 
 }  // namespace workspace::side_panel::motion

@@ -17,6 +17,7 @@
 #include "workspace/vael/turn/contract.h"
 #include "workspace/vael/turn/conversation.h"
 #include "workspace/vael/dictation/dictation.h"
+#include "workspace/vael/dock/placement.h"
 #include "workspace/vael/follow/follow.h"
 #include "workspace/vael/guidance/walkthrough.h"
 #include "workspace/vael/host/host.h"
@@ -92,6 +93,10 @@ struct Vael::State {
     std::optional<std::string> dismissed_turn;
 
     // Dock and figure.
+    // What the dock's place depends on, as the workspace last handed it over; none before it did.
+    std::optional<dock::Surroundings> surroundings;
+    // The workspace's menu slot holds the companion's menu.
+    bool menu_shown = false;
     bool follow_up_open = false;
     // Absent: the dock is the message field.
     std::optional<LauncherState> launcher = LauncherState::Resting;

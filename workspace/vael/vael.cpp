@@ -110,9 +110,10 @@ Vael::Vael(connection::Connection connection, local::LocalStore store, std::opti
     subscriptions_.push_back(guidance::protection::hold_keys(window, cx.weak_entity(), cx));
     auto& s = *state_;
     s.kept_conversation.id = read_conversation(s.store, s.connection.signed_in().user_id());
-    s.quiet = follow::kept_quiet(s.store, keys::quiet);
-    s.follows = follow::kept_flag(s.store, follow::keys::follows);
-    s.watches_voice = follow::kept_flag(s.store, follow::keys::watches_voice);
+    auto const read = kept_settings::reading(s.store);
+    s.quiet = follow::kept_quiet(read, keys::quiet);
+    s.follows = follow::kept_flag(read, follow::keys::follows);
+    s.watches_voice = follow::kept_flag(read, follow::keys::watches_voice);
     if (s.follows) {
         s.following.watcher.emplace();
     }

@@ -62,6 +62,9 @@ struct Spotlight;
 namespace workspace::vael::afloat {
 struct Afloat;
 }  // namespace workspace::vael::afloat
+namespace workspace::vael::dock {
+struct Surroundings;
+}  // namespace workspace::vael::dock
 namespace workspace::vael::follow {
 struct OpenPage;
 }  // namespace workspace::vael::follow
@@ -247,6 +250,12 @@ public:
     void continue_in_chat(vorn::Window& window, vorn::Context<Vael>& cx);
     // Copies the answer as plain text, "**" taken out, and marks it copied for 2 s.
     void copy_answer(std::string text, vorn::Context<Vael>& cx);
+
+    // ---- where the dock stands (dock/) ----
+    // The workspace hands over what the dock's place depends on each time it changes, and whether
+    // its menu slot holds the companion's menu each time that opens or closes.
+    void set_surroundings(dock::Surroundings around);
+    void set_menu_shown(bool shown);
 
     // ---- reading along (follow/) ----
     // Follows the page the workspace shows (none: no page); nothing when it is the followed one.

@@ -176,7 +176,7 @@ protected:
         return json();
     }
 
-    bool settled() { return CanvasTestView::of(state()).save_tasks.empty() && CanvasTestView::of(state()).adding.empty(); }
+    bool settled() { return CanvasTestView::of(state()).saves.settled(); }
 
     // The labels of the window's accessibility nodes of one role, sorted; the tree is built once
     // `platform->simulate_a11y_activation()` ran.

@@ -12,6 +12,7 @@
 #include "workspace/canvas/kept_cards.h"
 #include "workspace/canvas/kept_grid.h"
 #include "workspace/canvas/kept_lines.h"
+#include "workspace/canvas/plot_act.h"
 #include "workspace/canvas/tests/canvas_fixture.h"
 #include "workspace/canvas/writing.h"
 
@@ -514,7 +515,7 @@ TEST_F(CanvasTest, AFailedMoveGoesBackOnlyWhereNoLaterMoveReachedTheService)
     move(600);
     ASSERT_TRUE(run_until([&] { return settled(); }));
     EXPECT_EQ(shown("card-vell").position_x, 600) << "the later move's place stays";
-    EXPECT_TRUE(CanvasTestView::of(state()).save_failed);
+    EXPECT_TRUE(CanvasTestView::of(state()).saves.failure_shows());
     EXPECT_EQ(CanvasTestView::of(state()).history.undo.size(), 1u) << "the failed move's entry is forgotten";
 
     // A count the service did not match: the banner, and the canvas reads what the service holds.
@@ -530,7 +531,7 @@ TEST_F(CanvasTest, AFailedMoveGoesBackOnlyWhereNoLaterMoveReachedTheService)
 TEST_F(CanvasTest, DeletingArchivesTheSelectionAndUndoRestoresItOnceTheArchiveIsAnswered)
 {
     act([](Canvas& canvas, vorn::Window& window, vorn::Context<Canvas>& ccx) {
-        window.input()->focus(CanvasTestView::of(canvas).focus, ccx);
+        window.input()->focus(CanvasTestView::of(canvas).links.focus(), ccx);
         CanvasTestView::of(canvas).selection = selection::Selection{std::vector<api::canvas::CardId>{"card-compass", "card-ilse"}};
         return 0;
     });
@@ -562,7 +563,7 @@ TEST_F(CanvasTest, DeletingArchivesTheSelectionAndUndoRestoresItOnceTheArchiveIs
     EXPECT_EQ(state().card("card-vell"), nullptr);
     ASSERT_TRUE(run_until([&] { return settled(); }));
     EXPECT_NE(state().card("card-vell"), nullptr) << "the garbled answer counts as failed: the card is back";
-    EXPECT_TRUE(CanvasTestView::of(state()).save_failed);
+    EXPECT_TRUE(CanvasTestView::of(state()).saves.failure_shows());
     EXPECT_EQ(CanvasTestView::of(state()).selection.ids(), (std::vector<std::string>{"card-vell"}));
     EXPECT_FALSE(CanvasTestView::of(state()).history.held) << "the failed deletion takes the waiting Undo with it";
 
@@ -592,7 +593,7 @@ TEST_F(CanvasTest, NewCardsTypedTextAndActsReachTheService)
     act([&](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
         canvas.add_card(api::canvas::CardKind::Lore, ccx);
         canvas.add_card(api::canvas::CardKind::Character, ccx);
-        adding = CanvasTestView::of(canvas).adding.size();
+        adding = CanvasTestView::making(canvas);
         return 0;
     });
     EXPECT_EQ(adding, 2u);
@@ -646,7 +647,7 @@ TEST_F(CanvasTest, NewCardsTypedTextAndActsReachTheService)
     });
     ASSERT_TRUE(run_until([&] { return settled(); }));
     EXPECT_EQ(shown("card-map-lies").act_number, 4u);
-    EXPECT_TRUE(CanvasTestView::of(state()).save_failed);
+    EXPECT_TRUE(CanvasTestView::of(state()).saves.failure_shows());
 }
 
 TEST_F(CanvasTest, SavesOfOneFieldGoOneAtATimeSoTheNewestTextArrivesLast)
@@ -676,7 +677,7 @@ TEST_F(CanvasTest, SavesOfOneFieldGoOneAtATimeSoTheNewestTextArrivesLast)
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[1], (json{{"title", "Brass compass, older"}}));
     EXPECT_EQ(stored("card-compass")["title"], "Brass compass, older");
-    EXPECT_TRUE(CanvasTestView::of(state()).save_failed) << "the unreadable first answer still counts as a failure";
+    EXPECT_TRUE(CanvasTestView::of(state()).saves.failure_shows()) << "the unreadable first answer still counts as a failure";
 }
 
 TEST_F(CanvasTest, ARefusedSessionEndsItOncePerFailure)
@@ -696,13 +697,13 @@ TEST_F(CanvasTest, ARefusedSessionEndsItOncePerFailure)
     });
     service->clear_records();
     act([&](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
-        CanvasTestView::of(canvas).connection = ended;
+        CanvasTestView::replace_connection(canvas, ended);
         canvas.move_cards({{"card-vell", 500, 60}}, ccx);
         return 0;
     });
     ASSERT_TRUE(run_until([&] { return settled(); }));
     EXPECT_EQ(heard, (std::vector<CanvasEvent>{CanvasEvent::SessionEnded}));
-    EXPECT_TRUE(CanvasTestView::of(state()).save_failed);
+    EXPECT_TRUE(CanvasTestView::of(state()).saves.failure_shows());
     EXPECT_EQ(shown("card-vell").position_x, 420) << "the move that did not reach the service is put back";
     EXPECT_TRUE(service->requests_to("POST", base + "/cards/positions").empty());
     EXPECT_EQ(read([](Workspace const& w, vorn::App&) { return w.session_ending(); }), true) << "the workspace ends the session";
@@ -901,7 +902,7 @@ TEST_F(CanvasTest, DuplicatesThatFailLeaveTheSelectionAndRaiseTheBanner)
         canvas.duplicate_selection(ccx);
         return 0;
     });
-    ASSERT_TRUE(run_until([&] { return settled() && CanvasTestView::of(state()).save_failed; }));
+    ASSERT_TRUE(run_until([&] { return settled() && CanvasTestView::of(state()).saves.failure_shows(); }));
     EXPECT_EQ(state().loaded()->cards.size(), count + 1) << "the one copy made is shown";
     // The three requests start together: which of them the scripts answer is not known.
     EXPECT_EQ(CanvasTestView::of(state()).selection.ids(), (std::vector<api::canvas::CardId>{"card-ilse", "card-vell", "card-compact"}));

@@ -26,20 +26,20 @@ protected:
 
     bool ready()
     {
-        auto const entity = CanvasTestView::of(state()).chat;
+        auto const entity = CanvasTestView::of(state()).links.chat();
         return cx->update([&](vorn::App& app) { return app.read_entity(entity).ready(app); });
     }
 
     chat::CanvasChat const& talk()
     {
-        auto const entity = CanvasTestView::of(state()).chat;
+        auto const entity = CanvasTestView::of(state()).links.chat();
         return cx->update([&](vorn::App& app) -> chat::CanvasChat const& { return app.read_entity(entity); });
     }
 
     template <typename F>
     void in_chat(F&& f)
     {
-        auto const entity = CanvasTestView::of(state()).chat;
+        auto const entity = CanvasTestView::of(state()).links.chat();
         in_window([&](vorn::Window& window, vorn::App& app) {
             app.update_entity(entity, [&](chat::CanvasChat& c, vorn::Context<chat::CanvasChat>& ccx) { f(c, window, ccx); });
         });

@@ -78,11 +78,11 @@ protected:
 TEST_F(RailTest, StandsBesideTheSelectionOnlyWhileThereIsOne)
 {
     select({"card-ilse"});
-    ASSERT_TRUE(CanvasTestView::of(state()).anchors.get("canvas-card-action-rail")) << "one selected card shows the rail";
+    ASSERT_TRUE(CanvasTestView::of(state()).links.anchors().get("canvas-card-action-rail")) << "one selected card shows the rail";
     // Once it has come in: it enters 2 px low.
     cx->advance_clock(std::chrono::milliseconds(300));
     frame();
-    auto const rail = CanvasTestView::of(state()).anchors.get("canvas-card-action-rail");
+    auto const rail = CanvasTestView::of(state()).links.anchors().get("canvas-card-action-rail");
     auto const stage = *state().stage();
     auto const& card = shown("card-ilse");
     auto const& camera = CanvasTestView::of(state()).viewport.camera();
@@ -100,7 +100,7 @@ TEST_F(RailTest, StandsBesideTheSelectionOnlyWhileThereIsOne)
     cx->run_until_parked();
     EXPECT_EQ(CanvasTestView::of(state()).rail.open_panel, RailPanel::More);
     EXPECT_EQ(CanvasTestView::of(state()).selection.ids(), std::vector<api::canvas::CardId>{"card-ilse"});
-    EXPECT_TRUE(CanvasTestView::of(state()).anchors.get("canvas-card-action-panel")) << "the open panel is drawn";
+    EXPECT_TRUE(CanvasTestView::of(state()).links.anchors().get("canvas-card-action-panel")) << "the open panel is drawn";
 
     // A press elsewhere closes the panel; the stage then takes the press as ever.
     vorn::Point<vorn::Pixels> const away{stage.origin.x + vorn::px(20), stage.origin.y + stage.size.height - vorn::px(20)};
@@ -127,7 +127,7 @@ TEST_F(RailTest, PanelsToggleAndEscapeClosesThePanelBeforeClearingTheSelection)
     key("escape");
     EXPECT_EQ(CanvasTestView::of(state()).rail.open_panel, std::nullopt);
     EXPECT_EQ(CanvasTestView::of(state()).selection.ids().size(), 2u) << "the first Escape only closes the panel";
-    EXPECT_TRUE(focused_on(CanvasTestView::of(state()).focus));
+    EXPECT_TRUE(focused_on(CanvasTestView::of(state()).links.focus()));
     key("escape");
     EXPECT_TRUE(CanvasTestView::of(state()).selection.ids().empty());
 
@@ -185,7 +185,7 @@ TEST_F(RailTest, TheConnectPanelStartsAfreshAndLinksTheOneCardToThePickedOne)
         return 0;
     });
     EXPECT_EQ(CanvasTestView::of(state()).rail.open_panel, std::nullopt);
-    EXPECT_TRUE(focused_on(CanvasTestView::of(state()).focus));
+    EXPECT_TRUE(focused_on(CanvasTestView::of(state()).links.focus()));
     ASSERT_TRUE(run_until([&] { return settled() && state().loaded()->relations.size() == before + 1; }));
     EXPECT_EQ(relation_bodies(), std::vector<std::string>{R"({"source_card_id":"card-ilse","target_card_id":"card-vell","relation_type":"opposes"})"});
     auto const& made = state().loaded()->relations.back();
@@ -256,7 +256,7 @@ TEST_F(RailTest, ASelectionIsLinkedPairByPairAndAFailureRaisesTheBanner)
     EXPECT_EQ(relation_bodies(), std::vector<std::string>{R"({"source_card_id":"card-ilse","target_card_id":"card-compact","relation_type":"follows"})"})
         << "the pair already linked that way is not sent";
     EXPECT_EQ(state().loaded()->relations.size(), before + 1);
-    EXPECT_FALSE(CanvasTestView::of(state()).save_failed);
+    EXPECT_FALSE(CanvasTestView::of(state()).saves.failure_shows());
 
     service->clear_records();
     service->script("POST", base + "/relations", standin::Script::respond(standin::Reply::refusal(500, "boom", "Down.")));
@@ -266,7 +266,7 @@ TEST_F(RailTest, ASelectionIsLinkedPairByPairAndAFailureRaisesTheBanner)
         canvas.run_row(action_rail::Relate{RelationKind::RelatedTo}, window, ccx);
         return 0;
     });
-    ASSERT_TRUE(run_until([&] { return settled() && CanvasTestView::of(state()).save_failed; }));
+    ASSERT_TRUE(run_until([&] { return settled() && CanvasTestView::of(state()).saves.failure_shows(); }));
     EXPECT_EQ(relation_bodies().size(), 2u);
     EXPECT_EQ(state().loaded()->relations.size(), before + 1) << "a refused or unreadable reply adds nothing";
 }

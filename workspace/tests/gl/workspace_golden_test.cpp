@@ -547,7 +547,7 @@ TEST_F(CanvasGolden, ACardBeingWrittenInUnderTheChatsFailureSentence)
     // The card shows "Writing..." over the text written so far; the sentence stands above the composer.
     expect_both("canvas_chat_writing", canvas_shot([](canvas::Canvas& canvas, vorn::Window&, vorn::Context<canvas::Canvas>& c) {
                     CanvasTestView::of(canvas).written_in["card-ilse"] = "Apprentice cartographer, eleven";
-                    c.update_entity(CanvasTestView::of(canvas).chat, [](canvas::chat::CanvasChat& chat, vorn::Context<canvas::chat::CanvasChat>& cc) {
+                    c.update_entity(CanvasTestView::of(canvas).links.chat(), [](canvas::chat::CanvasChat& chat, vorn::Context<canvas::chat::CanvasChat>& cc) {
                         chat.outcome = util::SharedString::from_static(canvas::chat::not_saved);
                         cc.notify();
                     });
@@ -570,7 +570,7 @@ TEST_F(CanvasGolden, AnEmptyCanvasWithItsLegend)
 TEST_F(CanvasGolden, ACanvasThatCouldNotBeReadUnderTheSaveBanner)
 {
     Shot how = canvas_shot([](canvas::Canvas& canvas, vorn::Window&, vorn::Context<canvas::Canvas>& c) {
-        CanvasTestView::of(canvas).save_failed = true;
+        CanvasTestView::of(canvas).saves.failed();
         c.notify();
     });
     how.arrange = [](standin::Service& service) {

@@ -127,8 +127,8 @@ void open_step(Opening const& opening, vorn::App& app)
 
 void Vael::go_afloat(vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    auto const around = state_->host->surroundings(window, cx);
-    if (!around) {
+    auto const& around = state_->surroundings;
+    if (!around || !state_->host->present()) {
         return;
     }
     if (!state_->stays_on_top || state_->afloat || state_->hidden || around->writing_record) {

@@ -19,6 +19,11 @@ float beside_page(Beside const& beside) { return (beside.minimal_page ? 0.0f : 4
 
 }  // namespace
 
+Beside beside_at(Surroundings const& around, vorn::Instant now)
+{
+    return Beside{around.page, around.minimal_page, around.panel ? around.panel->width * around.panel->slide.progress(now) : 0.0f};
+}
+
 float right_offset(float rem, Beside const& beside) { return beside.page ? rem + beside_page(beside) : rem; }
 
 std::optional<float> page_right_edge(float viewport_width, Beside const& beside)
@@ -39,13 +44,17 @@ float width(float rem, float grown)
 
 }  // namespace dock
 
+void Vael::set_surroundings(dock::Surroundings around) { state_->surroundings = std::move(around); }
+
+void Vael::set_menu_shown(bool shown) { state_->menu_shown = shown; }
+
 vorn::AnyElement Vael::place_dock(vorn::AnyElement content, vorn::Window& window, vorn::App& app) const
 {
     float const rem = window.rem_size().value;
     dock::Beside beside;
     bool canvas = false;
-    if (auto const around = state_->host->surroundings(window, app)) {
-        beside = around->beside;
+    if (auto const& around = state_->surroundings) {
+        beside = dock::beside_at(*around, app.background_executor().now());
         canvas = around->canvas;
     }
     return vorn::into_any_element(vorn::div()

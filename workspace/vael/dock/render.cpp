@@ -110,7 +110,7 @@ bool Vael::menu_open(vorn::App const& app) const
         auto overlay = state_->afloat->overlay.upgrade();
         return overlay && overlay->read(app).menu_is_open();
     }
-    return state_->host->shows_menu(app);
+    return state_->menu_shown;
 }
 
 void Vael::open_menu(vorn::Window& window, vorn::Context<Vael>& cx)
@@ -189,8 +189,10 @@ vorn::AnyElement Vael::render(vorn::Window& window, vorn::Context<Vael>& cx)
     presence::PointerBuild pointer = [self, hidden = state_->hidden] {
         return hidden ? vorn::into_any_element(vorn::div()) : render_pointer(self, false);
     };
-    auto const around = state_->host->surroundings(window, cx);
-    std::optional<float> const caption_edge = around ? dock::page_right_edge(window.viewport_size().width.value, around->beside) : std::nullopt;
+    auto const& around = state_->surroundings;
+    std::optional<float> const caption_edge =
+        around ? dock::page_right_edge(window.viewport_size().width.value, dock::beside_at(*around, cx->background_executor().now()))
+               : std::nullopt;
     presence::Presence figure = presence::Presence([self, fixed](vorn::Window& window, vorn::App& app) {
                                     auto aim = self.update(app, [&](Vael& v, vorn::Context<Vael>&) { return v.docked_aim(fixed, window, app); });
                                     return aim ? *aim : presence::Aim{};

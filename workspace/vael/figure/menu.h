@@ -1,16 +1,11 @@
 #pragma once
 
 // The companion's menu, opened by a right press on its figure, and the actions its rows
-// dispatch; the workspace's root handles them, and Escape for the companion.
+// dispatch; the workspace's root handles them (`host/menu.h`), and Escape for the companion.
 
 #include <string_view>
 
-#include "vorn/elements/div.h"
 #include "vorn/input/action.h"
-
-namespace workspace {
-class Workspace;
-}  // namespace workspace
 
 namespace workspace::vael::menu {
 
@@ -56,8 +51,5 @@ struct Flags {
 };
 
 void register_actions();
-
-// The workspace's root with the companion's Escape and its actions' listeners.
-vorn::Div handle_actions(vorn::Div root, vorn::WeakEntity<Workspace> workspace);
 
 }  // namespace workspace::vael::menu

@@ -18,11 +18,11 @@ namespace {
 
 // The kept text of the key as T; none when absent, unreadable or of another type, logged.
 template <typename T>
-std::optional<T> kept_setting(local::LocalStore const& store, std::string_view key)
+std::optional<T> kept_setting(kept_settings::Read const& read, std::string_view key)
 {
-    auto kept = store.setting(key);
+    auto kept = read(key);
     if (!kept) {
-        util::log::warn(log_target, "Vael's {} could not be read on this computer: {}", key, kept.error().message());
+        util::log::warn(log_target, "Vael's {} could not be read on this computer: {}", key, kept.error());
         return std::nullopt;
     }
     if (!*kept) {
@@ -73,7 +73,7 @@ std::optional<document::Document> document(std::optional<FollowedPage> const& pa
     return open->read(app).document();
 }
 
-bool kept_flag(local::LocalStore const& store, std::string_view key) { return kept_setting<bool>(store, key).value_or(false); }
+bool kept_flag(kept_settings::Read const& read, std::string_view key) { return kept_setting<bool>(read, key).value_or(false); }
 
 void keep_setting(kept_settings::Writes& writes, std::string_view key, bool value, vorn::App& app)
 {
@@ -96,9 +96,9 @@ void keep_setting(kept_settings::Writes& writes, std::string_view key, std::vect
     writes.keep(std::string(key), std::move(*json), log_target, fmt::format("Vael's {} could not be kept on this computer: {{}}", key), app);
 }
 
-std::vector<std::string> kept_quiet(local::LocalStore const& store, std::string_view key)
+std::vector<std::string> kept_quiet(kept_settings::Read const& read, std::string_view key)
 {
-    return kept_setting<std::vector<std::string>>(store, key).value_or(std::vector<std::string>{});
+    return kept_setting<std::vector<std::string>>(read, key).value_or(std::vector<std::string>{});
 }
 
 }  // namespace workspace::vael::follow

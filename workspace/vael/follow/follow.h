@@ -11,7 +11,6 @@
 #include "realtime/vael/reading/answers.h"
 #include "util/shared_string.h"
 #include "vorn/app/app.h"
-#include "workspace/local/local_store.h"
 #include "workspace/vael/kept_settings.h"
 #include "workspace/vael/follow/page.h"
 #include "workspace/vael/follow/watcher.h"
@@ -102,12 +101,12 @@ std::optional<vorn::Entity<editor::Editor>> editor(std::optional<FollowedPage> c
 std::optional<document::Document> document(std::optional<FollowedPage> const& page, vorn::App const& app);
 
 // A flag this computer keeps; false when absent or unreadable (logged).
-bool kept_flag(local::LocalStore const& store, std::string_view key);
+bool kept_flag(kept_settings::Read const& read, std::string_view key);
 // Keeps the value's compact JSON under the key, after the companion's earlier writes; a write that
 // fails is logged and the value holds for this run.
 void keep_setting(kept_settings::Writes& writes, std::string_view key, bool value, vorn::App& app);
 void keep_setting(kept_settings::Writes& writes, std::string_view key, std::vector<std::string> const& value, vorn::App& app);
 // The quiet list this computer keeps; empty when absent or unreadable (logged).
-std::vector<std::string> kept_quiet(local::LocalStore const& store, std::string_view key);
+std::vector<std::string> kept_quiet(kept_settings::Read const& read, std::string_view key);
 
 }  // namespace workspace::vael::follow

@@ -8,7 +8,6 @@
 
 #include "vorn/app/app.h"
 #include "workspace/vael/actions/refused.h"
-#include "workspace/vael/dock/placement.h"
 
 namespace api::chat_sessions {
 struct ChatSessionWithMessages;
@@ -32,8 +31,10 @@ struct Flags;
 
 // Everything the companion asks of the workspace that owns it goes through its host, so that the
 // companion never names the workspace: what it sees of the window (the context a message carries,
-// the open page), what it has the workspace do (whatever a run sends back that the workspace acts
-// on, in one call) and the few things of the workspace's frame its dock sits in. The workspace may
+// the open page) and what it has the workspace do (whatever a run sends back that the workspace
+// acts on, in one call). What the dock's place depends on and whether the workspace's menu slot
+// holds the companion's menu are handed to the companion as they change (`Vael::set_surroundings`,
+// `Vael::set_menu_shown`) rather than asked for every frame. The workspace may
 // be released before the companion's tasks end: every answer allows for it, as none or nothing
 // done.
 namespace workspace::vael {
@@ -62,14 +63,6 @@ struct Receipt {
 }  // namespace returned
 using Returned = std::variant<returned::Action, returned::Navigation, returned::Receipt>;
 
-// What the dock's place in the main window depends on.
-struct Surroundings {
-    dock::Beside beside;
-    bool canvas = false;
-    // The writing record is shown: the figure does not go afloat over it.
-    bool writing_record = false;
-};
-
 class Host {
 public:
     virtual ~Host() = default;
@@ -83,9 +76,6 @@ public:
     virtual std::optional<vorn::Entity<editor::Editor>> editor(vorn::App const& app) const = 0;
     // What a walkthrough sees of the window.
     virtual std::optional<guidance::instructions::Glance> glance(vorn::Window const& window, vorn::App const& app) const = 0;
-    virtual std::optional<Surroundings> surroundings(vorn::Window const& window, vorn::App const& app) const = 0;
-    // Whether the workspace's menu slot holds the companion's menu.
-    virtual bool shows_menu(vorn::App const& app) const = 0;
 
     // ---- what the companion has the workspace do ----
     // Does what came back: an action or a navigation is carried out by the task returned, none

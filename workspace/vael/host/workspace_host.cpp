@@ -84,37 +84,6 @@ public:
         return owner->read(app).vael_glance(window, app);
     }
 
-    std::optional<Surroundings> surroundings(vorn::Window const& window, vorn::App const& app) const override
-    {
-        auto owner = workspace_.upgrade();
-        if (!owner) {
-            return std::nullopt;
-        }
-        Workspace const& w = owner->read(app);
-        auto const& place = w.history().current;
-        Surroundings around;
-        around.canvas = place.is<navigation::Place::Canvas>();
-        around.beside.page = place.is<navigation::Place::Page>();
-        around.writing_record = place.is<navigation::Place::WritingRecord>();
-        around.beside.minimal_page = w.minimal_mode && w.open_view().has_value();
-        auto const& panel = w.beside().read(app);
-        if (panel.shown) {
-            float const drawn = panel.width.effective(side_panel::resize::bounds_in(window, panel.sidebar_open));
-            around.beside.panel_width = drawn * panel.motion.progress(app.background_executor().now());
-        }
-        return around;
-    }
-
-    bool shows_menu(vorn::App const& app) const override
-    {
-        auto owner = workspace_.upgrade();
-        if (!owner) {
-            return false;
-        }
-        auto const* open = owner->read(app).menu_owner();
-        return open && open->is<menus::MenuOwner::Vael>();
-    }
-
     std::optional<vorn::Task<actions::Carried>> act_on(Returned const& returned, vorn::App& app) override
     {
         return std::visit(

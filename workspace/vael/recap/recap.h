@@ -10,7 +10,7 @@
 #include "runtime/instant.h"
 #include "util/shared_string.h"
 #include "vorn/app/app.h"
-#include "workspace/local/local_store.h"
+#include "workspace/vael/kept_settings.h"
 #include "workspace/vael/recap/visits.h"
 
 // Where the writer left off: this computer keeps when the writer was last at each project, and a
@@ -51,6 +51,6 @@ struct WhereWasI {
 };
 
 // The kept visits; empty when nothing could be read (logged).
-std::map<std::string, std::uint64_t> last_seen(local::LocalStore const& store);
+std::map<std::string, std::uint64_t> last_seen(kept_settings::Read const& read);
 
 }  // namespace workspace::vael::recap

@@ -30,11 +30,11 @@ Recap const* WhereWasI::for_visit() const
     return &*recap;
 }
 
-std::map<std::string, std::uint64_t> last_seen(local::LocalStore const& store)
+std::map<std::string, std::uint64_t> last_seen(kept_settings::Read const& read)
 {
-    auto kept = store.setting(last_seen_key);
+    auto kept = read(last_seen_key);
     if (!kept) {
-        util::log::warn(log_target, "When the writer was last at their projects could not be read: {}", kept.error().message());
+        util::log::warn(log_target, "When the writer was last at their projects could not be read: {}", kept.error());
         return {};
     }
     if (!*kept) {
@@ -69,7 +69,7 @@ void Vael::begin_visit(vorn::Context<Vael>& cx)
     }
     std::string const& project = state_->following.page->project_id;
     if (!state_->where_was_i.visit || state_->where_was_i.visit->project != project) {
-        auto const kept = recap::last_seen(state_->store);
+        auto const kept = recap::last_seen(kept_settings::reading(state_->store));
         auto const found = kept.find(project);
         state_->where_was_i.visit = recap::Visit{found == kept.end() ? std::nullopt : std::optional(found->second), project};
         state_->where_was_i.offered = false;
@@ -103,7 +103,7 @@ void Vael::note_seen(vorn::Context<Vael>& cx)
         return;
     }
     w.noted_at = now;
-    auto const json = recap::seen_at(recap::last_seen(state_->store), w.visit->project, wall_now());
+    auto const json = recap::seen_at(recap::last_seen(kept_settings::reading(state_->store)), w.visit->project, wall_now());
     if (auto kept = state_->store.keep_setting(std::string(recap::last_seen_key), json); !kept) {
         util::log::warn(recap::log_target, "When the writer was last at a project could not be kept: {}", kept.error().message());
     }

@@ -28,8 +28,6 @@ public:
     std::optional<api::vael::context::Document> document(vorn::App const&) const override { return std::nullopt; }
     std::optional<vorn::Entity<editor::Editor>> editor(vorn::App const&) const override { return std::nullopt; }
     std::optional<guidance::instructions::Glance> glance(vorn::Window const&, vorn::App const&) const override { return std::nullopt; }
-    std::optional<Surroundings> surroundings(vorn::Window const&, vorn::App const&) const override { return std::nullopt; }
-    bool shows_menu(vorn::App const&) const override { return false; }
 
     // Nothing is carried out; the receipts read after are kept.
     std::optional<vorn::Task<actions::Carried>> act_on(Returned const& returned, vorn::App&) override

@@ -47,11 +47,6 @@ public:
     {
         return host_->glance(window, app);
     }
-    std::optional<Surroundings> surroundings(vorn::Window const& window, vorn::App const& app) const override
-    {
-        return host_->surroundings(window, app);
-    }
-    bool shows_menu(vorn::App const& app) const override { return host_->shows_menu(app); }
     std::optional<vorn::Task<actions::Carried>> act_on(Returned const& returned, vorn::App& app) override
     {
         crossings.push_back(std::visit(util::Overloaded{
