@@ -46,7 +46,7 @@ util::Error PassError::to_error() const
 
 }  // namespace access_proxy::pass
 
-namespace api::json {
+namespace util::json {
 
 namespace pass_wire {
 
@@ -72,13 +72,13 @@ struct Schema<access_proxy::pass::Claims> {
     static constexpr auto fields = std::tuple{required<pass_wire::Expiry>("exp", &access_proxy::pass::Claims::exp)};
 };
 
-}  // namespace api::json
+}  // namespace util::json
 
 namespace access_proxy::pass {
 
 std::expected<Claims, std::string> read_claims(std::string_view json)
 {
-    auto claims = api::json::read_reply<Claims>(json, api::json::Document::every_value);
+    auto claims = api::json::read_reply<Claims>(json, api::json::TextRule::every_value);
     if (!claims) {
         return std::unexpected(std::move(claims.error().message));
     }

@@ -57,7 +57,7 @@ std::string_view reason_phrase(std::uint16_t status)
 template <typename T>
 [[nodiscard]] std::expected<T, SignInError> read_json(std::string_view text)
 {
-    auto record = api::json::read_reply<T>(text, api::json::Document::every_value);
+    auto record = api::json::read_reply<T>(text, api::json::TextRule::every_value);
     if (!record) {
         return std::unexpected(error(Kind::Answer, {}, util::Error(record.error().message)));
     }

@@ -9,31 +9,31 @@
 #include "api/json/record.h"
 #include "util/try.h"
 
-namespace api::json {
+namespace util::json {
 
 template <>
-struct Schema<account::Profile> {
-    using R = account::Profile;
+struct Schema<api::account::Profile> {
+    using R = api::account::Profile;
     static constexpr std::string_view name = "Profile";
     static constexpr auto fields = std::tuple{required("full_name", &R::full_name), required("preferred_name", &R::preferred_name)};
 };
 
 template <>
-struct Schema<account::ProfileReply> {
+struct Schema<api::account::ProfileReply> {
     static constexpr std::string_view name = "ProfileReply";
-    static constexpr auto fields = std::tuple{optional("profile", &account::ProfileReply::profile)};
-    static constexpr Document document = Document::every_value;
+    static constexpr auto fields = std::tuple{optional("profile", &api::account::ProfileReply::profile)};
+    static constexpr TextRule document = TextRule::every_value;
 };
 
 // Only the names given change.
 template <>
-struct Schema<account::ProfileUpdate> {
-    using R = account::ProfileUpdate;
+struct Schema<api::account::ProfileUpdate> {
+    using R = api::account::ProfileUpdate;
     static constexpr std::string_view name = "ProfileUpdate";
     static constexpr auto fields = std::tuple{optional("full_name", &R::full_name), optional("preferred_name", &R::preferred_name)};
 };
 
-}  // namespace api::json
+}  // namespace util::json
 
 namespace api {
 

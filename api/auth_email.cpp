@@ -9,7 +9,7 @@
 #include "api/json/record.h"
 #include "util/try.h"
 
-namespace api::json {
+namespace util::json {
 
 namespace auth_email_wire {
 
@@ -47,48 +47,48 @@ constexpr auto signed_in_fields =
 
 // The sign-in replies are judged whole, skipped keys included.
 template <>
-struct Schema<auth_email::CodeReply> {
-    using R = auth_email::CodeReply;
+struct Schema<api::auth_email::CodeReply> {
+    using R = api::auth_email::CodeReply;
     static constexpr std::string_view name = "CodeReply";
     static constexpr auto fields = std::tuple{required("sent", &R::sent), required("cooldown_seconds", &R::cooldown_seconds)};
-    static constexpr Document document = Document::every_value;
+    static constexpr TextRule document = TextRule::every_value;
 };
 
 template <>
-struct Schema<auth_email::LookupReply> {
-    using R = auth_email::LookupReply;
+struct Schema<api::auth_email::LookupReply> {
+    using R = api::auth_email::LookupReply;
     static constexpr std::string_view name = "LookupReply";
     static constexpr auto fields = std::tuple{required("exists", &R::exists), optional("provider", &R::provider)};
-    static constexpr Document document = Document::every_value;
+    static constexpr TextRule document = TextRule::every_value;
 };
 
 template <>
-struct Schema<auth_email::VerifyReply> {
+struct Schema<api::auth_email::VerifyReply> {
     static constexpr std::string_view name = "VerifyReply";
-    static constexpr auto fields = signed_in_fields<auth_email::VerifyReply>;
-    static constexpr Document document = Document::every_value;
+    static constexpr auto fields = signed_in_fields<api::auth_email::VerifyReply>;
+    static constexpr TextRule document = TextRule::every_value;
 };
 
 template <>
-struct Schema<desktop_auth::ExchangeReply> {
+struct Schema<api::desktop_auth::ExchangeReply> {
     static constexpr std::string_view name = "ExchangeReply";
-    static constexpr auto fields = signed_in_fields<desktop_auth::ExchangeReply>;
-    static constexpr Document document = Document::every_value;
+    static constexpr auto fields = signed_in_fields<api::desktop_auth::ExchangeReply>;
+    static constexpr TextRule document = TextRule::every_value;
 };
 
 template <>
-struct Codec<auth_email::ResetReply> {
-    static constexpr Document document = Document::every_value;
-    [[nodiscard]] static Got<auth_email::ResetReply> read(Node const& node, Source const&)
+struct Codec<api::auth_email::ResetReply> {
+    static constexpr TextRule document = TextRule::every_value;
+    [[nodiscard]] static Got<api::auth_email::ResetReply> read(Node const& node, Source const&)
     {
         if (auto fault = read_object(node, "ResetReply")) {
             return std::unexpected(std::move(*fault));
         }
-        return auth_email::ResetReply{};
+        return api::auth_email::ResetReply{};
     }
 };
 
-}  // namespace api::json
+}  // namespace util::json
 
 namespace api {
 

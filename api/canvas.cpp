@@ -18,24 +18,24 @@ std::string_view name(RelationKind kind) { return relation_kind_names[static_cas
 
 }  // namespace api::canvas
 
-namespace api::json {
+namespace util::json {
 
 namespace canvas_wire {
 
 // A card's attributes: an object of any values, each kept as its compact text.
 struct AttributesCodec {
-    [[nodiscard]] static Got<canvas::Attributes> read(Node const& node, Source const&)
+    [[nodiscard]] static Got<api::canvas::Attributes> read(Node const& node, Source const&)
     {
         if (node.type != Node::Type::Object) {
             return std::unexpected(wrong_type(node, "a map"));
         }
-        canvas::Attributes attributes;
+        api::canvas::Attributes attributes;
         attributes.reserve(node.members.size());
         for (auto const& member : node.members) {
             std::string value;
             write_compact(value, member.value);
             // One value per key, as in any JSON object: a later one takes the first one's place.
-            auto same = std::ranges::find(attributes, member.key, &canvas::Attributes::value_type::first);
+            auto same = std::ranges::find(attributes, member.key, &api::canvas::Attributes::value_type::first);
             if (same != attributes.end()) {
                 same->second = std::move(value);
             } else {
@@ -44,7 +44,7 @@ struct AttributesCodec {
         }
         return attributes;
     }
-    static void write(Writer& writer, canvas::Attributes const& attributes)
+    static void write(Writer& writer, api::canvas::Attributes const& attributes)
     {
         writer.begin_object();
         for (auto const& [key, value] : attributes) {
@@ -59,18 +59,18 @@ using Kind = StrictName<E, MapSize::by_length>;
 
 // The body of a move of several cards.
 struct PositionUpdates {
-    std::vector<canvas::CardPosition> updates;
+    std::vector<api::canvas::CardPosition> updates;
 };
 
 }  // namespace canvas_wire
 
 template <>
-struct Schema<canvas::Card> {
-    using R = canvas::Card;
+struct Schema<api::canvas::Card> {
+    using R = api::canvas::Card;
     static constexpr std::string_view name = "Card";
     static constexpr auto fields =
         std::tuple{required("id", &R::id),
-                   required<canvas_wire::Kind<canvas::CardKind>>("card_type", &R::card_type),
+                   required<canvas_wire::Kind<api::canvas::CardKind>>("card_type", &R::card_type),
                    required("title", &R::title),
                    required("body", &R::body),
                    required("position_x", &R::position_x),
@@ -87,19 +87,19 @@ struct Schema<canvas::Card> {
 };
 
 template <>
-struct Schema<canvas::Relation> {
-    using R = canvas::Relation;
+struct Schema<api::canvas::Relation> {
+    using R = api::canvas::Relation;
     static constexpr std::string_view name = "Relation";
     static constexpr auto fields =
         std::tuple{required("id", &R::id), required("source_card_id", &R::source_card_id),
                    required("target_card_id", &R::target_card_id),
-                   required<canvas_wire::Kind<canvas::RelationKind>>("relation_type", &R::relation_type),
+                   required<canvas_wire::Kind<api::canvas::RelationKind>>("relation_type", &R::relation_type),
                    optional("label", &R::label)};
 };
 
 template <>
-struct Schema<canvas::Viewport> {
-    using R = canvas::Viewport;
+struct Schema<api::canvas::Viewport> {
+    using R = api::canvas::Viewport;
     static constexpr std::string_view name = "Viewport";
     static constexpr auto fields = std::tuple{required("x", &R::x), required("y", &R::y), required("zoom", &R::zoom)};
 };
@@ -107,8 +107,8 @@ struct Schema<canvas::Viewport> {
 // The bodies the client sends. A new card sends every key, an absent act or colour as null; an
 // update only what it changes.
 template <>
-struct Schema<canvas::NewCard> {
-    using R = canvas::NewCard;
+struct Schema<api::canvas::NewCard> {
+    using R = api::canvas::NewCard;
     static constexpr std::string_view name = "NewCard";
     static constexpr auto fields = std::tuple{required("card_type", &R::card_type),
                                               required("title", &R::title),
@@ -126,16 +126,16 @@ struct Schema<canvas::NewCard> {
 };
 
 template <>
-struct Schema<canvas::CardUpdate> {
-    using R = canvas::CardUpdate;
+struct Schema<api::canvas::CardUpdate> {
+    using R = api::canvas::CardUpdate;
     static constexpr std::string_view name = "CardUpdate";
     static constexpr auto fields = std::tuple{optional("title", &R::title), optional("body", &R::body),
                                               optional("act_number", &R::act_number), optional("is_archived", &R::is_archived)};
 };
 
 template <>
-struct Schema<canvas::CardPosition> {
-    using R = canvas::CardPosition;
+struct Schema<api::canvas::CardPosition> {
+    using R = api::canvas::CardPosition;
     static constexpr std::string_view name = "CardPosition";
     static constexpr auto fields =
         std::tuple{required("id", &R::id), required("position_x", &R::position_x), required("position_y", &R::position_y)};
@@ -148,8 +148,8 @@ struct Schema<canvas_wire::PositionUpdates> {
 };
 
 template <>
-struct Schema<canvas::NewRelation> {
-    using R = canvas::NewRelation;
+struct Schema<api::canvas::NewRelation> {
+    using R = api::canvas::NewRelation;
     static constexpr std::string_view name = "NewRelation";
     static constexpr auto fields = std::tuple{required("source_card_id", &R::source_card_id),
                                               required("target_card_id", &R::target_card_id),
@@ -157,50 +157,50 @@ struct Schema<canvas::NewRelation> {
 };
 
 template <>
-struct Schema<canvas::Canvas> {
-    using R = canvas::Canvas;
+struct Schema<api::canvas::Canvas> {
+    using R = api::canvas::Canvas;
     static constexpr std::string_view name = "Canvas";
     static constexpr auto fields =
         std::tuple{required("id", &R::id), required("project_id", &R::project_id), required("name", &R::name)};
 };
 
 template <>
-struct Schema<canvas::CanvasReply> {
+struct Schema<api::canvas::CanvasReply> {
     static constexpr std::string_view name = "CanvasReply";
-    static constexpr auto fields = std::tuple{required("workspace", &canvas::CanvasReply::workspace)};
+    static constexpr auto fields = std::tuple{required("workspace", &api::canvas::CanvasReply::workspace)};
 };
 template <>
-struct Schema<canvas::CardList> {
+struct Schema<api::canvas::CardList> {
     static constexpr std::string_view name = "CardList";
-    static constexpr auto fields = std::tuple{required("cards", &canvas::CardList::cards)};
+    static constexpr auto fields = std::tuple{required("cards", &api::canvas::CardList::cards)};
 };
 template <>
-struct Schema<canvas::CardReply> {
+struct Schema<api::canvas::CardReply> {
     static constexpr std::string_view name = "CardReply";
-    static constexpr auto fields = std::tuple{required("card", &canvas::CardReply::card)};
+    static constexpr auto fields = std::tuple{required("card", &api::canvas::CardReply::card)};
 };
 template <>
-struct Schema<canvas::ViewportReply> {
+struct Schema<api::canvas::ViewportReply> {
     static constexpr std::string_view name = "ViewportReply";
-    static constexpr auto fields = std::tuple{required("viewport", &canvas::ViewportReply::viewport)};
+    static constexpr auto fields = std::tuple{required("viewport", &api::canvas::ViewportReply::viewport)};
 };
 template <>
-struct Schema<canvas::RelationList> {
+struct Schema<api::canvas::RelationList> {
     static constexpr std::string_view name = "RelationList";
-    static constexpr auto fields = std::tuple{required("relations", &canvas::RelationList::relations)};
+    static constexpr auto fields = std::tuple{required("relations", &api::canvas::RelationList::relations)};
 };
 template <>
-struct Schema<canvas::RelationReply> {
+struct Schema<api::canvas::RelationReply> {
     static constexpr std::string_view name = "RelationReply";
-    static constexpr auto fields = std::tuple{required("relation", &canvas::RelationReply::relation)};
+    static constexpr auto fields = std::tuple{required("relation", &api::canvas::RelationReply::relation)};
 };
 template <>
-struct Schema<canvas::MovedCards> {
+struct Schema<api::canvas::MovedCards> {
     static constexpr std::string_view name = "MovedCards";
-    static constexpr auto fields = std::tuple{required("updated_count", &canvas::MovedCards::updated_count)};
+    static constexpr auto fields = std::tuple{required("updated_count", &api::canvas::MovedCards::updated_count)};
 };
 
-}  // namespace api::json
+}  // namespace util::json
 
 namespace api {
 

@@ -156,18 +156,18 @@ void write(util::json::Writer& writer, Viewport const& viewport);
 
 }  // namespace api::canvas
 
-namespace api::json {
+namespace util::json {
 
 // The kinds' value lists (api/json/record.h), for the canvas's records and the card proposals.
 template <typename E>
 struct Names;
 template <>
-struct Names<canvas::CardKind> {
-    static constexpr auto const& list = canvas::card_kind_names;
+struct Names<api::canvas::CardKind> {
+    static constexpr auto const& list = api::canvas::card_kind_names;
 };
 template <>
-struct Names<canvas::RelationKind> {
-    static constexpr auto const& list = canvas::relation_kind_names;
+struct Names<api::canvas::RelationKind> {
+    static constexpr auto const& list = api::canvas::relation_kind_names;
 };
 
-}  // namespace api::json
+}  // namespace util::json

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <tuple>
 
-#include "api/json/record.h"
+#include "util/json_record.h"
 
 // The files a chat session saved on the service, such as plans and notes.
 namespace api::chat_files {
@@ -26,19 +26,19 @@ struct ChatFile {
 
 }  // namespace api::chat_files
 
-namespace api::json {
+namespace util::json {
 
 template <>
-struct Schema<chat_files::ChatFileEntry> {
-    using R = chat_files::ChatFileEntry;
+struct Schema<api::chat_files::ChatFileEntry> {
+    using R = api::chat_files::ChatFileEntry;
     static constexpr std::string_view name = "ChatFileEntry";
     static constexpr auto fields = std::tuple{required("id", &R::id), required("path", &R::path)};
 };
 template <>
-struct Schema<chat_files::ChatFile> {
-    using R = chat_files::ChatFile;
+struct Schema<api::chat_files::ChatFile> {
+    using R = api::chat_files::ChatFile;
     static constexpr std::string_view name = "ChatFile";
     static constexpr auto fields = std::tuple{required("id", &R::id), required("path", &R::path), required("content", &R::content)};
 };
 
-}  // namespace api::json
+}  // namespace util::json

@@ -76,7 +76,7 @@ constexpr std::size_t text_limit = 400;
 }  // namespace
 }  // namespace api::chat_meta
 
-namespace api::json {
+namespace util::json {
 
 template <>
 struct Schema<acm::SentFeedback> {
@@ -99,13 +99,13 @@ struct Schema<acm::MessageMeta> {
         defaulted<acm::AgentsMember>("agents", &R::agents),
         defaulted<acm::WebResearchMember>("web_research", &R::web_research),
         defaulted<acm::FeedbackMember>("feedback", &R::feedback),
-        defaulted<acm::ProposalsMember<proposals::EditorProposal>>("proposals", &R::proposals),
-        defaulted<acm::ProposalsMember<proposals::ReplaceProposal>>("replace_proposals", &R::replace_proposals),
-        defaulted<acm::ProposalsMember<proposals::CardProposal>>("card_proposals", &R::card_proposals),
+        defaulted<acm::ProposalsMember<api::proposals::EditorProposal>>("proposals", &R::proposals),
+        defaulted<acm::ProposalsMember<api::proposals::ReplaceProposal>>("replace_proposals", &R::replace_proposals),
+        defaulted<acm::ProposalsMember<api::proposals::CardProposal>>("card_proposals", &R::card_proposals),
         defaulted<acm::ClientEventMember>("client_event", &R::client_event)};
 };
 
-}  // namespace api::json
+}  // namespace util::json
 
 namespace api::chat_meta {
 

@@ -12,7 +12,7 @@
 
 #include "api/chat_agents.h"
 #include "api/error.h"
-#include "api/json/record.h"
+#include "util/json_record.h"
 #include "api/lens.h"
 #include "api/proposals.h"
 #include "api/web_research.h"
@@ -44,7 +44,7 @@ struct SentIssues {
     std::variant<Missing, Null, List> value;
 
     // Null, or an array whose every element reads as an issue.
-    [[nodiscard]] static json::Got<SentIssues> read(json::Node const& node, json::Source const& source);
+    [[nodiscard]] static util::json::Got<SentIssues> read(util::json::Node const& node, util::json::Source const& source);
 
     bool operator==(SentIssues const&) const = default;
 };
@@ -69,7 +69,7 @@ struct PassageFeedback {
     std::variant<Text, Issues> value;
 
     // The feedback of a "feedback" value; anything that does not read or pass gives none.
-    [[nodiscard]] static std::optional<PassageFeedback> lenient(json::Node const& value);
+    [[nodiscard]] static std::optional<PassageFeedback> lenient(util::json::Node const& value);
     // The feedback that passes the limits, whole or not at all.
     [[nodiscard]] static std::optional<PassageFeedback> checked(SentFeedback sent);
 
@@ -101,7 +101,7 @@ struct MessageMeta {
     std::optional<proposals::ResolutionEvent> client_event;
 
     // The record from a parsed value, a key given twice in it counting once with its last value.
-    [[nodiscard]] static std::expected<MessageMeta, DecodeError> read(json::Node const& value);
+    [[nodiscard]] static std::expected<MessageMeta, DecodeError> read(util::json::Node const& value);
 
     bool operator==(MessageMeta const&) const = default;
 };
@@ -109,12 +109,12 @@ struct MessageMeta {
 // The metadata field of a carrier (a stored message, a chat event): absent, null or unreadable
 // metadata is none, and never makes the carrier unreadable.
 struct CarriedMeta {
-    [[nodiscard]] static json::Got<std::optional<MessageMeta>> read(json::Node const& node, json::Source const& source);
+    [[nodiscard]] static util::json::Got<std::optional<MessageMeta>> read(util::json::Node const& node, util::json::Source const& source);
 };
 
 }  // namespace api::chat_meta
 
-namespace api::json {
+namespace util::json {
 
 namespace acm = api::chat_meta;
 
@@ -130,4 +130,4 @@ struct Schema<acm::CannotApply> {
     static constexpr auto fields = std::tuple{required("reason", &acm::CannotApply::reason)};
 };
 
-}  // namespace api::json
+}  // namespace util::json

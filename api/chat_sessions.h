@@ -10,7 +10,7 @@
 
 #include "api/chat_meta.h"
 #include "api/ids.h"
-#include "api/json/record.h"
+#include "util/json_record.h"
 #include "util/date_time.h"
 
 // The project chat's sessions and their stored messages, and the bodies that create and rename a
@@ -68,7 +68,7 @@ struct RenameRequest {
 
 }  // namespace api::chat_sessions
 
-namespace api::json {
+namespace util::json {
 
 namespace acs = api::chat_sessions;
 
@@ -96,7 +96,7 @@ struct Schema<acs::ChatMessage> {
     static constexpr std::string_view name = "ChatMessage";
     static constexpr auto fields =
         std::tuple{required("id", &R::id), required<StrictName<acs::ChatRole>>("role", &R::role),
-                   required("content", &R::content), optional<chat_meta::CarriedMeta>("meta_json", &R::meta_json),
+                   required("content", &R::content), optional<api::chat_meta::CarriedMeta>("meta_json", &R::meta_json),
                    required("created_at", &R::created_at)};
 };
 template <>
@@ -125,4 +125,4 @@ struct Schema<acs::RenameRequest> {
     static constexpr auto fields = std::tuple{optional("title", &R::title), optional("archived", &R::archived)};
 };
 
-}  // namespace api::json
+}  // namespace util::json

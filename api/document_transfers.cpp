@@ -21,20 +21,20 @@ std::string_view name(TransferFormat format) { return format_names[static_cast<s
 
 }  // namespace api::document_transfers
 
-namespace api::json {
+namespace util::json {
 
 template <>
-struct Names<document_transfers::TransferFormat> {
-    static constexpr auto const& list = document_transfers::format_names;
+struct Names<api::document_transfers::TransferFormat> {
+    static constexpr auto const& list = api::document_transfers::format_names;
 };
 
 // A format is named by a string only.
 template <>
-struct Codec<document_transfers::TransferFormat> : Word<document_transfers::TransferFormat> {};
+struct Codec<api::document_transfers::TransferFormat> : Word<api::document_transfers::TransferFormat> {};
 
 template <>
-struct Schema<document_transfers::TransferLimits> {
-    using R = document_transfers::TransferLimits;
+struct Schema<api::document_transfers::TransferLimits> {
+    using R = api::document_transfers::TransferLimits;
     static constexpr std::string_view name = "TransferLimits";
     static constexpr auto fields =
         std::tuple{required("upload_bytes", &R::upload_bytes), required("pages", &R::pages),
@@ -43,14 +43,14 @@ struct Schema<document_transfers::TransferLimits> {
 };
 
 template <>
-struct Schema<document_transfers::TransferCapabilities> {
-    using R = document_transfers::TransferCapabilities;
+struct Schema<api::document_transfers::TransferCapabilities> {
+    using R = api::document_transfers::TransferCapabilities;
     static constexpr std::string_view name = "TransferCapabilities";
     static constexpr auto fields = std::tuple{defaulted("import_formats", &R::import_formats),
                                               defaulted("export_formats", &R::export_formats), required("limits", &R::limits)};
 };
 
-}  // namespace api::json
+}  // namespace util::json
 
 namespace api {
 

@@ -6,7 +6,7 @@
 
 #include "api/json/record.h"
 
-namespace api::json {
+namespace util::json {
 
 namespace al = api::lens;
 
@@ -78,7 +78,7 @@ struct Schema<al::LensMeta> {
         optional("source_user_message_id", &R::source_user_message_id)};
 };
 
-}  // namespace api::json
+}  // namespace util::json
 
 namespace api::lens {
 

@@ -11,7 +11,7 @@
 
 #include "api/error.h"
 #include "api/ids.h"
-#include "api/json/record.h"
+#include "util/json_record.h"
 
 // The reader lens: the personas that read a page, the target of a lens report, and the report
 // that comes back in the metadata of the assistant's chat message. The records are plain values;
@@ -121,21 +121,21 @@ struct LensMeta {
 
 }  // namespace api::lens
 
-namespace api::json {
+namespace util::json {
 
 // The personas' value list (api/json/record.h), for the lens's records and the lens turn's request.
 template <>
-struct Names<lens::Persona> {
-    static constexpr auto const& list = lens::persona_names;
+struct Names<api::lens::Persona> {
+    static constexpr auto const& list = api::lens::persona_names;
 };
 
-}  // namespace api::json
+}  // namespace util::json
 
 // The lens target's table: read from a lens report's metadata, and written back in a lens turn's
 // request as the target the writer last looked at. Its texts are left out when empty, as the
 // service gives them.
 template <>
-struct api::json::Schema<api::lens::LensTarget> {
+struct util::json::Schema<api::lens::LensTarget> {
     using R = api::lens::LensTarget;
     static constexpr std::string_view name = "LensTarget";
     // "Empty if missing" texts: a missing key keeps the empty string, null is refused.

@@ -31,7 +31,7 @@ struct Feature {
 }  // namespace
 }  // namespace api::model_catalog
 
-namespace api::json {
+namespace util::json {
 
 namespace amc = api::model_catalog;
 
@@ -85,7 +85,7 @@ struct Schema<amc::ModelCatalog> {
     static constexpr auto fields = std::tuple{required("features", &amc::ModelCatalog::features)};
 };
 
-}  // namespace api::json
+}  // namespace util::json
 
 namespace api::model_catalog {
 namespace {

@@ -98,14 +98,14 @@ struct ModelCatalog {
 
 }  // namespace api::model_catalog
 
-namespace api::json {
+namespace util::json {
 
 // The efforts' value list (api/json/record.h), for the requests that name one.
 template <typename E>
 struct Names;
 template <>
-struct Names<model_catalog::ReasoningEffort> {
-    static constexpr auto const& list = model_catalog::reasoning_effort_names;
+struct Names<api::model_catalog::ReasoningEffort> {
+    static constexpr auto const& list = api::model_catalog::reasoning_effort_names;
 };
 
-}  // namespace api::json
+}  // namespace util::json

@@ -12,11 +12,11 @@
 #include "document/json.h"
 #include "util/try.h"
 
-namespace api::json {
+namespace util::json {
 
 template <>
-struct Schema<pages::Page> {
-    using R = pages::Page;
+struct Schema<api::pages::Page> {
+    using R = api::pages::Page;
     static constexpr std::string_view name = "Page";
     static constexpr auto fields =
         std::tuple{required("id", &R::id),       required("project_id", &R::project_id), required("sort_order", &R::sort_order),
@@ -24,8 +24,8 @@ struct Schema<pages::Page> {
 };
 
 template <>
-struct Schema<pages::PageContent> {
-    using R = pages::PageContent;
+struct Schema<api::pages::PageContent> {
+    using R = api::pages::PageContent;
     static constexpr std::string_view name = "PageContent";
     // `content` is a JSON string, never the document as an object: this layer does not look inside.
     static constexpr auto fields =
@@ -33,55 +33,55 @@ struct Schema<pages::PageContent> {
 };
 
 template <>
-struct Schema<pages::SavedContent> {
-    using R = pages::SavedContent;
+struct Schema<api::pages::SavedContent> {
+    using R = api::pages::SavedContent;
     static constexpr std::string_view name = "SavedContent";
     static constexpr auto fields = std::tuple{required("revision", &R::revision), defaulted("warnings", &R::warnings),
                                               defaulted("proposal_recorded", &R::proposal_recorded)};
 };
 
 template <>
-struct Schema<pages::CreatedPage> {
-    using R = pages::CreatedPage;
+struct Schema<api::pages::CreatedPage> {
+    using R = api::pages::CreatedPage;
     static constexpr std::string_view name = "CreatedPage";
     static constexpr auto fields = std::tuple{required("page", &R::page), defaulted("warnings", &R::warnings)};
 };
 
 template <>
-struct Schema<pages::PageList> {
+struct Schema<api::pages::PageList> {
     static constexpr std::string_view name = "PageList";
-    static constexpr auto fields = std::tuple{required("pages", &pages::PageList::pages)};
+    static constexpr auto fields = std::tuple{required("pages", &api::pages::PageList::pages)};
 };
 
 template <>
-struct Schema<pages::PageReply> {
+struct Schema<api::pages::PageReply> {
     static constexpr std::string_view name = "PageReply";
-    static constexpr auto fields = std::tuple{required("page", &pages::PageReply::page)};
+    static constexpr auto fields = std::tuple{required("page", &api::pages::PageReply::page)};
 };
 
 // The bodies the client sends.
 namespace pages_wire {
 
 struct Creation {
-    projects::ProjectId project_id;
+    api::projects::ProjectId project_id;
     std::optional<std::string> title;
 };
 
 struct Save {
-    projects::ProjectId project_id;
+    api::projects::ProjectId project_id;
     std::string content;
-    pages::Revision expected_revision = 0;
-    std::optional<pages::ProposalProof> proposal;
+    api::pages::Revision expected_revision = 0;
+    std::optional<api::pages::ProposalProof> proposal;
 };
 
 struct RecoverySource {
-    pages::PageId page_id;
-    pages::Revision revision = 0;
+    api::pages::PageId page_id;
+    api::pages::Revision revision = 0;
 };
 
 // `content` is the document's JSON, sent as the object it is.
 struct Recovery {
-    projects::ProjectId project_id;
+    api::projects::ProjectId project_id;
     std::string title;
     std::string content;
     RecoverySource recovery_source;
@@ -97,8 +97,8 @@ struct Schema<pages_wire::Creation> {
 };
 
 template <>
-struct Schema<pages::ProposalProof> {
-    using R = pages::ProposalProof;
+struct Schema<api::pages::ProposalProof> {
+    using R = api::pages::ProposalProof;
     static constexpr std::string_view name = "ProposalProof";
     static constexpr auto fields =
         std::tuple{required("proposal_id", &R::proposal_id), required("payload_hash", &R::payload_hash),
@@ -130,7 +130,7 @@ struct Schema<pages_wire::Recovery> {
                                               required("recovery_source", &R::recovery_source)};
 };
 
-}  // namespace api::json
+}  // namespace util::json
 
 namespace api {
 

@@ -20,19 +20,19 @@ std::string new_mutation_id() { return new_uuid(); }
 
 }  // namespace api::preferences
 
-namespace api::json {
+namespace util::json {
 
 namespace preferences_wire {
 
 // The interface state: an object of any values, each kept as its compact JSON (numbers as their
 // tokens came), which the write sends back as it was read.
 struct UiStateCodec {
-    [[nodiscard]] static Got<preferences::UiState> read(Node const& node, Source const&)
+    [[nodiscard]] static Got<api::preferences::UiState> read(Node const& node, Source const&)
     {
         if (node.type != Node::Type::Object) {
             return std::unexpected(wrong_type(node, "a map"));
         }
-        preferences::UiState state;
+        api::preferences::UiState state;
         state.reserve(node.members.size());
         for (auto const& member : node.members) {
             std::string text;
@@ -46,8 +46,8 @@ struct UiStateCodec {
 }  // namespace preferences_wire
 
 template <>
-struct Schema<preferences::Preferences> {
-    using R = preferences::Preferences;
+struct Schema<api::preferences::Preferences> {
+    using R = api::preferences::Preferences;
     static constexpr std::string_view name = "Preferences";
     static constexpr auto fields =
         std::tuple{required("revision", &R::revision), required<preferences_wire::UiStateCodec>("ui_state", &R::ui_state),
@@ -56,13 +56,13 @@ struct Schema<preferences::Preferences> {
 
 // The document is judged whole, the interface state's own values included.
 template <>
-struct Schema<preferences::PreferencesReply> {
+struct Schema<api::preferences::PreferencesReply> {
     static constexpr std::string_view name = "PreferencesReply";
-    static constexpr auto fields = std::tuple{optional("preferences", &preferences::PreferencesReply::preferences)};
-    static constexpr Document document = Document::every_value;
+    static constexpr auto fields = std::tuple{optional("preferences", &api::preferences::PreferencesReply::preferences)};
+    static constexpr TextRule document = TextRule::every_value;
 };
 
-}  // namespace api::json
+}  // namespace util::json
 
 namespace api {
 

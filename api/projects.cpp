@@ -11,11 +11,11 @@
 #include "api/json/record.h"
 #include "util/try.h"
 
-namespace api::json {
+namespace util::json {
 
 template <>
-struct Schema<projects::Project> {
-    using R = projects::Project;
+struct Schema<api::projects::Project> {
+    using R = api::projects::Project;
     static constexpr std::string_view name = "Project";
     static constexpr auto fields = std::tuple{required("id", &R::id),
                                               required("title", &R::title),
@@ -34,14 +34,14 @@ struct Schema<projects::Project> {
 };
 
 template <>
-struct Schema<projects::ProjectList> {
+struct Schema<api::projects::ProjectList> {
     static constexpr std::string_view name = "ProjectList";
-    static constexpr auto fields = std::tuple{required("projects", &projects::ProjectList::projects)};
+    static constexpr auto fields = std::tuple{required("projects", &api::projects::ProjectList::projects)};
 };
 
 template <>
-struct Schema<projects::InitialPage> {
-    using R = projects::InitialPage;
+struct Schema<api::projects::InitialPage> {
+    using R = api::projects::InitialPage;
     static constexpr std::string_view name = "InitialPage";
     static constexpr auto fields = std::tuple{required("id", &R::id), required("project_id", &R::project_id),
                                               required("sort_order", &R::sort_order), required("title", &R::title)};
@@ -51,7 +51,7 @@ namespace projects_wire {
 
 // What the creation reply holds beside the project's own members.
 struct InitialPageOnly {
-    projects::InitialPage initial_page;
+    api::projects::InitialPage initial_page;
 };
 
 }  // namespace projects_wire
@@ -65,13 +65,13 @@ struct Schema<projects_wire::InitialPageOnly> {
 // The creation reply is an object only: the project's members stand at its own level beside
 // `initial_page`.
 template <>
-struct Codec<projects::ProjectWithPage> {
-    [[nodiscard]] static Got<projects::ProjectWithPage> read(Node const& node, Source const& source)
+struct Codec<api::projects::ProjectWithPage> {
+    [[nodiscard]] static Got<api::projects::ProjectWithPage> read(Node const& node, Source const& source)
     {
         if (node.type != Node::Type::Object) {
             return std::unexpected(wrong_type(node, "struct ProjectWithPage"));
         }
-        auto project = read_record<projects::Project>(node, source);
+        auto project = read_record<api::projects::Project>(node, source);
         if (!project) {
             return std::unexpected(std::move(project.error()));
         }
@@ -79,14 +79,14 @@ struct Codec<projects::ProjectWithPage> {
         if (!page) {
             return std::unexpected(std::move(page.error()));
         }
-        return projects::ProjectWithPage{std::move(*project), std::move(page->initial_page)};
+        return api::projects::ProjectWithPage{std::move(*project), std::move(page->initial_page)};
     }
 };
 
 template <typename P>
-struct Schema<projects::ProjectReply<P>> {
+struct Schema<api::projects::ProjectReply<P>> {
     static constexpr std::string_view name = "ProjectReply";
-    static constexpr auto fields = std::tuple{required("project", &projects::ProjectReply<P>::project)};
+    static constexpr auto fields = std::tuple{required("project", &api::projects::ProjectReply<P>::project)};
 };
 
 // The bodies the client sends.
@@ -103,7 +103,7 @@ struct Rename {
 };
 
 struct LastPage {
-    projects::PageId page_id;
+    api::projects::PageId page_id;
 };
 
 }  // namespace projects_wire
@@ -129,24 +129,24 @@ struct Schema<projects_wire::LastPage> {
 };
 
 template <>
-struct Schema<projects::PinToggle> {
+struct Schema<api::projects::PinToggle> {
     static constexpr std::string_view name = "PinToggle";
-    static constexpr auto fields = std::tuple{required("pinned", &projects::PinToggle::pinned)};
+    static constexpr auto fields = std::tuple{required("pinned", &api::projects::PinToggle::pinned)};
 };
 
 // Any object, its keys skipped (they may even repeat), or an array of no values.
 template <>
-struct Codec<projects::Done> {
-    [[nodiscard]] static Got<projects::Done> read(Node const& node, Source const& source)
+struct Codec<api::projects::Done> {
+    [[nodiscard]] static Got<api::projects::Done> read(Node const& node, Source const& source)
     {
         if (auto fault = read_fieldless(node, source, "Done")) {
             return std::unexpected(std::move(*fault));
         }
-        return projects::Done{};
+        return api::projects::Done{};
     }
 };
 
-}  // namespace api::json
+}  // namespace util::json
 
 namespace api {
 

@@ -12,7 +12,7 @@
 #include "api/canvas.h"
 #include "api/ids.h"
 #include "api/json/lenient.h"
-#include "api/json/record.h"
+#include "util/json_record.h"
 #include "api/pages.h"
 
 // The AI proposals of a chat answer: an edit of one page, a replacement across the project, a
@@ -117,7 +117,7 @@ concept Usable = requires(T const& record) {
 // A proposal list of an answer's metadata: the entries that read and are usable, in order. One bad
 // entry never costs the others; a value that is no array gives none.
 template <Usable T>
-[[nodiscard]] std::vector<T> usable(json::Node const& value)
+[[nodiscard]] std::vector<T> usable(util::json::Node const& value)
 {
     return json::kept<T>(value, [](T const& record) { return is_usable(record); });
 }
@@ -138,7 +138,7 @@ struct ResolveRequest {
 struct ReplaceAccepted {
     std::vector<pages::PageId> applied_page_ids;
     std::optional<pages::PageId> active_page_id;
-    std::optional<json::JsonText> active_page_content;  // the page's content after it, unread here
+    std::optional<util::json::JsonText> active_page_content;  // the page's content after it, unread here
     bool operator==(ReplaceAccepted const&) const = default;
 };
 
@@ -155,14 +155,14 @@ struct ResolutionEvent {
     Resolution status = Resolution::accepted;
 
     // The "client_event" value of an answer's metadata; whatever does not read is none.
-    [[nodiscard]] static std::optional<ResolutionEvent> lenient(json::Node const& value);
+    [[nodiscard]] static std::optional<ResolutionEvent> lenient(util::json::Node const& value);
 
     bool operator==(ResolutionEvent const&) const = default;
 };
 
 }  // namespace api::proposals
 
-namespace api::json {
+namespace util::json {
 
 namespace ap = api::proposals;
 
@@ -264,7 +264,7 @@ struct Schema<ap::CardProposal> {
         required("proposal_id", &R::proposal_id),
         required<StrictName<ap::CardAction>>("action", &R::action),
         optional("card_id", &R::card_id),
-        required<StrictName<canvas::CardKind>>("card_kind", &R::card_kind),
+        required<StrictName<api::canvas::CardKind>>("card_kind", &R::card_kind),
         required("title", &R::title),
         defaulted("facts", &R::facts),
         optional("body", &R::body),
@@ -296,4 +296,4 @@ struct Schema<ap::ResolutionEvent> {
         required<StrictName<ap::Resolution>>("status", &R::status)};
 };
 
-}  // namespace api::json
+}  // namespace util::json

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <tuple>
 
-#include "api/json/record.h"
+#include "util/json_record.h"
 
 // A report of AI text the writer took into a page, as the service keeps it: it comes back in the
 // writing record's evidence log as a receipt the client observed.
@@ -42,22 +42,22 @@ struct Recorded {
 
 }  // namespace api::provenance
 
-namespace api::json {
+namespace util::json {
 
 template <>
-struct Names<provenance::ProposalKind> {
+struct Names<api::provenance::ProposalKind> {
     static constexpr std::array<std::string_view, 2> list{"edit_preview", "editor_insert"};
 };
 
 template <>
-struct Schema<provenance::ProvenanceEvent> {
-    using R = provenance::ProvenanceEvent;
+struct Schema<api::provenance::ProvenanceEvent> {
+    using R = api::provenance::ProvenanceEvent;
     static constexpr std::string_view name = "ProvenanceEvent";
     static constexpr auto fields = std::tuple{
         required("project_id", &R::project_id),
         required("page_id", &R::page_id),
         required("proposal_id", &R::proposal_id),
-        required<Word<provenance::ProposalKind>>("proposal_kind", &R::proposal_kind),
+        required<Word<api::provenance::ProposalKind>>("proposal_kind", &R::proposal_kind),
         required("change_kind", &R::change_kind),
         optional("model_key", &R::model_key),
         required("proposed_word_count", &R::proposed_word_count),
@@ -65,10 +65,10 @@ struct Schema<provenance::ProvenanceEvent> {
 };
 
 template <>
-struct Schema<provenance::Recorded> {
-    using R = provenance::Recorded;
+struct Schema<api::provenance::Recorded> {
+    using R = api::provenance::Recorded;
     static constexpr std::string_view name = "Recorded";
     static constexpr auto fields = std::tuple{required("recorded", &R::recorded)};
 };
 
-}  // namespace api::json
+}  // namespace util::json

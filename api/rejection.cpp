@@ -25,11 +25,11 @@ struct Envelope {
 }  // namespace
 }  // namespace api::rejection
 
-namespace api::json {
+namespace util::json {
 
 template <>
-struct Schema<rejection::EnvelopeError> {
-    using R = rejection::EnvelopeError;
+struct Schema<api::rejection::EnvelopeError> {
+    using R = api::rejection::EnvelopeError;
     static constexpr std::string_view name = "EnvelopeError";
     static constexpr auto fields =
         std::tuple{required("code", &R::code), required("message", &R::message), required("request_id", &R::request_id)};
@@ -37,13 +37,13 @@ struct Schema<rejection::EnvelopeError> {
 
 // A refusal's body is judged whole: one that holds a key twice anywhere names no reason.
 template <>
-struct Schema<rejection::Envelope> {
+struct Schema<api::rejection::Envelope> {
     static constexpr std::string_view name = "Envelope";
-    static constexpr auto fields = std::tuple{required("error", &rejection::Envelope::error)};
-    static constexpr Document document = Document::every_value;
+    static constexpr auto fields = std::tuple{required("error", &api::rejection::Envelope::error)};
+    static constexpr TextRule document = TextRule::every_value;
 };
 
-}  // namespace api::json
+}  // namespace util::json
 
 namespace api::rejection {
 

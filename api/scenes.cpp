@@ -10,11 +10,11 @@
 #include "api/projects.h"
 #include "util/try.h"
 
-namespace api::json {
+namespace util::json {
 
 template <>
-struct Schema<scenes::Scene> {
-    using R = scenes::Scene;
+struct Schema<api::scenes::Scene> {
+    using R = api::scenes::Scene;
     static constexpr std::string_view name = "Scene";
     static constexpr auto fields = std::tuple{required("id", &R::id),
                                               required("project_id", &R::project_id),
@@ -27,35 +27,35 @@ struct Schema<scenes::Scene> {
 };
 
 template <>
-struct Schema<scenes::SceneList> {
+struct Schema<api::scenes::SceneList> {
     static constexpr std::string_view name = "SceneList";
-    static constexpr auto fields = std::tuple{required("scenes", &scenes::SceneList::scenes)};
+    static constexpr auto fields = std::tuple{required("scenes", &api::scenes::SceneList::scenes)};
 };
 
 template <>
-struct Schema<scenes::SceneReply> {
+struct Schema<api::scenes::SceneReply> {
     static constexpr std::string_view name = "SceneReply";
-    static constexpr auto fields = std::tuple{required("scene", &scenes::SceneReply::scene)};
+    static constexpr auto fields = std::tuple{required("scene", &api::scenes::SceneReply::scene)};
 };
 
 template <>
-struct Schema<scenes::UpdatedScenes> {
+struct Schema<api::scenes::UpdatedScenes> {
     static constexpr std::string_view name = "UpdatedScenes";
-    static constexpr auto fields = std::tuple{required("updated", &scenes::UpdatedScenes::updated)};
+    static constexpr auto fields = std::tuple{required("updated", &api::scenes::UpdatedScenes::updated)};
 };
 
 // The bodies the client sends: a change only with what it sets, a new scene with every key.
 template <>
-struct Schema<scenes::SceneUpdate> {
-    using R = scenes::SceneUpdate;
+struct Schema<api::scenes::SceneUpdate> {
+    using R = api::scenes::SceneUpdate;
     static constexpr std::string_view name = "SceneUpdate";
     static constexpr auto fields =
         std::tuple{optional("title", &R::title), optional("summary", &R::summary), optional("sort_order", &R::sort_order)};
 };
 
 template <>
-struct Schema<scenes::NewScene> {
-    using R = scenes::NewScene;
+struct Schema<api::scenes::NewScene> {
+    using R = api::scenes::NewScene;
     static constexpr std::string_view name = "NewScene";
     static constexpr auto fields =
         std::tuple{required("project_id", &R::project_id), required("page_id", &R::page_id),
@@ -64,16 +64,16 @@ struct Schema<scenes::NewScene> {
 };
 
 template <>
-struct Schema<scenes::SceneChange> {
+struct Schema<api::scenes::SceneChange> {
     static constexpr std::string_view name = "SceneChange";
     static constexpr auto fields =
-        std::tuple{required("id", &scenes::SceneChange::id), required("updates", &scenes::SceneChange::updates)};
+        std::tuple{required("id", &api::scenes::SceneChange::id), required("updates", &api::scenes::SceneChange::updates)};
 };
 
 namespace scenes_wire {
 
 struct Batch {
-    std::vector<scenes::SceneChange> items;
+    std::vector<api::scenes::SceneChange> items;
 };
 
 }  // namespace scenes_wire
@@ -84,7 +84,7 @@ struct Schema<scenes_wire::Batch> {
     static constexpr auto fields = std::tuple{required("items", &scenes_wire::Batch::items)};
 };
 
-}  // namespace api::json
+}  // namespace util::json
 
 namespace api {
 

@@ -9,7 +9,7 @@
 #include "api/decode_impl.h"
 #include "api/json/record.h"
 
-namespace api::json {
+namespace util::json {
 
 namespace search_wire {
 
@@ -18,7 +18,7 @@ enum class HitKind : std::uint8_t { project, page, chat };
 // The members of every hit, the case they name among them.
 struct Common {
     std::string title;
-    search::Snippet snippet;
+    api::search::Snippet snippet;
     std::string project_id;
     std::string project_title;
     HitKind kind = HitKind::project;
@@ -32,22 +32,22 @@ struct Names<search_wire::HitKind> {
 };
 
 template <>
-struct Schema<search::Range> {
-    using R = search::Range;
+struct Schema<api::search::Range> {
+    using R = api::search::Range;
     static constexpr std::string_view name = "Range";
     static constexpr auto fields = std::tuple{required("start", &R::start), required("end", &R::end)};
 };
 
 template <>
-struct Schema<search::Snippet> {
-    using R = search::Snippet;
+struct Schema<api::search::Snippet> {
+    using R = api::search::Snippet;
     static constexpr std::string_view name = "Snippet";
     static constexpr auto fields = std::tuple{required("text", &R::text), required("ranges", &R::ranges)};
 };
 
 template <>
-struct Schema<search::PageAnchor> {
-    using R = search::PageAnchor;
+struct Schema<api::search::PageAnchor> {
+    using R = api::search::PageAnchor;
     static constexpr std::string_view name = "PageAnchor";
     static constexpr auto fields =
         std::tuple{required("quote", &R::quote), required("before", &R::before), required("after", &R::after)};
@@ -63,16 +63,16 @@ struct Schema<search_wire::Common> {
 };
 
 template <>
-struct Schema<search::Found::Page> {
-    using R = search::Found::Page;
+struct Schema<api::search::Found::Page> {
+    using R = api::search::Found::Page;
     static constexpr std::string_view name = "SearchHit";
     static constexpr auto fields =
         std::tuple{required("id", &R::id), required("page_number", &R::page_number), optional("anchor", &R::anchor)};
 };
 
 template <>
-struct Schema<search::Found::Chat> {
-    using R = search::Found::Chat;
+struct Schema<api::search::Found::Chat> {
+    using R = api::search::Found::Chat;
     static constexpr std::string_view name = "SearchHit";
     static constexpr auto fields = std::tuple{required("id", &R::id), optional("message_id", &R::message_id)};
 };
@@ -80,8 +80,8 @@ struct Schema<search::Found::Chat> {
 // A hit is an object only: its `kind` may stand anywhere among the keys, and the keys of the case
 // it names are read from the same object.
 template <>
-struct Codec<search::SearchHit> {
-    [[nodiscard]] static Got<search::SearchHit> read(Node const& node, Source const& source)
+struct Codec<api::search::SearchHit> {
+    [[nodiscard]] static Got<api::search::SearchHit> read(Node const& node, Source const& source)
     {
         if (node.type != Node::Type::Object) {
             return std::unexpected(wrong_type(node, "struct SearchHit"));
@@ -90,7 +90,7 @@ struct Codec<search::SearchHit> {
         if (!common) {
             return std::unexpected(std::move(common.error()));
         }
-        search::SearchHit hit{std::move(common->title), std::move(common->snippet), std::move(common->project_id),
+        api::search::SearchHit hit{std::move(common->title), std::move(common->snippet), std::move(common->project_id),
                               std::move(common->project_title), {}};
         auto found = [&]<typename Case>() -> std::optional<Fault> {
             auto read = read_record<Case>(node, source);
@@ -102,9 +102,9 @@ struct Codec<search::SearchHit> {
         };
         std::optional<Fault> fault;
         switch (common->kind) {
-        case search_wire::HitKind::project: hit.found.value = search::Found::Project{}; break;
-        case search_wire::HitKind::page: fault = found.operator()<search::Found::Page>(); break;
-        case search_wire::HitKind::chat: fault = found.operator()<search::Found::Chat>(); break;
+        case search_wire::HitKind::project: hit.found.value = api::search::Found::Project{}; break;
+        case search_wire::HitKind::page: fault = found.operator()<api::search::Found::Page>(); break;
+        case search_wire::HitKind::chat: fault = found.operator()<api::search::Found::Chat>(); break;
         }
         if (fault) {
             return std::unexpected(std::move(*fault));
@@ -118,7 +118,7 @@ namespace search_wire {
 // The body of a search: the query and, when the search stays in one project, that project.
 struct Query {
     std::string q;
-    std::optional<projects::ProjectId> project_id;
+    std::optional<api::projects::ProjectId> project_id;
 };
 
 }  // namespace search_wire
@@ -131,14 +131,14 @@ struct Schema<search_wire::Query> {
 };
 
 template <>
-struct Schema<search::SearchResults> {
-    using R = search::SearchResults;
+struct Schema<api::search::SearchResults> {
+    using R = api::search::SearchResults;
     static constexpr std::string_view name = "SearchResults";
     static constexpr auto fields = std::tuple{required("projects", &R::projects), required("pages", &R::pages),
                                               required("chats", &R::chats), required("fuzzy", &R::fuzzy)};
 };
 
-}  // namespace api::json
+}  // namespace util::json
 
 namespace api {
 

@@ -41,19 +41,19 @@ SetupOnboardingUpdate SetupOnboardingUpdate::completion(Entry entry, std::string
 
 }  // namespace api::setup_onboarding
 
-namespace api::json {
+namespace util::json {
 
 template <>
-struct Names<setup_onboarding::EntrySource> {
-    static constexpr auto const& list = setup_onboarding::entry_source_names;
+struct Names<api::setup_onboarding::EntrySource> {
+    static constexpr auto const& list = api::setup_onboarding::entry_source_names;
 };
 // A source is named by a string only.
 template <>
-struct Codec<setup_onboarding::EntrySource> : Word<setup_onboarding::EntrySource> {};
+struct Codec<api::setup_onboarding::EntrySource> : Word<api::setup_onboarding::EntrySource> {};
 
 template <>
-struct Schema<setup_onboarding::SetupOnboarding> {
-    using R = setup_onboarding::SetupOnboarding;
+struct Schema<api::setup_onboarding::SetupOnboarding> {
+    using R = api::setup_onboarding::SetupOnboarding;
     static constexpr std::string_view name = "SetupOnboarding";
     static constexpr auto fields =
         std::tuple{required("entry_source", &R::entry_source), optional("inviter_user_id", &R::inviter_user_id),
@@ -61,16 +61,16 @@ struct Schema<setup_onboarding::SetupOnboarding> {
 };
 
 template <>
-struct Schema<setup_onboarding::SetupOnboardingReply> {
+struct Schema<api::setup_onboarding::SetupOnboardingReply> {
     static constexpr std::string_view name = "SetupOnboardingReply";
-    static constexpr auto fields = std::tuple{optional("onboarding", &setup_onboarding::SetupOnboardingReply::onboarding)};
-    static constexpr Document document = Document::every_value;
+    static constexpr auto fields = std::tuple{optional("onboarding", &api::setup_onboarding::SetupOnboardingReply::onboarding)};
+    static constexpr TextRule document = TextRule::every_value;
 };
 
 // An entry is sent whole, an inviter it does not have as null.
 template <>
-struct Schema<setup_onboarding::Entry> {
-    using R = setup_onboarding::Entry;
+struct Schema<api::setup_onboarding::Entry> {
+    using R = api::setup_onboarding::Entry;
     static constexpr std::string_view name = "Entry";
     static constexpr auto fields = std::tuple{required("entry_source", &R::source), required("inviter_name", &R::inviter_name),
                                               required("inviter_user_id", &R::inviter_user_id)};
@@ -91,15 +91,15 @@ struct Day {
 
 // Only what the update holds is sent.
 template <>
-struct Schema<setup_onboarding::SetupOnboardingUpdate> {
-    using R = setup_onboarding::SetupOnboardingUpdate;
+struct Schema<api::setup_onboarding::SetupOnboardingUpdate> {
+    using R = api::setup_onboarding::SetupOnboardingUpdate;
     static constexpr std::string_view name = "SetupOnboardingUpdate";
     static constexpr auto fields = std::tuple{flattened(&R::entry), optional<setup_onboarding_wire::Day>("birth_date", &R::birth_date),
                                               optional("writing_type", &R::writing_type), optional("help_area", &R::help_area),
                                               optional("completed", &R::completed)};
 };
 
-}  // namespace api::json
+}  // namespace util::json
 
 namespace api {
 

@@ -10,29 +10,29 @@
 #include "api/rejection.h"
 #include "util/try.h"
 
-namespace api::json {
+namespace util::json {
 
 template <>
-struct Schema<newsletter::NewsletterPreferences> {
-    using R = newsletter::NewsletterPreferences;
+struct Schema<api::newsletter::NewsletterPreferences> {
+    using R = api::newsletter::NewsletterPreferences;
     static constexpr std::string_view name = "NewsletterPreferences";
     static constexpr auto fields = std::tuple{required("changelog", &R::changelog), required("tips-offers", &R::tips_offers)};
 };
 
 template <>
-struct Schema<newsletter::PreferencesReply> {
+struct Schema<api::newsletter::PreferencesReply> {
     static constexpr std::string_view name = "PreferencesReply";
-    static constexpr auto fields = std::tuple{required("preferences", &newsletter::PreferencesReply::preferences)};
-    static constexpr Document document = Document::every_value;
+    static constexpr auto fields = std::tuple{required("preferences", &api::newsletter::PreferencesReply::preferences)};
+    static constexpr TextRule document = TextRule::every_value;
 };
 
 template <>
-struct Schema<share_links::ShareLink> {
-    using R = share_links::ShareLink;
+struct Schema<api::share_links::ShareLink> {
+    using R = api::share_links::ShareLink;
     static constexpr std::string_view name = "ShareLink";
     static constexpr auto fields = std::tuple{required("share_token", &R::share_token), required("view_count", &R::view_count),
                                               required("password_protected", &R::password_protected)};
-    static constexpr Document document = Document::every_value;
+    static constexpr TextRule document = TextRule::every_value;
 };
 
 // A link whose token cannot stand as a path segment is refused whole: the token becomes a path
@@ -40,11 +40,11 @@ struct Schema<share_links::ShareLink> {
 // empty, "." or ".." segment, so such a token would send the password change or the turn-off to
 // "share-links" itself and publish the site's root.
 template <>
-struct Codec<share_links::ShareLink> {
-    [[nodiscard]] static Got<share_links::ShareLink> read(Node const& node, Source const& source)
+struct Codec<api::share_links::ShareLink> {
+    [[nodiscard]] static Got<api::share_links::ShareLink> read(Node const& node, Source const& source)
     {
-        auto link = read_record<share_links::ShareLink>(node, source);
-        if (link && !usable_segment(link->share_token)) {
+        auto link = read_record<api::share_links::ShareLink>(node, source);
+        if (link && !api::usable_segment(link->share_token)) {
             return std::unexpected(Fault{"share_token: a token that cannot stand as a path segment", 0});
         }
         return link;
@@ -52,18 +52,18 @@ struct Codec<share_links::ShareLink> {
 };
 
 template <>
-struct Codec<share_links::Done> {
-    static constexpr Document document = Document::every_value;
-    [[nodiscard]] static Got<share_links::Done> read(Node const& node, Source const&)
+struct Codec<api::share_links::Done> {
+    static constexpr TextRule document = TextRule::every_value;
+    [[nodiscard]] static Got<api::share_links::Done> read(Node const& node, Source const&)
     {
         // The service answers a turn-off with an object or, from some deployments, an empty array.
         if (node.type == Node::Type::Array && node.items.empty()) {
-            return share_links::Done{};
+            return api::share_links::Done{};
         }
         if (auto fault = read_object(node, "Done")) {
             return std::unexpected(std::move(*fault));
         }
-        return share_links::Done{};
+        return api::share_links::Done{};
     }
 };
 
@@ -106,7 +106,7 @@ struct Schema<sharing_wire::LinkPassword> {
     static constexpr auto fields = std::tuple{required("password", &sharing_wire::LinkPassword::password)};
 };
 
-}  // namespace api::json
+}  // namespace util::json
 
 namespace api {
 

@@ -10,69 +10,69 @@
 #include "api/json/record.h"
 #include "util/try.h"
 
-namespace api::json {
+namespace util::json {
 
 template <>
-struct Names<collaboration_grants::CollaborationRole> {
+struct Names<api::collaboration_grants::CollaborationRole> {
     static constexpr std::array<std::string_view, 3> list{"owner", "editor", "viewer"};
 };
 // A role is named by a string only.
 template <>
-struct Codec<collaboration_grants::CollaborationRole> : Word<collaboration_grants::CollaborationRole> {};
+struct Codec<api::collaboration_grants::CollaborationRole> : Word<api::collaboration_grants::CollaborationRole> {};
 
 // The account's small replies are judged whole, skipped keys included.
 template <>
-struct Schema<email_change::SendReply> {
+struct Schema<api::email_change::SendReply> {
     static constexpr std::string_view name = "SendReply";
-    static constexpr auto fields = std::tuple{required("sent", &email_change::SendReply::sent)};
-    static constexpr Document document = Document::every_value;
+    static constexpr auto fields = std::tuple{required("sent", &api::email_change::SendReply::sent)};
+    static constexpr TextRule document = TextRule::every_value;
 };
 template <>
-struct Schema<email_change::VerifyReply> {
+struct Schema<api::email_change::VerifyReply> {
     static constexpr std::string_view name = "VerifyReply";
-    static constexpr auto fields = std::tuple{required("email", &email_change::VerifyReply::email)};
-    static constexpr Document document = Document::every_value;
+    static constexpr auto fields = std::tuple{required("email", &api::email_change::VerifyReply::email)};
+    static constexpr TextRule document = TextRule::every_value;
 };
 template <>
-struct Schema<security::StatusReply> {
+struct Schema<api::security::StatusReply> {
     static constexpr std::string_view name = "StatusReply";
-    static constexpr auto fields = std::tuple{required("status", &security::StatusReply::status)};
-    static constexpr Document document = Document::every_value;
+    static constexpr auto fields = std::tuple{required("status", &api::security::StatusReply::status)};
+    static constexpr TextRule document = TextRule::every_value;
 };
 template <>
-struct Schema<security::DeletionReply> {
+struct Schema<api::security::DeletionReply> {
     static constexpr std::string_view name = "DeletionReply";
-    static constexpr auto fields = std::tuple{required("request_id", &security::DeletionReply::request_id)};
-    static constexpr Document document = Document::every_value;
+    static constexpr auto fields = std::tuple{required("request_id", &api::security::DeletionReply::request_id)};
+    static constexpr TextRule document = TextRule::every_value;
 };
 template <>
-struct Schema<feedback::FeedbackReply> {
+struct Schema<api::feedback::FeedbackReply> {
     static constexpr std::string_view name = "FeedbackReply";
-    static constexpr auto fields = std::tuple{required("id", &feedback::FeedbackReply::id)};
-    static constexpr Document document = Document::every_value;
+    static constexpr auto fields = std::tuple{required("id", &api::feedback::FeedbackReply::id)};
+    static constexpr TextRule document = TextRule::every_value;
 };
 template <>
-struct Schema<realtime_tickets::TicketReply> {
+struct Schema<api::realtime_tickets::TicketReply> {
     static constexpr std::string_view name = "TicketReply";
-    static constexpr auto fields = std::tuple{required("grant", &realtime_tickets::TicketReply::grant)};
-    static constexpr Document document = Document::every_value;
+    static constexpr auto fields = std::tuple{required("grant", &api::realtime_tickets::TicketReply::grant)};
+    static constexpr TextRule document = TextRule::every_value;
 };
 template <>
-struct Schema<collaboration_grants::GrantReply> {
-    using R = collaboration_grants::GrantReply;
+struct Schema<api::collaboration_grants::GrantReply> {
+    using R = api::collaboration_grants::GrantReply;
     static constexpr std::string_view name = "GrantReply";
     static constexpr auto fields = std::tuple{required("grant", &R::grant), required("role", &R::role)};
-    static constexpr Document document = Document::every_value;
+    static constexpr TextRule document = TextRule::every_value;
 };
 
 template <>
-struct Schema<feedback::Feedback> {
-    using R = feedback::Feedback;
+struct Schema<api::feedback::Feedback> {
+    using R = api::feedback::Feedback;
     static constexpr std::string_view name = "Feedback";
     static constexpr auto fields = std::tuple{required("message", &R::message), required("source_url", &R::source_url),
                                               required("user_agent", &R::user_agent), required("app_area", &R::app_area)};
 };
-}  // namespace api::json
+}  // namespace util::json
 
 namespace api {
 

@@ -21,32 +21,32 @@ constexpr std::array<std::string_view, 3> vote_names{"positive", "negative", "wi
 }  // namespace
 }  // namespace api
 
-namespace api::json {
+namespace util::json {
 
 template <>
-struct Names<voice_seed::VoiceSource> {
-    static constexpr auto const& list = voice_source_names;
+struct Names<api::voice_seed::VoiceSource> {
+    static constexpr auto const& list = api::voice_source_names;
 };
 template <>
-struct Names<voice_seed::RefreshStatus> {
-    static constexpr auto const& list = refresh_status_names;
+struct Names<api::voice_seed::RefreshStatus> {
+    static constexpr auto const& list = api::refresh_status_names;
 };
 template <>
-struct Names<result_ratings::Vote> {
-    static constexpr auto const& list = vote_names;
+struct Names<api::result_ratings::Vote> {
+    static constexpr auto const& list = api::vote_names;
 };
 
 // Sources, statuses and votes are named by strings only.
 template <>
-struct Codec<voice_seed::VoiceSource> : Word<voice_seed::VoiceSource> {};
+struct Codec<api::voice_seed::VoiceSource> : Word<api::voice_seed::VoiceSource> {};
 template <>
-struct Codec<voice_seed::RefreshStatus> : Word<voice_seed::RefreshStatus> {};
+struct Codec<api::voice_seed::RefreshStatus> : Word<api::voice_seed::RefreshStatus> {};
 template <>
-struct Codec<result_ratings::Vote> : Word<result_ratings::Vote> {};
+struct Codec<api::result_ratings::Vote> : Word<api::result_ratings::Vote> {};
 
 template <>
-struct Schema<voice_seed::VoiceSeed> {
-    using R = voice_seed::VoiceSeed;
+struct Schema<api::voice_seed::VoiceSeed> {
+    using R = api::voice_seed::VoiceSeed;
     static constexpr std::string_view name = "VoiceSeed";
     static constexpr auto fields =
         std::tuple{required("text", &R::text), required("revision", &R::revision), required("word_count", &R::word_count),
@@ -55,35 +55,35 @@ struct Schema<voice_seed::VoiceSeed> {
 
 // The writing voice's replies are judged whole, skipped keys included.
 template <>
-struct Schema<voice_seed::VoiceSeedReply> {
+struct Schema<api::voice_seed::VoiceSeedReply> {
     static constexpr std::string_view name = "VoiceSeedReply";
-    static constexpr auto fields = std::tuple{required("voice_seed", &voice_seed::VoiceSeedReply::voice_seed)};
-    static constexpr Document document = Document::every_value;
+    static constexpr auto fields = std::tuple{required("voice_seed", &api::voice_seed::VoiceSeedReply::voice_seed)};
+    static constexpr TextRule document = TextRule::every_value;
 };
 
 template <>
-struct Schema<project_voice::ProjectVoice> {
-    using R = project_voice::ProjectVoice;
+struct Schema<api::project_voice::ProjectVoice> {
+    using R = api::project_voice::ProjectVoice;
     static constexpr std::string_view name = "ProjectVoice";
     static constexpr auto fields = std::tuple{required("text", &R::text), required("revision", &R::revision)};
 };
 
 template <>
-struct Schema<project_voice::ProjectVoiceReply> {
+struct Schema<api::project_voice::ProjectVoiceReply> {
     static constexpr std::string_view name = "ProjectVoiceReply";
     static constexpr auto fields =
-        std::tuple{required("voice_instructions", &project_voice::ProjectVoiceReply::voice_instructions)};
-    static constexpr Document document = Document::every_value;
+        std::tuple{required("voice_instructions", &api::project_voice::ProjectVoiceReply::voice_instructions)};
+    static constexpr TextRule document = TextRule::every_value;
 };
 
 template <>
-struct Schema<result_ratings::ResultRating> {
-    using R = result_ratings::ResultRating;
+struct Schema<api::result_ratings::ResultRating> {
+    using R = api::result_ratings::ResultRating;
     static constexpr std::string_view name = "ResultRating";
     static constexpr auto fields = std::tuple{required("operation_id", &R::operation_id),
                                               required("result_version", &R::result_version),
                                               required("rating", &R::rating), required("revision", &R::revision)};
-    static constexpr Document document = Document::every_value;
+    static constexpr TextRule document = TextRule::every_value;
 };
 
 // The bodies the client sends.
@@ -97,7 +97,7 @@ struct TextAndRevision {
 struct Rating {
     std::string_view operation_id;
     std::uint32_t result_version = 0;
-    result_ratings::Vote rating = result_ratings::Vote::Positive;
+    api::result_ratings::Vote rating = api::result_ratings::Vote::Positive;
     std::uint32_t expected_revision = 0;
 };
 
@@ -120,7 +120,7 @@ struct Schema<voice_wire::Rating> {
                                               required("expected_revision", &R::expected_revision)};
 };
 
-}  // namespace api::json
+}  // namespace util::json
 
 namespace api {
 

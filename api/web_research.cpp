@@ -73,7 +73,7 @@ struct Items {
 }  // namespace
 }  // namespace api::web_research
 
-namespace api::json {
+namespace util::json {
 
 namespace awr = api::web_research;
 
@@ -130,7 +130,7 @@ struct Schema<awr::SentSource> {
         required<Word<awr::EvidenceKind>>("evidence_kind", &R::evidence_kind)};
 };
 
-}  // namespace api::json
+}  // namespace util::json
 
 namespace api::web_research {
 namespace {

@@ -125,43 +125,43 @@ std::string day_text(Day day);
 
 }  // namespace api::writing_record
 
-namespace api::json {
+namespace util::json {
 
 template <>
-struct Names<writing_record::Operation> {
+struct Names<api::writing_record::Operation> {
     static constexpr std::array<std::string_view, 5> list{"editor_change", "project_replace", "tessaline_generation",
                                                           "edit_preview", "editor_insert"};
 };
 
 template <>
-struct Names<writing_record::EvidenceClass> {
+struct Names<api::writing_record::EvidenceClass> {
     static constexpr std::array<std::string_view, 4> list{"server_transactional", "server_durable", "client_observed",
                                                           "client_aggregated"};
 };
 
 template <>
-struct Schema<writing_record::wire::Receipt> {
-    using R = writing_record::wire::Receipt;
+struct Schema<api::writing_record::wire::Receipt> {
+    using R = api::writing_record::wire::Receipt;
     static constexpr std::string_view name = "Receipt";
     static constexpr auto fields = std::tuple{
         required("id", &R::id),
         required("resolved_at", &R::resolved_at),
-        required<Word<writing_record::Feature>>("feature", &R::feature),
-        required<Word<writing_record::Operation>>("operation", &R::operation),
+        required<Word<api::writing_record::Feature>>("feature", &R::feature),
+        required<Word<api::writing_record::Operation>>("operation", &R::operation),
         required("change_kind", &R::change_kind),
         required("proposed_word_count", &R::proposed_word_count),
         required("replaced_word_count", &R::replaced_word_count),
         optional("model_key", &R::model_key),
         optional("model_display_name", &R::model_display_name),
-        required<Word<writing_record::EvidenceClass>>("evidence_class", &R::evidence_class),
+        required<Word<api::writing_record::EvidenceClass>>("evidence_class", &R::evidence_class),
         required("page", &R::page)};
 };
 
 template <>
-struct Schema<writing_record::wire::Receipts> {
-    using R = writing_record::wire::Receipts;
+struct Schema<api::writing_record::wire::Receipts> {
+    using R = api::writing_record::wire::Receipts;
     static constexpr std::string_view name = "Receipts";
     static constexpr auto fields = std::tuple{required("events", &R::events), optional("next_cursor", &R::next_cursor)};
 };
 
-}  // namespace api::json
+}  // namespace util::json

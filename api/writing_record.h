@@ -218,39 +218,39 @@ DecodeError broken(Invalid rule);
 
 }  // namespace api::writing_record
 
-namespace api::json {
+namespace util::json {
 
 template <>
-struct Names<writing_record::Feature> {
+struct Names<api::writing_record::Feature> {
     static constexpr std::array<std::string_view, 12> list{
         "chat",        "chat_project_replace", "tessaline", "caret_assist",    "vael",   "floating_edit",
         "bubble_menu", "autocomplete",         "rewrite",   "chat_suggestion", "checks", "other_orlith_ai"};
 };
 
 template <>
-struct Names<writing_record::wire::ScopeKind> {
+struct Names<api::writing_record::wire::ScopeKind> {
     static constexpr std::array<std::string_view, 2> list{"project", "page"};
 };
 
 template <>
-struct Schema<writing_record::RecordProject> {
-    using R = writing_record::RecordProject;
+struct Schema<api::writing_record::RecordProject> {
+    using R = api::writing_record::RecordProject;
     static constexpr std::string_view name = "RecordProject";
     static constexpr auto fields = std::tuple{required("id", &R::id), required("title", &R::title),
                                               required("current_saved_word_count", &R::current_saved_word_count)};
 };
 
 template <>
-struct Schema<writing_record::RecordPage> {
-    using R = writing_record::RecordPage;
+struct Schema<api::writing_record::RecordPage> {
+    using R = api::writing_record::RecordPage;
     static constexpr std::string_view name = "RecordPage";
     static constexpr auto fields =
         std::tuple{required("id", &R::id), required("page_number", &R::page_number), required("title", &R::title)};
 };
 
 template <>
-struct Schema<writing_record::EntrySummary> {
-    using R = writing_record::EntrySummary;
+struct Schema<api::writing_record::EntrySummary> {
+    using R = api::writing_record::EntrySummary;
     static constexpr std::string_view name = "EntrySummary";
     static constexpr auto fields = std::tuple{
         required("typed_words", &R::typed_words), required("pasted_words", &R::pasted_words),
@@ -259,41 +259,41 @@ struct Schema<writing_record::EntrySummary> {
 };
 
 template <>
-struct Schema<writing_record::FeatureActivity> {
-    using R = writing_record::FeatureActivity;
+struct Schema<api::writing_record::FeatureActivity> {
+    using R = api::writing_record::FeatureActivity;
     static constexpr std::string_view name = "FeatureActivity";
-    static constexpr auto fields = std::tuple{required<Word<writing_record::Feature>>("feature", &R::feature),
+    static constexpr auto fields = std::tuple{required<Word<api::writing_record::Feature>>("feature", &R::feature),
                                               required("words", &R::words), required("operations", &R::operations)};
 };
 
 template <>
-struct Schema<writing_record::ModelActivity> {
-    using R = writing_record::ModelActivity;
+struct Schema<api::writing_record::ModelActivity> {
+    using R = api::writing_record::ModelActivity;
     static constexpr std::string_view name = "ModelActivity";
     static constexpr auto fields = std::tuple{optional("model_key", &R::model_key), required("display_name", &R::display_name),
                                               required("words", &R::words), required("operations", &R::operations)};
 };
 
 template <>
-struct Schema<writing_record::ModelCoverage> {
-    using R = writing_record::ModelCoverage;
+struct Schema<api::writing_record::ModelCoverage> {
+    using R = api::writing_record::ModelCoverage;
     static constexpr std::string_view name = "ModelCoverage";
     static constexpr auto fields = std::tuple{required("recorded_operations", &R::recorded_operations),
                                               required("unrecorded_operations", &R::unrecorded_operations)};
 };
 
 template <>
-struct Schema<writing_record::wire::Scope> {
-    using R = writing_record::wire::Scope;
+struct Schema<api::writing_record::wire::Scope> {
+    using R = api::writing_record::wire::Scope;
     static constexpr std::string_view name = "Scope";
     static constexpr auto fields =
-        std::tuple{required<Word<writing_record::wire::ScopeKind>>("kind", &R::kind),
+        std::tuple{required<Word<api::writing_record::wire::ScopeKind>>("kind", &R::kind),
                    required("current_saved_word_count", &R::current_saved_word_count), optional("page", &R::page)};
 };
 
 template <>
-struct Schema<writing_record::wire::Measurement> {
-    using R = writing_record::wire::Measurement;
+struct Schema<api::writing_record::wire::Measurement> {
+    using R = api::writing_record::wire::Measurement;
     static constexpr std::string_view name = "Measurement";
     static constexpr auto fields = std::tuple{
         required("basis", &R::basis), required("timezone", &R::timezone),
@@ -302,8 +302,8 @@ struct Schema<writing_record::wire::Measurement> {
 };
 
 template <>
-struct Schema<writing_record::wire::Day> {
-    using R = writing_record::wire::Day;
+struct Schema<api::writing_record::wire::Day> {
+    using R = api::writing_record::wire::Day;
     static constexpr std::string_view name = "Day";
     static constexpr auto fields = std::tuple{
         required("day", &R::day), required("typed_words", &R::typed_words), required("pasted_words", &R::pasted_words),
@@ -312,8 +312,8 @@ struct Schema<writing_record::wire::Day> {
 };
 
 template <>
-struct Schema<writing_record::wire::Record> {
-    using R = writing_record::wire::Record;
+struct Schema<api::writing_record::wire::Record> {
+    using R = api::writing_record::wire::Record;
     static constexpr std::string_view name = "Record";
     static constexpr auto fields = std::tuple{
         required("project", &R::project),         required("scope", &R::scope),
@@ -323,11 +323,11 @@ struct Schema<writing_record::wire::Record> {
 };
 
 template <>
-struct Schema<writing_record::wire::PageReference> {
-    using R = writing_record::wire::PageReference;
+struct Schema<api::writing_record::wire::PageReference> {
+    using R = api::writing_record::wire::PageReference;
     static constexpr std::string_view name = "PageReference";
     static constexpr auto fields = std::tuple{optional("id", &R::id), optional("page_number", &R::page_number),
                                               optional("title", &R::title), required("exists", &R::exists)};
 };
 
-}  // namespace api::json
+}  // namespace util::json

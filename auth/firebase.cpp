@@ -62,7 +62,7 @@ struct CustomTokenBody {
 
 }  // namespace auth
 
-namespace api::json {
+namespace util::json {
 
 template <>
 struct Schema<auth::Account> {
@@ -158,7 +158,7 @@ struct Schema<auth::CustomTokenBody> {
     static constexpr auto fields = std::tuple{required("token", &R::token), required("returnSecureToken", &R::return_secure_token)};
 };
 
-}  // namespace api::json
+}  // namespace util::json
 
 namespace auth {
 

@@ -18,7 +18,7 @@ namespace auth {
 template <typename T>
 [[nodiscard]] std::expected<T, api::DecodeError> read_body(std::string_view body)
 {
-    return api::json::read_reply<T>(body, api::json::Document::every_value);
+    return api::json::read_reply<T>(body, api::json::TextRule::every_value);
 }
 
 }  // namespace auth

@@ -36,7 +36,8 @@ def part_of(name, executable):
 
 def resident_parts(pid):
     """The resident kB of each part, and of each part's own (anonymous) pages beside its file pages."""
-    executable = os.path.realpath(f"/proc/{pid}/exe")
+    # A program rebuilt while it runs maps a file that is gone: its name then ends in " (deleted)".
+    executable = os.readlink(f"/proc/{pid}/exe").removesuffix(" (deleted)")
     parts = {}
     name = ""
     with open(f"/proc/{pid}/smaps") as smaps:

@@ -94,9 +94,9 @@ std::chrono::milliseconds following_delay(TransferOperation const& operation, st
 
 }  // namespace api::document_transfers::operations
 
-namespace api::json {
+namespace util::json {
 
-namespace operations = document_transfers::operations;
+namespace operations = api::document_transfers::operations;
 
 template <>
 struct Names<operations::TransferKind> {
@@ -122,14 +122,14 @@ namespace transfers_wire {
 
 // A format as its name, for the bodies the client sends.
 struct FormatName {
-    static void write(Writer& writer, document_transfers::TransferFormat format) { writer.string(name(format)); }
+    static void write(Writer& writer, api::document_transfers::TransferFormat format) { writer.string(name(format)); }
 };
 
 // The body of an export: it always names its pages, none for the whole project.
 struct Export {
-    document_transfers::TransferFormat format{};
+    api::document_transfers::TransferFormat format{};
     operations::TransferScope scope{};
-    std::vector<pages::PageId> page_ids;
+    std::vector<api::pages::PageId> page_ids;
 };
 
 }  // namespace transfers_wire
@@ -199,7 +199,7 @@ struct Schema<operations::Listed> {
     static constexpr auto fields = std::tuple{defaulted("operations", &operations::Listed::operations)};
 };
 
-}  // namespace api::json
+}  // namespace util::json
 
 namespace api {
 

@@ -7,29 +7,29 @@
 #include <utility>
 #include <vector>
 
-#include "api/json/record.h"
+#include "util/json_record.h"
 
 namespace api::json {
 
 // Whether an object anywhere in `node` names one key twice.
-[[nodiscard]] bool has_repeated_keys(Node const& node);
+[[nodiscard]] bool has_repeated_keys(util::json::Node const& node);
 
 // `node` as a parsed value holds it: in every object a repeated key keeps only its last member.
 // The copy views the same text as `node`, its arrays and objects kept in `nodes`.
-[[nodiscard]] Node last_values(Node const& node, util::json::Nodes& nodes);
+[[nodiscard]] util::json::Node last_values(util::json::Node const& node, util::json::Nodes& nodes);
 
 // The entries of an array that read as T and pass `keep`, in order. Null, any value that is not
 // an array, an entry that does not read and one that fails `keep` are dropped without a word.
 template <typename T, typename Keep>
-[[nodiscard]] std::vector<T> kept(Node const& value, Keep keep)
+[[nodiscard]] std::vector<T> kept(util::json::Node const& value, Keep keep)
 {
     std::vector<T> list;
-    if (value.type != Node::Type::Array) {
+    if (value.type != util::json::Node::Type::Array) {
         return list;
     }
-    Source const source{};
+    util::json::Source const source{};
     for (auto const& item : value.items) {
-        auto read = Codec<T>::read(item, source);
+        auto read = util::json::Codec<T>::read(item, source);
         if (read && keep(*read)) {
             list.push_back(std::move(*read));
         }

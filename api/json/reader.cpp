@@ -40,41 +40,6 @@ std::expected<util::json::Document, DecodeError> parse_tree(std::string_view tex
     return std::move(*read);
 }
 
-namespace {
-
-// An integer token that fits 64 bits, signed or not; other numbers are told as floating point.
-bool whole_64(Node const& node)
-{
-    return node.text.starts_with('-') ? node.as_signed().has_value() : node.as_unsigned().has_value();
-}
-
-}  // namespace
-
-std::string describe(Node const& node)
-{
-    switch (node.type) {
-    case Node::Type::Null:
-        return "null";
-    case Node::Type::Bool:
-        return fmt::format("boolean `{}`", node.boolean);
-    case Node::Type::Number:
-        if (whole_64(node)) {
-            return fmt::format("integer `{}`", node.text);
-        }
-        return fmt::format("floating point `{}`", node.text);
-    case Node::Type::String: {
-        std::string text = "string ";
-        util::json::write_string(text, node.text);
-        return text;
-    }
-    case Node::Type::Array:
-        return "sequence";
-    case Node::Type::Object:
-        return "map";
-    }
-    return "value";
-}
-
 DecodeError invalid_type(Node const& node, std::string_view expected)
 {
     return DecodeError{fmt::format("invalid type: {}, expected {}", describe(node), expected)};
@@ -82,16 +47,7 @@ DecodeError invalid_type(Node const& node, std::string_view expected)
 
 DecodeError unknown_variant(std::string_view word, std::span<std::string_view const> words)
 {
-    std::string list;
-    if (words.size() == 2) {
-        list = fmt::format("`{}` or `{}`", words[0], words[1]);
-    } else {
-        list = "one of ";
-        for (std::size_t i = 0; i < words.size(); ++i) {
-            list += fmt::format("{}`{}`", i == 0 ? "" : ", ", words[i]);
-        }
-    }
-    return DecodeError{fmt::format("unknown variant `{}`, expected {}", word, list)};
+    return DecodeError{util::json::unknown_variant_text(word, words)};
 }
 
 }  // namespace api::json

@@ -19,6 +19,7 @@
 #include "util/date_time.h"
 #include "util/json.h"
 #include "util/json_compact.h"
+#include "util/json_record.h"
 
 namespace api::json {
 
@@ -38,13 +39,14 @@ DecodeError tree_error(util::json::Error const& error, std::string_view text);
 // A node written back as compact JSON (numbers keep the token they arrived as) is
 // util::json::write_compact, found beside the node's type.
 
-// "null", "boolean `true`", "integer `5`", "string \"x\"", "map", ...: what stands where
-// something else was expected.
-std::string describe(Node const& node);
+// What stands where something else was expected, as the tables say it.
+using util::json::describe;
 
 DecodeError invalid_type(Node const& node, std::string_view expected);
 
-// "unknown variant `x`, expected `a` or `b`" (or "one of `a`, `b`, `c`").
+// "unknown variant `x`, expected `a` or `b`" (or "one of `a`, `b`, `c`"); the tables' own fault
+// of the same text, with its offset, is util's.
 DecodeError unknown_variant(std::string_view word, std::span<std::string_view const> words);
+using util::json::unknown_variant;
 
 }  // namespace api::json

@@ -65,7 +65,7 @@ namespace {
 
 template <typename T>
 [[nodiscard]] std::expected<T, std::string> read_text(std::string_view text,
-                                                      json::Document rule = json::Document::as_read)
+                                                      json::TextRule rule = json::TextRule::as_read)
 {
     auto read = json::read_reply<T>(text, rule);
     if (!read) {
@@ -143,7 +143,7 @@ TEST(JsonTree, ARecordReadFromTheBytesKeepsEachDefaultOfItsOwnTypeAsTheTreeDoes)
 
 TEST(JsonTree, ARecordJudgedWholeRefusesAKeyTwiceOrANumberPastRangeAnywhere)
 {
-    auto const every = json::Document::every_value;
+    auto const every = json::TextRule::every_value;
     EXPECT_TRUE(read_text<Pair>(R"({"name":"a","extra":{"k":1,"k":2}})"));
     EXPECT_EQ(read_text<Pair>(R"({"name":"a","extra":{"k":1,"k":2}})", every).error(), "duplicate field `k`");
     // The first fault in the text's order is told, before any field is read.

@@ -146,7 +146,7 @@ std::string_view tag(Kind kind) { return tags[static_cast<std::size_t>(kind)]; }
 
 }  // namespace api::vael::command
 
-namespace api::json {
+namespace util::json {
 
 using vc::Command;
 using vc::Kind;
@@ -320,4 +320,4 @@ void Codec<Command>::write(Writer& writer, Command const& command)
     writer.end_object();
 }
 
-}  // namespace api::json
+}  // namespace util::json

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "api/ids.h"
-#include "api/json/record.h"
+#include "util/json_record.h"
 
 // The companion's commands and their argument records, as the service sends them inside actions.
 // The application only reads them; the writers serve the stand-in, so that what it sends is what
@@ -291,9 +291,9 @@ std::string_view tag(Kind kind);
 
 }  // namespace api::vael::command
 
-namespace api::json {
+namespace util::json {
 
-namespace vc = vael::command;
+namespace vc = api::vael::command;
 
 template <>
 struct Names<vc::Placement> {
@@ -547,4 +547,4 @@ struct Codec<vc::Command> {
     static void write(Writer& writer, vc::Command const& command);
 };
 
-}  // namespace api::json
+}  // namespace util::json

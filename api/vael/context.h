@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "api/ids.h"
-#include "api/json/record.h"
+#include "util/json_record.h"
 #include "api/vael/command.h"
 #include "api/vael/vocabulary.h"
 
@@ -89,9 +89,9 @@ struct Context {
 
 }  // namespace api::vael::context
 
-namespace api::json {
+namespace util::json {
 
-namespace vx = vael::context;
+namespace vx = api::vael::context;
 
 template <>
 struct Names<vx::Host> {
@@ -159,4 +159,4 @@ struct Schema<vx::Context> {
         defaulted("guidance", &vx::Context::guidance)};
 };
 
-}  // namespace api::json
+}  // namespace util::json

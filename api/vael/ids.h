@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "api/json/record.h"
+#include "util/json_record.h"
 
 // The companion's identifiers. Each is the service's text, held as it came and compared as text;
 // the ones this client makes itself are fresh random UUIDs in canonical form.
@@ -61,33 +61,33 @@ struct std::hash<api::vael::Id<Tag>> {
 template <>
 struct std::hash<api::vael::ConversationId> : std::hash<api::vael::Id<api::vael::ConversationTag>> {};
 
-namespace api::json {
+namespace util::json {
 
 // On the wire an id is a plain JSON string.
 template <typename Tag>
-struct Codec<vael::Id<Tag>> {
-    [[nodiscard]] static Got<vael::Id<Tag>> read(Node const& node, Source const& source)
+struct Codec<api::vael::Id<Tag>> {
+    [[nodiscard]] static Got<api::vael::Id<Tag>> read(Node const& node, Source const& source)
     {
         auto text = Codec<std::string>::read(node, source);
         if (!text) {
             return std::unexpected(std::move(text.error()));
         }
-        return vael::Id<Tag>{std::move(*text)};
+        return api::vael::Id<Tag>{std::move(*text)};
     }
-    static void write(Writer& writer, vael::Id<Tag> const& id) { writer.string(id.text); }
+    static void write(Writer& writer, api::vael::Id<Tag> const& id) { writer.string(id.text); }
 };
 
 template <>
-struct Codec<vael::ConversationId> {
-    [[nodiscard]] static Got<vael::ConversationId> read(Node const& node, Source const& source)
+struct Codec<api::vael::ConversationId> {
+    [[nodiscard]] static Got<api::vael::ConversationId> read(Node const& node, Source const& source)
     {
-        auto id = Codec<vael::Id<vael::ConversationTag>>::read(node, source);
+        auto id = Codec<api::vael::Id<api::vael::ConversationTag>>::read(node, source);
         if (!id) {
             return std::unexpected(std::move(id.error()));
         }
-        return vael::ConversationId{std::move(*id)};
+        return api::vael::ConversationId{std::move(*id)};
     }
-    static void write(Writer& writer, vael::ConversationId const& id) { writer.string(id.text); }
+    static void write(Writer& writer, api::vael::ConversationId const& id) { writer.string(id.text); }
 };
 
-}  // namespace api::json
+}  // namespace util::json

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "api/ids.h"
-#include "api/json/record.h"
+#include "util/json_record.h"
 #include "util/date_time.h"
 
 // The notes the companion keeps because the writer asked it to remember something. The service
@@ -55,9 +55,9 @@ inline constexpr std::string_view another_note = "the saved note is another";
 
 }  // namespace api::vael::memory
 
-namespace api::json {
+namespace util::json {
 
-namespace vm = vael::memory;
+namespace vm = api::vael::memory;
 
 template <>
 struct Schema<vm::Memory> {
@@ -98,4 +98,4 @@ struct Codec<vm::Removed> {
     static void write(Writer& writer, vm::Removed const&) { writer.begin_object().end_object(); }
 };
 
-}  // namespace api::json
+}  // namespace util::json

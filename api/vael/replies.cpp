@@ -8,7 +8,7 @@ std::expected<Utterance, DecodeError> read_utterance(std::string_view body) { re
 
 }  // namespace api::vael
 
-namespace api::json {
+namespace util::json {
 
 Got<vv::SavedReceipt> Codec<vv::SavedReceipt>::read(Node const& node, Source const& source)
 {
@@ -92,4 +92,4 @@ Got<vv::Dismissed> Codec<vv::Dismissed>::read(Node const& node, Source const& so
     return std::unexpected(wrong_type(node, "struct Dismissed"));
 }
 
-}  // namespace api::json
+}  // namespace util::json

@@ -104,9 +104,9 @@ struct std::hash<api::vael::ReceiptKey> {
     }
 };
 
-namespace api::json {
+namespace util::json {
 
-namespace vv = vael;
+namespace vv = api::vael;
 
 template <>
 struct Schema<vv::Claim> {
@@ -179,4 +179,4 @@ struct Codec<vv::Dismissed> {
     static void write(Writer& writer, vv::Dismissed const&) { writer.begin_object().end_object(); }
 };
 
-}  // namespace api::json
+}  // namespace util::json

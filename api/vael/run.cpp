@@ -152,7 +152,7 @@ std::string_view line_height_name(std::size_t step)
 
 }  // namespace api::vael::run
 
-namespace api::json {
+namespace util::json {
 
 namespace {
 
@@ -182,7 +182,7 @@ struct EventKeys {
         At at;
     };
     std::optional<std::uint64_t> sequence;
-    std::optional<vael::RunId> run_id;
+    std::optional<api::vael::RunId> run_id;
     std::array<Aside, 3> aside{};
     std::size_t set_aside = 0;
     bool repeated = false;
@@ -209,7 +209,7 @@ struct EventKeys {
             if (run_id) {
                 return std::unexpected(duplicate_field(key, value_begin, source));
             }
-            auto value = read.template operator()<Codec<vael::RunId>>();
+            auto value = read.template operator()<Codec<api::vael::RunId>>();
             if (!value) {
                 return std::unexpected(std::move(value.error()));
             }
@@ -414,4 +414,4 @@ void Codec<vr::Event>::write(Writer& writer, vr::Event const& event)
     writer.end_object();
 }
 
-}  // namespace api::json
+}  // namespace util::json

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "api/ids.h"
-#include "api/json/record.h"
+#include "util/json_record.h"
 #include "api/vael/command.h"
 #include "api/vael/context.h"
 #include "api/vael/ids.h"
@@ -263,7 +263,7 @@ std::string_view line_height_name(std::size_t step);
 
 }  // namespace api::vael::run
 
-namespace api::json {
+namespace util::json {
 
 template <>
 struct Schema<vr::Conversation> {
@@ -430,4 +430,4 @@ struct Codec<vr::Event> {
     static void write(Writer& writer, vr::Event const& event);
 };
 
-}  // namespace api::json
+}  // namespace util::json

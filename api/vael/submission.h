@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "api/json/record.h"
+#include "util/json_record.h"
 #include "api/vael/context.h"
 
 // What starts one attempt of a companion turn: the writer's words, where the writer is in the
@@ -48,28 +48,28 @@ struct Submission {
 
 // The submission object of a start frame, and the open applications in it: what a window or an
 // application does not have is left out.
-namespace api::json {
+namespace util::json {
 
 template <>
-struct Names<vael::SubmissionMode> {
+struct Names<api::vael::SubmissionMode> {
     static constexpr std::array<std::string_view, 3> list{"guide", "demonstrate", "act"};
 };
 template <>
-struct Names<vael::SubmissionChannel> {
+struct Names<api::vael::SubmissionChannel> {
     static constexpr std::array<std::string_view, 2> list{"text", "voice"};
 };
 
 template <>
-struct Schema<vael::OpenWindow> {
-    using R = vael::OpenWindow;
+struct Schema<api::vael::OpenWindow> {
+    using R = api::vael::OpenWindow;
     static constexpr std::string_view name = "OpenWindow";
     static constexpr auto fields = std::tuple{optional("window_id", &R::window_id), sparse("title", &R::title),
                                               optional("file", &R::file), optional("url", &R::url)};
 };
 
 template <>
-struct Schema<vael::OpenApp> {
-    using R = vael::OpenApp;
+struct Schema<api::vael::OpenApp> {
+    using R = api::vael::OpenApp;
     static constexpr std::string_view name = "OpenApp";
     static constexpr auto fields = std::tuple{required("name", &R::name), required("bundle_id", &R::bundle_id),
                                               required("pid", &R::pid), sparse("frontmost", &R::frontmost),
@@ -77,8 +77,8 @@ struct Schema<vael::OpenApp> {
 };
 
 template <>
-struct Schema<vael::Submission> {
-    using R = vael::Submission;
+struct Schema<api::vael::Submission> {
+    using R = api::vael::Submission;
     static constexpr std::string_view name = "Submission";
     static constexpr auto fields = std::tuple{
         required("id", &R::id),
@@ -92,4 +92,4 @@ struct Schema<vael::Submission> {
     };
 };
 
-}  // namespace api::json
+}  // namespace util::json

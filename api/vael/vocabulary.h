@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "api/json/record.h"
+#include "util/json_record.h"
 
 // The closed value lists of the companion's runs. In memory a value is its place in its list, which
 // is what ranks and final states are judged by.
@@ -37,9 +37,9 @@ constexpr int rank(ActionState state) { return is_finished(state) ? 4 : static_c
 
 }  // namespace api::vael::run
 
-namespace api::json {
+namespace util::json {
 
-namespace vr = vael::run;
+namespace vr = api::vael::run;
 
 template <>
 struct Names<vr::RunState> {
@@ -83,4 +83,4 @@ struct Names<vr::Renamed> {
     static constexpr std::array<std::string_view, 2> list{"project", "page"};
 };
 
-}  // namespace api::json
+}  // namespace util::json

@@ -14,7 +14,7 @@
 #include "vorn/window_input/window_input.h"
 
 // The context's tables, in the order the service reads the keys.
-namespace api::json {
+namespace util::json {
 
 namespace caret_analysis = assist::caret::analysis;
 
@@ -102,7 +102,7 @@ struct Schema<assist::caret::scene_context::SceneContext> {
                    defaulted("active_scene_characters", &R::active_scene_characters)};
 };
 
-}  // namespace api::json
+}  // namespace util::json
 
 namespace assist::caret::generation {
 

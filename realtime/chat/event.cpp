@@ -14,7 +14,7 @@ struct SessionOf {
 }  // namespace
 }  // namespace realtime::chat
 
-namespace api::json {
+namespace util::json {
 
 namespace rc = realtime::chat;
 using Meta = api::chat_meta::CarriedMeta;
@@ -113,7 +113,7 @@ struct Schema<rc::RunFailed> {
                                               defaulted("user_facing", &R::user_facing)};
 };
 
-}  // namespace api::json
+}  // namespace util::json
 
 namespace realtime::chat {
 namespace {

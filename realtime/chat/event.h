@@ -9,7 +9,7 @@
 
 #include "api/chat_agents.h"
 #include "api/chat_meta.h"
-#include "api/json/record.h"
+#include "util/json_record.h"
 #include "api/proposals.h"
 #include "realtime/error.h"
 

@@ -31,7 +31,7 @@ constexpr std::array<Audience, 5> audiences{{
 
 }  // namespace realtime::chat::lens
 
-namespace api::json {
+namespace util::json {
 
 template <>
 struct Schema<realtime::chat::lens::Audience> {
@@ -46,4 +46,4 @@ void Codec<realtime::chat::lens::AudiencePreset>::write(Writer& writer, realtime
     write_record(writer, realtime::chat::lens::audiences[static_cast<std::size_t>(preset)]);
 }
 
-}  // namespace api::json
+}  // namespace util::json

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "api/ids.h"
-#include "api/json/record.h"
+#include "util/json_record.h"
 #include "api/lens.h"
 
 // The reader-lens mode of a chat turn: personas read the page (or what the writer chose) and answer
@@ -76,7 +76,7 @@ struct TurnMode {
 
 }  // namespace realtime::chat::lens
 
-namespace api::json {
+namespace util::json {
 
 namespace chat_lens = realtime::chat::lens;
 
@@ -155,4 +155,4 @@ struct Schema<chat_lens::TurnMode> {
     };
 };
 
-}  // namespace api::json
+}  // namespace util::json

@@ -10,7 +10,7 @@
 
 #include "api/canvas.h"
 #include "api/ids.h"
-#include "api/json/record.h"
+#include "util/json_record.h"
 #include "api/model_catalog.h"
 #include "realtime/chat/lens.h"
 
@@ -75,7 +75,7 @@ struct ChatRequest {
 }  // namespace realtime::chat
 
 // The request's fields, each absent one or empty list left out.
-namespace api::json {
+namespace util::json {
 
 namespace chat_request = realtime::chat;
 
@@ -155,4 +155,4 @@ struct Schema<chat_request::ChatRequest> {
     };
 };
 
-}  // namespace api::json
+}  // namespace util::json

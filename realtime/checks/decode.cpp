@@ -20,7 +20,7 @@ struct Fixed {
 }  // namespace
 }  // namespace realtime::checks
 
-namespace api::json {
+namespace util::json {
 
 namespace checks = realtime::checks;
 
@@ -58,7 +58,7 @@ struct Schema<checks::Fixed> {
     static constexpr auto fields = std::tuple{required("suggested_fix", &checks::Fixed::suggested_fix)};
 };
 
-}  // namespace api::json
+}  // namespace util::json
 
 namespace realtime::checks {
 namespace {

@@ -41,7 +41,7 @@ struct CheckIssue {
 
 }  // namespace realtime::checks
 
-namespace api::json {
+namespace util::json {
 
 template <>
 struct Names<realtime::checks::Severity> {
@@ -80,4 +80,4 @@ struct Schema<realtime::checks::CheckIssue> {
     };
 };
 
-}  // namespace api::json
+}  // namespace util::json

@@ -30,7 +30,7 @@ struct FixRequest {
 
 }  // namespace realtime::checks
 
-namespace api::json {
+namespace util::json {
 
 template <>
 struct Schema<realtime::checks::ChecksRequest> {
@@ -55,4 +55,4 @@ struct Schema<realtime::checks::FixRequest> {
     };
 };
 
-}  // namespace api::json
+}  // namespace util::json

@@ -125,7 +125,7 @@ std::expected<Envelope, api::DecodeError> read_envelope(std::string_view text)
 // The frame is judged whole: a key given twice anywhere fails it.
 std::expected<ServiceError, api::DecodeError> read_service_error(std::string_view text)
 {
-    return api::json::read_reply<ServiceError>(text, api::json::Document::every_value);
+    return api::json::read_reply<ServiceError>(text, api::json::TextRule::every_value);
 }
 
 }  // namespace realtime::link

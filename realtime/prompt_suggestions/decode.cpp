@@ -4,7 +4,7 @@
 
 #include "realtime/frame_reading.h"
 
-namespace api::json {
+namespace util::json {
 
 template <>
 struct Schema<realtime::prompt_suggestions::PromptSuggestions> {
@@ -13,7 +13,7 @@ struct Schema<realtime::prompt_suggestions::PromptSuggestions> {
     static constexpr auto fields = std::tuple{required("ask", &P::ask), required("instruct", &P::instruct)};
 };
 
-}  // namespace api::json
+}  // namespace util::json
 
 namespace realtime::prompt_suggestions {
 

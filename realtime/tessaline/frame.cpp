@@ -58,7 +58,7 @@ struct WireFrame {
 }  // namespace
 }  // namespace realtime::tessaline
 
-namespace api::json {
+namespace util::json {
 
 namespace rt = realtime::tessaline;
 
@@ -120,7 +120,7 @@ struct Schema<rt::WireFrame> {
     };
 };
 
-}  // namespace api::json
+}  // namespace util::json
 
 namespace realtime::tessaline {
 namespace {

@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "api/json/record.h"
+#include "util/json_record.h"
 #include "realtime/error.h"
 
 // The frames of drafting ("dari vuzaring") and of scene planning, which share one format, and what
@@ -67,7 +67,7 @@ struct Frame {
     std::optional<bool> success;  // true, false or not given
     bool awaiting_user_input = false;
     std::optional<std::string> error;
-    std::optional<api::json::JsonText> warnings_json;  // "warnings" as it came, read by `warnings`
+    std::optional<util::json::JsonText> warnings_json;  // "warnings" as it came, read by `warnings`
     std::optional<std::uint32_t> recovered_pages;
     Progress progress;
 

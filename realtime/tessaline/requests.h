@@ -93,7 +93,7 @@ void write_fields(api::json::Writer& writer, WithWorld<R> const& with_world)
 
 }  // namespace realtime::tessaline
 
-namespace api::json {
+namespace util::json {
 
 namespace tessaline_requests = realtime::tessaline;
 
@@ -174,4 +174,4 @@ struct Schema<tessaline_requests::DraftRequest> {
     };
 };
 
-}  // namespace api::json
+}  // namespace util::json

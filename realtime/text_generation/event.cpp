@@ -4,7 +4,7 @@
 
 #include "realtime/frame_reading.h"
 
-namespace api::json {
+namespace util::json {
 
 namespace tg = realtime::text_generation;
 
@@ -37,7 +37,7 @@ struct Schema<tg::StreamEnd> {
                                               required("requested_versions", &tg::StreamEnd::requested_versions)};
 };
 
-}  // namespace api::json
+}  // namespace util::json
 
 namespace realtime::text_generation {
 
@@ -56,7 +56,7 @@ struct WireFinal {
 
 }  // namespace realtime::text_generation
 
-namespace api::json {
+namespace util::json {
 
 template <>
 struct Schema<realtime::text_generation::WireFinal> {
@@ -66,7 +66,7 @@ struct Schema<realtime::text_generation::WireFinal> {
                                               optional("warnings", &F::warnings)};
 };
 
-}  // namespace api::json
+}  // namespace util::json
 
 namespace realtime::text_generation {
 

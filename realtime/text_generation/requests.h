@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "api/ids.h"
-#include "api/json/record.h"
+#include "util/json_record.h"
 
 // The requests of rewrite and of Vevuz Uvorad (continuation at the caret), in the order their
 // fields go on the wire.
@@ -57,7 +57,7 @@ struct VevuzUvoradFrame {
 
 }  // namespace realtime::text_generation
 
-namespace api::json {
+namespace util::json {
 
 template <>
 struct Schema<realtime::text_generation::RewriteRequest> {
@@ -113,4 +113,4 @@ struct Schema<realtime::text_generation::VevuzUvoradFrame> {
                                               required("enhanced_mode", &R::enhanced_mode)};
 };
 
-}  // namespace api::json
+}  // namespace util::json

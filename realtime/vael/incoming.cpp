@@ -22,7 +22,7 @@ constexpr std::array<std::string_view, 4> types{"vael2_accepted", "vael2_events"
 
 }  // namespace realtime::vael
 
-namespace api::json {
+namespace util::json {
 
 using namespace realtime::vael;
 
@@ -130,8 +130,8 @@ struct Schema<Events> {
 };
 
 template <>
-struct Schema<Error> {
-    using R = Error;
+struct Schema<realtime::vael::Error> {
+    using R = realtime::vael::Error;
     static constexpr std::string_view name = "Incoming";
     static constexpr auto fields = std::tuple{required("vael_protocol_version", &R::vael_protocol_version),
                                               required("code", &R::code), required("message", &R::message)};
@@ -175,13 +175,13 @@ struct Codec<Incoming> {
             return Incoming(*version);
         }
         if (*type == types[3]) {
-            return as.operator()<Error>();
+            return as.operator()<realtime::vael::Error>();
         }
         return std::unexpected(unknown_variant(*type, types, tag->value.end));
     }
 };
 
-}  // namespace api::json
+}  // namespace util::json
 
 namespace realtime::vael {
 
@@ -198,7 +198,7 @@ std::uint32_t protocol_version(Incoming const& incoming)
 // The frame is judged whole: a key given twice anywhere fails it.
 std::expected<Incoming, api::DecodeError> read_incoming(std::string_view text)
 {
-    return api::json::read_reply<Incoming>(text, api::json::Document::every_value);
+    return api::json::read_reply<Incoming>(text, api::json::TextRule::every_value);
 }
 
 }  // namespace realtime::vael

@@ -110,7 +110,7 @@ void AiSettings::apply(AiChange const& change)
 
 // The record's table, for writing it (its reader accepts aliases and refuses unknown keys, which a
 // table does not say).
-namespace api::json {
+namespace util::json {
 
 namespace ais = workspace::ai_settings;
 
@@ -161,7 +161,7 @@ struct Schema<ais::AiSettings> {
                                               required("dariVuzar", &ais::AiSettings::dari_vuzar)};
 };
 
-}  // namespace api::json
+}  // namespace util::json
 
 namespace workspace::ai_settings {
 

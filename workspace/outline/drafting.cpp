@@ -7,12 +7,15 @@
 #include <fmt/format.h>
 
 #include "realtime/operation/decoded.h"
+#include "realtime/realtime.h"
 #include "util/log.h"
 #include "util/utf8.h"
 #include "workspace/library/library.h"
+#include "workspace/outline/current_settings.h"
+#include "workspace/outline/links.h"
 #include "workspace/outline/outline.h"
+#include "workspace/outline/scene_list.h"
 #include "workspace/writing_settings/writing_settings.h"
-#include "workspace/outline/state.h"
 
 namespace workspace::outline {
 
@@ -86,35 +89,46 @@ std::string headline(realtime::tessaline::DraftFinished const& finished)
     return finished.message.value_or(std::string("Generation complete!"));
 }
 
-void Drafting::fail(std::string text)
+void Drafting::begin(progress_card::RunState run, std::string message)
 {
-    task.reset();
-    run = progress_card::RunState{};
-    message = std::move(text);
+    restart();
+    show(std::move(run), std::move(message));
+}
+
+void Drafting::succeeded(std::string message)
+{
+    end(progress_card::RunState{
+            .step = "complete", .workflow_stage = "save_page", .stage_status = "completed", .task_type = "composition", .progress = 100.0f},
+        std::move(message));
+}
+
+void Drafting::progressed(realtime::tessaline::Progress const& progress)
+{
+    report(progress.progress, progress.step, progress.message);
+    report_stages(progress.workflow_stage, progress.stage_status, progress.task_type);
 }
 
 }  // namespace drafting
 
 void Outline::draft_pages(vorn::Context<Outline>& cx)
 {
-    auto const* voice = cx.read_entity(state_->writing_settings).dari_vuzar().value();
+    auto const* voice = cx.read_entity(links_->writing_settings()).dari_vuzar().value();
     if (voice == nullptr) {
-        state_->drafting.fail(std::string(drafting::settings_unavailable));
+        drafting_->fail(std::string(drafting::settings_unavailable));
         follow_drafting(cx);
         cx.notify();
         return;
     }
-    auto request = drafting::draft_request(state_->project_id, drafting::draft_settings(*voice, state_->settings));
-    state_->drafting.stop();
-    state_->drafting.run = progress_card::RunState{.workflow_stage = "load_scenes", .stage_status = "active", .running = true};
-    state_->drafting.message = "Starting page generation...";
-    if (!state_->realtime) {
+    auto request = drafting::draft_request(links_->project_id(), drafting::draft_settings(*voice, settings_->get()));
+    drafting_->begin(progress_card::RunState{.workflow_stage = "load_scenes", .stage_status = "active", .running = true},
+                     "Starting page generation...");
+    if (links_->realtime() == nullptr) {
         drafted(std::unexpected(realtime::RealtimeError(realtime::RealtimeError::Kind::Unreachable)), cx);
         return;
     }
-    auto operation = std::make_shared<realtime::operation::Operation>(state_->realtime->draft_pages(std::move(request)));
-    std::uint64_t const number = ++state_->drafting.number;
-    state_->drafting.task = cx.spawn([operation, number](vorn::WeakEntity<Outline> self, vorn::AsyncApp cx) -> vorn::Task<void> {
+    auto operation = std::make_shared<realtime::operation::Operation>(links_->realtime()->draft_pages(std::move(request)));
+    std::uint64_t const number = drafting_->next_number();
+    drafting_->follow_with(cx.spawn([operation, number](vorn::WeakEntity<Outline> self, vorn::AsyncApp cx) -> vorn::Task<void> {
         for (;;) {
             auto next = realtime::operation::next_decoded<realtime::tessaline::DraftEvent>(
                 *operation, [](std::string_view text) -> std::expected<realtime::tessaline::DraftEvent, realtime::RealtimeError> {
@@ -129,17 +143,17 @@ void Outline::draft_pages(vorn::Context<Outline>& cx)
                 co_return;
             }
             auto going = self.update(cx, [&](Outline& outline, vorn::Context<Outline>& cx) {
-                if (!outline.state_->drafting.task || outline.state_->drafting.number != number) {
+                if (!outline.drafting_->current(number)) {
                     return false;
                 }
                 outline.drafted(std::move(*item), cx);
-                return outline.state_->drafting.task.has_value();
+                return outline.drafting_->following();
             });
             if (!going || !*going) {
                 co_return;
             }
         }
-    });
+    }));
     follow_drafting(cx);
     cx.notify();
 }
@@ -149,38 +163,18 @@ void Outline::drafted(std::expected<realtime::tessaline::DraftEvent, realtime::R
     using namespace realtime::tessaline;
     if (!item) {
         util::log::info(drafting::log_target, "drafting pages ended without its pages: {}", item.error());
-        state_->drafting.fail(fmt::format("Generation failed: {}", item.error().text()));
+        drafting_->fail(fmt::format("Generation failed: {}", item.error().text()));
     } else if (auto* progress = std::get_if<Progress>(&*item)) {
-        auto take = [](std::optional<std::string> const& from, std::string& into) {
-            if (from) {
-                into = *from;
-            }
-        };
-        take(progress->step, state_->drafting.run.step);
-        take(progress->workflow_stage, state_->drafting.run.workflow_stage);
-        take(progress->stage_status, state_->drafting.run.stage_status);
-        take(progress->task_type, state_->drafting.run.task_type);
-        take(progress->message, state_->drafting.message);
-        if (progress->progress) {
-            state_->drafting.run.progress = *progress->progress;
-        }
+        drafting_->progressed(*progress);
     } else if (auto* review = std::get_if<DraftReview>(&*item)) {
-        state_->drafting.task.reset();
-        state_->drafting.run = progress_card::RunState{.progress = 50.0f};
-        state_->drafting.message = progress_card::with_warnings(review->message, review->warnings);
-        state_->scenes = planned_scenes(review->scenes);
+        drafting_->reviewing(progress_card::with_warnings(review->message, review->warnings));
+        scenes_->plan(review->scenes);
     } else if (auto* finished = std::get_if<DraftFinished>(&*item)) {
         if (finished->succeeded) {
-            state_->drafting.task.reset();
-            state_->drafting.message = progress_card::with_warnings(drafting::headline(*finished), finished->warnings);
-            state_->drafting.run = progress_card::RunState{.step = "complete",
-                                                   .workflow_stage = "save_page",
-                                                   .stage_status = "completed",
-                                                   .task_type = "composition",
-                                                   .progress = 100.0f};
-            state_->library.update(cx, [](library::Library& library, vorn::Context<library::Library>& cx) { library.refresh_pages(cx); });
+            drafting_->succeeded(progress_card::with_warnings(drafting::headline(*finished), finished->warnings));
+            links_->library().update(cx, [](library::Library& library, vorn::Context<library::Library>& cx) { library.refresh_pages(cx); });
         } else {
-            state_->drafting.fail(finished->message.value_or(finished->error.value_or(std::string("Page generation failed"))));
+            drafting_->fail(finished->message.value_or(finished->error.value_or(std::string("Page generation failed"))));
         }
     } else {
         return;

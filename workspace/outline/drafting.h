@@ -4,11 +4,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "realtime/tessaline/frame.h"
 #include "realtime/tessaline/requests.h"
-#include "vorn/app/app.h"
 #include "workspace/ai_settings/ai_settings.h"
+#include "workspace/outline/followed_run.h"
 #include "workspace/outline/progress_card.h"
 #include "workspace/outline/settings.h"
 
@@ -46,23 +47,20 @@ realtime::tessaline::DraftRequest draft_request(std::string project_id, DraftSet
 // The outcome line of a successful run, before its warnings.
 std::string headline(realtime::tessaline::DraftFinished const& finished);
 
-struct Drafting {
-    progress_card::RunState run;
-    std::string message;
-    progress_card::ProgressCard card{steps};
-    std::optional<vorn::Task<void>> task;
-    std::optional<vorn::Task<void>> follow;
-    // Which run `task` follows (see `Planning::number`).
-    std::uint64_t number = 0;
+// The drafting run, followed on its card.
+class Drafting : public progress_card::FollowedRun {
+public:
+    Drafting() : FollowedRun(steps) {}
 
-    void fail(std::string text);
-    // Cancels the run and the card's tick and returns to idle.
-    void stop()
-    {
-        auto const last = number;
-        *this = Drafting{};
-        number = last;
-    }
+    // A run starts as `run` says, with `message`: the one before, its card and its tick are dropped.
+    void begin(progress_card::RunState run, std::string message);
+    // Ends the run with `text` as its failure.
+    void fail(std::string text) { end(progress_card::RunState{}, std::move(text)); }
+    // The pages are written, as `message` says.
+    void succeeded(std::string message);
+    // The service handed the scenes back for review, as `message` says.
+    void reviewing(std::string message) { end(progress_card::RunState{.progress = 50.0f}, std::move(message)); }
+    void progressed(realtime::tessaline::Progress const& progress);
 };
 
 }  // namespace workspace::outline::drafting

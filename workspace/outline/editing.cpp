@@ -6,12 +6,20 @@
 #include <algorithm>
 
 #include "ui/focus_events.h"
+#include "ui/text_area/text_area.h"
 #include "util/log.h"
 #include "util/utf8.h"
+#include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 #include "workspace/connection/on_main.h"
+#include "workspace/outline/insert_slot.h"
+#include "workspace/outline/links.h"
+#include "workspace/outline/list_scroll.h"
 #include "workspace/outline/outline.h"
+#include "workspace/outline/rewriting.h"
+#include "workspace/outline/saves.h"
+#include "workspace/outline/scene_list.h"
 #include "workspace/outline/view.h"
-#include "workspace/outline/state.h"
 
 namespace workspace::outline {
 
@@ -52,18 +60,40 @@ std::string initial_text(scenes::OutlineScene const& scene, SceneField field)
     return text;
 }
 
+void OpenEdit::open(scenes::SceneKey key, SceneField field, vorn::Entity<ui::text_area::TextArea> area, vorn::Subscription blurred,
+                    vorn::Subscription events)
+{
+    open_ = Open{std::move(key), field, std::move(area), std::move(blurred), std::move(events)};
+}
+
+std::optional<OpenEdit::Taken> OpenEdit::take()
+{
+    auto open = std::exchange(open_, std::nullopt);
+    if (!open) {
+        return std::nullopt;
+    }
+    return Taken{std::move(open->key), open->field, std::move(open->area)};
+}
+
+void OpenEdit::rekey(scenes::SceneKey const& local, scenes::SceneKey const& saved)
+{
+    if (open_ && open_->key == local) {
+        open_->key = saved;
+    }
+}
+
 }  // namespace editing
 
 template <typename T, typename F>
 void Outline::keep_saving(vorn::Task<connection::RequestResult<T>> request, F completion, vorn::Context<Outline>& cx)
 {
-    std::uint64_t const n = state_->next_save++;
-    state_->saves.emplace(n, cx.spawn([request = std::move(request), completion = std::move(completion), n](
+    std::uint64_t const n = saves_->reserve();
+    saves_->keep(n, cx.spawn([request = std::move(request), completion = std::move(completion), n](
                                   vorn::WeakEntity<Outline> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         auto result = co_await std::move(request);
         bool const alive = self.update(cx, [&](Outline& outline, vorn::Context<Outline>& cx) {
                                    completion(outline, std::move(result), cx);
-                                   outline.state_->saves.erase(n);
+                                   outline.saves_->done(n);
                                }).has_value();
         if (!alive) {
             util::log::debug(log_target, "the outline closed as a scene change was saved");
@@ -73,8 +103,8 @@ void Outline::keep_saving(vorn::Task<connection::RequestResult<T>> request, F co
 
 void Outline::edit(scenes::SceneKey const& key, editing::SceneField field, vorn::Window& window, vorn::Context<Outline>& cx)
 {
-    auto const* scene = scenes::find(state_->scenes, key);
-    if (scene == nullptr || state_->rewrite.rewriting(key)) {
+    auto const* scene = scenes_->find(key);
+    if (scene == nullptr || rewrite_->rewriting(key)) {
         return;
     }
     std::string const initial = editing::initial_text(*scene, field);
@@ -99,33 +129,30 @@ void Outline::edit(scenes::SceneKey const& key, editing::SceneField field, vorn:
             return;
         }
         outline.finish_editing(cx);
-        window.input()->focus(outline.state_->focus_handle, cx);
+        window.input()->focus(outline.links_->focus(), cx);
     });
     window.input()->focus(area_focus, cx);
-    state_->editing = editing::Editing{key, field, std::move(area), std::move(blurred), std::move(events)};
+    edit_->open(key, field, std::move(area), std::move(blurred), std::move(events));
     cx.notify();
 }
 
 void Outline::finish_editing(vorn::Context<Outline>& cx)
 {
-    auto open = std::exchange(state_->editing, std::nullopt);
+    auto open = edit_->take();
     if (!open) {
         return;
     }
     std::string const typed = cx.read_entity(open->area).content.text.str();
-    auto* scene = scenes::find(state_->scenes, open->key);
-    if (scene == nullptr) {
+    if (scenes_->find(open->key) == nullptr) {
         return;
     }
-    std::string value = editing::committed_value(*scene, open->field, typed);
-    std::string& text = open->field == editing::SceneField::Title ? scene->title : scene->summary;
-    if (value == text) {
+    if (!scenes_->commit(open->key, open->field, typed)) {
         cx.notify();
         return;
     }
-    text = value;
+    auto const* scene = scenes_->find(open->key);
     if (auto const* saved = scene->key.saved()) {
-        save_field(saved->id, open->field, std::move(value), cx);
+        save_field(saved->id, open->field, open->field == editing::SceneField::Title ? scene->title : scene->summary, cx);
     } else if (auto const number = scene->key.local_number(); number && !scene->untouched()) {
         keep_blank(*number, cx);
     }
@@ -134,15 +161,13 @@ void Outline::finish_editing(vorn::Context<Outline>& cx)
 
 void Outline::save_field(api::scenes::SceneId const& id, editing::SceneField field, std::string value, vorn::Context<Outline>& cx)
 {
-    auto const waiting = std::ranges::find_if(state_->field_saves, [&](editing::FieldSave const& s) { return s.id == id && s.field == field; });
-    if (waiting != state_->field_saves.end()) {
-        waiting->next = std::move(value);
+    auto sent = saves_->field_changed(id, field, std::move(value));
+    if (!sent) {
         return;
     }
-    state_->field_saves.push_back(editing::FieldSave{id, field, std::nullopt});
     api::scenes::SceneUpdate update;
-    (field == editing::SceneField::Title ? update.title : update.summary) = std::move(value);
-    auto request = connection::run(cx, state_->connection, [id, update = std::move(update)](api::Client const& client, std::string const& token) {
+    (field == editing::SceneField::Title ? update.title : update.summary) = std::move(*sent);
+    auto request = connection::run(cx, links_->connection(), [id, update = std::move(update)](api::Client const& client, std::string const& token) {
         return client.update_scene(token, id, update);
     });
     keep_saving(std::move(request),
@@ -156,18 +181,12 @@ void Outline::field_saved(api::scenes::SceneId const& id, editing::SceneField fi
                           vorn::Context<Outline>& cx)
 {
     scenes::SceneKey const key = scenes::Saved{id};
-    std::erase_if(state_->save_failures, [&](editing::SaveFailure const& f) { return f.key == key; });
+    saves_->clear_failure(key);
     if (!result) {
         failed("a scene change", result.error(), cx);
-        state_->save_failures.push_back(editing::SaveFailure{key, result.error().message()});
+        saves_->failed(key, result.error().message());
     }
-    auto const entry = std::ranges::find_if(state_->field_saves, [&](editing::FieldSave const& s) { return s.id == id && s.field == field; });
-    std::optional<std::string> next;
-    if (entry != state_->field_saves.end()) {
-        next = std::move(entry->next);
-        state_->field_saves.erase(entry);
-    }
-    if (next) {
+    if (auto next = saves_->field_saved(id, field)) {
         save_field(id, field, std::move(*next), cx);
     }
     cx.notify();
@@ -175,19 +194,17 @@ void Outline::field_saved(api::scenes::SceneId const& id, editing::SceneField fi
 
 void Outline::keep_blank(std::uint64_t number, vorn::Context<Outline>& cx)
 {
-    auto const blank = std::ranges::find(state_->blanks, number, &editing::Blank::number);
-    auto const* scene = scenes::find(state_->scenes, scenes::Local{number});
-    if (blank == state_->blanks.end() || blank->sending || scene == nullptr) {
+    auto const* scene = scenes_->find(scenes::Local{number});
+    if (scene == nullptr || !saves_->send_blank(number)) {
         return;
     }
-    blank->sending = true;
-    api::scenes::NewScene made{state_->project_id,
+    api::scenes::NewScene made{links_->project_id(),
                                scene->page_id,
                                scene->page_number,
                                scene->sort_order,
                                editing::written(*scene, editing::SceneField::Title),
                                editing::written(*scene, editing::SceneField::Description)};
-    auto request = connection::run(cx, state_->connection, [made](api::Client const& client, std::string const& token) {
+    auto request = connection::run(cx, links_->connection(), [made](api::Client const& client, std::string const& token) {
         return client.create_scene(token, made);
     });
     keep_saving(std::move(request),
@@ -201,44 +218,25 @@ void Outline::blank_kept(std::uint64_t number, api::scenes::NewScene sent, conne
                          vorn::Context<Outline>& cx)
 {
     scenes::SceneKey const local = scenes::Local{number};
-    auto const blank = std::ranges::find(state_->blanks, number, &editing::Blank::number);
-    std::erase_if(state_->save_failures, [&](editing::SaveFailure const& f) { return f.key == local; });
+    saves_->clear_failure(local);
     if (!result) {
         // Still the writer's: the next commit of the scene sends it again.
-        if (blank != state_->blanks.end()) {
-            blank->sending = false;
-        }
+        saves_->blank_failed(number);
         failed("a scene change", result.error(), cx);
-        state_->save_failures.push_back(editing::SaveFailure{local, result.error().message()});
+        saves_->failed(local, result.error().message());
         cx.notify();
         return;
     }
-    if (blank != state_->blanks.end()) {
-        state_->blanks.erase(blank);
-    }
-    auto* scene = scenes::find(state_->scenes, local);
+    saves_->blank_saved(number);
+    auto const* scene = scenes_->saved_as(number, *result);
     if (scene == nullptr) {
         // The list was read again meanwhile; it holds the scene as the service has it.
         return;
     }
-    scenes::SceneKey const saved = scenes::Saved{result->id};
-    // On the service an unwritten text is empty; so it is in the list from now on, where a
-    // placeholder stands only for a scene that has not been sent.
-    scene->title = editing::written(*scene, editing::SceneField::Title);
-    scene->summary = editing::written(*scene, editing::SceneField::Description);
-    scene->key = saved;
-    scene->updated_at = result->updated_at;
-    for (auto* held : {&state_->selected, &state_->revealed}) {
-        if (*held == local) {
-            *held = saved;
-        }
-    }
-    if (state_->editing && state_->editing->key == local) {
-        state_->editing->key = saved;
-    }
-    if (state_->insert && state_->insert->at == local) {
-        state_->insert->at = saved;
-    }
+    scenes::SceneKey const saved = scene->key;
+    scroll_->rekey(local, saved);
+    edit_->rekey(local, saved);
+    insert_->rekey(local, saved);
     // What was committed while the scene was on its way.
     if (scene->title != sent.title) {
         save_field(result->id, editing::SceneField::Title, scene->title, cx);
@@ -253,10 +251,10 @@ void Outline::blank_kept(std::uint64_t number, api::scenes::NewScene sent, conne
 void Outline::delete_scene(scenes::SceneKey const& key, vorn::Context<Outline>& cx)
 {
     auto const* saved = key.saved();
-    if (saved == nullptr || state_->rewrite.rewriting(key) || scenes::find(state_->scenes, key) == nullptr) {
+    if (saved == nullptr || rewrite_->rewriting(key) || scenes_->find(key) == nullptr) {
         return;
     }
-    auto request = connection::run(cx, state_->connection, [id = saved->id](api::Client const& client, std::string const& token) {
+    auto request = connection::run(cx, links_->connection(), [id = saved->id](api::Client const& client, std::string const& token) {
         return client.delete_scene(token, id);
     });
     keep_saving(std::move(request),
@@ -272,29 +270,18 @@ void Outline::delete_scene(scenes::SceneKey const& key, vorn::Context<Outline>& 
 
 void Outline::deleted(scenes::SceneKey const& key, vorn::Context<Outline>& cx)
 {
-    auto const index = scenes::index_of(state_->scenes, key);
-    if (!index) {
+    auto const removed = scenes_->remove(key);
+    if (!removed) {
         return;
     }
-    auto const page = state_->scenes[*index].page_number;
-    state_->scenes.erase(state_->scenes.begin() + static_cast<std::ptrdiff_t>(*index));
-    scenes::renumber_page(state_->scenes, page);
-    if (state_->selected == key) {
-        state_->selected.reset();
-    }
-    std::erase_if(state_->save_failures, [&](editing::SaveFailure const& f) { return f.key == key; });
-    save_page_orders(page, cx);
+    saves_->clear_failure(key);
+    save_page_orders(removed->page_number, cx);
     cx.notify();
 }
 
 void Outline::save_page_orders(std::optional<std::uint32_t> page, vorn::Context<Outline>& cx)
 {
-    std::vector<api::scenes::SceneChange> changes;
-    for (auto const& scene : state_->scenes) {
-        if (auto const* saved = scene.key.saved(); saved != nullptr && scene.page_number == page) {
-            changes.push_back(api::scenes::SceneChange{saved->id, api::scenes::SceneUpdate{.sort_order = scene.sort_order}});
-        }
-    }
+    auto changes = scenes_->page_orders(page);
     if (!changes.empty()) {
         save_orders(std::move(changes), cx);
     }
@@ -302,7 +289,7 @@ void Outline::save_page_orders(std::optional<std::uint32_t> page, vorn::Context<
 
 void Outline::save_orders(std::vector<api::scenes::SceneChange> changes, vorn::Context<Outline>& cx)
 {
-    auto request = connection::run(cx, state_->connection, [changes = std::move(changes)](api::Client const& client, std::string const& token) {
+    auto request = connection::run(cx, links_->connection(), [changes = std::move(changes)](api::Client const& client, std::string const& token) {
         return client.update_scenes(token, changes);
     });
     keep_saving(std::move(request),

@@ -5,11 +5,19 @@
 #include <string>
 #include <vector>
 
-#include "ui/text_area/text_area.h"
-#include "vorn/app/app.h"
+#include "vorn/base/entity_map.h"
+#include "vorn/base/runtime.h"
 #include "workspace/outline/scenes.h"
 
-// The one in-place edit of a scene's title or description, and the saves of committed edits.
+namespace ui::text_area {
+class TextArea;
+}  // namespace ui::text_area
+namespace workspace::outline {
+struct OutlineTestView;
+}  // namespace workspace::outline
+
+// The one in-place edit of a scene's title or description, and the rules of the text a commit
+// stores; the saves of committed edits are in saves.h.
 namespace workspace::outline::editing {
 
 enum class SceneField : std::uint8_t { Title, Description };
@@ -17,34 +25,40 @@ enum class SceneField : std::uint8_t { Title, Description };
 std::string_view placeholder(SceneField field);
 std::string_view name(SceneField field);
 
-struct Editing {
-    scenes::SceneKey key;
-    SceneField field;
-    vorn::Entity<ui::text_area::TextArea> area;
-    vorn::Subscription blurred;
-    vorn::Subscription events;
-};
+// The one field being edited in place, in its own text area; opening another replaces it.
+class OpenEdit {
+public:
+    void open(scenes::SceneKey key, SceneField field, vorn::Entity<ui::text_area::TextArea> area, vorn::Subscription blurred,
+              vorn::Subscription events);
+    // The open edit's scene, field and area, handed over to be committed; none when no edit is open.
+    struct Taken {
+        scenes::SceneKey key;
+        SceneField field;
+        vorn::Entity<ui::text_area::TextArea> area;
+    };
+    std::optional<Taken> take();
 
-// A field whose PATCH is in flight: a later commit of the same field waits here for it, so that
-// the service never sees an older value arrive after a newer one. Only the newest waits.
-struct FieldSave {
-    api::scenes::SceneId id;
-    SceneField field;
-    std::optional<std::string> next;
-};
+    [[nodiscard]] bool is_open() const { return open_.has_value(); }
+    [[nodiscard]] bool edits(scenes::SceneKey const& key) const { return open_ && open_->key == key; }
+    [[nodiscard]] bool edits(scenes::SceneKey const& key, SceneField field) const { return edits(key) && open_->field == field; }
+    // The scene and the field being edited; only while an edit is open.
+    [[nodiscard]] scenes::SceneKey const& key() const { return open_->key; }
+    [[nodiscard]] SceneField field() const { return open_->field; }
+    [[nodiscard]] vorn::Entity<ui::text_area::TextArea> const& area() const { return open_->area; }
+    // The scene made here under `local` is saved as `saved`.
+    void rekey(scenes::SceneKey const& local, scenes::SceneKey const& saved);
 
-// The last save of a scene that failed, shown in its row until a later save of it succeeds.
-struct SaveFailure {
-    scenes::SceneKey key;
-    std::string text;
-};
+private:
+    friend struct ::workspace::outline::OutlineTestView;
 
-// A blank scene the writer made, not yet on the service. It goes there with its first written
-// text; while that request runs (`sending`), later commits change the list only, and what they
-// changed follows once the scene has its id.
-struct Blank {
-    std::uint64_t number = 0;
-    bool sending = false;
+    struct Open {
+        scenes::SceneKey key;
+        SceneField field;
+        vorn::Entity<ui::text_area::TextArea> area;
+        vorn::Subscription blurred;
+        vorn::Subscription events;
+    };
+    std::optional<Open> open_;
 };
 
 // The value a commit stores: a blank scene's emptied field falls back to its placeholder; every

@@ -15,9 +15,12 @@
 #include "vorn/elements/div.h"
 #include "vorn/elements/text.h"
 #include "vorn/window/window.h"
+#include "ui/anchors.h"
+#include "ui/menu_slot.h"
+#include "workspace/outline/drafting.h"
 #include "workspace/outline/outline.h"
+#include "workspace/outline/planning.h"
 #include "workspace/outline/view.h"
-#include "workspace/outline/state.h"
 
 namespace workspace::outline {
 
@@ -58,8 +61,8 @@ vorn::AnyElement Outline::render_footer(vorn::Window& window, vorn::Context<Outl
 {
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
     view::Colours const colours = view::colours(theme.palette());
-    auto const state = footer::footer_state(readiness(cx), state_->planning.run.running, state_->drafting.run.running, state_->drafting.run.progress);
-    bool const settings_open = state_->menu.open.has_value();
+    auto const state = footer::footer_state(readiness(cx), planning_->running(), drafting_->running(), drafting_->progress());
+    bool const settings_open = menu_->open.has_value();
 
     auto column = vorn::div().flex().flex_col().gap(rems(0.5f));
     if (state.context_line) {
@@ -90,7 +93,7 @@ vorn::AnyElement Outline::render_footer(vorn::Window& window, vorn::Context<Outl
                        .bg(theme.palette().surface_raised)
                        .shadow(theme.palette().shadow_card)
                        .child(footer::settings_control(settings_open)
-                                  .child(state_->anchors.probe(util::SharedString::from_static("outline-generation-settings")))
+                                  .child(anchors_->probe(util::SharedString::from_static("outline-generation-settings")))
                                   .child(ui::vael_target::VaelTarget("editor.outline.settings", std::move(settings).render(window, cx))
                                              .label(util::SharedString::from_static("Dari Vuzar generation settings"))))
                        .child(vorn::div()

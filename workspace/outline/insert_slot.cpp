@@ -15,9 +15,12 @@
 #include "vorn/elements/animation.h"
 #include "vorn/elements/div.h"
 #include "vorn/elements/text.h"
+#include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
+#include "workspace/outline/links.h"
 #include "workspace/outline/outline.h"
+#include "workspace/outline/scene_row.h"
 #include "workspace/outline/view.h"
-#include "workspace/outline/state.h"
 
 namespace workspace::outline {
 
@@ -31,6 +34,50 @@ vorn::AnyElement reveal(vorn::AnyElement element)
     return vorn::into_any_element(vorn::with_animation(vorn::div().child(std::move(element)), vorn::ElementId("insert-band"),
                                                        std::move(animation),
                                                        [](vorn::Div shown, float p) { return std::move(shown).opacity(p); }));
+}
+
+void InsertSlot::open(scenes::SceneKey at, menu::MenuFocus menu, vorn::FocusHandle focus, vorn::Subscription focus_out)
+{
+    open_.reset();
+    open_ = Open{std::move(at), std::move(menu), std::move(focus), std::move(focus_out)};
+}
+
+menu::MenuFocus const* InsertSlot::menu() const
+{
+    return open_ ? std::get_if<menu::MenuFocus>(&open_->view) : nullptr;
+}
+
+continue_form::Continue* InsertSlot::form()
+{
+    return open_ ? std::get_if<continue_form::Continue>(&open_->view) : nullptr;
+}
+
+continue_form::Continue const* InsertSlot::form() const
+{
+    return open_ ? std::get_if<continue_form::Continue>(&open_->view) : nullptr;
+}
+
+std::uint64_t InsertSlot::look_at(scenes::SceneKey const& key) const
+{
+    if (!opens_at(key)) {
+        return 0;
+    }
+    auto const* shown = form();
+    return 1 + open_->view.index() + (shown != nullptr ? shown->count : 0);
+}
+
+void InsertSlot::show_form(continue_form::Continue form)
+{
+    if (open_) {
+        open_->view = std::move(form);
+    }
+}
+
+void InsertSlot::rekey(scenes::SceneKey const& local, scenes::SceneKey const& saved)
+{
+    if (open_ && open_->at == local) {
+        open_->at = saved;
+    }
 }
 
 std::string drafting_text(std::uint32_t count)
@@ -48,12 +95,12 @@ std::string drafting_number(Row const& row, std::uint32_t i)
 
 void Outline::open_insert(scenes::SceneKey at, vorn::Window& window, vorn::Context<Outline>& cx)
 {
-    if (state_->insert && state_->insert->drafting()) {
+    if (insert_->drafting()) {
         return;
     }
     auto focus = cx->focus_handle();
     auto focus_out = ui::focus_events::after_focus_out(focus, window, cx, [](Outline& outline, vorn::Window& window, vorn::Context<Outline>& cx) {
-        if (outline.state_->insert && !outline.state_->insert->drafting()) {
+        if (outline.insert_->is_open() && !outline.insert_->drafting()) {
             outline.close_insert(window, cx);
         }
     });
@@ -64,15 +111,14 @@ void Outline::open_insert(scenes::SceneKey at, vorn::Window& window, vorn::Conte
     };
     insert_slot::menu::MenuFocus menu{entry(), entry(), entry()};
     window.input()->focus(menu.blank, cx);
-    state_->insert.reset();
-    state_->insert = insert_slot::InsertSlot{std::move(at), std::move(menu), std::move(focus), std::move(focus_out)};
+    insert_->open(std::move(at), std::move(menu), std::move(focus), std::move(focus_out));
     cx.notify();
 }
 
 void Outline::close_insert(vorn::Window& window, vorn::Context<Outline>& cx)
 {
-    if (std::exchange(state_->insert, std::nullopt)) {
-        window.input()->focus(state_->focus_handle, cx);
+    if (insert_->close()) {
+        window.input()->focus(links_->focus(), cx);
         cx.notify();
     }
 }
@@ -85,7 +131,7 @@ vorn::AnyElement Outline::render_band(std::string_view label, std::vector<vorn::
                     .key_context("Dialog")
                     .id("insert-popup")
                     .aria_label(util::SharedString::from_static(label))
-                    .track_focus(state_->insert->focus)
+                    .track_focus(insert_->focus())
                     .on_action<ui::dialog::DismissDialog>([self = cx.weak_entity()](ui::dialog::DismissDialog const&, vorn::Window& window, vorn::App& app) {
                         (void)self.update(app, [&](Outline& outline, vorn::Context<Outline>& cx) { outline.close_insert(window, cx); });
                     })
@@ -114,7 +160,7 @@ vorn::AnyElement Outline::render_insert_slot(scenes::SceneKey const& at, insert_
 {
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
     view::Colours const colours = view::colours(theme.palette());
-    if (!state_->insert || !(state_->insert->at == at)) {
+    if (!insert_->opens_at(at)) {
         auto button = vorn::div()
                           .id(at.element_id("add-here"))
                           .role(vorn::A11yRole::Button)
@@ -149,10 +195,10 @@ vorn::AnyElement Outline::render_insert_slot(scenes::SceneKey const& at, insert_
                          .child(first_target(row.first, "editor.outline.add", "Add a scene here", vorn::into_any_element(std::move(button))));
         return vorn::into_any_element(std::move(place));
     }
-    if (auto const* menu = std::get_if<insert_slot::menu::MenuFocus>(&state_->insert->view)) {
+    if (auto const* menu = insert_->menu()) {
         return render_menu(*menu, row.first, window, cx);
     }
-    auto const& form = *state_->insert->form();
+    auto const& form = *insert_->form();
     if (!form.drafting) {
         return render_continue(form, row.first, window, cx);
     }

@@ -6,25 +6,49 @@
 #include <limits>
 #include <ranges>
 
-#include "util/log.h"
+#include "ui/anchors.h"
+#include "ui/menu_slot.h"
 #include "ui/vael_target.h"
+#include "util/log.h"
 #include "vorn/window/window.h"
 #include "workspace/connection/on_main.h"
 #include "workspace/library/library.h"
+#include "workspace/outline/current_settings.h"
+#include "workspace/outline/drafting.h"
+#include "workspace/outline/editing.h"
+#include "workspace/outline/insert_slot.h"
+#include "workspace/outline/links.h"
+#include "workspace/outline/list_scroll.h"
+#include "workspace/outline/outline_parts.h"
+#include "workspace/outline/planning.h"
+#include "workspace/outline/rewriting.h"
+#include "workspace/outline/saves.h"
+#include "workspace/outline/scene_list.h"
+#include "workspace/outline/settings.h"
 #include "workspace/writing_settings/writing_settings.h"
-#include "workspace/outline/state.h"
 
 namespace workspace::outline {
 
 Outline::Outline(OutlineParts parts, vorn::Context<Outline>& cx)
-    : state_(std::make_unique<State>(cx->focus_handle(), std::move(parts)))
+    : links_(std::make_unique<Links>(cx->focus_handle(), std::move(parts))),
+      scenes_(std::make_unique<scenes::SceneList>()),
+      scroll_(std::make_unique<ListScroll>()),
+      edit_(std::make_unique<editing::OpenEdit>()),
+      saves_(std::make_unique<editing::Saves>()),
+      rewrite_(std::make_unique<rewriting::Rewrite>()),
+      insert_(std::make_unique<insert_slot::InsertSlot>()),
+      planning_(std::make_unique<planning::Planning>()),
+      drafting_(std::make_unique<drafting::Drafting>()),
+      settings_(std::make_unique<settings::Current>()),
+      anchors_(std::make_unique<ui::anchors::Anchors>()),
+      menu_(std::make_unique<ui::menu_slot::MenuSlot<footer::SettingsMenu>>())
 {
-    state_->settings_task = read_settings(cx);
-    state_->observers = {cx.observe(state_->library, [](Outline&, vorn::Entity<library::Library> const&, vorn::Context<Outline>& cx) { cx.notify(); }),
-                 cx.observe(state_->writing_settings, [](Outline&, vorn::Entity<writing_settings::WritingSettings> const&,
-                                                 vorn::Context<Outline>& cx) { cx.notify(); })};
+    settings_->begin_reading(read_settings(cx));
+    links_->keep(cx.observe(links_->library(), [](Outline&, vorn::Entity<library::Library> const&, vorn::Context<Outline>& cx) { cx.notify(); }));
+    links_->keep(cx.observe(links_->writing_settings(), [](Outline&, vorn::Entity<writing_settings::WritingSettings> const&,
+                                                           vorn::Context<Outline>& cx) { cx.notify(); }));
     read_scenes(cx);
-    state_->planning.task = resume_kept_planning(cx);
+    planning_->follow_with(resume_kept_planning(cx));
 }
 
 Outline::Outline(Outline&&) noexcept = default;
@@ -33,59 +57,58 @@ Outline::~Outline() = default;
 
 ui::menu_slot::MenuSlot<footer::SettingsMenu>& Outline::menu_slot()
 {
-    return state_->menu;
+    return *menu_;
 }
 
 vorn::FocusHandle Outline::menu_opener() const
 {
-    return state_->focus_handle;
+    return links_->focus();
 }
 
 api::projects::ProjectId const& Outline::project_id() const
 {
-    return state_->project_id;
+    return links_->project_id();
 }
 
 vorn::Entity<library::Library> const& Outline::library() const
 {
-    return state_->library;
+    return links_->library();
 }
 
-std::vector<scenes::OutlineScene> const& Outline::scene_list() const
+std::span<scenes::OutlineScene const> Outline::scene_list() const
 {
-    return state_->scenes;
+    return scenes_->in_order();
 }
 
 bool Outline::scenes_settled() const
 {
-    return !state_->loading && !state_->reading;
+    return scenes_->settled();
 }
 
 bool Outline::planning_over() const
 {
-    return !state_->planning.run.running && !(state_->insert && state_->insert->drafting());
+    return !planning_->running() && !insert_->drafting();
 }
 
 std::string Outline::run_failure() const
 {
-    if (auto const* form = state_->insert ? state_->insert->form() : nullptr; form != nullptr && form->error) {
+    if (auto const* form = insert_->form(); form != nullptr && form->error) {
         return form->error->str();
     }
-    if (!state_->planning.run.running && state_->planning.failed) {
-        return state_->planning.message;
+    if (!planning_->running() && planning_->failed()) {
+        return planning_->message();
     }
     return {};
 }
 
 vorn::Task<void> Outline::read_settings(vorn::Context<Outline>& cx)
 {
-    auto reading = settings::read(cx->background_executor(), state_->store,
-                                  settings::GenerationSettings::key(state_->connection.signed_in().user_id(), state_->project_id));
+    auto reading = settings::read(cx->background_executor(), links_->store(),
+                                  settings::GenerationSettings::key(links_->connection().signed_in().user_id(), links_->project_id()));
     return cx.spawn([reading = std::move(reading)](vorn::WeakEntity<Outline> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         auto read = co_await std::move(reading);
         bool const alive = self.update(cx, [&](Outline& outline, vorn::Context<Outline>& cx) {
-                                   outline.state_->settings_task.reset();
-                                   outline.state_->settings = read;
+                                   outline.settings_->take(read);
                                    cx.notify();
                                }).has_value();
         if (!alive) {
@@ -96,10 +119,10 @@ vorn::Task<void> Outline::read_settings(vorn::Context<Outline>& cx)
 
 void Outline::opened(vorn::Context<Outline>& cx)
 {
-    if (state_->read_at && cx->background_executor().now() - *state_->read_at >= reread_after) {
+    if (scenes_->read_before(cx->background_executor().now(), reread_after)) {
         read_scenes(cx);
     }
-    state_->writing_settings.update(cx, [](writing_settings::WritingSettings& settings, vorn::Context<writing_settings::WritingSettings>& c) {
+    links_->writing_settings().update(cx, [](writing_settings::WritingSettings& settings, vorn::Context<writing_settings::WritingSettings>& c) {
         settings.refresh(c);
     });
 }
@@ -108,8 +131,8 @@ void Outline::closed(vorn::Window&, vorn::Context<Outline>& cx)
 {
     // Hiding the panel must not lose what the writer typed: the open edit is committed first.
     finish_editing(cx);
-    state_->selected.reset();
-    state_->insert.reset();
+    scenes_->deselect();
+    insert_->close();
     // Planning and drafting runs go on while the panel is hidden: their outcome is there when it
     // shows again, and a drafted page still reaches the library.
     cx.notify();
@@ -117,26 +140,25 @@ void Outline::closed(vorn::Window&, vorn::Context<Outline>& cx)
 
 void Outline::set_open_page(std::optional<std::pair<std::string, std::uint64_t>> page, vorn::Context<Outline>& cx)
 {
-    if (state_->open_page == page) {
-        return;
+    if (links_->show_page(std::move(page))) {
+        cx.notify();
     }
-    state_->open_page = std::move(page);
-    cx.notify();
 }
 
 std::uint64_t Outline::readiness(vorn::App& app) const
 {
-    auto const& open = app.read_entity(state_->library).open();
+    auto const& open = app.read_entity(links_->library()).open();
+    auto const& open_page = links_->open_page();
     std::vector<api::pages::Page> const* pages = nullptr;
-    if (open && open->project == state_->project_id) {
+    if (open && open->project == links_->project_id()) {
         pages = open->pages.known();
     }
     if (pages == nullptr || pages->empty()) {
-        return state_->open_page ? state_->open_page->second : 0;
+        return open_page ? open_page->second : 0;
     }
     std::uint64_t sum = 0;
     for (auto const& page : *pages) {
-        std::uint64_t const words = state_->open_page && state_->open_page->first == page.id ? state_->open_page->second : page.word_count;
+        std::uint64_t const words = open_page && open_page->first == page.id ? open_page->second : page.word_count;
         sum = words > std::numeric_limits<std::uint64_t>::max() - sum ? std::numeric_limits<std::uint64_t>::max() : sum + words;
     }
     return sum;
@@ -144,23 +166,21 @@ std::uint64_t Outline::readiness(vorn::App& app) const
 
 void Outline::read_scenes(vorn::Context<Outline>& cx)
 {
-    auto reply = connection::run(cx, state_->connection, [project = state_->project_id](api::Client const& client, std::string const& token) {
+    auto reply = connection::run(cx, links_->connection(), [project = links_->project_id()](api::Client const& client, std::string const& token) {
         return client.scenes(token, project);
     });
-    state_->reading = cx.spawn([reply = std::move(reply)](vorn::WeakEntity<Outline> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
+    scenes_->begin_reading(cx.spawn([reply = std::move(reply)](vorn::WeakEntity<Outline> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         auto result = co_await std::move(reply);
         bool const alive = self.update(cx, [&](Outline& outline, vorn::Context<Outline>& cx) {
-                                   outline.state_->reading.reset();
-                                   outline.state_->loading = false;
                                    if (result) {
-                                       outline.state_->read_at = cx->background_executor().now();
                                        std::vector<scenes::OutlineScene> read;
                                        read.reserve(result->size());
                                        for (auto const& scene : *result) {
                                            read.push_back(scenes::OutlineScene::from_service(scene));
                                        }
-                                       outline.state_->scenes = scenes::with_local_scenes(std::move(read), outline.state_->scenes);
+                                       outline.scenes_->read(std::move(read), cx->background_executor().now());
                                    } else {
+                                       outline.scenes_->read_failed();
                                        outline.failed("the scenes", result.error(), cx);
                                    }
                                    cx.notify();
@@ -168,7 +188,7 @@ void Outline::read_scenes(vorn::Context<Outline>& cx)
         if (!alive) {
             util::log::debug(log_target, "the outline closed while its scenes loaded");
         }
-    });
+    }));
 }
 
 void Outline::failed(std::string_view subject, connection::RequestError const& error, vorn::Context<Outline>& cx)
@@ -181,14 +201,10 @@ void Outline::failed(std::string_view subject, connection::RequestError const& e
 
 std::optional<std::string_view> Outline::failure_of(scenes::SceneKey const& key) const
 {
-    if (state_->rewrite.failure && state_->rewrite.failure->key == key) {
-        return state_->rewrite.failure->text.view();
+    if (auto const rewrite = rewrite_->failure_of(key)) {
+        return rewrite;
     }
-    auto const found = std::ranges::find(state_->save_failures, key, &editing::SaveFailure::key);
-    if (found != state_->save_failures.end()) {
-        return found->text;
-    }
-    return std::nullopt;
+    return saves_->failure_of(key);
 }
 
 vorn::AnyElement first_target(bool first, std::string_view name, std::string_view label, vorn::AnyElement element)

@@ -34,13 +34,24 @@ namespace vorn {
 class AnyElement;
 class Div;
 }  // namespace vorn
+namespace ui::anchors {
+class Anchors;
+}  // namespace ui::anchors
 namespace workspace::outline {
+class Links;
+class ListScroll;
 struct OutlineParts;
 }  // namespace workspace::outline
+namespace workspace::outline::drafting {
+class Drafting;
+}  // namespace workspace::outline::drafting
 namespace workspace::outline::editing {
+class OpenEdit;
+class Saves;
 enum class SceneField : std::uint8_t;
 }  // namespace workspace::outline::editing
 namespace workspace::outline::insert_slot {
+class InsertSlot;
 struct Row;
 }  // namespace workspace::outline::insert_slot
 namespace workspace::outline::insert_slot::continue_form {
@@ -49,13 +60,23 @@ struct Continue;
 namespace workspace::outline::insert_slot::menu {
 struct MenuFocus;
 }  // namespace workspace::outline::insert_slot::menu
+namespace workspace::outline::planning {
+class Planning;
+}  // namespace workspace::outline::planning
 namespace workspace::outline::planning::recovery {
 struct Resumable;
 }  // namespace workspace::outline::planning::recovery
+namespace workspace::outline::rewriting {
+class Rewrite;
+}  // namespace workspace::outline::rewriting
 namespace workspace::outline::scene_row {
 struct SceneFocus;
 }  // namespace workspace::outline::scene_row
+namespace workspace::outline::scenes {
+class SceneList;
+}  // namespace workspace::outline::scenes
 namespace workspace::outline::settings {
+class Current;
 struct GenerationSettings;
 }  // namespace workspace::outline::settings
 
@@ -102,7 +123,7 @@ public:
     api::projects::ProjectId const& project_id() const;
     vorn::Entity<library::Library> const& library() const;
     // The scenes in list order, as the outline holds them.
-    std::vector<scenes::OutlineScene> const& scene_list() const;
+    std::span<scenes::OutlineScene const> scene_list() const;
     // Whether the scenes were read and no read of them runs.
     bool scenes_settled() const;
     // Whether no planning run goes and the insert slot drafts nothing.
@@ -146,7 +167,6 @@ public:
     void planned(std::expected<realtime::tessaline::SceneEvent, realtime::RealtimeError> item, vorn::Context<Outline>& cx);
     void offer_for_editing(std::span<realtime::tessaline::PlannedScene const> planned, std::optional<std::string> message,
                            std::span<std::string const> warnings, vorn::Context<Outline>& cx);
-    std::vector<scenes::OutlineScene> planned_scenes(std::span<realtime::tessaline::PlannedScene const> planned);
     void follow_planning(vorn::Context<Outline>& cx);
     // Writes the run's record (with an id) or removes it (with none), after the writes before it.
     void keep_planning_run(std::optional<std::string> id, vorn::Context<Outline>& cx);
@@ -195,9 +215,6 @@ public:
     // The failure line a row shows: its last rewrite's or its last save's.
     std::optional<std::string_view> failure_of(scenes::SceneKey const& key) const;
 
-    // The outline's state (state.h), behind its operations.
-    struct State;
-
 private:
     std::string kept_run_key() const;
     vorn::Task<void> resume_kept_planning(vorn::Context<Outline>& cx);
@@ -225,7 +242,20 @@ private:
                                                                        std::uint32_t count, vorn::Context<Outline>& cx);
 
     friend struct OutlineTestView;
-    std::unique_ptr<State> state_;
+    // The outline's parts, each behind its own operations and in its own header, which only the
+    // files of this folder include: a file pays for the parts it touches.
+    std::unique_ptr<Links> links_;                                               // links.h
+    std::unique_ptr<scenes::SceneList> scenes_;                                  // scene_list.h
+    std::unique_ptr<ListScroll> scroll_;                                         // list_scroll.h
+    std::unique_ptr<editing::OpenEdit> edit_;                                    // editing.h
+    std::unique_ptr<editing::Saves> saves_;                                      // saves.h
+    std::unique_ptr<rewriting::Rewrite> rewrite_;                                // rewriting.h
+    std::unique_ptr<insert_slot::InsertSlot> insert_;                            // insert_slot.h
+    std::unique_ptr<planning::Planning> planning_;                               // planning.h
+    std::unique_ptr<drafting::Drafting> drafting_;                               // drafting.h
+    std::unique_ptr<settings::Current> settings_;                                // settings.h
+    std::unique_ptr<ui::anchors::Anchors> anchors_;                              // ui/anchors.h
+    std::unique_ptr<ui::menu_slot::MenuSlot<footer::SettingsMenu>> menu_;       // ui/menu_slot.h
 };
 
 // `element` as the companion target `name` with `label` when `first`; unchanged otherwise.

@@ -4,9 +4,11 @@
 
 #include <fmt/format.h>
 
+#include "realtime/realtime.h"
 #include "util/log.h"
+#include "workspace/outline/links.h"
 #include "workspace/outline/outline.h"
-#include "workspace/outline/state.h"
+#include "workspace/outline/scene_list.h"
 
 namespace workspace::outline {
 
@@ -25,48 +27,70 @@ progress_card::StepSet const steps{
     .names = step_names,
     .minimum = {700, 900, 1000, 1000, 700}};
 
+void Planning::begin(progress_card::RunState run, std::string message)
+{
+    show(std::move(run), std::move(message));
+    failed_ = false;
+    delivered_ = false;
+}
+
 void Planning::fail(std::string text)
 {
-    task.reset();
-    run = progress_card::RunState{};
-    message = std::move(text);
-    failed = true;
+    end(progress_card::RunState{}, std::move(text));
+    failed_ = true;
+}
+
+void Planning::succeeded(std::string message)
+{
+    end(progress_card::RunState{.step = "scenes_ready", .progress = 100.0f}, std::move(message));
+}
+
+void Planning::reviewing(std::string message)
+{
+    show(progress_card::RunState{.step = "scene_editing_required", .progress = 95.0f}, std::move(message));
+}
+
+void Planning::progressed(realtime::tessaline::Progress const& progress)
+{
+    report(progress.progress, progress.step, progress.message);
+}
+
+void Planning::tell(std::string message)
+{
+    say(std::move(message));
+    failed_ = false;
 }
 
 }  // namespace planning
 
 void Outline::plan_scenes(bool force_regenerate, vorn::Context<Outline>& cx)
 {
-    if (state_->planning.run.running) {
+    if (planning_->running()) {
         return;
     }
     if (readiness(cx) < enough_story) {
-        state_->planning.fail(std::string(needs_context));
+        planning_->fail(std::string(needs_context));
         cx.notify();
         return;
     }
-    if (!force_regenerate && !state_->scenes.empty()) {
-        state_->planning.message = fmt::format("Found {} existing scenes.", state_->scenes.size());
-        state_->planning.failed = false;
+    if (!force_regenerate && !scenes_->empty()) {
+        planning_->tell(fmt::format("Found {} existing scenes.", scenes_->size()));
         cx.notify();
         return;
     }
-    state_->planning.run = progress_card::RunState{.running = true};
-    state_->planning.message = "Setting up scene generation...";
-    state_->planning.failed = false;
-    state_->planning.delivered = false;
-    if (!state_->realtime) {
+    planning_->begin(progress_card::RunState{.running = true}, "Setting up scene generation...");
+    if (links_->realtime() == nullptr) {
         planned(std::unexpected(realtime::RealtimeError(realtime::RealtimeError::Kind::Unreachable)), cx);
         return;
     }
-    realtime::tessaline::SceneRequest request{.project_id = state_->project_id,
+    realtime::tessaline::SceneRequest request{.project_id = links_->project_id(),
                                               .enable_interactive = true,
                                               .enable_scene_editing = true,
                                               .force_regenerate = force_regenerate};
-    auto run = std::make_shared<realtime::tessaline::SceneRun>(state_->realtime->generate_scenes(std::move(request)));
+    auto run = std::make_shared<realtime::tessaline::SceneRun>(links_->realtime()->generate_scenes(std::move(request)));
     keep_planning_run(run->operation().id(), cx);
-    std::uint64_t const number = ++state_->planning.number;
-    state_->planning.task = cx.spawn([run, number](vorn::WeakEntity<Outline> self, vorn::AsyncApp cx) -> vorn::Task<void> {
+    std::uint64_t const number = planning_->next_number();
+    planning_->follow_with(cx.spawn([run, number](vorn::WeakEntity<Outline> self, vorn::AsyncApp cx) -> vorn::Task<void> {
         for (;;) {
             auto next = run->next();
             auto item = co_await std::move(next);
@@ -74,17 +98,17 @@ void Outline::plan_scenes(bool force_regenerate, vorn::Context<Outline>& cx)
                 co_return;
             }
             auto going = self.update(cx, [&](Outline& outline, vorn::Context<Outline>& cx) {
-                if (!outline.state_->planning.task || outline.state_->planning.number != number) {
+                if (!outline.planning_->current(number)) {
                     return false;
                 }
                 outline.planned(std::move(*item), cx);
-                return outline.state_->planning.task.has_value();
+                return outline.planning_->following();
             });
             if (!going || !*going) {
                 co_return;
             }
         }
-    });
+    }));
     follow_planning(cx);
 }
 
@@ -97,35 +121,24 @@ void Outline::planned(std::expected<realtime::tessaline::SceneEvent, realtime::R
     if (!item) {
         util::log::info(planning::log_target, "scene generation ended without its scenes: {}", item.error());
         auto const* service = item.error().service_error();
-        state_->planning.fail(service != nullptr && !service->message.empty() ? service->message : std::string(planning::failed_text));
+        planning_->fail(service != nullptr && !service->message.empty() ? service->message : std::string(planning::failed_text));
     } else if (auto* result = std::get_if<SceneResult>(&*item)) {
         if (result->succeeded && result->awaiting_user_input) {
             offer_for_editing(result->scenes, result->message.value_or(std::string(review_default_message)), result->warnings, cx);
-            state_->planning.task.reset();
+            planning_->stop_following();
         } else if (result->succeeded && !result->scenes.empty()) {
-            if (!state_->planning.delivered) {
-                state_->planning.delivered = true;
-                state_->scenes = planned_scenes(result->scenes);
+            if (planning_->deliver()) {
+                scenes_->plan(result->scenes);
             }
-            state_->planning.task.reset();
-            state_->planning.run = progress_card::RunState{.step = "scenes_ready", .progress = 100.0f};
-            state_->planning.message =
-                progress_card::with_warnings(fmt::format("Generated {} scenes successfully!", result->scenes.size()), result->warnings);
+            planning_->succeeded(
+                progress_card::with_warnings(fmt::format("Generated {} scenes successfully!", result->scenes.size()), result->warnings));
         } else {
-            state_->planning.fail(std::string(planning::unsuccessful_text));
+            planning_->fail(std::string(planning::unsuccessful_text));
         }
     } else if (auto* review = std::get_if<SceneReview>(&*item)) {
         offer_for_editing(review->scenes, review->message, {}, cx);
     } else if (auto* progress = std::get_if<Progress>(&*item)) {
-        if (progress->progress) {
-            state_->planning.run.progress = *progress->progress;
-        }
-        if (progress->step) {
-            state_->planning.run.step = *progress->step;
-        }
-        if (progress->message) {
-            state_->planning.message = *progress->message;
-        }
+        planning_->progressed(*progress);
     } else {
         return;
     }
@@ -138,23 +151,11 @@ void Outline::offer_for_editing(std::span<realtime::tessaline::PlannedScene cons
 {
     // A review that hands back no scenes would empty the list the service still holds: it changes
     // nothing and leaves the run free to deliver later.
-    if (state_->planning.delivered || planned.empty()) {
+    if (planned.empty() || !planning_->deliver()) {
         return;
     }
-    state_->planning.delivered = true;
-    state_->planning.run = progress_card::RunState{.step = "scene_editing_required", .progress = 95.0f};
-    state_->planning.message = progress_card::with_warnings(message.value_or(std::string(planning::review_text)), warnings);
-    state_->scenes = planned_scenes(planned);
-}
-
-std::vector<scenes::OutlineScene> Outline::planned_scenes(std::span<realtime::tessaline::PlannedScene const> planned)
-{
-    std::vector<scenes::OutlineScene> out;
-    out.reserve(planned.size());
-    for (auto const& scene : planned) {
-        out.push_back(scenes::OutlineScene::planned(scene, state_->next_key++));
-    }
-    return out;
+    planning_->reviewing(progress_card::with_warnings(message.value_or(std::string(planning::review_text)), warnings));
+    scenes_->plan(planned);
 }
 
 }  // namespace workspace::outline

@@ -17,12 +17,21 @@
 #include "ui/type_styled.h"
 #include "ui/vael_target.h"
 #include "vorn/elements/div.h"
+#include "vorn/elements/measured_list.h"
 #include "vorn/elements/text.h"
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
+#include "ui/menu_slot.h"
+#include "workspace/outline/drafting.h"
+#include "workspace/outline/editing.h"
+#include "workspace/outline/insert_slot.h"
+#include "workspace/outline/links.h"
+#include "workspace/outline/list_scroll.h"
 #include "workspace/outline/outline.h"
+#include "workspace/outline/planning.h"
+#include "workspace/outline/scene_list.h"
+#include "workspace/outline/scene_row.h"
 #include "workspace/outline/view.h"
-#include "workspace/outline/state.h"
 
 namespace workspace::outline {
 
@@ -138,7 +147,7 @@ vorn::AnyElement Outline::render_empty(vorn::Window& window, vorn::Context<Outli
                      .child(std::move(content));
     // Drawn while the scenes load too, but only once they are read does the companion call the
     // outline empty: before, it would tell the writer of a page with scenes that there are none.
-    if (state_->loading) {
+    if (scenes_->loading()) {
         return vorn::into_any_element(std::move(empty));
     }
     return vorn::into_any_element(
@@ -150,14 +159,15 @@ vorn::Div Outline::render_rows(vorn::Div list, vorn::Window& window, vorn::Conte
 {
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
     view::Colours const colours = view::colours(theme.palette());
-    auto const groups = scenes::page_groups(state_->scenes);
+    auto const scenes = scenes_->in_order();
+    auto const groups = scenes_->groups();
     // Per page, the scene the open slot drafts after (its place) and how many scenes it drafts:
     // the scenes below it show the numbers they will have.
     std::vector<std::optional<std::pair<std::size_t, std::uint32_t>>> drafting_anchors(groups.size());
     std::vector<drawing::ListRow> rows;
     std::vector<std::uint64_t> keys;
-    rows.reserve(state_->scenes.size() + groups.size());
-    keys.reserve(state_->scenes.size() + groups.size());
+    rows.reserve(scenes.size() + groups.size());
+    keys.reserve(scenes.size() + groups.size());
     std::optional<std::size_t> edited_row;
     for (std::size_t g = 0; g < groups.size(); ++g) {
         auto const& group = groups[g];
@@ -165,41 +175,38 @@ vorn::Div Outline::render_rows(vorn::Div list, vorn::Window& window, vorn::Conte
         keys.push_back(drawing::mix(drawing::mix(0x5041'4745ull, group.page_number.value_or(0xffff'ffffu)), g > 0 ? 1 : 0));
         for (std::size_t p = 0; p < group.indices.size(); ++p) {
             std::size_t const i = group.indices[p];
-            if (i >= state_->scenes.size()) {
+            if (i >= scenes.size()) {
                 continue;
             }
-            auto const& scene = state_->scenes[i];
-            if (state_->insert && state_->insert->drafting() && scene.key == state_->insert->at) {
-                drafting_anchors[g] = {p, state_->insert->form()->count};
+            auto const& scene = scenes[i];
+            if (insert_->drafting() && insert_->opens_at(scene.key)) {
+                drafting_anchors[g] = {p, insert_->form()->count};
             }
-            bool const edited = state_->editing && state_->editing->key == scene.key;
+            bool const edited = edit_->edits(scene.key);
             if (edited) {
                 edited_row = rows.size();
             }
             // What sets the row's height besides its width: its texts, an edit, the open slot
             // and a failure line.
             std::uint64_t shown = drawing::mix(drawing::text_key(scene.title), drawing::text_key(scene.summary));
-            shown = drawing::mix(shown, edited ? 1 + static_cast<std::uint64_t>(state_->editing->field) : 0);
-            shown = drawing::mix(shown, state_->insert && state_->insert->at == scene.key ? 1 + state_->insert->view.index() + (state_->insert->form() ? state_->insert->form()->count : 0) : 0);
+            shown = drawing::mix(shown, edited ? 1 + static_cast<std::uint64_t>(edit_->field()) : 0);
+            shown = drawing::mix(shown, insert_->look_at(scene.key));
             shown = drawing::mix(shown, failure_of(scene.key) ? 1 : 0);
             rows.push_back({g, p});
             keys.push_back(drawing::mix(drawing::scene_identity(scene.key), shown));
         }
     }
-    if (std::exchange(state_->settling, false)) {
+    if (scroll_->settle()) {
         window.request_animation_frame();
     }
     // An edit opened on a scene out of view, by the companion or a new scene, is scrolled to.
-    if (edited_row && !(state_->revealed == state_->editing->key)) {
-        state_->list_rows.reveal(*edited_row);
-        state_->revealed = state_->editing->key;
-        state_->settling = true;
+    if (edited_row && scroll_->bring_in(*edited_row, edit_->key())) {
         window.request_animation_frame();
     }
 
     auto const focused = window.input()->focus();
     bool focus_drawn = false;
-    list = vorn::measured_list(std::move(list), state_->list_rows, keys, px(0.0f), state_->scroll, window, [&](std::size_t r) {
+    list = vorn::measured_list(std::move(list), scroll_->rows(), keys, px(0.0f), scroll_->handle(), window, [&](std::size_t r) {
         auto const& group = groups[rows[r].group];
         std::size_t const g = rows[r].group;
         std::string const label = group.page_number ? fmt::format("Page {}", *group.page_number) : std::string("Unassigned scenes");
@@ -231,7 +238,7 @@ vorn::Div Outline::render_rows(vorn::Div list, vorn::Window& window, vorn::Conte
             return vorn::into_any_element(std::move(start));
         }
         std::size_t const p = *rows[r].place;
-        auto const& scene = state_->scenes[group.indices[p]];
+        auto const& scene = scenes[group.indices[p]];
         std::optional<std::string> shifted;
         if (auto const& anchor = drafting_anchors[g]; anchor && p > anchor->first) {
             std::uint64_t const n = p + 1 + anchor->second;
@@ -242,15 +249,12 @@ vorn::Div Outline::render_rows(vorn::Div list, vorn::Window& window, vorn::Conte
         scene_row::SceneFocus stops{stop("number"), stop("title"), stop("description"), stop("delete"), stop("rewrite"), stop("add-here"), false};
         bool const focus_here = focused && (*focused == stops.number.id() || *focused == stops.title.id() || *focused == stops.description.id() ||
                                             *focused == stops.delete_.id() || *focused == stops.rewrite.id() || *focused == stops.add_here.id());
-        stops.within = (state_->editing && state_->editing->key == scene.key) || focus_here;
+        stops.within = edit_->edits(scene.key) || focus_here;
         if (stops.within) {
             focus_drawn = true;
             // Tabbing onto the row drawn just past the view's edge brings it in, and the row
             // after it is drawn for the next Tab.
-            if (!(state_->revealed == scene.key)) {
-                state_->list_rows.reveal(r);
-                state_->revealed = scene.key;
-                state_->settling = true;
+            if (scroll_->bring_in(r, scene.key)) {
                 window.request_animation_frame();
             }
         }
@@ -265,8 +269,8 @@ vorn::Div Outline::render_rows(vorn::Div list, vorn::Window& window, vorn::Conte
                                           .child(std::move(row))
                                           .child(std::move(place)));
     });
-    if (!focus_drawn && !state_->editing) {
-        state_->revealed.reset();
+    if (!focus_drawn && !edit_->is_open()) {
+        scroll_->forget();
     }
     return list;
 }
@@ -277,19 +281,19 @@ vorn::AnyElement Outline::render_list(vorn::Window& window, vorn::Context<Outlin
     view::Colours const colours = view::colours(theme.palette());
     auto list = vorn::div()
                     .id("outline-scenes")
-                    .track_scroll(state_->scroll)
+                    .track_scroll(scroll_->handle())
                     .overflow_y_scroll()
                     .flex()
                     .flex_col()
                     .size_full()
                     .pt(rems(1.25f));
-    if (state_->scenes.empty()) {
+    if (scenes_->empty()) {
         list = std::move(list).child(render_empty(window, cx));
     } else {
         list = render_rows(std::move(list), window, cx);
     }
-    float const y = state_->scroll.offset().y.value;
-    float const max = state_->scroll.max_offset().height.value;
+    float const y = scroll_->handle().offset().y.value;
+    float const max = scroll_->handle().max_offset().height.value;
     auto holder = vorn::div().relative().flex().flex_col().flex_1().min_h(px(0.0f)).child(std::move(list));
     if (y < 0.0f) {
         holder = std::move(holder).child(view::fade(true, colours.panel_background));
@@ -306,7 +310,7 @@ vorn::AnyElement Outline::render(vorn::Window& window, vorn::Context<Outline>& c
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
     theme::Palette const& palette = theme.palette();
     view::Colours const colours = view::colours(palette);
-    float const y = state_->scroll.offset().y.value;
+    float const y = scroll_->handle().offset().y.value;
 
     ui::chrome_button::ChromeButton close(vorn::ElementId("close-outline"), util::SharedString::from_static("Close outline"),
                                           ui::icon::IconName::Close);
@@ -338,7 +342,7 @@ vorn::AnyElement Outline::render(vorn::Window& window, vorn::Context<Outline>& c
 
     auto root = vorn::div()
                     .id("outline-panel")
-                    .track_focus(state_->focus_handle)
+                    .track_focus(links_->focus())
                     .role(vorn::A11yRole::Group)
                     .aria_label(util::SharedString::from_static("Scenes"))
                     .flex()
@@ -350,38 +354,38 @@ vorn::AnyElement Outline::render(vorn::Window& window, vorn::Context<Outline>& c
                     .bg(colours.panel_background)
                     .text_color(colours.text)
                     .child(std::move(header));
-    if (!state_->planning.run.running && !state_->planning.failed && !state_->planning.message.empty()) {
-        root = std::move(root).child(view::status_line("scene-generation", "Scene generation", state_->planning.message));
+    if (!planning_->running() && !planning_->failed() && !planning_->message().empty()) {
+        root = std::move(root).child(view::status_line("scene-generation", "Scene generation", planning_->message()));
     }
-    if (!state_->drafting.run.running && !state_->drafting.message.empty()) {
-        root = std::move(root).child(view::status_line("page-generation", "Page generation", state_->drafting.message));
+    if (!drafting_->running() && !drafting_->message().empty()) {
+        root = std::move(root).child(view::status_line("page-generation", "Page generation", drafting_->message()));
     }
     auto body = vorn::div().relative().flex().flex_col().flex_1().flex_basis(px(0.0f)).min_h(px(0.0f)).child(render_list(window, cx));
-    if (state_->loading) {
+    if (scenes_->loading()) {
         ui::button::Button waiting(vorn::ElementId("loading-scenes"), util::SharedString::from_static("Loading scenes..."));
         body = std::move(body).child(drawing::padded_column().child(std::move(waiting).render(window, cx)));
-    } else if (!state_->planning.run.running && state_->planning.failed) {
+    } else if (!planning_->running() && planning_->failed()) {
         auto failure = drawing::padded_column().child(ui::type_style(vorn::div(), theme::type_scale::body, theme)
                                                           .id("scene-generation-error")
                                                           .role(vorn::A11yRole::Alert)
                                                           .w_full()
                                                           .text_color(colours.error_text)
-                                                          .child(util::SharedString(state_->planning.message)));
-        if (!state_->scenes.empty()) {
+                                                          .child(util::SharedString(planning_->message())));
+        if (!scenes_->empty()) {
             failure = std::move(failure).child(render_footer(window, cx));
         }
         body = std::move(body).child(std::move(failure));
-    } else if (!state_->scenes.empty()) {
+    } else if (!scenes_->empty()) {
         body = std::move(body).child(drawing::padded_column().child(render_footer(window, cx)));
     }
-    if (auto card = state_->planning.card.render("outline-planning", cx)) {
+    if (auto card = planning_->card().render("outline-planning", cx)) {
         body = std::move(body).child(std::move(*card));
     }
-    if (auto card = state_->drafting.card.render("outline-drafting", cx)) {
+    if (auto card = drafting_->card().render("outline-drafting", cx)) {
         body = std::move(body).child(std::move(*card));
     }
     root = std::move(root).child(std::move(body));
-    for (auto& popup : state_->menu.render(ui::menu_slot::host_priority, window, cx)) {
+    for (auto& popup : menu_->render(ui::menu_slot::host_priority, window, cx)) {
         root = std::move(root).child(std::move(popup));
     }
     return vorn::into_any_element(ui::vael_target::VaelTarget("editor.outline.panel", std::move(root))

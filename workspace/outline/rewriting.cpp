@@ -8,13 +8,29 @@
 #include "util/utf8.h"
 #include "vorn/scene/scene.h"
 #include "workspace/connection/on_main.h"
+#include "realtime/realtime.h"
 #include "workspace/outline/from_task.h"
+#include "workspace/outline/links.h"
 #include "workspace/outline/outline.h"
-#include "workspace/outline/state.h"
+#include "workspace/outline/scene_list.h"
 
 namespace workspace::outline {
 
 namespace rewriting {
+
+void Rewrite::start(scenes::SceneKey key, vorn::Task<void> task)
+{
+    failure_.reset();
+    running_ = Running{std::move(key), std::move(task)};
+}
+
+std::optional<std::string_view> Rewrite::failure_of(scenes::SceneKey const& key) const
+{
+    if (failure_ && failure_->key == key) {
+        return failure_->text.view();
+    }
+    return std::nullopt;
+}
 
 realtime::tessaline::SceneBrief brief(scenes::OutlineScene const& scene)
 {
@@ -96,31 +112,30 @@ vorn::Task<Outcome> run_rewrite(std::shared_ptr<realtime::tessaline::SceneRun> r
 
 void Outline::rewrite_scene(scenes::SceneKey const& key, vorn::Context<Outline>& cx)
 {
-    if (state_->rewrite.running) {
+    if (rewrite_->running()) {
         return;
     }
-    auto const* scene = scenes::find(state_->scenes, key);
+    auto const* scene = scenes_->find(key);
     if (scene == nullptr) {
         return;
     }
     if (key.local() || !scene->page_number) {
-        state_->rewrite.failure = rewriting::Failure{key, util::SharedString::from_static(rewriting::missing_context)};
+        rewrite_->failed(key, util::SharedString::from_static(rewriting::missing_context));
         cx.notify();
         return;
     }
     realtime::tessaline::RewriteScene context{*scene->page_number, scene->position, rewriting::brief(*scene), {}};
-    for (auto const& other : state_->scenes) {
+    for (auto const& other : scenes_->in_order()) {
         if (other.page_number && other.page_number == scene->page_number) {
             context.page_scenes.push_back(rewriting::brief(other));
         }
     }
-    state_->rewrite.failure.reset();
     std::optional<std::shared_ptr<realtime::tessaline::SceneRun>> run;
-    if (state_->realtime) {
-        run = std::make_shared<realtime::tessaline::SceneRun>(state_->realtime->generate_scenes(realtime::tessaline::SceneRequest{
-            .project_id = state_->project_id, .page_context = std::move(context), .scenes_per_page = 1}));
+    if (auto const* channel = links_->realtime()) {
+        run = std::make_shared<realtime::tessaline::SceneRun>(channel->generate_scenes(realtime::tessaline::SceneRequest{
+            .project_id = links_->project_id(), .page_context = std::move(context), .scenes_per_page = 1}));
     }
-    auto task = cx.spawn([run = std::move(run), before = *scene, connection = state_->connection, key](
+    auto task = cx.spawn([run = std::move(run), before = *scene, connection = links_->connection(), key](
                              vorn::WeakEntity<Outline> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         rewriting::Outcome outcome = std::string(realtime::RealtimeError(realtime::RealtimeError::Kind::Unreachable).text());
         if (run) {
@@ -134,21 +149,18 @@ void Outline::rewrite_scene(scenes::SceneKey const& key, vorn::Context<Outline>&
             util::log::debug(rewriting::log_target, "the outline closed as a scene was rewritten");
         }
     });
-    state_->rewrite.running = rewriting::Running{key, std::move(task)};
+    rewrite_->start(key, std::move(task));
     cx.notify();
 }
 
 void Outline::finish_rewrite(scenes::SceneKey const& key, rewriting::Outcome outcome, vorn::Context<Outline>& cx)
 {
-    state_->rewrite.running.reset();
+    rewrite_->finished();
     if (auto const* text = std::get_if<std::string>(&outcome)) {
         util::log::info(rewriting::log_target, "a scene could not be rewritten: {}", *text);
-        state_->rewrite.failure = rewriting::Failure{key, util::SharedString(*text)};
-    } else if (auto* scene = scenes::find(state_->scenes, key)) {
-        auto const& saved = std::get<api::scenes::Scene>(outcome);
-        scene->title = saved.title.value_or("");
-        scene->summary = saved.summary.value_or("");
-        scene->updated_at = saved.updated_at;
+        rewrite_->failed(key, util::SharedString(*text));
+    } else {
+        scenes_->stored(key, std::get<api::scenes::Scene>(outcome));
     }
     cx.notify();
 }

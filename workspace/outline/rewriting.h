@@ -10,8 +10,12 @@
 #include "realtime/tessaline/frame.h"
 #include "realtime/tessaline/requests.h"
 #include "util/shared_string.h"
-#include "vorn/app/app.h"
+#include "vorn/base/runtime.h"
 #include "workspace/outline/scenes.h"
+
+namespace workspace::outline {
+struct OutlineTestView;
+}  // namespace workspace::outline
 
 // Rewriting one scene with the AI: one at a time per outline, its result saved before the list
 // shows it, its failure kept against the scene.
@@ -21,20 +25,34 @@ inline constexpr std::string_view log_target = "workspace::outline::rewriting";
 inline constexpr std::string_view failed_text = "Failed to rewrite scene.";
 inline constexpr std::string_view missing_context = "This scene is missing the context needed to rewrite it.";
 
-struct Running {
-    scenes::SceneKey key;
-    vorn::Task<void> task;
-};
-struct Failure {
-    scenes::SceneKey key;
-    util::SharedString text;
-};
+// The rewrite under way, one at a time per outline, and the last one's failure, kept against its
+// scene until the next rewrite starts.
+class Rewrite {
+public:
+    // A rewrite of `key` starts, held by `task`; the failure of the one before is dropped.
+    void start(scenes::SceneKey key, vorn::Task<void> task);
+    // The rewrite ended.
+    void finished() { running_.reset(); }
+    // The rewrite of `key` could not run or failed with `text`.
+    void failed(scenes::SceneKey key, util::SharedString text) { failure_ = Failure{std::move(key), std::move(text)}; }
 
-struct Rewrite {
-    std::optional<Running> running;
-    std::optional<Failure> failure;
+    [[nodiscard]] bool running() const { return running_.has_value(); }
+    [[nodiscard]] bool rewriting(scenes::SceneKey const& key) const { return running_ && running_->key == key; }
+    [[nodiscard]] std::optional<std::string_view> failure_of(scenes::SceneKey const& key) const;
 
-    bool rewriting(scenes::SceneKey const& key) const { return running && running->key == key; }
+private:
+    friend struct ::workspace::outline::OutlineTestView;
+
+    struct Running {
+        scenes::SceneKey key;
+        vorn::Task<void> task;
+    };
+    struct Failure {
+        scenes::SceneKey key;
+        util::SharedString text;
+    };
+    std::optional<Running> running_;
+    std::optional<Failure> failure_;
 };
 
 // The scene as a scene-generation request describes it.

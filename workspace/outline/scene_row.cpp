@@ -15,13 +15,17 @@
 #include "ui/spinner.h"
 #include "ui/tooltip.h"
 #include "ui/type_styled.h"
+#include "ui/text_area/text_area.h"
 #include "ui/vael_target.h"
 #include "vorn/elements/div.h"
 #include "vorn/elements/text.h"
 #include "vorn/window/window.h"
+#include "workspace/outline/editing.h"
+#include "workspace/outline/insert_slot.h"
 #include "workspace/outline/outline.h"
+#include "workspace/outline/rewriting.h"
+#include "workspace/outline/scene_list.h"
 #include "workspace/outline/view.h"
-#include "workspace/outline/state.h"
 
 namespace workspace::outline {
 
@@ -86,11 +90,11 @@ vorn::AnyElement Outline::render_field(scenes::OutlineScene const& scene, editin
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
     view::Colours const colours = view::colours(theme.palette());
     bool const title = field == editing::SceneField::Title;
-    if (state_->editing && state_->editing->key == scene.key && state_->editing->field == field) {
+    if (edit_->edits(scene.key, field)) {
         return vorn::into_any_element(vorn::div()
                                           .relative()
                                           .w_full()
-                                          .child(vorn::AnyView(state_->editing->area))
+                                          .child(vorn::AnyView(edit_->area()))
                                           .child(row_parts::ring(colours.focus_ring, 0.0f)));
     }
     std::string_view const text = title ? std::string_view() : std::string_view(scene.summary);
@@ -107,7 +111,7 @@ vorn::AnyElement Outline::render_field(scenes::OutlineScene const& scene, editin
     if (placeholder_look && !title) {
         static_text = std::move(static_text).italic();
     }
-    bool const can_edit = !state_->insert && !state_->rewrite.rewriting(scene.key);
+    bool const can_edit = !insert_->is_open() && !rewrite_->rewriting(scene.key);
     if (can_edit) {
         // Read as the field it becomes when pressed: its text (none while a placeholder stands in),
         // one line for a title and several for a description.
@@ -139,10 +143,10 @@ vorn::AnyElement Outline::render_scene(scenes::OutlineScene const& scene, std::o
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
     view::Colours const colours = view::colours(theme.palette());
     std::string const number = shifted ? *shifted : scene.display_number();
-    bool const is_selected = state_->selected && *state_->selected == scene.key;
-    bool const rewriting = state_->rewrite.rewriting(scene.key);
+    bool const is_selected = scenes_->selected() == scene.key;
+    bool const rewriting = rewrite_->rewriting(scene.key);
     bool const active = stops.within || is_selected || rewriting;
-    bool const slot_open = state_->insert.has_value();
+    bool const slot_open = insert_->is_open();
     util::SharedString const hover_group = util::SharedString::from_static("outline-scene");
 
     auto number_element = ui::type_style(vorn::div(), view::scene_style, theme)
@@ -167,11 +171,7 @@ vorn::AnyElement Outline::render_scene(scenes::OutlineScene const& scene, std::o
                              .track_focus(stops.number)
                              .on_click(cx.listener<vorn::ClickEvent>([key = scene.key](Outline& outline, vorn::ClickEvent const&, vorn::Window&,
                                                                                       vorn::Context<Outline>& cx) {
-                                 if (outline.state_->selected == key) {
-                                     outline.state_->selected.reset();
-                                 } else {
-                                     outline.state_->selected = key;
-                                 }
+                                 outline.scenes_->toggle_selected(key);
                                  cx.notify();
                              }));
     }
@@ -213,7 +213,7 @@ vorn::AnyElement Outline::render_scene(scenes::OutlineScene const& scene, std::o
         util::SharedString const rewrite_name = util::SharedString::from_static(rewriting ? scene_row::rewriting_label : scene_row::rewrite_label);
         scene_row::Action again{rewrite_name, fmt::format("{} {}", row_parts::lower(rewrite_name.view()), number), scene.key.element_id("rewrite"),
                                 rewriting ? std::nullopt : std::optional(ui::icon::IconName::SceneRewrite),
-                                slot_open || state_->rewrite.running.has_value() || readiness(cx) < enough_story, offered ? &stops.rewrite : nullptr};
+                                slot_open || rewrite_->running() || readiness(cx) < enough_story, offered ? &stops.rewrite : nullptr};
         auto actions = vorn::div()
                            .flex()
                            .flex_col()

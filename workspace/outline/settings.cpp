@@ -10,7 +10,7 @@
 #include "util/url.h"
 
 // The stored form's fields, in the order they are written. A word target is all or nothing.
-namespace api::json {
+namespace util::json {
 
 template <>
 struct Schema<workspace::outline::settings::WordTarget> {
@@ -30,7 +30,7 @@ struct Schema<workspace::outline::settings::GenerationSettings> {
                                               defaulted("forceRegenerate", &R::force_regenerate)};
 };
 
-}  // namespace api::json
+}  // namespace util::json
 
 namespace workspace::outline::settings {
 

@@ -3,6 +3,7 @@
 #include "workspace/outline/settings_popover.h"
 
 #include "theme/theme.h"
+#include "ui/anchors.h"
 #include "ui/button.h"
 #include "ui/context_menu.h"
 #include "ui/focus.h"
@@ -20,9 +21,13 @@
 #include "vorn/app/dismiss_event.h"
 #include "vorn/elements/div.h"
 #include "vorn/elements/text.h"
+#include "workspace/connection/connection.h"
+#include "workspace/local/local_store.h"
+#include "workspace/outline/current_settings.h"
+#include "workspace/outline/drafting.h"
+#include "workspace/outline/links.h"
 #include "workspace/outline/outline.h"
 #include "workspace/outline/view.h"
-#include "workspace/outline/state.h"
 
 namespace workspace::outline {
 
@@ -325,7 +330,7 @@ vorn::AnyElement SettingsPopover::render(vorn::Window& window, vorn::Context<Set
 
 void Outline::open_settings(vorn::Window& window, vorn::Context<Outline>& cx)
 {
-    auto const bounds = state_->anchors.get("outline-generation-settings");
+    auto const bounds = anchors_->get("outline-generation-settings");
     if (!bounds) {
         return;
     }
@@ -334,7 +339,7 @@ void Outline::open_settings(vorn::Window& window, vorn::Context<Outline>& cx)
                [this](vorn::Window& window, vorn::Context<Outline>& cx) {
                    auto self = cx.weak_entity();
                    return cx.new_entity<settings_popover::SettingsPopover>([&](vorn::Context<settings_popover::SettingsPopover>& c) {
-                       return settings_popover::SettingsPopover(self, state_->settings, state_->focus_handle, window, c);
+                       return settings_popover::SettingsPopover(self, settings_->get(), links_->focus(), window, c);
                    });
                },
                window, cx);
@@ -342,8 +347,8 @@ void Outline::open_settings(vorn::Window& window, vorn::Context<Outline>& cx)
 
 vorn::Task<std::expected<void, std::string>> Outline::save_settings(settings::GenerationSettings chosen, vorn::Context<Outline>& cx)
 {
-    auto keeping = settings::keep(cx->background_executor(), state_->store, settings::GenerationSettings::key(state_->connection.signed_in().user_id(), state_->project_id),
-                                  chosen);
+    auto keeping = settings::keep(cx->background_executor(), links_->store(),
+                                  settings::GenerationSettings::key(links_->connection().signed_in().user_id(), links_->project_id()), chosen);
     return cx.spawn([keeping = std::move(keeping), chosen](vorn::WeakEntity<Outline> self,
                                                             vorn::AsyncApp cx) mutable -> vorn::Task<std::expected<void, std::string>> {
         auto kept = co_await std::move(keeping);
@@ -353,8 +358,7 @@ vorn::Task<std::expected<void, std::string>> Outline::save_settings(settings::Ge
         }
         bool const alive = self.update(cx, [&](Outline& outline, vorn::Context<Outline>& cx) {
                                    // A start-up read still under way would bring back the settings from before.
-                                   outline.state_->settings_task.reset();
-                                   outline.state_->settings = chosen;
+                                   outline.settings_->take(chosen);
                                    cx.notify();
                                }).has_value();
         if (!alive) {

@@ -26,7 +26,7 @@
 #include "workspace/vael/milestones/milestones.h"
 #include "workspace/vael/turn/named_paragraph.h"
 #include "workspace/vael/offer/offer.h"
-#include "workspace/vael/presence/presence.h"
+#include "companion/presence/presence.h"
 #include "workspace/vael/read_page/read_page.h"
 #include "workspace/vael/recap/recap.h"
 #include "workspace/vael/figure/spotlight.h"

@@ -26,7 +26,7 @@ struct PageNumber {
 }  // namespace
 }  // namespace realtime::vael::reading
 
-namespace api::json {
+namespace util::json {
 
 namespace rvr = ::realtime::vael::reading;
 
@@ -93,7 +93,7 @@ struct Schema<rvr::MemoryAnswer> {
     static constexpr auto fields = std::tuple{defaulted("story_notes", &rvr::MemoryAnswer::story_notes)};
 };
 
-}  // namespace api::json
+}  // namespace util::json
 
 namespace realtime::vael::reading {
 

@@ -9,7 +9,7 @@
 #include <variant>
 
 #include "api/ids.h"
-#include "api/json/record.h"
+#include "util/json_record.h"
 #include "realtime/vael/outgoing.h"
 
 // The requests of the companion's reading service: each one exchange of a request frame and one
@@ -84,18 +84,18 @@ struct Versioned {
 
 // The frame's fields after its head: the protocol version, then the request by its table.
 template <typename T>
-void write_fields(api::json::Writer& writer, Versioned<T> const& versioned)
+void write_fields(util::json::Writer& writer, Versioned<T> const& versioned)
 {
     writer.key("vael_protocol_version").number(protocol);
     writer.key("request");
-    api::json::write_record(writer, versioned.request);
+    util::json::write_record(writer, versioned.request);
 }
 
 }  // namespace realtime::vael::reading
 
 // The requests' tables: written only (the answers have their own records). An action is told by
 // its "action" key, written first, with its own keys after it.
-namespace api::json {
+namespace util::json {
 
 namespace vael_reading = realtime::vael::reading;
 
@@ -190,4 +190,4 @@ struct Schema<vael_reading::MemoryRequest> {
     static constexpr auto fields = std::tuple{flattened(&vael_reading::MemoryRequest::action)};
 };
 
-}  // namespace api::json
+}  // namespace util::json

@@ -14,9 +14,11 @@
 #include "vorn/elements/text.h"
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
+#include "ui/text_area/text_area.h"
+#include "workspace/outline/insert_slot.h"
 #include "workspace/outline/outline.h"
+#include "workspace/outline/planning.h"
 #include "workspace/outline/view.h"
-#include "workspace/outline/state.h"
 
 namespace workspace::outline {
 
@@ -24,7 +26,7 @@ using vorn::rems;
 
 void Outline::open_continue(vorn::Window& window, vorn::Context<Outline>& cx)
 {
-    if (readiness(cx) < enough_story || !state_->insert) {
+    if (readiness(cx) < enough_story || !insert_->is_open()) {
         return;
     }
     auto area = cx.new_entity<ui::text_area::TextArea>([&](vorn::Context<ui::text_area::TextArea>& c) {
@@ -38,7 +40,7 @@ void Outline::open_continue(vorn::Window& window, vorn::Context<Outline>& cx)
                                                    ui::text_area::TextAreaEvent const& event, vorn::Window& window,
                                                    vorn::Context<Outline>& cx) {
         if (event == ui::text_area::TextAreaEvent::Changed) {
-            if (auto* form = outline.state_->insert ? outline.state_->insert->form() : nullptr) {
+            if (auto* form = outline.insert_->form()) {
                 form->error.reset();
                 cx.notify();
             }
@@ -47,17 +49,17 @@ void Outline::open_continue(vorn::Window& window, vorn::Context<Outline>& cx)
         }
     });
     window.input()->focus(cx.read_entity(area).focus_handle, cx);
-    state_->insert->view = insert_slot::continue_form::Continue{std::nullopt, std::nullopt, std::move(area), std::move(events), 1};
+    insert_->show_form(insert_slot::continue_form::Continue{std::nullopt, std::nullopt, std::move(area), std::move(events), 1});
     cx.notify();
 }
 
 void Outline::submit_continue(vorn::Window& window, vorn::Context<Outline>& cx)
 {
-    auto* form = state_->insert ? state_->insert->form() : nullptr;
+    auto* form = insert_->form();
     if (form == nullptr || form->drafting) {
         return;
     }
-    scenes::SceneKey const anchor = state_->insert->at;
+    scenes::SceneKey const anchor = insert_->at();
     std::uint32_t const count = form->count;
     std::string const guidance = cx.read_entity(form->guidance).content.text.str();
     if (readiness(cx) < enough_story) {
@@ -66,7 +68,7 @@ void Outline::submit_continue(vorn::Window& window, vorn::Context<Outline>& cx)
         return;
     }
     auto started = continue_from(anchor, guidance, count, cx);
-    form = state_->insert ? state_->insert->form() : nullptr;
+    form = insert_->form();
     if (form == nullptr) {
         return;
     }
@@ -98,24 +100,24 @@ void Outline::continued(Continued outcome, vorn::Window& window, vorn::Context<O
         return;
     }
     util::log::info(insert_slot::continue_form::log_target, "scenes could not be continued: {}", outcome.error());
-    if (auto* form = state_->insert ? state_->insert->form() : nullptr) {
+    if (auto* form = insert_->form()) {
         form->drafting.reset();
         form->error = util::SharedString(outcome.error());
         cx.notify();
     }
-    if (state_->insert) {
-        window.input()->focus(state_->insert->focus, cx);
+    if (insert_->is_open()) {
+        window.input()->focus(insert_->focus(), cx);
     }
 }
 
 bool Outline::continue_after(scenes::SceneKey const& anchor, std::string_view guidance, vorn::Window& window, vorn::Context<Outline>& cx)
 {
-    if (state_->planning.run.running || (state_->insert && state_->insert->drafting())) {
+    if (planning_->running() || insert_->drafting()) {
         return true;
     }
     open_insert(anchor, window, cx);
     open_continue(window, cx);
-    auto* form = state_->insert ? state_->insert->form() : nullptr;
+    auto* form = insert_->form();
     if (form == nullptr) {
         return false;
     }
@@ -139,7 +141,7 @@ vorn::AnyElement Outline::render_continue(insert_slot::continue_form::Continue c
         ui::icon_button::IconButton button(vorn::ElementId(util::SharedString::from_static(id)), util::SharedString::from_static(label), icon);
         button.disabled = disabled;
         button.on_click = cx.listener<vorn::ClickEvent>([up](Outline& outline, vorn::ClickEvent const&, vorn::Window&, vorn::Context<Outline>& cx) {
-            if (auto* form = outline.state_->insert ? outline.state_->insert->form() : nullptr) {
+            if (auto* form = outline.insert_->form()) {
                 form->count = up ? cf::more(form->count) : cf::fewer(form->count);
                 form->error.reset();
                 cx.notify();

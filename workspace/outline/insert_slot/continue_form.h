@@ -4,9 +4,13 @@
 #include <optional>
 #include <string>
 
-#include "ui/text_area/text_area.h"
 #include "util/shared_string.h"
-#include "vorn/app/app.h"
+#include "vorn/base/entity_map.h"
+#include "vorn/base/runtime.h"
+
+namespace ui::text_area {
+class TextArea;
+}  // namespace ui::text_area
 
 // The continue-from-here form: guidance, the number of scenes, and once submitted the task that
 // waits for the continuation.

@@ -7,9 +7,12 @@
 #include "vorn/elements/text.h"
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
+#include "workspace/outline/insert_slot.h"
+#include "workspace/outline/links.h"
 #include "workspace/outline/outline.h"
+#include "workspace/outline/saves.h"
+#include "workspace/outline/scene_list.h"
 #include "workspace/outline/view.h"
-#include "workspace/outline/state.h"
 
 namespace workspace::outline {
 
@@ -94,31 +97,15 @@ vorn::AnyElement Outline::render_menu(insert_slot::menu::MenuFocus const& focus,
 
 void Outline::write_blank(vorn::Window& window, vorn::Context<Outline>& cx)
 {
-    if (!state_->insert) {
+    if (!insert_->is_open()) {
         return;
     }
-    if (auto const index = scenes::index_of(state_->scenes, state_->insert->at)) {
-        auto const& anchor = state_->scenes[*index];
-        scenes::OutlineScene blank{.title = std::string(scenes::title_placeholder),
-                                   .summary = std::string(scenes::description_placeholder),
-                                   .characters = {},
-                                   .key = scenes::Local{state_->next_key++},
-                                   .page_id = anchor.page_id,
-                                   .label = std::nullopt,
-                                   .page_number = anchor.page_number,
-                                   .position = std::nullopt,
-                                   .updated_at = std::nullopt,
-                                   .sort_order = 0};
-        scenes::SceneKey const key = blank.key;
-        std::uint64_t const number = state_->next_key - 1;
-        if (scenes::insert_after(state_->scenes, *index, {std::move(blank)})) {
-            state_->selected = key;
-            state_->blanks.push_back(editing::Blank{number});
-        }
-        state_->insert.reset();
+    if (auto const number = scenes_->add_blank(insert_->at())) {
+        saves_->add_blank(*number);
+        insert_->close();
         cx.notify();
     }
-    window.input()->focus(state_->focus_handle, cx);
+    window.input()->focus(links_->focus(), cx);
 }
 
 }  // namespace workspace::outline

@@ -1,13 +1,17 @@
-#include <chrono>
-
-#include "util/fatal.h"
-#include "util/log.h"
-#include "workspace/outline/outline.h"
-#include "workspace/outline/planning/recovery.h"
-#include "workspace/outline/state.h"
-
 // The outline's side of a kept planning run: writing and removing the record in call order, and
 // following a kept run again when the outline is built.
+#include <chrono>
+
+#include "realtime/realtime.h"
+#include "util/fatal.h"
+#include "util/log.h"
+#include "workspace/connection/connection.h"
+#include "workspace/local/local_store.h"
+#include "workspace/outline/links.h"
+#include "workspace/outline/outline.h"
+#include "workspace/outline/planning.h"
+#include "workspace/outline/planning/recovery.h"
+
 namespace workspace::outline {
 
 using namespace std::chrono_literals;
@@ -32,13 +36,13 @@ std::uint64_t wall_ms(vorn::AsyncApp const& cx) { return planning::recovery::now
 
 }  // namespace resuming
 
-std::string Outline::kept_run_key() const { return planning::recovery::key(state_->connection.signed_in().user_id(), state_->project_id); }
+std::string Outline::kept_run_key() const { return planning::recovery::key(links_->connection().signed_in().user_id(), links_->project_id()); }
 
 void Outline::keep_planning_run(std::optional<std::string> id, vorn::Context<Outline>& cx)
 {
-    auto previous = std::exchange(state_->planning.keep, std::nullopt);
+    auto previous = planning_->take_keeping();
     auto const& background = cx->background_executor();
-    state_->planning.keep = background.spawn([previous = std::move(previous), id = std::move(id), key = kept_run_key(), store = state_->store,
+    planning_->keeping(background.spawn([previous = std::move(previous), id = std::move(id), key = kept_run_key(), store = links_->store(),
                                       clock = background.scheduler()->clock()]() mutable -> vorn::Task<void> {
         // Writes and removals reach the store in the order they were asked for.
         if (previous) {
@@ -54,13 +58,13 @@ void Outline::keep_planning_run(std::optional<std::string> id, vorn::Context<Out
         if (!done) {
             util::log::warn(planning::log_target, "the planning run could not be kept: {}", done.error());
         }
-    });
+    }));
 }
 
 vorn::Task<void> Outline::resume_kept_planning(vorn::Context<Outline>& cx)
 {
     auto reading = cx->background_executor().spawn(
-        [store = state_->store, key = kept_run_key(), now = planning::recovery::now_ms(cx->background_executor().scheduler()->clock()->utc_now())]()
+        [store = links_->store(), key = kept_run_key(), now = planning::recovery::now_ms(cx->background_executor().scheduler()->clock()->utc_now())]()
             -> vorn::Task<std::optional<planning::recovery::Resumable>> { co_return planning::recovery::read(store, key, now); });
     return cx.spawn([reading = std::move(reading)](vorn::WeakEntity<Outline> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         auto kept = co_await std::move(reading);
@@ -68,12 +72,11 @@ vorn::Task<void> Outline::resume_kept_planning(vorn::Context<Outline>& cx)
             co_return;
         }
         bool const alive = self.update(cx, [&](Outline& outline, vorn::Context<Outline>& cx) {
-                                   auto& planning = outline.state_->planning;
-                                   planning.run = progress_card::RunState{.step = "reconnecting", .running = true};
-                                   planning.message = "Reconnecting to scene generation...";
-                                   planning.failed = false;
-                                   planning.delivered = false;
-                                   planning.task = outline.resume_planning(std::move(*kept), ++planning.number, cx);
+                                   auto& planning = *outline.planning_;
+                                   planning.begin(progress_card::RunState{.step = "reconnecting", .running = true},
+                                                  "Reconnecting to scene generation...");
+                                   auto const number = planning.next_number();
+                                   planning.follow_with(outline.resume_planning(std::move(*kept), number, cx));
                                    outline.follow_planning(cx);
                                    cx.notify();
                                }).has_value();
@@ -85,7 +88,11 @@ vorn::Task<void> Outline::resume_kept_planning(vorn::Context<Outline>& cx)
 
 vorn::Task<void> Outline::resume_planning(planning::recovery::Resumable kept, std::uint64_t number, vorn::Context<Outline>& cx)
 {
-    return cx.spawn([kept = std::move(kept), number, realtime = state_->realtime](vorn::WeakEntity<Outline> self, vorn::AsyncApp cx) -> vorn::Task<void> {
+    std::optional<realtime::Realtime> realtime;
+    if (auto const* channel = links_->realtime()) {
+        realtime = *channel;
+    }
+    return cx.spawn([kept = std::move(kept), number, realtime = std::move(realtime)](vorn::WeakEntity<Outline> self, vorn::AsyncApp cx) -> vorn::Task<void> {
         for (;;) {
             std::optional<realtime::RealtimeError> retry;
             if (realtime) {
@@ -101,16 +108,16 @@ vorn::Task<void> Outline::resume_planning(planning::recovery::Resumable kept, st
                         retry = item->error();
                     }
                     auto going = self.update(cx, [&](Outline& outline, vorn::Context<Outline>& cx) {
-                        if (!outline.state_->planning.task || outline.state_->planning.number != number) {
+                        if (!outline.planning_->current(number)) {
                             return false;
                         }
                         if (retry) {
-                            outline.state_->planning.message = std::string(resuming::retrying);
+                            outline.planning_->progressed(realtime::tessaline::Progress{.message = std::string(resuming::retrying)});
                             cx.notify();
                         } else {
                             outline.planned(std::move(*item), cx);
                         }
-                        return outline.state_->planning.task.has_value();
+                        return outline.planning_->following();
                     });
                     if (!going || !*going) {
                         co_return;

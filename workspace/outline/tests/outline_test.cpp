@@ -208,7 +208,7 @@ TEST_F(OutlineTest, TheProjectsScenesAreReadPageByPageAndAReReadKeepsUnsavedScen
     EXPECT_EQ(ids()[1], "local");
     EXPECT_EQ(OutlineTestView::of(state()).scenes[1].display_number(), "1.2");
     EXPECT_EQ(OutlineTestView::of(state()).selected, OutlineTestView::of(state()).scenes[1].key);
-    EXPECT_FALSE(OutlineTestView::of(state()).insert);
+    EXPECT_FALSE(OutlineTestView::of(state()).insert.is_open());
     EXPECT_TRUE(service->requests().empty()) << "a blank scene stays on this computer";
 
     // A fresh read keeps it where it stood.
@@ -676,20 +676,20 @@ TEST_F(OutlineTest, AContinuationPlacesItsScenesAfterTheAnchorAndSavesTheMovedOn
         OutlineTestView::of(o).open_page = std::pair{std::string("page-salt-road-1"), std::uint64_t{500}};
         o.open_insert(Saved{"scene-harbour-arrival"}, window, c);
         o.open_continue(window, c);
-        OutlineTestView::of(o).insert->form()->count = 2;
-        OutlineTestView::of(o).insert->form()->guidance.update(c, [](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>&) {
+        OutlineTestView::of(o).insert.form()->count = 2;
+        OutlineTestView::of(o).insert.form()->guidance.update(c, [](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>&) {
             area.content.replace(0, 0, "  A storm  ");
         });
         o.submit_continue(window, c);
         return 0;
     });
-    EXPECT_TRUE(OutlineTestView::of(state()).insert && OutlineTestView::of(state()).insert->drafting());
+    EXPECT_TRUE(OutlineTestView::of(state()).insert.is_open() && OutlineTestView::of(state()).insert.drafting());
     // Meanwhile the writer adds a blank scene on page 2: the continuation keeps it.
     act([](Outline& o, vorn::Window& window, vorn::Context<Outline>& c) {
         EXPECT_TRUE(o.continue_after(Saved{"scene-lanterns"}, "x", window, c)) << "busy counts as started";
         return 0;
     });
-    ASSERT_TRUE(run_until([&] { return !OutlineTestView::of(state()).insert; }, 200000));
+    ASSERT_TRUE(run_until([&] { return !OutlineTestView::of(state()).insert.is_open(); }, 200000));
     json const frame = frames().at(0);
     EXPECT_EQ(frame["custom_instructions"], "A storm");
     EXPECT_EQ(frame["scenes_per_page"], 2);
@@ -729,7 +729,7 @@ TEST_F(OutlineTest, AContinuationKeepsEditsMadeWhileItWasSavedAndShowsItsFailure
         OutlineTestView::of(o).scenes[0].title = "Renamed meanwhile";
         return 0;
     });
-    ASSERT_TRUE(run_until([&] { return !OutlineTestView::of(state()).insert; }, 200000));
+    ASSERT_TRUE(run_until([&] { return !OutlineTestView::of(state()).insert.is_open(); }, 200000));
     EXPECT_EQ(OutlineTestView::of(state()).scenes[0].title, "Renamed meanwhile") << "the continuation does not restore its old copy";
     EXPECT_EQ(ids()[3], "scene-late");
     EXPECT_EQ(frames().at(0)["custom_instructions"], "") << "no guidance is an empty string, never left out";
@@ -738,8 +738,8 @@ TEST_F(OutlineTest, AContinuationKeepsEditsMadeWhileItWasSavedAndShowsItsFailure
     // A page without story gives no scene; a refused creation reloads the list.
     service->script("POST", std::string(scenes_path), standin::Script::respond(standin::Reply::refusal(500, "oops", "The scenes could not be kept.")));
     act([](Outline& o, vorn::Window& window, vorn::Context<Outline>& c) { return o.continue_after(Saved{"scene-harbour-arrival"}, "", window, c); });
-    ASSERT_TRUE(run_until([&] { return OutlineTestView::of(state()).insert && !OutlineTestView::of(state()).insert->drafting(); }, 200000));
-    EXPECT_EQ(OutlineTestView::of(state()).insert->form()->error, util::SharedString("The scenes could not be kept."));
+    ASSERT_TRUE(run_until([&] { return OutlineTestView::of(state()).insert.is_open() && !OutlineTestView::of(state()).insert.drafting(); }, 200000));
+    EXPECT_EQ(OutlineTestView::of(state()).insert.form()->error, util::SharedString("The scenes could not be kept."));
     ASSERT_TRUE(run_until([&] { return !OutlineTestView::of(state()).reading; }));
 }
 
@@ -759,14 +759,14 @@ TEST_F(OutlineTest, TooLittleStoryRefusesTheContinuation)
         return o.continue_after(Saved{"scene-harbour-arrival"}, "", window, c);
     });
     EXPECT_FALSE(opened);
-    EXPECT_TRUE(OutlineTestView::of(state()).insert && !OutlineTestView::of(state()).insert->form()) << "the menu stays open at the anchor";
+    EXPECT_TRUE(OutlineTestView::of(state()).insert.is_open() && !OutlineTestView::of(state()).insert.form()) << "the menu stays open at the anchor";
     EXPECT_TRUE(frames().empty());
     EXPECT_EQ(words(100), 100u);
     act([](Outline& o, vorn::Window& window, vorn::Context<Outline>& c) {
         o.open_continue(window, c);
         return 0;
     });
-    EXPECT_TRUE(OutlineTestView::of(state()).insert->form()) << "100 words are enough";
+    EXPECT_TRUE(OutlineTestView::of(state()).insert.form()) << "100 words are enough";
 }
 
 TEST_F(OutlineTest, DraftingSendsItsSettingsAndEndsAsTheStandInAnswers)

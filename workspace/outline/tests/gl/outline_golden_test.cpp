@@ -99,7 +99,7 @@ TEST_F(OutlineGolden, ThePlanningCardOnItsThirdStepAndAPlansFailureLine)
     expect_both("planning_card");
 
     act([](Outline& o, vorn::Context<Outline>& c) {
-        OutlineTestView::of(o).planning.fail(std::string(planning::failed_text));
+        OutlineTestView::of(o).planning.part.fail(std::string(planning::failed_text));
         o.follow_planning(c);
     });
     ASSERT_FALSE(OutlineTestView::of(state()).planning.card.current()) << "a run that stopped short hides its card at once";

@@ -13,8 +13,8 @@
 #include "vorn/elements/canvas.h"
 #include "vorn/scene/frame_damage.h"
 #include "vorn/scene/image.h"
-#include "workspace/vael/presence/caption.h"
-#include "workspace/vael/tests/presence_fixture.h"
+#include "companion/presence/caption.h"
+#include "companion/tests/presence_fixture.h"
 
 namespace workspace::vael::presence {
 namespace {

@@ -11,7 +11,7 @@
 #include "vorn/app/app.h"
 #include "vorn/scene/image.h"
 #include "vorn/window/window.h"
-#include "workspace/vael/presence/presence.h"
+#include "companion/presence/presence.h"
 
 namespace workspace::vael::presence {
 

@@ -9,7 +9,7 @@
 #include "presence/rig.h"
 #include "vorn/base/entity_map.h"
 #include "vorn/base/runtime.h"
-#include "workspace/vael/presence/entrance.h"
+#include "companion/presence/entrance.h"
 
 namespace vorn {
 class RenderImage;

@@ -1,6 +1,6 @@
 // How the figure first comes into a window.
 
-#include "workspace/vael/presence/entrance.h"
+#include "companion/presence/entrance.h"
 
 #include <random>
 

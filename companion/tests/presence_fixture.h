@@ -21,7 +21,7 @@
 #include "vorn/window/frame.h"
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
-#include "workspace/vael/presence/presence.h"
+#include "companion/presence/presence.h"
 
 namespace workspace::vael::presence::testing {
 

@@ -18,8 +18,8 @@
 #include "presence/rig.h"
 #include "vorn/element/element.h"
 #include "vorn/geometry/geometry.h"
-#include "workspace/vael/presence/caption.h"
-#include "workspace/vael/presence/kept.h"
+#include "companion/presence/caption.h"
+#include "companion/presence/kept.h"
 
 namespace vorn {
 class RenderImage;

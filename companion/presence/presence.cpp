@@ -1,6 +1,6 @@
 // The companion's figure in a window.
 
-#include "workspace/vael/presence/presence.h"
+#include "companion/presence/presence.h"
 
 #include <cmath>
 #include <functional>

@@ -1,6 +1,6 @@
 // Where the caption goes and how it fades in.
 
-#include "workspace/vael/presence/caption.h"
+#include "companion/presence/caption.h"
 
 #include <algorithm>
 #include <array>
