@@ -60,12 +60,13 @@ def closes(screen, name, what):
 
 def met_no_dead_object(log, since, name, after):
     """Checks that, from line `since` of Orca's log to its speaking `name`, Orca met no object that
-    was already gone: none the window no longer answered for ("Unknown object", "null or dead").
+    was already gone: none the window no longer answered for ("ZOMBIE", "Unknown object", "null or dead").
     A closed part's node that its parent's cached children no longer list ("index is -1") is not
     counted: Orca only leaves out what it would say of leaving it, and still speaks the new focus."""
     lines = log.lines()[since:]
     spoken = next((i for i, line in enumerate(lines) if "SPEECH OUTPUT" in line and name in line), len(lines))
-    dead = [line.strip()[:160] for line in lines[:spoken] if "Unknown object" in line or "is null or dead" in line]
+    dead = [line.strip()[:160] for line in lines[:spoken]
+            if ("ZOMBIE" in line and "index is -1" not in line) or "Unknown object" in line or "is null or dead" in line]
     check(not dead, f"Orca meets no dead object before it says {name!r} after {after}: {dead[:3]}")
 
 
