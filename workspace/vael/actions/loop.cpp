@@ -9,7 +9,7 @@
 #include "api/vael/replies.h"
 #include "util/log.h"
 #include "vorn/window/window.h"
-#include "workspace/vael/actions/refused.h"
+#include "companion/host/refused.h"
 #include "workspace/vael/host/start_in.h"
 #include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
