@@ -157,7 +157,6 @@ void X11ImagePresent::present(vorn::Bounds<vorn::DevicePixels> const& region)
     pixels_.resize(bytes);
     read_back(region, pixels_.data());
     put_in_requests(region, pixels_.data());
-    xcb_flush(connection_);
 }
 
 // Each put takes the next stretch of the shared memory, so that the server may still be reading
@@ -191,7 +190,6 @@ bool X11ImagePresent::put_shared(vorn::Bounds<vorn::DevicePixels> const& region,
     if (shared_size_ - shared_used_ < stretch) {
         ask_server();
     }
-    xcb_flush(connection_);
     return true;
 }
 
@@ -211,6 +209,8 @@ void X11ImagePresent::move(vorn::Bounds<vorn::DevicePixels> const& to, int dy)
                                std::uint16_t(to.size.height.value))
                      .sequence;
 }
+
+void X11ImagePresent::send() { xcb_flush(connection_); }
 
 bool X11ImagePresent::moved_after(std::uint16_t sequence) const
 {

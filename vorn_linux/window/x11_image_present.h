@@ -29,9 +29,12 @@ public:
     // The framebuffer to draw frames of `size` into; made again, its contents unknown, when the
     // size changes. The context must be current.
     std::uint32_t framebuffer(vorn::Size<vorn::DevicePixels> size);
-    // Shows `region` (device pixels from the top left) of the last frame drawn on the window; the
-    // context must be current.
+    // Shows `region` (device pixels from the top left) of the last frame drawn on the window, once
+    // `send` has; the context must be current.
     void present(vorn::Bounds<vorn::DevicePixels> const& region);
+    // Sends the moves and puts of the frame to the server at once: it then wakes once a frame, not
+    // once a rectangle (a scrolled page's frame puts a dozen).
+    void send();
     // Moves what the window shows as a frame's copy moved the back buffer (`to` takes what lay `dy`
     // pixels above it), so that a scrolled frame sends only what it drew afresh, not the whole
     // page. What the server cannot copy (a part another window covers) comes back as a graphics

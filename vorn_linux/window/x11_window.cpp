@@ -402,6 +402,7 @@ void X11Window::draw(vorn::Scene const& scene)
                 image_present_->present(part);
             }
         }
+        image_present_->send();
     } else if (plan.changed || whole) {
         surface_->swap_buffers(whole ? std::nullopt : plan.changed);
     }

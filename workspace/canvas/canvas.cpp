@@ -227,7 +227,7 @@ void Canvas::apply_read(ReadResult result, vorn::Context<Canvas>& cx)
     }
     viewport_->read(camera::from_viewport(result->second));
     cards_->arrived(std::move(result->first));
-    if (legend_->state == controls::LegendState::NotDismissed && !loaded()->cards.empty()) {
+    if (legend_->undismissed() && !loaded()->cards.empty()) {
         dismiss_legend(cx);
     }
     vael_cards_loaded(cx);

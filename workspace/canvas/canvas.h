@@ -60,7 +60,7 @@ namespace action_rail {
 struct ActionRail;
 }
 namespace controls {
-struct Legend;
+class Legend;
 }
 namespace editing {
 enum class Field : std::uint8_t;
@@ -68,7 +68,7 @@ struct Editing;
 class TypedSaves;
 }  // namespace editing
 namespace history {
-struct History;
+class History;
 }
 namespace plot_act {
 struct ActMenu;
@@ -78,7 +78,7 @@ namespace selection {
 class Selection;
 }
 namespace vael_cards {
-struct VaelCards;
+class VaelCards;
 }
 
 inline constexpr std::string_view log_target = "workspace::canvas";

@@ -236,19 +236,14 @@ bool Canvas::delete_selection(vorn::Context<Canvas>& cx)
     if (found.empty()) {
         return false;
     }
-    std::uint64_t const step = history_->record(history::Archived{found});
-    history_->deleting += 1;
+    std::uint64_t const step = history_->record_deletion(history::Archived{found});
     auto ids = ids_of(found);
     archive(std::move(found), true, [step, ids = std::move(ids)](Canvas& canvas, bool saved, vorn::Context<Canvas>& cx) {
-        canvas.history_->deleting -= 1;
+        auto const held = canvas.history_->deletion_answered(step, saved);
         if (!saved) {
-            canvas.history_->forget(step);
             canvas.selection_->add(ids);
-            canvas.history_->held.reset();
-        } else if (canvas.history_->deleting == 0 && canvas.history_->held) {
-            bool const redo = *canvas.history_->held;
-            canvas.history_->held.reset();
-            canvas.step_history(redo, cx);
+        } else if (held) {
+            canvas.step_history(*held, cx);
         }
     }, cx);
     cx.notify();
@@ -257,37 +252,16 @@ bool Canvas::delete_selection(vorn::Context<Canvas>& cx)
 
 void Canvas::step_history(bool redo, vorn::Context<Canvas>& cx)
 {
-    if (history_->busy()) {
-        if (!history_->stepping) {
-            history_->held = redo;
-        }
+    auto const* top = history_->step(redo);
+    if (!top) {
         return;
     }
-    auto& from = redo ? history_->redo : history_->undo;
-    if (from.empty()) {
-        return;
-    }
-    history::Entry const& top = from.back();
-    std::uint64_t const step = top.step;
-    history_->stepping = true;
-    // An entry moves to the other stack only when the top of its own is still it.
-    auto settle = [step, redo](Canvas& canvas, bool saved, vorn::Context<Canvas>&) {
-        canvas.history_->stepping = false;
-        if (!saved) {
-            return;
-        }
-        auto& taken = redo ? canvas.history_->redo : canvas.history_->undo;
-        auto& other = redo ? canvas.history_->undo : canvas.history_->redo;
-        if (!taken.empty() && taken.back().step == step) {
-            history::Entry entry = std::move(taken.back());
-            taken.pop_back();
-            history::push(other, std::move(entry));
-        }
-    };
-    if (auto const* moved = std::get_if<history::Moved>(&top.change)) {
+    std::uint64_t const step = top->step;
+    auto settle = [step, redo](Canvas& canvas, bool saved, vorn::Context<Canvas>&) { canvas.history_->stepped(step, redo, saved); };
+    if (auto const* moved = std::get_if<history::Moved>(&top->change)) {
         save_positions(redo ? moved->after : moved->before, settle, cx);
     } else {
-        auto const& archived = std::get<history::Archived>(top.change);
+        auto const& archived = std::get<history::Archived>(top->change);
         archive(archived.cards, redo, [settle, redo, ids = ids_of(archived.cards)](Canvas& canvas, bool saved,
                                                                                    vorn::Context<Canvas>& cx) mutable {
             settle(canvas, saved, cx);

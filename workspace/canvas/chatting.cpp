@@ -66,7 +66,7 @@ void Canvas::chat_event(chat::CanvasChatEvent const& event, vorn::Window& window
                            move_cards({{created.card.id, created.place_at->x, created.place_at->y}}, cx);
                        }
                        selection_->select(created.card.id);
-                       if (auto const* shown = loaded(); legend_->state == controls::LegendState::NotDismissed && shown && !shown->cards.empty()) {
+                       if (auto const* shown = loaded(); legend_->undismissed() && shown && !shown->cards.empty()) {
                            dismiss_legend(cx);
                        }
                    },

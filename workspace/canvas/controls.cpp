@@ -48,13 +48,12 @@ void Canvas::read_legend(vorn::Context<Canvas>& cx)
     auto reading_store = local::in_background(cx->background_executor(), [store = links_->store()] {
         return store.setting(controls::dismissed_key);
     });
-    legend_->read_task = cx.spawn([reading_store = std::move(reading_store)](vorn::WeakEntity<Canvas> self,
+    legend_->reading(cx.spawn([reading_store = std::move(reading_store)](vorn::WeakEntity<Canvas> self,
                                                                            vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         auto kept = co_await std::move(reading_store);
         bool const alive = self.update(cx, [&](Canvas& canvas, vorn::Context<Canvas>& cx) {
-                                   canvas.legend_->read_task.reset();
                                    if (kept && *kept == std::optional<std::string>("1")) {
-                                       canvas.legend_->state = controls::LegendState::Dismissed;
+                                       canvas.legend_->read(true);
                                        cx.notify();
                                        return;
                                    }
@@ -62,7 +61,7 @@ void Canvas::read_legend(vorn::Context<Canvas>& cx)
                                        util::log::warn(controls::controls_target, "whether the canvas legend was dismissed is unknown: {}",
                                                        kept.error().message());
                                    }
-                                   canvas.legend_->state = controls::LegendState::NotDismissed;
+                                   canvas.legend_->read(false);
                                    if (auto const* shown = canvas.loaded(); shown && !shown->cards.empty()) {
                                        canvas.dismiss_legend(cx);
                                    }
@@ -71,26 +70,24 @@ void Canvas::read_legend(vorn::Context<Canvas>& cx)
         if (!alive) {
             util::log::debug(controls::controls_target, "the canvas closed as its legend was read");
         }
-    });
+    }));
 }
 
 void Canvas::dismiss_legend(vorn::Context<Canvas>& cx)
 {
-    legend_->open = false;
-    if (legend_->state == controls::LegendState::Dismissed) {
+    if (!legend_->dismiss()) {
         cx.notify();
         return;
     }
-    legend_->state = controls::LegendState::Dismissed;
     auto keeping = local::in_background(cx->background_executor(), [store = links_->store()] {
         return store.keep_setting(std::string(controls::dismissed_key), "1");
     });
-    legend_->dismiss_task = cx.spawn([keeping = std::move(keeping)](vorn::WeakEntity<Canvas>, vorn::AsyncApp) mutable -> vorn::Task<void> {
+    legend_->keeping(cx.spawn([keeping = std::move(keeping)](vorn::WeakEntity<Canvas>, vorn::AsyncApp) mutable -> vorn::Task<void> {
         auto kept = co_await std::move(keeping);
         if (!kept) {
             util::log::warn(controls::controls_target, "the canvas legend's dismissal could not be kept: {}", kept.error().message());
         }
-    });
+    }));
     cx.notify();
 }
 
@@ -99,7 +96,7 @@ void Canvas::press_help(vorn::Context<Canvas>& cx)
     if (legend_shows()) {
         dismiss_legend(cx);
     } else {
-        legend_->open = true;
+        legend_->open();
         cx.notify();
     }
 }

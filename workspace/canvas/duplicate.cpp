@@ -83,7 +83,7 @@ void Canvas::show_duplicates(std::vector<connection::RequestResult<api::canvas::
     } else {
         failed_to_save(*failure, "duplicated canvas cards", cx);
     }
-    if (legend_->state == controls::LegendState::NotDismissed && loaded() && !loaded()->cards.empty()) {
+    if (legend_->undismissed() && loaded() && !loaded()->cards.empty()) {
         dismiss_legend(cx);
     }
     cx.notify();

@@ -53,7 +53,7 @@ void Canvas::add_card(api::canvas::CardKind kind, vorn::Context<Canvas>& cx)
                                        shown->cards.push_back(std::move(*created));
                                        // The canvas has a card now: the legend that opened
                                        // by itself on the empty canvas is dismissed for good.
-                                       if (canvas.legend_->state == controls::LegendState::NotDismissed || canvas.legend_->open) {
+                                       if (canvas.legend_->undismissed() || canvas.legend_->opened()) {
                                            canvas.dismiss_legend(cx);
                                        }
                                    }

@@ -41,6 +41,26 @@ std::vector<std::string> steps(std::string_view text)
     return out;
 }
 
+std::vector<std::pair<api::canvas::CardId, std::uint32_t>> VaelCards::take_loaded(
+    std::function<bool(api::canvas::CardId const&)> const& loaded)
+{
+    std::vector<std::pair<api::canvas::CardId, std::uint32_t>> ready;
+    std::erase_if(pending_, [&](auto const& entry) {
+        if (!loaded(entry.first)) {
+            return false;
+        }
+        ready.push_back(entry);
+        return true;
+    });
+    return ready;
+}
+
+void VaelCards::writing(api::canvas::CardId const& id, runtime::Task<void> task)
+{
+    write_tasks_.insert_or_assign(id, std::move(task));
+    to_show_.push_back(id);
+}
+
 }  // namespace vael_cards
 
 void Canvas::hand_over(std::vector<api::canvas::CardId> ids, vorn::Context<Canvas>& cx)
@@ -50,29 +70,21 @@ void Canvas::hand_over(std::vector<api::canvas::CardId> ids, vorn::Context<Canva
     }
     for (std::uint32_t i = 0; i < ids.size(); ++i) {
         written_in_.insert_or_assign(ids[i], std::string());
-        vael_cards_->pending.emplace_back(std::move(ids[i]), i);
+        vael_cards_->hand_over(std::move(ids[i]), i);
     }
     vael_cards_loaded(cx);
 }
 
 void Canvas::vael_cards_loaded(vorn::Context<Canvas>& cx)
 {
-    std::vector<std::pair<api::canvas::CardId, std::uint32_t>> ready;
-    std::erase_if(vael_cards_->pending, [&](auto const& entry) {
-        if (!card(entry.first)) {
-            return false;
-        }
-        ready.push_back(entry);
-        return true;
-    });
+    auto const ready = vael_cards_->take_loaded([&](api::canvas::CardId const& id) { return card(id) != nullptr; });
     if (ready.empty()) {
         return;
     }
     for (auto const& [id, order] : ready) {
         // The body as the card then shows it, not its stored markup: the written text grows into it.
         auto task = write_in(id, vael_cards::steps(document::card_body::read(card(id)->body)), order * vael_cards::stagger, cx);
-        vael_cards_->write_tasks.insert_or_assign(id, std::move(task));
-        vael_cards_->to_show.push_back(id);
+        vael_cards_->writing(id, std::move(task));
     }
     show_vael_cards(cx);
 }
@@ -80,10 +92,10 @@ void Canvas::vael_cards_loaded(vorn::Context<Canvas>& cx)
 void Canvas::show_vael_cards(vorn::Context<Canvas>& cx)
 {
     auto const bounds = stage();
-    if (vael_cards_->to_show.empty() || !bounds) {
+    if (!vael_cards_->framing_waits() || !bounds) {
         return;
     }
-    auto const ids = std::exchange(vael_cards_->to_show, {});
+    auto const ids = vael_cards_->take_to_frame();
     std::vector<api::canvas::Card> framed;
     if (auto const* shown = loaded()) {
         std::ranges::copy_if(shown->cards, std::back_inserter(framed),
@@ -114,7 +126,7 @@ vorn::Task<void> Canvas::write_in(api::canvas::CardId id, std::vector<std::strin
         }
         bool const alive = self.update(cx, [&](Canvas& canvas, vorn::Context<Canvas>& cx) {
                                    canvas.written_in_.erase(id);
-                                   canvas.vael_cards_->write_tasks.erase(id);
+                                   canvas.vael_cards_->written(id);
                                    cx.notify();
                                }).has_value();
         if (!alive) {

@@ -126,15 +126,15 @@ TEST_F(CanvasTest, DraggingACardSavesItsWholeUnitPlaceAndUndoPutsItBack)
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_EQ(moved[0], (json{{"updates", {{{"id", "card-vell"}, {"position_x", 520}, {"position_y", 110}}}}}));
     EXPECT_EQ(stored("card-vell")["position_x"], 520);
-    ASSERT_EQ(CanvasTestView::of(state()).history.undo.size(), 1u);
+    ASSERT_EQ(CanvasTestView::of(state()).history.undo().size(), 1u);
 
     key("ctrl-z");
-    ASSERT_TRUE(run_until([&] { return settled() && !CanvasTestView::of(state()).history.stepping; }));
+    ASSERT_TRUE(run_until([&] { return settled() && !CanvasTestView::of(state()).history.stepping(); }));
     EXPECT_EQ(stored("card-vell")["position_x"], 420);
     EXPECT_EQ(shown("card-vell").position_x, 420);
-    EXPECT_EQ(CanvasTestView::of(state()).history.redo.size(), 1u);
+    EXPECT_EQ(CanvasTestView::of(state()).history.redo().size(), 1u);
     key("ctrl-shift-z");
-    ASSERT_TRUE(run_until([&] { return settled() && !CanvasTestView::of(state()).history.stepping; }));
+    ASSERT_TRUE(run_until([&] { return settled() && !CanvasTestView::of(state()).history.stepping(); }));
     EXPECT_EQ(stored("card-vell")["position_y"], 110);
 }
 
@@ -516,7 +516,7 @@ TEST_F(CanvasTest, AFailedMoveGoesBackOnlyWhereNoLaterMoveReachedTheService)
     ASSERT_TRUE(run_until([&] { return settled(); }));
     EXPECT_EQ(shown("card-vell").position_x, 600) << "the later move's place stays";
     EXPECT_TRUE(CanvasTestView::of(state()).saves.failure_shows());
-    EXPECT_EQ(CanvasTestView::of(state()).history.undo.size(), 1u) << "the failed move's entry is forgotten";
+    EXPECT_EQ(CanvasTestView::of(state()).history.undo().size(), 1u) << "the failed move's entry is forgotten";
 
     // A count the service did not match: the banner, and the canvas reads what the service holds.
     service->clear_records();
@@ -525,7 +525,7 @@ TEST_F(CanvasTest, AFailedMoveGoesBackOnlyWhereNoLaterMoveReachedTheService)
     ASSERT_TRUE(run_until([&] { return settled() && !CanvasTestView::of(state()).cards.busy(); }));
     EXPECT_FALSE(service->requests_to("GET", base + "/cards").empty());
     EXPECT_EQ(shown("card-vell").position_x, 600) << "as the service holds it";
-    EXPECT_EQ(CanvasTestView::of(state()).history.undo.size(), 1u);
+    EXPECT_EQ(CanvasTestView::of(state()).history.undo().size(), 1u);
 }
 
 TEST_F(CanvasTest, DeletingArchivesTheSelectionAndUndoRestoresItOnceTheArchiveIsAnswered)
@@ -544,10 +544,10 @@ TEST_F(CanvasTest, DeletingArchivesTheSelectionAndUndoRestoresItOnceTheArchiveIs
     EXPECT_EQ(stored("card-compass")["is_archived"], true);
 
     key("ctrl-z");
-    ASSERT_TRUE(run_until([&] { return settled() && !CanvasTestView::of(state()).history.stepping; }));
+    ASSERT_TRUE(run_until([&] { return settled() && !CanvasTestView::of(state()).history.stepping(); }));
     EXPECT_EQ(CanvasTestView::of(state()).selection.ids(), (std::vector<std::string>{"card-compass", "card-ilse"}));
     EXPECT_EQ(stored("card-ilse")["is_archived"], false);
-    EXPECT_EQ(CanvasTestView::of(state()).history.redo.size(), 1u);
+    EXPECT_EQ(CanvasTestView::of(state()).history.redo().size(), 1u);
 
     // While a deletion's archive is not answered, Undo waits rather than race it.
     service->script("PATCH", base + "/cards/card-vell", standin::Script::respond(standin::Reply::json(200, "{}"), 300ms));
@@ -559,13 +559,13 @@ TEST_F(CanvasTest, DeletingArchivesTheSelectionAndUndoRestoresItOnceTheArchiveIs
         canvas.step_history(false, ccx);
         return 0;
     });
-    EXPECT_FALSE(CanvasTestView::of(state()).history.stepping);
+    EXPECT_FALSE(CanvasTestView::of(state()).history.stepping());
     EXPECT_EQ(state().card("card-vell"), nullptr);
     ASSERT_TRUE(run_until([&] { return settled(); }));
     EXPECT_NE(state().card("card-vell"), nullptr) << "the garbled answer counts as failed: the card is back";
     EXPECT_TRUE(CanvasTestView::of(state()).saves.failure_shows());
     EXPECT_EQ(CanvasTestView::of(state()).selection.ids(), (std::vector<std::string>{"card-vell"}));
-    EXPECT_FALSE(CanvasTestView::of(state()).history.held) << "the failed deletion takes the waiting Undo with it";
+    EXPECT_FALSE(CanvasTestView::of(state()).history.held()) << "the failed deletion takes the waiting Undo with it";
 
     // Answered, the archive lets the Undo pressed meanwhile run: a quick Ctrl+Z after Delete is kept.
     service->script("PATCH", base + "/cards/card-vell", standin::Script::hold());
@@ -575,14 +575,14 @@ TEST_F(CanvasTest, DeletingArchivesTheSelectionAndUndoRestoresItOnceTheArchiveIs
         canvas.step_history(false, ccx);
         return 0;
     });
-    EXPECT_EQ(CanvasTestView::of(state()).history.held, std::optional(false));
+    EXPECT_EQ(CanvasTestView::of(state()).history.held(), std::optional(false));
     ASSERT_TRUE(run_until([&] { return bodies("PATCH", base + "/cards/card-vell").size() == sent + 1; }));
     service->release_held();
-    ASSERT_TRUE(run_until([&] { return settled() && !CanvasTestView::of(state()).history.stepping && state().card("card-vell") != nullptr; }));
+    ASSERT_TRUE(run_until([&] { return settled() && !CanvasTestView::of(state()).history.stepping() && state().card("card-vell") != nullptr; }));
     EXPECT_EQ(stored("card-vell")["is_archived"], false);
     EXPECT_EQ(bodies("PATCH", base + "/cards/card-vell").back(), (json{{"is_archived", false}}));
-    EXPECT_FALSE(CanvasTestView::of(state()).history.held);
-    EXPECT_EQ(CanvasTestView::of(state()).history.redo.size(), 1u);
+    EXPECT_FALSE(CanvasTestView::of(state()).history.held());
+    EXPECT_EQ(CanvasTestView::of(state()).history.redo().size(), 1u);
 }
 
 TEST_F(CanvasTest, NewCardsTypedTextAndActsReachTheService)
@@ -713,7 +713,7 @@ TEST_F(CanvasTest, TheLegendOpensByItselfOnAnEmptyCanvasUntilDismissedOnThisComp
 {
     auto const local = local::LocalStore::open(*store);
     auto kept = [&] { return local.setting(controls::dismissed_key).value(); };
-    ASSERT_TRUE(run_until([&] { return !CanvasTestView::of(state()).legend.dismiss_task || kept(); }));
+    ASSERT_TRUE(run_until([&] { return !CanvasTestView::of(state()).legend.being_kept() || kept(); }));
     EXPECT_EQ(kept(), "1") << "a canvas with cards keeps the dismissal, though the legend never showed";
     {
         auto lock = service->lock();
@@ -729,7 +729,7 @@ TEST_F(CanvasTest, TheLegendOpensByItselfOnAnEmptyCanvasUntilDismissedOnThisComp
             w.navigate(Place::Canvas{std::string(project)}, window, c);
         });
         canvas = read([](Workspace const& w, vorn::App&) { return w.kept_canvas(); });
-        ASSERT_TRUE(run_until([&] { return CanvasTestView::of(state()).cards.reading().is_read() && !CanvasTestView::of(state()).legend.read_task; }));
+        ASSERT_TRUE(run_until([&] { return CanvasTestView::of(state()).cards.reading().is_read() && !CanvasTestView::of(state()).legend.being_read(); }));
         frame();
     };
     reopen("1");
@@ -744,7 +744,7 @@ TEST_F(CanvasTest, TheLegendOpensByItselfOnAnEmptyCanvasUntilDismissedOnThisComp
     });
     ASSERT_TRUE(run_until([&] { return settled() && kept() == "1"; }));
     EXPECT_FALSE(state().legend_shows());
-    EXPECT_EQ(CanvasTestView::of(state()).legend.state, controls::LegendState::Dismissed);
+    EXPECT_EQ(CanvasTestView::of(state()).legend.state(), controls::LegendState::Dismissed);
 }
 
 TEST_F(CanvasTest, TypedTextWaitingItsDelayIsSentWhenTheCanvasIsDropped)
@@ -795,14 +795,14 @@ TEST_F(CanvasTest, MadeCardsAreFramedAndWrittenInOneAfterAnother)
         return 0;
     });
     EXPECT_EQ(CanvasTestView::of(state()).written_in.at("card-later"), "");
-    EXPECT_EQ(CanvasTestView::of(state()).vael_cards.pending.size(), 1u);
+    EXPECT_EQ(CanvasTestView::of(state()).vael_cards.pending().size(), 1u);
     // Framed at once, the stage being laid out: Vell (420, 60) and the Tide Guild (560, 420).
     auto const& vell = shown("card-vell");
     auto const& guild = shown("card-tide-guild");
     auto const stage = *state().stage();
     auto const expected = *vael_cards::framing(std::vector{vell, guild}, {stage.size.width.value, stage.size.height.value});
     EXPECT_EQ(CanvasTestView::of(state()).viewport.camera(), expected);
-    EXPECT_TRUE(CanvasTestView::of(state()).vael_cards.to_show.empty());
+    EXPECT_FALSE(CanvasTestView::of(state()).vael_cards.framing_waits());
 
     // Vell starts at once, 3 characters every 30 ms; the Guild, third in the list, 700 ms later.
     EXPECT_EQ(CanvasTestView::of(state()).written_in.at("card-vell"), "Tar");
@@ -818,7 +818,7 @@ TEST_F(CanvasTest, MadeCardsAreFramedAndWrittenInOneAfterAnother)
     cx->run_until_parked();
     EXPECT_FALSE(CanvasTestView::of(state()).written_in.contains("card-vell"));
     EXPECT_FALSE(CanvasTestView::of(state()).written_in.contains("card-tide-guild"));
-    EXPECT_TRUE(CanvasTestView::of(state()).vael_cards.write_tasks.empty());
+    EXPECT_FALSE(CanvasTestView::of(state()).vael_cards.writes());
     EXPECT_EQ(CanvasTestView::of(state()).written_in.at("card-later"), "") << "not loaded: it keeps its empty text";
 
     // A read brings it: second in its list, it starts 350 ms later.
@@ -835,7 +835,7 @@ TEST_F(CanvasTest, MadeCardsAreFramedAndWrittenInOneAfterAnother)
         return 0;
     });
     ASSERT_TRUE(run_until([&] { return !CanvasTestView::of(state()).cards.busy(); }));
-    EXPECT_TRUE(CanvasTestView::of(state()).vael_cards.pending.empty());
+    EXPECT_TRUE(CanvasTestView::of(state()).vael_cards.pending().empty());
     EXPECT_EQ(CanvasTestView::of(state()).written_in.at("card-later"), "");
     cx->advance_clock(350ms);
     cx->run_until_parked();
@@ -852,7 +852,7 @@ TEST_F(CanvasTest, MadeCardsAreDroppedWhileAnimationsAreOff)
     });
     frame();
     EXPECT_TRUE(CanvasTestView::of(state()).written_in.empty());
-    EXPECT_TRUE(CanvasTestView::of(state()).vael_cards.pending.empty());
+    EXPECT_TRUE(CanvasTestView::of(state()).vael_cards.pending().empty());
     EXPECT_EQ(CanvasTestView::of(state()).viewport.camera(), before);
 }
 
@@ -880,7 +880,7 @@ TEST_F(CanvasTest, DuplicatesAreMadeByTheServiceAndSelectedOnceAllAreMade)
     EXPECT_EQ(vell["position_y"], 116);
     auto const first_copy = CanvasTestView::of(state()).selection.ids()[0];
     EXPECT_EQ(state().loaded()->cards.back().id, CanvasTestView::of(state()).selection.ids()[1]) << "copies are drawn on top, the later above";
-    EXPECT_TRUE(CanvasTestView::of(state()).history.undo.empty()) << "not an undoable step";
+    EXPECT_TRUE(CanvasTestView::of(state()).history.undo().empty()) << "not an undoable step";
 
     // Again: the one copy of Ilse, now alone selected, is copied 28 further on.
     act([&](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {

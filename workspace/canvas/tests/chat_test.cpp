@@ -181,7 +181,7 @@ TEST_F(CanvasChatTest, ARailPromptBesideTheSelectionMakesACardThereSelectedAlone
     EXPECT_EQ(made.position_y, std::floor(area.y + 0.5));
     ASSERT_TRUE(run_until([&] { return settled(); }));
     EXPECT_EQ(stored(made.id)["position_x"], made.position_x) << "the move is saved";
-    EXPECT_EQ(CanvasTestView::of(state()).history.undo.size(), 1u) << "as one undoable step";
+    EXPECT_EQ(CanvasTestView::of(state()).history.undo().size(), 1u) << "as one undoable step";
 }
 
 TEST_F(CanvasChatTest, WithNothingSelectedAQuestionGetsItsAnswerUntilDismissed)

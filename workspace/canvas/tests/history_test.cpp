@@ -1,5 +1,5 @@
 // The canvas's undo stacks and its selection, apart from the canvas: the 100-entry limit per stack,
-// forgetting a step, and the selection's order under presses.
+// forgetting a step, an Undo held while a deletion is unanswered, and the selection's order.
 
 #include <gtest/gtest.h>
 
@@ -16,24 +16,46 @@ TEST(CanvasHistoryTest, EachStackKeepsItsLastHundredEntries)
     for (int i = 0; i < 101; ++i) {
         kept.record(moved_to(i));
     }
-    ASSERT_EQ(kept.undo.size(), history::limit);
-    EXPECT_EQ(kept.undo.front().step, 1u) << "the first move can no longer be undone";
-    EXPECT_EQ(kept.undo.back().step, 100u);
-    EXPECT_EQ(kept.next_step, 101u);
+    ASSERT_EQ(kept.undo().size(), history::limit);
+    EXPECT_EQ(kept.undo().front().step, 1u) << "the first move can no longer be undone";
+    EXPECT_EQ(kept.undo().back().step, 100u);
 
-    kept.redo = {history::Entry{500, moved_to(1)}};
-    kept.record(moved_to(2));
-    EXPECT_TRUE(kept.redo.empty()) << "a new change empties redo";
+    auto const* undone = kept.step(false);
+    ASSERT_NE(undone, nullptr);
+    EXPECT_EQ(undone->step, 100u);
+    EXPECT_TRUE(kept.stepping());
+    kept.stepped(100, false, true);
+    ASSERT_EQ(kept.redo().size(), 1u) << "a saved Undo moves its entry to redo";
+    ASSERT_NE(kept.step(false), nullptr);
+    kept.stepped(99, false, true);
+    kept.forget(99);
+    ASSERT_EQ(kept.redo().size(), 1u) << "a step forgotten leaves redo too";
+    EXPECT_EQ(kept.redo().back().step, 100u);
+    EXPECT_EQ(kept.record(moved_to(2)), 101u);
+    EXPECT_TRUE(kept.redo().empty()) << "a new change empties redo";
 
-    kept.redo = {history::Entry{7, moved_to(1)}};
-    kept.forget(7);
     kept.forget(101);
-    EXPECT_TRUE(kept.redo.empty());
-    EXPECT_EQ(kept.undo.back().step, 100u);
-
+    EXPECT_EQ(kept.undo().back().step, 98u);
     EXPECT_FALSE(kept.busy());
-    kept.deleting = 1;
+}
+
+TEST(CanvasHistoryTest, AnUndoPressedWhileADeletionIsUnansweredRunsOnceItIsAndGoesWithAFailedOne)
+{
+    history::History kept;
+    kept.record(moved_to(1));
+    auto const deleted = kept.record_deletion({});
     EXPECT_TRUE(kept.busy()) << "an archive not yet answered holds the steps back";
+    EXPECT_EQ(kept.step(false), nullptr);
+    EXPECT_EQ(kept.held(), std::optional(false));
+    EXPECT_EQ(kept.deletion_answered(deleted, true), std::optional(false)) << "the held Undo runs now";
+    EXPECT_FALSE(kept.held());
+
+    auto const again = kept.record_deletion({});
+    EXPECT_EQ(kept.step(true), nullptr);
+    EXPECT_EQ(kept.deletion_answered(again, false), std::nullopt) << "the deletion never happened: nothing to undo";
+    EXPECT_FALSE(kept.held());
+    ASSERT_EQ(kept.undo().size(), 2u) << "the failed deletion is forgotten";
+    EXPECT_FALSE(kept.busy());
 }
 
 TEST(CanvasSelectionTest, PressesKeepTheOrderCardsWereSelectedIn)

@@ -494,7 +494,7 @@ Shot canvas_shot(std::function<void(canvas::Canvas&, vorn::Window&, vorn::Contex
     // Once read and drawn, so that what `change` opens beside a card finds the card's place.
     how.until = [change](Workspace const& w, vorn::Window& window, vorn::App& app) {
         auto kept = w.kept_canvas();
-        if (!kept || CanvasTestView::of(app.read_entity(*kept)).cards.reading().is_not_read() || CanvasTestView::of(app.read_entity(*kept)).legend.read_task) {
+        if (!kept || CanvasTestView::of(app.read_entity(*kept)).cards.reading().is_not_read() || CanvasTestView::of(app.read_entity(*kept)).legend.being_read()) {
             return false;
         }
         window.draw_and_present(app);
