@@ -8,6 +8,9 @@
 
 #include "realtime/operation/decoded.h"
 #include "realtime/realtime.h"
+#include "realtime/tessaline/frame.h"
+#include "realtime/tessaline/requests.h"
+#include "workspace/ai_settings/ai_settings.h"
 #include "util/log.h"
 #include "util/utf8.h"
 #include "workspace/library/library.h"

@@ -6,12 +6,18 @@
 #include <string_view>
 #include <utility>
 
-#include "realtime/tessaline/frame.h"
-#include "realtime/tessaline/requests.h"
-#include "workspace/ai_settings/ai_settings.h"
 #include "workspace/outline/followed_run.h"
 #include "workspace/outline/progress_card.h"
 #include "workspace/outline/settings.h"
+
+namespace realtime::tessaline {
+struct DraftFinished;
+struct DraftRequest;
+struct Progress;
+}  // namespace realtime::tessaline
+namespace workspace::ai_settings {
+struct DariVuzarSettings;
+}  // namespace workspace::ai_settings
 
 // Drafting pages from the scenes: the service reads the outline's scenes, writes the pages and
 // saves them; the outline sends the request, follows the run on the drafting card and reports how

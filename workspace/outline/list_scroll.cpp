@@ -2,10 +2,14 @@
 #include "workspace/outline/list_scroll.h"
 
 #include "vorn/elements/measured_list.h"
+#include "vorn/elements/scroll_handle.h"
 
 namespace workspace::outline {
 
-ListScroll::ListScroll() : rows_(std::make_unique<vorn::MeasuredRows>(vorn::px(120.0f))) {}
+ListScroll::ListScroll()
+    : scroll_(std::make_unique<vorn::ScrollHandle>()), rows_(std::make_unique<vorn::MeasuredRows>(vorn::px(120.0f)))
+{
+}
 ListScroll::ListScroll(ListScroll&&) noexcept = default;
 ListScroll& ListScroll::operator=(ListScroll&&) noexcept = default;
 ListScroll::~ListScroll() = default;

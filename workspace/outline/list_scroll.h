@@ -5,11 +5,11 @@
 #include <optional>
 #include <utility>
 
-#include "vorn/elements/scroll_handle.h"
 #include "workspace/outline/scenes.h"
 
 namespace vorn {
 class MeasuredRows;
+class ScrollHandle;
 }  // namespace vorn
 namespace workspace::outline {
 struct OutlineTestView;
@@ -28,8 +28,8 @@ public:
     ListScroll& operator=(ListScroll&&) noexcept;
     ~ListScroll();
 
-    [[nodiscard]] vorn::ScrollHandle& handle() { return scroll_; }
-    [[nodiscard]] vorn::ScrollHandle const& handle() const { return scroll_; }
+    [[nodiscard]] vorn::ScrollHandle& handle() { return *scroll_; }
+    [[nodiscard]] vorn::ScrollHandle const& handle() const { return *scroll_; }
     // The rows' heights, which the measured list keeps.
     [[nodiscard]] vorn::MeasuredRows& rows() { return *rows_; }
 
@@ -46,9 +46,9 @@ public:
 private:
     friend struct OutlineTestView;
 
-    vorn::ScrollHandle scroll_;
-    // The list lays out only the rows near the view; these are the heights of the others, held
-    // apart so that a file that only scrolls does not read the measured list's header.
+    // Held apart, so that a file that only asks where a row is does not read the list's headers.
+    std::unique_ptr<vorn::ScrollHandle> scroll_;
+    // The list lays out only the rows near the view; these are the heights of the others.
     std::unique_ptr<vorn::MeasuredRows> rows_;
     std::optional<scenes::SceneKey> revealed_;
     bool settling_ = false;

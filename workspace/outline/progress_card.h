@@ -9,9 +9,9 @@
 #include <utility>
 
 #include "runtime/instant.h"
-#include "vorn/element/element.h"
 
 namespace vorn {
+class AnyElement;
 class App;
 }  // namespace vorn
 

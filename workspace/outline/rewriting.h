@@ -6,13 +6,17 @@
 #include <variant>
 
 #include "api/scenes.h"
-#include "realtime/error.h"
-#include "realtime/tessaline/frame.h"
-#include "realtime/tessaline/requests.h"
 #include "util/shared_string.h"
 #include "vorn/base/runtime.h"
 #include "workspace/outline/scenes.h"
 
+namespace realtime {
+class RealtimeError;
+}  // namespace realtime
+namespace realtime::tessaline {
+struct SceneBrief;
+struct SceneResult;
+}  // namespace realtime::tessaline
 namespace workspace::outline {
 struct OutlineTestView;
 }  // namespace workspace::outline

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "realtime/tessaline/frame.h"
+
 #include "workspace/outline/editing.h"
 #include "workspace/outline/outline.h"
 

@@ -7,7 +7,9 @@
 
 #include <fmt/format.h>
 
+#include "realtime/tessaline/frame.h"
 #include "util/utf8.h"
+#include "vorn/element/element_id.h"
 
 namespace workspace::outline::scenes {
 

@@ -9,9 +9,14 @@
 #include <vector>
 
 #include "api/scenes.h"
-#include "realtime/tessaline/frame.h"
 #include "util/date_time.h"
-#include "vorn/element/element_id.h"
+
+namespace realtime::tessaline {
+struct PlannedScene;
+}  // namespace realtime::tessaline
+namespace vorn {
+class ElementId;
+}  // namespace vorn
 
 // A project's scenes as the outline holds them: one list in the order the service sent them and
 // the writer inserted them, each scene known by its service id or, before it reaches the service,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/menu_slot.h"
+#include "vorn/elements/scroll_handle.h"
 #include "workspace/connection/connection.h"
 #include "workspace/local/local_store.h"
 #include "workspace/outline/current_settings.h"
@@ -87,7 +88,7 @@ struct OutlineTestView {
                     .selected = scenes.selected_,
                     .reading = scenes.reading_,
                     .loading = scenes.loading_,
-                    .scroll = outline.scroll_->scroll_,
+                    .scroll = *outline.scroll_->scroll_,
                     .editing = outline.edit_->open_,
                     .saves = outline.saves_->requests_,
                     .field_saves = outline.saves_->field_saves_,

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "realtime/tessaline/frame.h"
+#include "workspace/ai_settings/ai_settings.h"
 #include "workspace/outline/drafting.h"
 #include "workspace/outline/planning.h"
 #include "workspace/outline/planning/recovery.h"

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "realtime/tessaline/requests.h"
+#include "vorn/element/element_id.h"
 #include "workspace/outline/editing.h"
 #include "workspace/outline/footer.h"
 #include "workspace/outline/insert_slot.h"
