@@ -18,9 +18,11 @@ template <>
 struct Schema<api::pages::Page> {
     using R = api::pages::Page;
     static constexpr std::string_view name = "Page";
+    // The kept list writes each time as it was given.
     static constexpr auto fields =
         std::tuple{required("id", &R::id),       required("project_id", &R::project_id), required("sort_order", &R::sort_order),
-                   required("title", &R::title), required("word_count", &R::word_count), required("updated_at", &R::updated_at)};
+                   required("title", &R::title), required("word_count", &R::word_count),
+                   required<GivenTime>("updated_at", &R::updated_at)};
 };
 
 template <>
@@ -149,24 +151,12 @@ bool same_stamps(std::span<PageStamp const> a, std::span<PageStamp const> b)
     });
 }
 
-void write(json::Writer& writer, Page const& page)
-{
-    writer.begin_object();
-    writer.key("id").string(page.id);
-    writer.key("project_id").string(page.project_id);
-    writer.key("sort_order").number(page.sort_order);
-    writer.key("title").string(page.title);
-    writer.key("word_count").number(page.word_count);
-    writer.key("updated_at").date_time(page.updated_at);
-    writer.end_object();
-}
-
 json::Body write_list(std::span<Page const> pages)
 {
     json::Writer writer;
     writer.begin_array();
     for (auto const& page : pages) {
-        write(writer, page);
+        json::write_record(writer, page);
     }
     writer.end_array();
     return std::move(writer).finish();
@@ -195,9 +185,7 @@ json::Body save_body(ProjectId const& project, std::string_view content, Revisio
 json::Body recovery_body(ProjectId const& project, std::string_view title, document::Document const& content,
                          PageId const& source_page, Revision source_revision)
 {
-    document::json::Writer document_writer;
-    document::json::write_node(document_writer, content.root());
-    return json::write_json(json::pages_wire::Recovery{project, std::string(title), std::string(document_writer.text()),
+    return json::write_json(json::pages_wire::Recovery{project, std::string(title), document::json::to_json(content.root()),
                                                        {source_page, source_revision}});
 }
 

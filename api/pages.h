@@ -79,11 +79,9 @@ struct PageStamp {
 // with different offsets that name the same instant are equal.
 bool same_stamps(std::span<PageStamp const> a, std::span<PageStamp const> b);
 
-// The page record as the service writes it: six keys in order.
-void write(util::json::Writer& writer, Page const& page);
 
-// The kept page list: a JSON array of page records, read by the same reader as the service's
-// replies.
+// The kept page list: a JSON array of page records as the service writes them (the six keys in
+// order), written and read by the record's table.
 [[nodiscard]] util::json::Body write_list(std::span<Page const> pages);
 [[nodiscard]] std::expected<std::vector<Page>, std::string> read_list(std::string_view text);
 

@@ -17,15 +17,17 @@ template <>
 struct Schema<api::projects::Project> {
     using R = api::projects::Project;
     static constexpr std::string_view name = "Project";
+    // The kept list writes every key, an absent one as null, and each time as it was given.
+    static constexpr bool whole = true;
     static constexpr auto fields = std::tuple{required("id", &R::id),
                                               required("title", &R::title),
                                               required("word_count", &R::word_count),
                                               required("is_archived", &R::is_archived),
                                               required("is_pinned", &R::is_pinned),
-                                              optional("pinned_at", &R::pinned_at),
+                                              optional<OrNull<GivenTime>>("pinned_at", &R::pinned_at),
                                               optional("folder_id", &R::folder_id),
                                               optional("folder_name", &R::folder_name),
-                                              required("updated_at", &R::updated_at),
+                                              required<GivenTime>("updated_at", &R::updated_at),
                                               optional("last_opened_page_id", &R::last_opened_page_id),
                                               optional("description", &R::description),
                                               optional("genre", &R::genre),
@@ -172,32 +174,12 @@ std::string new_project_slug(std::chrono::system_clock::time_point now)
     return "untitled-project-" + std::string(digits.rbegin(), digits.rend());
 }
 
-void write(json::Writer& writer, Project const& project)
-{
-    writer.begin_object();
-    writer.key("id").string(project.id);
-    writer.key("title").string(project.title);
-    writer.key("word_count").number(project.word_count);
-    writer.key("is_archived").boolean(project.is_archived);
-    writer.key("is_pinned").boolean(project.is_pinned);
-    writer.key("pinned_at").optional_date_time(project.pinned_at);
-    writer.key("folder_id").optional_string(project.folder_id);
-    writer.key("folder_name").optional_string(project.folder_name);
-    writer.key("updated_at").date_time(project.updated_at);
-    writer.key("last_opened_page_id").optional_string(project.last_opened_page_id);
-    writer.key("description").optional_string(project.description);
-    writer.key("genre").optional_string(project.genre);
-    writer.key("cover_url").optional_string(project.cover_url);
-    writer.key("cover_palette_key").optional_string(project.cover_palette_key);
-    writer.end_object();
-}
-
 json::Body write_list(std::span<Project const> projects)
 {
     json::Writer writer;
     writer.begin_array();
     for (auto const& project : projects) {
-        write(writer, project);
+        json::write_record(writer, project);
     }
     writer.end_array();
     return std::move(writer).finish();

@@ -89,11 +89,9 @@ inline constexpr std::string_view new_project_description = "A new writing proje
 // "untitled-project-" and the milliseconds since 1970 in base 36; before 1970, "0".
 std::string new_project_slug(std::chrono::system_clock::time_point now);
 
-// The project record as the service writes it: fourteen keys in order, absent ones as null.
-void write(util::json::Writer& writer, Project const& project);
 
-// The kept project list: a JSON array of project records, read by the same reader as the service's
-// replies.
+// The kept project list: a JSON array of project records as the service writes them (the fourteen
+// keys in order, absent ones as null), written and read by the record's table.
 [[nodiscard]] util::json::Body write_list(std::span<Project const> projects);
 [[nodiscard]] std::expected<std::vector<Project>, std::string> read_list(std::string_view text);
 

@@ -24,6 +24,7 @@
 #include "collab/yjs/json.h"
 #include "runtime/clock.h"
 #include "editor/input.h"
+#include "editor/scroll_anchor.h"
 #include "vorn/element/view.h"
 #include "vorn/window/window.h"
 #include "workspace/writing_view/loading.h"

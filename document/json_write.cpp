@@ -1,11 +1,16 @@
 // Writing a document, its nodes and slices as stored JSON.
 
 #include <algorithm>
+#include <limits>
 
 #include "document/document.h"
 #include "document/json.h"
+#include "util/json.h"
+#include "util/json_indented.h"
 
 namespace document::json {
+
+using util::json::Writer;
 
 namespace {
 
@@ -136,27 +141,35 @@ void write_node(Writer& w, Node const& node)
     w.end_object();
 }
 
+std::string to_json(Node const& node)
+{
+    // Every text a node holds is UTF-8 already (a node is made so): nothing is ever replaced, and
+    // a stored form is always written.
+    Writer writer(Writer::BadText::replace);
+    write_node(writer, node);
+    return std::move(writer).finish().value();
+}
+
 }  // namespace document::json
 
 namespace document {
 
-std::string Document::to_json() const
-{
-    json::Writer writer;
-    json::write_node(writer, root_);
-    return writer.take();
-}
+std::string Document::to_json() const { return json::to_json(root_); }
 
 std::string Document::to_pretty_json() const
 {
-    json::Writer writer(true);
-    json::write_node(writer, root_);
-    return writer.take();
+    // The compact text indented: read back without a depth limit, since it is the document's own
+    // and every depth the document holds must be written.
+    util::json::Options options;
+    options.max_depth = std::numeric_limits<int>::max();
+    std::string pretty;
+    util::json::write_indented(pretty, util::json::parse(to_json(), options).value().root());
+    return pretty;
 }
 
 std::string Slice::to_json() const
 {
-    json::Writer w;
+    json::Writer w(json::Writer::BadText::replace);
     w.begin_object();
     w.key("content");
     w.begin_array();
@@ -173,7 +186,7 @@ std::string Slice::to_json() const
         w.number(static_cast<std::uint64_t>(open_end_));
     }
     w.end_object();
-    return w.take();
+    return std::move(w).finish().value();
 }
 
 }  // namespace document

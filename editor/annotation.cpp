@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "editor/drawn_annotation.h"
 #include "editor/editor.h"
 
 namespace editor::annotation {

@@ -6,14 +6,8 @@
 #include <optional>
 #include <string>
 #include <utility>
-#include <vector>
-
-#include <boost/container/small_vector.hpp>
 
 #include "document/position.h"
-#include "editor/blocks.h"
-#include "editor/frame.h"
-#include "editor/layout.h"
 #include "vorn/base/runtime.h"
 #include "vorn/element/element.h"
 #include "vorn/geometry/geometry.h"
@@ -58,21 +52,5 @@ struct AnnotationCard {
     // The annotation the card shows and when it entered.
     std::shared_ptr<std::optional<std::pair<std::uint64_t, vorn::Instant>>> entered;
 };
-
-// An annotation as a frame draws it: its text boxes in window pixels (baselines included).
-struct DrawnAnnotation {
-    boost::container::small_vector<layout::GlyphBox, 2> boxes;
-    std::uint64_t id = 0;
-    std::uint8_t kind = 0;
-    // Its card is open.
-    bool open = false;
-};
-using DrawnAnnotations = std::vector<DrawnAnnotation>;
-
-// The glyph boxes of the part of `range` in a placed block's text, relative to its text origin;
-// none when the block is not laid out, the range misses its text, or an end falls inside a
-// character.
-boost::container::small_vector<layout::GlyphBox, 2> text_boxes(blocks::Blocks const& blocks,
-                                                               frame::PlacedBlock const& block, document::Range range);
 
 }  // namespace editor::annotation

@@ -7,8 +7,12 @@
 #include <boost/container/small_vector.hpp>
 
 #include "document/position.h"
-#include "editor/frame.h"
+#include "editor/scroll_anchor.h"
 #include "vorn/geometry/geometry.h"
+
+namespace editor::frame {
+struct Frame;
+}
 
 // What the editor and a frame's prepaint hand each other: the scroll the frame is asked for, and
 // what it leaves behind once it has laid the page out.

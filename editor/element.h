@@ -11,7 +11,7 @@
 
 #include <boost/container/small_vector.hpp>
 
-#include "editor/annotation.h"
+#include "editor/drawn_annotation.h"
 #include "editor/editor.h"
 #include "editor/frame.h"
 #include "vorn/element/element.h"

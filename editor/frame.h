@@ -12,6 +12,7 @@
 #include "editor/appearance.h"
 #include "editor/blocks.h"
 #include "editor/layout.h"
+#include "editor/scroll_anchor.h"
 #include "editor/typography.h"
 #include "vorn/geometry/geometry.h"
 #include "vorn/text/window_text_system.h"
@@ -35,14 +36,6 @@ struct Column {
                          float left, float available_width);
 
     friend bool operator==(Column const&, Column const&) = default;
-};
-
-// The scroll position: which block is at the top of the view, and how far the view's top lies
-// below the top of that block's extent (its space above included).
-struct ScrollAnchor {
-    std::size_t block = 0;
-    float offset = 0.0f;
-    friend bool operator==(ScrollAnchor, ScrollAnchor) = default;
 };
 
 // A layout of its own drawn below a block: a further paragraph of a live draft or of a proposal.

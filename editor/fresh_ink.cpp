@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "editor/tinting.h"
 #include "theme/easing.h"
 
 namespace editor::fresh_ink {

@@ -1,12 +1,9 @@
 #pragma once
 
 #include <optional>
-#include <span>
 #include <vector>
 
 #include "document/position.h"
-#include "editor/blocks.h"
-#include "editor/typography.h"
 #include "vorn/base/runtime.h"
 
 // Text the companion has just written shows in ink: it keeps the ink colour for eight seconds,
@@ -29,9 +26,5 @@ struct FreshInk {
 
 inline constexpr vorn::Duration hold = std::chrono::seconds(8);
 inline constexpr vorn::Duration fade = std::chrono::milliseconds(1260);
-
-// The ink tints of the batches inside one block, batch by batch and range by range.
-std::vector<typography::TintedRange> fresh_ink_tints(std::span<Batch const> batches, blocks::Block const& block,
-                                                     vorn::Instant now, vorn::Hsla ink, bool reduced_motion);
 
 }  // namespace editor::fresh_ink

@@ -83,10 +83,10 @@ void History::record(document::Transaction const& transaction, commands::History
     if (transaction.steps().empty()) {
         return;
     }
-    redo.clear();
+    redo_.clear();
     auto const reversed_inverses = transaction.inverted() | std::views::reverse;
-    if (!undo.empty()) {
-        Entry& last = undo.back();
+    if (!undo_.empty()) {
+        Entry& last = undo_.back();
         // A clock that went back counts as within the pause.
         bool const within = now < last.recorded_at || now - last.recorded_at < join_within;
         if (!last.redone && kind != commands::HistoryKind::Standalone && kind == last.kind &&
@@ -101,10 +101,10 @@ void History::record(document::Transaction const& transaction, commands::History
             return;
         }
     }
-    if (undo.size() >= capacity) {
-        undo.pop_front();
+    if (undo_.size() >= capacity) {
+        undo_.pop_front();
     }
-    undo.push_back(Entry{
+    undo_.push_back(Entry{
         .steps = transaction.steps(),
         .inverses = {reversed_inverses.begin(), reversed_inverses.end()},
         .recorded_at = now,
@@ -119,37 +119,37 @@ void History::record(document::Transaction const& transaction, commands::History
 
 Outcome History::undo_on(document::Document const& current)
 {
-    if (undo.empty()) {
+    if (undo_.empty()) {
         return NothingToDo{};
     }
-    Entry& entry = undo.back();
+    Entry& entry = undo_.back();
     auto document = replay(current, entry.inverses);
     if (!document) {
         return document.error();
     }
     Restored restored{entry.inverses, std::move(*document), entry.before_anchor, entry.before_head};
-    redo.push_back(std::move(entry));
-    undo.pop_back();
+    redo_.push_back(std::move(entry));
+    undo_.pop_back();
     return restored;
 }
 
 Outcome History::redo_on(document::Document const& current)
 {
-    if (redo.empty()) {
+    if (redo_.empty()) {
         return NothingToDo{};
     }
-    Entry& entry = redo.back();
+    Entry& entry = redo_.back();
     auto document = replay(current, entry.steps);
     if (!document) {
         return document.error();
     }
     Restored restored{entry.steps, std::move(*document), entry.after_anchor, entry.after_head};
     entry.redone = true;
-    if (undo.size() >= capacity) {
-        undo.pop_front();
+    if (undo_.size() >= capacity) {
+        undo_.pop_front();
     }
-    undo.push_back(std::move(entry));
-    redo.pop_back();
+    undo_.push_back(std::move(entry));
+    redo_.pop_back();
     return restored;
 }
 
@@ -158,12 +158,12 @@ void History::rebase(document::Step const& remote)
     // Undo entries apply newest first to the current page: each one's inverses take the change
     // past them, and the older entries meet the change as it stands before the newer edits.
     document::Step change = remote;
-    for (std::size_t i = undo.size(); i-- > 0;) {
-        Entry& entry = undo[i];
+    for (std::size_t i = undo_.size(); i-- > 0;) {
+        Entry& entry = undo_[i];
         document::Step const before_entry = change;
         std::vector<document::Step> inverses = entry.inverses;
         if (!rebase_run(inverses, change)) {
-            undo.erase(undo.begin(), undo.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            undo_.erase(undo_.begin(), undo_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
             break;
         }
         // Redo replays the steps on the page the inverses made, where the change stands as
@@ -171,7 +171,7 @@ void History::rebase(document::Step const& remote)
         document::Step at_start = change;
         std::vector<document::Step> steps = entry.steps;
         if (!rebase_run(steps, at_start)) {
-            undo.erase(undo.begin(), undo.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            undo_.erase(undo_.begin(), undo_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
             break;
         }
         entry.inverses = std::move(inverses);
@@ -183,18 +183,18 @@ void History::rebase(document::Step const& remote)
     }
     // Redo entries apply to the current page top first, each on the page the one above made.
     change = remote;
-    for (std::size_t i = redo.size(); i-- > 0;) {
-        Entry& entry = redo[i];
+    for (std::size_t i = redo_.size(); i-- > 0;) {
+        Entry& entry = redo_[i];
         document::Step const before_entry = change;
         std::vector<document::Step> steps = entry.steps;
         if (!rebase_run(steps, change)) {
-            redo.erase(redo.begin(), redo.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            redo_.erase(redo_.begin(), redo_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
             break;
         }
         document::Step at_end = change;
         std::vector<document::Step> inverses = entry.inverses;
         if (!rebase_run(inverses, at_end)) {
-            redo.erase(redo.begin(), redo.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            redo_.erase(redo_.begin(), redo_.begin() + static_cast<std::ptrdiff_t>(i) + 1);
             break;
         }
         entry.steps = std::move(steps);

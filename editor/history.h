@@ -46,11 +46,14 @@ struct NothingToDo {};
 // The outcome of undo or redo: nothing to do, the entry no longer fits the page, or restored.
 using Outcome = std::variant<NothingToDo, document::ReplaceError, Restored>;
 
-struct History {
-    // Oldest at the front, at most `capacity` entries.
-    std::deque<Entry> undo;
+// The page's undo and redo entries; only these operations move them, so that the undo queue
+// holds at most `capacity` entries and a new edit ends what was undone.
+class History {
+public:
+    // Oldest at the front.
+    std::deque<Entry> const& undo() const { return undo_; }
     // Most recently undone on top.
-    std::vector<Entry> redo;
+    std::vector<Entry> const& redo() const { return redo_; }
 
     // Records an applied transaction; `before_*` is the selection before it. A transaction
     // without steps records nothing and keeps the redo stack.
@@ -68,6 +71,10 @@ struct History {
     // the first entry it overlaps is dropped with every entry older than it, since those replay
     // through it.
     void rebase(document::Step const& remote);
+
+private:
+    std::deque<Entry> undo_;
+    std::vector<Entry> redo_;
 };
 
 }  // namespace editor::history

@@ -10,6 +10,7 @@
 #include "editor/layout_cache.h"
 #include "editor/proposal_drawing.h"
 #include "editor/text_runs.h"
+#include "editor/tinting.h"
 #include "util/log.h"
 #include "util/utf8.h"
 #include "vorn/geometry/units.h"

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editor/tinting.h"
 #include "theme/canvas.h"
 #include "theme/easing.h"
 

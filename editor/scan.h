@@ -4,9 +4,6 @@
 #include <vector>
 
 #include "document/position.h"
-#include "editor/blocks.h"
-#include "editor/typography.h"
-#include "theme/palette.h"
 #include "vorn/base/runtime.h"
 
 // The tinted scan of the page while the editorial checks read it: the passages being read pulse
@@ -35,11 +32,5 @@ inline constexpr vorn::Duration ends_after = std::chrono::milliseconds(220);
 // The ranges made sorted and disjoint: empty and reversed ones dropped, overlapping and touching
 // ones joined.
 std::vector<document::Range> merged(std::vector<document::Range> ranges);
-
-// The tints of the scan inside one block, in the order of the scan's ranges. Each passage pulses
-// with its own phase while the checks read; once they answered, the text eases down to 82 % of its
-// alpha.
-std::vector<typography::TintedRange> scan_tints(Scan const& scan, blocks::Block const& block, vorn::Instant now,
-                                                theme::Palette const& palette);
 
 }  // namespace editor::scan

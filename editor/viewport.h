@@ -10,8 +10,9 @@
 
 #include <boost/container/small_vector.hpp>
 
+#include "editor/blocks.h"
 #include "editor/drawn.h"
-#include "editor/frame.h"
+#include "editor/scroll_anchor.h"
 #include "vorn/geometry/geometry.h"
 
 namespace editor {

@@ -269,6 +269,16 @@ struct Codec<util::DateTime> {
     static void write(Writer& writer, util::DateTime const& time);
 };
 
+// A date-time written as it was given (its own offset, a fraction of three, six or nine digits):
+// the lists kept on disk, whose files are written as they always were; read as any date-time.
+struct GivenTime {
+    [[nodiscard]] static Got<util::DateTime> read(Node const& node, Source const& source)
+    {
+        return Codec<util::DateTime>::read(node, source);
+    }
+    static void write(Writer& writer, util::DateTime const& time) { writer.date_time(time); }
+};
+
 // Null is none.
 template <typename T>
 struct Codec<std::optional<T>> {
@@ -303,6 +313,31 @@ struct Codec<std::optional<T>> {
     {
         if (value) {
             Codec<T>::write(writer, *value);
+        } else {
+            writer.null();
+        }
+    }
+};
+
+// An optional member read and written by codec C: null is none, as for `Codec<std::optional<T>>`.
+template <typename C>
+struct OrNull {
+    using T = typename ReadBy<C>::value_type;
+    [[nodiscard]] static Got<std::optional<T>> read(Node const& node, Source const& source)
+    {
+        if (node.type == Node::Type::Null) {
+            return std::optional<T>();
+        }
+        auto inner = C::read(node, source);
+        if (!inner) {
+            return std::unexpected(std::move(inner.error()));
+        }
+        return std::optional<T>(std::move(*inner));
+    }
+    static void write(Writer& writer, std::optional<T> const& value)
+    {
+        if (value) {
+            C::write(writer, *value);
         } else {
             writer.null();
         }

@@ -128,9 +128,7 @@ std::vector<Piece> pieces(std::vector<Character> const& characters)
 
 Any node_json(document::Node const& node)
 {
-    document::json::Writer writer;
-    document::json::write_node(writer, node);
-    auto value = yjs::parse_json(writer.text());
+    auto value = yjs::parse_json(document::json::to_json(node));
     // The document model's own writer always writes JSON that reads back.
     return value ? std::move(*value) : Any::null();
 }

@@ -49,9 +49,7 @@ Bytes update_holding(std::string_view content, std::uint64_t client)
     return page.doc().transact_update([&](yjs::Transaction& t) {
         std::vector<page::Any> nodes;
         for (auto const& node : document.root()->children()) {
-            document::json::Writer writer;
-            document::json::write_node(writer, node);
-            nodes.push_back(*yjs::parse_json(writer.text()));
+            nodes.push_back(*yjs::parse_json(document::json::to_json(node)));
         }
         page::insert_nodes(t, page.fragment(), 0, nodes);
     });

@@ -28,22 +28,16 @@ TEST(JsonWrite, KeepsTheMemberOrderOfTheStoredForm)
 TEST(JsonWrite, WritesMarksInRankOrderWithAllTheirAttributes)
 {
     MarkSet const marks = MarkSet().with(Mark::bold()).with(Mark::link(Link::create("https://x.y")));
-    json::Writer writer;
-    json::write_node(writer, t("a", marks));
-    EXPECT_EQ(writer.text(), R"({"type":"text","marks":[{"type":"link","attrs":{"href":"https://x.y","target":"_blank",)"
-                             R"("rel":"noopener noreferrer","class":null}},{"type":"bold"}],"text":"a"})");
+    EXPECT_EQ(json::to_json(t("a", marks)), R"({"type":"text","marks":[{"type":"link","attrs":{"href":"https://x.y","target":"_blank",)"
+                                                R"("rel":"noopener noreferrer","class":null}},{"type":"bold"}],"text":"a"})");
 
-    json::Writer styled;
-    json::write_node(styled, t("b", marks_of({Mark::text_style({FontSize::S16, std::nullopt})})));
-    EXPECT_EQ(styled.text(),
+    EXPECT_EQ(json::to_json(t("b", marks_of({Mark::text_style({FontSize::S16, std::nullopt})}))),
               R"({"type":"text","marks":[{"type":"textStyle","attrs":{"fontSize":"16","fontClass":null}}],"text":"b"})");
 }
 
 TEST(JsonWrite, EscapesStringsAsJson)
 {
-    json::Writer writer;
-    json::write_node(writer, t("\"q\" \\ \n\t\x01 é😀"));
-    EXPECT_EQ(writer.text(), "{\"type\":\"text\",\"text\":\"\\\"q\\\" \\\\ \\n\\t\\u0001 é😀\"}");
+    EXPECT_EQ(json::to_json(t("\"q\" \\ \n\t\x01 é😀")), "{\"type\":\"text\",\"text\":\"\\\"q\\\" \\\\ \\n\\t\\u0001 é😀\"}");
 }
 
 TEST(JsonWrite, PrettyFormIndentsByTwoSpaces)
@@ -59,13 +53,6 @@ TEST(JsonWrite, PrettyFormIndentsByTwoSpaces)
     }
   ]
 })");
-    json::Writer empty(true);
-    empty.begin_object();
-    empty.key("content");
-    empty.begin_array();
-    empty.end_array();
-    empty.end_object();
-    EXPECT_EQ(empty.text(), "{\n  \"content\": []\n}");
 }
 
 TEST(JsonWrite, SliceWritesOpenDepthsOnlyWhenNotZero)

@@ -56,13 +56,13 @@ TEST(ReplacePassages, KeepsTheFormattingThePassageCarries)
 TEST(ReplacePassages, AllIsOneUndoStepAndAllOrNothing)
 {
     EditingFixture f("<p>cat|</p><p>a cat</p><p>cat!</p>");
-    std::size_t const entries = f.read().history().undo.size();
+    std::size_t const entries = f.read().history().undo().size();
     auto const replaced =
         f.update([](Editor& e, Ctx& cx) { return e.replace_passages("k", "cat", "dog", false, OccurrenceChoice::all(), cx); });
     ASSERT_TRUE(replaced);
     EXPECT_EQ(*replaced, 3u);
     EXPECT_EQ(print(f.read().document()), "<p>dog</p><p>a dog</p><p>dog!</p>");
-    EXPECT_EQ(f.read().history().undo.size(), entries + 1);
+    EXPECT_EQ(f.read().history().undo().size(), entries + 1);
     EXPECT_TRUE(f.update([](Editor& e, Ctx& cx) { return e.undo_latest(cx); }));
     EXPECT_EQ(print(f.read().document()), "<p>cat</p><p>a cat</p><p>cat!</p>");
 

@@ -117,14 +117,14 @@ TEST(RewritePassages, NewTextTakesTheMarksOfWhatItReplaces)
 TEST(RewritePassages, OneChangeWithTheCaretAfterTheLaterPassageAndFreshInk)
 {
     EditingFixture f("<p>|One. Two. Three.</p>");
-    std::size_t const entries = f.read().history().undo.size();
+    std::size_t const entries = f.read().history().undo().size();
     auto const result = f.update([](Editor& e, Ctx& cx) {
         return e.rewrite_passages("k", {{{}, "Two.", "2."}, {{}, "One.", "1."}}, cx);
     });
     ASSERT_TRUE(result);
     EXPECT_EQ(*result, 2u);
     EXPECT_EQ(f.page(), "<p>1. 2.| Three.</p>");
-    EXPECT_EQ(f.read().history().undo.size(), entries + 1);
+    EXPECT_EQ(f.read().history().undo().size(), entries + 1);
     ASSERT_EQ(f.read().fresh_ink().batches.size(), 1u);
     EXPECT_EQ(f.read().fresh_ink().batches.front().ranges, (std::vector<document::Range>{{1, 3}, {4, 6}}));
 

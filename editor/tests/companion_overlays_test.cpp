@@ -154,10 +154,10 @@ TEST(Proposals, AcceptEmphasiseWithdraw)
     f.cx.advance_clock(10ms);
     f.update([](Editor& e, Ctx& cx) { e.emphasize_proposal(true, cx); });
     EXPECT_EQ(f.read().proposal()->emphasized_since, since) << "already emphasised";
-    std::size_t const entries = f.read().history().undo.size();
+    std::size_t const entries = f.read().history().undo().size();
     EXPECT_TRUE(in_window(f, [](Editor& e, vorn::Window& w, Ctx& cx) { return e.accept_proposal(w, cx); }));
     EXPECT_EQ(print(f.read().document()), "<p><ts size=14>Some text more</ts></p>");
-    EXPECT_EQ(f.read().history().undo.size(), entries + 1);
+    EXPECT_EQ(f.read().history().undo().size(), entries + 1);
     EXPECT_EQ(f.read().fresh_ink().batches.size(), 1u);
     f.cx.run_until_parked();
     EXPECT_NE(std::ranges::find(*events, EditorEvent::ProposalAccepted), events->end());

@@ -129,7 +129,7 @@ TEST(Editor, ThePagesAlignmentGoesIntoEveryTextblockAndALaterChangeIsAnEditToUnd
     auto const editor = f.make(doc("<p>a</p><hr><blockquote><h2 center>b</h2></blockquote>"));
     // The page opens aligned, with nothing to undo and nothing to save.
     EXPECT_EQ(editor::notation::print(f.read(editor).document()), "<p right>a</p><hr><blockquote><h2 right>b</h2></blockquote>");
-    EXPECT_TRUE(f.read(editor).history().undo.empty());
+    EXPECT_TRUE(f.read(editor).history().undo().empty());
 
     auto edited = std::make_shared<int>(0);
     vorn::Subscription heard = f.cx.update([&](App& app) {
@@ -141,13 +141,13 @@ TEST(Editor, ThePagesAlignmentGoesIntoEveryTextblockAndALaterChangeIsAnEditToUnd
     f.cx.update([](App& app) { app.dispatch_action(editor::appearance::SetTextAlign(1)); });
     EXPECT_EQ(editor::notation::print(f.read(editor).document()), "<p center>a</p><hr><blockquote><h2 center>b</h2></blockquote>");
     EXPECT_EQ(*edited, 1);
-    EXPECT_EQ(f.read(editor).history().undo.size(), 1u);
+    EXPECT_EQ(f.read(editor).history().undo().size(), 1u);
     EXPECT_EQ(f.read(editor).selection(), (editor::Selection{1, 2}));
 
     // The same alignment again is no change.
     f.cx.update([](App& app) { app.dispatch_action(editor::appearance::SetTextSize(3)); });
     EXPECT_EQ(*edited, 1);
-    EXPECT_EQ(f.read(editor).history().undo.size(), 1u);
+    EXPECT_EQ(f.read(editor).history().undo().size(), 1u);
 
     EXPECT_TRUE(f.update(editor, [](Editor& e, Context<Editor>& cx) { return e.undo_latest(cx); }));
     EXPECT_EQ(editor::notation::print(f.read(editor).document()), "<p right>a</p><hr><blockquote><h2 right>b</h2></blockquote>");

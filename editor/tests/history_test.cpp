@@ -43,7 +43,7 @@ TEST(History, JoinsOnlyQuickRunsOfOneKindAtOneSpot)
         h.record(typed(page, 1, "x"), c.first, 1, 1, 2, 2, t0);
         document::Position const at = c.continues ? 2 : 3;
         h.record(typed(page, 1, "y"), c.second, at, at, at + 1, at + 1, t0 + c.pause);
-        EXPECT_EQ(h.undo.size(), c.entries) << c.name;
+        EXPECT_EQ(h.undo().size(), c.entries) << c.name;
     }
 }
 
@@ -54,7 +54,7 @@ TEST(History, AClockThatWentBackCountsAsWithinThePause)
     vorn::Instant const t0 = vorn::Instant{} + 10s;
     h.record(typed(page, 1, "x"), HistoryKind::Typing, 1, 1, 2, 2, t0);
     h.record(typed(page, 1, "y"), HistoryKind::Typing, 2, 2, 3, 3, t0 - 1s);
-    EXPECT_EQ(h.undo.size(), 1u);
+    EXPECT_EQ(h.undo().size(), 1u);
 }
 
 TEST(History, UndoAndRedoReplayAndARedoneEntryIsNeverJoined)
@@ -77,7 +77,7 @@ TEST(History, UndoAndRedoReplayAndARedoneEntryIsNeverJoined)
 
     auto third = typed(redone.document, 5, "e");
     h.record(third, HistoryKind::Typing, 5, 5, 6, 6, {});
-    EXPECT_EQ(h.undo.size(), 2u);
+    EXPECT_EQ(h.undo().size(), 2u);
     EXPECT_TRUE(std::holds_alternative<editor::history::NothingToDo>(h.redo_on(third.doc())));
 }
 
@@ -90,7 +90,7 @@ TEST(History, KeepsAHundredEntriesAndAnEmptyEditKeepsTheRedoStack)
         h.record(t, HistoryKind::Standalone, 1, 1, 2, 2, {});
         page = t.doc();
     }
-    ASSERT_EQ(h.undo.size(), 100u);
+    ASSERT_EQ(h.undo().size(), 100u);
     for (int i = 0; i < 100; ++i) {
         page = std::get<editor::history::Restored>(h.undo_on(page)).document;
     }
@@ -99,7 +99,7 @@ TEST(History, KeepsAHundredEntriesAndAnEmptyEditKeepsTheRedoStack)
     EXPECT_TRUE(std::holds_alternative<editor::history::NothingToDo>(h.undo_on(page)));
 
     h.record(document::Transaction(page), HistoryKind::Typing, 1, 1, 1, 1, {});
-    EXPECT_EQ(h.redo.size(), 100u);
+    EXPECT_EQ(h.redo().size(), 100u);
 }
 
 TEST(History, AnEntryThatNoLongerFitsStaysWhereItWas)
@@ -110,7 +110,7 @@ TEST(History, AnEntryThatNoLongerFitsStaysWhereItWas)
     h.record(t, HistoryKind::Typing, 4, 4, 5, 5, {});
     auto const outcome = h.undo_on(doc("<p>a</p>"));
     EXPECT_TRUE(std::holds_alternative<document::ReplaceError>(outcome));
-    EXPECT_EQ(h.undo.size(), 1u);
+    EXPECT_EQ(h.undo().size(), 1u);
 }
 
 // A collaborator's change carries the writer's entries along instead of wiping them; only an
@@ -142,7 +142,7 @@ TEST(History, RebasingKeepsEntriesTheRemoteChangeLeavesAlone)
         auto change = page.change_to(remote);
         ASSERT_TRUE(change) << c.name;
         h.rebase(*change);
-        ASSERT_EQ(h.undo.size(), c.kept) << c.name;
+        ASSERT_EQ(h.undo().size(), c.kept) << c.name;
         document::Document now = remote;
         for (std::size_t i = 0; i < c.kept; ++i) {
             auto outcome = h.undo_on(now);

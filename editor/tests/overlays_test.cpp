@@ -7,6 +7,7 @@
 #include "editor/proposal_drawing.h"
 #include "editor/scan.h"
 #include "editor/tests/page_blocks.h"
+#include "editor/tinting.h"
 #include "theme/canvas.h"
 #include "theme/easing.h"
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/annotation.h"
 #include "editor/element.h"
 #include "editor/tests/editor_view.h"
 #include "editor/tests/view_fixture.h"

@@ -35,6 +35,22 @@ class CheckJson(unittest.TestCase):
                 self.assertEqual(code, 1, output)
                 self.assertIn(f"{path}:{text.count(chr(10))}: includes nlohmann/", output)
 
+    def test_a_second_writer_class_fails_and_util_s_own_passes(self):
+        util_writer = "#pragma once\nnamespace util::json {\n\nclass Writer {\n};\n}\n"
+        cases = {
+            "a writer beside util's": ("document/json_writer.h", "namespace document::json {\nclass Writer {\n};\n}\n", 1),
+            "a struct named for one": ("api/json/body.h", "namespace api::json {\nstruct BodyWriter : Base {\n};\n}\n", 1),
+            "a writer of another form": ("document/html.h", "namespace document::html {\nclass Writer {\n};\n}\n", 0),
+            "a declaration only": ("api/json/writer.h", "namespace api::json {\nclass Writer;\n}\n", 0),
+            "a test's own": ("document/tests/w_test.cpp", "namespace document::json {\nclass Writer {\n};\n}\n", 0),
+        }
+        for name, (path, text, code_wanted) in cases.items():
+            with self.subTest(name):
+                code, output = run_checker(CHECKER, {"util/json_writer.h": util_writer, path: text})
+                self.assertEqual(code, code_wanted, output)
+                if code_wanted:
+                    self.assertIn(f"{path}:2: defines ", output)
+
 
 if __name__ == "__main__":
     unittest.main()

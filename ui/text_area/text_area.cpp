@@ -13,7 +13,6 @@
 #include "ui/text_editing/editable.h"
 #include "ui/text_editing/input_method.h"
 #include "ui/text_editing/pointer.h"
-#include "ui/text_editing/setters.h"
 #include "ui/type_styled.h"
 #include "util/utf8.h"
 #include "vorn/app/context.h"
@@ -22,36 +21,21 @@
 
 namespace ui::text_area {
 
+using text_editing::content::Content;
 using text_editing::content::Range;
 
 TextArea::TextArea(util::SharedString label, vorn::Context<TextArea>& cx)
-    : focus_handle(cx.focus_handle()), label(std::move(label))
+    : Input(Content(true, std::nullopt), cx.focus_handle(), std::move(label))
 {
-    focus_handle.set_tab_stop(true);
 }
 
 void TextArea::set_disabled(bool disabled, vorn::Context<TextArea>& cx)
 {
-    disabled_ = disabled;
+    keep_disabled(disabled);
     if (disabled) {
         resize_drag.reset();
     }
-    text_editing::set_tab_stop(focus_handle, !disabled);
     cx.notify();
-}
-
-void TextArea::set_placeholder(util::SharedString text, vorn::Context<TextArea>& cx)
-{
-    if (text_editing::replace_text(placeholder, std::move(text))) {
-        cx.notify();
-    }
-}
-
-void TextArea::set_description(util::SharedString text, vorn::Context<TextArea>& cx)
-{
-    if (text_editing::replace_text(description, std::move(text))) {
-        cx.notify();
-    }
 }
 
 void TextArea::after_move(vorn::Context<TextArea>& cx)
@@ -71,7 +55,7 @@ void TextArea::after_edit(vorn::Context<TextArea>& cx)
 
 void TextArea::newline(vorn::Context<TextArea>& cx)
 {
-    if (disabled_) {
+    if (disabled()) {
         return;
     }
     auto const [lo, hi] = content.selection();
@@ -150,7 +134,7 @@ void TextArea::replace_and_mark_text_in_range(std::optional<vorn::Utf16Range> ra
                                               std::optional<vorn::Utf16Range> selected, vorn::Window&,
                                               vorn::Context<TextArea>& cx)
 {
-    if (disabled_) {
+    if (disabled()) {
         return;
     }
     text_editing::input_method::compose(content, range, text, selected);
@@ -232,14 +216,14 @@ vorn::AnyElement TextArea::render(vorn::Window& window, vorn::Context<TextArea>&
 
     vorn::Div root = vorn::div().id(vorn::ElementId(label)).key_context(submits ? "TextArea submits" : "TextArea");
     // As the field does: a disabled area tracks its handle only while it already has the focus.
-    if (!disabled_ || focused) {
+    if (!disabled() || focused) {
         root = std::move(root).track_focus(focus_handle);
     }
     root =
         std::move(root)
             .role(vorn::A11yRole::MultilineTextInput)
             .aria_label(label)
-            .aria([&](vorn::AriaProperties& aria) { text_editing::content::describe(content, placeholder, description, disabled_, aria); })
+            .aria([&](vorn::AriaProperties& aria) { text_editing::content::describe(content, placeholder, description, disabled(), aria); })
             .flex()
             .flex_col()
             .w_full()
@@ -257,7 +241,7 @@ vorn::AnyElement TextArea::render(vorn::Window& window, vorn::Context<TextArea>&
     if (framed) {
         vorn::Hsla background = palette.*roles::surface;
         vorn::Hsla border = palette.*roles::border;
-        if (disabled_) {
+        if (disabled()) {
             background = palette.*roles::fill_disabled;
             border = palette.*roles::border_disabled;
         } else {
@@ -282,18 +266,18 @@ vorn::AnyElement TextArea::render(vorn::Window& window, vorn::Context<TextArea>&
         root = std::move(root).border_1().rounded(vorn::rems(0.75f)).border_color(border).bg(background);
     }
     root = std::move(root)
-               .text_color(palette.*(disabled_ ? roles::text_disabled : muted ? roles::text_secondary : roles::text))
-               .cursor(disabled_ ? vorn::CursorStyle::OperationNotAllowed : vorn::CursorStyle::IBeam);
+               .text_color(palette.*(disabled() ? roles::text_disabled : muted ? roles::text_secondary : roles::text))
+               .cursor(disabled() ? vorn::CursorStyle::OperationNotAllowed : vorn::CursorStyle::IBeam);
     root = ui::type_style(std::move(root), type_style, theme);
     root = std::move(root).on_scroll_wheel(cx.listener<vorn::ScrollWheelEvent>(
         [](TextArea& a, vorn::ScrollWheelEvent const& e, vorn::Window& w, vorn::Context<TextArea>& cx) { a.scroll_wheel(e, w, cx); }));
     root = text_editing::pointer::handle(std::move(root), cx);
     root = actions::handle(std::move(root), cx);
     root = std::move(root).child(vorn::AnyElement::make(element::AreaElement{cx.entity()}));
-    if (h0 && resizable && !disabled_) {
+    if (h0 && resizable && !disabled()) {
         root = std::move(root).child(resize::grip(*this, *h0, palette, window, cx));
     }
-    root = std::move(root).children(text_menu_.render_above_dialogs(window, cx.app()));
+    root = std::move(root).children(menu_slot().render_above_dialogs(window, cx.app()));
     return vorn::into_any_element(std::move(root));
 }
 

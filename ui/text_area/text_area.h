@@ -11,14 +11,8 @@
 #include <utility>
 #include <variant>
 
-#include "theme/type_scale.h"
-#include "ui/menu_slot.h"
-#include "ui/text_editing/content.h"
-#include "ui/text_editing/input_method.h"
-#include "ui/text_editing/text_menu.h"
+#include "ui/text_editing/input.h"
 #include "ui/wrapped_text.h"
-#include "util/shared_string.h"
-#include "vorn/base/focus.h"
 #include "vorn/element/element.h"
 #include "vorn/window_input/input_handler.h"
 
@@ -54,50 +48,31 @@ struct ResizeDrag {
     vorn::Pixels start_height;
 };
 
-class TextArea : public menu_slot::MenuHost<TextArea, text_editing::menu::TextMenu>,
-                 public text_editing::input_method::Answers<TextArea> {
+class TextArea : public text_editing::Input<TextArea> {
 public:
     TextArea(util::SharedString label, vorn::Context<TextArea>& cx);
 
-    text_editing::content::Content content{true, std::nullopt};
-    std::optional<std::size_t> limit;
     std::optional<vorn::Pixels> preferred_x;
-    bool selecting = false;
 
     // What the area element painted last.
     std::optional<wrapped_text::Layout> layout;
     vorn::Point<vorn::Pixels> text_origin{};
     vorn::Pixels visible_height{};
 
-    float scroll_offset = 0.0f;
     bool scroll_to_caret = false;
 
     bool resizable = false;
     std::optional<vorn::Pixels> resized_height;
     std::optional<ResizeDrag> resize_drag;
 
-    vorn::FocusHandle focus_handle;
-
-    util::SharedString label;
-    util::SharedString placeholder;
-    // What the area's surroundings say in answer to it (a chat's finished answer): assistive
-    // technology reads it as the area's description, and speaks it as it changes while the area
-    // has the focus.
-    util::SharedString description;
-    theme::TypeStyle type_style = theme::type_scale::body;
     TextAreaHeight height = Standard{};
     bool submits = false;
     bool muted = false;
     bool invalid = false;
     TextAreaFill fill = TextAreaFill::Input;
-    // Absent follows the theme; false forces the light palette, true the dark one.
-    std::optional<bool> appearance;
 
-    bool disabled() const { return disabled_; }
     // Also ends a resize drag under way: a disabled area builds no grip, so nothing else would.
     void set_disabled(bool disabled, vorn::Context<TextArea>& cx);
-    void set_placeholder(util::SharedString placeholder, vorn::Context<TextArea>& cx);
-    void set_description(util::SharedString description, vorn::Context<TextArea>& cx);
 
     void move_vertically(bool down, bool extend, vorn::Context<TextArea>& cx);
     std::size_t offset_for_point(vorn::Point<vorn::Pixels> point) const;
@@ -106,7 +81,7 @@ public:
     std::pair<std::size_t, std::size_t> row_range() const;
 
     // What the shared text actions and presses need of the area.
-    bool refuses_edits() const { return disabled_; }
+    bool refuses_edits() const { return disabled(); }
     // A double press selects the word segment at `offset`, a triple press its line.
     text_editing::content::Range range_for_clicks(std::size_t offset, std::uint64_t clicks) const;
     void after_move(vorn::Context<TextArea>& cx);
@@ -125,9 +100,6 @@ public:
     // fixed height; none for `Grow` and `Fill`.
     std::optional<vorn::Pixels> start_height(vorn::Pixels rem) const;
 
-    // The text menu's slot, and where its chosen actions go.
-    menu_slot::MenuSlot<text_editing::menu::TextMenu>& menu_slot() { return text_menu_; }
-    vorn::FocusHandle menu_opener() const { return focus_handle; }
     // Whether the text menu offers edits (a disabled input opens no menu at all).
     bool editable() const { return true; }
 
@@ -135,9 +107,6 @@ public:
 
 private:
     void scroll_wheel(vorn::ScrollWheelEvent const& event, vorn::Window& window, vorn::Context<TextArea>& cx);
-
-    bool disabled_ = false;
-    menu_slot::MenuSlot<text_editing::menu::TextMenu> text_menu_;
 };
 
 }  // namespace ui::text_area

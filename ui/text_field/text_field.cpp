@@ -9,7 +9,6 @@
 #include "ui/text_editing/accessible.h"
 #include "ui/text_editing/line_x.h"
 #include "ui/text_editing/pointer.h"
-#include "ui/text_editing/setters.h"
 #include "ui/text_field/actions.h"
 #include "ui/text_field/element.h"
 #include "ui/text_editing/input_method.h"
@@ -25,9 +24,8 @@ using text_editing::content::Content;
 using text_editing::content::Range;
 
 TextField::TextField(util::SharedString label, vorn::Context<TextField>& cx)
-    : focus_handle(cx.focus_handle()), label(std::move(label))
+    : Input(Content(false, std::nullopt), cx.focus_handle(), std::move(label))
 {
-    focus_handle.set_tab_stop(true);
 }
 
 TextField&& TextField::secret() &&
@@ -45,22 +43,8 @@ TextField&& TextField::with_text(std::string_view text) &&
 
 void TextField::set_disabled(bool disabled, vorn::Context<TextField>& cx)
 {
-    disabled_ = disabled;
-    text_editing::set_tab_stop(focus_handle, !disabled);
+    keep_disabled(disabled);
     cx.notify();
-}
-
-void TextField::set_placeholder(util::SharedString text, vorn::Context<TextField>& cx)
-{
-    placeholder = std::move(text);
-    cx.notify();
-}
-
-void TextField::set_description(util::SharedString text, vorn::Context<TextField>& cx)
-{
-    if (text_editing::replace_text(description, std::move(text))) {
-        cx.notify();
-    }
 }
 
 void TextField::set_text(std::string_view text, vorn::Context<TextField>& cx)
@@ -156,14 +140,14 @@ vorn::AnyElement TextField::render(vorn::Window& window, vorn::Context<TextField
     vorn::Div root = vorn::div().id(vorn::ElementId(label)).key_context("TextField");
     // A tracked handle is focused by any press on the element, so a disabled field tracks its
     // handle only while it already holds the focus (its moves, copying and Submit still work).
-    if (!disabled_ || window.focused() == focus_handle.id()) {
+    if (!disabled() || window.focused() == focus_handle.id()) {
         root = std::move(root).track_focus(focus_handle);
     }
     root =
         std::move(root)
             .role(content.secret ? vorn::A11yRole::PasswordInput : vorn::A11yRole::TextInput)
             .aria_label(label)
-            .aria([&](vorn::AriaProperties& aria) { text_editing::content::describe(content, placeholder, description, disabled_, aria); })
+            .aria([&](vorn::AriaProperties& aria) { text_editing::content::describe(content, placeholder, description, disabled(), aria); })
             .flex()
             .flex_row()
             .flex_1()
@@ -171,11 +155,11 @@ vorn::AnyElement TextField::render(vorn::Window& window, vorn::Context<TextField
             .min_h(vorn::px(1.75f * window.rem_size().value - 2.0f))
             .items_center()
             .text_color(palette.*(greyed() ? roles::text_disabled : roles::text))
-            .cursor(disabled_ ? vorn::CursorStyle::OperationNotAllowed : vorn::CursorStyle::IBeam);
+            .cursor(disabled() ? vorn::CursorStyle::OperationNotAllowed : vorn::CursorStyle::IBeam);
     root = ui::type_style(std::move(root), type_style, theme);
     root = text_editing::pointer::handle(std::move(root), cx)
                .child(vorn::AnyElement::make(element::FieldElement{cx.entity()}))
-               .children(text_menu_.render_above_dialogs(window, cx.app()));
+               .children(menu_slot().render_above_dialogs(window, cx.app()));
     return vorn::into_any_element(actions::handle(std::move(root), cx));
 }
 

@@ -9,13 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "theme/type_scale.h"
-#include "ui/menu_slot.h"
-#include "ui/text_editing/content.h"
-#include "ui/text_editing/input_method.h"
-#include "ui/text_editing/text_menu.h"
-#include "util/shared_string.h"
-#include "vorn/base/focus.h"
+#include "ui/text_editing/input.h"
 #include "vorn/element/element.h"
 #include "vorn/text/window_text_system.h"
 #include "vorn/window_input/input_handler.h"
@@ -37,8 +31,7 @@ struct DrawnText {
     vorn::Pixels line_height;
 };
 
-class TextField : public menu_slot::MenuHost<TextField, text_editing::menu::TextMenu>,
-                  public text_editing::input_method::Answers<TextField> {
+class TextField : public text_editing::Input<TextField> {
 public:
     TextField(util::SharedString label, vorn::Context<TextField>& cx);
 
@@ -48,35 +41,17 @@ public:
     // Starts with `text` selected whole, so that the first keystroke replaces it; not fitted.
     TextField&& with_text(std::string_view text) &&;
 
-    text_editing::content::Content content{false, std::nullopt};
-    std::optional<std::size_t> limit;
-    bool selecting = false;
-
     std::optional<DrawnText> drawn;
-    float scroll_offset = 0.0f;
 
-    vorn::FocusHandle focus_handle;
-
-    util::SharedString label;
-    util::SharedString placeholder;
-    // What the field's surroundings say of its text (a search's count): assistive technology reads
-    // it as the field's description, and speaks it as it changes while the field has the focus.
-    util::SharedString description;
     // A format such as a date pattern, whose part past the text's length is drawn as a hint.
     std::optional<util::SharedString> format_template;
-    theme::TypeStyle type_style = theme::type_scale::body;
     bool read_only = false;
-    // Absent follows the theme; false forces the light palette, true the dark one.
-    std::optional<bool> appearance;
     bool centered = false;
 
-    bool disabled() const { return disabled_; }
     // Drawn in the disabled colours: disabled, unless read-only. A read-only field holds a value
     // the screen shows (an address already given), which must not read as an empty field's hint.
-    bool greyed() const { return disabled_ && !read_only; }
+    bool greyed() const { return disabled() && !read_only; }
     void set_disabled(bool disabled, vorn::Context<TextField>& cx);
-    void set_placeholder(util::SharedString placeholder, vorn::Context<TextField>& cx);
-    void set_description(util::SharedString description, vorn::Context<TextField>& cx);
     // Not refused while disabled or read-only: these are the owner's own edits.
     void set_text(std::string_view text, vorn::Context<TextField>& cx);
     void set_text_with_caret(std::string_view text, std::size_t caret, vorn::Context<TextField>& cx);
@@ -86,7 +61,7 @@ public:
     std::size_t offset_for_point(vorn::Point<vorn::Pixels> point) const;
 
     // What the shared text actions and presses need of the field.
-    bool refuses_edits() const { return disabled_ || read_only; }
+    bool refuses_edits() const { return disabled() || read_only; }
     text_editing::content::Range range_for_clicks(std::size_t offset, std::uint64_t clicks) const;
     void after_move(vorn::Context<TextField>& cx);
     void after_edit(vorn::Context<TextField>& cx);
@@ -99,17 +74,10 @@ public:
     std::optional<vorn::Bounds<vorn::Pixels>> bounds_for_range(vorn::Utf16Range range, vorn::Bounds<vorn::Pixels>,
                                                                vorn::Window&, vorn::Context<TextField>&);
 
-    // The text menu's slot, and where its chosen actions go.
-    menu_slot::MenuSlot<text_editing::menu::TextMenu>& menu_slot() { return text_menu_; }
-    vorn::FocusHandle menu_opener() const { return focus_handle; }
     // Whether the text menu offers edits (a disabled input opens no menu at all).
     bool editable() const { return !read_only; }
 
     vorn::AnyElement render(vorn::Window& window, vorn::Context<TextField>& cx);
-
-private:
-    bool disabled_ = false;
-    menu_slot::MenuSlot<text_editing::menu::TextMenu> text_menu_;
 };
 
 }  // namespace ui::text_field

@@ -7,6 +7,7 @@
 #include "editor/agent/draft.h"
 #include "editor/agent/write.h"
 #include "editor/editor.h"
+#include "editor/frame.h"
 #include "vorn/window_input/window_input.h"
 #include "workspace/vael/tests/dock_fixture.h"
 #include "workspace/vael/tests/vael_view.h"

@@ -11,6 +11,7 @@
 #include "api/chat_sessions.h"
 #include "api/vael/context.h"
 #include "api/websocket.h"
+#include "editor/appearance.h"
 #include "editor/editor.h"
 #include "realtime/endpoint.h"
 #include "testing/service/companion_area.h"

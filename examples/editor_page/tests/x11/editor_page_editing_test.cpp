@@ -215,7 +215,7 @@ vorn::Task<void> compose(vorn::AsyncApp cx, Opened opened, XTestInput keys, vorn
     auto last_text = [&] {
         return editor([](editor::Editor const& e) { return std::string(e.blocks().blocks.back().text.view()); }).value_or("");
     };
-    auto entries = [&] { return editor([](editor::Editor const& e) { return e.history().undo.size(); }).value_or(0); };
+    auto entries = [&] { return editor([](editor::Editor const& e) { return e.history().undo().size(); }).value_or(0); };
     seen.drawn = co_await examples::testing::wait_until(
         cx, [&] { return editor([](editor::Editor const& e) { return e.frame() && !e.frame()->placed.empty(); }).value_or(false); },
         20s);
@@ -256,7 +256,7 @@ vorn::Task<void> compose(vorn::AsyncApp cx, Opened opened, XTestInput keys, vorn
     seen.committed = last_text();
     seen.entries_added = entries() - before;
     seen.typing_entry = editor([](editor::Editor const& e) {
-                            return !e.history().undo.empty() && e.history().undo.back().kind == editor::commands::HistoryKind::Typing;
+                            return !e.history().undo().empty() && e.history().undo().back().kind == editor::commands::HistoryKind::Typing;
                         }).value_or(false);
     seen.commits = ime.commits();
 
