@@ -169,6 +169,11 @@ vorn::AnyElement Button::render(vorn::Window& window, vorn::App& app) &&
             vorn::div().absolute().inset(vorn::px(-4)).border_2().border_color(palette.*roles::focus_ring).rounded(vorn::px(ring_radius)));
     }
     if (inactive) {
+        // A button that goes inactive while it has the focus (Export, as its export starts) keeps
+        // it, so that the keys and a reader stay where the writer was; no key presses it meanwhile.
+        if (window.focused() == handle.id()) {
+            container = std::move(container).track_focus(handle);
+        }
         return vorn::into_any_element(std::move(container));
     }
 

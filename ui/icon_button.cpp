@@ -112,6 +112,11 @@ vorn::AnyElement IconButton::render(vorn::Window& window, vorn::App& app) &&
         button = std::move(button).tooltip(tooltip::tooltip(*tooltip));
     }
     if (disabled) {
+        // Gone inactive while it has the focus (Add files, while its panel is open), it keeps the
+        // focus, which no key presses it with meanwhile.
+        if (vorn::FocusHandle const handle = tab_stop(id, window, app); window.focused() == handle.id()) {
+            button = std::move(button).track_focus(handle);
+        }
         return vorn::into_any_element(std::move(button));
     }
     float const rem = window.rem_size().value;

@@ -160,7 +160,7 @@ void App::release_dropped_focus_handles()
                 }
                 window->clear_pending_keystrokes(app);
                 if (window->focus_enabled()) {
-                    window->clear_focus();
+                    window->focus_released();
                     window->refresh();
                 }
             });

@@ -108,6 +108,8 @@ public:
     virtual bool focus_enabled() const { return true; }
     // Clears the focus (counting one focus change).
     virtual void clear_focus() {}
+    // Clears the focus whose last handle was released; the window hands it on when it draws next.
+    virtual void focus_released() { clear_focus(); }
     virtual void clear_pending_keystrokes(App&) {}
     virtual void dispatch_action(std::unique_ptr<Action>, App&) {}
     virtual bool is_action_available(Action const&, App&) { return false; }

@@ -140,6 +140,7 @@ struct Interactivity {
     std::optional<std::int64_t> tab_index;
     bool tab_stop = false;
     bool tab_group = false;
+    bool holds_focus = false;
     std::optional<util::SharedString> group;
 
     // The state styles are boxed: few elements set them, and a refinement is a kilobyte that

@@ -199,6 +199,9 @@ void Interactivity::paint_with_state(GlobalElementId const* id, Bounds<Pixels> b
                     }
                     if (tab_stops && tracked_focus_handle) {
                         tab_stops->insert(*tracked_focus_handle);
+                        if (holds_focus) {
+                            window.input()->next_frame().focus_holder = tracked_focus_handle->id();
+                        }
                     }
                     if (hitbox) {
                         if (WindowInput* input = window.input()) {

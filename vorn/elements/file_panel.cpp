@@ -2,6 +2,8 @@
 
 #include "vorn/elements/file_panel.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "util/log.h"
@@ -19,59 +21,18 @@ using util::SharedString;
 
 // The panel's colours in the window's appearance; the framework has no theme of its own.
 struct Colours {
-    Hsla surface, text, muted, border, chosen, field, dim;
+    Hsla surface, text, muted, border, chosen, field, dim, focus;
     static Colours of(WindowAppearance appearance)
     {
         bool const dark = appearance == WindowAppearance::Dark || appearance == WindowAppearance::VibrantDark;
         if (dark) {
             return {hsla(0, 0, 0.16f, 1), hsla(0, 0, 0.92f, 1), hsla(0, 0, 0.62f, 1), hsla(0, 0, 0.30f, 1),
-                    hsla(0.58f, 0.45f, 0.32f, 1), hsla(0, 0, 0.11f, 1), black().alpha(0.45f)};
+                    hsla(0.58f, 0.45f, 0.32f, 1), hsla(0, 0, 0.11f, 1), black().alpha(0.45f), hsla(0.58f, 0.80f, 0.65f, 1)};
         }
         return {white(), hsla(0, 0, 0.10f, 1), hsla(0, 0, 0.42f, 1), hsla(0, 0, 0.80f, 1),
-                hsla(0.58f, 0.70f, 0.88f, 1), hsla(0, 0, 0.97f, 1), black().alpha(0.2f)};
+                hsla(0.58f, 0.70f, 0.88f, 1), hsla(0, 0, 0.97f, 1), black().alpha(0.2f), hsla(0.58f, 0.80f, 0.45f, 1)};
     }
 };
-
-Div button(ElementId id, SharedString label, bool primary, Colours const& colours)
-{
-    return div()
-        .id(std::move(id))
-        .role(A11yRole::Button)
-        .aria_label(label)
-        .p_x(px(14))
-        .p_y(px(5))
-        .border_1()
-        .border_color(primary ? colours.text : colours.border)
-        .rounded(px(5))
-        .cursor_pointer()
-        .child(label);
-}
-
-Div field(ElementId id, SharedString label, std::string const& text, bool keys, Colours const& colours)
-{
-    // The caret stands where typing goes: at the end of the field that has the keys.
-    SharedString shown(keys ? text + "|" : text);
-    return div()
-        .flex()
-        .flex_row()
-        .items_center()
-        .gap(px(8))
-        .child(div().w(px(56)).flex_none().text_color(colours.muted).child(label))
-        .child(div()
-                   .id(std::move(id))
-                   .role(A11yRole::TextInput)
-                   .aria_label(label)
-                   .aria_value(SharedString(text))
-                   .flex_1()
-                   .p_x(px(8))
-                   .p_y(px(4))
-                   .bg(colours.field)
-                   .border_1()
-                   .border_color(keys ? colours.text : colours.border)
-                   .rounded(px(4))
-                   .truncate()
-                   .child(shown));
-}
 
 bool plain_text(Keystroke const& keystroke)
 {
@@ -80,44 +41,133 @@ bool plain_text(Keystroke const& keystroke)
            static_cast<unsigned char>(keystroke.key_text->front()) >= 0x20 && keystroke.key_text->front() != 0x7f;
 }
 
+FocusHandle tab_stop(App& app)
+{
+    FocusHandle handle = app.focus_handle();
+    handle.set_tab_stop(true);
+    return handle;
+}
+
+bool focused(Window& window, FocusHandle const& handle) { return window.focused() == handle.id(); }
+
+void focus(Window& window, FocusHandle const& handle, App& app)
+{
+    if (WindowInput* input = window.input(); input && window.focus_enabled()) {
+        input->focus(handle, app);
+    }
+}
+
 }  // namespace
 
-bool FilePanel::key(Keystroke const& keystroke, Context<FilePanel>& cx)
+FilePanel::FilePanel(FilePanelModel model, App& app)
+    : model_(std::move(model)),
+      focus_(app.focus_handle()),
+      controls_{tab_stop(app), tab_stop(app), tab_stop(app), tab_stop(app), tab_stop(app), tab_stop(app), tab_stop(app)}
+{
+}
+
+FocusHandle FilePanel::first_control() const
+{
+    return model_.field() == FilePanelModel::Field::Name ? controls_.name : controls_.path;
+}
+
+bool FilePanel::key(Keystroke const& keystroke, Window& window, Context<FilePanel>& cx)
 {
     std::string const& key = keystroke.key;
-    bool const bare = !keystroke.modifiers.any();
-    if (model_.replacing()) {
-        if (bare && (key == "enter" || key == "escape")) {
-            answered(model_.replace(key == "enter"), cx);
-            return true;
+    Modifiers const& held = keystroke.modifiers;
+    bool const bare = !held.any();
+    bool handled = true;
+    if (key == "tab" && !held.control && !held.alt && !held.platform) {
+        // Where no key binding moved the focus first: round the panel's own controls.
+        if (WindowInput* input = window.input()) {
+            held.shift ? input->focus_prev_within(focus_.id(), cx) : input->focus_next_within(focus_.id(), cx);
         }
-        return false;
-    }
-    if (bare && key == "escape") {
-        cancel(cx);
+    } else if (bare && key == "escape") {
+        model_.replacing() ? answer_question(false, window, cx) : cancel(cx);
+    } else if (model_.replacing()) {
+        handled = pressing(keystroke, window, cx);
+    } else if (pressing(keystroke, window, cx)) {
     } else if (bare && key == "enter") {
-        confirm(cx);
+        confirm(window, cx);
     } else if (bare && (key == "up" || key == "down")) {
         model_.move(key == "up" ? -1 : 1);
         if (model_.selected()) {
             scroll_.scroll_to_item(*model_.selected());
         }
-    } else if (key == "tab" && !keystroke.modifiers.control && !keystroke.modifiers.alt) {
-        model_.next_field();
-    } else if (bare && key == "backspace") {
-        model_.erase();
-    } else if (plain_text(keystroke)) {
-        model_.type(*keystroke.key_text);
+    } else {
+        handled = typing(keystroke, window, cx);
+    }
+    cx.notify();
+    return handled;
+}
+
+bool FilePanel::pressing(Keystroke const& keystroke, Window& window, Context<FilePanel>& cx)
+{
+    if (keystroke.modifiers.any() || (keystroke.key != "enter" && keystroke.key != "space")) {
+        return false;
+    }
+    if (focused(window, controls_.keep) || focused(window, controls_.replace)) {
+        answer_question(focused(window, controls_.replace), window, cx);
+    } else if (focused(window, controls_.cancel)) {
+        cancel(cx);
+    } else if (focused(window, controls_.confirm)) {
+        confirm(window, cx);
     } else {
         return false;
     }
-    cx.notify();
     return true;
 }
 
-void FilePanel::confirm(Context<FilePanel>& cx)
+bool FilePanel::typing(Keystroke const& keystroke, Window& window, Context<FilePanel>& cx)
 {
+    bool const erase = !keystroke.modifiers.any() && keystroke.key == "backspace";
+    if (!erase && !plain_text(keystroke)) {
+        return false;
+    }
+    // Typed on the list or a button, the text goes into the field it is for, which takes the focus
+    // so that a reader says it as that field's.
+    FocusHandle const& field = model_.field() == FilePanelModel::Field::Name ? controls_.name : controls_.path;
+    if (focused(window, controls_.path)) {
+        model_.set_field(FilePanelModel::Field::Path);
+    } else if (focused(window, controls_.name)) {
+        model_.set_field(FilePanelModel::Field::Name);
+    } else {
+        focus(window, field, cx);
+    }
+    erase ? model_.erase() : model_.type(*keystroke.key_text);
+    return true;
+}
+
+void FilePanel::confirm(Window& window, Context<FilePanel>& cx)
+{
+    if (focused(window, controls_.path)) {
+        model_.set_field(FilePanelModel::Field::Path);
+    } else if (focused(window, controls_.name)) {
+        model_.set_field(FilePanelModel::Field::Name);
+    }
     answered(model_.confirm(), cx);
+    follow_model(window, cx);
+    cx.notify();
+}
+
+void FilePanel::follow_model(Window& window, Context<FilePanel>& cx)
+{
+    if (done_) {
+        return;
+    }
+    if (model_.replacing()) {
+        focus(window, controls_.keep, cx);
+    } else if (focused(window, controls_.path) || focused(window, controls_.name)) {
+        focus(window, first_control(), cx);
+    }
+}
+
+void FilePanel::answer_question(bool replace, Window& window, Context<FilePanel>& cx)
+{
+    answered(model_.replace(replace), cx);
+    if (!done_) {
+        focus(window, controls_.name, cx);
+    }
     cx.notify();
 }
 
@@ -132,20 +182,76 @@ void FilePanel::answered(std::optional<FilePanelModel::Answer> answer, Context<F
     cx.notify();
 }
 
+Div FilePanel::render_button(FocusHandle const& handle, ElementId id, SharedString label, bool primary, Window& window)
+{
+    Colours const colours = Colours::of(window.appearance());
+    bool const keys = focused(window, handle);
+    return div()
+        .id(std::move(id))
+        .role(A11yRole::Button)
+        .aria_label(label)
+        .track_focus(handle)
+        .p_x(px(14))
+        .p_y(px(5))
+        .border_1()
+        .border_color(keys ? colours.focus : primary ? colours.text : colours.border)
+        .rounded(px(5))
+        .cursor_pointer()
+        .child(label);
+}
+
+Div FilePanel::render_field(FocusHandle const& handle, FilePanelModel::Field which, Window& window, Context<FilePanel>&)
+{
+    Colours const colours = Colours::of(window.appearance());
+    bool const path = which == FilePanelModel::Field::Path;
+    SharedString const label = path ? SharedString::from_static(model_.saving() ? "Folder" : "Path") : SharedString::from_static("Name");
+    std::string const& text = path ? model_.path_text() : model_.name_text();
+    bool const keys = focused(window, handle);
+    // The caret stands where typing goes: at the end of the focused field.
+    SharedString const shown(keys ? text + "|" : text);
+    // The caret at the end, in characters as a reader counts them.
+    std::size_t const end = static_cast<std::size_t>(
+        std::ranges::count_if(text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return div()
+        .flex()
+        .flex_row()
+        .items_center()
+        .gap(px(8))
+        .child(div().w(px(56)).flex_none().text_color(colours.muted).child(label))
+        .child(div()
+                   .id(path ? "file-panel-path" : "file-panel-name")
+                   .role(A11yRole::TextInput)
+                   .aria_label(label)
+                   .aria_value(SharedString(text))
+                   .aria([&](AriaProperties& aria) { aria.text_selection = A11yTextSelection{end, end}; })
+                   .track_focus(handle)
+                   .flex_1()
+                   .p_x(px(8))
+                   .p_y(px(4))
+                   .bg(colours.field)
+                   .border_1()
+                   .border_color(keys ? colours.text : colours.border)
+                   .rounded(px(4))
+                   .truncate()
+                   .child(shown));
+}
+
 Div FilePanel::render_entries(Window& window, Context<FilePanel>& cx)
 {
     Colours const colours = Colours::of(window.appearance());
+    bool const keys = focused(window, controls_.entries);
     Div list = div()
                    .id("file-panel-entries")
                    .role(A11yRole::ListBox)
                    .aria_label(SharedString(model_.folder().string()))
+                   .track_focus(controls_.entries)
                    .track_scroll(scroll_)
                    .overflow_y_scroll()
                    .flex()
                    .flex_col()
                    .h(px(260))
                    .border_1()
-                   .border_color(colours.border)
+                   .border_color(keys ? colours.focus : colours.border)
                    .rounded(px(4));
     auto const& entries = model_.entries();
     for (std::size_t index = 0; index < entries.size(); ++index) {
@@ -154,7 +260,8 @@ Div FilePanel::render_entries(Window& window, Context<FilePanel>& cx)
         SharedString const label(entry.name);
         Div row = div().id(ElementId(std::uint64_t(index)));
         if (chosen) {
-            row = std::move(row).bg(colours.chosen);
+            // The chosen entry is the one a reader says as the list's current item.
+            row = std::move(row).bg(colours.chosen).a11y_active_descendant();
         }
         list = std::move(list).child(
             std::move(row)
@@ -162,6 +269,8 @@ Div FilePanel::render_entries(Window& window, Context<FilePanel>& cx)
                 .aria_label(label)
                 .aria([&](AriaProperties& aria) {
                     aria.selected = chosen;
+                    aria.position_in_set = index + 1;
+                    aria.size_of_set = entries.size();
                     aria.description = entry.folder ? SharedString::from_static("Folder") : SharedString::from_static("File");
                 })
                 .flex()
@@ -172,11 +281,12 @@ Div FilePanel::render_entries(Window& window, Context<FilePanel>& cx)
                 .cursor_pointer()
                 .child(div().w(px(14)).text_color(colours.muted).child(SharedString::from_static(entry.folder ? "▸" : " ")))
                 .child(label)
-                .on_click(cx.listener<ClickEvent>([index](FilePanel& panel, ClickEvent const& click, Window&, Context<FilePanel>& cx) {
+                .on_click(cx.listener<ClickEvent>([index](FilePanel& panel, ClickEvent const& click, Window& window, Context<FilePanel>& cx) {
                     panel.model_.select(index);
+                    focus(window, panel.controls_.entries, cx);
                     // A second click goes into the folder or takes the file, as Return would.
                     if (click.click_count() >= 2) {
-                        panel.confirm(cx);
+                        panel.confirm(window, cx);
                     }
                     cx.notify();
                 })));
@@ -184,16 +294,15 @@ Div FilePanel::render_entries(Window& window, Context<FilePanel>& cx)
     return list;
 }
 
-Div FilePanel::render_question(WindowAppearance appearance, Context<FilePanel>& cx)
+Div FilePanel::render_question(Window& window, Context<FilePanel>& cx)
 {
     SharedString const question(fmt::format("“{}” already exists. Do you want to replace it?",
                                             model_.replacing()->filename().string()));
     auto answer = [&](bool yes) {
-        return cx.listener<ClickEvent>([yes](FilePanel& panel, ClickEvent const&, Window&, Context<FilePanel>& cx) {
-            panel.answered(panel.model_.replace(yes), cx);
+        return cx.listener<ClickEvent>([yes](FilePanel& panel, ClickEvent const&, Window& window, Context<FilePanel>& cx) {
+            panel.answer_question(yes, window, cx);
         });
     };
-    Colours const colours = Colours::of(appearance);
     return div()
         .id("file-panel-replace")
         .role(A11yRole::AlertDialog)
@@ -207,8 +316,8 @@ Div FilePanel::render_question(WindowAppearance appearance, Context<FilePanel>& 
                    .flex_row()
                    .justify_end()
                    .gap(px(8))
-                   .child(button("file-panel-keep", "Cancel", false, colours).on_click(answer(false)))
-                   .child(button("file-panel-replace-it", "Replace", true, colours).on_click(answer(true))));
+                   .child(render_button(controls_.keep, "file-panel-keep", "Cancel", false, window).on_click(answer(false)))
+                   .child(render_button(controls_.replace, "file-panel-replace-it", "Replace", true, window).on_click(answer(true))));
 }
 
 Div FilePanel::render(Window& window, Context<FilePanel>& cx)
@@ -230,12 +339,11 @@ Div FilePanel::render(Window& window, Context<FilePanel>& cx)
                     .rounded(px(8))
                     .child(div().text_size(px(15)).child(title));
     if (model_.replacing()) {
-        panel = std::move(panel).child(render_question(window.appearance(), cx));
+        panel = std::move(panel).child(render_question(window, cx));
     } else {
-        bool const path_keys = model_.field() == FilePanelModel::Field::Path;
-        panel = std::move(panel).child(field("file-panel-path", SharedString::from_static(saving ? "Folder" : "Path"), model_.path_text(), path_keys, colours));
+        panel = std::move(panel).child(render_field(controls_.path, FilePanelModel::Field::Path, window, cx));
         if (saving) {
-            panel = std::move(panel).child(field("file-panel-name", "Name", model_.name_text(), !path_keys, colours));
+            panel = std::move(panel).child(render_field(controls_.name, FilePanelModel::Field::Name, window, cx));
         }
         panel = std::move(panel).child(render_entries(window, cx));
         if (model_.problem()) {
@@ -254,29 +362,30 @@ Div FilePanel::render(Window& window, Context<FilePanel>& cx)
                 .flex_row()
                 .justify_end()
                 .gap(px(8))
-                .child(button("file-panel-cancel", "Cancel", false, colours)
+                .child(render_button(controls_.cancel, "file-panel-cancel", "Cancel", false, window)
                            .on_click(cx.listener<ClickEvent>(
                                [](FilePanel& panel, ClickEvent const&, Window&, Context<FilePanel>& cx) { panel.cancel(cx); })))
-                .child(button("file-panel-confirm", saving ? SharedString::from_static("Save") : title, true, colours)
+                .child(render_button(controls_.confirm, "file-panel-confirm", saving ? SharedString::from_static("Save") : title, true, window)
                            .on_click(cx.listener<ClickEvent>(
-                               [](FilePanel& panel, ClickEvent const&, Window&, Context<FilePanel>& cx) { panel.confirm(cx); }))));
+                               [](FilePanel& panel, ClickEvent const&, Window& window, Context<FilePanel>& cx) { panel.confirm(window, cx); }))));
     }
     // Over the whole window and blocking the pointer, as the framework's prompt is: the content
-    // waits for the answer.
+    // waits for the answer, and the focus stays among the panel's controls.
     return div()
         .id("file-panel")
         .role(A11yRole::Dialog)
         .aria_label(title)
         .track_focus(focus_)
+        .holds_focus()
         .occlude()
         .size_full()
         .flex()
         .items_center()
         .justify_center()
         .bg(colours.dim)
-        .on_key_down([self = cx.weak_entity()](KeyDownEvent const& event, Window&, App& app) {
+        .on_key_down([self = cx.weak_entity()](KeyDownEvent const& event, Window& window, App& app) {
             (void)self.update(app, [&](FilePanel& panel, Context<FilePanel>& cx) {
-                if (panel.key(event.keystroke, cx)) {
+                if (panel.key(event.keystroke, window, cx)) {
                     app.stop_propagation();
                 }
             });
@@ -287,8 +396,8 @@ Div FilePanel::render(Window& window, Context<FilePanel>& cx)
 void show_file_panel(FilePanelModel model, Window& window, App& app,
                      std::move_only_function<void(FilePanelModel::Answer)> answered)
 {
-    FocusHandle focus = app.focus_handle();
-    Entity<FilePanel> view = app.new_entity<FilePanel>([&](Context<FilePanel>&) { return FilePanel(std::move(model), focus); });
+    Entity<FilePanel> view = app.new_entity<FilePanel>([&](Context<FilePanel>& cx) { return FilePanel(std::move(model), cx); });
+    FocusHandle const first = app.read_entity(view).first_control();
     std::optional<FocusHandle> previous = window.input() ? window.input()->focused(app) : std::nullopt;
     app.subscribe<FilePanelAnswered>(view, [answered = std::move(answered), previous, id = view.entity_id(), handle = window.handle()](
                                                Entity<FilePanel> const&, FilePanelAnswered const& event, App& app) mutable {
@@ -306,9 +415,7 @@ void show_file_panel(FilePanelModel model, Window& window, App& app,
         [&](PromptLevel, SharedString const&, std::optional<SharedString> const&, std::span<PromptButton const>, PromptHandle,
             Window&, App&) { return PromptViewHandle{AnyView(view)}; },
         PromptLevel::Info, SharedString::from_static("Files"), std::nullopt, {}, app);
-    if (window.focus_enabled() && window.input()) {
-        window.input()->focus(focus, app);
-    }
+    focus(window, first, app);
 }
 
 namespace {

@@ -166,6 +166,13 @@ void FilePanelModel::next_field()
     }
 }
 
+void FilePanelModel::set_field(Field field)
+{
+    if (saving_ || field == Field::Path) {
+        field_ = field;
+    }
+}
+
 fs::path FilePanelModel::resolved(std::string const& text) const
 {
     fs::path path(text);

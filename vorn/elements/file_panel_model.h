@@ -57,6 +57,9 @@ public:
     void erase();
     // Tab: the path field and the name field take turns while saving.
     void next_field();
+    // Typing goes into `field` from now on (the writer put the focus there); an open panel has
+    // only the path field.
+    void set_field(Field field);
     // Return or the panel's Open or Save button; an answer when the panel is done.
     std::optional<Answer> confirm();
     // The answer to "replace it?" while `replacing` is set.

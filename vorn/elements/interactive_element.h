@@ -32,6 +32,10 @@ public:
     Self tab_index(std::int64_t index) && { return edit([&](Interactivity& i) { i.tab_index = index; }); }
     Self tab_stop(bool stop = true) && { return edit([&](Interactivity& i) { i.tab_stop = stop; }); }
     Self tab_group() && { return edit([](Interactivity& i) { i.tab_group = true; }); }
+    // A modal part (a panel over the window): while it is drawn, the window's Tab, Shift-Tab and F6
+    // keep the focus among the stops inside it. It needs a tracked focus handle; the one painted
+    // last holds.
+    Self holds_focus() && { return edit([](Interactivity& i) { i.holds_focus = true; }); }
     Self block_mouse_except_scroll() &&
     {
         return edit([](Interactivity& i) { i.hitbox_behavior = HitboxBehaviour::BlocksMouseExceptScroll; });

@@ -332,4 +332,19 @@ A11yTreeUpdate A11y::finish_frame()
     return update;
 }
 
+void A11y::focus_handed_on(std::optional<FocusId> focus)
+{
+    focus_.reset();
+    active_descendant_.reset();
+    if (!focus) {
+        return;
+    }
+    for (auto const& [node, id] : focusable_) {
+        if (id == *focus && builder_.contains(node)) {
+            focus_ = node;
+            return;
+        }
+    }
+}
+
 }  // namespace vorn

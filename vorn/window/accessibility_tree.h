@@ -62,6 +62,10 @@ public:
     // makes the update: every node, root 0, and the focus.
     A11yTreeUpdate finish_frame();
 
+    // The window handed the focus on after the frame's elements were built: the node of the
+    // handle `focus` is the focused one (none when its element made no node).
+    void focus_handed_on(std::optional<FocusId> focus);
+
     // Whether the frame being drawn builds the tree.
     bool building() const { return building_; }
     void set_building(bool building) { building_ = building; }

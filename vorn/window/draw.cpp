@@ -53,7 +53,7 @@ ArenaClearNeeded Window::draw(App& app)
     (void)app.entities().take_accessed();
     invalidator.set_dirty(false);
 
-    draw_roots(app);
+    bool const focus_handed_on = draw_roots(app);
     dirty_views_.clear();
     notified_.clear();
 
@@ -70,7 +70,8 @@ ArenaClearNeeded Window::draw(App& app)
 
     refreshing = false;
     invalidator.set_draw_phase(DrawPhase::None);
-    if (focus_moved) {
+    // A focus moved after the elements were drawn draws again, focused (its ring, its text input).
+    if (focus_moved || focus_handed_on) {
         refresh();
     }
     needs_present_ = true;
@@ -148,7 +149,7 @@ bool Window::any_notified(std::unordered_set<EntityId> const& read) const
     return std::ranges::any_of(notified_, [&](EntityId id) { return read.contains(id); });
 }
 
-void Window::draw_roots(App& app)
+bool Window::draw_roots(App& app)
 {
     if (!root_) {
         util::fatal("a window without a root view cannot draw");
@@ -214,7 +215,19 @@ void Window::draw_roots(App& app)
     if (overlay) {
         overlay->paint(*this, app);
     }
+    // Before the tree goes out, so that the frame that removes the focused element already says
+    // where the focus went.
+    bool handed_on = false;
+    if (input_) {
+        std::optional<FocusId> const before = input_->focus();
+        std::optional<FocusId> const heir = input_->hand_on_focus(app);
+        handed_on = input_->focus() != before;
+        if (handed_on && a11y.building()) {
+            a11y.focus_handed_on(heir);
+        }
+    }
     finish_a11y_frame();
+    return handed_on;
 }
 
 void Window::expect_empty_id_stack() const

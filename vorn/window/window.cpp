@@ -92,6 +92,13 @@ void Window::clear_focus()
     }
 }
 
+void Window::focus_released()
+{
+    if (WindowInput* in = input()) {
+        in->focus_released();
+    }
+}
+
 void Window::clear_pending_keystrokes(App& app)
 {
     if (input_) {

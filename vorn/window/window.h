@@ -106,6 +106,7 @@ public:
     std::optional<FocusId> focused() const override;
     bool focus_enabled() const override;
     void clear_focus() override;
+    void focus_released() override;
     void clear_pending_keystrokes(App& app) override;
     void dispatch_action(std::unique_ptr<Action> action, App& app) override;
     bool is_action_available(Action const& action, App& app) override;
@@ -398,7 +399,8 @@ private:
     void begin_a11y_frame();
     void finish_a11y_frame();
     void mark_invalidated_views();
-    void draw_roots(App& app);
+    // Answers whether the focus was handed on after the elements were drawn.
+    bool draw_roots(App& app);
     std::vector<CachedViewPlace const*> in_place_holes();
     void prepaint_deferred_draws(App& app);
     void prepaint_deferred_draw(std::size_t index, App& app);

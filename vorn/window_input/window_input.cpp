@@ -41,6 +41,7 @@ void InputFrame::clear()
     mouse_listeners.clear();
     cursor_requests.clear();
     focus.reset();
+    focus_holder.reset();
     window_active = false;
     input_handler.reset();
     input_handlers = 0;
@@ -312,6 +313,15 @@ void WindowInput::focus(FocusHandle const& handle, App& app)
 
 void WindowInput::move_focus(FocusId id, App& app)
 {
+    // A focus going back to an element drawn while it had the focus before (a dialog's opener,
+    // which may have gone meanwhile) counts as drawn.
+    auto const before = std::ranges::find(trail_, id, &Left::id);
+    bool const drawn = rendered_frame_->dispatch_tree.focusable_node_id(id).has_value() ||
+                       (before != trail_.end() && before->drawn);
+    if (focus_ && *focus_ != id) {
+        remember_focus_left(*focus_, focus_drawn_, id);
+    }
+    focus_drawn_ = drawn;
     focus_ = id;
     ++focus_generation_;
     clear_pending_keystrokes(app);
@@ -364,6 +374,10 @@ void WindowInput::focus_next(App& app)
     if (!focus_allowed_) {
         return;
     }
+    if (std::optional<FocusId> const holder = rendered_frame_->focus_holder) {
+        (void)focus_within(*holder, true, app);
+        return;
+    }
     if (auto next = rendered_frame_->tab_stops.next(focus_); next && next->id() != focus_) {
         move_focus(next->id(), app);
     }
@@ -374,9 +388,34 @@ void WindowInput::focus_prev(App& app)
     if (!focus_allowed_) {
         return;
     }
+    if (std::optional<FocusId> const holder = rendered_frame_->focus_holder) {
+        (void)focus_within(*holder, false, app);
+        return;
+    }
     if (auto prev = rendered_frame_->tab_stops.prev(focus_); prev && prev->id() != focus_) {
         move_focus(prev->id(), app);
     }
+}
+
+std::optional<FocusId> stop_within(TabStopMap const& stops, DispatchTree const& tree, FocusId container,
+                                   std::optional<FocusId> from, bool forward)
+{
+    // Each step wraps around the window, so the walk ends when it comes back to where it started.
+    std::optional<FocusId> first;
+    for (std::size_t steps = 0; steps <= stops.log().size(); ++steps) {
+        auto const candidate = forward ? stops.next(from) : stops.prev(from);
+        if (!candidate || candidate->id() == first) {
+            return std::nullopt;
+        }
+        if (!first) {
+            first = candidate->id();
+        }
+        if (tree.focus_contains(container, candidate->id())) {
+            return candidate->id();
+        }
+        from = candidate->id();
+    }
+    return std::nullopt;
 }
 
 bool WindowInput::focus_within(FocusId container, bool forward, App& app)
@@ -384,30 +423,18 @@ bool WindowInput::focus_within(FocusId container, bool forward, App& app)
     if (!focus_allowed_) {
         return false;
     }
-    TabStopMap const& stops = rendered_frame_->tab_stops;
-    DispatchTree const& tree = rendered_frame_->dispatch_tree;
     // From outside the container the walk starts at the container itself, whose own handle comes
-    // before what it holds in the order; each step wraps around the window, so the walk ends when
-    // it comes back to where it started.
-    std::optional<FocusId> from = contains_focused(container, app) ? focus_ : std::optional(container);
-    std::optional<FocusId> first;
-    for (std::size_t steps = 0; steps <= stops.log().size(); ++steps) {
-        auto const candidate = forward ? stops.next(from) : stops.prev(from);
-        if (!candidate || candidate->id() == first) {
-            return false;
-        }
-        if (!first) {
-            first = candidate->id();
-        }
-        if (tree.focus_contains(container, candidate->id())) {
-            if (candidate->id() != focus_) {
-                move_focus(candidate->id(), app);
-            }
-            return true;
-        }
-        from = candidate->id();
+    // before what it holds in the order.
+    std::optional<FocusId> const from = contains_focused(container, app) ? focus_ : std::optional(container);
+    std::optional<FocusId> const stop =
+        stop_within(rendered_frame_->tab_stops, rendered_frame_->dispatch_tree, container, from, forward);
+    if (!stop) {
+        return false;
     }
-    return false;
+    if (*stop != focus_) {
+        move_focus(*stop, app);
+    }
+    return true;
 }
 
 void WindowInput::focus_next_within(FocusId container, App& app) { (void)focus_within(container, true, app); }
@@ -416,6 +443,10 @@ void WindowInput::focus_prev_within(FocusId container, App& app) { (void)focus_w
 void WindowInput::focus_next_region(std::span<FocusId const> regions, bool forward, App& app)
 {
     if (!focus_allowed_) {
+        return;
+    }
+    if (std::optional<FocusId> const holder = rendered_frame_->focus_holder) {
+        (void)focus_within(*holder, forward, app);
         return;
     }
     // The regions drawn now, in the order they were drawn.

@@ -48,6 +48,8 @@ struct InputFrame {
     std::vector<MouseListener> mouse_listeners;
     std::vector<CursorRequest> cursor_requests;
     std::optional<FocusId> focus;
+    // The modal part drawn last, which keeps Tab and F6 among its own stops.
+    std::optional<FocusId> focus_holder;
     bool window_active = false;
     // The text input handler registered for this frame by the focused text element.
     std::unique_ptr<PlatformInputHandler> input_handler;
@@ -75,6 +77,11 @@ enum class FocusChange : std::uint8_t {
     FocusOut,  // the previous path held it, the current one does not
 };
 bool focus_changed(WindowFocusEvent const& event, FocusId id, FocusChange change);
+
+// The first tab stop inside `container` after (before) `from` in `stops`' order, wrapping around
+// the window; none when it holds none.
+std::optional<FocusId> stop_within(TabStopMap const& stops, DispatchTree const& tree, FocusId container,
+                                   std::optional<FocusId> from, bool forward);
 
 // A multi-keystroke sequence typed so far, with the focus it was typed in.
 struct PendingInput {
@@ -188,6 +195,7 @@ public:
     bool contains_focused(FocusId id, App& app) const;
     // Whether `id` is the focused element or lies inside it.
     bool within_focused(FocusId id, App& app) const;
+    // Along the tab order; while a modal part is drawn (`Div::holds_focus`), among its stops.
     void focus_next(App& app);
     void focus_prev(App& app);
     // Tab and Shift-Tab held inside `container` (a modal dialog): the next or previous tab stop that
@@ -201,12 +209,27 @@ public:
     void focus_next_region(std::span<FocusId const> regions, bool forward, App& app);
     // Clears the focus after its last handle was released.
     void release_focus(FocusId id, App& app);
-    // Clears the focus without refreshing (the application's sweep of released handles refreshes).
+    // Clears the focus without refreshing, as a blur does.
     void clear_focus()
     {
         focus_.reset();
         ++focus_generation_;
     }
+    // Clears the focus of a handle whose last copy was released (the application's sweep, which
+    // refreshes): the frame drawn next hands the focus on, as when its element goes.
+    void focus_released()
+    {
+        released_ = focus_drawn_ ? focus_ : std::nullopt;
+        clear_focus();
+    }
+    // Called once the frame being built is painted. A focus that names nothing this frame drew (its
+    // element closed, hidden or removed, its handle released) cannot stay. It stays inside the lost
+    // element's nearest focusable ancestor that still stands (a dialog whose step changed), where
+    // it goes to the control the focus came from (the button that opened a dialog or a menu), else
+    // to the stop beside the lost one; with no such ancestor, to the control the focus came from,
+    // else to the window's first stop. Answers the new focus when it moved, so the frame's
+    // accessibility tree says so.
+    std::optional<FocusId> hand_on_focus(App& app);
     using FocusListener = Callback<bool(WindowFocusEvent const&, Window&, App&)>;
     std::pair<Subscription, std::move_only_function<void()>> new_focus_listener(FocusListener listener);
     Subscription on_focus_lost(Callback<bool(Window&, App&)> listener);
@@ -250,6 +273,11 @@ private:
     std::optional<FocusId> alive_focus(App& app) const;
     void move_focus(FocusId id, App& app);
     bool focus_within(FocusId container, bool forward, App& app);
+    void remember_focus_left(FocusId left, bool drawn, FocusId entered);
+    std::optional<FocusId> heir_of(FocusId lost, App& app) const;
+    std::optional<FocusId> stop_beside(FocusId lost, FocusId ancestor, App& app) const;
+    // Whether the frame being built drew `id`'s element and a handle of it lives.
+    bool drawn_next(FocusId id, App& app) const;
 
     void dispatch_key_event(EventRef event, App& app);
     void finish_dispatch_key_event(EventRef event, DispatchPath const& path, std::optional<Keystroke> const& keystroke,
@@ -282,6 +310,19 @@ private:
     std::optional<FocusId> focus_;
     std::uint64_t focus_generation_ = 0;
     bool focus_allowed_ = true;
+    // Where the focus was before, the latest last and each id once, with whether its element was
+    // drawn while it had the focus: where a lost focus goes back to.
+    struct Left {
+        FocusId id;
+        bool drawn = false;
+    };
+    std::vector<Left> trail_;
+    // Whether the focused element was drawn since the focus went to it (or before, while it had
+    // it). Only such a focus is handed on when its element is gone: one put on an element about
+    // to be drawn for the first time (a page's editor while the page loads) waits for it.
+    bool focus_drawn_ = false;
+    // The focus whose handle was released since the last frame.
+    std::optional<FocusId> released_;
     SubscriberSet<NoKey, FocusListener, NoKeyHash> focus_listeners_;
     SubscriberSet<NoKey, Callback<bool(Window&, App&)>, NoKeyHash> focus_lost_listeners_;
 

@@ -2,6 +2,8 @@
 
 #include "vorn_linux/a11y/atspi_bridge.h"
 
+#include <algorithm>
+
 #include "vorn_linux/a11y/atspi_connection.h"
 #include "vorn_linux/a11y/atspi_events.h"
 
@@ -52,16 +54,50 @@ void AtspiBridge::tree_update(vorn::A11yTreeUpdate update)
         }
         events = atspi::tree_events(*before, update);
         reshaped = atspi::reshapes(*before, update);
+        if (update.focus != before->focus()) {
+            focus_left_ = atspi::FocusLeft::of(*before, update, focus_line());
+            if (focus_left_) {
+                // The move first: a reader handles it while the removed nodes were not yet taken out.
+                std::ranges::stable_partition(events, [](atspi::Event const& event) {
+                    return event.kind == atspi::Event::Kind::Focus || event.detail == "focused";
+                });
+            }
+        }
     }
     (void)adapter_->update(std::move(update));
     parents_stale_ = parents_stale_ || reshaped;
-    vorn::A11yTree const* after = adapter_->tree();
+    if (adapter_->tree() == nullptr) {
+        return;
+    }
     for (atspi::Event const& event : events) {
         // An event about a node the update dropped would send clients after a dead object.
-        if (after && (after->node(event.node) || event.detail == "focused")) {
+        if (node(event.node) || event.detail == "focused") {
             connection_->emit(number_, event);
         }
     }
+}
+
+std::vector<std::uint64_t> AtspiBridge::focus_line() const
+{
+    std::vector<std::uint64_t> line;
+    vorn::A11yTree const* tree = this->tree();
+    if (!tree || !tree->node(tree->focus())) {
+        return line;
+    }
+    for (std::optional<std::uint64_t> id = tree->focus(); id && line.size() <= tree->size(); id = parent_of(*id)) {
+        line.push_back(*id);
+    }
+    return line;
+}
+
+vorn::A11yNode const* AtspiBridge::node(std::uint64_t id) const
+{
+    vorn::A11yTree const* tree = this->tree();
+    vorn::A11yNode const* node = tree ? tree->node(id) : nullptr;
+    if (!node && focus_left_) {
+        return focus_left_->node(id);
+    }
+    return node;
 }
 
 void AtspiBridge::update_window_active(bool active)
@@ -88,6 +124,9 @@ std::optional<std::uint64_t> AtspiBridge::parent_of(std::uint64_t node) const
     if (!tree) {
         return std::nullopt;
     }
+    if (!tree->node(node) && focus_left_) {
+        return focus_left_->parent_of(node);
+    }
     if (parents_stale_) {
         parents_.clear();
         std::vector<std::uint64_t> pending{tree->root()};
@@ -106,6 +145,20 @@ std::optional<std::uint64_t> AtspiBridge::parent_of(std::uint64_t node) const
     }
     auto const found = parents_.find(node);
     return found == parents_.end() ? std::nullopt : std::optional(found->second);
+}
+
+std::optional<std::size_t> AtspiBridge::index_in_parent(std::uint64_t node) const
+{
+    vorn::A11yTree const* tree = this->tree();
+    if (tree && !tree->node(node) && focus_left_) {
+        return focus_left_->index_in_parent(node);
+    }
+    std::optional<std::uint64_t> const parent = parent_of(node);
+    vorn::A11yNode const* holder = parent ? this->node(*parent) : nullptr;
+    if (!holder) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(std::ranges::find(holder->children, node) - holder->children.begin());
 }
 
 void AtspiBridge::perform(vorn::A11yActionRequest request)

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "vorn/a11y/a11y_bridge.h"
+#include "vorn_linux/a11y/atspi_focus_left.h"
 
 namespace vorn_linux {
 
@@ -30,7 +31,11 @@ public:
     void activate();
     bool activated() const { return adapter_ && adapter_->activated(); }
     vorn::A11yTree const* tree() const { return adapter_ ? adapter_->tree() : nullptr; }
+    // A node clients can read: one of the tree, or one the focus left as an update removed it.
+    vorn::A11yNode const* node(std::uint64_t id) const;
     std::optional<std::uint64_t> parent_of(std::uint64_t node) const;
+    // Where the node stands among its parent's children; none for the window's root.
+    std::optional<std::size_t> index_in_parent(std::uint64_t node) const;
     void perform(vorn::A11yActionRequest request);
 
     std::uint32_t number() const { return number_; }
@@ -38,6 +43,9 @@ public:
     bool window_active() const { return active_; }
 
 private:
+    // The focused node of the tree, then each of its ancestors up to the root.
+    std::vector<std::uint64_t> focus_line() const;
+
     std::shared_ptr<AtspiConnection> connection_;
     std::optional<vorn::A11yAdapter> adapter_;
     std::uint32_t number_ = 0;
@@ -47,6 +55,7 @@ private:
     // far less often than frames are drawn, and most frames change no node's children.
     mutable std::unordered_map<std::uint64_t, std::uint64_t> parents_;
     mutable bool parents_stale_ = true;
+    std::optional<atspi::FocusLeft> focus_left_;
 };
 
 }  // namespace vorn_linux

@@ -83,8 +83,7 @@ std::optional<Target> resolve(AtspiConnection& connection, std::string_view path
     }
     // A client reading a window is assistive technology even when it listens for nothing.
     window->activate();
-    vorn::A11yTree const* tree = window->tree();
-    A11yNode const* node = tree ? tree->node(id) : nullptr;
+    A11yNode const* node = window->node(id);
     if (!node) {
         return std::nullopt;
     }
@@ -142,7 +141,7 @@ std::optional<std::pair<double, double>> origin_of(Target const& t, std::uint32_
     case CoordType::Window: return std::pair{0.0, 0.0};
     case CoordType::Parent: {
         auto const parent = t.window->parent_of(t.id);
-        A11yNode const* node = parent ? t.window->tree()->node(*parent) : nullptr;
+        A11yNode const* node = parent ? t.window->node(*parent) : nullptr;
         if (!node) {
             return std::pair{0.0, 0.0};
         }
@@ -278,7 +277,7 @@ std::vector<std::string> children_paths(Target const& t)
     }
     for (std::uint64_t child : t.node->children) {
         // A child the update named but did not send is not there for clients either.
-        if (t.window->tree()->node(child)) {
+        if (t.window->node(child)) {
             paths.push_back(path_of(t, child));
         }
     }
@@ -363,10 +362,8 @@ int get_index_in_parent(sd_bus_message* m, void* userdata, sd_bus_error*)
     Target const t = target_of(m, userdata);
     std::int32_t index = -1;
     if (!t.is_root()) {
-        if (auto const parent = t.window->parent_of(t.id)) {
-            auto const& siblings = t.window->tree()->node(*parent)->children;
-            auto const found = std::find(siblings.begin(), siblings.end(), t.id);
-            index = to_int(static_cast<std::size_t>(found - siblings.begin()));
+        if (auto const place = t.window->index_in_parent(t.id)) {
+            index = to_int(*place);
         } else {
             auto const& windows = t.connection->windows();
             auto const found = windows.find(t.window->number());

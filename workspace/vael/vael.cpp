@@ -6,12 +6,30 @@
 
 #include <fmt/format.h>
 
+#include "realtime/realtime.h"
+#include "ui/text_area/text_area.h"
 #include "util/log.h"
 #include "util/utf8.h"
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
+#include "workspace/connection/connection.h"
+#include "workspace/local/local_store.h"
+#include "workspace/vael/afloat/afloat.h"
+#include "workspace/vael/afloat/floating.h"
+#include "workspace/vael/dictation/voice_messages.h"
+#include "workspace/vael/dock/dock.h"
+#include "workspace/vael/figure/figure.h"
+#include "workspace/vael/follow/reading_along.h"
 #include "workspace/vael/guidance/protection.h"
-#include "workspace/vael/state.h"
+#include "workspace/vael/guidance/walkthroughs.h"
+#include "workspace/vael/host/host.h"
+#include "workspace/vael/links.h"
+#include "workspace/vael/margin/kept_comments.h"
+#include "workspace/vael/milestones/counter.h"
+#include "workspace/vael/offer/countdown.h"
+#include "workspace/vael/read_page/reading.h"
+#include "workspace/vael/recap/recall.h"
+#include "workspace/vael/turn/exchange.h"
 
 namespace workspace::vael {
 
@@ -68,26 +86,25 @@ bool read_stays_on_top(local::LocalStore const& store)
 
 }  // namespace
 
-Vael::State::State(connection::Connection connection_, local::LocalStore store_, std::optional<realtime::Realtime> realtime_,
-                   std::shared_ptr<Host> host_, vorn::Entity<ui::text_area::TextArea> message_field_,
-                   vorn::AnyWindowHandle app_window_)
-    : store(std::move(store_)),
-      connection(std::move(connection_)),
-      realtime(std::move(realtime_)),
-      host(std::move(host_)),
-      message_field(std::move(message_field_)),
-      setting_writes(kept_settings::make(store)),
-      app_window(std::move(app_window_))
-{
-}
-
 Vael::Vael(connection::Connection connection, local::LocalStore store, std::optional<realtime::Realtime> realtime,
            std::shared_ptr<Host> host, vorn::Window& window, vorn::Context<Vael>& cx)
-    : state_(std::make_unique<State>(std::move(connection), std::move(store), std::move(realtime), std::move(host),
-                                     make_message_field(cx), window.handle()))
+    : links_(std::make_unique<Links>(std::move(connection), std::move(store), std::move(realtime), std::move(host),
+                                     make_message_field(cx), window.handle())),
+      dock_(std::make_unique<dock::Dock>()),
+      exchange_(std::make_unique<turn::Exchange>()),
+      figure_(std::make_unique<figure::Figure>()),
+      margin_(std::make_unique<margin::KeptComments>()),
+      along_(std::make_unique<follow::ReadingAlong>()),
+      walkthroughs_(std::make_unique<guidance::Walkthroughs>()),
+      voice_(std::make_unique<dictation::VoiceMessages>()),
+      floating_(std::make_unique<afloat::Floating>()),
+      offer_(std::make_unique<offer::Countdown>()),
+      milestones_(std::make_unique<milestones::Counter>()),
+      recall_(std::make_unique<recap::Recall>()),
+      reading_(std::make_unique<read_page::Reading>())
 {
     subscriptions_.push_back(cx.subscribe_in(
-        state_->message_field, window,
+        links_->message_field(), window,
         [](Vael& self, vorn::Entity<ui::text_area::TextArea> const&, ui::text_area::TextAreaEvent const& event,
            vorn::Window& window, vorn::Context<Vael>& cx) {
             switch (event) {
@@ -108,65 +125,61 @@ Vael::Vael(connection::Connection connection, local::LocalStore store, std::opti
     }
     subscriptions_.push_back(cx.on_release([](Vael& v, vorn::App& app) { leave_screen(v, app); }));
     subscriptions_.push_back(guidance::protection::hold_keys(window, cx.weak_entity(), cx));
-    auto& s = *state_;
-    s.kept_conversation.id = read_conversation(s.store, s.connection.signed_in().user_id());
-    auto const read = kept_settings::reading(s.store);
-    s.quiet = follow::kept_quiet(read, keys::quiet);
-    s.follows = follow::kept_flag(read, follow::keys::follows);
-    s.watches_voice = follow::kept_flag(read, follow::keys::watches_voice);
-    if (s.follows) {
-        s.following.watcher.emplace();
-    }
-    s.stays_on_top = read_stays_on_top(s.store);
+    auto const& kept = links_->store();
+    exchange_->recall_conversation(read_conversation(kept, links_->connection().signed_in().user_id()));
+    auto const read = kept_settings::reading(kept);
+    along_->recall(follow::kept_flag(read, follow::keys::follows), follow::kept_flag(read, follow::keys::watches_voice),
+                   follow::kept_quiet(read, keys::quiet));
+    floating_->stay_on_top(read_stays_on_top(kept));
 }
 
 Vael::Vael(Vael&&) noexcept = default;
 Vael& Vael::operator=(Vael&&) noexcept = default;
 Vael::~Vael() = default;
 
-std::shared_ptr<Host> const& Vael::host() const { return state_->host; }
+std::shared_ptr<Host> const& Vael::host() const { return links_->host(); }
 
-vorn::AnyWindowHandle const& Vael::app_window() const { return state_->app_window; }
+vorn::AnyWindowHandle const& Vael::app_window() const { return links_->app_window(); }
 
-bool Vael::is_afloat() const { return state_->afloat.has_value(); }
+bool Vael::is_afloat() const { return floating_->afloat(); }
 
-bool Vael::stays_on_top() const { return state_->stays_on_top; }
+bool Vael::stays_on_top() const { return floating_->stays_on_top(); }
 
-guidance::Walkthrough* Vael::walkthrough() { return state_->walkthrough ? &*state_->walkthrough : nullptr; }
+guidance::Walkthrough* Vael::walkthrough() { return walkthroughs_->current(); }
 
-guidance::Walkthrough const* Vael::walkthrough() const { return state_->walkthrough ? &*state_->walkthrough : nullptr; }
+guidance::Walkthrough const* Vael::walkthrough() const { return walkthroughs_->current(); }
 
 std::optional<std::string> Vael::said() const
 {
     std::optional<std::string> line;
-    if (state_->turn && state_->turn->answer) {
-        line = state_->turn->answer;
-    } else if (state_->turn && !state_->turn->streamed.empty()) {
-        line = state_->turn->streamed;
+    if (exchange_->turn() && exchange_->turn()->answer) {
+        line = exchange_->turn()->answer;
+    } else if (exchange_->turn() && !exchange_->turn()->streamed.empty()) {
+        line = exchange_->turn()->streamed;
     }
-    if (state_->turn && !state_->turn->failure && !state_->turn->ends()) {
+    if (exchange_->turn() && !exchange_->turn()->failure && !exchange_->turn()->ends()) {
         return line;
     }
-    bool const running = state_->walkthrough && state_->walkthrough->status == guidance::Status::running;
-    if (state_->turn && state_->turn->artifact && !running) {
-        return fmt::format("\u201c{}\u201d is ready. Continue with the full result in Chat.", *state_->turn->artifact);
+    bool const running = walkthroughs_->running();
+    if (exchange_->turn() && exchange_->turn()->artifact && !running) {
+        return fmt::format("\u201c{}\u201d is ready. Continue with the full result in Chat.", *exchange_->turn()->artifact);
     }
     // A walkthrough's instruction or the sentence it stopped with, unless the writer has a newer
     // answer of a turn that guides nothing.
-    bool const guided = state_->turn && state_->turn->guidance;
-    if (state_->walkthrough && !state_->walkthrough->text.empty()) {
-        return running || !line || guided ? std::optional<std::string>(state_->walkthrough->text) : line;
+    bool const guided = exchange_->turn() && exchange_->turn()->guidance;
+    if (walkthroughs_->current() && !walkthroughs_->current()->text.empty()) {
+        return running || !line || guided ? std::optional<std::string>(walkthroughs_->current()->text) : line;
     }
     return guided ? std::nullopt : line;
 }
 
 bool Vael::has_something_to_say() const
 {
-    if (!state_->turn || state_->dismissed_turn == state_->turn->id) {
+    if (!exchange_->turn() || exchange_->dismissed()) {
         return false;
     }
     // A turn still running without a line to show has something coming.
-    if (!state_->turn->failure && !state_->turn->ends()) {
+    if (!exchange_->turn()->failure && !exchange_->turn()->ends()) {
         return true;
     }
     return said().has_value();
@@ -174,52 +187,47 @@ bool Vael::has_something_to_say() const
 
 Shown Vael::shows() const
 {
-    if (state_->submission_task || state_->send_failure) {
+    if (exchange_->sending() || exchange_->send_failure()) {
         return Shown::Talking;
     }
-    if (state_->turn) {
-        bool const live = state_->turn->failure ? state_->dismissed_turn != state_->turn->id : !state_->turn->ends();
-        if (live) {
-            return Shown::Talking;
-        }
+    if (exchange_->live()) {
+        return Shown::Talking;
     }
-    if (state_->saying) {
+    if (dock_->saying()) {
         return Shown::Saying;
     }
-    if (state_->reading) {
+    if (reading_->reads()) {
         return Shown::PageBeingRead;
     }
-    if (state_->walk) {
+    if (reading_->walks()) {
         return Shown::ReadingWalk;
     }
-    if (state_->where_was_i.request && state_->where_was_i.request->asked) {
+    if (recall_->remembering()) {
         return Shown::Remembering;
     }
-    if (state_->following.notice) {
+    if (along_->notice()) {
         return Shown::NoticeShown;
     }
-    if (state_->spotlight || has_something_to_say()) {
+    if (figure_->spotlight() || has_something_to_say()) {
         return Shown::Talking;
     }
-    if (state_->where_was_i.for_visit()) {
+    if (recall_->for_visit()) {
         return Shown::RecapShown;
     }
-    if (state_->stuck_offer.shown && state_->launcher) {
+    if (offer_->shown() && dock_->launcher()) {
         return Shown::Offer;
     }
-    return state_->launcher && state_->following.struck ? Shown::Purr : Shown::Nothing;
+    return dock_->launcher() && along_->struck() ? Shown::Purr : Shown::Nothing;
 }
 
 void Vael::keep_conversation(api::vael::ConversationId id, vorn::Context<Vael>&)
 {
-    bool const already = state_->kept_conversation.id == id;
-    state_->kept_conversation.id = id;
-    state_->kept_conversation.confirmed = true;
-    auto const& user_id = state_->connection.signed_in().user_id();
-    if (already || user_id.empty()) {
+    bool const changed = exchange_->keep_conversation(id);
+    auto const& user_id = links_->connection().signed_in().user_id();
+    if (!changed || user_id.empty()) {
         return;
     }
-    auto kept = state_->store.keep_setting(conversation_key(user_id), id.text);
+    auto kept = links_->store().keep_setting(conversation_key(user_id), id.text);
     if (!kept) {
         util::log::warn(target, "Vael's conversation could not be kept on this computer: {}", kept.error().message());
     }
@@ -227,23 +235,21 @@ void Vael::keep_conversation(api::vael::ConversationId id, vorn::Context<Vael>&)
 
 void Vael::refresh_for(std::vector<api::vael::run::Receipt> receipts, vorn::Context<Vael>& cx)
 {
-    if (!state_->turn) {
+    if (!exchange_->turn()) {
         return;
     }
     for (auto const& receipt : receipts) {
-        auto const action = std::ranges::find(state_->turn->actions, receipt.action_id, &api::vael::run::Action::id);
+        auto const action = std::ranges::find(exchange_->turn()->actions, receipt.action_id, &api::vael::run::Action::id);
         bool const service_side =
-            action != state_->turn->actions.end() && action->executor == api::vael::run::Executor::application;
-        (void)state_->host->act_on(returned::Receipt{receipt, service_side}, cx);
+            action != exchange_->turn()->actions.end() && action->executor == api::vael::run::Executor::application;
+        (void)links_->host()->act_on(returned::Receipt{receipt, service_side}, cx);
     }
 }
 
 void Vael::dismiss(vorn::Context<Vael>& cx)
 {
-    if (state_->turn) {
-        state_->dismissed_turn = state_->turn->id;
-    }
-    state_->spotlight.reset();
+    exchange_->dismiss();
+    figure_->stop_pointing();
     cx.notify();
 }
 
@@ -256,39 +262,35 @@ void Vael::put_away(vorn::Context<Vael>& cx)
     } else if (shown == Shown::RecapShown) {
         dismiss_recap(cx);
     } else if (shown == Shown::NoticeShown) {
-        state_->following.notice.reset();
+        (void)along_->take_notice();
         cx.notify();
-    } else if (shown == Shown::Offer && std::exchange(state_->stuck_offer.shown, false)) {
+    } else if (shown == Shown::Offer && offer_->put_away()) {
         cx.notify();
     }
 }
 
 void Vael::hide(vorn::Context<Vael>& cx)
 {
-    state_->hidden = true;
+    dock_->hide();
     end_dictation(cx);
-    state_->saying.reset();
-    state_->walk.reset();
-    state_->where_was_i.visit.reset();
-    state_->where_was_i.recap.reset();
-    state_->where_was_i.noted_at.reset();
-    state_->where_was_i.request.reset();
-    state_->follow_up_open = false;
-    state_->launcher = LauncherState::Resting;
+    dock_->stop_saying();
+    reading_->stop_walking();
+    recall_->forget();
+    dock_->settle();
     dismiss(cx);
 }
 
 void Vael::stop_pointing(vorn::Context<Vael>& cx)
 {
-    if (std::exchange(state_->spotlight, std::nullopt)) {
+    if (figure_->stop_pointing()) {
         cx.notify();
     }
 }
 
 void Vael::point_at(std::string target_id, util::SharedString caption, vorn::Context<Vael>& cx)
 {
-    state_->spotlight = Spotlight{std::move(target_id), std::move(caption), std::nullopt};
-    state_->hidden = false;
+    figure_->point_at(Spotlight{std::move(target_id), std::move(caption), std::nullopt});
+    dock_->show();
     cx.notify();
 }
 
@@ -296,23 +298,22 @@ void Vael::open_field(vorn::Window& window, vorn::Context<Vael>& cx)
 {
     pause_walkthrough(cx);
     end_dictation(cx);
-    state_->launcher.reset();
+    dock_->open_field();
     if (auto* input = window.input()) {
-        input->focus(state_->message_field.read(cx).focus_handle, cx);
+        input->focus(links_->message_field().read(cx).focus_handle, cx);
     }
     cx.notify();
 }
 
 void Vael::ask(vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    state_->saying.reset();
-    state_->walk.reset();
+    dock_->stop_saying();
+    reading_->stop_walking();
     cx.notify();
-    state_->launcher = LauncherState::Resting;
-    state_->follow_up_open = true;
-    state_->hidden = false;
+    dock_->open_follow_up();
+    dock_->show();
     if (auto* input = window.input()) {
-        input->focus(state_->message_field.read(cx).focus_handle, cx);
+        input->focus(links_->message_field().read(cx).focus_handle, cx);
     }
     cx.notify();
 }
@@ -320,12 +321,11 @@ void Vael::ask(vorn::Window& window, vorn::Context<Vael>& cx)
 void Vael::escape(vorn::Context<Vael>& cx)
 {
     // A voice message takes the key first, whether it runs or only shows why it failed.
-    if (!std::holds_alternative<dictation::Idle>(state_->dictation)) {
+    if (!voice_->idle()) {
         end_dictation(cx);
         return;
     }
-    if (state_->margin.card) {
-        state_->margin.card.reset();
+    if (margin_->close_card()) {
         cx.notify();
         return;
     }
@@ -333,13 +333,13 @@ void Vael::escape(vorn::Context<Vael>& cx)
         put_away(cx);
         return;
     }
-    state_->saying.reset();
+    dock_->stop_saying();
     cx.notify();
 }
 
 void Vael::field_cancelled(vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    if (state_->follow_up_open) {
+    if (dock_->follow_up_open()) {
         switch (shows()) {
         case Shown::Talking:
             end_dictation(cx);
@@ -352,11 +352,10 @@ void Vael::field_cancelled(vorn::Window& window, vorn::Context<Vael>& cx)
             return;
         }
     }
-    state_->follow_up_open = false;
-    state_->launcher = LauncherState::Resting;
-    state_->send_failure.reset();
+    dock_->settle();
+    exchange_->clear_send_failure();
     dismiss(cx);
-    state_->host->take_focus(window, cx);
+    links_->host()->take_focus(window, cx);
 }
 
 }  // namespace workspace::vael

@@ -57,16 +57,26 @@ class LocalStore;
 }  // namespace workspace::local
 namespace workspace::vael {
 class Host;
+class Links;
 struct Spotlight;
 }  // namespace workspace::vael
 namespace workspace::vael::afloat {
 struct Afloat;
+class Floating;
 }  // namespace workspace::vael::afloat
+namespace workspace::vael::dictation {
+class VoiceMessages;
+}  // namespace workspace::vael::dictation
 namespace workspace::vael::dock {
+class Dock;
 struct Surroundings;
 }  // namespace workspace::vael::dock
+namespace workspace::vael::figure {
+class Figure;
+}  // namespace workspace::vael::figure
 namespace workspace::vael::follow {
 struct OpenPage;
+class ReadingAlong;
 }  // namespace workspace::vael::follow
 namespace workspace::vael::follow::watcher {
 struct FinishedParagraph;
@@ -74,17 +84,32 @@ struct WriterBlock;
 }  // namespace workspace::vael::follow::watcher
 namespace workspace::vael::guidance {
 struct Walkthrough;
+class Walkthroughs;
 }  // namespace workspace::vael::guidance
 namespace workspace::vael::guidance::demonstration {
 struct Scene;
 }  // namespace workspace::vael::guidance::demonstration
 namespace workspace::vael::margin {
+class KeptComments;
 struct Mark;
 }  // namespace workspace::vael::margin
+namespace workspace::vael::milestones {
+class Counter;
+}  // namespace workspace::vael::milestones
+namespace workspace::vael::offer {
+class Countdown;
+}  // namespace workspace::vael::offer
 namespace workspace::vael::presence {
 struct Aim;
 }  // namespace workspace::vael::presence
+namespace workspace::vael::read_page {
+class Reading;
+}  // namespace workspace::vael::read_page
+namespace workspace::vael::recap {
+class Recall;
+}  // namespace workspace::vael::recap
 namespace workspace::vael::turn {
+class Exchange;
 struct PageText;
 struct Turn;
 }  // namespace workspace::vael::turn
@@ -412,17 +437,12 @@ public:
     template <typename F>
     auto listener(F handler, vorn::Context<Vael>& cx) const;
 
-    // The companion's state (state.h), behind its operations.
-    struct State;
-
     Vael(Vael&&) noexcept;
     Vael& operator=(Vael&&) noexcept;
     ~Vael();
 
 private:
     friend struct VaelTestView;
-    // The comment leaves the page's listing and the open card, which closes with its last one.
-    void take_out_of_view(std::string const& page_id, std::string const& comment_id);
     using Opened = std::expected<std::pair<audio::Audio, audio::Events>, audio::AudioError>;
     // The steps of a voice message, each back on the main thread.
     void dictation_connected(std::expected<api::vael::ConversationId, util::SharedString> conversation, Opened microphone,
@@ -437,7 +457,21 @@ private:
     void written_down(std::expected<api::vael::Utterance, connection::RequestError> written, bool send_it, vorn::Window& window,
                       vorn::Context<Vael>& cx);
 
-    std::unique_ptr<State> state_;
+    // The companion's parts, each behind its own operations and in its own header, which only the
+    // files of this folder include: a file pays for the parts it touches.
+    std::unique_ptr<Links> links_;                     // links.h
+    std::unique_ptr<dock::Dock> dock_;                 // dock/dock.h
+    std::unique_ptr<turn::Exchange> exchange_;         // turn/exchange.h
+    std::unique_ptr<figure::Figure> figure_;           // figure/figure.h
+    std::unique_ptr<margin::KeptComments> margin_;     // margin/kept_comments.h
+    std::unique_ptr<follow::ReadingAlong> along_;      // follow/reading_along.h
+    std::unique_ptr<guidance::Walkthroughs> walkthroughs_;  // guidance/walkthroughs.h
+    std::unique_ptr<dictation::VoiceMessages> voice_;  // dictation/voice_messages.h
+    std::unique_ptr<afloat::Floating> floating_;       // afloat/floating.h
+    std::unique_ptr<offer::Countdown> offer_;          // offer/countdown.h
+    std::unique_ptr<milestones::Counter> milestones_;  // milestones/counter.h
+    std::unique_ptr<recap::Recall> recall_;            // recap/recall.h
+    std::unique_ptr<read_page::Reading> reading_;      // read_page/reading.h
     std::vector<vorn::Subscription> subscriptions_;
 };
 

@@ -21,7 +21,6 @@ to the picker.
 
 import os
 import re
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -205,13 +204,20 @@ def export_and_delete(heard, screen, reader, xtest):
     check(back is not None and back.name == "Page options",
           f"the Export dialog gives the focus back to the page options button: {back and back.name!r}")
 
+    if delete_question(heard, screen, reader, xtest):
+        check(screen.named("Manuscript", seconds=5) is not None, "the page is still there")
+
+
+def delete_question(heard, screen, reader, xtest):
+    """The page's Delete question asked by keys and closed on Escape, which gives the focus back to
+    the page's actions button; whether it was asked."""
     heard.step()
     if not ask_to_delete_the_page(screen, reader, xtest):
-        return
+        return False
     back = modal(heard, screen, reader, xtest, "Delete page", "Cancel", destructive="Delete")
     check(back is not None and (back.name or "").startswith("Open actions for "),
           f"the alert gives the focus back to the page's actions button: {back and back.name!r}")
-    check(screen.named("Manuscript", seconds=5) is not None, "the page is still there")
+    return True
 
 
 def export_chosen_pages(heard, screen, reader, xtest):
@@ -354,16 +360,20 @@ def terms_and_privacy(heard, screen, reader, xtest):
             heard.said(lambda s: name in s and "link" in s, f"the {name} link")
 
 
+def start_heard(session, log, heard_as=Heard):
+    """Starts Orlith in `session`, Orca listening with `log`: the X input, the window read, its
+    reader and what Orca says (read as `heard_as`)."""
+    xtest = Xtest(session.display)
+    session.start_app()
+    check(shown(xtest), "the window shows")
+    screen = Screen()
+    return xtest, screen, Reader(screen), heard_as(log, screen)
+
+
 def orca_journey(session):
     email, password = session.start_standin()
-    orca, log = orca_reader.start(session)
-    try:
-        xtest = Xtest(session.display)
-        session.start_app()
-        check(shown(xtest), "the window shows")
-        screen = Screen()
-        reader = Reader(screen)
-        heard = Heard(log, screen)
+    with orca_reader.running(session) as log:
+        xtest, screen, reader, heard = start_heard(session, log)
         terms_and_privacy(heard, screen, reader, xtest)
         if not sign_in_by_keys(screen, reader, xtest, email, password):
             return
@@ -377,15 +387,6 @@ def orca_journey(session):
         export_chosen_pages(heard, screen, reader, xtest)
         outline_and_back(heard, screen, reader, xtest)
         chat_and_hear(heard, screen, reader, xtest)
-    finally:
-        if journey.failures:
-            print("Orca said last:", *log.tail(60), sep="\n  ")
-        orca.terminate()
-        try:
-            orca.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            orca.kill()
-            orca.wait()
 
 
 def main():

@@ -11,6 +11,7 @@ processes of the same user and ending them: journeys run side by side on one mac
 display and buses of its own.
 """
 
+import contextlib
 import os
 import re
 import subprocess
@@ -86,6 +87,25 @@ def start(session):
             return process, log
         time.sleep(0.2)
     raise RuntimeError(f"Orca did not start: {open(os.path.join(session.directory, 'orca.out')).read()[-2000:]}")
+
+
+@contextlib.contextmanager
+def running(session):
+    """Orca in `session` while the block runs, its log given to the block; ended afterwards, and
+    its last utterances printed when a check of the journey failed."""
+    process, log = start(session)
+    try:
+        yield log
+    finally:
+        import journey
+        if journey.failures:
+            print("Orca said last:", *log.tail(60), sep="\n  ")
+        process.terminate()
+        try:
+            process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
 
 
 def run_orca(log_path):

@@ -204,6 +204,21 @@ struct PanelFixture : testing::PlatformWindowFixture {
     {
         return window([](Window& w, App&) { return w.prompt_shown(); });
     }
+    // The focused node of the last tree sent to assistive technology.
+    A11yNode const* focused_node() const
+    {
+        if (platform->a11y_updates.empty()) {
+            return nullptr;
+        }
+        A11yTreeUpdate const& tree = platform->a11y_updates.back();
+        auto found = std::ranges::find_if(tree.nodes, [&](auto const& entry) { return entry.first == tree.focus; });
+        return found == tree.nodes.end() ? nullptr : &found->second;
+    }
+    std::string focused_label() const
+    {
+        A11yNode const* node = focused_node();
+        return node ? std::string(node->label.view()) : std::string("(none)");
+    }
 };
 
 TEST(FilePanel, TypedIntoAndAnsweredByKeysItGoesAndGivesTheFocusBack)
@@ -262,6 +277,55 @@ TEST(FilePanel, EscapeCancelsAndAssistiveTechnologyFindsEveryControl)
     EXPECT_FALSE(p.shown());
     p.press("escape");
     EXPECT_EQ(answers->size(), 1u) << "answered once";
+}
+
+// A reader finds each control focused in turn: Tab goes round them without leaving the panel,
+// typed text lands in the focused field as its value, and Escape gives the focus back.
+TEST(FilePanel, TabGoesRoundItsControlsTypingIsTheFieldsAndEscapeGivesTheFocusBack)
+{
+    Folder f;
+    PanelFixture p;
+    p.platform->simulate_a11y_activation();
+    p.cx.run_until_parked();
+    FocusHandle opener = p.cx.update([](App& app) { return app.focus_handle(); });
+    p.window([&](Window& w, App& app) { w.input()->focus(opener, app); });
+    auto answers = std::make_shared<std::vector<Answer>>();
+    p.window([&](Window& w, App& app) {
+        show_file_panel(FilePanelModel(f.root, std::optional<std::string>("Export.pdf")), w, app,
+                        [answers](Answer a) { answers->push_back(std::move(a)); });
+    });
+    p.platform->simulate_request_frame();
+    EXPECT_EQ(p.focused_label(), "Name") << "a save opens on the name";
+
+    std::vector<std::string> round;
+    for (int i = 0; i < 5; ++i) {
+        p.press("tab");
+        round.push_back(p.focused_label());
+    }
+    EXPECT_EQ(round, (std::vector<std::string>{f.root.string(), "Cancel", "Save", "Folder", "Name"}));
+    p.press("shift-tab");
+    EXPECT_EQ(p.focused_label(), "Folder") << "Shift-Tab goes back round";
+    p.press("tab");
+
+    // Typed on the list, the text goes to the name field, which takes the focus with it.
+    p.press("tab");
+    ASSERT_EQ(p.focused_label(), f.root.string());
+    p.type("x");
+    ASSERT_NE(p.focused_node(), nullptr);
+    EXPECT_EQ(p.focused_label(), "Name");
+    EXPECT_EQ(p.focused_node()->value.view(), "Export.pdfx");
+    ASSERT_TRUE(p.focused_node()->text_selection);
+    EXPECT_EQ(p.focused_node()->text_selection->focus, 11u) << "the caret stands after what was typed";
+
+    // Space on Cancel presses it; the opener has the focus again.
+    p.press("tab");
+    p.press("tab");
+    ASSERT_EQ(p.focused_label(), "Cancel");
+    p.press("space", " ");
+    ASSERT_EQ(answers->size(), 1u);
+    EXPECT_EQ(answers->front(), std::nullopt);
+    EXPECT_FALSE(p.shown());
+    EXPECT_EQ(p.window([](Window& w, App&) { return w.focused(); }), opener.id());
 }
 
 }  // namespace

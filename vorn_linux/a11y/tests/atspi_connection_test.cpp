@@ -17,6 +17,7 @@
 #include <systemd/sd-bus.h>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
 #include "vorn_linux/a11y/atspi_bridge.h"
@@ -426,6 +427,82 @@ TEST_F(AtspiConnectionTest, ANodeMovedToAnotherParentIsReadThere)
     EXPECT_EQ(parent(), std::pair(connection_->path_of(bridge.number(), 4), 0));
     bridge.tree_update(tree("Rain"));
     EXPECT_EQ(parent(), std::pair(connection_->path_of(bridge.number(), 0), 1));
+}
+
+// A dialog closed with the focus in it: the update that removes it moves the focus back to the
+// window, and a reader, which handles the move after the update went out, still reads the node it
+// left and that node's dialog, as they stood, until the focus moves again. The tree read from the
+// window's root holds the window as it is.
+TEST_F(AtspiConnectionTest, TheNodesTheFocusLeftInAClosedDialogAreReadUntilItMovesAgain)
+{
+    vorn::A11yTreeUpdate open = tree("Rain");
+    open.nodes.back().second.children.push_back(5);
+    open.nodes.emplace(open.nodes.begin(), 5, node(A11yRole::Dialog, "Export", {6, 7}));
+    open.nodes.emplace(open.nodes.begin(), 6, node(A11yRole::Button, "Close"));
+    open.nodes.emplace(open.nodes.begin(), 7, node(A11yRole::Button, "Export now"));
+    open.focus = 6;
+    AtspiBridge bridge(connection_);
+    bridge.init([&] { return std::optional(open); }, [](vorn::A11yActionRequest) {}, [] {});
+    // In the registry's list, whether the application asked for it already or not.
+    registry_.listened = {{":1.99", "focus:"}};
+    registry_.registered("focus:");
+    ASSERT_TRUE(pump([&] { return bridge.activated(); }));
+    settle_registry();
+
+    std::string const window = connection_->path_of(bridge.number(), 0);
+    std::string const dialog = connection_->path_of(bridge.number(), 5);
+    std::string const close = connection_->path_of(bridge.number(), 6);
+    auto read = [&](std::string const& path) {
+        std::string name, parent;
+        std::int32_t index = -2;
+        bool const answered = call_reading(
+            [&](sd_bus_message* reply) {
+                char const* text = nullptr;
+                sd_bus_message_read(reply, "v", "s", &text);
+                name = text;
+            },
+            path, "org.freedesktop.DBus.Properties", "Get", "ss", "org.a11y.atspi.Accessible", "Name");
+        call_reading(
+            [&](sd_bus_message* reply) {
+                char const *bus = nullptr, *object = nullptr;
+                sd_bus_message_read(reply, "v", "(so)", &bus, &object);
+                parent = object;
+            },
+            path, "org.freedesktop.DBus.Properties", "Get", "ss", "org.a11y.atspi.Accessible", "Parent");
+        call_reading([&](sd_bus_message* reply) { sd_bus_message_read(reply, "i", &index); }, path,
+                     "org.a11y.atspi.Accessible", "GetIndexInParent", "");
+        return answered ? fmt::format("{} in {} at {}", name, parent, index) : std::string("gone");
+    };
+    auto children_of_window = [&] {
+        std::int32_t count = -1;
+        call_reading([&](sd_bus_message* reply) { sd_bus_message_read(reply, "v", "i", &count); }, window,
+                     "org.freedesktop.DBus.Properties", "Get", "ss", "org.a11y.atspi.Accessible", "ChildCount");
+        return count;
+    };
+    ASSERT_EQ(read(close), fmt::format("Close in {} at 0", dialog));
+
+    heard_.signals.clear();
+    vorn::A11yTreeUpdate closed = tree("Rain");
+    closed.focus = 2;
+    bridge.tree_update(closed);
+    ASSERT_TRUE(pump([&] { return heard_.signals.size() >= 4; })) << fmt::format("{}", fmt::join(heard_.signals, ", "));
+    EXPECT_EQ(heard_.signals, (std::vector<std::string>{"StateChanged:focused", "StateChanged:focused", "Focus:",
+                                                        "ChildrenChanged:remove"}))
+        << "the move goes out before the removal";
+    EXPECT_EQ(read(close), fmt::format("Close in {} at 0", dialog));
+    EXPECT_EQ(read(dialog), fmt::format("Export in {} at 2", window));
+    EXPECT_EQ(read(connection_->path_of(bridge.number(), 7)), "gone") << "only the line the focus was in is kept";
+    EXPECT_EQ(children_of_window(), 2);
+
+    // A frame that changes something else keeps them; the next move lets them go.
+    vorn::A11yTreeUpdate typed = tree("Rain on");
+    typed.focus = 2;
+    bridge.tree_update(typed);
+    EXPECT_EQ(read(close), fmt::format("Close in {} at 0", dialog));
+    typed.focus = 1;
+    bridge.tree_update(typed);
+    EXPECT_EQ(read(close), "gone");
+    EXPECT_EQ(read(dialog), "gone");
 }
 
 TEST_F(AtspiConnectionTest, AMalformedNameIsReadRepaired)

@@ -50,8 +50,9 @@ void reopen(TransferOperation const& operation, vorn::WeakEntity<Workspace> cons
 
 TransferBanner::TransferBanner(vorn::Entity<Transfers> transfers, vorn::WeakEntity<Workspace> workspace, bool inline_strip,
                                vorn::Context<TransferBanner>& cx)
-    : transfers_(std::move(transfers)), workspace_(std::move(workspace)), inline_(inline_strip)
+    : transfers_(std::move(transfers)), workspace_(std::move(workspace)), inline_(inline_strip), open_focus_(cx.focus_handle())
 {
+    open_focus_.set_tab_stop(true);
     observing_ = cx.observe(transfers_, [](TransferBanner&, vorn::Entity<Transfers> const&, vorn::Context<TransferBanner>& cx) { cx.notify(); });
 }
 
@@ -72,6 +73,7 @@ vorn::AnyElement TransferBanner::render(vorn::Window& window, vorn::Context<Tran
     std::optional<SharedString> const file = file_name(*operation);
     ui::button::Button open("transfer-banner-open", SharedString::from_static("Open"));
     open.size = ui::ControlSize::Small;
+    open.focus = open_focus_;
     // Tab reaches the banner's buttons, not its words: Open says what it opens.
     open.description = file ? SharedString(fmt::format("{}: {}", said.view(), file->view())) : said;
     open.on_click = [held = *operation, workspace = workspace_](vorn::ClickEvent const&, vorn::Window& window, vorn::App& app) {

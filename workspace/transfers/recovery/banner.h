@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vorn/app/app.h"
+#include "vorn/base/focus.h"
 #include "vorn/elements/div.h"
 
 namespace workspace {
@@ -31,6 +32,9 @@ private:
     vorn::Entity<Transfers> transfers_;
     vorn::WeakEntity<Workspace> workspace_;
     bool inline_;
+    // Open's focus, kept while the banner is not drawn (its dialog open), so that the dialog gives
+    // the focus back to it when it closes.
+    vorn::FocusHandle open_focus_;
     vorn::Subscription observing_;
 };
 

@@ -10,8 +10,11 @@
 #include "util/log.h"
 #include "vorn/window/window.h"
 #include "companion/host/refused.h"
+#include "workspace/connection/connection.h"
+#include "workspace/vael/host/host.h"
 #include "workspace/vael/host/start_in.h"
-#include "workspace/vael/state.h"
+#include "workspace/vael/links.h"
+#include "workspace/vael/turn/exchange.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {
@@ -154,9 +157,9 @@ vorn::Task<Ended> receipt_for(vorn::WeakEntity<Vael> self, std::shared_ptr<Host>
 
 void Vael::carry_out(run::Action action, std::optional<api::vael::Claim> claim, vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    auto const mode = state_->turn ? state_->turn->mode : api::vael::SubmissionMode::act;
-    state_->carry_out_task = cx.spawn_in(window, [host = state_->host, action = std::move(action), claim = std::move(claim), mode,
-                                          connection = state_->connection](vorn::WeakEntity<Vael> self,
+    auto const mode = exchange_->turn() ? exchange_->turn()->mode : api::vael::SubmissionMode::act;
+    exchange_->carry_out_with(cx.spawn_in(window, [host = links_->host(), action = std::move(action), claim = std::move(claim), mode,
+                                          connection = links_->connection()](vorn::WeakEntity<Vael> self,
                                                                    vorn::AsyncWindowContext async) mutable -> vorn::Task<void> {
         auto ended = co_await receipt_for(self, std::move(host), std::move(action), std::move(claim), mode, std::move(connection), async);
         bool applied = false;
@@ -166,43 +169,41 @@ void Vael::carry_out(run::Action action, std::optional<api::vael::Claim> claim, 
         if (!applied) {
             util::log::debug(actions_target, "the window closed as Vael's action ended");
         }
-    });
+    }));
     cx.notify();
 }
 
 void Vael::read_after(run::Receipt const& receipt)
 {
-    if (state_->turn) {
-        state_->turn->carried_here.emplace(receipt.action_id, receipt.outcome);
+    if (exchange_->turn()) {
+        exchange_->turn()->carried_here.emplace(receipt.action_id, receipt.outcome);
     }
 }
 
 void Vael::action_ended(std::expected<api::vael::SavedReceipt, util::SharedString> ended, vorn::Context<Vael>& cx)
 {
-    state_->carry_out_task.reset();
-    if (!state_->turn) {
+    exchange_->carried_out();
+    if (!exchange_->turn()) {
         return;
     }
     if (!ended) {
-        state_->turn->failure = std::move(ended.error());
-        state_->turn->phase = turn::Phase::idle;
+        exchange_->turn()->failure = std::move(ended.error());
+        exchange_->turn()->phase = turn::Phase::idle;
     } else {
         auto const outcome = ended->receipt.outcome;
         if (outcome == run::Outcome::unknown) {
-            state_->turn->failure = util::SharedString(ended->receipt.result.summary);
+            exchange_->turn()->failure = util::SharedString(ended->receipt.result.summary);
         }
-        state_->turn->note_receipt(std::move(ended->receipt));
+        exchange_->turn()->note_receipt(std::move(ended->receipt));
         if (ended->run) {
-            state_->turn->take(ended->run->state, ended->events);
+            exchange_->turn()->take(ended->run->state, ended->events);
         }
-        bool const run_over = state_->turn->state && (*state_->turn->state == run::RunState::succeeded || *state_->turn->state == run::RunState::failed ||
-                                              *state_->turn->state == run::RunState::cancelled);
-        state_->turn->phase = outcome != run::Outcome::succeeded || run_over ? turn::Phase::idle : turn::Phase::after_action;
-        if (state_->run_control) {
-            state_->run_control->first.follow(state_->run_control->second);
-        }
+        bool const run_over = exchange_->turn()->state && (*exchange_->turn()->state == run::RunState::succeeded || *exchange_->turn()->state == run::RunState::failed ||
+                                              *exchange_->turn()->state == run::RunState::cancelled);
+        exchange_->turn()->phase = outcome != run::Outcome::succeeded || run_over ? turn::Phase::idle : turn::Phase::after_action;
+        exchange_->follow_run();
     }
-    refresh_for(std::exchange(state_->turn->receipts, {}), cx);
+    refresh_for(std::exchange(exchange_->turn()->receipts, {}), cx);
     cx.notify();
 }
 

@@ -3,10 +3,11 @@
 // is kept only when no other opening overtook it.
 
 #include "workspace/vael/afloat/afloat.h"
-#include "workspace/vael/state.h"
+#include "workspace/vael/figure/figure.h"
 
 #include <algorithm>
 
+#include "ui/text_area/text_area.h"
 #include "ui/vael_target.h"
 #include "util/log.h"
 #include "util/utf8.h"
@@ -14,6 +15,9 @@
 #include "vorn/platform/window_options.h"
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
+#include "workspace/vael/dock/dock.h"
+#include "workspace/vael/host/host.h"
+#include "workspace/vael/links.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {
@@ -127,11 +131,11 @@ void open_step(Opening const& opening, vorn::App& app)
 
 void Vael::go_afloat(vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    auto const& around = state_->surroundings;
-    if (!around || !state_->host->present()) {
+    auto const& around = dock_->surroundings();
+    if (!around || !links_->host()->present()) {
         return;
     }
-    if (!state_->stays_on_top || state_->afloat || state_->hidden || around->writing_record) {
+    if (!floating_->stays_on_top() || floating_->afloat() || dock_->hidden() || around->writing_record) {
         return;
     }
     auto const hit = ui::vael_target::VaelTargets::all_on_screen("vael.pointer", window, cx);
@@ -143,24 +147,21 @@ void Vael::go_afloat(vorn::Window& window, vorn::Context<Vael>& cx)
     vorn::Point<vorn::Pixels> const origin = platform->bounds().origin;
     vorn::Point<vorn::Pixels> const screen_point{origin.x + hit.front().origin.x + afloat::to_anchor.x,
                                                  origin.y + hit.front().origin.y + afloat::to_anchor.y};
-    afloat::Opening opening{afloat::floating_options(*display), state_->app_window, cx.weak_entity(), screen_point, window.rem_size()};
+    afloat::Opening opening{afloat::floating_options(*display), links_->app_window(), cx.weak_entity(), screen_point, window.rem_size()};
     cx->defer([opening = std::move(opening)](vorn::App& app) { afloat::open_step(opening, app); });
 }
 
 void Vael::record_afloat(afloat::Afloat floating, vorn::Context<Vael>& cx)
 {
     // A second opening overtook this one, or the writer hid the companion meanwhile.
-    if (state_->afloat || state_->hidden) {
+    if (floating_->afloat() || dock_->hidden()) {
         land(floating.window, cx);
         return;
     }
-    state_->afloat = std::move(floating);
-    if (!state_->launcher) {
-        // A draft moves into the follow-up field under the caption; an empty field just closes.
-        state_->follow_up_open = !util::utf8::trim_white_space(std::string_view(state_->message_field.read(cx).content.text)).empty();
-        state_->launcher = LauncherState::Resting;
-    }
-    state_->carrying.reset();
+    floating_->opened(std::move(floating));
+    // A draft moves into the follow-up field under the caption; an empty field just closes.
+    dock_->float_field(!util::utf8::trim_white_space(std::string_view(links_->message_field().read(cx).content.text)).empty());
+    figure_->let_go();
     moved_between_windows(cx);
 }
 
@@ -171,11 +172,11 @@ void Vael::land(vorn::AnyWindowHandle floating, vorn::Context<Vael>& cx)
 
 void Vael::come_back(vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    auto floating = std::exchange(state_->afloat, std::nullopt);
+    auto floating = floating_->land();
     if (!floating) {
         return;
     }
-    auto const field = state_->message_field.read(cx).focus_handle;
+    auto const field = links_->message_field().read(cx).focus_handle;
     auto focused = cx->update_window_id<vorn::Window>(floating->window.window_id(), [&](vorn::Window& w, vorn::App&) {
         bool const in_field = w.input() && w.input()->is_focused(field);
         w.remove();
@@ -190,10 +191,9 @@ void Vael::come_back(vorn::Window& window, vorn::Context<Vael>& cx)
                                             floating->origin.y + floating->perch.y - window_origin.y};
     auto const viewport = window.viewport_size();
     if (landing.x.value >= 0 && landing.y.value >= 0 && landing.x < viewport.width && landing.y < viewport.height) {
-        state_->carry.put_down = carry::PutDown{visit(), landing, state_->home};
-        state_->carrying.reset();
+        figure_->land_at(visit(), landing);
     }
-    if (focused.value_or(false) && state_->follow_up_open && window.input()) {
+    if (focused.value_or(false) && dock_->follow_up_open() && window.input()) {
         window.input()->focus(field, cx);
     }
     moved_between_windows(cx);
@@ -201,7 +201,7 @@ void Vael::come_back(vorn::Window& window, vorn::Context<Vael>& cx)
 
 void Vael::come_back_from_the_screen(vorn::Context<Vael>& cx)
 {
-    cx->defer([home_window = state_->app_window, self = cx.weak_entity()](vorn::App& app) {
+    cx->defer([home_window = links_->app_window(), self = cx.weak_entity()](vorn::App& app) {
         auto back = app.update_window_id<vorn::Window>(home_window.window_id(), [&](vorn::Window& window, vorn::App& app) {
             return self.update(app, [&](Vael& v, vorn::Context<Vael>& c) { v.come_back(window, c); });
         });
@@ -214,14 +214,14 @@ void Vael::come_back_from_the_screen(vorn::Context<Vael>& cx)
 
 void Vael::moved_between_windows(vorn::Context<Vael>& cx)
 {
-    *state_->window_moved = true;
-    state_->host->redraw(cx);
+    figure_->moved_between_windows();
+    links_->host()->redraw(cx);
     cx.notify();
 }
 
 void Vael::leave_screen(Vael& companion, vorn::App& app)
 {
-    auto floating = std::exchange(companion.state_->afloat, std::nullopt);
+    auto floating = companion.floating_->land();
     if (!floating) {
         return;
     }

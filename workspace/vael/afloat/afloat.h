@@ -16,6 +16,7 @@
 #include "vorn/elements/div.h"
 #include "vorn/geometry/geometry.h"
 #include "vorn/input/action.h"
+#include "workspace/vael/afloat/floating.h"
 
 namespace workspace::vael {
 class Vael;
@@ -33,18 +34,6 @@ struct OpenOrlith : vorn::TypedAction<OpenOrlith> {
 // The floating window's menu, the only kind its slot holds.
 struct VaelMenu {
     friend bool operator==(VaelMenu const&, VaelMenu const&) = default;
-};
-
-class Overlay;
-
-// The companion's floating window, recorded once it opened.
-struct Afloat {
-    vorn::AnyWindowHandle window;
-    vorn::WeakEntity<Overlay> overlay;
-    // The window's place on its display.
-    vorn::Point<vorn::Pixels> origin;
-    // Where the figure's anchor rests in the window.
-    vorn::Point<vorn::Pixels> perch;
 };
 
 // Where the figure perches in a floating window of `viewport` at `origin`, floated from

@@ -10,7 +10,6 @@
 #include "vorn/window/window.h"
 #include "workspace/vael/afloat/afloat.h"
 #include "workspace/vael/figure/menu.h"
-#include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael::afloat {

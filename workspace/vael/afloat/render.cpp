@@ -1,15 +1,17 @@
 // The companion's floating form: the figure at its perch with its caption, over a window that
 // lets the pointer through everywhere but where they block it.
 
+#include "companion/presence/presence.h"
 #include "theme/theme.h"
 #include "ui/motion/transition.h"
 #include "util/log.h"
 #include "vorn/elements/div.h"
 #include "vorn/window/window.h"
 #include "workspace/vael/afloat/afloat.h"
+#include "workspace/vael/dock/dock.h"
 #include "workspace/vael/dock/motion.h"
+#include "workspace/vael/figure/figure.h"
 #include "workspace/vael/figure/window_listener.h"
-#include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {
@@ -47,11 +49,11 @@ vorn::AnyElement Vael::render_afloat(vorn::Window& window, vorn::Context<Vael>& 
 {
     auto const look_now = look(cx);
     rest_by_look(look_now, cx);
-    float const growth = transition::toggled(vorn::ElementId("vael-follow-up-grown"), state_->follow_up_open, grown_timing, window, cx);
+    float const growth = transition::toggled(vorn::ElementId("vael-follow-up-grown"), dock_->follow_up_open(), grown_timing, window, cx);
     std::optional<vorn::AnyElement> caption = render_caption(nullptr, window, cx, growth);
-    float const shown = transition::toggled(vorn::ElementId("vael-presence-shown"), !state_->hidden, shown_timing, window, cx);
+    float const shown = transition::toggled(vorn::ElementId("vael-presence-shown"), !dock_->hidden(), shown_timing, window, cx);
     auto self = cx.weak_entity();
-    presence::PointerBuild pointer = [self, hidden = state_->hidden] {
+    presence::PointerBuild pointer = [self, hidden = dock_->hidden()] {
         return hidden ? vorn::into_any_element(vorn::div()) : render_pointer(self, true);
     };
     presence::Presence figure = presence::Presence([self](vorn::Window&, vorn::App& app) {
@@ -60,16 +62,16 @@ vorn::AnyElement Vael::render_afloat(vorn::Window& window, vorn::Context<Vael>& 
                                         return presence::Aim{};
                                     }
                                     Vael const& v = alive->read(app);
-                                    auto const spot = v.state_->carrying ? v.state_->carrying->position
-                                                      : v.state_->afloat ? v.state_->afloat->perch
+                                    auto const spot = v.figure_->carrying() ? v.figure_->carrying()->position
+                                                      : v.floating_->window() ? v.floating_->window()->perch
                                                                  : vorn::Point<vorn::Pixels>{};
                                     return presence::Aim{std::nullopt, spot, false};
                                 })
                                     .pointer(std::move(pointer))
-                                    .moved_flag(state_->window_moved)
+                                    .moved_flag(figure_->moved_slot())
                                     .light(!theme::ActiveTheme::theme(cx).is_dark)
-                                    .held(state_->carrying.has_value())
-                                    .visible(!state_->hidden || shown >= barely)
+                                    .held((figure_->carrying() != nullptr))
+                                    .visible(!dock_->hidden() || shown >= barely)
                                     .look(look_now)
                                     .layer(0, shown);
     if (caption) {
@@ -82,7 +84,7 @@ vorn::AnyElement Vael::render_afloat(vorn::Window& window, vorn::Context<Vael>& 
                          .inset(vorn::px(0))
                          .child(press_listener(self))
                          .child(vorn::AnyElement::make(std::move(figure)));
-    if (auto carried = render_carrying(state_->carrying.has_value(), cx)) {
+    if (auto carried = render_carrying((figure_->carrying() != nullptr), cx)) {
         root = std::move(root).child(std::move(*carried));
     }
     return vorn::into_any_element(std::move(root));

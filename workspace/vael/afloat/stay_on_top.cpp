@@ -1,16 +1,18 @@
 // Keeping the companion's stay-on-top choice.
 
+#include "workspace/vael/kept_settings.h"
+#include "workspace/vael/links.h"
+#include "workspace/vael/afloat/floating.h"
 #include "workspace/vael/vael.h"
-#include "workspace/vael/state.h"
 
 namespace workspace::vael {
 
 void Vael::stay_on_top(bool on, vorn::Context<Vael>& cx)
 {
-    state_->stays_on_top = on;
-    state_->setting_writes->keep(std::string(keys::stays_on_top), on ? "on" : "off", "workspace::vael::afloat",
+    floating_->stay_on_top(on);
+    links_->setting_writes().keep(std::string(keys::stays_on_top), on ? "on" : "off", "workspace::vael::afloat",
                          "Stay on top could not be kept on this computer: {}", cx);
-    if (state_->afloat) {
+    if (floating_->afloat()) {
         // Afloat, the choice shows by itself: switched off, the companion comes back at once.
         if (!on) {
             come_back_from_the_screen(cx);

@@ -1,29 +1,37 @@
-#include "api/json/record.h"
-#include "util/log.h"
-#include "api/chat_sessions.h"
-#include "vorn/window/window.h"
-#include "workspace/vael/host/start_in.h"
-#include "workspace/vael/state.h"
-#include "workspace/vael/vael.h"
-
 // The answer row's "Continue in chat": the service makes a chat session of the turn, and the chat
 // beside the page opens it while the answer leaves the dock.
+
+#include "api/chat_sessions.h"
+#include "api/json/record.h"
+#include "api/vael/replies.h"
+#include "util/log.h"
+#include "vorn/window/window.h"
+#include "workspace/connection/connection.h"
+#include "workspace/vael/afloat/afloat.h"
+#include "workspace/vael/afloat/floating.h"
+#include "workspace/vael/dock/dock.h"
+#include "workspace/vael/host/host.h"
+#include "workspace/vael/host/start_in.h"
+#include "workspace/vael/links.h"
+#include "workspace/vael/turn/exchange.h"
+#include "workspace/vael/vael.h"
+
 namespace workspace::vael {
 
 void Vael::continue_in_chat(vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    if (!state_->turn) {
+    if (!exchange_->turn()) {
         return;
     }
-    auto seen = state_->host->context(window, cx);
+    auto seen = links_->host()->context(window, cx);
     if (!seen) {
         return;
     }
     // The chat opens beside the page in the main window: a floating companion brings it forward.
-    if (state_->afloat) {
+    if (floating_->afloat()) {
         afloat::bring_forward(window, cx);
     }
-    auto task = cx.spawn_in(window, [run = state_->turn->id, connection = state_->connection, project = std::move(seen->project_id), host = state_->host](
+    auto task = cx.spawn_in(window, [run = exchange_->turn()->id, connection = links_->connection(), project = std::move(seen->project_id), host = links_->host()](
                                         vorn::WeakEntity<Vael> self, vorn::AsyncWindowContext cx) -> vorn::Task<void> {
         auto call = start_in(cx.app(), cx.window(), connection, [run, project](api::Client const& client, std::string const& token) {
             return client.continue_vael_in_chat(token, api::vael::RunId{run}, project.value_or(""));
@@ -51,11 +59,11 @@ void Vael::continue_in_chat(vorn::Window& window, vorn::Context<Vael>& cx)
         auto const alive = cx.app().update([&](vorn::App& app) {
             return self.update(app, [&](Vael& v, vorn::Context<Vael>& c) {
                 if (opened) {
-                    v.state_->continuing = Continuing{};
-                    v.state_->follow_up_open = false;
+                    v.dock_->continued();
+                    v.dock_->close_follow_up();
                     v.dismiss(c);
                 } else {
-                    v.state_->continuing = Continuing{Continuing::State::Failed, run};
+                    v.dock_->continue_failed(run);
                 }
                 c.notify();
             }).has_value();
@@ -64,7 +72,7 @@ void Vael::continue_in_chat(vorn::Window& window, vorn::Context<Vael>& cx)
             util::log::debug("workspace::vael::answer", "Vael went as its turn went on into Chat");
         }
     });
-    state_->continuing = Continuing{Continuing::State::Opening, {}, std::move(task)};
+    dock_->continue_opening(std::move(task));
     cx.notify();
 }
 

@@ -8,9 +8,9 @@
 #include "ui/type_styled.h"
 #include "vorn/elements/div.h"
 #include "vorn/elements/text.h"
+#include "workspace/vael/dictation/voice_messages.h"
 #include "workspace/vael/dock/frames.h"
 #include "workspace/vael/dock/listener.h"
-#include "workspace/vael/state.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {
@@ -38,17 +38,17 @@ vorn::Div level_meter(dictation::Recording const& recording, vorn::Hsla colour)
 
 std::optional<vorn::AnyElement> Vael::render_dictation_controls(vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    if (!dictation::under_way(state_->dictation)) {
+    if (!voice_->under_way()) {
         return std::nullopt;
     }
     auto const& theme = theme::ActiveTheme::theme(cx);
     dock::Colours const colours = dock::colours(theme.palette());
     dictation::Recording const* recording = nullptr;
     char const* status = bar_connecting;
-    if (auto const* heard = std::get_if<dictation::Listening>(&state_->dictation)) {
+    if (auto const* heard = std::get_if<dictation::Listening>(&voice_->state())) {
         recording = &heard->recording;
         status = bar_listening;
-    } else if (auto const* writing = std::get_if<dictation::WritingDown>(&state_->dictation)) {
+    } else if (auto const* writing = std::get_if<dictation::WritingDown>(&voice_->state())) {
         recording = &writing->recording;
         status = bar_writing_down;
     }
@@ -61,7 +61,7 @@ std::optional<vorn::AnyElement> Vael::render_dictation_controls(vorn::Window& wi
         button.emplace(vorn::ElementId("vael-dictation-send"), util::SharedString::from_static("Send to Vael"), ui::icon::IconName::ArrowUp);
         button->primary = true;
         // Writing down has begun: a second press must not start a second transcription.
-        button->disabled = std::holds_alternative<dictation::WritingDown>(state_->dictation);
+        button->disabled = std::holds_alternative<dictation::WritingDown>(voice_->state());
         button->on_click =
             listener([](Vael& v, vorn::ClickEvent const&, vorn::Window& w, vorn::Context<Vael>& c) { v.finish_dictation(true, w, c); }, cx);
     }

@@ -1,4 +1,4 @@
-// A message dictated to the companion.
+// A message dictated to the companion, and the rules of the one under way.
 
 #include "workspace/vael/dictation/dictation.h"
 
@@ -8,6 +8,7 @@
 #include "audio/transcription.h"
 #include "audio/wav.h"
 #include "workspace/connection/on_main.h"
+#include "workspace/vael/dictation/voice_messages.h"
 
 namespace workspace::vael::dictation {
 
@@ -66,6 +67,29 @@ vorn::Task<connection::RequestResult<api::vael::Utterance>> transcribe_dictation
                             conversation = conversation.text](api::Client const& client, std::string const& token) {
                                return audio::transcribe(client.http(), url, token, body, voice, conversation);
                            });
+}
+
+bool VoiceMessages::end()
+{
+    if (idle()) {
+        return false;
+    }
+    // Dropping the state drops its task and its microphone, which stops recording.
+    state_ = Idle{};
+    return true;
+}
+
+void VoiceMessages::written_down(std::string transcript)
+{
+    state_ = Idle{};
+    last_transcript_ = std::move(transcript);
+}
+
+void VoiceMessages::sent(std::string_view text)
+{
+    if (last_transcript_ == text) {
+        last_transcript_.reset();
+    }
 }
 
 }  // namespace workspace::vael::dictation

@@ -4,12 +4,18 @@
 
 #include <utility>
 
+#include "realtime/realtime.h"
+#include "ui/text_area/text_area.h"
 #include "util/log.h"
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
+#include "workspace/connection/connection.h"
 #include "workspace/connection/on_main.h"
+#include "workspace/vael/dictation/voice_messages.h"
+#include "workspace/vael/dock/dock.h"
+#include "workspace/vael/links.h"
+#include "workspace/vael/turn/exchange.h"
 #include "workspace/vael/vael.h"
-#include "workspace/vael/state.h"
 
 namespace workspace::vael {
 
@@ -21,17 +27,17 @@ using Ensured = std::expected<api::vael::ConversationId, util::SharedString>;
 
 void Vael::dictate(vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    if (dictation::under_way(state_->dictation)) {
+    if (voice_->under_way()) {
         return;
     }
     pause_walkthrough(cx);
-    state_->hidden = false;
-    if (state_->realtime) {
+    dock_->show();
+    if (links_->realtime()) {
         // Opened now, the channel is ready by the time the transcript comes back.
-        state_->realtime->prewarm();
+        links_->realtime()->prewarm();
     }
     auto opening = cx.background_executor().spawn([]() -> vorn::Task<Opened> { co_return audio::Audio::open(); });
-    auto task = cx.spawn_in(window, [opening = std::move(opening), kept = state_->kept_conversation, connection = state_->connection,
+    auto task = cx.spawn_in(window, [opening = std::move(opening), kept = exchange_->conversation(), connection = links_->connection(),
                                      voice = api::vael::VoiceId{api::vael::VoiceId::create()}](
                                         vorn::WeakEntity<Vael> self, vorn::AsyncWindowContext cx) mutable -> vorn::Task<void> {
         auto conversation = co_await ensure_conversation(kept, std::string(dictation::conversation_title), connection, cx.app(), cx.window());
@@ -45,7 +51,7 @@ void Vael::dictate(vorn::Window& window, vorn::Context<Vael>& cx)
             util::log::debug(dictation::target, "Vael went as its microphone opened");
         }
     });
-    state_->dictation = dictation::Connecting{std::move(task)};
+    voice_->connect(std::move(task));
     cx.notify();
 }
 
@@ -53,7 +59,7 @@ void Vael::dictation_connected(Ensured conversation, Opened microphone, api::vae
                                vorn::Context<Vael>& cx)
 {
     // The task that calls this is the state's own; replacing the state below ends it here.
-    if (!std::holds_alternative<dictation::Connecting>(state_->dictation)) {
+    if (!voice_->connecting()) {
         return;
     }
     if (!conversation) {
@@ -68,8 +74,8 @@ void Vael::dictation_connected(Ensured conversation, Opened microphone, api::vae
     auto [audio, events] = std::move(*microphone);
     audio.order(audio::Order::Record);
     auto shared = std::make_shared<audio::Events>(std::move(events));
-    state_->dictation = dictation::Listening{std::move(audio), shared, std::move(*conversation), std::move(voice), {}, std::nullopt};
-    std::get<dictation::Listening>(state_->dictation).listening = dictation_opened(std::move(shared), window, cx);
+    auto& listening = voice_->listen(dictation::Listening{std::move(audio), shared, std::move(*conversation), std::move(voice), {}, std::nullopt});
+    listening.listening = dictation_opened(std::move(shared), window, cx);
     cx.notify();
 }
 
@@ -93,7 +99,7 @@ void Vael::heard(audio::AudioEvent const& event, vorn::Window& window, vorn::Con
         dictation_failed(util::SharedString(error->message()), cx);
         return;
     }
-    auto* listening = std::get_if<dictation::Listening>(&state_->dictation);
+    auto* listening = voice_->listening();
     if (listening == nullptr || !listening->recording.append(std::get<audio::Frame>(event))) {
         return;
     }
@@ -105,14 +111,14 @@ void Vael::heard(audio::AudioEvent const& event, vorn::Window& window, vorn::Con
 
 void Vael::finish_dictation(bool send_it, vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    auto* listening = std::get_if<dictation::Listening>(&state_->dictation);
+    auto* listening = voice_->listening();
     if (listening == nullptr) {
         return;
     }
     listening->listening.reset();
     auto task = cx.spawn_in(window, [microphone = std::move(listening->microphone), events = std::move(listening->events),
                                      conversation = std::move(listening->conversation), voice = std::move(listening->voice),
-                                     connection = state_->connection, send_it](vorn::WeakEntity<Vael> self,
+                                     connection = links_->connection(), send_it](vorn::WeakEntity<Vael> self,
                                                                        vorn::AsyncWindowContext cx) mutable -> vorn::Task<void> {
         // Finishing waits for the capture thread, so it waits on the background executor.
         auto finished = co_await cx.app().background_executor().spawn(
@@ -137,7 +143,7 @@ void Vael::finish_dictation(bool send_it, vorn::Window& window, vorn::Context<Va
             util::log::debug(dictation::target, "Vael went as a dictation was written down");
         }
     });
-    state_->dictation = dictation::WritingDown{std::move(listening->recording), std::move(task)};
+    voice_->write_down(dictation::WritingDown{std::move(listening->recording), std::move(task)});
     cx.notify();
 }
 
@@ -149,7 +155,7 @@ std::optional<vorn::Task<connection::RequestResult<api::vael::Utterance>>> Vael:
         dictation_failed(util::SharedString(finished.error().message()), cx);
         return std::nullopt;
     }
-    auto* writing = std::get_if<dictation::WritingDown>(&state_->dictation);
+    auto* writing = voice_->writing_down();
     if (writing == nullptr) {
         return std::nullopt;
     }
@@ -165,7 +171,7 @@ std::optional<vorn::Task<connection::RequestResult<api::vael::Utterance>>> Vael:
         dictation_failed(util::SharedString(dictation::too_short), cx);
         return std::nullopt;
     }
-    return dictation::transcribe_dictation(state_->connection, writing->recording.bytes, voice, conversation, cx);
+    return dictation::transcribe_dictation(links_->connection(), writing->recording.bytes, voice, conversation, cx);
 }
 
 void Vael::written_down(connection::RequestResult<api::vael::Utterance> written, bool send_it, vorn::Window& window,
@@ -173,22 +179,21 @@ void Vael::written_down(connection::RequestResult<api::vael::Utterance> written,
 {
     if (!written) {
         util::log::info(dictation::target, "Vael's dictation could not be written down: {}", written.error());
-        state_->kept_conversation.confirmed = false;
+        exchange_->doubt_conversation();
         dictation_failed(dictation::not_written_down(written.error()), cx);
         return;
     }
-    state_->dictation = dictation::Idle{};
+    voice_->written_down(written->text);
     dismiss_utterance(written->id, cx);
-    state_->message_field.update(cx, [&](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>& c) {
+    links_->message_field().update(cx, [&](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>& c) {
         area.content.replace(0, area.content.text.size(), written->text);
         c.notify();
     });
-    state_->last_transcript = written->text;
     if (send_it) {
         send(window, cx);
-    } else if (state_->follow_up_open || !state_->launcher) {
+    } else if (dock_->follow_up_open() || !dock_->launcher()) {
         if (auto* input = window.input()) {
-            input->focus(state_->message_field.read(cx).focus_handle, cx);
+            input->focus(links_->message_field().read(cx).focus_handle, cx);
         }
     } else {
         open_field(window, cx);
@@ -199,23 +204,20 @@ void Vael::written_down(connection::RequestResult<api::vael::Utterance> written,
 void Vael::dictation_failed(util::SharedString sentence, vorn::Context<Vael>& cx)
 {
     util::log::info(dictation::target, "Vael's dictation stopped: {}", sentence);
-    state_->dictation = dictation::Failed{std::move(sentence)};
+    voice_->fail(std::move(sentence));
     cx.notify();
 }
 
 void Vael::end_dictation(vorn::Context<Vael>& cx)
 {
-    if (std::holds_alternative<dictation::Idle>(state_->dictation)) {
-        return;
+    if (voice_->end()) {
+        cx.notify();
     }
-    // Dropping the state drops its task and its microphone, which stops recording.
-    state_->dictation = dictation::Idle{};
-    cx.notify();
 }
 
 void Vael::dismiss_utterance(std::string id, vorn::Context<Vael>& cx)
 {
-    auto request = connection::run(cx, state_->connection, [id](api::Client const& client, std::string const& token) {
+    auto request = connection::run(cx, links_->connection(), [id](api::Client const& client, std::string const& token) {
         return client.dismiss_vael_utterance(token, id);
     });
     auto task = cx.spawn([request = std::move(request), id](vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
@@ -224,9 +226,9 @@ void Vael::dismiss_utterance(std::string id, vorn::Context<Vael>& cx)
             util::log::info(dictation::target, "a dictation handed over stays offered: {}", dismissed.error());
         }
         // Dropping its own handle ends this task here, as it was about to.
-        (void)self.update(cx, [&](Vael& v, vorn::Context<Vael>&) { v.state_->dismissals.erase(id); });
+        (void)self.update(cx, [&](Vael& v, vorn::Context<Vael>&) { v.voice_->dismissed(id); });
     });
-    state_->dismissals.insert_or_assign(std::move(id), std::move(task));
+    voice_->keep_dismissal(std::move(id), std::move(task));
 }
 
 }  // namespace workspace::vael

@@ -17,10 +17,16 @@
 #include "vorn/elements/text.h"
 #include "workspace/chat/answer_actions.h"
 #include "workspace/chat/markdown/view.h"
+#include "workspace/vael/dictation/voice_messages.h"
+#include "workspace/vael/dock/dock.h"
 #include "workspace/vael/dock/frames.h"
 #include "workspace/vael/dock/listener.h"
+#include "workspace/vael/follow/reading_along.h"
+#include "workspace/vael/guidance/walkthroughs.h"
+#include "workspace/vael/offer/countdown.h"
+#include "workspace/vael/recap/recall.h"
 #include "workspace/vael/saying/saying.h"
-#include "workspace/vael/state.h"
+#include "workspace/vael/turn/exchange.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {
@@ -96,12 +102,12 @@ std::optional<vorn::AnyElement> Vael::render_caption(Spotlight const* pointed, v
     dock::Colours const colours = dock::colours(theme::ActiveTheme::theme(cx).palette());
 
     std::optional<vorn::AnyElement> problem;
-    auto const* failed_dictation = std::get_if<dictation::Failed>(&state_->dictation);
-    if (state_->send_failure) {
-        problem = entering(fmt::format("problem: {}", state_->send_failure->view()),
-                           vorn::into_any_element(ui::status(dock::speech(cx).id("vael-problem"), *state_->send_failure)
+    auto const* failed_dictation = std::get_if<dictation::Failed>(&voice_->state());
+    if (exchange_->send_failure()) {
+        problem = entering(fmt::format("problem: {}", exchange_->send_failure()->view()),
+                           vorn::into_any_element(ui::status(dock::speech(cx).id("vael-problem"), *exchange_->send_failure())
                                                       .text_color(colours.text)
-                                                      .child(*state_->send_failure)),
+                                                      .child(*exchange_->send_failure())),
                            window, cx);
     } else if (failed_dictation && !card) {
         problem = entering(fmt::format("problem: {}", failed_dictation->sentence.view()),
@@ -112,9 +118,9 @@ std::optional<vorn::AnyElement> Vael::render_caption(Spotlight const* pointed, v
     }
 
     std::optional<vorn::AnyElement> field;
-    if (state_->follow_up_open && dictation::under_way(state_->dictation)) {
+    if (dock_->follow_up_open() && voice_->under_way()) {
         field = render_dictation_controls(window, cx);
-    } else if (state_->follow_up_open) {
+    } else if (dock_->follow_up_open()) {
         bool const follows = shown == Shown::NoticeShown || ((shown == Shown::Talking || shown == Shown::Nothing) && card);
         render_follow_up(util::SharedString::from_static(follows ? "Follow up" : "Ask Vael anything"), cx);
         float const rem = window.rem_size().value;
@@ -157,12 +163,12 @@ std::pair<std::optional<vorn::AnyElement>, std::optional<vorn::AnyElement>> Vael
 
     switch (shown) {
     case Shown::Saying:
-        if (!state_->saying) {
+        if (!dock_->saying()) {
             return {};
         }
         // Read out whole as it comes, while its words appear one by one.
-        return Out{card(fmt::format("saying: {}", state_->saying->text.view()),
-                        ui::status(dock::brief(state_->saying->text, window, cx).id("vael-said"), state_->saying->text)),
+        return Out{card(fmt::format("saying: {}", dock_->saying()->text.view()),
+                        ui::status(dock::brief(dock_->saying()->text, window, cx).id("vael-said"), dock_->saying()->text)),
                    std::nullopt};
     // Each caption is a live status with its whole text, so that a reader speaks it as it shows and
     // finds it in the tree while its words appear one by one.
@@ -173,15 +179,15 @@ std::pair<std::optional<vorn::AnyElement>, std::optional<vorn::AnyElement>> Vael
                    render_offer_actions(window, cx)};
     }
     case Shown::NoticeShown:
-        if (!state_->following.notice) {
+        if (!along_->notice()) {
             return {};
         }
-        if (auto const* failed = std::get_if<follow::Failed>(&*state_->following.notice)) {
+        if (auto const* failed = std::get_if<follow::Failed>(&*along_->notice())) {
             return Out{card(fmt::format("notice: {}", failed->message.view()),
                             ui::status(dock::brief(failed->message, window, cx).id("vael-notice"), failed->message)),
                        std::nullopt};
         } else {
-            auto const& noticed = std::get<follow::Noticed>(*state_->following.notice);
+            auto const& noticed = std::get<follow::Noticed>(*along_->notice());
             util::SharedString const note(noticed.notice.note);
             return Out{card(fmt::format("notice: {}", noticed.notice.note),
                             ui::status(dock::answer_panel(cx).id("vael-notice"), note).child(
@@ -189,10 +195,10 @@ std::pair<std::optional<vorn::AnyElement>, std::optional<vorn::AnyElement>> Vael
                        render_notice_actions(window, cx)};
         }
     case Shown::Purr:
-        if (!state_->following.struck) {
+        if (!along_->struck()) {
             return {};
         }
-        return Out{card(fmt::format("purr: {}", state_->following.struck->striking),
+        return Out{card(fmt::format("purr: {}", along_->struck()->striking),
                         ui::status(dock::brief(util::SharedString::from_static("I love that line."), window, cx).id("vael-purr"),
                                    util::SharedString::from_static("I love that line."))),
                    std::nullopt};
@@ -202,7 +208,7 @@ std::pair<std::optional<vorn::AnyElement>, std::optional<vorn::AnyElement>> Vael
     case Shown::Remembering:
         return Out{card("plain", dock::status(util::SharedString::from_static("Remembering where you were"), window, cx)), std::nullopt};
     case Shown::RecapShown:
-        if (auto const* recap = state_->where_was_i.for_visit()) {
+        if (auto const* recap = recall_->for_visit()) {
             return Out{card("recap", ui::status(dock::answer_panel(cx).id("vael-recap"), recap->text)
                                          .child(workspace::vael::saying::speaking(recap->text, colours.text, window, cx))),
                        render_recap_actions(window, cx)};
@@ -216,13 +222,13 @@ std::pair<std::optional<vorn::AnyElement>, std::optional<vorn::AnyElement>> Vael
     // During a demonstration the turn's card is one named group for assistive technology, which
     // says where in the feature it stands.
     auto scene = [&](vorn::Div element) {
-        if (!state_->walkthrough || !state_->walkthrough->demonstration || !state_->walkthrough->presented) {
+        if (!walkthroughs_->current() || !walkthroughs_->current()->demonstration || !walkthroughs_->current()->presented) {
             return element;
         }
         return vorn::div()
             .id("vael-scene")
             .role(vorn::A11yRole::Group)
-            .aria_label(util::SharedString(state_->walkthrough->presented->label()))
+            .aria_label(util::SharedString(walkthroughs_->current()->presented->label()))
             .child(std::move(element));
     };
     auto turn_card = [&](std::string key, vorn::Div element) { return card(std::move(key), scene(std::move(element))); };
@@ -231,13 +237,13 @@ std::pair<std::optional<vorn::AnyElement>, std::optional<vorn::AnyElement>> Vael
         // Read out as it changes: a walkthrough's instruction moves on with the writer's clicks.
         vorn::Div bubble = ui::status(dock::speech(cx).id("vael-pointed-caption"), pointed->caption).text_color(colours.text);
         // A demonstration's caption says where in the feature it is.
-        if (state_->walkthrough && state_->walkthrough->demonstration && state_->walkthrough->presented) {
+        if (walkthroughs_->current() && walkthroughs_->current()->demonstration && walkthroughs_->current()->presented) {
             bubble = std::move(bubble).flex().flex_col().gap(vorn::rems(0.25f)).child(
-                vorn::div().text_color(colours.secondary).child(util::SharedString(state_->walkthrough->presented->label())));
+                vorn::div().text_color(colours.secondary).child(util::SharedString(walkthroughs_->current()->presented->label())));
         }
         // A demonstration holds the writer's input back; its caption keeps the way out.
         std::optional<vorn::AnyElement> stop;
-        if (state_->walkthrough && state_->walkthrough->holds()) {
+        if (walkthroughs_->current() && walkthroughs_->current()->holds()) {
             auto button = dock::row_button(vorn::ElementId("vael-stop-demonstration"), util::SharedString::from_static("Stop"),
                                      ui::icon::IconName::Stop, theme::ActiveTheme::theme(cx).is_dark);
             button.on_click = listener(
@@ -246,21 +252,21 @@ std::pair<std::optional<vorn::AnyElement>, std::optional<vorn::AnyElement>> Vael
         }
         return Out{turn_card("plain", std::move(bubble).child(pointed->caption)), std::move(stop)};
     }
-    if (!state_->turn || state_->dismissed_turn == state_->turn->id) {
+    if (!exchange_->turn() || exchange_->dismissed()) {
         return {};
     }
-    std::string const key = fmt::format("turn: {}", state_->turn->id);
-    if (state_->turn->failure) {
-        return Out{turn_card(key, ui::status(dock::speech(cx).id("vael-failure"), *state_->turn->failure)
+    std::string const key = fmt::format("turn: {}", exchange_->turn()->id);
+    if (exchange_->turn()->failure) {
+        return Out{turn_card(key, ui::status(dock::speech(cx).id("vael-failure"), *exchange_->turn()->failure)
                                       .flex()
                                       .flex_col()
                                       .gap(vorn::rems(0.5f))
                                       .text_color(colours.text)
-                                      .child(*state_->turn->failure)),
+                                      .child(*exchange_->turn()->failure)),
                    render_answer_actions(window, cx)};
     }
     if (auto const text = said()) {
-        bool const arriving = !state_->turn->answer && !run_ended(*state_->turn);
+        bool const arriving = !exchange_->turn()->answer && !run_ended(*exchange_->turn());
         workspace::chat::markdown::view::Markdown answer{vorn::ElementId("vael-answer-text"), util::SharedString(*text), {}, {},
                                                          dock::type, arriving};
         // Spoken once, whole and without its Markdown, when it has arrived.
@@ -271,14 +277,14 @@ std::pair<std::optional<vorn::AnyElement>, std::optional<vorn::AnyElement>> Vael
                                  .child(std::move(answer).render(window, cx))),
                    render_answer_actions(window, cx)};
     }
-    if (state_->turn->state == api::vael::run::RunState::cancelled) {
+    if (exchange_->turn()->state == api::vael::run::RunState::cancelled) {
         return Out{turn_card(key, dock::speech(cx).child(util::SharedString::from_static("Stopped."))), std::nullopt};
     }
-    if (run_ended(*state_->turn)) {
+    if (run_ended(*exchange_->turn())) {
         return {};
     }
     return Out{turn_card(key, dock::speech(cx).child(ui::shimmer::Shimmer(vorn::ElementId("vael-activity"),
-                                                                      util::SharedString(dock::activity_line(*state_->turn)),
+                                                                      util::SharedString(dock::activity_line(*exchange_->turn())),
                                                                       colours.secondary, dock::type)
                                                      .render(window, cx))),
                std::nullopt};
@@ -306,34 +312,34 @@ using dock::row_button;
 
 std::optional<vorn::AnyElement> Vael::render_answer_actions(vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    if (!state_->turn || state_->dismissed_turn == state_->turn->id) {
+    if (!exchange_->turn() || exchange_->dismissed()) {
         return std::nullopt;
     }
     auto const text = said();
-    if (!text || !(state_->turn->answer || state_->turn->failure || run_ended(*state_->turn))) {
+    if (!text || !(exchange_->turn()->answer || exchange_->turn()->failure || run_ended(*exchange_->turn()))) {
         return std::nullopt;
     }
     bool const dark = theme::ActiveTheme::theme(cx).is_dark;
     vorn::Div buttons = row();
-    if (state_->turn->edited && state_->turn->state == api::vael::run::RunState::succeeded) {
+    if (exchange_->turn()->edited && exchange_->turn()->state == api::vael::run::RunState::succeeded) {
         auto undo = row_button(vorn::ElementId("vael-undo"), util::SharedString::from_static("Undo"), ui::icon::IconName::Undo, dark);
         undo.on_click = listener(
             [](Vael& v, vorn::ClickEvent const&, vorn::Window& w, vorn::Context<Vael>& c) { v.submit("undo", false, w, c); }, cx);
         buttons = std::move(buttons).child(std::move(undo).render(window, cx));
     }
-    bool const failed = state_->continuing.state == Continuing::State::Failed && state_->continuing.run_id == state_->turn->id;
+    bool const failed = dock_->continuing().state == Continuing::State::Failed && dock_->continuing().run_id == exchange_->turn()->id;
     auto chat = row_button(vorn::ElementId("vael-continue-in-chat"),
                            util::SharedString::from_static(failed ? "Couldn\u2019t open the chat. Try again" : "Continue in chat"),
                            ui::icon::IconName::ContinueInChat, dark);
-    chat.disabled = state_->continuing.state == Continuing::State::Opening;
-    if (state_->continuing.state != Continuing::State::Opening) {
+    chat.disabled = dock_->continuing().state == Continuing::State::Opening;
+    if (dock_->continuing().state != Continuing::State::Opening) {
         chat.on_click = listener(
             [](Vael& v, vorn::ClickEvent const&, vorn::Window& w, vorn::Context<Vael>& c) { v.continue_in_chat(w, c); }, cx);
     }
     buttons = std::move(buttons).child(std::move(chat).render(window, cx));
-    bool const own = state_->turn->answer || !state_->turn->streamed.empty();
+    bool const own = exchange_->turn()->answer || !exchange_->turn()->streamed.empty();
     if (own) {
-        bool const copied_now = state_->copied == state_->turn->id;
+        bool const copied_now = dock_->copied(exchange_->turn()->id);
         auto copy = row_button(vorn::ElementId("vael-copy"), util::SharedString::from_static(copied_now ? "Copied" : "Copy answer"),
                                copied_now ? ui::icon::IconName::Check : ui::icon::IconName::Copy, dark);
         copy.on_click = listener([carried = dock::without_bold(*text)](Vael& v, vorn::ClickEvent const&, vorn::Window&,
@@ -350,7 +356,7 @@ std::optional<vorn::AnyElement> Vael::render_offer_actions(vorn::Window& window,
     auto ideas = row_button(vorn::ElementId("vael-ideas"), util::SharedString::from_static("Show me ideas"), ui::icon::IconName::Compose, dark);
     ideas.on_click = listener(
         [](Vael& v, vorn::ClickEvent const&, vorn::Window& w, vorn::Context<Vael>& c) {
-            if (std::exchange(v.state_->stuck_offer.shown, false)) {
+            if (v.offer_->put_away()) {
                 c.notify();
             }
             v.submit("I'm stuck on what happens next. Suggest three short, different directions the story could take, one sentence "
@@ -361,7 +367,7 @@ std::optional<vorn::AnyElement> Vael::render_offer_actions(vorn::Window& window,
     auto not_now = row_button(vorn::ElementId("vael-not-now"), util::SharedString::from_static("Not now"), ui::icon::IconName::Close, dark);
     not_now.on_click = listener(
         [](Vael& v, vorn::ClickEvent const&, vorn::Window&, vorn::Context<Vael>& c) {
-            if (std::exchange(v.state_->stuck_offer.shown, false)) {
+            if (v.offer_->put_away()) {
                 c.notify();
             }
         },

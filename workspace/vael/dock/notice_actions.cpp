@@ -3,8 +3,11 @@
 
 #include "theme/theme.h"
 #include "workspace/vael/dock/caption.h"
+#include "workspace/vael/dock/dock.h"
 #include "workspace/vael/dock/listener.h"
-#include "workspace/vael/state.h"
+#include "workspace/vael/follow/reading_along.h"
+#include "workspace/vael/kept_settings.h"
+#include "workspace/vael/links.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {
@@ -18,7 +21,7 @@ constexpr std::size_t quiet_limit = 200;
 
 std::optional<vorn::AnyElement> Vael::render_notice_actions(vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    auto const* noticed = state_->following.notice ? std::get_if<follow::Noticed>(&*state_->following.notice) : nullptr;
+    auto const* noticed = along_->noticed();
     if (!noticed) {
         return std::nullopt;
     }
@@ -28,24 +31,24 @@ std::optional<vorn::AnyElement> Vael::render_notice_actions(vorn::Window& window
         auto fix = dock::row_button(vorn::ElementId("vael-fix"), util::SharedString::from_static("Fix it"), ui::icon::IconName::Apply, dark);
         fix.on_click = listener(
             [](Vael& v, vorn::ClickEvent const&, vorn::Window&, vorn::Context<Vael>& c) {
-                auto const* shown = v.state_->following.notice ? std::get_if<follow::Noticed>(&*v.state_->following.notice) : nullptr;
+                auto const* shown = v.along_->noticed();
                 if (!shown || !shown->notice.fix) {
                     return;
                 }
-                auto message = v.state_->following.put_fix_in(std::string(shown->paragraph), std::string(shown->notice.quote),
+                auto message = v.along_->put_fix_in(std::string(shown->paragraph), std::string(shown->notice.quote),
                                                       std::string(*shown->notice.fix), c);
                 if (message) {
-                    v.state_->following.notice = follow::NoticeView{follow::Failed{std::move(*message)}};
-                    v.state_->hidden = false;
+                    v.along_->show(follow::NoticeView{follow::Failed{std::move(*message)}});
+                    v.dock_->show();
                 } else {
-                    v.state_->following.notice.reset();
+                    (void)v.along_->take_notice();
                 }
                 c.notify();
             },
             cx);
         buttons = std::move(buttons).child(std::move(fix).render(window, cx));
     }
-    if (state_->following.page) {
+    if (along_->page()) {
         auto later =
             dock::row_button(vorn::ElementId("vael-later"), util::SharedString::from_static("Fix later"), ui::icon::IconName::Later, dark);
         later.on_click =
@@ -62,16 +65,13 @@ std::optional<vorn::AnyElement> Vael::render_notice_actions(vorn::Window& window
 
 void Vael::never_mention_again(vorn::Context<Vael>& cx)
 {
-    auto shown = std::exchange(state_->following.notice, std::nullopt);
+    auto shown = along_->take_notice();
     auto* noticed = shown ? std::get_if<follow::Noticed>(&*shown) : nullptr;
     if (!noticed) {
         return;
     }
-    state_->quiet.push_back(follow::quiet_key(noticed->project_id, noticed->notice));
-    if (state_->quiet.size() > quiet_limit) {
-        state_->quiet.erase(state_->quiet.begin(), state_->quiet.end() - static_cast<std::ptrdiff_t>(quiet_limit));
-    }
-    follow::keep_setting(*state_->setting_writes, keys::quiet, state_->quiet, cx);
+    auto const& quiet = along_->keep_quiet(follow::quiet_key(noticed->project_id, noticed->notice), quiet_limit);
+    follow::keep_setting(links_->setting_writes(), keys::quiet, quiet, cx);
     cx.notify();
 }
 

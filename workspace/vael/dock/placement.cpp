@@ -2,10 +2,11 @@
 
 #include "workspace/vael/dock/placement.h"
 #include "vorn/window/window.h"
-#include "workspace/vael/state.h"
 
 #include "ui/vael_target.h"
 #include "vorn/elements/div.h"
+#include "workspace/vael/host/host.h"
+#include "workspace/vael/links.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {
@@ -44,16 +45,16 @@ float width(float rem, float grown)
 
 }  // namespace dock
 
-void Vael::set_surroundings(dock::Surroundings around) { state_->surroundings = std::move(around); }
+void Vael::set_surroundings(dock::Surroundings around) { dock_->surround(std::move(around)); }
 
-void Vael::set_menu_shown(bool shown) { state_->menu_shown = shown; }
+void Vael::set_menu_shown(bool shown) { dock_->show_menu(shown); }
 
 vorn::AnyElement Vael::place_dock(vorn::AnyElement content, vorn::Window& window, vorn::App& app) const
 {
     float const rem = window.rem_size().value;
     dock::Beside beside;
     bool canvas = false;
-    if (auto const& around = state_->surroundings) {
+    if (auto const& around = dock_->surroundings()) {
         beside = dock::beside_at(*around, app.background_executor().now());
         canvas = around->canvas;
     }

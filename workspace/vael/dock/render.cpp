@@ -5,22 +5,33 @@
 
 #include <fmt/format.h>
 
+#include "companion/presence/presence.h"
 #include "editor/editor.h"
 #include "theme/theme.h"
 #include "ui/icon_button.h"
 #include "ui/motion/transition.h"
 #include "ui/popup_opening.h"
+#include "ui/text_area/text_area.h"
 #include "ui/vael_target.h"
 #include "util/utf8.h"
 #include "vorn/elements/deferred.h"
 #include "vorn/elements/div.h"
 #include "vorn/elements/text.h"
+#include "workspace/vael/afloat/afloat.h"
+#include "workspace/vael/afloat/floating.h"
+#include "workspace/vael/dictation/voice_messages.h"
+#include "workspace/vael/dock/dock.h"
 #include "workspace/vael/dock/frames.h"
 #include "workspace/vael/dock/listener.h"
 #include "workspace/vael/dock/motion.h"
 #include "workspace/vael/dock/placement.h"
+#include "workspace/vael/figure/figure.h"
 #include "workspace/vael/figure/menu.h"
-#include "workspace/vael/state.h"
+#include "workspace/vael/follow/reading_along.h"
+#include "workspace/vael/host/host.h"
+#include "workspace/vael/links.h"
+#include "workspace/vael/margin/kept_comments.h"
+#include "workspace/vael/turn/exchange.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {
@@ -89,28 +100,28 @@ std::optional<presence::Aim> pointed(Spotlight const& spotlight, vorn::Window co
 bool Vael::takes_escape(vorn::Window& window, vorn::App const& app) const
 {
     vorn::WindowInput const* input = window.input();
-    return state_->follow_up_open && std::holds_alternative<dictation::Idle>(state_->dictation) && input &&
-           input->is_focused(state_->message_field.read(app).focus_handle);
+    return dock_->follow_up_open() && voice_->idle() && input &&
+           input->is_focused(links_->message_field().read(app).focus_handle);
 }
 
 bool Vael::has_arrived(vorn::Window const& window, vorn::App const& app) const
 {
     auto const in_force = pointing_at();
-    if (!in_force || !state_->aimed || !*state_->aimed) {
+    if (!in_force || !figure_->aimed()) {
         return false;
     }
     auto const target = pointed_bounds(*in_force, window, app);
-    return target && *target == **state_->aimed;
+    return target && *target == *figure_->aimed();
 }
 
 bool Vael::menu_open(vorn::App const& app) const
 {
     // Afloat, the menu is the floating window's own.
-    if (state_->afloat) {
-        auto overlay = state_->afloat->overlay.upgrade();
+    if (floating_->afloat()) {
+        auto overlay = floating_->window()->overlay.upgrade();
         return overlay && overlay->read(app).menu_is_open();
     }
-    return state_->menu_shown;
+    return dock_->menu_shown();
 }
 
 void Vael::open_menu(vorn::Window& window, vorn::Context<Vael>& cx)
@@ -119,22 +130,22 @@ void Vael::open_menu(vorn::Window& window, vorn::Context<Vael>& cx)
     if (all.size() != 1) {
         return;
     }
-    menu::Flags const flags{state_->follows, state_->watches_voice, state_->following.page.has_value(), state_->stays_on_top};
+    menu::Flags const flags{along_->follows(), along_->watches_voice(), along_->page().has_value(), floating_->stays_on_top()};
     // Afloat, the menu opens in the floating window, which the press came from.
-    if (state_->afloat) {
-        if (auto overlay = state_->afloat->overlay.upgrade()) {
+    if (floating_->afloat()) {
+        if (auto overlay = floating_->window()->overlay.upgrade()) {
             overlay->update(cx, [&](afloat::Overlay& o, vorn::Context<afloat::Overlay>& c) {
                 o.open_vael_menu(flags.stays_on_top, all.front(), window, c);
             });
             return;
         }
     }
-    state_->host->open_menu(all.front(), flags, window, cx);
+    links_->host()->open_menu(all.front(), flags, window, cx);
 }
 
 vorn::AnyElement Vael::render(vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    if (state_->afloat) {
+    if (floating_->afloat()) {
         return render_afloat(window, cx);
     }
     auto const look_now = look(cx);
@@ -146,18 +157,18 @@ vorn::AnyElement Vael::render(vorn::Window& window, vorn::Context<Vael>& cx)
     if (pointing) {
         fixed = pointed(*pointing, window, cx);
     }
-    float const growth = transition::toggled(vorn::ElementId("vael-follow-up-grown"), state_->follow_up_open, grown_timing, window, cx);
+    float const growth = transition::toggled(vorn::ElementId("vael-follow-up-grown"), dock_->follow_up_open(), grown_timing, window, cx);
     std::optional<vorn::AnyElement> caption = render_caption(fixed ? &*pointing : nullptr, window, cx, growth);
 
     std::optional<vorn::AnyElement> placed;
-    if (!state_->follow_up_open) {
+    if (!dock_->follow_up_open()) {
         float const rem = window.rem_size().value;
-        float const grown = transition::toggled(vorn::ElementId("vael-dock-grown"), !state_->launcher, grown_timing, window, cx);
-        float const field = transition::toggled(vorn::ElementId("vael-dock-field"), !state_->launcher, state_->launcher ? field_out : field_in, window, cx);
+        float const grown = transition::toggled(vorn::ElementId("vael-dock-grown"), !dock_->launcher(), grown_timing, window, cx);
+        float const field = transition::toggled(vorn::ElementId("vael-dock-field"), !dock_->launcher(), dock_->launcher() ? field_out : field_in, window, cx);
         float const wide = dock::width(rem, grown);
         auto bar = render_dictation_controls(window, cx);
         vorn::AnyElement content = bar        ? std::move(*bar)
-                                   : state_->launcher ? render_launcher(window, cx, wide, field)
+                                   : dock_->launcher() ? render_launcher(window, cx, wide, field)
                                               : vorn::into_any_element(ui::vael_target::VaelTarget("vael.message", render_field(false, window, cx, wide, field)));
         placed = place_dock(std::move(content), window, cx);
     }
@@ -184,12 +195,12 @@ vorn::AnyElement Vael::render(vorn::Window& window, vorn::Context<Vael>& cx)
                                            .with_priority(priority));
     }
 
-    float const shown = transition::toggled(vorn::ElementId("vael-presence-shown"), !state_->hidden, shown_timing, window, cx);
+    float const shown = transition::toggled(vorn::ElementId("vael-presence-shown"), !dock_->hidden(), shown_timing, window, cx);
     auto self = cx.weak_entity();
-    presence::PointerBuild pointer = [self, hidden = state_->hidden] {
+    presence::PointerBuild pointer = [self, hidden = dock_->hidden()] {
         return hidden ? vorn::into_any_element(vorn::div()) : render_pointer(self, false);
     };
-    auto const& around = state_->surroundings;
+    auto const& around = dock_->surroundings();
     std::optional<float> const caption_edge =
         around ? dock::page_right_edge(window.viewport_size().width.value, dock::beside_at(*around, cx->background_executor().now()))
                : std::nullopt;
@@ -198,14 +209,14 @@ vorn::AnyElement Vael::render(vorn::Window& window, vorn::Context<Vael>& cx)
                                     return aim ? *aim : presence::Aim{};
                                 })
                                     .pointer(std::move(pointer))
-                                    .aimed(state_->aimed)
-                                    .resting(state_->carry.resting)
-                                    .moved_flag(state_->window_moved)
+                                    .aimed(figure_->aimed_slot())
+                                    .resting(figure_->resting_slot())
+                                    .moved_flag(figure_->moved_slot())
                                     .dock(only("vael.dock", drawn))
                                     .caption_right_edge(caption_edge)
                                     .light(!theme::ActiveTheme::theme(cx).is_dark)
-                                    .held(state_->carrying.has_value())
-                                    .visible(!state_->hidden || shown >= barely)
+                                    .held((figure_->carrying() != nullptr))
+                                    .visible(!dock_->hidden() || shown >= barely)
                                     .look(look_now)
                                     .layer(priority, shown);
     if (caption) {
@@ -221,7 +232,7 @@ vorn::AnyElement Vael::render(vorn::Window& window, vorn::Context<Vael>& cx)
                                  return;
                              }
                              (void)self.update(app, [&](Vael& v, vorn::Context<Vael>& c) {
-                                 if (!window.input() || !window.input()->is_focused(v.state_->message_field.read(c).focus_handle)) {
+                                 if (!window.input() || !window.input()->is_focused(v.links_->message_field().read(c).focus_handle)) {
                                      v.end_dictation(c);
                                      v.dismiss(c);
                                  }
@@ -231,7 +242,7 @@ vorn::AnyElement Vael::render(vorn::Window& window, vorn::Context<Vael>& cx)
                              (void)self.update(app, [&](Vael& v, vorn::Context<Vael>& c) { v.pressed(event.position, window, c); });
                          });
     // The margin comes first, under everything else of the layer.
-    if (auto editor = state_->following.page ? state_->following.page->editor.upgrade() : std::nullopt) {
+    if (auto editor = along_->page() ? along_->page()->editor.upgrade() : std::nullopt) {
         editor::Editor const& e = editor->read(cx);
         auto lit = opened_words(e);
         if (auto pointed = pointed_words(e)) {
@@ -255,7 +266,7 @@ vorn::AnyElement Vael::render(vorn::Window& window, vorn::Context<Vael>& cx)
     }
     // The figure defers its own layer and caption at the priority it is given.
     root = std::move(root).child(vorn::AnyElement::make(std::move(figure)));
-    if (auto carried = render_carrying(state_->carrying.has_value(), cx)) {
+    if (auto carried = render_carrying((figure_->carrying() != nullptr), cx)) {
         root = std::move(root).child(std::move(*carried));
     }
     if (placed) {
@@ -267,12 +278,12 @@ vorn::AnyElement Vael::render(vorn::Window& window, vorn::Context<Vael>& cx)
 void Vael::pressed(vorn::Point<vorn::Pixels> at, vorn::Window& window, vorn::Context<Vael>& cx)
 {
     auto const drawn = ui::vael_target::VaelTargets::on_screen(window, cx);
-    if (!state_->afloat && state_->margin.card) {
+    if (!floating_->afloat() && margin_->card()) {
         bool const on_card = inside(at, only("vael.card", drawn)) || std::ranges::any_of(drawn, [&](ui::vael_target::Drawn const& t) {
                                  return t.id == "vael.mark" && inside(at, t.bounds);
                              });
         if (!on_card) {
-            state_->margin.card.reset();
+            margin_->close_card();
             cx.notify();
         }
     }
@@ -280,15 +291,14 @@ void Vael::pressed(vorn::Point<vorn::Pixels> at, vorn::Window& window, vorn::Con
         return;
     }
     bool const open_menu = menu_open(cx);
-    bool const live = state_->turn && (state_->turn->failure ? state_->dismissed_turn != state_->turn->id : !state_->turn->ends());
-    if (!open_menu && shows() == Shown::Talking && !state_->submission_task && !state_->send_failure && state_->turn && !state_->turn->failure && state_->turn->ends() &&
+    bool const live = exchange_->live();
+    if (!open_menu && shows() == Shown::Talking && !exchange_->sending() && !exchange_->send_failure() && exchange_->turn() && !exchange_->turn()->failure && exchange_->turn()->ends() &&
         has_something_to_say()) {
         dismiss(cx);
     }
-    if (!open_menu && state_->follow_up_open && !state_->submission_task && !state_->send_failure && !live &&
-        util::utf8::trim_white_space(std::string_view(state_->message_field.read(cx).content.text)).empty()) {
-        state_->follow_up_open = false;
-        state_->launcher = LauncherState::Resting;
+    if (!open_menu && dock_->follow_up_open() && !exchange_->sending() && !exchange_->send_failure() && !live &&
+        util::utf8::trim_white_space(std::string_view(links_->message_field().read(cx).content.text)).empty()) {
+        dock_->settle();
         cx.notify();
     }
     put_away(cx);
@@ -298,8 +308,8 @@ vorn::AnyElement Vael::render_launcher(vorn::Window& window, vorn::Context<Vael>
 {
     bool const dark = theme::ActiveTheme::theme(cx).is_dark;
     auto const& palette = theme::ActiveTheme::theme(cx).palette();
-    float const divider = transition::toggled(vorn::ElementId("vael-dock-divider"), state_->launcher != LauncherState::Hovered, divider_timing, window, cx);
-    bool const toned = state_->launcher && *state_->launcher != LauncherState::Resting;
+    float const divider = transition::toggled(vorn::ElementId("vael-dock-divider"), dock_->launcher() != LauncherState::Hovered, divider_timing, window, cx);
+    bool const toned = dock_->launcher() && *dock_->launcher() != LauncherState::Resting;
     auto button = [&](vorn::ElementId id, char const* label, ui::icon::IconName icon, std::optional<char const*> tooltip, auto handler) {
         ui::icon_button::IconButton b(std::move(id), util::SharedString::from_static(label), icon);
         b.size = ui::ControlSize::Small;
@@ -334,8 +344,7 @@ vorn::AnyElement Vael::render_launcher(vorn::Window& window, vorn::Context<Vael>
                          .w(vorn::px(width))
                          .on_hover([self](bool over, vorn::Window&, vorn::App& app) {
                              (void)self.update(app, [&](Vael& v, vorn::Context<Vael>& c) {
-                                 if (v.state_->launcher) {
-                                     v.state_->launcher = over ? LauncherState::Hovered : LauncherState::Left;
+                                 if (v.dock_->hover(over)) {
                                      c.notify();
                                  }
                              });
@@ -370,10 +379,10 @@ vorn::AnyElement Vael::render_field(bool follow_up, vorn::Window& window, vorn::
 
 void Vael::render_follow_up(util::SharedString placeholder, vorn::Context<Vael>& cx)
 {
-    if (state_->message_field.read(cx).placeholder == placeholder) {
+    if (links_->message_field().read(cx).placeholder == placeholder) {
         return;
     }
-    state_->message_field.update(cx, [&](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>& c) {
+    links_->message_field().update(cx, [&](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>& c) {
         area.set_placeholder(std::move(placeholder), c);
     });
 }
@@ -381,7 +390,7 @@ void Vael::render_follow_up(util::SharedString placeholder, vorn::Context<Vael>&
 vorn::AnyElement Vael::render_message(bool follow_up, vorn::Window& window, vorn::Context<Vael>& cx)
 {
     float const rem = window.rem_size().value;
-    bool const written = !util::utf8::trim_white_space(std::string_view(state_->message_field.read(cx).content.text)).empty();
+    bool const written = !util::utf8::trim_white_space(std::string_view(links_->message_field().read(cx).content.text)).empty();
     bool const dark = theme::ActiveTheme::theme(cx).is_dark;
     float const box = 256.0f - 0.75f * rem - 0.25f * rem - 1.0f - 1.75f * rem;
     vorn::Div row = vorn::div()
@@ -398,13 +407,13 @@ vorn::AnyElement Vael::render_message(bool follow_up, vorn::Window& window, vorn
                                    .min_w(vorn::px(0))
                                    .items_center()
                                    .overflow_hidden()
-                                   .child(vorn::div().flex_none().w(vorn::px(box)).child(vorn::AnyView(state_->message_field))));
+                                   .child(vorn::div().flex_none().w(vorn::px(box)).child(vorn::AnyView(links_->message_field()))));
     std::optional<ui::icon_button::IconButton> button;
     if (!follow_up || written) {
         button.emplace(vorn::ElementId("vael-send"), util::SharedString::from_static("Send"), ui::icon::IconName::ArrowUp);
         button->icon_size = 0.75f;
         button->primary = true;
-        button->disabled = !written || state_->submission_task.has_value();
+        button->disabled = !written || exchange_->sending();
         button->on_click = listener([](Vael& v, vorn::ClickEvent const&, vorn::Window& w, vorn::Context<Vael>& c) { v.send(w, c); }, cx);
     } else {
         button.emplace(vorn::ElementId("vael-follow-up-dictate"), util::SharedString::from_static("Dictate to Vael"),

@@ -2,12 +2,17 @@
 
 #include <algorithm>
 
+#include "companion/presence/presence.h"
 #include "editor/agent/draft.h"
 #include "editor/editor.h"
 #include "editor/frame.h"
 #include "vorn/window/window.h"
+#include "workspace/vael/dock/dock.h"
+#include "workspace/vael/figure/figure.h"
+#include "workspace/vael/follow/reading_along.h"
+#include "workspace/vael/guidance/walkthroughs.h"
+#include "workspace/vael/turn/exchange.h"
 #include "workspace/vael/vael.h"
-#include "workspace/vael/state.h"
 
 namespace workspace::vael {
 
@@ -68,10 +73,10 @@ std::optional<vorn::Point<vorn::Pixels>> caret_spot(editor::Editor const& e)
 
 Look Vael::idle_look(vorn::App const& app) const
 {
-    if (!state_->follows || !state_->following.page) {
+    if (!along_->follows() || !along_->page()) {
         return Look::Idle;
     }
-    auto editor = state_->following.page->editor.upgrade();
+    auto editor = along_->page()->editor.upgrade();
     if (!editor) {
         return Look::Idle;
     }
@@ -81,13 +86,13 @@ Look Vael::idle_look(vorn::App const& app) const
 
 Look Vael::turn_look(vorn::App const& app) const
 {
-    if (state_->send_failure) {
+    if (exchange_->send_failure()) {
         return Look::Declined;
     }
-    if (state_->turn && state_->turn->failure && state_->dismissed_turn != state_->turn->id) {
+    if (exchange_->turn() && exchange_->turn()->failure && !exchange_->dismissed()) {
         return Look::Declined;
     }
-    if (auto editor = follow::editor(state_->following.page)) {
+    if (auto editor = follow::editor(along_->page())) {
         if (auto head = editor->read(app).draft_head()) {
             return head->typing ? Look::Writing : Look::Thinking;
         }
@@ -96,14 +101,14 @@ Look Vael::turn_look(vorn::App const& app) const
     if (pointing_at()) {
         return Look::Guiding;
     }
-    if (state_->turn) {
-        if (!state_->turn->ends()) {
+    if (exchange_->turn()) {
+        if (!exchange_->turn()->ends()) {
             return Look::Thinking;
         }
-        if (!state_->turn->actions.empty() || state_->turn->artifact) {
+        if (!exchange_->turn()->actions.empty() || exchange_->turn()->artifact) {
             return Look::Done;
         }
-        if (state_->turn->answer || !state_->turn->streamed.empty()) {
+        if (exchange_->turn()->answer || !exchange_->turn()->streamed.empty()) {
             return Look::Breathing;
         }
     }
@@ -112,19 +117,19 @@ Look Vael::turn_look(vorn::App const& app) const
 
 Look Vael::look(vorn::App const& app) const
 {
-    if (state_->submission_task) {
+    if (exchange_->sending()) {
         return Look::Thinking;
     }
     switch (shows()) {
     case Shown::Saying:
-        return state_->saying && state_->saying->celebrates ? Look::Done : Look::Breathing;
+        return dock_->saying() && dock_->saying()->celebrates ? Look::Done : Look::Breathing;
     case Shown::PageBeingRead:
     case Shown::Remembering:
         return Look::Thinking;
     case Shown::ReadingWalk:
         return Look::Guiding;
     case Shown::NoticeShown:
-        return state_->following.notice && std::holds_alternative<follow::Failed>(*state_->following.notice) ? Look::Declined : Look::Guiding;
+        return along_->notice() && std::holds_alternative<follow::Failed>(*along_->notice()) ? Look::Declined : Look::Guiding;
     case Shown::Talking:
         return turn_look(app);
     case Shown::RecapShown:
@@ -151,11 +156,11 @@ presence::Aim Vael::docked_aim(std::optional<presence::Aim> const& fixed, vorn::
     std::optional<vorn::Point<vorn::Pixels>> page_spot;
     std::optional<editor::agent::draft::Head> draft_head;
     std::optional<std::pair<std::vector<vorn::Bounds<vorn::Pixels>>, vorn::Bounds<vorn::Pixels>>> lit;
-    if (auto editor = follow::editor(state_->following.page)) {
+    if (auto editor = follow::editor(along_->page())) {
         editor::Editor const& e = editor->read(app);
         draft_head = e.draft_head();
         lit = pointed_words(e);
-        if (state_->follows && e.caret().active) {
+        if (along_->follows() && e.caret().active) {
             rest = caret_spot(e);
         }
         if (auto const& frame = e.frame()) {
@@ -166,26 +171,26 @@ presence::Aim Vael::docked_aim(std::optional<presence::Aim> const& fixed, vorn::
             window.request_animation_frame();
         }
     }
-    if (!rest && state_->follow_up_open && *state_->carry.resting) {
-        rest = *state_->carry.resting;
+    if (!rest && dock_->follow_up_open() && figure_->resting()) {
+        rest = figure_->resting();
     }
     if (!rest) {
         rest = page_spot;
     }
-    if (!rest && state_->home && state_->home->x.value >= 0 && state_->home->x.value <= vw && state_->home->y.value >= 0 && state_->home->y.value <= vh) {
-        rest = state_->home;
+    if (!rest && figure_->home() && figure_->home()->x.value >= 0 && figure_->home()->x.value <= vw && figure_->home()->y.value >= 0 && figure_->home()->y.value <= vh) {
+        rest = figure_->home();
     }
     if (!rest) {
         rest = vorn::Point<vorn::Pixels>{vorn::px(vw - 112.0f), vorn::px(vh / 2.0f)};
     }
-    state_->home = rest;
+    figure_->rest_at(rest);
 
-    if (state_->carrying) {
-        return {std::nullopt, state_->carrying->position, false};
+    if (figure_->carrying()) {
+        return {std::nullopt, figure_->carrying()->position, false};
     }
     // A demonstration's selection drag carries the pointer along with its head.
-    if (state_->walkthrough && state_->walkthrough->demonstration && state_->walkthrough->drag_point) {
-        return {std::nullopt, *state_->walkthrough->drag_point, true};
+    if (walkthroughs_->current() && walkthroughs_->current()->demonstration && walkthroughs_->current()->drag_point) {
+        return {std::nullopt, *walkthroughs_->current()->drag_point, true};
     }
     if (draft_head) {
         if (fixed) {
@@ -200,8 +205,8 @@ presence::Aim Vael::docked_aim(std::optional<presence::Aim> const& fixed, vorn::
                 : vorn::Point<vorn::Pixels>{line.origin.x, vorn::px(line.origin.y.value - 20.0f)};
         return {std::nullopt, spot, true};
     }
-    if (state_->carry.put_down && carry::holds(*state_->carry.put_down, visit(), *state_->carry.resting)) {
-        return {std::nullopt, state_->carry.put_down->at, false};
+    if (figure_->put_down() && carry::holds(*figure_->put_down(), visit(), figure_->resting())) {
+        return {std::nullopt, figure_->put_down()->at, false};
     }
     if (fixed) {
         return *fixed;

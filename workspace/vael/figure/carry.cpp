@@ -1,19 +1,23 @@
 // Carrying the companion's figure.
 
 #include "workspace/vael/figure/carry.h"
-#include "ui/popup_opening.h"
-#include "workspace/vael/state.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
 
+#include "companion/presence/presence.h"
+#include "ui/popup_opening.h"
 #include "ui/vael_target.h"
 #include "util/log.h"
 #include "vorn/elements/div.h"
 #include "vorn/window/window.h"
+#include "workspace/vael/figure/figure.h"
 #include "workspace/vael/figure/window_listener.h"
+#include "workspace/vael/follow/reading_along.h"
+#include "workspace/vael/read_page/reading.h"
+#include "workspace/vael/turn/exchange.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {
@@ -104,7 +108,7 @@ bool Vael::start_carrying(vorn::Point<vorn::Pixels> mouse, vorn::Window& window,
 {
     // Docked, a figure sent to point at something stays on its errand. It sits on the control it
     // points at, so the press is the writer's, meant for that control: it is left to go through.
-    if (state_->spotlight) {
+    if (figure_->spotlight()) {
         return false;
     }
     auto const hit = only("vael.pointer", window, cx);
@@ -112,9 +116,7 @@ bool Vael::start_carrying(vorn::Point<vorn::Pixels> mouse, vorn::Window& window,
         return true;
     }
     vorn::Point<vorn::Pixels> const anchor{hit->origin.x + to_anchor.x, hit->origin.y + to_anchor.y};
-    state_->carrying = carry::Carrying{anchor, {anchor.x - mouse.x, anchor.y - mouse.y}, anchor};
-    state_->carry.put_down.reset();
-    state_->carry.rest_timer.reset();
+    figure_->pick_up(carry::Carrying{anchor, {anchor.x - mouse.x, anchor.y - mouse.y}, anchor});
     cx.notify();
     return true;
 }
@@ -138,8 +140,7 @@ std::optional<vorn::AnyElement> Vael::render_carrying(bool is_carrying, vorn::Co
                             v.put_down(window, c);
                             return;
                         }
-                        if (v.state_->carrying) {
-                            v.state_->carrying->position = carry::carried_to(event.position, v.state_->carrying->grab, window.viewport_size());
+                        if (v.figure_->carry_to(event.position, window.viewport_size())) {
                             c.notify();
                         }
                     });
@@ -163,12 +164,9 @@ std::optional<vorn::AnyElement> Vael::render_carrying(bool is_carrying, vorn::Co
 
 void Vael::put_down(vorn::Window&, vorn::Context<Vael>& cx)
 {
-    auto const held = std::exchange(state_->carrying, std::nullopt);
-    if (!held) {
-        return;
+    if (figure_->set_down(visit())) {
+        cx.notify();
     }
-    state_->carry.put_down = carry::PutDown{visit(), held->position, state_->home};
-    cx.notify();
 }
 
 std::string Vael::visit() const
@@ -178,8 +176,8 @@ std::string Vael::visit() const
     case Shown::Saying:
     case Shown::Talking:
     case Shown::Nothing:
-        if (state_->turn) {
-            first = fmt::format("turn: {}", state_->turn->id);
+        if (exchange_->turn()) {
+            first = fmt::format("turn: {}", exchange_->turn()->id);
         }
         break;
     case Shown::PageBeingRead:
@@ -196,47 +194,46 @@ std::string Vael::visit() const
         break;
     case Shown::ReadingWalk:
         // Each reaction of the walk is a visit of its own, so the figure moves on.
-        if (state_->walk && state_->walk->index < state_->walk->comments.size()) {
-            first = fmt::format("walk: {}", state_->walk->comments[state_->walk->index].id);
+        if (auto const* reaction = reading_->walked_to()) {
+            first = fmt::format("walk: {}", reaction->id);
         }
         break;
     case Shown::NoticeShown:
-        if (state_->following.notice) {
-            auto const* noticed = std::get_if<follow::Noticed>(&*state_->following.notice);
+        if (along_->notice()) {
+            auto const* noticed = std::get_if<follow::Noticed>(&*along_->notice());
             first = fmt::format("notice: {}", noticed ? std::string_view(noticed->notice.note)
-                                                      : std::get<follow::Failed>(*state_->following.notice).message.view());
+                                                      : std::get<follow::Failed>(*along_->notice()).message.view());
         }
         break;
     case Shown::Purr:
-        if (state_->following.struck) {
-            first = fmt::format("purr: {}", state_->following.struck->striking);
+        if (along_->struck()) {
+            first = fmt::format("purr: {}", along_->struck()->striking);
         }
         break;
     }
-    return fmt::format("{} @ {}", first, state_->spotlight ? state_->spotlight->target : std::string());
+    return fmt::format("{} @ {}", first, figure_->spotlight() ? figure_->spotlight()->target : std::string());
 }
 
 void Vael::rest_by_look(::presence::rig::Look look, vorn::Context<Vael>& cx)
 {
     bool const idle = look == ::presence::rig::Look::Idle || look == ::presence::rig::Look::AtCaret;
-    if (!idle || !state_->carry.put_down) {
-        state_->carry.rest_timer.reset();
+    if (!idle || !figure_->put_down()) {
+        figure_->stay();
         return;
     }
-    if (state_->carry.rest_timer) {
+    if (figure_->waits_to_go_home()) {
         return;
     }
-    state_->carry.rest_timer = cx.spawn([](vorn::WeakEntity<Vael> self, vorn::AsyncApp app) -> vorn::Task<void> {
+    figure_->wait_to_go_home(cx.spawn([](vorn::WeakEntity<Vael> self, vorn::AsyncApp app) -> vorn::Task<void> {
         co_await app.background_executor().timer(carry::rest);
         auto alive = self.update(app, [](Vael& v, vorn::Context<Vael>& c) {
-            v.state_->carry.put_down.reset();
-            v.state_->carry.rest_timer.reset();
+            v.figure_->go_home();
             c.notify();
         });
         if (!alive) {
             util::log::debug(carry::target, "Vael went before it went home");
         }
-    });
+    }));
 }
 
 }  // namespace workspace::vael

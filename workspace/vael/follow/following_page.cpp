@@ -9,8 +9,10 @@
 #include "util/log.h"
 #include "util/utf8.h"
 #include "vorn/window/window.h"
+#include "workspace/vael/follow/reading_along.h"
+#include "workspace/vael/margin/kept_comments.h"
+#include "workspace/vael/offer/countdown.h"
 #include "workspace/vael/vael.h"
-#include "workspace/vael/state.h"
 
 namespace workspace::vael {
 
@@ -20,32 +22,14 @@ constexpr auto pause_length = std::chrono::seconds(5);
 
 using follow::watcher::WriterBlock;
 
-bool same_page(WriterBlock const& a, WriterBlock const& b) { return a.project_id == b.project_id && a.page_id == b.page_id; }
-
-// Keeps the stuck offer's block current; true when the change counts as writing.
-bool keeps_writing(std::optional<WriterBlock>& held, std::optional<WriterBlock> const& now)
-{
-    bool writing = false;
-    if (now && held && same_page(*now, *held)) {
-        if (now->count != held->count) {
-            writing = true;
-        } else if (now->index == held->index) {
-            writing = now->text != held->text;
-        }
-    }
-    held = now;
-    return writing;
-}
-
 }  // namespace
 
 void Vael::follow_page(std::optional<follow::OpenPage> open, vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    auto& followed = state_->following.page;
+    auto const& followed = along_->page();
     if (!open) {
-        if (followed) {
-            followed.reset();
-            state_->margin.card.reset();
+        if (along_->unfollow()) {
+            margin_->close_card();
             cx.notify();
         }
         return;
@@ -56,9 +40,9 @@ void Vael::follow_page(std::optional<follow::OpenPage> open, vorn::Window& windo
     }
     auto observation = cx.observe_in(open->editor, window, [](Vael& self, vorn::Entity<editor::Editor> const&, vorn::Window& window,
                                                                 vorn::Context<Vael>& cx) { self.page_changed(window, cx); });
-    followed = follow::FollowedPage{std::nullopt, std::move(open->project_id), std::move(open->page_id), {}, open->editor.downgrade(),
-                                    std::move(observation)};
-    state_->margin.card.reset();
+    along_->follow(follow::FollowedPage{std::nullopt, std::move(open->project_id), std::move(open->page_id), {}, open->editor.downgrade(),
+                                    std::move(observation)});
+    margin_->close_card();
     cx.notify();
     list_comments(cx);
     begin_visit(cx);
@@ -68,7 +52,7 @@ void Vael::follow_page(std::optional<follow::OpenPage> open, vorn::Window& windo
 
 std::optional<WriterBlock> Vael::writer_block(vorn::App const& app) const
 {
-    auto const& followed = state_->following.page;
+    auto const& followed = along_->page();
     if (!followed) {
         return std::nullopt;
     }
@@ -87,7 +71,7 @@ std::optional<WriterBlock> Vael::writer_block(vorn::App const& app) const
 
 void Vael::page_changed(vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    auto& followed = state_->following.page;
+    auto* followed = along_->followed();
     auto editor = followed ? followed->editor.upgrade() : std::nullopt;
     if (editor) {
         auto const& shown = editor->read(cx);
@@ -113,26 +97,26 @@ void Vael::page_changed(vorn::Window& window, vorn::Context<Vael>& cx)
     }
 
     auto const block = writer_block(cx);
-    if (state_->follows && keeps_writing(state_->stuck_offer.subject, block)) {
+    if (along_->follows() && offer_->keeps_writing(block)) {
         edited_followed_page(window, cx);
     }
-    if (!state_->following.watcher) {
+    if (!along_->watcher()) {
         return;
     }
-    auto& watcher = *state_->following.watcher;
-    auto const page = follow::document(followed, cx);
+    auto& watcher = *along_->watcher();
+    auto const page = follow::document(along_->page(), cx);
     if (!page) {
         watcher.last.reset();
         watcher.pending.reset();
         watcher.typed = false;
-        state_->following.pause.reset();
+        along_->stop_waiting();
         return;
     }
     auto const last = std::exchange(watcher.last, block);
-    if (!block || !last || !same_page(*block, *last)) {
+    if (!block || !last || !block->same_page(*last)) {
         watcher.typed = false;
         watcher.pending.reset();
-        state_->following.pause.reset();
+        along_->stop_waiting();
         return;
     }
     if (block->index != last->index || block->count != last->count) {
@@ -148,7 +132,7 @@ void Vael::page_changed(vorn::Window& window, vorn::Context<Vael>& cx)
             hand = block->count == last->count && typed;
         }
         watcher.pending.reset();
-        state_->following.pause.reset();
+        along_->stop_waiting();
         if (hand) {
             if (auto finished = watcher.hand_on(*last, last->index, *page)) {
                 read_paragraph(std::move(*finished), cx);
@@ -162,11 +146,11 @@ void Vael::page_changed(vorn::Window& window, vorn::Context<Vael>& cx)
     watcher.typed = true;
     if (!block->is_paragraph || !follow::watcher::ends_sentence(block->text)) {
         watcher.pending.reset();
-        state_->following.pause.reset();
+        along_->stop_waiting();
         return;
     }
     watcher.pending = block;
-    state_->following.pause = cx.spawn_in(window, [](vorn::WeakEntity<Vael> self, vorn::AsyncWindowContext cx) -> vorn::Task<void> {
+    along_->wait_for_pause(cx.spawn_in(window, [](vorn::WeakEntity<Vael> self, vorn::AsyncWindowContext cx) -> vorn::Task<void> {
         co_await cx.app().background_executor().timer(pause_length);
         auto ended = cx.update([&](vorn::Window& window, vorn::App& app) {
             return self.update(app, [&](Vael& v, vorn::Context<Vael>& c) { v.pause_ended(window, c); }).has_value();
@@ -174,21 +158,21 @@ void Vael::page_changed(vorn::Window& window, vorn::Context<Vael>& cx)
         if (!ended || !*ended) {
             util::log::debug(follow::log_target, "Vael went as the writer paused");
         }
-    });
+    }));
 }
 
 void Vael::pause_ended(vorn::Window&, vorn::Context<Vael>& cx)
 {
     // The timer's own task: taken out without cancelling it while it runs.
-    state_->following.pause.reset();
+    along_->stop_waiting();
     auto const block = writer_block(cx);
-    auto const page = follow::document(state_->following.page, cx);
-    if (!page || !state_->following.watcher) {
+    auto const page = follow::document(along_->page(), cx);
+    if (!page || !along_->watcher()) {
         return;
     }
-    auto& watcher = *state_->following.watcher;
+    auto& watcher = *along_->watcher();
     auto const pending = std::exchange(watcher.pending, std::nullopt);
-    if (!pending || !block || !same_page(*pending, *block) || pending->index != block->index || pending->text != block->text) {
+    if (!pending || !block || !pending->same_page(*block) || pending->index != block->index || pending->text != block->text) {
         return;
     }
     watcher.typed = false;
@@ -200,38 +184,27 @@ void Vael::pause_ended(vorn::Window&, vorn::Context<Vael>& cx)
 void Vael::restart_following(vorn::Window&, vorn::Context<Vael>& cx)
 {
     auto const block = writer_block(cx);
-    state_->stuck_offer.subject = block;
-    state_->stuck_offer.offered_at.reset();
-    state_->stuck_offer.waiting.reset();
-    state_->stuck_offer.armed = false;
-    state_->stuck_offer.shown = false;
+    offer_->restart(block);
     start_counting(cx);
-    state_->following.watcher.reset();
-    if (state_->follows) {
-        state_->following.watcher = follow::watcher::ParagraphWatcher{{}, block, std::nullopt, false};
-    }
-    state_->following.pause.reset();
-    state_->following.reading.reset();
-    state_->following.notice.reset();
-    state_->following.struck.reset();
+    along_->restart(block);
     cx.notify();
 }
 
 void Vael::put_away_lost_notice(vorn::Context<Vael>& cx)
 {
-    auto const* shown = state_->following.notice ? std::get_if<follow::Noticed>(&*state_->following.notice) : nullptr;
+    auto const* shown = along_->noticed();
     if (!shown || shown->notice.quote.empty()) {
         return;
     }
-    if (state_->following.page) {
+    if (auto const& page = along_->page()) {
         auto const paragraph = util::utf8::trim_white_space(shown->paragraph);
-        for (auto const& block : state_->following.page->blocks) {
+        for (auto const& block : page->blocks) {
             if (util::utf8::trim_white_space(block.text) == paragraph && follow::page::quoted_in(block, shown->notice.quote)) {
                 return;
             }
         }
     }
-    state_->following.notice.reset();
+    (void)along_->take_notice();
     cx.notify();
 }
 

@@ -3,8 +3,8 @@
 
 #include "editor/editor.h"
 #include "util/utf8.h"
+#include "workspace/vael/follow/reading_along.h"
 #include "workspace/vael/vael.h"
-#include "workspace/vael/state.h"
 
 namespace workspace::vael {
 
@@ -15,16 +15,16 @@ struct Passage {
     std::string_view paragraph;
 };
 
-std::optional<Passage> reacted_to(follow::Follow const& following)
+std::optional<Passage> reacted_to(std::optional<follow::NoticeView> const& notice, follow::Struck const* struck)
 {
-    if (following.notice) {
-        if (auto const* noticed = std::get_if<follow::Noticed>(&*following.notice)) {
+    if (notice) {
+        if (auto const* noticed = std::get_if<follow::Noticed>(&*notice)) {
             return Passage{noticed->notice.quote, noticed->paragraph};
         }
         return std::nullopt;
     }
-    if (following.struck) {
-        return Passage{following.struck->striking, following.struck->paragraph};
+    if (struck) {
+        return Passage{struck->striking, struck->paragraph};
     }
     return std::nullopt;
 }
@@ -61,13 +61,13 @@ std::optional<Lit> Vael::pointed_words(editor::Editor const& editor) const
 
 std::optional<Lit> Vael::lit_words(editor::Editor const& editor) const
 {
-    auto const passage = reacted_to(state_->following);
-    if (!passage || !state_->following.page || state_->following.page->blocks.empty()) {
+    auto const passage = reacted_to(along_->notice(), along_->struck());
+    if (!passage || !along_->page() || along_->page()->blocks.empty()) {
         return std::nullopt;
     }
     std::string_view const paragraph = util::utf8::trim_white_space(passage->paragraph);
     std::optional<follow::page::QuotedPassage> found;
-    for (auto const& block : state_->following.page->blocks) {
+    for (auto const& block : along_->page()->blocks) {
         if (util::utf8::trim_white_space(block.text) != paragraph) {
             continue;
         }

@@ -3,12 +3,15 @@
 
 #include <algorithm>
 
+#include "realtime/realtime.h"
 #include "realtime/vael/reading/exchange.h"
 #include "realtime/vael/reading/linked.h"
 #include "util/log.h"
 #include "util/utf8.h"
+#include "workspace/vael/dock/dock.h"
+#include "workspace/vael/follow/reading_along.h"
+#include "workspace/vael/links.h"
 #include "workspace/vael/vael.h"
-#include "workspace/vael/state.h"
 
 namespace workspace::vael {
 
@@ -23,42 +26,42 @@ using ParagraphRead = std::expected<reading::ParagraphReading, realtime::Realtim
 
 void Vael::read_paragraph(follow::watcher::FinishedParagraph paragraph, vorn::Context<Vael>& cx)
 {
-    reading::NoticeRequest request{{paragraph.project_id, paragraph.page_id}, paragraph.text, paragraph.before, state_->watches_voice};
+    reading::NoticeRequest request{{paragraph.project_id, paragraph.page_id}, paragraph.text, paragraph.before, along_->watches_voice()};
     // Replacing the task cancels the request before it: only the newest paragraph is read.
-    auto read = realtime::ask_vael_if_linked<reading::NoticeAnswer>(state_->realtime, realtime::operation::Kind::VaelNotice, std::move(request),
+    auto read = realtime::ask_vael_if_linked<reading::NoticeAnswer>(links_->realtime(), realtime::operation::Kind::VaelNotice, std::move(request),
                                                                     reading::reading);
-    state_->following.reading = cx.spawn([read = std::move(read), paragraph = std::move(paragraph)](
+    along_->read(cx.spawn([read = std::move(read), paragraph = std::move(paragraph)](
                                      vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         auto result = co_await std::move(read);
         auto applied = self.update(cx, [&](Vael& v, vorn::Context<Vael>& c) { v.paragraph_read(std::move(result), paragraph, c); });
         if (!applied) {
             util::log::debug(follow::log_target, "Vael went as it read a paragraph");
         }
-    });
+    }));
 }
 
 void Vael::paragraph_read(ParagraphRead result, follow::watcher::FinishedParagraph const& paragraph, vorn::Context<Vael>& cx)
 {
-    state_->following.reading.reset();
+    along_->read_back();
     if (!result) {
-        state_->following.notice = follow::NoticeView{follow::Failed{util::SharedString(std::string(result.error().text()))}};
-        state_->hidden = false;
+        along_->show(follow::NoticeView{follow::Failed{util::SharedString(std::string(result.error().text()))}});
+        dock_->show();
         cx.notify();
         return;
     }
     if (auto* struck = std::get_if<reading::Striking>(&*result)) {
-        state_->following.struck = follow::Struck{paragraph.text, std::move(struck->remark), std::nullopt};
-        state_->following.struck->timer = cx.spawn([](vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) -> vorn::Task<void> {
+        auto timer = cx.spawn([](vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) -> vorn::Task<void> {
             co_await cx.background_executor().timer(purr_length);
             auto ended = self.update(cx, [](Vael& v, vorn::Context<Vael>& c) {
-                v.state_->following.struck.reset();
+                v.along_->stop_purring();
                 c.notify();
             });
             if (!ended) {
                 util::log::debug(follow::log_target, "Vael went as it purred");
             }
         });
-        state_->hidden = false;
+        along_->strike(follow::Struck{paragraph.text, std::move(struck->remark), std::move(timer)});
+        dock_->show();
         cx.notify();
         return;
     }
@@ -66,11 +69,11 @@ void Vael::paragraph_read(ParagraphRead result, follow::watcher::FinishedParagra
     if (!notice) {
         return;
     }
-    if (std::ranges::find(state_->quiet, follow::quiet_key(paragraph.project_id, *notice)) != state_->quiet.end()) {
+    if (along_->quiet(follow::quiet_key(paragraph.project_id, *notice))) {
         return;
     }
-    state_->following.notice = follow::NoticeView{follow::Noticed{std::move(*notice), paragraph.text, paragraph.project_id}};
-    state_->hidden = false;
+    along_->show(follow::NoticeView{follow::Noticed{std::move(*notice), paragraph.text, paragraph.project_id}});
+    dock_->show();
     cx.notify();
 }
 

@@ -2,16 +2,18 @@
 // what it means and starts reading along afresh.
 
 #include "vorn/window/window.h"
+#include "workspace/vael/follow/reading_along.h"
+#include "workspace/vael/kept_settings.h"
+#include "workspace/vael/links.h"
 #include "workspace/vael/vael.h"
-#include "workspace/vael/state.h"
 
 namespace workspace::vael {
 
 void Vael::follow_me(vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    state_->follows = !state_->follows;
-    follow::keep_setting(*state_->setting_writes, follow::keys::follows, state_->follows, cx);
-    if (state_->follows) {
+    bool const follows = along_->switch_follows();
+    follow::keep_setting(links_->setting_writes(), follow::keys::follows, follows, cx);
+    if (follows) {
         speak(util::SharedString::from_static(
                   "I'll read along and keep notes on your story. If a detail clashes with an earlier page, someone turns up who "
                   "left, the timeline slips or a thread gets dropped, I'll let you know."),
@@ -27,9 +29,9 @@ void Vael::follow_me(vorn::Window& window, vorn::Context<Vael>& cx)
 
 void Vael::watch_my_voice(vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    state_->watches_voice = !state_->watches_voice;
-    follow::keep_setting(*state_->setting_writes, follow::keys::watches_voice, state_->watches_voice, cx);
-    if (state_->watches_voice) {
+    bool const watches = along_->switch_watches_voice();
+    follow::keep_setting(links_->setting_writes(), follow::keys::watches_voice, watches, cx);
+    if (watches) {
         speak(util::SharedString::from_static(
                   "I'll also tell you when a paragraph drifts far from the writing voice you set for Caret and Dari Vuzar."),
               std::chrono::seconds(6), false, cx);

@@ -24,6 +24,7 @@ struct WriterBlock {
     document::Position to = 0;
     bool is_paragraph = false;
     bool operator==(WriterBlock const&) const = default;
+    [[nodiscard]] bool same_page(WriterBlock const& other) const { return project_id == other.project_id && page_id == other.page_id; }
 };
 
 // A paragraph handed on for reading, with the page text before it.

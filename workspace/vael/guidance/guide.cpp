@@ -6,41 +6,46 @@
 
 #include "util/log.h"
 #include "vorn/window/window.h"
+#include "workspace/vael/afloat/floating.h"
+#include "workspace/vael/dock/dock.h"
+#include "workspace/vael/figure/figure.h"
 #include "workspace/vael/guidance/demonstration/recipes/recipes.h"
-#include "workspace/vael/guidance/instructions.h"
-#include "workspace/vael/state.h"
-#include "workspace/vael/vael.h"
 #include "workspace/vael/guidance/glance.h"
+#include "workspace/vael/guidance/instructions.h"
+#include "workspace/vael/guidance/walkthroughs.h"
+#include "workspace/vael/host/host.h"
+#include "workspace/vael/links.h"
+#include "workspace/vael/vael.h"
 
 namespace workspace::vael {
 
 void Vael::follow_walkthrough(vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    if (!state_->walkthrough || state_->walkthrough->status != guidance::Status::running || state_->walkthrough->demonstration) {
+    auto const* walkthrough = walkthroughs_->current();
+    if (!walkthroughs_->running() || walkthrough->demonstration) {
         return;
     }
-    auto glance = state_->host->glance(window, cx);
+    auto glance = links_->host()->glance(window, cx);
     if (!glance) {
         return;
     }
-    auto pointer = guidance::instructions::choose(state_->walkthrough->guidance, *glance);
+    auto pointer = guidance::instructions::choose(walkthrough->guidance, *glance);
     // An unchanged pointer redraws nothing: the look runs after every frame.
-    if (pointer.instruction == state_->walkthrough->text && pointer.target == state_->walkthrough->target) {
+    if (pointer.instruction == walkthrough->text && pointer.target == walkthrough->target) {
         return;
     }
-    state_->spotlight.reset();
+    figure_->stop_pointing();
     if (pointer.target) {
-        state_->spotlight = Spotlight{*pointer.target, util::SharedString(pointer.instruction), std::nullopt};
+        figure_->point_at(Spotlight{*pointer.target, util::SharedString(pointer.instruction), std::nullopt});
     }
-    state_->walkthrough->text = std::move(pointer.instruction);
-    state_->walkthrough->target = std::move(pointer.target);
-    state_->hidden = false;
+    walkthroughs_->instruct(std::move(pointer.instruction), std::move(pointer.target));
+    dock_->show();
     cx.notify();
 }
 
 void Vael::watch_walkthrough(vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    if (!state_->walkthrough || state_->walkthrough->status != guidance::Status::running || state_->walkthrough->demonstration || state_->afloat) {
+    if (!walkthroughs_->running() || walkthroughs_->current()->demonstration || floating_->afloat()) {
         return;
     }
     window.on_next_frame([self = cx.weak_entity()](vorn::Window& window, vorn::App& app) {
@@ -53,24 +58,20 @@ void Vael::watch_walkthrough(vorn::Window& window, vorn::Context<Vael>& cx)
 
 void Vael::take_guidance(api::vael::context::Guidance guidance, vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    if (state_->walkthrough && state_->walkthrough->status == guidance::Status::paused && state_->walkthrough->guidance.capability == guidance.capability) {
-        state_->walkthrough->status = guidance::Status::running;
-        state_->walkthrough->kept_spotlight.reset();
-        if (!state_->walkthrough->demonstration) {
-            // The next look presents the instruction afresh.
-            state_->walkthrough->text.clear();
-            state_->walkthrough->target.reset();
-        } else if (state_->walkthrough->target) {
-            state_->spotlight = Spotlight{*state_->walkthrough->target, util::SharedString(state_->walkthrough->text), std::nullopt};
+    if (walkthroughs_->resumes(guidance.capability)) {
+        walkthroughs_->resume();
+        auto const* walkthrough = walkthroughs_->current();
+        if (walkthrough->demonstration && walkthrough->target) {
+            figure_->point_at(Spotlight{*walkthrough->target, util::SharedString(walkthrough->text), std::nullopt});
         }
     } else {
-        auto context = state_->host->context(window, cx).value_or(api::vael::context::Context{});
+        auto context = links_->host()->context(window, cx).value_or(api::vael::context::Context{});
         bool const compact = std::ranges::any_of(context.targets, [](auto const& t) { return t.id == "editor.compact" && t.ready; });
         // Demonstrations are played from their recipes; a capability without one is guided.
         bool const plays = guidance::demonstrates(guidance, compact) && guidance::demonstration::playable(guidance);
-        state_->walkthrough = guidance::begin(std::move(guidance), plays, guidance::demonstration::Fence::of(context), context.project_id);
+        walkthroughs_->begin(guidance::begin(std::move(guidance), plays, guidance::demonstration::Fence::of(context), context.project_id));
     }
-    if (state_->walkthrough->demonstration) {
+    if (walkthroughs_->current()->demonstration) {
         play_demonstration(window, cx);
     } else {
         follow_walkthrough(window, cx);

@@ -2,8 +2,11 @@
 // stopping, and what the companion points at meanwhile.
 
 #include "vorn/scene/scene.h"
+#include "workspace/vael/dock/dock.h"
+#include "workspace/vael/figure/figure.h"
 #include "workspace/vael/guidance/demonstration/scene.h"
-#include "workspace/vael/state.h"
+#include "workspace/vael/guidance/walkthroughs.h"
+#include "workspace/vael/turn/exchange.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {
@@ -13,52 +16,45 @@ using guidance::Status;
 void Vael::present(guidance::demonstration::Scene scene, vorn::Context<Vael>& cx)
 {
     // A caption of a player that was paused or replaced meanwhile says nothing any more.
-    if (!state_->walkthrough || state_->walkthrough->status != Status::running) {
+    if (!walkthroughs_->running()) {
         return;
     }
-    state_->walkthrough->text = scene.caption.str();
-    state_->walkthrough->target = scene.target.str();
-    state_->walkthrough->presented = guidance::Presented{scene.title, scene.step, scene.steps};
-    if (state_->walkthrough->demonstration) {
-        state_->walkthrough->drag_point.reset();
-    }
-    state_->spotlight = Spotlight{scene.target.str(), scene.caption, std::nullopt};
-    state_->hidden = false;
+    walkthroughs_->present(scene.caption.str(), scene.target.str(), guidance::Presented{scene.title, scene.step, scene.steps});
+    figure_->point_at(Spotlight{scene.target.str(), scene.caption, std::nullopt});
+    dock_->show();
     cx.notify();
 }
 
 void Vael::pause_walkthrough(vorn::Context<Vael>& cx)
 {
-    if (!state_->walkthrough || state_->walkthrough->status != Status::running) {
+    if (!walkthroughs_->running()) {
         return;
     }
-    state_->walkthrough->status = Status::paused;
-    state_->walkthrough->task.reset();
-    state_->walkthrough->kept_spotlight = std::exchange(state_->spotlight, std::nullopt);
+    walkthroughs_->pause(figure_->stop_pointing());
     cx.notify();
 }
 
 void Vael::stop_walkthrough(vorn::Context<Vael>& cx)
 {
-    if (!state_->walkthrough) {
+    // Dropping the walkthrough drops its player, which stops at its next wait.
+    if (!walkthroughs_->end()) {
         return;
     }
-    // Dropping the walkthrough drops its player, which stops at its next wait.
-    state_->walkthrough.reset();
-    state_->spotlight.reset();
+    figure_->stop_pointing();
     cx.notify();
 }
 
 std::optional<Spotlight> Vael::pointing_at() const
 {
-    if (state_->spotlight) {
-        return state_->spotlight;
+    if (figure_->spotlight()) {
+        return figure_->spotlight();
     }
-    if (!state_->walkthrough || state_->walkthrough->status != Status::paused || !state_->walkthrough->kept_spotlight) {
+    auto const* walkthrough = walkthroughs_->current();
+    if (!walkthrough || walkthrough->status != Status::paused || !walkthrough->kept_spotlight) {
         return std::nullopt;
     }
     // A paused walkthrough's control is pointed at again only while no turn is talking.
-    return !state_->turn || state_->turn->ends() ? state_->walkthrough->kept_spotlight : std::nullopt;
+    return !exchange_->turn() || exchange_->turn()->ends() ? walkthrough->kept_spotlight : std::nullopt;
 }
 
 }  // namespace workspace::vael

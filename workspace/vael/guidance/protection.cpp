@@ -2,15 +2,17 @@
 
 #include "workspace/vael/guidance/protection.h"
 #include "ui/vael_target.h"
-#include "workspace/vael/state.h"
 
 #include <algorithm>
 
+#include "ui/text_area/text_area.h"
 #include "vorn/input/keystroke_event.h"
 #include "vorn/window/frame.h"
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
 #include "workspace/vael/figure/window_listener.h"
+#include "workspace/vael/guidance/walkthroughs.h"
+#include "workspace/vael/links.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {
@@ -53,24 +55,24 @@ bool on_bare_title_bar(vorn::Window& window)
 
 bool Vael::holds_key(std::string_view key, std::optional<vorn::FocusId> focused, vorn::App const& app) const
 {
-    if (!state_->walkthrough || !state_->walkthrough->holds()) {
+    if (!walkthroughs_->current() || !walkthroughs_->current()->holds()) {
         return false;
     }
     // Tab and Escape would leave the message field, the writer's way to the companion.
     if (key == "tab" || key == "escape") {
         return true;
     }
-    return focused != state_->message_field.read(app).focus_handle.id();
+    return focused != links_->message_field().read(app).focus_handle.id();
 }
 
 bool Vael::ends_walkthrough(std::string_view key) const
 {
-    return key == "escape" && state_->walkthrough && state_->walkthrough->status == guidance::Status::running;
+    return key == "escape" && walkthroughs_->current() && walkthroughs_->current()->status == guidance::Status::running;
 }
 
 bool Vael::holds_press(vorn::Point<vorn::Pixels> at, std::span<ui::vael_target::Drawn const> drawn) const
 {
-    if (!state_->walkthrough || !state_->walkthrough->holds() || state_->walkthrough->pressing) {
+    if (!walkthroughs_->current() || !walkthroughs_->current()->holds() || walkthroughs_->current()->pressing) {
         return false;
     }
     return !inside_only("vael.dock", at, drawn) && !inside_only("vael.caption", at, drawn);

@@ -4,8 +4,9 @@
 #include <algorithm>
 
 #include "util/utf8.h"
+#include "workspace/vael/follow/reading_along.h"
+#include "workspace/vael/margin/kept_comments.h"
 #include "workspace/vael/vael.h"
-#include "workspace/vael/state.h"
 
 namespace workspace::vael {
 
@@ -13,12 +14,13 @@ namespace reading = realtime::vael::reading;
 
 std::vector<reading::Comment> Vael::opened_comments() const
 {
-    if (!state_->following.page || !state_->margin.card) {
+    auto const* card = margin_->card();
+    if (!along_->page() || !card) {
         return {};
     }
     std::vector<reading::Comment> shown;
-    for (auto const& comment : state_->margin.comments(state_->following.page->page_id)) {
-        if (std::ranges::find(state_->margin.card->ids, comment.id) != state_->margin.card->ids.end()) {
+    for (auto const& comment : margin_->comments(along_->page()->page_id)) {
+        if (std::ranges::find(card->ids, comment.id) != card->ids.end()) {
             shown.push_back(comment);
         }
     }
@@ -30,11 +32,11 @@ std::vector<reading::Comment> Vael::fixable_comments() const
 {
     std::vector<reading::Comment> fixable;
     for (auto& comment : opened_comments()) {
-        if (!comment.fix || !state_->following.page) {
+        if (!comment.fix || !along_->page()) {
             continue;
         }
         std::string_view const paragraph = util::utf8::trim_white_space(comment.paragraph);
-        bool const stands = std::ranges::any_of(state_->following.page->blocks, [&](follow::page::TextBlock const& block) {
+        bool const stands = std::ranges::any_of(along_->page()->blocks, [&](follow::page::TextBlock const& block) {
             return util::utf8::trim_white_space(block.text) == paragraph && follow::page::quoted_in(block, comment.quote);
         });
         if (stands) {
@@ -46,18 +48,16 @@ std::vector<reading::Comment> Vael::fixable_comments() const
 
 void Vael::fix_opened_comments(vorn::Context<Vael>& cx)
 {
-    if (!state_->following.page) {
+    if (!along_->page()) {
         return;
     }
-    reading::ReadingPage const page{state_->following.page->project_id, state_->following.page->page_id};
+    reading::ReadingPage const page{along_->page()->project_id, along_->page()->page_id};
     std::vector<std::string> fixed;
     for (auto const& comment : fixable_comments()) {
         // Each fix reads the page afresh, so a fix that changed a paragraph leaves later ones on
         // it with the "changed" sentence.
-        if (auto message = state_->following.put_fix_in(comment.paragraph, comment.quote, *comment.fix, cx)) {
-            if (state_->margin.card) {
-                state_->margin.card->messages.insert_or_assign(comment.id, std::move(*message));
-            }
+        if (auto message = along_->put_fix_in(comment.paragraph, comment.quote, *comment.fix, cx)) {
+            margin_->card_message(comment.id, std::move(*message));
         } else {
             fixed.push_back(comment.id);
         }
@@ -70,10 +70,10 @@ void Vael::fix_opened_comments(vorn::Context<Vael>& cx)
 
 void Vael::remove_opened_comments(vorn::Context<Vael>& cx)
 {
-    if (!state_->following.page) {
+    if (!along_->page()) {
         return;
     }
-    reading::ReadingPage const page{state_->following.page->project_id, state_->following.page->page_id};
+    reading::ReadingPage const page{along_->page()->project_id, along_->page()->page_id};
     for (auto& comment : opened_comments()) {
         remove_comment(page, std::move(comment.id), cx);
     }
@@ -81,14 +81,7 @@ void Vael::remove_opened_comments(vorn::Context<Vael>& cx)
 
 void Vael::toggle_card(std::vector<std::string> ids, vorn::Context<Vael>& cx)
 {
-    bool const same = state_->margin.card && std::ranges::any_of(state_->margin.card->ids, [&](std::string const& open) {
-                          return std::ranges::find(ids, open) != ids.end();
-                      });
-    if (same) {
-        state_->margin.card.reset();
-    } else {
-        state_->margin.card = margin::OpenCard{std::move(ids), {}};
-    }
+    margin_->toggle_card(std::move(ids));
     cx.notify();
 }
 

@@ -3,12 +3,16 @@
 
 #include <algorithm>
 
+#include "realtime/realtime.h"
 #include "realtime/vael/reading/exchange.h"
 #include "realtime/vael/reading/linked.h"
 #include "util/log.h"
 #include "util/utf8.h"
+#include "workspace/vael/dock/dock.h"
+#include "workspace/vael/follow/reading_along.h"
+#include "workspace/vael/links.h"
+#include "workspace/vael/margin/kept_comments.h"
 #include "workspace/vael/vael.h"
-#include "workspace/vael/state.h"
 
 namespace workspace::vael {
 
@@ -26,57 +30,54 @@ std::vector<reading::Comment> Margin::comments(std::string const& page_id) const
 
 void Vael::list_comments(vorn::Context<Vael>& cx)
 {
-    if (!state_->following.page) {
+    if (!along_->page()) {
         return;
     }
-    std::string const page_id = state_->following.page->page_id;
+    std::string const page_id = along_->page()->page_id;
     auto const now = cx.background_executor().now();
-    if (auto kept = state_->margin.listed.find(page_id); kept != state_->margin.listed.end()) {
-        // A clock read before the listing counts as no time passed.
-        if (now < kept->second.at || now - kept->second.at < margin::relist_after) {
-            return;
-        }
+    if (margin_->listed_lately(page_id, now)) {
+        return;
     }
-    reading::CommentsRequest request{reading::ListComments{}, {state_->following.page->project_id, page_id}};
+    reading::CommentsRequest request{reading::ListComments{}, {along_->page()->project_id, page_id}};
     // Replacing the task cancels a listing still in flight, whatever page it was for.
-    auto ask = realtime::ask_vael_if_linked<reading::CommentsAnswer>(state_->realtime, realtime::operation::Kind::VaelComments, std::move(request));
-    state_->margin.listing = cx.spawn([ask = std::move(ask), page_id](vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
+    auto ask = realtime::ask_vael_if_linked<reading::CommentsAnswer>(links_->realtime(), realtime::operation::Kind::VaelComments, std::move(request));
+    margin_->list(cx.spawn([ask = std::move(ask), page_id](vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         auto answer = co_await std::move(ask);
         auto applied = self.update(cx, [&](Vael& v, vorn::Context<Vael>& c) {
-            v.state_->margin.listing.reset();
+            v.margin_->listing_ended();
             if (!answer) {
                 util::log::warn(margin::log_target, "Vael's notes on the page could not be listed: {}", answer.error().text());
                 return;
             }
-            v.state_->margin.listed[page_id] = margin::Listed{std::move(answer->comments), c.background_executor().now()};
+            v.margin_->keep_listed(page_id, std::move(answer->comments), c.background_executor().now());
             v.prune_lost_comments(c);
             c.notify();
         });
         if (!applied) {
             util::log::debug(margin::log_target, "Vael went as it listed its notes");
         }
-    });
+    }));
 }
 
 void Vael::keep_notice_for_later(vorn::Context<Vael>& cx)
 {
-    auto const* noticed = state_->following.notice ? std::get_if<follow::Noticed>(&*state_->following.notice) : nullptr;
-    if (!noticed || !state_->following.page) {
+    auto const* noticed = along_->notice() ? std::get_if<follow::Noticed>(&*along_->notice()) : nullptr;
+    if (!noticed || !along_->page()) {
         return;
     }
     reading::NoteDraft note{reading::CommentKind::Note, noticed->paragraph, noticed->notice.quote, noticed->notice.note,
                             noticed->notice.fix};
-    reading::ReadingPage page{state_->following.page->project_id, state_->following.page->page_id};
-    state_->following.notice.reset();
+    reading::ReadingPage page{along_->page()->project_id, along_->page()->page_id};
+    (void)along_->take_notice();
     cx.notify();
-    auto ask = realtime::ask_vael_if_linked<reading::CommentsAnswer>(state_->realtime, realtime::operation::Kind::VaelComments,
+    auto ask = realtime::ask_vael_if_linked<reading::CommentsAnswer>(links_->realtime(), realtime::operation::Kind::VaelComments,
                                                                      reading::CommentsRequest{reading::AddComment{std::move(note)}, page});
     cx.spawn([ask = std::move(ask), page_id = page.page_id](vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
           auto answer = co_await std::move(ask);
           auto applied = self.update(cx, [&](Vael& v, vorn::Context<Vael>& c) {
               if (!answer) {
-                  v.state_->following.notice = follow::NoticeView{follow::Failed{util::SharedString(std::string(answer.error().text()))}};
-                  v.state_->hidden = false;
+                  v.along_->show(follow::NoticeView{follow::Failed{util::SharedString(std::string(answer.error().text()))}});
+                  v.dock_->show();
                   c.notify();
                   return;
               }
@@ -84,9 +85,7 @@ void Vael::keep_notice_for_later(vorn::Context<Vael>& cx)
                   return;
               }
               // The note goes to the page it was made on, even when the writer moved on since.
-              if (auto kept = v.state_->margin.listed.find(page_id); kept != v.state_->margin.listed.end()) {
-                  kept->second.comments.push_back(std::move(answer->comments.front()));
-              }
+              v.margin_->add(page_id, std::move(answer->comments.front()));
               c.notify();
           });
           if (!applied) {
@@ -97,37 +96,14 @@ void Vael::keep_notice_for_later(vorn::Context<Vael>& cx)
 
 void Vael::keep_reactions(std::string const& page_id, std::vector<reading::Comment> reactions)
 {
-    auto kept = state_->margin.listed.find(page_id);
-    if (kept == state_->margin.listed.end()) {
-        return;
-    }
-    std::erase_if(kept->second.comments, [](reading::Comment const& c) { return c.kind == reading::CommentKind::Reaction; });
-    std::ranges::move(reactions, std::back_inserter(kept->second.comments));
-}
-
-void Vael::take_out_of_view(std::string const& page_id, std::string const& comment_id)
-{
-    if (auto kept = state_->margin.listed.find(page_id); kept != state_->margin.listed.end()) {
-        std::erase_if(kept->second.comments, [&](reading::Comment const& c) { return c.id == comment_id; });
-    }
-    if (!state_->margin.card) {
-        return;
-    }
-    auto& ids = state_->margin.card->ids;
-    if (ids.empty()) {
-        state_->margin.card.reset();
-        return;
-    }
-    if (std::erase(ids, comment_id) > 0 && ids.empty()) {
-        state_->margin.card.reset();
-    }
+    margin_->keep_reactions(page_id, std::move(reactions));
 }
 
 void Vael::remove_comment(reading::ReadingPage page, std::string comment_id, vorn::Context<Vael>& cx)
 {
-    take_out_of_view(page.page_id, comment_id);
+    margin_->take_out(page.page_id, comment_id);
     std::string page_id = page.page_id;
-    auto ask = realtime::ask_vael_if_linked<reading::Removed>(state_->realtime, realtime::operation::Kind::VaelComments,
+    auto ask = realtime::ask_vael_if_linked<reading::Removed>(links_->realtime(), realtime::operation::Kind::VaelComments,
                                                               reading::CommentsRequest{reading::DeleteComment{std::move(comment_id)}, std::move(page)});
     cx.spawn([ask = std::move(ask), page_id = std::move(page_id)](vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
           auto answer = co_await std::move(ask);
@@ -137,7 +113,7 @@ void Vael::remove_comment(reading::ReadingPage page, std::string comment_id, vor
           util::log::warn(margin::log_target, "Vael's note could not be taken out of the margin: {}", answer.error().text());
           // Listed afresh, the comment comes back when the service still holds it.
           auto applied = self.update(cx, [&](Vael& v, vorn::Context<Vael>& c) {
-              v.state_->margin.listed.erase(page_id);
+              v.margin_->forget(page_id);
               v.list_comments(c);
           });
           if (!applied) {
@@ -149,27 +125,11 @@ void Vael::remove_comment(reading::ReadingPage page, std::string comment_id, vor
 
 void Vael::prune_lost_comments(vorn::Context<Vael>& cx)
 {
-    if (!state_->following.page) {
+    if (!along_->page()) {
         return;
     }
-    auto const& page = *state_->following.page;
-    if (!state_->margin.found || state_->margin.found->first != page.page_id) {
-        state_->margin.found = std::pair{page.page_id, std::set<std::string>{}};
-    }
-    auto kept = state_->margin.listed.find(page.page_id);
-    if (kept == state_->margin.listed.end()) {
-        return;
-    }
-    auto& found = state_->margin.found->second;
-    std::vector<std::string> lost;
-    bool const blank = follow::page::page_text(page.blocks).empty();
-    for (auto const& comment : kept->second.comments) {
-        if (follow::page::located(page.blocks, comment.paragraph, comment.quote)) {
-            found.insert(comment.id);
-        } else if (found.erase(comment.id) > 0 && !blank) {
-            lost.push_back(comment.id);
-        }
-    }
+    auto const& page = *along_->page();
+    auto const lost = margin_->lost(page.page_id, page.blocks);
     if (lost.empty()) {
         return;
     }
@@ -177,7 +137,7 @@ void Vael::prune_lost_comments(vorn::Context<Vael>& cx)
     // comment only leaves the margin, and the next listing brings it back where it stands again.
     // Only the writer's Done and a fix that went in delete it on the service.
     for (auto const& id : lost) {
-        take_out_of_view(page.page_id, id);
+        margin_->take_out(page.page_id, id);
     }
     cx.notify();
 }

@@ -3,8 +3,10 @@
 
 #include "editor/editor.h"
 #include "editor/frame.h"
+#include "workspace/vael/follow/reading_along.h"
+#include "workspace/vael/margin/kept_comments.h"
+#include "workspace/vael/read_page/reading.h"
 #include "workspace/vael/vael.h"
-#include "workspace/vael/state.h"
 
 namespace workspace::vael {
 
@@ -31,12 +33,12 @@ std::vector<follow::page::Range> passage(std::span<follow::page::TextBlock const
 std::vector<margin::Mark> Vael::marks(editor::Editor const& editor) const
 {
     auto const& frame = editor.frame();
-    if (!state_->following.page || !frame) {
+    if (!along_->page() || !frame) {
         return {};
     }
-    auto const& blocks = state_->following.page->blocks;
+    auto const& blocks = along_->page()->blocks;
     return margin::place_marks(
-        state_->margin.comments(state_->following.page->page_id),
+        margin_->comments(along_->page()->page_id),
         [&](reading::Comment const& comment) -> std::optional<vorn::Bounds<vorn::Pixels>> {
             auto const ranges = passage(blocks, comment);
             if (ranges.empty()) {
@@ -51,11 +53,11 @@ std::vector<margin::Mark> Vael::marks(editor::Editor const& editor) const
 std::vector<vorn::Bounds<vorn::Pixels>> Vael::opened_words(editor::Editor const& editor) const
 {
     std::vector<vorn::Bounds<vorn::Pixels>> rects;
-    if (!state_->following.page) {
+    if (!along_->page()) {
         return rects;
     }
     for (auto const& comment : opened_comments()) {
-        for (auto const& range : passage(state_->following.page->blocks, comment)) {
+        for (auto const& range : passage(along_->page()->blocks, comment)) {
             auto laid = editor.text_rects(range.from, range.to);
             rects.insert(rects.end(), laid.begin(), laid.end());
         }
@@ -66,11 +68,12 @@ std::vector<vorn::Bounds<vorn::Pixels>> Vael::opened_words(editor::Editor const&
 std::optional<std::pair<std::vector<vorn::Bounds<vorn::Pixels>>, vorn::Bounds<vorn::Pixels>>> Vael::walked_words(
     editor::Editor const& editor) const
 {
-    if (!state_->walk || state_->walk->index >= state_->walk->comments.size() || !state_->following.page) {
+    auto const* reaction = reading_->walked_to();
+    if (!reaction || !along_->page()) {
         return std::nullopt;
     }
     std::vector<vorn::Bounds<vorn::Pixels>> rects;
-    for (auto const& range : passage(state_->following.page->blocks, state_->walk->comments[state_->walk->index])) {
+    for (auto const& range : passage(along_->page()->blocks, *reaction)) {
         auto laid = editor.text_rects(range.from, range.to);
         rects.insert(rects.end(), laid.begin(), laid.end());
     }

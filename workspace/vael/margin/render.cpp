@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "editor/editor.h"
+#include "theme/easing.h"
 #include "theme/theme.h"
 #include "ui/icon/icon.h"
 #include "ui/icon_button.h"
@@ -18,7 +19,7 @@
 #include "workspace/vael/dock/caption.h"
 #include "workspace/vael/dock/frames.h"
 #include "workspace/vael/dock/listener.h"
-#include "workspace/vael/state.h"
+#include "workspace/vael/margin/kept_comments.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {
@@ -102,10 +103,11 @@ std::vector<vorn::AnyElement> Vael::render_margin(std::vector<margin::Mark> cons
 
 std::optional<vorn::AnyElement> Vael::render_card(std::vector<margin::Mark> const& marks, vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    if (!state_->margin.card) {
+    auto const* open_card = margin_->card();
+    if (!open_card) {
         return std::nullopt;
     }
-    auto const& open = state_->margin.card->ids;
+    auto const& open = open_card->ids;
     auto const mark = std::ranges::find_if(marks, [&](margin::Mark const& m) {
         return std::ranges::any_of(m.comments, [&](reading::Comment const& c) { return std::ranges::find(open, c.id) != open.end(); });
     });
@@ -125,7 +127,7 @@ std::optional<vorn::AnyElement> Vael::render_card(std::vector<margin::Mark> cons
         }
         previous = comment.kind;
         row = std::move(row).child(util::SharedString(comment.content));
-        if (auto message = state_->margin.card->messages.find(comment.id); message != state_->margin.card->messages.end()) {
+        if (auto message = open_card->messages.find(comment.id); message != open_card->messages.end()) {
             row = std::move(row).child(vorn::div().text_color(palette.danger).child(message->second));
         }
         rows = std::move(rows).child(std::move(row));

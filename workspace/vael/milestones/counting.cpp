@@ -1,8 +1,9 @@
 // The word count of the followed page while reading along, and its milestone remarks.
 
 #include "util/log.h"
+#include "workspace/vael/follow/reading_along.h"
+#include "workspace/vael/milestones/counter.h"
 #include "workspace/vael/vael.h"
-#include "workspace/vael/state.h"
 
 namespace workspace::vael {
 
@@ -17,43 +18,34 @@ std::uint64_t page_words(follow::FollowedPage const& page) { return milestones::
 
 void Vael::start_counting(vorn::Context<Vael>&)
 {
-    state_->milestones = {};
-    if (state_->following.page && state_->follows) {
-        state_->milestones.page_id = state_->following.page->page_id;
-        state_->milestones.base = page_words(*state_->following.page);
-    }
+    auto const& page = along_->page();
+    milestones_->start(page && along_->follows() ? std::optional(std::pair(page->page_id, page_words(*page))) : std::nullopt);
 }
 
 void Vael::count_soon(vorn::Context<Vael>& cx)
 {
-    if (!state_->milestones.page_id || state_->milestones.counting) {
+    if (!milestones_->may_schedule()) {
         return;
     }
-    auto const wait = milestones::delay(state_->milestones.counted_at, cx.background_executor().now());
-    state_->milestones.counting = cx.spawn([wait](vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) -> vorn::Task<void> {
+    auto const wait = milestones_->wait(cx.background_executor().now());
+    milestones_->schedule(cx.spawn([wait](vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) -> vorn::Task<void> {
         co_await cx.background_executor().timer(wait);
         if (!self.update(cx, [](Vael& v, vorn::Context<Vael>& c) { v.count_words(c); })) {
             util::log::debug(milestones_target, "Vael went as it counted the writer's words");
         }
-    });
+    }));
 }
 
 void Vael::count_words(vorn::Context<Vael>& cx)
 {
-    // The count's own task: taken out without cancelling it while it runs.
-    state_->milestones.counting.reset();
-    state_->milestones.counted_at = cx.background_executor().now();
-    if (!state_->milestones.page_id || !state_->following.page || state_->following.page->page_id != *state_->milestones.page_id) {
+    milestones_->counting(cx.background_executor().now());
+    auto const& page = along_->page();
+    if (!page || !milestones_->counts(page->page_id)) {
         return;
     }
-    auto const now = page_words(*state_->following.page);
-    auto const added = now > state_->milestones.base ? now - state_->milestones.base : 0;
-    auto const highest = milestones::reached(state_->milestones.next, added);
-    if (!highest) {
-        return;
+    if (auto const milestone = milestones_->reached(page_words(*page))) {
+        speak(util::SharedString(milestones::remark(*milestone)), remark_length, true, cx);
     }
-    state_->milestones.next = *highest + 1;
-    speak(util::SharedString(milestones::remark(milestones::table[*highest])), remark_length, true, cx);
 }
 
 }  // namespace workspace::vael

@@ -3,8 +3,9 @@
 
 #include "util/log.h"
 #include "vorn/window/window.h"
+#include "workspace/vael/dock/dock.h"
+#include "workspace/vael/offer/countdown.h"
 #include "workspace/vael/vael.h"
-#include "workspace/vael/state.h"
 
 namespace workspace::vael {
 
@@ -17,7 +18,7 @@ constexpr std::string_view offer_target = "workspace::vael::offer";
 void Vael::wait_to_offer(runtime::Duration delay, vorn::Window& window, vorn::Context<Vael>& cx)
 {
     // Replacing the task cancels the countdown before it, so only the last edit's wait counts.
-    state_->stuck_offer.waiting = cx.spawn_in(window, [delay](vorn::WeakEntity<Vael> self, vorn::AsyncWindowContext cx) -> vorn::Task<void> {
+    offer_->wait(cx.spawn_in(window, [delay](vorn::WeakEntity<Vael> self, vorn::AsyncWindowContext cx) -> vorn::Task<void> {
         co_await cx.app().background_executor().timer(delay);
         // A companion that went has dropped its countdown, which is cancelled, not lost: the task
         // only wakes up once more to find it gone.
@@ -30,14 +31,12 @@ void Vael::wait_to_offer(runtime::Duration delay, vorn::Window& window, vorn::Co
         if (!offered || !*offered) {
             util::log::debug(offer_target, "Vael went as it waited to offer ideas");
         }
-    });
+    }));
 }
 
 void Vael::offer(vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    state_->stuck_offer.waiting.reset();
-    auto const now = cx.background_executor().now();
-    auto const decision = offer::decide(state_->stuck_offer, window.active, now);
+    auto const decision = offer_->ran_out(window.active, cx.background_executor().now());
     if (auto const* wait = std::get_if<offer::Wait>(&decision)) {
         wait_to_offer(wait->left, window, cx);
         return;
@@ -45,15 +44,13 @@ void Vael::offer(vorn::Window& window, vorn::Context<Vael>& cx)
     if (!std::holds_alternative<offer::Show>(decision)) {
         return;
     }
-    offer::show(state_->stuck_offer, now);
-    state_->hidden = false;
+    dock_->show();
     cx.notify();
 }
 
 void Vael::edited_followed_page(vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    state_->stuck_offer.armed = true;
-    if (std::exchange(state_->stuck_offer.shown, false)) {
+    if (offer_->edited()) {
         cx.notify();
     }
     wait_to_offer(offer::quiet, window, cx);

@@ -1,6 +1,8 @@
-// The offer of ideas for a writer who seems stuck.
+// The offer of ideas for a writer who seems stuck, and the countdown that keeps its rules.
 
 #include "workspace/vael/offer/offer.h"
+
+#include "workspace/vael/offer/countdown.h"
 
 namespace workspace::vael::offer {
 
@@ -24,6 +26,43 @@ void show(StuckOffer& offer, runtime::Instant now)
     offer.armed = false;
     offer.shown = true;
     offer.offered_at = now;
+}
+
+bool Countdown::keeps_writing(std::optional<follow::watcher::WriterBlock> const& now)
+{
+    auto& held = offer_.subject;
+    bool writing = false;
+    if (now && held && now->same_page(*held)) {
+        if (now->count != held->count) {
+            writing = true;
+        } else if (now->index == held->index) {
+            writing = now->text != held->text;
+        }
+    }
+    held = now;
+    return writing;
+}
+
+bool Countdown::edited()
+{
+    offer_.armed = true;
+    return std::exchange(offer_.shown, false);
+}
+
+Decision Countdown::ran_out(bool window_active, runtime::Instant now)
+{
+    offer_.waiting.reset();
+    auto decision = decide(offer_, window_active, now);
+    if (std::holds_alternative<Show>(decision)) {
+        show(offer_, now);
+    }
+    return decision;
+}
+
+void Countdown::restart(std::optional<follow::watcher::WriterBlock> subject)
+{
+    offer_ = StuckOffer{};
+    offer_.subject = std::move(subject);
 }
 
 }  // namespace workspace::vael::offer

@@ -3,11 +3,15 @@
 
 #include <fmt/format.h>
 
+#include "realtime/realtime.h"
 #include "realtime/vael/reading/exchange.h"
 #include "realtime/vael/reading/linked.h"
 #include "util/log.h"
+#include "workspace/vael/dock/dock.h"
+#include "workspace/vael/follow/reading_along.h"
+#include "workspace/vael/links.h"
+#include "workspace/vael/read_page/reading.h"
 #include "workspace/vael/vael.h"
-#include "workspace/vael/state.h"
 
 namespace workspace::vael {
 
@@ -21,6 +25,17 @@ std::string walked(std::size_t count)
     return fmt::format("I left you {} reactions in the margin. Press one to see what I felt.", count);
 }
 
+void Reading::read(vorn::Task<void> exchange)
+{
+    exchange_ = std::move(exchange);
+    walk_.reset();
+}
+
+realtime::vael::reading::Comment const* Reading::walked_to() const
+{
+    return walk_ && walk_->index < walk_->comments.size() ? &walk_->comments[walk_->index] : nullptr;
+}
+
 }  // namespace read_page
 
 namespace {
@@ -31,15 +46,14 @@ namespace reading = realtime::vael::reading;
 
 void Vael::read_this_page(vorn::Context<Vael>& cx)
 {
-    if (state_->saying) {
-        state_->saying.reset();
+    if (dock_->stop_saying()) {
         cx.notify();
     }
-    if (!state_->following.page) {
+    if (!along_->page()) {
         return;
     }
-    std::string project = state_->following.page->project_id;
-    std::string page_id = state_->following.page->page_id;
+    std::string project = along_->page()->project_id;
+    std::string page_id = along_->page()->page_id;
     std::string text = followed_text(cx);
     if (text.empty()) {
         speak(util::SharedString::from_static("Write something on the page first, then I'll read it."), std::chrono::seconds(6), false, cx);
@@ -47,18 +61,17 @@ void Vael::read_this_page(vorn::Context<Vael>& cx)
     }
     reading::ReadRequest request{{std::move(project), page_id}, std::move(text)};
     // Replacing the task cancels a reading still in flight.
-    auto ask = realtime::ask_vael_if_linked<reading::CommentsAnswer>(state_->realtime, realtime::operation::Kind::VaelRead, std::move(request),
+    auto ask = realtime::ask_vael_if_linked<reading::CommentsAnswer>(links_->realtime(), realtime::operation::Kind::VaelRead, std::move(request),
                                                                      reading::comments);
-    state_->reading = cx.spawn([ask = std::move(ask), page_id = std::move(page_id)](
+    reading_->read(cx.spawn([ask = std::move(ask), page_id = std::move(page_id)](
                                 vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         auto answer = co_await std::move(ask);
         auto applied = self.update(cx, [&](Vael& v, vorn::Context<Vael>& c) { v.page_read(std::move(answer), page_id, c); });
         if (!applied) {
             util::log::debug(read_page::log_target, "Vael went as it read the page");
         }
-    });
-    state_->walk.reset();
-    state_->hidden = false;
+    }));
+    dock_->show();
     cx.notify();
 }
 
@@ -66,7 +79,7 @@ void Vael::page_read(std::expected<std::vector<realtime::vael::reading::Comment>
                      std::string const& page_id, vorn::Context<Vael>& cx)
 {
     // The exchange's own task: taken out without cancelling it while it runs.
-    state_->reading.reset();
+    reading_->answered();
     if (!answer) {
         speak(util::SharedString(std::string(answer.error().text())), std::chrono::seconds(6), false, cx);
         return;
@@ -90,13 +103,13 @@ void Vael::walk_to(std::vector<realtime::vael::reading::Comment> reactions, std:
             util::log::debug(read_page::log_target, "Vael went as it walked down the margin");
         }
     });
-    state_->walk = read_page::Walk{std::move(reactions), std::move(timer), index};
+    reading_->walk_at(read_page::Walk{std::move(reactions), std::move(timer), index});
     cx.notify();
 }
 
 void Vael::walk_on(vorn::Context<Vael>& cx)
 {
-    auto taken = std::exchange(state_->walk, std::nullopt);
+    auto taken = reading_->take_walk();
     if (!taken) {
         return;
     }
@@ -104,13 +117,13 @@ void Vael::walk_on(vorn::Context<Vael>& cx)
         walk_to(std::move(taken->comments), taken->index + 1, cx);
         return;
     }
-    state_->walk = std::move(taken);
+    reading_->walk_at(std::move(*taken));
     end_walk(cx);
 }
 
 void Vael::end_walk(vorn::Context<Vael>& cx)
 {
-    auto taken = std::exchange(state_->walk, std::nullopt);
+    auto taken = reading_->take_walk();
     if (!taken) {
         return;
     }

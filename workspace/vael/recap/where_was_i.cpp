@@ -2,13 +2,17 @@
 // a writer back after a long time away, or for one who asks.
 
 #include "editor/editor.h"
+#include "realtime/realtime.h"
 #include "realtime/vael/reading/exchange.h"
 #include "realtime/vael/reading/linked.h"
 #include "util/log.h"
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
 #include "workspace/vael/afloat/afloat.h"
-#include "workspace/vael/state.h"
+#include "workspace/vael/dock/dock.h"
+#include "workspace/vael/follow/reading_along.h"
+#include "workspace/vael/links.h"
+#include "workspace/vael/recap/recall.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {
@@ -52,28 +56,26 @@ std::map<std::string, std::uint64_t> last_seen(kept_settings::Read const& read)
 
 std::string Vael::followed_text(vorn::App const& app) const
 {
-    if (!state_->following.page) {
+    if (!along_->page()) {
         return {};
     }
     // The editor's own document: a page hooked a moment ago has no blocks of its own yet.
-    if (auto page = follow::document(state_->following.page, app)) {
+    if (auto page = follow::document(along_->page(), app)) {
         return follow::page::page_text(follow::page::collect_textblocks(page->root()));
     }
-    return follow::page::page_text(state_->following.page->blocks);
+    return follow::page::page_text(along_->page()->blocks);
 }
 
 void Vael::begin_visit(vorn::Context<Vael>& cx)
 {
-    if (!state_->following.page) {
+    if (!along_->page()) {
         return;
     }
-    std::string const& project = state_->following.page->project_id;
-    if (!state_->where_was_i.visit || state_->where_was_i.visit->project != project) {
-        auto const kept = recap::last_seen(kept_settings::reading(state_->store));
+    std::string const& project = along_->page()->project_id;
+    if (!recall_->visiting(project)) {
+        auto const kept = recap::last_seen(links_->settings());
         auto const found = kept.find(project);
-        state_->where_was_i.visit = recap::Visit{found == kept.end() ? std::nullopt : std::optional(found->second), project};
-        state_->where_was_i.offered = false;
-        state_->where_was_i.noted_at.reset();
+        recall_->begin_visit(project, found == kept.end() ? std::nullopt : std::optional(found->second));
     }
     note_seen(cx);
     offer_recap(cx);
@@ -81,11 +83,10 @@ void Vael::begin_visit(vorn::Context<Vael>& cx)
 
 void Vael::offer_recap(vorn::Context<Vael>& cx)
 {
-    if (!state_->follows || !state_->where_was_i.visit || state_->where_was_i.offered) {
+    if (!along_->follows()) {
         return;
     }
-    state_->where_was_i.offered = true;
-    auto const kept = state_->where_was_i.visit->kept_time;
+    auto const kept = recall_->offer();
     if (kept && recap::away(*kept, wall_now())) {
         ask_where_was_i(false, cx);
     }
@@ -93,33 +94,26 @@ void Vael::offer_recap(vorn::Context<Vael>& cx)
 
 void Vael::note_seen(vorn::Context<Vael>& cx)
 {
-    auto& w = state_->where_was_i;
-    if (!w.visit) {
+    auto const project = recall_->note(cx.background_executor().now());
+    if (!project) {
         return;
     }
-    auto const now = cx.background_executor().now();
-    // A clock read before the last note counts as no time passed.
-    if (w.noted_at && (now < *w.noted_at || now - *w.noted_at < recap::note_every)) {
-        return;
-    }
-    w.noted_at = now;
-    auto const json = recap::seen_at(recap::last_seen(kept_settings::reading(state_->store)), w.visit->project, wall_now());
-    if (auto kept = state_->store.keep_setting(std::string(recap::last_seen_key), json); !kept) {
-        util::log::warn(recap::log_target, "When the writer was last at a project could not be kept: {}", kept.error().message());
+    auto const json = recap::seen_at(recap::last_seen(links_->settings()), *project, wall_now());
+    if (auto kept = links_->keep_setting(std::string(recap::last_seen_key), json); !kept) {
+        util::log::warn(recap::log_target, "When the writer was last at a project could not be kept: {}", kept.error());
     }
 }
 
 void Vael::ask_where_was_i(bool asked, vorn::Context<Vael>& cx)
 {
-    if (asked && state_->saying) {
-        state_->saying.reset();
+    if (asked && dock_->stop_saying()) {
         cx.notify();
     }
-    if (!state_->following.page) {
+    if (!along_->page()) {
         return;
     }
-    std::string project = state_->following.page->project_id;
-    std::string page_id = state_->following.page->page_id;
+    std::string project = along_->page()->project_id;
+    std::string page_id = along_->page()->page_id;
     std::string const text = followed_text(cx);
     if (text.empty()) {
         if (asked) {
@@ -129,10 +123,10 @@ void Vael::ask_where_was_i(bool asked, vorn::Context<Vael>& cx)
         return;
     }
     reading::RecapRequest request{{project, page_id}, recap::tail(text)};
-    auto ask = realtime::ask_vael_if_linked<reading::RecapAnswer>(state_->realtime, realtime::operation::Kind::VaelRecap, std::move(request),
+    auto ask = realtime::ask_vael_if_linked<reading::RecapAnswer>(links_->realtime(), realtime::operation::Kind::VaelRecap, std::move(request),
                                                                   reading::recap);
     // Replacing the request drops, and so cancels, the one before it.
-    state_->where_was_i.request = recap::Request{
+    recall_->ask(
         asked, cx.spawn([ask = std::move(ask), asked, project = std::move(project)](
                             vorn::WeakEntity<Vael> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
             auto answer = co_await std::move(ask);
@@ -140,8 +134,8 @@ void Vael::ask_where_was_i(bool asked, vorn::Context<Vael>& cx)
             if (!applied) {
                 util::log::debug(recap::log_target, "Vael went as it remembered");
             }
-        })};
-    state_->hidden = false;
+        }));
+    dock_->show();
     cx.notify();
 }
 
@@ -149,10 +143,9 @@ void Vael::recap_arrived(std::expected<std::string, realtime::RealtimeError> ans
                          vorn::Context<Vael>& cx)
 {
     // The exchange's own task: taken out without cancelling it while it runs.
-    state_->where_was_i.request.reset();
+    recall_->arrived(answer ? std::optional(recap::Recap{project, util::SharedString(std::move(*answer))}) : std::nullopt);
     if (answer) {
-        state_->where_was_i.recap = recap::Recap{project, util::SharedString(std::move(*answer))};
-        state_->hidden = false;
+        dock_->show();
     } else if (asked) {
         speak(util::SharedString(std::string(answer.error().text())), std::chrono::seconds(6), false, cx);
     } else {
@@ -163,8 +156,7 @@ void Vael::recap_arrived(std::expected<std::string, realtime::RealtimeError> ans
 
 void Vael::dismiss_recap(vorn::Context<Vael>& cx)
 {
-    state_->where_was_i.recap.reset();
-    state_->where_was_i.request.reset();
+    recall_->dismiss();
     cx.notify();
 }
 
@@ -176,16 +168,16 @@ void Vael::keep_writing(vorn::Entity<editor::Editor> const& editor, document::Po
 void Vael::back_to_writing(vorn::Window& window, vorn::Context<Vael>& cx)
 {
     dismiss_recap(cx);
-    auto editor = state_->following.page ? state_->following.page->editor.upgrade() : std::nullopt;
+    auto editor = along_->page() ? along_->page()->editor.upgrade() : std::nullopt;
     if (!editor) {
         return;
     }
-    auto const& blocks = state_->following.page->blocks;
+    auto const& blocks = along_->page()->blocks;
     keep_writing(*editor, blocks.empty() ? document::Position{0} : blocks.back().to, cx);
     if (auto* input = window.input()) {
         input->focus(editor->read(cx).focus_handle(), cx);
     }
-    if (state_->afloat) {
+    if (floating_->afloat()) {
         afloat::bring_forward(window, cx);
     }
 }

@@ -2,8 +2,9 @@
 // a while, by a task the companion holds.
 
 #include "vorn/platform/platform.h"
+#include "workspace/vael/dock/dock.h"
+#include "workspace/vael/turn/exchange.h"
 #include "workspace/vael/vael.h"
-#include "workspace/vael/state.h"
 
 namespace workspace::vael {
 
@@ -18,29 +19,28 @@ void Vael::speak(util::SharedString text, std::chrono::seconds seconds, bool cel
     auto clearing = cx.spawn([seconds](vorn::WeakEntity<Vael> self, vorn::AsyncApp app) -> vorn::Task<void> {
         co_await app.background_executor().timer(seconds);
         (void)self.update(app, [](Vael& v, vorn::Context<Vael>& c) {
-            v.state_->saying.reset();
+            v.dock_->stop_saying();
             c.notify();
         });
     });
-    state_->saying = Said{std::move(text), std::move(clearing), celebrates};
-    state_->hidden = false;
+    dock_->say(Said{std::move(text), std::move(clearing), celebrates});
+    dock_->show();
     cx.notify();
 }
 
 void Vael::copy_answer(std::string text, vorn::Context<Vael>& cx)
 {
     cx->platform().write_to_clipboard(vorn::ClipboardItem{{vorn::ClipboardString{std::move(text), std::nullopt}}});
-    if (!state_->turn) {
+    if (!exchange_->turn()) {
         return;
     }
-    state_->copied = state_->turn->id;
-    state_->copied_clearing = cx.spawn([](vorn::WeakEntity<Vael> self, vorn::AsyncApp app) -> vorn::Task<void> {
+    dock_->mark_copied(exchange_->turn()->id, cx.spawn([](vorn::WeakEntity<Vael> self, vorn::AsyncApp app) -> vorn::Task<void> {
         co_await app.background_executor().timer(copied_for);
         (void)self.update(app, [](Vael& v, vorn::Context<Vael>& c) {
-            v.state_->copied.reset();
+            v.dock_->clear_copied();
             c.notify();
         });
-    });
+    }));
     cx.notify();
 }
 

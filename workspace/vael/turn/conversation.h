@@ -7,7 +7,11 @@
 #include "api/vael/ids.h"
 #include "util/shared_string.h"
 #include "vorn/app/app.h"
-#include "workspace/connection/connection.h"
+
+namespace workspace::connection {
+class Connection;
+class RequestError;
+}  // namespace workspace::connection
 
 // The conversation every companion turn speaks in. This computer keeps its id; the first turn of
 // a run of the application checks with the service that it still exists, and a conversation the

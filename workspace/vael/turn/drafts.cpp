@@ -7,8 +7,9 @@
 
 #include "editor/agent/draft.h"
 #include "editor/editor.h"
+#include "workspace/vael/follow/reading_along.h"
 #include "workspace/vael/page/written_at.h"
-#include "workspace/vael/state.h"
+#include "workspace/vael/turn/turn.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {
@@ -52,7 +53,7 @@ void draft_in(editor::Editor& e, std::string_view key, turn::PageText const& tex
 
 void Vael::show_drafts(std::vector<turn::PageText> texts, std::string_view turn_id, vorn::Context<Vael>& cx)
 {
-    auto const& followed = state_->following.page;
+    auto const& followed = along_->page();
     auto editor = follow::editor(followed);
     if (!editor) {
         return;
@@ -69,7 +70,7 @@ void Vael::show_drafts(std::vector<turn::PageText> texts, std::string_view turn_
 
 void Vael::clear_drafts(vorn::Context<Vael>& cx)
 {
-    if (auto editor = follow::editor(state_->following.page)) {
+    if (auto editor = follow::editor(along_->page())) {
         editor->update(cx, [](editor::Editor& e, vorn::Context<editor::Editor>& c) { e.clear_draft(c); });
     }
 }

@@ -5,11 +5,16 @@
 #include <utility>
 #include <variant>
 
+#include "realtime/realtime.h"
+#include "ui/text_area/text_area.h"
 #include "util/overloaded.h"
 #include "util/utf8.h"
 #include "vorn/window/window.h"
+#include "workspace/vael/dock/dock.h"
+#include "workspace/vael/figure/figure.h"
+#include "workspace/vael/links.h"
 #include "workspace/vael/turn/delivery.h"
-#include "workspace/vael/state.h"
+#include "workspace/vael/turn/exchange.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {
@@ -40,10 +45,10 @@ std::optional<std::pair<run::Action, std::optional<api::vael::Claim>>> take(turn
 
 void Vael::follow(realtime::vael::VaelRun run, vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    if (state_->realtime) {
-        state_->run_control.emplace(realtime::vael::VaelControl(state_->realtime->commands()), run.run_id());
+    if (links_->realtime()) {
+        exchange_->control(realtime::vael::VaelControl(links_->realtime()->commands()), run.run_id());
     }
-    state_->follow_task = cx.spawn_in(window, [run = std::move(run)](vorn::WeakEntity<Vael> self,
+    exchange_->follow_with(cx.spawn_in(window, [run = std::move(run)](vorn::WeakEntity<Vael> self,
                                                             vorn::AsyncWindowContext async) mutable -> vorn::Task<void> {
         while (auto delivery = co_await run.next()) {
             bool followed = false;
@@ -55,22 +60,17 @@ void Vael::follow(realtime::vael::VaelRun run, vorn::Window& window, vorn::Conte
                 co_return;
             }
         }
-    });
+    }));
 }
 
 void Vael::apply_delivery(realtime::vael::VaelDelivery const& incoming, vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    if (!state_->turn) {
+    if (!exchange_->turn()) {
         return;
     }
-    if (state_->contract.judge(incoming, state_->turn->id) == contract::Contract::Verdict::retry) {
-        auto request = state_->contract.step_down();
-        if (state_->asked_paragraph && state_->asked_paragraph->request_id == state_->turn->id) {
-            state_->asked_paragraph->request_id = request.id;
-        }
-        state_->turn.emplace(request.id, request.mode).sent = std::string(util::utf8::trim_white_space(request.text));
-        if (state_->realtime) {
-            auto again = state_->realtime->start_vael_run(std::move(request));
+    if (auto request = exchange_->retried(incoming)) {
+        if (links_->realtime()) {
+            auto again = links_->realtime()->start_vael_run(std::move(*request));
             follow(std::move(again), window, cx);
         }
         cx.notify();
@@ -80,41 +80,41 @@ void Vael::apply_delivery(realtime::vael::VaelDelivery const& incoming, vorn::Wi
     std::optional<std::pair<run::Action, std::optional<api::vael::Claim>>> next;
     auto read = delivery::read(incoming);
     std::visit(util::Overloaded{
-                   [&](delivery::Progress& progress) { next = take(*state_->turn, std::move(progress)); },
+                   [&](delivery::Progress& progress) { next = take(*exchange_->turn(), std::move(progress)); },
                    [](delivery::CancelRequested&) {},
                    [&](delivery::Failed& failed) {
-                       state_->turn->failure = std::move(failed.message);
-                       give_back_message(*state_->turn, cx);
+                       exchange_->turn()->failure = std::move(failed.message);
+                       give_back_message(*exchange_->turn(), cx);
                    },
                },
                read);
 
-    auto page_texts = std::exchange(state_->turn->page_texts, {});
-    auto receipts = std::exchange(state_->turn->receipts, {});
-    bool const ends = state_->turn->ends();
-    if (state_->turn->state == run::RunState::succeeded && !state_->turn->guided) {
-        state_->turn->guided = true;
-        if (state_->turn->guidance) {
-            take_guidance(*state_->turn->guidance, window, cx);
+    auto page_texts = std::exchange(exchange_->turn()->page_texts, {});
+    auto receipts = std::exchange(exchange_->turn()->receipts, {});
+    bool const ends = exchange_->turn()->ends();
+    if (exchange_->turn()->state == run::RunState::succeeded && !exchange_->turn()->guided) {
+        exchange_->turn()->guided = true;
+        if (exchange_->turn()->guidance) {
+            take_guidance(*exchange_->turn()->guidance, window, cx);
         }
     }
-    if (state_->turn->failure) {
-        state_->kept_conversation.confirmed = false;
+    if (exchange_->turn()->failure) {
+        exchange_->doubt_conversation();
     }
     if (!page_texts.empty()) {
-        state_->asked_paragraph.reset();
-        show_drafts(std::move(page_texts), state_->turn->id, cx);
+        exchange_->forget_asked();
+        show_drafts(std::move(page_texts), exchange_->turn()->id, cx);
     }
     refresh_for(std::move(receipts), cx);
     if (next) {
         bool const edits = turn::edits_page(next->first.command.kind);
-        state_->turn->phase = edits ? turn::Phase::editing : turn::Phase::acting;
-        state_->turn->edited = state_->turn->edited || edits;
-        state_->turn->failure.reset();
+        exchange_->turn()->phase = edits ? turn::Phase::editing : turn::Phase::acting;
+        exchange_->turn()->edited = exchange_->turn()->edited || edits;
+        exchange_->turn()->failure.reset();
         carry_out(std::move(next->first), std::move(next->second), window, cx);
     }
     if (ends) {
-        state_->run_control.reset();
+        exchange_->run_ended();
         clear_drafts(cx);
     }
     cx.notify();
@@ -128,7 +128,7 @@ void Vael::give_back_message(turn::Turn const& failed, vorn::Context<Vael>& cx)
     if (failed.sent.empty() || !failed.streamed.empty() || !failed.actions.empty() || failed.answer) {
         return;
     }
-    state_->message_field.update(cx, [&](ui::text_area::TextArea& field, vorn::Context<ui::text_area::TextArea>& fc) {
+    links_->message_field().update(cx, [&](ui::text_area::TextArea& field, vorn::Context<ui::text_area::TextArea>& fc) {
         if (!util::utf8::trim_white_space(std::string_view(field.content.text)).empty()) {
             return;
         }
@@ -140,17 +140,15 @@ void Vael::give_back_message(turn::Turn const& failed, vorn::Context<Vael>& cx)
 void Vael::go_to_press(std::string target_id, std::optional<util::SharedString> label, vorn::Context<Vael>& cx)
 {
     util::SharedString caption("Opening it for you");
-    if (state_->turn && state_->turn->answer) {
-        caption = util::SharedString(*state_->turn->answer);
-    } else if (state_->turn && !state_->turn->streamed.empty()) {
-        caption = util::SharedString(state_->turn->streamed);
+    if (exchange_->turn() && exchange_->turn()->answer) {
+        caption = util::SharedString(*exchange_->turn()->answer);
+    } else if (exchange_->turn() && !exchange_->turn()->streamed.empty()) {
+        caption = util::SharedString(exchange_->turn()->streamed);
     }
-    state_->spotlight = Spotlight{std::move(target_id), std::move(caption), std::move(label)};
+    figure_->point_at(Spotlight{std::move(target_id), std::move(caption), std::move(label)});
     // The figure's arrival at this control is awaited anew.
-    if (state_->aimed) {
-        *state_->aimed = std::nullopt;
-    }
-    state_->hidden = false;
+    figure_->forget_aim();
+    dock_->show();
     cx.notify();
 }
 

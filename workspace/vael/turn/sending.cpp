@@ -8,14 +8,24 @@
 #include "api/vael/context.h"
 #include "api/vael/ids.h"
 #include "editor/editor.h"
+#include "realtime/realtime.h"
+#include "ui/text_area/text_area.h"
 #include "util/ascii.h"
 #include "util/log.h"
 #include "util/utf8.h"
 #include "vorn/window/window.h"
+#include "workspace/connection/connection.h"
 #include "workspace/local/background.h"
 #include "workspace/vael/computer/open_on_computer.h"
+#include "workspace/vael/dictation/voice_messages.h"
+#include "workspace/vael/dock/dock.h"
+#include "workspace/vael/figure/figure.h"
+#include "workspace/vael/follow/reading_along.h"
 #include "workspace/vael/globals.h"
-#include "workspace/vael/state.h"
+#include "workspace/vael/guidance/walkthroughs.h"
+#include "workspace/vael/host/host.h"
+#include "workspace/vael/links.h"
+#include "workspace/vael/turn/exchange.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {
@@ -59,95 +69,85 @@ void show_paragraph(vorn::Entity<editor::Editor> const& editor, named_paragraph:
 
 void Vael::send(vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    std::string text(util::utf8::trim_white_space(std::string_view(state_->message_field.read(cx).content.text)));
-    bool const spoken = state_->last_transcript == text;
+    std::string text(util::utf8::trim_white_space(std::string_view(links_->message_field().read(cx).content.text)));
+    bool const spoken = voice_->spoken(text);
     submit(std::move(text), spoken, window, cx);
 }
 
 void Vael::submit(std::string text, bool spoken, vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    if (text.empty() || state_->submission_task) {
+    if (text.empty() || exchange_->sending()) {
         return;
     }
     end_dictation(cx);
     // A message sent while the dock shows a notice answers it: the companion hears what it had
     // said. The notice goes away with any message.
     bool const notice_shown = shows() == Shown::NoticeShown;
-    auto const notice = std::exchange(state_->following.notice, std::nullopt);
+    auto const notice = along_->take_notice();
     auto const* noticed = notice && notice_shown ? std::get_if<follow::Noticed>(&*notice) : nullptr;
     std::string message = noticed ? follow::answering(noticed->notice, text) : text;
     pause_walkthrough(cx);
-    bool const was_asking = state_->follow_up_open;
-    state_->hidden = false;
-    if (auto control = std::exchange(state_->run_control, std::nullopt)) {
-        control->first.cancel(control->second);
+    bool const was_asking = dock_->follow_up_open();
+    dock_->show();
+    if (exchange_->cancel_run()) {
         clear_drafts(cx);
     }
-    state_->follow_task.reset();
-    state_->carry_out_task.reset();
-    auto seen = state_->host->context(window, cx);
+    exchange_->stop_tasks();
+    auto seen = links_->host()->context(window, cx);
     if (!seen) {
         return;
     }
     auto context = std::move(*seen);
     // The service hears where the walkthrough stands, so that it can resume it.
-    if (state_->walkthrough) {
-        context.guidance = state_->walkthrough->guidance;
-        context.guidance->status = state_->walkthrough->status;
+    if (walkthroughs_->current()) {
+        context.guidance = walkthroughs_->current()->guidance;
+        context.guidance->status = walkthroughs_->current()->status;
     }
     std::string const id = api::vael::RunId::create().text;
 
     // The page the workspace shows is the one the companion reads along: the message names its
     // paragraph there without asking the workspace a second time.
-    auto editor = follow::editor(state_->following.page);
+    auto editor = follow::editor(along_->page());
     auto named = resolve(message, editor, cx);
-    if (!named && was_asking && state_->asked_paragraph) {
-        named = state_->asked_paragraph->named;
+    if (!named && was_asking) {
+        named = exchange_->asked();
     }
     if (named) {
-        state_->asked_paragraph = AskedParagraph{*named, id};
+        exchange_->ask_about(*named, id);
         if (editor) {
             show_paragraph(*editor, *named, cx);
         }
     } else {
-        state_->asked_paragraph.reset();
+        exchange_->forget_asked();
     }
 
-    state_->turn.emplace(id, api::vael::SubmissionMode::act);
-    state_->turn->sent = text;
-    state_->send_failure.reset();
-    state_->dismissed_turn.reset();
-    state_->spotlight.reset();
-    state_->launcher = LauncherState::Resting;
-    state_->follow_up_open = true;
+    exchange_->start(id, api::vael::SubmissionMode::act, text);
+    figure_->stop_pointing();
+    dock_->open_follow_up();
 
     // What is open on this computer goes only with the newest contract: a service that stepped the
     // contract down is never sent the list.
-    std::function<std::vector<::computer::open::OpenApp>()> listing;
-    if (auto const* open = cx->try_global<computer::OpenApps>(); open != nullptr && state_->contract.steps() == 0) {
-        listing = open->list;
+    std::function<std::vector<api::vael::OpenApp>()> listing;
+    if (auto const* open = cx->try_global<computer::OpenApps>(); open != nullptr && open->list && exchange_->contract().steps() == 0) {
+        listing = links_->open_on_computer(open->list);
     }
-    state_->submission_task = cx.spawn_in(
-        window, [kept = state_->kept_conversation, connection = state_->connection, message, text = std::move(text), spoken, id,
-                 context = std::move(context), listing = std::move(listing),
-                 local = state_->store](vorn::WeakEntity<Vael> self, vorn::AsyncWindowContext async) mutable -> vorn::Task<void> {
+    exchange_->send(cx.spawn_in(
+        window, [kept = exchange_->conversation(), connection = links_->connection(), message, text = std::move(text), spoken, id,
+                 context = std::move(context), listing = std::move(listing)](vorn::WeakEntity<Vael> self, vorn::AsyncWindowContext async) mutable -> vorn::Task<void> {
             Outcome outcome = co_await ensure_conversation(kept, message, connection, async.app(), async.window());
             std::vector<api::vael::OpenApp> open_apps;
             if (outcome && listing) {
                 // Named before the co_await: g++ 12 destroys temporaries of a co_await expression twice.
-                auto gathering = local::in_background(async.app().background_executor(), [local, listing] {
-                    return computer::open_on_computer(local, listing);
-                });
+                auto gathering = local::in_background(async.app().background_executor(), listing);
                 open_apps = co_await std::move(gathering);
             }
             bool applied = false;
             (void)async.update([&](vorn::Window& window, vorn::App& app) {
                 applied = self.update(app, [&](Vael& vael, vorn::Context<Vael>& c) {
-                    vael.state_->submission_task.reset();
+                    vael.exchange_->sent();
                     if (!outcome) {
-                        vael.state_->turn.reset();
-                        vael.state_->send_failure = std::move(outcome.error());
-                        vael.state_->launcher.reset();
+                        vael.exchange_->send_failed(std::move(outcome.error()));
+                        vael.dock_->open_field();
                         c.notify();
                         return;
                     }
@@ -159,19 +159,19 @@ void Vael::submit(std::string text, bool spoken, vorn::Window& window, vorn::Con
                         .mode = api::vael::SubmissionMode::act,
                         .channel = spoken ? api::vael::SubmissionChannel::voice : api::vael::SubmissionChannel::text,
                         .context = std::move(context),
-                        .client_protocol = vael.state_->contract.offered(),
+                        .client_protocol = vael.exchange_->contract().offered(),
                         .computer = std::move(open_apps),
                     };
-                    vael.state_->contract.tries(request);
-                    if (!vael.state_->realtime) {
-                        vael.state_->turn->failure =
+                    vael.exchange_->tries(request);
+                    if (!vael.links_->realtime()) {
+                        vael.exchange_->turn()->failure =
                             util::SharedString(std::string(realtime::RealtimeError(realtime::RealtimeError::Kind::Unreachable).text()));
                         c.notify();
                         return;
                     }
-                    auto run = vael.state_->realtime->start_vael_run(std::move(request));
+                    auto run = vael.links_->realtime()->start_vael_run(std::move(request));
                     // The writer may have typed on while the message went: that text stays.
-                    vael.state_->message_field.update(c, [&](ui::text_area::TextArea& field, vorn::Context<ui::text_area::TextArea>& fc) {
+                    vael.links_->message_field().update(c, [&](ui::text_area::TextArea& field, vorn::Context<ui::text_area::TextArea>& fc) {
                         if (util::utf8::trim_white_space(std::string_view(field.content.text)) != text) {
                             return;
                         }
@@ -180,16 +180,14 @@ void Vael::submit(std::string text, bool spoken, vorn::Window& window, vorn::Con
                         field.scroll_offset = 0.0f;
                         fc.notify();
                     });
-                    if (vael.state_->last_transcript == text) {
-                        vael.state_->last_transcript.reset();
-                    }
+                    vael.voice_->sent(text);
                     vael.follow(std::move(run), window, c);
                 }).has_value();
             });
             if (!applied) {
                 util::log::debug(target, "the window closed as a message to Vael was sent");
             }
-        });
+        }));
     cx.notify();
 }
 

@@ -6,7 +6,7 @@
 #include "vorn/window/window.h"
 #include "workspace/vael/guidance/demonstration/recipes/recipes.h"
 #include "workspace/vael/guidance/titles.h"
-#include "workspace/vael/state.h"
+#include "workspace/vael/guidance/walkthroughs.h"
 #include "workspace/vael/vael.h"
 
 namespace workspace::vael {
@@ -76,10 +76,10 @@ void ended(Vael& v, Outcome<> const& outcome, vorn::Context<Vael>& cx)
 
 void Vael::play_demonstration(vorn::Window& window, vorn::Context<Vael>& cx)
 {
-    if (!state_->walkthrough) {
+    if (!walkthroughs_->current()) {
         return;
     }
-    state_->walkthrough->task = cx.spawn_in(window, [](vorn::WeakEntity<Vael> self, vorn::AsyncWindowContext window) -> vorn::Task<void> {
+    walkthroughs_->play(cx.spawn_in(window, [](vorn::WeakEntity<Vael> self, vorn::AsyncWindowContext window) -> vorn::Task<void> {
         auto outcome = co_await playing(self, window);
         auto updated = window.update([&](vorn::Window&, vorn::App& app) {
             return self.update(app, [&](Vael& v, vorn::Context<Vael>& cx) { ended(v, outcome, cx); }).has_value();
@@ -87,7 +87,7 @@ void Vael::play_demonstration(vorn::Window& window, vorn::Context<Vael>& cx)
         if (!updated || !*updated) {
             util::log::debug("workspace::vael::guidance", "Vael went as its demonstration ended");
         }
-    });
+    }));
     cx.notify();
 }
 
