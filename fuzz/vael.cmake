@@ -12,7 +12,7 @@ target_include_directories(fuzz_vael_turn PRIVATE ${CMAKE_SOURCE_DIR})
 # bounded at 1280 wherever a screenshot is taken, and asks the driver to write no file.
 orlith_fuzzer(fuzz_vael_tool_checks
   SOURCES vael_tool_checks_fuzz.cpp ${CMAKE_SOURCE_DIR}/workspace/vael/actions/tool_checks.cpp
-          ${CMAKE_SOURCE_DIR}/workspace/vael/actions/refused.cpp
+          ${CMAKE_SOURCE_DIR}/companion/host/refused.cpp
   DEPENDS api util nlohmann_json::nlohmann_json)
 target_include_directories(fuzz_vael_tool_checks PRIVATE ${CMAKE_SOURCE_DIR})
 # Where a decoded navigation takes the window and the control shown on the way (never one only the
@@ -51,6 +51,6 @@ target_include_directories(fuzz_vael_recap PRIVATE ${CMAKE_SOURCE_DIR})
 # The snapshots remembered from any structured answer of the computer-use driver.
 orlith_fuzzer(fuzz_vael_snapshots
   SOURCES vael_snapshots_fuzz.cpp ${CMAKE_SOURCE_DIR}/workspace/vael/apps/subjects.cpp
-          ${CMAKE_SOURCE_DIR}/workspace/vael/actions/refused.cpp
+          ${CMAKE_SOURCE_DIR}/companion/host/refused.cpp
   DEPENDS api util nlohmann_json::nlohmann_json LINKS computer_desktop)
 target_include_directories(fuzz_vael_snapshots PRIVATE ${CMAKE_SOURCE_DIR})

@@ -23,7 +23,7 @@
 #include "workspace/outline/planning/recovery.h"
 #include "workspace/outline/settings_popover.h"
 #include "workspace/writing_settings/writing_settings.h"
-#include "workspace/vael/actions/refused.h"
+#include "companion/host/refused.h"
 #include "workspace/vael/tests/companion_fixture.h"
 #include "workspace/tests/live_fixture.h"
 #include "workspace/vael/tests/vael_view.h"

@@ -46,7 +46,7 @@
 #include "workspace/tests/workspace_fixture.h"
 #include "workspace/transfers/import/import.h"
 #include "workspace/transfers/import/scratch.h"
-#include "workspace/vael/actions/refused.h"
+#include "companion/host/refused.h"
 #include "workspace/vael/globals.h"
 #include "workspace/vael/guidance/demonstration/fence.h"
 #include "workspace/vael/guidance/demonstration/recipes/passage.h"

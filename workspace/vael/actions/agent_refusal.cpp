@@ -2,7 +2,7 @@
 // sentence, the code the service reads, and the passages concerned where the writer must choose.
 
 #include "editor/agent/error.h"
-#include "workspace/vael/actions/refused.h"
+#include "companion/host/refused.h"
 #include "workspace/workspace.h"
 
 namespace workspace {

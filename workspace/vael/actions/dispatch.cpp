@@ -9,7 +9,7 @@
 #include "ui/vael_target.h"
 #include "util/utf8.h"
 #include "workspace/vael/actions/executors.h"
-#include "workspace/vael/actions/refused.h"
+#include "companion/host/refused.h"
 #include "workspace/vael/actions/tool_checks.h"
 #include "workspace/vael/commands/appearance.h"
 #include "workspace/vael/page/writing.h"

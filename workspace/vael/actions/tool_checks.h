@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "api/vael/command.h"
-#include "workspace/vael/actions/refused.h"
+#include "companion/host/refused.h"
 
 // The companion's tool policy for computer use: which driver tools it may call, and the arguments
 // made safe before any call leaves the application: a JSON object, no files written by the driver,

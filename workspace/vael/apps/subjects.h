@@ -13,7 +13,7 @@
 
 #include "computer/desktop/named_app.h"
 #include "computer/desktop/open_app.h"
-#include "workspace/vael/actions/refused.h"
+#include "companion/host/refused.h"
 #include "workspace/vael/actions/tool_checks.h"
 
 namespace util::json {

@@ -7,7 +7,7 @@
 #include "api/vael/run.h"
 #include "computer/apps/said.h"
 #include "vorn/app/app.h"
-#include "workspace/vael/actions/refused.h"
+#include "companion/host/refused.h"
 #include "workspace/vael/actions/tool_checks.h"
 #include "workspace/vael/apps/subjects.h"
 

@@ -6,7 +6,7 @@
 #include "api/vael/command.h"
 #include "vorn/app/app.h"
 #include "workspace/navigation/place.h"
-#include "workspace/vael/actions/refused.h"
+#include "companion/host/refused.h"
 
 namespace workspace {
 class Workspace;

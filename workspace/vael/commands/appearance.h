@@ -4,7 +4,7 @@
 #include "api/vael/run.h"
 #include "editor/appearance.h"
 #include "vorn/app/app.h"
-#include "workspace/vael/actions/refused.h"
+#include "companion/host/refused.h"
 
 namespace workspace {
 class Workspace;

@@ -8,7 +8,7 @@
 
 #include "api/chat_sessions.h"
 #include "vorn/app/app.h"
-#include "workspace/vael/actions/refused.h"
+#include "companion/host/refused.h"
 
 namespace workspace {
 class Workspace;

@@ -7,7 +7,7 @@
 
 #include "util/error.h"
 #include "vorn/app/app.h"
-#include "workspace/vael/actions/refused.h"
+#include "companion/host/refused.h"
 
 namespace workspace {
 class Workspace;

@@ -8,7 +8,7 @@
 #include "util/shared_string.h"
 #include "vorn/app/app.h"
 #include "workspace/navigation/place.h"
-#include "workspace/vael/actions/refused.h"
+#include "companion/host/refused.h"
 
 namespace workspace {
 class Workspace;

@@ -5,7 +5,7 @@
 #include "api/vael/command.h"
 #include "vorn/app/app.h"
 #include "workspace/local/local_store.h"
-#include "workspace/vael/actions/refused.h"
+#include "companion/host/refused.h"
 
 // The companion's commands on the writer's files: finding documents and reading one a window at a
 // time. Each runs whole in a background job, since it blocks on the disk and the store.

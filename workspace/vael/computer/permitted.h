@@ -7,7 +7,7 @@
 
 #include "computer/error.h"
 #include "workspace/local/local_store.h"
-#include "workspace/vael/actions/refused.h"
+#include "companion/host/refused.h"
 
 // What every command on the writer's files checks and how its failures reach the companion.
 namespace workspace::vael::computer {

@@ -9,7 +9,7 @@
 #include "ui/vael_target.h"
 #include "workspace/parts/parts.h"
 #include "workspace/read_ahead.h"
-#include "workspace/vael/actions/refused.h"
+#include "companion/host/refused.h"
 
 namespace workspace {
 

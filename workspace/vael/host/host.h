@@ -7,7 +7,7 @@
 #include <variant>
 
 #include "vorn/app/app.h"
-#include "workspace/vael/actions/refused.h"
+#include "companion/host/refused.h"
 
 namespace api::chat_sessions {
 struct ChatSessionWithMessages;

@@ -14,7 +14,7 @@
 #include "workspace/navigation/history.h"
 #include "workspace/navigation/place.h"
 #include "workspace/side_panel/beside.h"
-#include "workspace/vael/actions/refused.h"
+#include "companion/host/refused.h"
 #include "workspace/vael/commands/chats.h"
 #include "workspace/vael/guidance/glance.h"
 #include "workspace/vael/host/host.h"

@@ -11,7 +11,7 @@
 #include "api/document_transfers/operations.h"
 #include "vorn/app/app.h"
 #include "workspace/transfers/import/import.h"
-#include "workspace/vael/actions/refused.h"
+#include "companion/host/refused.h"
 #include "workspace/vael/importing/made.h"
 
 namespace workspace {

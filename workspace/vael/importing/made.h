@@ -8,7 +8,7 @@
 #include "api/vael/command.h"
 #include "computer/notes.h"
 #include "workspace/local/local_store.h"
-#include "workspace/vael/actions/refused.h"
+#include "companion/host/refused.h"
 
 // The first half of the companion's "import_file" and "import_note": the file the import dialog is
 // handed, made in a scratch folder of the import's own.

@@ -8,7 +8,7 @@
 #include "computer/notes.h"
 #include "vorn/app/app.h"
 #include "workspace/local/local_store.h"
-#include "workspace/vael/actions/refused.h"
+#include "companion/host/refused.h"
 
 // The companion's commands on the writer's notes: finding notes by words and reading one page by
 // page, through the notes bridge. Each runs whole in a background job.

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "vorn/app/app.h"
-#include "workspace/vael/actions/refused.h"
+#include "companion/host/refused.h"
 
 namespace workspace {
 class Workspace;

@@ -6,7 +6,7 @@
 #include "editor/agent/format.h"
 #include "editor/agent/write.h"
 #include "vorn/app/app.h"
-#include "workspace/vael/actions/refused.h"
+#include "companion/host/refused.h"
 #include "workspace/vael/page/written_at.h"
 #include "workspace/workspace.h"
 

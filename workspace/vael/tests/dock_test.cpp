@@ -18,7 +18,7 @@
 #include "ui/vael_target.h"
 #include "workspace/side_panel/resize.h"
 #include "workspace/vael/tests/dock_fixture.h"
-#include "workspace/vael/actions/refused.h"
+#include "companion/host/refused.h"
 #include "workspace/vael/figure/carry.h"
 #include "workspace/vael/dock/caption.h"
 #include "workspace/vael/dock/placement.h"

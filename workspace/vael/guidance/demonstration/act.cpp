@@ -3,7 +3,7 @@
 
 #include "util/log.h"
 #include "util/overloaded.h"
-#include "workspace/vael/actions/refused.h"
+#include "companion/host/refused.h"
 #include "workspace/vael/guidance/demonstration/fence.h"
 #include "workspace/vael/guidance/demonstration/flow.h"
 #include "workspace/vael/guidance/walkthrough.h"

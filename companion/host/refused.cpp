@@ -1,6 +1,6 @@
 // Reporting a companion action that was not carried out.
 
-#include "workspace/vael/actions/refused.h"
+#include "companion/host/refused.h"
 
 namespace workspace::vael::actions {
 
