@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "api/json/lenient.h"
 #include "api/json/record.h"
 #include "document/text.h"
 #include "util/ascii.h"
@@ -44,22 +45,47 @@ std::optional<Issue> Issue::place(CheckIssue issue, document::Document const& do
 
 namespace {
 
-std::optional<std::string> metadata_word(api::json::JsonText const& metadata, std::string_view key)
+// What says that an issue is a misspelling, read from its metadata as JavaScript reads it: a key
+// given twice by its last value, a value that is not a string as none.
+struct Kinds {
+    std::optional<std::string> problem_type;
+    std::optional<std::string> detector_type;
+};
+
+}  // namespace
+
+}  // namespace assist::checks::issues
+
+namespace util::json {
+
+template <>
+struct Schema<assist::checks::issues::Kinds> {
+    using R = assist::checks::issues::Kinds;
+    static constexpr std::string_view name = "Kinds";
+    static constexpr auto fields = std::tuple{optional<OrNone<Codec<std::string>>>("problem_type", &R::problem_type),
+                                              optional<OrNone<Codec<std::string>>>("detector_type", &R::detector_type)};
+};
+
+}  // namespace util::json
+
+namespace assist::checks::issues {
+
+namespace {
+
+Kinds kinds(api::json::JsonText const& metadata)
 {
     auto const parsed = util::json::parse(metadata.text);
     if (!parsed || !parsed->root().is(util::json::Value::Type::Object)) {
-        return std::nullopt;
+        return {};
     }
-    // A repeated key reads as its last value, as JavaScript reads it.
-    std::optional<std::string> word;
-    for (auto const& member : parsed->root().members) {
-        if (member.key == key) {
-            word = member.value.is(util::json::Value::Type::String)
-                       ? std::optional<std::string>(util::utf8::trim_white_space(member.value.text))
-                       : std::nullopt;
-        }
-    }
-    return word;
+    util::json::Nodes nodes;
+    // Every member reads as a value or as none, so the record always reads.
+    return util::json::read_record<Kinds>(api::json::last_values(parsed->root(), nodes), {}).value_or(Kinds{});
+}
+
+bool names_spelling(std::optional<std::string> const& kind)
+{
+    return kind && util::utf8::trim_white_space(*kind) == "spelling";
 }
 
 std::string folded(std::string_view text) { return util::ascii::lowered(util::utf8::trim_white_space(text)); }
@@ -68,8 +94,8 @@ std::string folded(std::string_view text) { return util::ascii::lowered(util::ut
 
 bool is_spelling(CheckIssue const& issue)
 {
-    return metadata_word(issue.metadata, "problem_type") == "spelling" ||
-           metadata_word(issue.metadata, "detector_type") == "spelling";
+    auto const read = kinds(issue.metadata);
+    return names_spelling(read.problem_type) || names_spelling(read.detector_type);
 }
 
 bool Issue::repeats_misspelling(Issue const& other) const
