@@ -8,7 +8,6 @@
 #include "api/json/record.h"
 #include "document/text.h"
 #include "util/ascii.h"
-#include "util/json.h"
 #include "util/utf8.h"
 
 namespace assist::checks::issues {
@@ -72,17 +71,6 @@ namespace assist::checks::issues {
 
 namespace {
 
-Kinds kinds(api::json::JsonText const& metadata)
-{
-    auto const parsed = util::json::parse(metadata.text);
-    if (!parsed || !parsed->root().is(util::json::Value::Type::Object)) {
-        return {};
-    }
-    util::json::Nodes nodes;
-    // Every member reads as a value or as none, so the record always reads.
-    return util::json::read_record<Kinds>(api::json::last_values(parsed->root(), nodes), {}).value_or(Kinds{});
-}
-
 bool names_spelling(std::optional<std::string> const& kind)
 {
     return kind && util::utf8::trim_white_space(*kind) == "spelling";
@@ -94,7 +82,7 @@ std::string folded(std::string_view text) { return util::ascii::lowered(util::ut
 
 bool is_spelling(CheckIssue const& issue)
 {
-    auto const read = kinds(issue.metadata);
+    auto const read = api::json::read_lenient_object<Kinds>(issue.metadata.text).value_or(Kinds{});
     return names_spelling(read.problem_type) || names_spelling(read.detector_type);
 }
 

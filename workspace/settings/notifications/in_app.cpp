@@ -3,7 +3,6 @@
 #include "workspace/settings/notifications/in_app.h"
 
 #include "api/json/lenient.h"
-#include "util/json.h"
 #include "util/json_record.h"
 
 namespace workspace::settings::notifications {
@@ -45,16 +44,7 @@ namespace {
 // parsers of the other clients read it.
 InApp stored(std::optional<std::string_view> held)
 {
-    if (!held) {
-        return {};
-    }
-    auto document = util::json::parse(*held);
-    if (!document || !document->root().is(util::json::Value::Type::Object)) {
-        return {};
-    }
-    util::json::Nodes nodes;
-    // Every member reads as a value or as none, so the record always reads.
-    return util::json::read_record<InApp>(api::json::last_values(document->root(), nodes), {}).value_or(InApp{});
+    return held ? api::json::read_lenient_object<InApp>(*held).value_or(InApp{}) : InApp{};
 }
 
 }  // namespace
