@@ -2,6 +2,7 @@
 
 #include "workspace/outline/settings_popover.h"
 
+#include "connection/connection.h"
 #include "theme/theme.h"
 #include "ui/anchors.h"
 #include "ui/button.h"
@@ -24,7 +25,6 @@
 #include "vorn/elements/text.h"
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
-#include "workspace/connection/connection.h"
 #include "workspace/local/local_store.h"
 #include "workspace/outline/current_settings.h"
 #include "workspace/outline/drafting.h"
