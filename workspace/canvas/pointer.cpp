@@ -8,6 +8,7 @@
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
 #include "workspace/canvas/canvas.h"
+#include "workspace/canvas/editing.h"
 #include "workspace/canvas/links.h"
 #include "workspace/canvas/loaded.h"
 #include "workspace/canvas/rail.h"
@@ -185,7 +186,7 @@ void Canvas::key_up(vorn::KeyUpEvent const& event, vorn::Context<Canvas>& cx)
 
 void Canvas::clear_selection(vorn::Window& window, vorn::Context<Canvas>& cx)
 {
-    if (rail_->open_panel) {
+    if (rail_->open_panel()) {
         close_rail_panel(window, cx);
         return;
     }
