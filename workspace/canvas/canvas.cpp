@@ -19,13 +19,13 @@
 #include "workspace/canvas/typed_saves.h"
 #include "workspace/canvas/vael_cards.h"
 #include "workspace/canvas/viewport.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 
 #include <algorithm>
 #include <tuple>
 
 #include "util/log.h"
-#include "workspace/connection/on_main.h"
+#include "connection/on_main.h"
 
 namespace workspace::canvas {
 

@@ -17,7 +17,7 @@
 #include "workspace/canvas/action_rail.h"
 #include "workspace/canvas/camera.h"
 #include "workspace/canvas/chat_event.h"
-#include "workspace/connection/request_error.h"
+#include "connection/request_error.h"
 
 namespace realtime {
 class Realtime;
@@ -25,7 +25,7 @@ class Realtime;
 namespace realtime::chat {
 struct CanvasContext;
 }
-namespace workspace::connection {
+namespace connection {
 class Connection;
 }
 namespace workspace::local {

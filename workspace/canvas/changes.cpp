@@ -14,8 +14,8 @@
 #include "workspace/canvas/saves.h"
 #include "workspace/canvas/selection.h"
 #include "workspace/canvas/stage.h"
-#include "workspace/connection/connection.h"
-#include "workspace/connection/on_main.h"
+#include "connection/connection.h"
+#include "connection/on_main.h"
 
 namespace workspace::canvas {
 

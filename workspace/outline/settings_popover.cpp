@@ -21,7 +21,7 @@
 #include "vorn/app/dismiss_event.h"
 #include "vorn/elements/div.h"
 #include "vorn/elements/text.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 #include "workspace/local/local_store.h"
 #include "workspace/outline/current_settings.h"
 #include "workspace/outline/drafting.h"

@@ -3,7 +3,7 @@
 
 #include "realtime/realtime.h"
 #include "ui/text_area/text_area.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 #include "workspace/local/local_store.h"
 #include "workspace/vael/computer/open_on_computer.h"
 #include "workspace/vael/host/host.h"

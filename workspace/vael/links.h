@@ -22,9 +22,9 @@ class Realtime;
 namespace ui::text_area {
 class TextArea;
 }  // namespace ui::text_area
-namespace workspace::connection {
+namespace connection {
 class Connection;
-}  // namespace workspace::connection
+}  // namespace connection
 namespace workspace::local {
 class LocalStore;
 }  // namespace workspace::local

@@ -48,10 +48,10 @@ struct Drawn;
 namespace vorn {
 class AnyElement;
 }  // namespace vorn
-namespace workspace::connection {
+namespace connection {
 class Connection;
 class RequestError;
-}  // namespace workspace::connection
+}  // namespace connection
 namespace workspace::local {
 class LocalStore;
 }  // namespace workspace::local

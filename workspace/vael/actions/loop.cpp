@@ -10,7 +10,7 @@
 #include "util/log.h"
 #include "vorn/window/window.h"
 #include "companion/host/refused.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 #include "workspace/vael/host/host.h"
 #include "workspace/vael/host/start_in.h"
 #include "workspace/vael/links.h"

@@ -6,7 +6,7 @@
 #include "api/vael/replies.h"
 #include "util/log.h"
 #include "vorn/window/window.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 #include "workspace/vael/afloat/afloat.h"
 #include "workspace/vael/afloat/floating.h"
 #include "workspace/vael/dock/dock.h"

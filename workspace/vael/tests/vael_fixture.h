@@ -12,7 +12,7 @@
 #include "storage/tests/temp_folder.h"
 #include "vorn/application/test_platform_window.h"
 #include "workspace/account/tests/signed_in_fixture.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 #include "workspace/local/local_store.h"
 #include "workspace/vael/tests/fake_host.h"
 #include "workspace/vael/vael.h"

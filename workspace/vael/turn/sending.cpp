@@ -14,7 +14,7 @@
 #include "util/log.h"
 #include "util/utf8.h"
 #include "vorn/window/window.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 #include "workspace/local/background.h"
 #include "workspace/vael/computer/open_on_computer.h"
 #include "workspace/vael/dictation/voice_messages.h"

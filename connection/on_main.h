@@ -4,12 +4,12 @@
 #include <utility>
 
 #include "api/bridge/on_main.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 
-// The runner's calls as the workspace's main-thread tasks await them: each starts at once on the
+// The runner's calls as main-thread tasks await them: each starts at once on the
 // I/O runtime, and its outcome comes back to the awaiting task. Dropping the task before then aborts
 // the call. A call that ended without an outcome (the runtime stopped) is a stopped request.
-namespace workspace::connection {
+namespace connection {
 
 namespace detail {
 
@@ -49,4 +49,4 @@ inline vorn::Task<RequestResult<void>> renew_session(vorn::App& app, Connection 
     return detail::settled_renewal(api::spawn(app, [connection] { return connection.renew_session(); }));
 }
 
-}  // namespace workspace::connection
+}  // namespace connection
