@@ -149,7 +149,10 @@ struct Modal {
 
 // A dialog takes the focus as it opens (on the control its owner names, else on its first tab
 // stop), keeps Tab and Shift-Tab inside itself, answers Escape, and gives the focus back to where
-// it was once it is gone.
+// it was once it is gone. The frame that shows it already has the focus on that control, and its
+// accessibility tree says so, though its owner focused the dialog's body as it opened it: a reader
+// hears the dialog with that control, rather than the body it would leave a frame later, which is
+// gone if the writer closed the dialog meanwhile.
 TEST(Dialog, TakesTheFocusHoldsTabAndGivesTheFocusBack)
 {
     for (bool name_first : {false, true}) {
@@ -159,15 +162,22 @@ TEST(Dialog, TakesTheFocusHoldsTabAndGivesTheFocusBack)
         KitFixture f([modal](vorn::Window& window, vorn::App& app) { return modal->build(window, app); });
         f.set_reduced_motion(true);
         f.cx.update([](vorn::App& app) { init(app); });
+        f.platform->simulate_a11y_activation();
         f.draw();
         auto id = [&](std::size_t i) { return std::optional(modal->handles.at(i).id()); };
         f.with_window([&](vorn::Window& window, vorn::App& app) { window.input()->focus(modal->handles[0], app); });
         f.draw();
 
         modal->open = true;
-        f.draw();
+        f.with_window([&](vorn::Window& window, vorn::App& app) { window.input()->focus(*modal->body, app); });
+        std::size_t const before = f.platform->a11y_updates.size();
         f.draw();
         EXPECT_EQ(f.focused(), id(name_first ? 2 : 1));
+        ASSERT_GT(f.platform->a11y_updates.size(), before);
+        vorn::A11yTreeUpdate const& shown = f.platform->a11y_updates[before];
+        auto const focused = std::ranges::find_if(shown.nodes, [&](auto const& entry) { return entry.first == shown.focus; });
+        ASSERT_NE(focused, shown.nodes.end());
+        EXPECT_EQ(focused->second.label, name_first ? "second-field" : "first-field");
         // Round and round inside, never back behind it.
         for (int press = 0; press < 5; ++press) {
             f.key("tab");
@@ -186,36 +196,6 @@ TEST(Dialog, TakesTheFocusHoldsTabAndGivesTheFocusBack)
         f.draw();
         f.draw();
         EXPECT_EQ(f.focused(), id(0));
-    }
-}
-
-// The frame that shows a dialog already has the focus on the control it opens on, and its
-// accessibility tree says so, though its owner focused the dialog's body as it opened it: a reader
-// hears the dialog with that control, rather than the body it would leave a frame later, which
-// is gone if the writer closed the dialog meanwhile.
-TEST(Dialog, TheFrameThatShowsItHasTheFocusOnTheControlItOpensOn)
-{
-    for (bool name_first : {false, true}) {
-        SCOPED_TRACE(name_first ? "its owner names the first focus" : "its first tab stop");
-        auto modal = std::make_shared<Modal>();
-        modal->name_first = name_first;
-        KitFixture f([modal](vorn::Window& window, vorn::App& app) { return modal->build(window, app); });
-        f.set_reduced_motion(true);
-        f.cx.update([](vorn::App& app) { init(app); });
-        f.platform->simulate_a11y_activation();
-        f.with_window([&](vorn::Window& window, vorn::App& app) { window.input()->focus(modal->handles[0], app); });
-        f.draw();
-
-        modal->open = true;
-        f.with_window([&](vorn::Window& window, vorn::App& app) { window.input()->focus(*modal->body, app); });
-        std::size_t const before = f.platform->a11y_updates.size();
-        f.draw();
-        EXPECT_EQ(f.focused(), std::optional(modal->handles.at(name_first ? 2 : 1).id()));
-        ASSERT_GT(f.platform->a11y_updates.size(), before);
-        vorn::A11yTreeUpdate const& shown = f.platform->a11y_updates[before];
-        auto const focused = std::ranges::find_if(shown.nodes, [&](auto const& entry) { return entry.first == shown.focus; });
-        ASSERT_NE(focused, shown.nodes.end());
-        EXPECT_EQ(focused->second.label, name_first ? "second-field" : "first-field");
     }
 }
 
