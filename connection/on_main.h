@@ -37,6 +37,14 @@ auto run(vorn::App& app, Connection const& connection, F request)
     return detail::settled<typename Outcome::value_type>(std::move(joined));
 }
 
+// `run` started from a task of `window`, which holds the writer's client and session; none when the
+// window has gone.
+template <typename F>
+auto start_in(vorn::AsyncApp const& cx, vorn::AnyWindowHandle const& window, Connection const& connection, F request)
+{
+    return cx.update_window(window, [&](vorn::Window&, vorn::App& app) { return run(app, connection, std::move(request)); });
+}
+
 // `Connection::provider_profile` started on the I/O runtime; its failure is a request error.
 inline vorn::Task<RequestResult<auth::ProviderProfile>> provider_profile(vorn::App& app, Connection const& connection)
 {
