@@ -31,6 +31,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -397,6 +398,13 @@ struct Codec<std::vector<T>> {
     }
 };
 
+// A value the record only refers to, written as that value: a frame written around a request
+// too large to copy into it.
+template <typename T>
+struct Codec<std::reference_wrapper<T const>> {
+    static void write(Writer& writer, std::reference_wrapper<T const> value) { Codec<T>::write(writer, value.get()); }
+};
+
 // Any JSON value at all, discarded: a reply whose body only has to be well-formed.
 struct Ignored {};
 
@@ -420,7 +428,15 @@ struct Codec<JsonText> {
 // A string member that holds JSON text already, written as that value (a caret analysis the
 // service reads back as it was made).
 struct RawJson {
-    static void write(Writer& writer, std::string const& json) { writer.raw(json); }
+    static void write(Writer& writer, std::string_view json) { writer.raw(json); }
+};
+
+// An object without members, written {}: a capability offered with no options.
+struct EmptyObject {};
+
+template <>
+struct Codec<EmptyObject> {
+    static void write(Writer& writer, EmptyObject) { writer.begin_object().end_object(); }
 };
 
 // Value lists: an enumeration E whose `Names<E>::list` holds its wire names in declaration order,
@@ -1048,11 +1064,12 @@ std::optional<Fault> read_fieldless(Node const& node, Source const& source, std:
 // as "struct " and `name`.
 std::optional<Fault> read_object(Node const& node, std::string_view name);
 
-// A record or value written alone, compact.
+// A record or value written alone, compact; a line to a peer replaces text that is not UTF-8
+// (`Writer::BadText`).
 template <typename T>
-[[nodiscard]] Body write_json(T const& value)
+[[nodiscard]] Body write_json(T const& value, Writer::BadText bad = Writer::BadText::refuse)
 {
-    Writer writer;
+    Writer writer(bad);
     Codec<T>::write(writer, value);
     return std::move(writer).finish();
 }

@@ -6,7 +6,83 @@
 
 #include "util/json.h"
 #include "util/json_compact.h"
-#include "util/json_writer.h"
+#include "util/json_record.h"
+
+namespace computer::apps::protocol {
+
+namespace {
+
+struct RpcMessage {
+    std::optional<std::uint64_t> id;
+    std::string_view method;
+    // JSON text already.
+    std::string_view params;
+};
+
+// What the client says of itself in the handshake: only constants.
+struct ClientInfo {};
+
+struct Initialize {
+    util::json::EmptyObject capabilities;
+    ClientInfo client_info;
+};
+
+struct CallParams {
+    std::string_view name;
+    // JSON text already.
+    std::string_view arguments;
+};
+
+struct SessionArguments {
+    std::string_view session;
+    std::optional<bool> enabled;
+};
+
+}  // namespace
+
+}  // namespace computer::apps::protocol
+
+namespace util::json {
+
+namespace apps_protocol = computer::apps::protocol;
+
+template <>
+struct Schema<apps_protocol::RpcMessage> {
+    using R = apps_protocol::RpcMessage;
+    static constexpr std::string_view name = "RpcMessage";
+    static constexpr auto fields = std::tuple{constant("jsonrpc", "2.0"), optional("id", &R::id), required("method", &R::method),
+                                              required<RawJson>("params", &R::params)};
+};
+
+template <>
+struct Schema<apps_protocol::ClientInfo> {
+    static constexpr std::string_view name = "ClientInfo";
+    static constexpr auto fields = std::tuple{constant("name", "Orlith"), constant("version", "0.2.0")};
+};
+
+template <>
+struct Schema<apps_protocol::Initialize> {
+    using R = apps_protocol::Initialize;
+    static constexpr std::string_view name = "Initialize";
+    static constexpr auto fields = std::tuple{constant("protocolVersion", "2025-06-18"), required("capabilities", &R::capabilities),
+                                              required("clientInfo", &R::client_info)};
+};
+
+template <>
+struct Schema<apps_protocol::CallParams> {
+    using R = apps_protocol::CallParams;
+    static constexpr std::string_view name = "CallParams";
+    static constexpr auto fields = std::tuple{required("name", &R::name), required<RawJson>("arguments", &R::arguments)};
+};
+
+template <>
+struct Schema<apps_protocol::SessionArguments> {
+    using R = apps_protocol::SessionArguments;
+    static constexpr std::string_view name = "SessionArguments";
+    static constexpr auto fields = std::tuple{required("session", &R::session), optional("enabled", &R::enabled)};
+};
+
+}  // namespace util::json
 
 namespace computer::apps::protocol {
 
@@ -137,20 +213,30 @@ Value const* member(Value const& object, std::string_view key)
     return output;
 }
 
+// A text that is not UTF-8 is replaced rather than refused: the driver must get a line, and with
+// that nothing fails the writer.
+template <typename T>
+std::string text_of(T const& record)
+{
+    return util::json::write_json(record, util::json::Writer::BadText::replace).value();
+}
+
 }  // namespace
 
 std::string message(std::optional<std::uint64_t> id, std::string_view method, Arguments const& params)
 {
-    // A text that is not UTF-8 is replaced rather than refused: the driver must get a line.
-    util::json::Writer line(util::json::Writer::BadText::replace);
-    line.begin_object().key("jsonrpc").string("2.0");
-    if (id) {
-        line.key("id").number(*id);
-    }
-    line.key("method").string(method).key("params").raw(params.empty() ? std::string_view("{}") : params);
-    auto text = std::move(line.end_object()).finish().value();
+    auto text = text_of(RpcMessage{id, method, params.empty() ? std::string_view("{}") : params});
     text += '\n';
     return text;
+}
+
+Arguments initialize_params() { return text_of(Initialize{}); }
+
+Arguments call_params(std::string_view tool, Arguments const& arguments) { return text_of(CallParams{tool, arguments}); }
+
+Arguments session_arguments(std::string_view session, std::optional<bool> enabled)
+{
+    return text_of(SessionArguments{session, enabled});
 }
 
 std::expected<Response, std::string> read_response(std::string_view line)
