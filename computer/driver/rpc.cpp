@@ -26,7 +26,7 @@ constexpr int method_not_found = -32601;
 constexpr int invalid_params = -32602;
 
 // The request's id as it came: a string or a whole number; null for a request that has none.
-struct Id {
+struct RequestId {
     Value const* value = nullptr;
 };
 
@@ -36,12 +36,12 @@ struct RpcError {
 };
 
 struct ErrorLine {
-    Id id;
+    RequestId id;
     RpcError error;
 };
 
 struct ResultLine {
-    Id id;
+    RequestId id;
     // JSON text already.
     std::string result;
 };
@@ -82,8 +82,8 @@ namespace util::json {
 namespace rpc = computer::driver;
 
 template <>
-struct Codec<rpc::Id> {
-    static void write(Writer& writer, rpc::Id const& id)
+struct Codec<rpc::RequestId> {
+    static void write(Writer& writer, rpc::RequestId const& id)
     {
         using Type = Value::Type;
         if (id.value == nullptr) {
