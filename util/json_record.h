@@ -425,6 +425,24 @@ struct Codec<JsonText> {
     static void write(Writer& writer, JsonText const& value) { writer.raw(value.text); }
 };
 
+// An object of any keys, each value kept as its compact text and written back as it was read, in
+// the order held: a map the service keeps as it was sent (a card's attributes, the interface
+// state). A key given twice keeps its first place with its last value, as in any JSON object.
+struct RawMembers {
+    using Members = std::vector<std::pair<std::string, std::string>>;
+    [[nodiscard]] static Got<Members> read(Node const& node, Source const& source);
+    // Any range of key and JSON text pairs.
+    template <typename Pairs>
+    static void write(Writer& writer, Pairs const& members)
+    {
+        writer.begin_object();
+        for (auto const& [key, json] : members) {
+            writer.key(key).raw(json);
+        }
+        writer.end_object();
+    }
+};
+
 // A string member that holds JSON text already, written as that value (a caret analysis the
 // service reads back as it was made).
 struct RawJson {
