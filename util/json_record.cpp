@@ -416,6 +416,12 @@ Got<JsonText> Codec<JsonText>::read(Node const& node, Source const&)
     return value;
 }
 
+std::string placed(Fault const& fault, std::string_view text)
+{
+    auto const at = line_column(text, std::min(fault.offset, text.size()));
+    return fmt::format("{} at line {} column {}", fault.message, at.line, at.column);
+}
+
 Got<RawMembers::Members> RawMembers::read(Node const& node, Source const&)
 {
     if (node.type != Node::Type::Object) {

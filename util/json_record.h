@@ -71,6 +71,10 @@ struct Fault {
 template <typename T>
 using Got = std::expected<T, Fault>;
 
+// The fault's message with its place in `text`, as a reader of a whole text says it:
+// "… at line L column C".
+std::string placed(Fault const& fault, std::string_view text);
+
 // What stands where something else was expected: "null", "boolean `true`", "integer `5`",
 // "string \"x\"", "map", ...
 std::string describe(Node const& node);

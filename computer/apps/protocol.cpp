@@ -2,10 +2,7 @@
 
 #include "computer/apps/protocol.h"
 
-#include <algorithm>
 #include <tuple>
-
-#include <fmt/format.h>
 
 #include "util/json.h"
 #include "util/json_record.h"
@@ -246,8 +243,7 @@ std::expected<Response, std::string> read_response(std::string_view line)
     util::json::Source const source{util::json::Mode::text, line};
     auto read = util::json::Codec<Response>::read(document->root(), source);
     if (!read) {
-        auto const where = util::json::line_column(line, std::min(read.error().offset, line.size()));
-        return std::unexpected(fmt::format("{} at line {} column {}", read.error().message, where.line, where.column));
+        return std::unexpected(util::json::placed(read.error(), line));
     }
     return std::move(*read);
 }
