@@ -17,7 +17,7 @@
 #include "testing/service/projects_area.h"
 #include "testing/service/service.h"
 #include "vorn/application/test_app_context.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 
 namespace bench {
 
@@ -55,11 +55,11 @@ struct SignedInService {
     // The stand-in's records; take `service->lock()` around changes while it runs.
     standin::Library& library() const { return service->area<standin::ProjectsArea>().library(); }
 
-    workspace::connection::Connection connect() const
+    connection::Connection connect() const
     {
         auto session = api::wait(firebase->sign_in_with_password("writer@example.com", "correct horse 1")).value();
         auto client = api::Client::create(*http, *api::Url::parse(service->https_base())).value();
-        return workspace::connection::Connection(std::move(client), auth::SignedIn::create(*firebase, std::move(session)), std::nullopt);
+        return connection::Connection(std::move(client), auth::SignedIn::create(*firebase, std::move(session)), std::nullopt);
     }
 
     std::unique_ptr<standin::Service> service;

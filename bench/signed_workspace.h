@@ -32,7 +32,7 @@
 #include "vorn/window/window.h"
 #include "vorn_linux/text/fontconfig_fonts.h"
 #include "vorn_linux/text/linux_text_system.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 #include "workspace/library/library.h"
 #include "workspace/local/local_store.h"
 #include "workspace/workspace.h"
@@ -86,7 +86,7 @@ struct SignedWorkspace {
             std::string const origin = service->https_origin();
             channel = realtime::Endpoint::create(client, *sockets, "wss" + origin.substr(origin.find(':')) + standin::realtime_path).value();
         }
-        workspace::connection::Connection connection(std::move(client), auth::SignedIn::create(firebase, std::move(session)), std::nullopt,
+        connection::Connection connection(std::move(client), auth::SignedIn::create(firebase, std::move(session)), std::nullopt,
                                                      std::move(channel));
         store.emplace(*storage::Store::open(folder.path / "orlith.sqlite"));
 

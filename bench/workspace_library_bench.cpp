@@ -198,7 +198,7 @@ void BM_PageContentsFull(benchmark::State& state)
         return PageContents(workspace::local::LocalStore::closed(util::SharedString("benchmark")), seeded().connect());
     });
     auto read = [] {
-        return workspace::page_contents::ReadPage{workspace::writing_view::loading::Failed{workspace::connection::RequestError::stopped(), std::nullopt},
+        return workspace::page_contents::ReadPage{workspace::writing_view::loading::Failed{connection::RequestError::stopped(), std::nullopt},
                                                   1};
     };
     std::size_t next = 0;

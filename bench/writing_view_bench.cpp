@@ -44,7 +44,7 @@ constexpr float view_height = 800.0f;
 struct Service {
     api::IoRuntime runtime = api::IoRuntime::start(1);
     api::HttpClient http = api::http_client_builder().value().build(runtime).value();
-    workspace::connection::Connection connection{
+    connection::Connection connection{
         api::Client::create(http, *api::Url::parse("https://127.0.0.1:9/api/v1")).value(),
         auth::SignedIn::kept(auth::Firebase::with_endpoints(http, "key", *api::Url::parse("https://127.0.0.1:9/identity/v1"),
                                                             *api::Url::parse("https://127.0.0.1:9/securetoken/v1/token"))

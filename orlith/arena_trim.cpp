@@ -1,4 +1,4 @@
-// Trimming the allocator's arenas once the writer pauses.
+// The allocator's arenas: bounded at start, trimmed once the writer pauses.
 
 #include "orlith/arena_trim.h"
 
@@ -47,6 +47,12 @@ vorn::Task<void> trim_after_pause(std::shared_ptr<Typing> typing, vorn::Backgrou
 }
 
 }  // namespace
+
+void limit_arenas()
+{
+    // Before the log starts: a limit glibc refuses only leaves the arenas as they were.
+    ::mallopt(M_ARENA_MAX, arenas);
+}
 
 void init(vorn::App& app)
 {

@@ -5,16 +5,25 @@
 
 #include "vorn/app/app.h"
 
-// Gives back to the system the memory the allocator keeps freed once the writer pauses. Each
-// worker thread allocates from an arena of its own, and what a frame or a background job frees
-// there stays with that arena for its next allocation: while the writer types, resident memory
-// grows by a few kilobytes a character though the live heap does not. Trimming on a pause returns
-// it without slowing the keystrokes themselves (a limit on the arenas made every worker share a
-// lock).
+// The allocator's memory kept to what the program holds. Each thread that allocates is given an
+// arena of its own, up to eight a core, and what a frame or a background job frees there stays
+// with that arena for its next allocation: with a worker pool as wide as the machine, resident
+// memory grew with every stretch of scrolling or typing though the live heap did not. So the
+// threads share two arenas (the main thread's and one more), which keeps an idle long page about
+// 15 MB smaller with no change in the CPU of a key or a wheel step (bench/orlith_cpu); and what
+// stays freed in them goes back to the system once the writer pauses, without slowing the
+// keystrokes themselves.
 namespace orlith::arena_trim {
 
 // How long without a keystroke counts as a pause.
 inline constexpr std::chrono::seconds pause{3};
+
+// How many arenas every thread allocates from.
+inline constexpr int arenas = 2;
+
+// Bounds the allocator to `arenas`; called before any thread starts, as an arena once given to a
+// thread stays its own.
+void limit_arenas();
 
 // Watches the keystrokes of every window: once `pause` has passed since the last one, the arenas
 // are trimmed once, on a background thread, until the writer types again.

@@ -1,7 +1,7 @@
 #include "assist/host/host_request.h"
 #include "util/log.h"
 #include "util/utf8.h"
-#include "workspace/connection/on_main.h"
+#include "connection/on_main.h"
 #include "workspace/parts/parts.h"
 
 // What the assist features ask that only the workspace can serve: continuing an Ask in the chat.

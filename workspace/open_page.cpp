@@ -4,7 +4,7 @@
 
 #include "api/bridge/on_main.h"
 #include "collab/session/runtime_clock.h"
-#include "workspace/connection/session_tokens.h"
+#include "connection/session_tokens.h"
 #include "workspace/parts/parts.h"
 #include "workspace/read_ahead.h"
 #include "workspace/titles.h"

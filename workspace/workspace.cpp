@@ -11,8 +11,8 @@
 #include "util/log.h"
 #include "vorn/window/prompt_buttons.h"
 #include "vorn/window_input/window_input.h"
-#include "workspace/connection/on_main.h"
-#include "workspace/connection/session_tokens.h"
+#include "connection/on_main.h"
+#include "connection/session_tokens.h"
 #include "workspace/newsletter_signup/newsletter_signup.h"
 #include "workspace/parts/parts.h"
 #include "workspace/read_ahead.h"
@@ -124,7 +124,8 @@ Workspace Workspace::create(connection::Connection connection, local::LocalStore
         [](vorn::Context<side_panel::beside::Beside>& c) { return side_panel::beside::Beside(c.focus_handle()); });
     if (cx->has_global<vael::ShowVael>()) {
         workspace.companion_->vael = cx.new_entity<vael::Vael>([&](vorn::Context<vael::Vael>& c) {
-            return vael::Vael(connection, local, workspace.session_->realtime, vael::workspace_host(cx.weak_entity()), window, c);
+            return vael::Vael(connection, vael::kept_on_computer(local), workspace.session_->realtime,
+                              vael::workspace_host(cx.weak_entity(), local), window, c);
         });
     }
     ask_for_computer_use(window, cx);

@@ -113,10 +113,10 @@ namespace workspace::confirmation {
 struct Confirmation;
 struct Question;
 }  // namespace workspace::confirmation
-namespace workspace::connection {
+namespace connection {
 class Connection;
 class RequestError;
-}  // namespace workspace::connection
+}  // namespace connection
 namespace workspace::covers {
 class Covers;
 }  // namespace workspace::covers

@@ -17,7 +17,7 @@ using workspace::search::SearchWriting;
 using workspace::search::palette::PaletteEvent;
 using workspace::search::palette::SearchPalette;
 
-Host::Host(workspace::connection::Connection connection, vorn::Context<Host>& cx)
+Host::Host(connection::Connection connection, vorn::Context<Host>& cx)
     : focus_handle(cx.focus_handle()), connection_(std::move(connection))
 {
 }
@@ -75,7 +75,7 @@ vorn::AnyElement Host::render(vorn::Window&, vorn::Context<Host>& cx)
     return vorn::into_any_element(std::move(root));
 }
 
-util::Result<Opened> open(vorn::App& app, vorn::Bounds<vorn::Pixels> bounds, workspace::connection::Connection connection)
+util::Result<Opened> open(vorn::App& app, vorn::Bounds<vorn::Pixels> bounds, connection::Connection connection)
 {
     if (!app.has_global<theme::Theme>()) {
         app.set_asset_source(std::make_shared<gallery::Assets>());

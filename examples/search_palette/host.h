@@ -13,14 +13,14 @@
 #include "vorn/base/focus.h"
 #include "vorn/base/window_handle.h"
 #include "vorn/geometry/geometry.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 #include "workspace/search/palette.h"
 
 namespace search_palette {
 
 class Host {
 public:
-    Host(workspace::connection::Connection connection, vorn::Context<Host>& cx);
+    Host(connection::Connection connection, vorn::Context<Host>& cx);
 
     vorn::AnyElement render(vorn::Window& window, vorn::Context<Host>& cx);
     void toggle(vorn::Window& window, vorn::Context<Host>& cx);
@@ -32,7 +32,7 @@ public:
 private:
     void close(vorn::Window& window, vorn::Context<Host>& cx);
 
-    workspace::connection::Connection connection_;
+    connection::Connection connection_;
     std::optional<vorn::FocusHandle> restore_focus_;
     std::optional<vorn::Subscription> subscription_;
 };
@@ -43,6 +43,6 @@ struct Opened {
 };
 
 // Opens the host's window at `bounds`, focused, with the palette's keys bound and search offered.
-util::Result<Opened> open(vorn::App& app, vorn::Bounds<vorn::Pixels> bounds, workspace::connection::Connection connection);
+util::Result<Opened> open(vorn::App& app, vorn::Bounds<vorn::Pixels> bounds, connection::Connection connection);
 
 }  // namespace search_palette

@@ -24,7 +24,7 @@ bool holds_unsaved_edits(Workspace const& workspace, vorn::App& app)
 
 }  // namespace
 
-util::Result<Opened> open(vorn::App& app, vorn::Bounds<vorn::Pixels> bounds, workspace::connection::Connection connection,
+util::Result<Opened> open(vorn::App& app, vorn::Bounds<vorn::Pixels> bounds, connection::Connection connection,
                           workspace::local::LocalStore local)
 {
     writing_page::prepare(app);

@@ -7,7 +7,7 @@
 #include "util/error.h"
 #include "vorn/base/window_handle.h"
 #include "vorn/geometry/geometry.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 #include "workspace/local/local_store.h"
 #include "workspace/workspace.h"
 
@@ -21,7 +21,7 @@ struct Opened {
 // Opens the window at `bounds`, titled "Orlith", focused on the workspace. A close the desktop asks
 // for while the open page holds unsaved edits waits for the workspace's departure: the window goes
 // when the workspace has left (the page saved, or its changes discarded).
-util::Result<Opened> open(vorn::App& app, vorn::Bounds<vorn::Pixels> bounds, workspace::connection::Connection connection,
+util::Result<Opened> open(vorn::App& app, vorn::Bounds<vorn::Pixels> bounds, connection::Connection connection,
                           workspace::local::LocalStore local);
 
 }  // namespace workspace_window

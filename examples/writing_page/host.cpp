@@ -66,7 +66,7 @@ void prepare(vorn::App& app)
 }
 
 util::Result<Opened> open(vorn::App& app, vorn::Bounds<vorn::Pixels> bounds, api::pages::Page page,
-                          workspace::connection::Connection connection, workspace::local::PageBackup backup, StatusShown on_status,
+                          connection::Connection connection, workspace::local::PageBackup backup, StatusShown on_status,
                           std::optional<collab::session::Session> session, TextShown on_text)
 {
     prepare(app);

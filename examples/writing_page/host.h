@@ -12,7 +12,7 @@
 #include "util/error.h"
 #include "vorn/base/window_handle.h"
 #include "vorn/geometry/geometry.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 #include "workspace/local/local_store.h"
 #include "workspace/writing_view/writing_view.h"
 
@@ -38,7 +38,7 @@ void prepare(vorn::App& app);
 // Opens the window at `bounds`, focused, with the workspace's keys bound, and opens the page in it;
 // with `session` the page joins its live room.
 util::Result<Opened> open(vorn::App& app, vorn::Bounds<vorn::Pixels> bounds, api::pages::Page page,
-                          workspace::connection::Connection connection, workspace::local::PageBackup backup,
+                          connection::Connection connection, workspace::local::PageBackup backup,
                           StatusShown on_status = {}, std::optional<collab::session::Session> session = std::nullopt,
                           TextShown on_text = {});
 

@@ -27,7 +27,7 @@
 #include "util/log.h"
 #include "vorn/application/application.h"
 #include "vorn_linux/linux_platform.h"
-#include "workspace/connection/session_tokens.h"
+#include "connection/session_tokens.h"
 
 int main(int argc, char** argv)
 {
@@ -78,12 +78,12 @@ int main(int argc, char** argv)
         if (!endpoint) {
             util::fatal("the collaboration address is not usable");
         }
-        auto [made, task] = collab::session::Session::create(*endpoint, std::make_shared<workspace::connection::SessionTokens>(signed_in),
+        auto [made, task] = collab::session::Session::create(*endpoint, std::make_shared<connection::SessionTokens>(signed_in),
                                                              arg("--project"));
         std::move(task).start(collab::session::runtime_clock(runtime));
         live = std::move(made);
     }
-    workspace::connection::Connection connection(std::move(*client), std::move(signed_in), std::nullopt);
+    connection::Connection connection(std::move(*client), std::move(signed_in), std::nullopt);
 
     auto store = storage::Store::open(arg("--store"));
     auto local = store ? workspace::local::LocalStore::open(*store) : workspace::local::LocalStore::closed("the store did not open");

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "orlith/arena_trim.h"
 #include "orlith/commands/commands.h"
 #include "orlith/handlers.h"
 #include "orlith/run.h"
@@ -59,7 +60,9 @@ util::Result<void> run_application(orlith::Started started)
 
 int main(int argc, char** argv)
 {
-    // Before any thread exists, so that the stop signals reach only the activation loop.
+    // Before any thread exists, so that the stop signals reach only the activation loop and every
+    // thread allocates from the bounded arenas.
     orlith::block_stop_signals();
+    orlith::arena_trim::limit_arenas();
     return orlith::main(argc, argv, run_application);
 }

@@ -6,7 +6,7 @@
 #include "auth/keychain.h"
 #include "orlith/main_window/session_keeping.h"
 #include "util/log.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 #include "workspace/sharing/public_url.h"
 #include "workspace/sharing/sharing.h"
 
@@ -190,7 +190,7 @@ void MainWindow::open_workspace(auth::SignedIn signed_in, vorn::Window& window, 
     auto rotation = setting_up ? std::move(setting_up->rotation)
                                : keep_rotated_sessions(cx, *kept_item_, signed_in.keep_rotated());
     bool const newsletter = std::exchange(newsletter_, false);
-    workspace::connection::Connection connection(services_->api, std::move(signed_in), services_->collab, services_->realtime);
+    connection::Connection connection(services_->api, std::move(signed_in), services_->collab, services_->realtime);
     // Shared projects are viewed on the deployment's own site, where its sign-in page is.
     cx->set_global(workspace::sharing::WebOrigin{workspace::sharing::origin_of(services_->sign_in_url)});
     auto opened = cx.new_entity<workspace::Workspace>([&](vorn::Context<workspace::Workspace>& c) {

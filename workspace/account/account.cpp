@@ -6,7 +6,7 @@
 
 #include "util/log.h"
 #include "workspace/account/names.h"
-#include "workspace/connection/on_main.h"
+#include "connection/on_main.h"
 #include "workspace/covers/decode.h"
 
 namespace workspace::account {

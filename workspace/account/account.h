@@ -10,7 +10,7 @@
 #include "util/shared_string.h"
 #include "vorn/app/app.h"
 #include "workspace/account/avatar.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 
 // What the application knows of the signed-in writer's account, for one workspace: the service's
 // profile, what the sign-in provider says (display name, photo address), the photo itself and the

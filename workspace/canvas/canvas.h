@@ -17,7 +17,7 @@
 #include "workspace/canvas/action_rail.h"
 #include "workspace/canvas/camera.h"
 #include "workspace/canvas/chat_event.h"
-#include "workspace/connection/request_error.h"
+#include "connection/request_error.h"
 
 namespace realtime {
 class Realtime;
@@ -25,7 +25,7 @@ class Realtime;
 namespace realtime::chat {
 struct CanvasContext;
 }
-namespace workspace::connection {
+namespace connection {
 class Connection;
 }
 namespace workspace::local {
@@ -57,14 +57,14 @@ class Saves;
 class Stage;
 class Viewport;
 namespace action_rail {
-struct ActionRail;
+class ActionRail;
 }
 namespace controls {
 class Legend;
 }
 namespace editing {
 enum class Field : std::uint8_t;
-struct Editing;
+class Editing;
 class TypedSaves;
 }  // namespace editing
 namespace history {

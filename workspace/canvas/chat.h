@@ -22,7 +22,7 @@
 #include "workspace/canvas/camera.h"
 #include "workspace/canvas/chat_event.h"
 #include "workspace/chat/composer/composer.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 
 // The composer at the foot of a project's canvas. A request goes over the realtime channel with
 // the canvas as its context; what comes back is an answer shown above the composer, a failure

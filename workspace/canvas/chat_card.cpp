@@ -2,7 +2,7 @@
 #include "workspace/canvas/chat.h"
 #include "workspace/canvas/chat_aim.h"
 #include "workspace/canvas/writing.h"
-#include "workspace/connection/on_main.h"
+#include "connection/on_main.h"
 
 // The one card a canvas request proposes: taken when it fits the request's aim, accepted by the
 // service, and written into its card a few characters a tick.

@@ -6,7 +6,7 @@
 
 #include "ui/anchors.h"
 #include "workspace/canvas/chat.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 #include "workspace/local/local_store.h"
 
 namespace workspace::canvas {

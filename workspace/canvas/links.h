@@ -11,7 +11,7 @@
 namespace ui::anchors {
 class Anchors;
 }
-namespace workspace::connection {
+namespace connection {
 class Connection;
 }
 namespace workspace::local {

@@ -10,8 +10,8 @@
 #include "workspace/canvas/keep_saving.h"
 #include "workspace/canvas/links.h"
 #include "workspace/canvas/plot_act.h"
-#include "workspace/connection/connection.h"
-#include "workspace/connection/on_main.h"
+#include "connection/connection.h"
+#include "connection/on_main.h"
 
 namespace workspace::canvas {
 

@@ -9,8 +9,8 @@
 #include "workspace/canvas/saves.h"
 #include "workspace/canvas/tray.h"
 #include "workspace/canvas/viewport.h"
-#include "workspace/connection/connection.h"
-#include "workspace/connection/on_main.h"
+#include "connection/connection.h"
+#include "connection/on_main.h"
 
 namespace workspace::canvas {
 

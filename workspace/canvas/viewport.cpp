@@ -12,8 +12,8 @@
 #include "workspace/canvas/links.h"
 #include "workspace/canvas/loaded.h"
 #include "workspace/canvas/stage.h"
-#include "workspace/connection/connection.h"
-#include "workspace/connection/on_main.h"
+#include "connection/connection.h"
+#include "connection/on_main.h"
 
 namespace workspace::canvas {
 

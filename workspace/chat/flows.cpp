@@ -7,8 +7,8 @@
 #include "workspace/chat/links.h"
 #include "workspace/chat/panel.h"
 #include "workspace/chat/turn/transcript.h"
-#include "workspace/connection/connection.h"
-#include "workspace/connection/on_main.h"
+#include "connection/connection.h"
+#include "connection/on_main.h"
 #include "workspace/writing_view/writing_view.h"
 
 namespace workspace::chat {

@@ -11,7 +11,7 @@
 namespace realtime {
 class Realtime;
 }
-namespace workspace::connection {
+namespace connection {
 class Connection;
 }
 namespace assist::ratings {

@@ -20,7 +20,7 @@
 #include "ui/menu_host.h"
 #include "vorn/app/app.h"
 #include "workspace/chat/target_preview/pointer.h"
-#include "workspace/connection/request_error.h"
+#include "connection/request_error.h"
 
 namespace editor {
 class Editor;

@@ -8,7 +8,7 @@
 #include "vorn/app/app.h"
 #include "workspace/chat/page_link.h"
 #include "workspace/chat/panel.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 
 // What the workspace builds the chat panel from, apart from the panel's header, which only names
 // it: the realtime channel's header is the largest the panel would otherwise pass on.

@@ -2,7 +2,7 @@
 
 #include "util/log.h"
 #include "workspace/commands/in_window.h"
-#include "workspace/connection/on_main.h"
+#include "connection/on_main.h"
 #include "workspace/parts/parts.h"
 #include "workspace/workspace.h"
 

@@ -10,7 +10,7 @@
 #include "workspace/commands/bell.h"
 #include "workspace/commands/deletion.h"
 #include "workspace/commands/in_window.h"
-#include "workspace/connection/on_main.h"
+#include "connection/on_main.h"
 #include "workspace/parts/parts.h"
 #include "workspace/workspace.h"
 

@@ -1,7 +1,7 @@
 #include "util/log.h"
 #include "vorn/window_input/window_input.h"
 #include "workspace/commands/transfer_guard.h"
-#include "workspace/connection/on_main.h"
+#include "connection/on_main.h"
 #include "workspace/parts/parts.h"
 #include "workspace/transfers/transfers.h"
 #include "workspace/workspace.h"

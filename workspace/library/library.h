@@ -15,7 +15,7 @@
 #include "api/pages.h"
 #include "api/projects.h"
 #include "vorn/app/app.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 #include "workspace/library/event.h"
 #include "workspace/library/pages.h"
 #include "workspace/library/remote.h"

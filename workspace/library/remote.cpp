@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "util/log.h"
-#include "workspace/connection/on_main.h"
+#include "connection/on_main.h"
 #include "workspace/library/requests.h"
 #include "workspace/local/background.h"
 

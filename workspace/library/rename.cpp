@@ -8,7 +8,7 @@
 #include "util/log.h"
 #include "util/utf8.h"
 #include "vorn/window/window.h"
-#include "workspace/connection/on_main.h"
+#include "connection/on_main.h"
 #include "workspace/library/library.h"
 
 namespace workspace::library {

@@ -6,7 +6,7 @@
 
 #include "api/document_transfers.h"
 #include "runtime/instant.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 
 // Whether imports and exports can start now, as the menus that offer them label their rows. The
 // rows stay choosable either way: the transfer command itself tells the writer why it cannot run.

@@ -5,7 +5,7 @@
 #include "auth/text.h"
 #include "util/log.h"
 #include "workspace/account/names.h"
-#include "workspace/connection/on_main.h"
+#include "connection/on_main.h"
 #include "workspace/local/background.h"
 
 namespace workspace::newsletter_signup {

@@ -8,7 +8,7 @@
 
 #include "util/shared_string.h"
 #include "vorn/app/app.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 #include "workspace/local/local_store.h"
 
 // The newsletter choice a writer makes at sign-up reaches the service only from the workspace,

@@ -11,7 +11,7 @@
 #include "util/utf8.h"
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
-#include "workspace/connection/on_main.h"
+#include "connection/on_main.h"
 #include "workspace/outline/insert_slot.h"
 #include "workspace/outline/links.h"
 #include "workspace/outline/list_scroll.h"

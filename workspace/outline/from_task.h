@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "vorn/app/app.h"
-#include "workspace/connection/on_main.h"
+#include "connection/on_main.h"
 
 namespace workspace::outline {
 

@@ -15,9 +15,9 @@
 namespace realtime {
 class Realtime;
 }  // namespace realtime
-namespace workspace::connection {
+namespace connection {
 class Connection;
-}  // namespace workspace::connection
+}  // namespace connection
 namespace workspace::local {
 class LocalStore;
 }  // namespace workspace::local

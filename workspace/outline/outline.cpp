@@ -11,7 +11,7 @@
 #include "ui/vael_target.h"
 #include "util/log.h"
 #include "vorn/window/window.h"
-#include "workspace/connection/on_main.h"
+#include "connection/on_main.h"
 #include "workspace/library/library.h"
 #include "workspace/outline/current_settings.h"
 #include "workspace/outline/drafting.h"

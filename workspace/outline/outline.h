@@ -17,7 +17,7 @@
 #include "realtime/tessaline/frame.h"
 #include "ui/menu_host.h"
 #include "vorn/app/app.h"
-#include "workspace/connection/request_error.h"
+#include "connection/request_error.h"
 #include "workspace/outline/footer.h"
 #include "workspace/outline/scenes.h"
 

@@ -5,7 +5,7 @@
 #include "api/ids.h"
 #include "realtime/realtime.h"
 #include "vorn/app/app.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 #include "workspace/local/local_store.h"
 #include "workspace/outline/outline.h"
 

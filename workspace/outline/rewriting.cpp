@@ -7,7 +7,7 @@
 #include "util/log.h"
 #include "util/utf8.h"
 #include "vorn/scene/scene.h"
-#include "workspace/connection/on_main.h"
+#include "connection/on_main.h"
 #include "realtime/realtime.h"
 #include "workspace/outline/from_task.h"
 #include "workspace/outline/links.h"

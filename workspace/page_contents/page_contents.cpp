@@ -3,7 +3,7 @@
 #include "workspace/page_contents/page_contents.h"
 
 #include "util/log.h"
-#include "workspace/connection/on_main.h"
+#include "connection/on_main.h"
 #include "workspace/local/background.h"
 
 namespace workspace::page_contents {

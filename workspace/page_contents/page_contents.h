@@ -11,7 +11,7 @@
 #include "runtime/channel.h"
 #include "runtime/instant.h"
 #include "vorn/app/app.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 #include "workspace/local/local_store.h"
 #include "workspace/page_contents/found.h"
 

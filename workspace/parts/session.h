@@ -6,7 +6,7 @@
 #include "realtime/realtime.h"
 #include "vorn/app/app.h"
 #include "workspace/account/account.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 #include "workspace/local/local_store.h"
 #include "workspace/provenance/provenance.h"
 #include "workspace/writing_settings/writing_settings.h"

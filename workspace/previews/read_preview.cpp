@@ -9,7 +9,7 @@
 
 #include "document/document.h"
 #include "util/utf8.h"
-#include "workspace/connection/on_main.h"
+#include "connection/on_main.h"
 #include "workspace/local/background.h"
 #include "workspace/previews/kept.h"
 

@@ -7,7 +7,7 @@
 #include "api/projects.h"
 #include "util/shared_string.h"
 #include "vorn/app/app.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 #include "workspace/local/local_store.h"
 
 // The preview text of a pinned project's card: the copy kept on this computer first, then, when it

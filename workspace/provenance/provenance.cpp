@@ -9,7 +9,7 @@
 #include "api/uuid.h"
 #include "util/log.h"
 #include "util/utf8.h"
-#include "workspace/connection/on_main.h"
+#include "connection/on_main.h"
 
 namespace workspace::provenance {
 

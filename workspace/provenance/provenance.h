@@ -7,7 +7,7 @@
 #include "api/provenance.h"
 #include "assist/host/host_request.h"
 #include "vorn/app/app.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 
 // The reports of AI text the writer took into a page, posted to the service one at a time, first
 // in first out. Best effort: a failed post is logged and dropped, none is repeated, and nothing is

@@ -4,7 +4,7 @@
 
 #include "util/log.h"
 #include "util/overloaded.h"
-#include "workspace/connection/on_main.h"
+#include "connection/on_main.h"
 
 namespace workspace::rating_requests {
 

@@ -6,7 +6,7 @@
 
 #include "assist/ratings/ratings.h"
 #include "vorn/app/app.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 
 // The workspace's client of the service's AI result ratings: it serves the read and save requests
 // of `ResultRatings` and reports each outcome back to it.

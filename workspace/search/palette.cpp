@@ -22,7 +22,7 @@
 #include "vorn/input/action_registry.h"
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
-#include "workspace/connection/on_main.h"
+#include "connection/on_main.h"
 
 namespace workspace::search::palette {
 

@@ -14,7 +14,7 @@
 #include "vorn/elements/scroll_handle.h"
 #include "vorn/input/action.h"
 #include "vorn/input/keymap.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 #include "workspace/search/actions.h"
 #include "workspace/search/hit_row.h"
 #include "workspace/search/palette_event.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "util/log.h"
-#include "workspace/connection/on_main.h"
+#include "connection/on_main.h"
 
 namespace workspace::settings::saved_preferences {
 

@@ -11,7 +11,7 @@
 
 #include "api/preferences.h"
 #include "vorn/app/app.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 
 // The writer's preferences document as the settings hold it: read once, then the panes' changes of
 // their own UI-state keys, written one at a time, each over a fresh read of the document.

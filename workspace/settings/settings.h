@@ -7,7 +7,7 @@
 #include "vorn/element/element.h"
 #include "vorn/elements/scroll_handle.h"
 #include "realtime/realtime.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 #include "workspace/local/local_store.h"
 #include "workspace/settings/section.h"
 

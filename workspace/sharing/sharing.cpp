@@ -5,7 +5,7 @@
 #include "util/log.h"
 #include "util/utf8.h"
 #include "vorn/platform/platform.h"
-#include "workspace/connection/on_main.h"
+#include "connection/on_main.h"
 #include "workspace/sharing/public_url.h"
 
 namespace workspace::sharing {

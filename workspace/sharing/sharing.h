@@ -11,7 +11,7 @@
 #include "ui/text_field/text_field.h"
 #include "util/url.h"
 #include "vorn/app/app.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 #include "workspace/reading/reading.h"
 
 // The followed project's view link: what the application knows of it, and every request about it

@@ -24,7 +24,7 @@
 #include "workspace/commands/projects.h"
 #include "workspace/commands/transfer_guard.h"
 #include "workspace/confirmation/confirmation.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 #include "workspace/covers/covers.h"
 #include "workspace/leaving.h"
 #include "workspace/library/library.h"

@@ -4,7 +4,7 @@
 
 #include "util/log.h"
 #include "vorn/app/context.h"
-#include "workspace/connection/on_main.h"
+#include "connection/on_main.h"
 #include "workspace/local/background.h"
 
 namespace workspace::transfers {

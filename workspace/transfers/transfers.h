@@ -9,7 +9,7 @@
 #include "vorn/app/app.h"
 #include "vorn/base/focus.h"
 #include "workspace/commands/transfer_guard.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 #include "workspace/local/local_store.h"
 #include "workspace/menus/transfers_lock.h"
 #include "workspace/transfers/recovery/recovery.h"

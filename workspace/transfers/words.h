@@ -4,7 +4,7 @@
 #include <string>
 
 #include "util/shared_string.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 
 // How the transfer dialogs word a failed request and a byte count.
 namespace workspace::transfers::words {

@@ -3,31 +3,12 @@
 #include "workspace/vael/kept_settings.h"
 
 #include "util/log.h"
-#include "workspace/local/background.h"
-#include "workspace/local/local_store.h"
 
 namespace workspace::vael::kept_settings {
 
-Read reading(local::LocalStore const& store)
+std::shared_ptr<Writes> make(Keep keep)
 {
-    return [store](std::string_view key) -> std::expected<std::optional<std::string>, std::string> {
-        auto kept = store.setting(key);
-        if (!kept) {
-            return std::unexpected(kept.error().message());
-        }
-        return std::move(*kept);
-    };
-}
-
-std::shared_ptr<Writes> make(local::LocalStore const& store)
-{
-    auto writes = std::make_shared<Writes>([store](std::string const& key, std::string const& value) -> std::expected<void, std::string> {
-        auto kept = store.keep_setting(key, value);
-        if (!kept) {
-            return std::unexpected(kept.error().message());
-        }
-        return {};
-    });
+    auto writes = std::make_shared<Writes>(std::move(keep));
     writes->self_ = writes;
     return writes;
 }
@@ -47,9 +28,11 @@ vorn::Task<void> Writes::drain(std::shared_ptr<Writes> writes, vorn::AsyncApp ap
     while (!writes->pending_.empty()) {
         Write write = std::move(writes->pending_.front());
         writes->pending_.pop_front();
-        auto job = local::in_background(app.background_executor(), [keep = writes->keep_, key = write.key, value = write.value] {
-            return keep(key, value);
-        });
+        // A write blocks on the file, so it never runs on the main thread.
+        auto job = app.background_executor().spawn(
+            [keep = writes->keep_, key = write.key, value = write.value]() -> vorn::Task<std::expected<void, std::string>> {
+                co_return keep(key, value);
+            });
         auto kept = co_await std::move(job);
         if (!kept) {
             util::log::warn(write.target, fmt::runtime(write.failure), kept.error());

@@ -3,7 +3,7 @@
 // This computer's settings as the companion reads and keeps them: a read of one key and the writes,
 // one after another in the order they were asked for, so that two quick changes of one choice land
 // in that order and the newer one is what the next start reads. Both go to the store the
-// workspace keeps on this computer (`local::LocalStore`), which only kept_settings.cpp names.
+// workspace keeps on this computer, which hands the companion its read and its write of one key.
 
 #include <deque>
 #include <expected>
@@ -16,10 +16,6 @@
 
 #include "vorn/app/app.h"
 
-namespace workspace::local {
-class LocalStore;
-}  // namespace workspace::local
-
 namespace workspace::vael::kept_settings {
 
 // The text kept under a key: none when nothing is; why, when it could not be read. A read blocks
@@ -28,7 +24,11 @@ using Read = std::function<std::expected<std::optional<std::string>, std::string
 // Keeps the text under the key; why, when it could not be kept. Blocks on the file.
 using Keep = std::function<std::expected<void, std::string>(std::string const& key, std::string const& value)>;
 
-Read reading(local::LocalStore const& store);
+// The store of this computer as the companion is made with it.
+struct OnComputer {
+    Read read;
+    Keep keep;
+};
 
 class Writes {
 public:
@@ -51,9 +51,9 @@ private:
     bool draining_ = false;
     std::weak_ptr<Writes> self_;
 
-    friend std::shared_ptr<Writes> make(local::LocalStore const& store);
+    friend std::shared_ptr<Writes> make(Keep keep);
 };
 
-std::shared_ptr<Writes> make(local::LocalStore const& store);
+std::shared_ptr<Writes> make(Keep keep);
 
 }  // namespace workspace::vael::kept_settings

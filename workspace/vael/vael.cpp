@@ -12,8 +12,7 @@
 #include "util/utf8.h"
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
-#include "workspace/connection/connection.h"
-#include "workspace/local/local_store.h"
+#include "connection/connection.h"
 #include "workspace/vael/afloat/afloat.h"
 #include "workspace/vael/afloat/floating.h"
 #include "workspace/vael/dictation/voice_messages.h"
@@ -23,6 +22,7 @@
 #include "workspace/vael/guidance/protection.h"
 #include "workspace/vael/guidance/walkthroughs.h"
 #include "workspace/vael/host/host.h"
+#include "workspace/vael/kept_settings.h"
 #include "workspace/vael/links.h"
 #include "workspace/vael/margin/kept_comments.h"
 #include "workspace/vael/milestones/counter.h"
@@ -53,14 +53,14 @@ vorn::Entity<ui::text_area::TextArea> make_message_field(vorn::Context<Vael>& cx
 
 std::string conversation_key(std::string_view user_id) { return fmt::format(fmt::runtime(keys::conversation), user_id); }
 
-std::optional<api::vael::ConversationId> read_conversation(local::LocalStore const& store, std::string_view user_id)
+std::optional<api::vael::ConversationId> read_conversation(kept_settings::Read const& read, std::string_view user_id)
 {
     if (user_id.empty()) {
         return std::nullopt;
     }
-    auto kept = store.setting(conversation_key(user_id));
+    auto kept = read(conversation_key(user_id));
     if (!kept) {
-        util::log::warn(target, "Vael's conversation could not be read on this computer: {}", kept.error().message());
+        util::log::warn(target, "Vael's conversation could not be read on this computer: {}", kept.error());
         return std::nullopt;
     }
     if (!*kept) {
@@ -74,11 +74,11 @@ std::optional<api::vael::ConversationId> read_conversation(local::LocalStore con
     return *id;
 }
 
-bool read_stays_on_top(local::LocalStore const& store)
+bool read_stays_on_top(kept_settings::Read const& read)
 {
-    auto kept = store.setting(keys::stays_on_top);
+    auto kept = read(keys::stays_on_top);
     if (!kept) {
-        util::log::warn(afloat_target, "Stay on top could not be read on this computer: {}", kept.error().message());
+        util::log::warn(afloat_target, "Stay on top could not be read on this computer: {}", kept.error());
         return true;
     }
     return *kept != std::optional<std::string>("off");
@@ -86,9 +86,9 @@ bool read_stays_on_top(local::LocalStore const& store)
 
 }  // namespace
 
-Vael::Vael(connection::Connection connection, local::LocalStore store, std::optional<realtime::Realtime> realtime,
+Vael::Vael(connection::Connection connection, kept_settings::OnComputer kept, std::optional<realtime::Realtime> realtime,
            std::shared_ptr<Host> host, vorn::Window& window, vorn::Context<Vael>& cx)
-    : links_(std::make_unique<Links>(std::move(connection), std::move(store), std::move(realtime), std::move(host),
+    : links_(std::make_unique<Links>(std::move(connection), std::move(kept), std::move(realtime), std::move(host),
                                      make_message_field(cx), window.handle())),
       dock_(std::make_unique<dock::Dock>()),
       exchange_(std::make_unique<turn::Exchange>()),
@@ -125,12 +125,11 @@ Vael::Vael(connection::Connection connection, local::LocalStore store, std::opti
     }
     subscriptions_.push_back(cx.on_release([](Vael& v, vorn::App& app) { leave_screen(v, app); }));
     subscriptions_.push_back(guidance::protection::hold_keys(window, cx.weak_entity(), cx));
-    auto const& kept = links_->store();
-    exchange_->recall_conversation(read_conversation(kept, links_->connection().signed_in().user_id()));
-    auto const read = kept_settings::reading(kept);
+    auto const& read = links_->settings();
+    exchange_->recall_conversation(read_conversation(read, links_->connection().signed_in().user_id()));
     along_->recall(follow::kept_flag(read, follow::keys::follows), follow::kept_flag(read, follow::keys::watches_voice),
                    follow::kept_quiet(read, keys::quiet));
-    floating_->stay_on_top(read_stays_on_top(kept));
+    floating_->stay_on_top(read_stays_on_top(read));
 }
 
 Vael::Vael(Vael&&) noexcept = default;
@@ -227,9 +226,9 @@ void Vael::keep_conversation(api::vael::ConversationId id, vorn::Context<Vael>&)
     if (!changed || user_id.empty()) {
         return;
     }
-    auto kept = links_->store().keep_setting(conversation_key(user_id), id.text);
+    auto kept = links_->keep_setting(conversation_key(user_id), id.text);
     if (!kept) {
-        util::log::warn(target, "Vael's conversation could not be kept on this computer: {}", kept.error().message());
+        util::log::warn(target, "Vael's conversation could not be kept on this computer: {}", kept.error());
     }
 }
 

@@ -48,13 +48,10 @@ struct Drawn;
 namespace vorn {
 class AnyElement;
 }  // namespace vorn
-namespace workspace::connection {
+namespace connection {
 class Connection;
 class RequestError;
-}  // namespace workspace::connection
-namespace workspace::local {
-class LocalStore;
-}  // namespace workspace::local
+}  // namespace connection
 namespace workspace::vael {
 class Host;
 class Links;
@@ -74,6 +71,9 @@ struct Surroundings;
 namespace workspace::vael::figure {
 class Figure;
 }  // namespace workspace::vael::figure
+namespace workspace::vael::kept_settings {
+struct OnComputer;
+}  // namespace workspace::vael::kept_settings
 namespace workspace::vael::follow {
 struct OpenPage;
 class ReadingAlong;
@@ -148,7 +148,7 @@ enum class LauncherState : std::uint8_t { Resting, Hovered, Left };
 
 class Vael {
 public:
-    Vael(connection::Connection connection, local::LocalStore store, std::optional<realtime::Realtime> realtime,
+    Vael(connection::Connection connection, kept_settings::OnComputer kept, std::optional<realtime::Realtime> realtime,
          std::shared_ptr<Host> host, vorn::Window& window, vorn::Context<Vael>& cx);
 
     Shown shows() const;
@@ -185,7 +185,7 @@ public:
     void show_drafts(std::vector<turn::PageText> texts, std::string_view turn_id, vorn::Context<Vael>& cx);
     void clear_drafts(vorn::Context<Vael>& cx);
 
-    // ---- carrying out an action (actions/loop.cpp) ----
+    // ---- carrying out an action (turn/carrying.cpp) ----
     // Starts the action's loop (claim, carry out, receipt), stopping one still under way.
     void carry_out(api::vael::run::Action action, std::optional<api::vael::Claim> claim, vorn::Window& window,
                    vorn::Context<Vael>& cx);

@@ -8,7 +8,7 @@
 #include "ui/popup_opening.h"
 #include "util/log.h"
 #include "vorn/window/window.h"
-#include "workspace/connection/on_main.h"
+#include "connection/on_main.h"
 
 namespace workspace::writing_record {
 

@@ -15,7 +15,7 @@
 #include "vorn/app/app.h"
 #include "vorn/elements/div.h"
 #include "vorn/elements/scroll_handle.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 #include "workspace/reading/reading.h"
 #include "workspace/writing_record/actions.h"
 #include "workspace/writing_record/evidence.h"

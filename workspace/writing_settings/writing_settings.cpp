@@ -5,7 +5,7 @@
 #include "util/log.h"
 #include "util/overloaded.h"
 #include "workspace/ai_settings/catalog.h"
-#include "workspace/connection/on_main.h"
+#include "connection/on_main.h"
 #include "workspace/settings/saved_preferences.h"
 
 namespace workspace::writing_settings {

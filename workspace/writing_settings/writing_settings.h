@@ -12,7 +12,7 @@
 #include "runtime/instant.h"
 #include "vorn/app/app.h"
 #include "workspace/ai_settings/ai_settings.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 #include "workspace/reading/reading.h"
 
 // The workspace's copy of the writer's AI writing settings and of the two catalog features the

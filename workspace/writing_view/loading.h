@@ -8,7 +8,7 @@
 #include "api/pages.h"
 #include "document/json_read.h"
 #include "storage/drafts.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 #include "workspace/local/local_store.h"
 #include "workspace/writing_view/recovery.h"
 

@@ -1,5 +1,5 @@
 #include "util/log.h"
-#include "workspace/connection/on_main.h"
+#include "connection/on_main.h"
 #include "workspace/local/background.h"
 #include "vorn/window/window.h"
 #include "workspace/writing_view/writing_view.h"

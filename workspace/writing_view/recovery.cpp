@@ -5,7 +5,7 @@
 #include "util/log.h"
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
-#include "workspace/connection/on_main.h"
+#include "connection/on_main.h"
 #include "workspace/downloads/save.h"
 #include "workspace/local/background.h"
 #include "workspace/writing_view/recovery_file.h"

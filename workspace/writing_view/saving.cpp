@@ -1,6 +1,6 @@
 #include "util/log.h"
 #include "vorn/window/window.h"
-#include "workspace/connection/on_main.h"
+#include "connection/on_main.h"
 #include "workspace/local/background.h"
 #include "workspace/writing_view/writing_view.h"
 

@@ -12,7 +12,7 @@
 #include "vorn/elements/div.h"
 #include "vorn/elements/text.h"
 #include "vorn/window/window.h"
-#include "workspace/connection/on_main.h"
+#include "connection/on_main.h"
 #include "workspace/titles.h"
 #include "workspace/writing_view/writing_view.h"
 

@@ -10,7 +10,7 @@
 #include "vorn/elements/div.h"
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
-#include "workspace/connection/on_main.h"
+#include "connection/on_main.h"
 #include "workspace/local/background.h"
 
 namespace workspace::writing_view {

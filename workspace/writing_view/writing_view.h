@@ -17,7 +17,7 @@
 #include "vorn/app/app.h"
 #include "vorn/element/view.h"
 #include "vorn/elements/div.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 #include "workspace/local/local_store.h"
 #include "workspace/page_contents/found.h"
 #include "workspace/writing_view/draft.h"

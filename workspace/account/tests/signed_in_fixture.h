@@ -14,7 +14,7 @@
 #include "testing/service/image_host_area.h"
 #include "util/log_capture.h"
 #include "vorn/application/test_app_context.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 
 namespace workspace::testing {
 

@@ -25,7 +25,7 @@
 #include "workspace/canvas/typed_saves.h"
 #include "workspace/canvas/vael_cards.h"
 #include "workspace/canvas/viewport.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 
 namespace workspace::canvas {
 

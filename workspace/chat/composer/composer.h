@@ -19,7 +19,7 @@
 #include "vorn/base/runtime.h"
 #include "workspace/chat/attachments/attachments.h"
 #include "workspace/chat/composer/lens/lens.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 
 // The box in which the writer writes a chat message, shared by the chat panel and the canvas chat.
 // It holds the draft and everything chosen for the next turn (model and effort, reader lens, files

@@ -11,7 +11,7 @@
 #include "util/log.h"
 #include "workspace/chat/composer/actions.h"
 #include "workspace/chat/composer/view.h"
-#include "workspace/connection/on_main.h"
+#include "connection/on_main.h"
 
 namespace workspace::chat::composer {
 

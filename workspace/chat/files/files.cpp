@@ -11,8 +11,8 @@
 #include "workspace/chat/links.h"
 #include "workspace/chat/panel.h"
 #include "workspace/chat/sessions/session_list.h"
-#include "workspace/connection/connection.h"
-#include "workspace/connection/on_main.h"
+#include "connection/connection.h"
+#include "connection/on_main.h"
 
 namespace workspace::chat {
 

@@ -13,8 +13,8 @@
 #include "workspace/chat/transcript_scroll.h"
 #include "workspace/chat/turn/transcript.h"
 #include "workspace/chat/turn/turn.h"
-#include "workspace/connection/connection.h"
-#include "workspace/connection/on_main.h"
+#include "connection/connection.h"
+#include "connection/on_main.h"
 
 namespace workspace::chat {
 

@@ -5,7 +5,7 @@
 #include "realtime/realtime.h"
 #include "util/fatal.h"
 #include "util/log.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 #include "workspace/local/local_store.h"
 #include "workspace/outline/links.h"
 #include "workspace/outline/outline.h"

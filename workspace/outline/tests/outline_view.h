@@ -9,7 +9,7 @@
 
 #include "ui/menu_slot.h"
 #include "vorn/elements/scroll_handle.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 #include "workspace/local/local_store.h"
 #include "workspace/outline/current_settings.h"
 #include "workspace/outline/drafting.h"

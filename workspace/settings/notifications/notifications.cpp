@@ -10,7 +10,7 @@
 #include "ui/type_styled.h"
 #include "util/log.h"
 #include "vorn/window/window.h"
-#include "workspace/connection/on_main.h"
+#include "connection/on_main.h"
 #include "workspace/settings/layout.h"
 
 namespace workspace::settings::notifications {

@@ -9,7 +9,7 @@
 #include "api/sharing.h"
 #include "vorn/app/app.h"
 #include "vorn/element/element.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 #include "workspace/settings/notifications/in_app.h"
 #include "workspace/settings/saved_preferences.h"
 

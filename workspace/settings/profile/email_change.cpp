@@ -18,7 +18,7 @@
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
 #include "workspace/account/names.h"
-#include "workspace/connection/on_main.h"
+#include "connection/on_main.h"
 
 namespace workspace::settings::profile::email_change {
 

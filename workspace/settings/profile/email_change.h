@@ -8,7 +8,7 @@
 #include "ui/text_field/text_field.h"
 #include "util/shared_string.h"
 #include "vorn/app/app.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 
 // The dialog that changes the address the writer signs in with: the new address, a six-digit code
 // the service sends to it, and the confirmed change.

@@ -12,7 +12,7 @@
 #include "util/log.h"
 #include "util/utf8.h"
 #include "workspace/account/account.h"
-#include "workspace/connection/on_main.h"
+#include "connection/on_main.h"
 #include "workspace/settings/layout.h"
 #include "workspace/settings/profile/display_name.h"
 #include "workspace/settings/section.h"

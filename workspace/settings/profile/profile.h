@@ -6,7 +6,7 @@
 #include "ui/text_field/text_field.h"
 #include "util/shared_string.h"
 #include "vorn/app/app.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 #include "workspace/settings/profile/email_change.h"
 
 namespace workspace::account {

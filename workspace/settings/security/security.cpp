@@ -16,7 +16,7 @@
 #include "vorn/platform/platform.h"
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
-#include "workspace/connection/on_main.h"
+#include "connection/on_main.h"
 #include "workspace/settings/layout.h"
 #include "workspace/settings/support.h"
 

@@ -7,7 +7,7 @@
 
 #include "ui/text_field/text_field.h"
 #include "vorn/app/app.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 #include "workspace/settings/section.h"
 
 // The Security section: log out here or everywhere, and ask for the account's deletion.

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "util/log.h"
-#include "workspace/connection/on_main.h"
+#include "connection/on_main.h"
 #include "workspace/settings/vael/vael.h"
 
 namespace workspace::settings::vael {

@@ -1,7 +1,7 @@
 // The companion pane's learning switch.
 
 #include "util/log.h"
-#include "workspace/connection/on_main.h"
+#include "connection/on_main.h"
 #include "workspace/settings/saved_preferences.h"
 #include "workspace/settings/vael/vael.h"
 

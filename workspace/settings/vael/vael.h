@@ -20,7 +20,7 @@
 #include "vorn/element/element.h"
 #include "vorn/elements/measured_list.h"
 #include "vorn/elements/scroll_handle.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 #include "workspace/local/local_store.h"
 #include "workspace/settings/section.h"
 #include "workspace/settings/vael/forgetting/forgetting.h"

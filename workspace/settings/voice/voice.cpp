@@ -5,7 +5,7 @@
 #include "ui/focus_events.h"
 #include "util/log.h"
 #include "workspace/ai_settings/catalog.h"
-#include "workspace/connection/on_main.h"
+#include "connection/on_main.h"
 #include "workspace/settings/section.h"
 #include "workspace/writing_settings/writing_settings.h"
 

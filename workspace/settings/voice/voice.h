@@ -17,7 +17,7 @@
 #include "ui/text_area/text_area.h"
 #include "vorn/app/app.h"
 #include "workspace/ai_settings/ai_settings.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 #include "workspace/local/local_store.h"
 #include "workspace/settings/saved_preferences.h"
 #include "workspace/settings/voice/conditioning/conditioning.h"

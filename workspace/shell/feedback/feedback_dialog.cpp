@@ -15,7 +15,7 @@
 #include "vorn/platform/platform.h"
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
-#include "workspace/connection/on_main.h"
+#include "connection/on_main.h"
 #include "workspace/shell/feedback/actions.h"
 
 namespace workspace::shell::feedback {

@@ -13,7 +13,7 @@
 #include "ui/text_area/text_area.h"
 #include "vorn/app/app.h"
 #include "vorn/element/view.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 
 namespace workspace::shell::feedback {
 

@@ -8,7 +8,7 @@
 #include "auth/firebase.h"
 #include "testing/service/identity_area.h"
 #include "testing/service/service.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 
 namespace workspace::testing {
 

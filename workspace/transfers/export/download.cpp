@@ -5,7 +5,7 @@
 #include "util/log.h"
 #include "vorn/app/context.h"
 #include "vorn/platform/platform.h"
-#include "workspace/connection/on_main.h"
+#include "connection/on_main.h"
 #include "workspace/downloads/save.h"
 #include "workspace/transfers/export/export.h"
 #include "workspace/transfers/words.h"

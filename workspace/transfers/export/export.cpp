@@ -8,7 +8,7 @@
 #include "api/uuid.h"
 #include "util/log.h"
 #include "vorn/app/context.h"
-#include "workspace/connection/on_main.h"
+#include "connection/on_main.h"
 #include "workspace/transfers/following.h"
 #include "workspace/transfers/words.h"
 #include "workspace/writing_view/writing_view.h"

@@ -16,7 +16,7 @@
 #include "vorn/elements/scroll_handle.h"
 #include "vorn/input/action.h"
 #include "workspace/commands/transfer_guard.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 
 namespace workspace::writing_view {
 class WritingView;

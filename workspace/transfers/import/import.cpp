@@ -12,7 +12,7 @@
 #include "util/utf8.h"
 #include "vorn/app/context.h"
 #include "vorn/platform/platform.h"
-#include "workspace/connection/on_main.h"
+#include "connection/on_main.h"
 #include "workspace/transfers/import/scratch.h"
 #include "workspace/transfers/import/upload.h"
 #include "workspace/transfers/words.h"

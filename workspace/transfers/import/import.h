@@ -13,7 +13,7 @@
 #include "util/shared_string.h"
 #include "vorn/app/app.h"
 #include "vorn/elements/div.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 
 // The import dialog: the writer's manuscript files, checked as they come in, uploaded one after
 // another, then started and followed one at a time until the service has made their pages; or,

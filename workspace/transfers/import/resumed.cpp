@@ -1,6 +1,6 @@
 #include "util/log.h"
 #include "vorn/app/context.h"
-#include "workspace/connection/on_main.h"
+#include "connection/on_main.h"
 #include "workspace/transfers/import/import.h"
 #include "workspace/transfers/words.h"
 

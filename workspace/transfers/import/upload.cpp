@@ -9,7 +9,7 @@
 
 #include "util/log.h"
 #include "vorn/app/context.h"
-#include "workspace/connection/on_main.h"
+#include "connection/on_main.h"
 #include "workspace/transfers/following.h"
 #include "workspace/transfers/words.h"
 

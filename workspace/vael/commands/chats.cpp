@@ -7,7 +7,7 @@
 #include "util/utf8.h"
 #include "vorn/window/window.h"
 #include "workspace/chat/panel.h"
-#include "workspace/connection/on_main.h"
+#include "connection/on_main.h"
 #include "workspace/navigation/history.h"
 #include "workspace/side_panel/side_panel.h"
 #include "workspace/vael/actions/executors.h"

@@ -11,7 +11,7 @@
 #include "api/client.h"
 #include "util/log.h"
 #include "vorn/window/window.h"
-#include "workspace/connection/on_main.h"
+#include "connection/on_main.h"
 #include "workspace/menus/transfers_lock.h"
 #include "workspace/navigation/history.h"
 #include "workspace/vael/actions/returning.h"

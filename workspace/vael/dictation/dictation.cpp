@@ -7,7 +7,7 @@
 
 #include "audio/transcription.h"
 #include "audio/wav.h"
-#include "workspace/connection/on_main.h"
+#include "connection/on_main.h"
 #include "workspace/vael/dictation/voice_messages.h"
 
 namespace workspace::vael::dictation {

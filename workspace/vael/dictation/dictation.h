@@ -14,7 +14,7 @@
 #include "audio/audio.h"
 #include "util/shared_string.h"
 #include "vorn/app/app.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 
 // A message spoken to the companion: recorded from the microphone while the dock shows the
 // dictation bar, written down by the service's speech turn, then put into the message field.

@@ -15,14 +15,14 @@
 #include "util/utf8.h"
 #include "vorn/elements/div.h"
 #include "vorn/elements/text.h"
-#include "workspace/chat/answer_actions.h"
-#include "workspace/chat/markdown/view.h"
 #include "workspace/vael/dictation/voice_messages.h"
 #include "workspace/vael/dock/dock.h"
 #include "workspace/vael/dock/frames.h"
 #include "workspace/vael/dock/listener.h"
 #include "workspace/vael/follow/reading_along.h"
 #include "workspace/vael/guidance/walkthroughs.h"
+#include "workspace/vael/host/host.h"
+#include "workspace/vael/links.h"
 #include "workspace/vael/offer/countdown.h"
 #include "workspace/vael/recap/recall.h"
 #include "workspace/vael/saying/saying.h"
@@ -267,14 +267,14 @@ std::pair<std::optional<vorn::AnyElement>, std::optional<vorn::AnyElement>> Vael
     }
     if (auto const text = said()) {
         bool const arriving = !exchange_->turn()->answer && !run_ended(*exchange_->turn());
-        workspace::chat::markdown::view::Markdown answer{vorn::ElementId("vael-answer-text"), util::SharedString(*text), {}, {},
-                                                         dock::type, arriving};
+        auto const& host = *links_->host();
         // Spoken once, whole and without its Markdown, when it has arrived.
-        util::SharedString const spoken(arriving ? std::string() : workspace::chat::answer_actions::spoken_text(*text));
+        util::SharedString const spoken(arriving ? std::string() : host.spoken_answer(*text));
         return Out{turn_card(key, ui::status(dock::answer_panel(cx).id("vael-answer"), spoken)
                                  .max_h(vorn::px(480))
                                  .overflow_y_scroll()
-                                 .child(std::move(answer).render(window, cx))),
+                                 .child(host.answer_text(vorn::ElementId("vael-answer-text"), util::SharedString(*text), dock::type,
+                                                         arriving, window, cx))),
                    render_answer_actions(window, cx)};
     }
     if (exchange_->turn()->state == api::vael::run::RunState::cancelled) {

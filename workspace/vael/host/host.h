@@ -1,17 +1,24 @@
 #pragma once
 
 #include <expected>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
+#include <vector>
 
-#include "vorn/app/app.h"
 #include "companion/host/refused.h"
+#include "util/shared_string.h"
+#include "vorn/app/app.h"
 
 namespace api::chat_sessions {
 struct ChatSessionWithMessages;
 }  // namespace api::chat_sessions
+namespace api::vael {
+struct OpenApp;
+}  // namespace api::vael
 namespace api::vael::command {
 struct Navigation;
 }  // namespace api::vael::command
@@ -22,6 +29,13 @@ struct Document;
 namespace editor {
 class Editor;
 }  // namespace editor
+namespace theme {
+struct TypeStyle;
+}  // namespace theme
+namespace vorn {
+class AnyElement;
+class ElementId;
+}  // namespace vorn
 namespace workspace::vael::guidance::instructions {
 struct Glance;
 }  // namespace workspace::vael::guidance::instructions
@@ -76,6 +90,17 @@ public:
     virtual std::optional<vorn::Entity<editor::Editor>> editor(vorn::App const& app) const = 0;
     // What a walkthrough sees of the window.
     virtual std::optional<guidance::instructions::Glance> glance(vorn::Window const& window, vorn::App const& app) const = 0;
+    // What is open on this computer for a message, as far as the writer lets Vael see it; none
+    // when this computer gives no list. It blocks, so it runs on the background executor.
+    virtual std::function<std::vector<api::vael::OpenApp>()> open_applications(vorn::App const& app) const = 0;
+
+    // ---- how the companion's answer reads ----
+    // The answer's Markdown drawn as the chat draws an answer, under `id`; `streaming` while it
+    // still arrives.
+    virtual vorn::AnyElement answer_text(vorn::ElementId const& id, util::SharedString markdown, theme::TypeStyle const& style,
+                                         bool streaming, vorn::Window& window, vorn::App& app) const = 0;
+    // The answer as a screen reader says it: its words without the Markdown's marks.
+    virtual std::string spoken_answer(std::string_view markdown) const = 0;
 
     // ---- what the companion has the workspace do ----
     // Does what came back: an action or a navigation is carried out by the task returned, none

@@ -6,19 +6,25 @@
 #include <variant>
 
 #include "api/vael/context.h"
+#include "companion/host/refused.h"
 #include "editor/editor.h"
+#include "theme/type_scale.h"
 #include "ui/popup_opening.h"
 #include "util/overloaded.h"
 #include "vorn/app/async_app.h"
+#include "workspace/chat/answer_actions.h"
+#include "workspace/chat/markdown/view.h"
+#include "workspace/local/local_store.h"
 #include "workspace/menus/menus.h"
 #include "workspace/navigation/history.h"
 #include "workspace/navigation/place.h"
 #include "workspace/side_panel/beside.h"
-#include "companion/host/refused.h"
 #include "workspace/vael/commands/chats.h"
+#include "workspace/vael/computer/open_on_computer.h"
+#include "workspace/vael/figure/menu.h"
+#include "workspace/vael/globals.h"
 #include "workspace/vael/guidance/glance.h"
 #include "workspace/vael/host/host.h"
-#include "workspace/vael/figure/menu.h"
 #include "workspace/workspace.h"
 
 namespace workspace::vael {
@@ -50,7 +56,10 @@ vorn::Task<actions::Carried> read_after(vorn::Task<actions::Carried> carrying, a
 
 class WorkspaceHost final : public Host {
 public:
-    explicit WorkspaceHost(vorn::WeakEntity<Workspace> workspace) : workspace_(std::move(workspace)) {}
+    WorkspaceHost(vorn::WeakEntity<Workspace> workspace, local::LocalStore local)
+        : workspace_(std::move(workspace)), local_(std::move(local))
+    {
+    }
 
     bool present() const override { return workspace_.upgrade().has_value(); }
 
@@ -83,6 +92,23 @@ public:
         }
         return owner->read(app).vael_glance(window, app);
     }
+
+    std::function<std::vector<api::vael::OpenApp>()> open_applications(vorn::App const& app) const override
+    {
+        auto const* open = app.try_global<computer::OpenApps>();
+        if (open == nullptr || !open->list) {
+            return {};
+        }
+        return [local = local_, list = open->list] { return computer::open_on_computer(local, list); };
+    }
+
+    vorn::AnyElement answer_text(vorn::ElementId const& id, util::SharedString markdown, theme::TypeStyle const& style,
+                                 bool streaming, vorn::Window& window, vorn::App& app) const override
+    {
+        return chat::markdown::view::Markdown{id, std::move(markdown), {}, {}, style, streaming}.render(window, app);
+    }
+
+    std::string spoken_answer(std::string_view markdown) const override { return chat::answer_actions::spoken_text(markdown); }
 
     std::optional<vorn::Task<actions::Carried>> act_on(Returned const& returned, vorn::App& app) override
     {
@@ -139,13 +165,14 @@ public:
 
 private:
     vorn::WeakEntity<Workspace> workspace_;
+    local::LocalStore local_;
 };
 
 }  // namespace
 
-std::shared_ptr<Host> workspace_host(vorn::WeakEntity<Workspace> workspace)
+std::shared_ptr<Host> workspace_host(vorn::WeakEntity<Workspace> workspace, local::LocalStore local)
 {
-    return std::make_shared<WorkspaceHost>(std::move(workspace));
+    return std::make_shared<WorkspaceHost>(std::move(workspace), std::move(local));
 }
 
 }  // namespace workspace::vael

@@ -7,7 +7,7 @@
 #include "api/client.h"
 #include "api/vael/command.h"
 #include "vorn/window/window.h"
-#include "workspace/connection/on_main.h"
+#include "connection/on_main.h"
 #include "workspace/local/background.h"
 #include "workspace/menus/transfers_lock.h"
 #include "workspace/vael/actions/returning.h"

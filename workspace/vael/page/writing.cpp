@@ -12,6 +12,7 @@
 #include "vorn/window/window.h"
 #include "workspace/provenance/provenance.h"
 #include "workspace/vael/page/saving.h"
+#include "workspace/vael/turn/written_at.h"
 #include "workspace/workspace.h"
 #include "workspace/writing_view/writing_view.h"
 
@@ -97,7 +98,7 @@ vorn::Task<Carried> write_text(run::Action const& action, command::WriteText con
             return ready(std::unexpected(std::move(page.error())));
         }
         auto written = page->editor.update(c, [&](editor::Editor& e, vorn::Context<editor::Editor>& ec) {
-            return e.write_text(action.id.text, written_at(write.placement), write.anchor, write.text, ec);
+            return e.write_text(action.id.text, turn::written_at(write.placement), write.anchor, write.text, ec);
         });
         if (!written) {
             return ready(std::unexpected(w.agent_refusal(written.error(), window, c)));

@@ -2,12 +2,12 @@
 
 #include <string_view>
 
+#include "api/vael/command.h"
 #include "api/vael/run.h"
+#include "companion/host/refused.h"
 #include "editor/agent/format.h"
 #include "editor/agent/write.h"
 #include "vorn/app/app.h"
-#include "companion/host/refused.h"
-#include "workspace/vael/page/written_at.h"
 #include "workspace/workspace.h"
 
 namespace workspace {

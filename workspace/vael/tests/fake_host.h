@@ -10,7 +10,9 @@
 #include "api/chat_sessions.h"
 #include "api/vael/command.h"
 #include "api/vael/context.h"
+#include "api/vael/submission.h"
 #include "editor/editor.h"
+#include "vorn/elements/div.h"
 #include "workspace/vael/guidance/glance.h"
 #include "workspace/vael/host/host.h"
 
@@ -28,6 +30,14 @@ public:
     std::optional<api::vael::context::Document> document(vorn::App const&) const override { return std::nullopt; }
     std::optional<vorn::Entity<editor::Editor>> editor(vorn::App const&) const override { return std::nullopt; }
     std::optional<guidance::instructions::Glance> glance(vorn::Window const&, vorn::App const&) const override { return std::nullopt; }
+    std::function<std::vector<api::vael::OpenApp>()> open_applications(vorn::App const&) const override { return {}; }
+    // The answer's source as it stands, without its Markdown read.
+    vorn::AnyElement answer_text(vorn::ElementId const& id, util::SharedString markdown, theme::TypeStyle const&, bool,
+                                 vorn::Window&, vorn::App&) const override
+    {
+        return vorn::into_any_element(vorn::div().id(id).child(std::move(markdown)));
+    }
+    std::string spoken_answer(std::string_view markdown) const override { return std::string(markdown); }
 
     // Nothing is carried out; the receipts read after are kept.
     std::optional<vorn::Task<actions::Carried>> act_on(Returned const& returned, vorn::App&) override

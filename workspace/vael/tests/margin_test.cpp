@@ -257,7 +257,7 @@ TEST_F(MarginTest, TheNoticesAnswers)
     EXPECT_EQ(quiet.back(), "pr:continuity:the blue door");
     auto const kept = local().setting("orlith.vael-quiet");
     ASSERT_TRUE(kept && *kept);
-    EXPECT_EQ(follow::kept_quiet(kept_settings::reading(local()), "orlith.vael-quiet"), quiet);
+    EXPECT_EQ(follow::kept_quiet(kept_on_computer(local()).read, "orlith.vael-quiet"), quiet);
 
     // A purr shows only while the dock is the launcher.
     update([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { VaelTestView::of(v).following.struck = follow::Struck{std::string(door), "the lane", {}}; });

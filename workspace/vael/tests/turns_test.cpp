@@ -48,6 +48,16 @@ public:
     {
         return host_->glance(window, app);
     }
+    std::function<std::vector<api::vael::OpenApp>()> open_applications(vorn::App const& app) const override
+    {
+        return host_->open_applications(app);
+    }
+    vorn::AnyElement answer_text(vorn::ElementId const& id, util::SharedString markdown, theme::TypeStyle const& style,
+                                 bool streaming, vorn::Window& window, vorn::App& app) const override
+    {
+        return host_->answer_text(id, std::move(markdown), style, streaming, window, app);
+    }
+    std::string spoken_answer(std::string_view markdown) const override { return host_->spoken_answer(markdown); }
     std::optional<vorn::Task<actions::Carried>> act_on(Returned const& returned, vorn::App& app) override
     {
         crossings.push_back(std::visit(util::Overloaded{

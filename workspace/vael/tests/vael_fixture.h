@@ -11,9 +11,11 @@
 #include "storage/store.h"
 #include "storage/tests/temp_folder.h"
 #include "vorn/application/test_platform_window.h"
+#include "connection/connection.h"
 #include "workspace/account/tests/signed_in_fixture.h"
-#include "workspace/connection/connection.h"
 #include "workspace/local/local_store.h"
+#include "workspace/vael/host/workspace_host.h"
+#include "workspace/vael/kept_settings.h"
 #include "workspace/vael/tests/fake_host.h"
 #include "workspace/vael/vael.h"
 
@@ -45,7 +47,7 @@ protected:
         connection.emplace(connect());
         vael = cx->update_window(*window, [&](vorn::Window& w, vorn::App& app) {
                      return app.new_entity<Vael>([&](vorn::Context<Vael>& c) {
-                         return Vael(*connection, local(), std::nullopt, host, w, c);
+                         return Vael(*connection, kept_on_computer(local()), std::nullopt, host, w, c);
                      });
                  });
     }

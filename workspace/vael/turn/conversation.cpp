@@ -6,8 +6,8 @@
 
 #include "api/vael/replies.h"
 #include "api/vael/run.h"
+#include "connection/on_main.h"
 #include "util/log.h"
-#include "workspace/vael/host/start_in.h"
 
 namespace workspace::vael {
 
@@ -39,7 +39,7 @@ vorn::Task<Outcome> ensure_conversation(KeptConversation kept, std::string text,
         co_return *kept.id;
     }
     if (kept.id) {
-        auto check = start_in(cx, window, connection, [id = *kept.id](api::Client const& client, std::string const& token) {
+        auto check = connection::start_in(cx, window, connection, [id = *kept.id](api::Client const& client, std::string const& token) {
             return client.vael_history(token, id);
         });
         if (!check) {
@@ -56,7 +56,7 @@ vorn::Task<Outcome> ensure_conversation(KeptConversation kept, std::string text,
     }
     api::vael::NewConversation asked{api::vael::ConversationId::create(),
                                      std::string(api::vael::run::first_characters(text, title_characters))};
-    auto create = start_in(cx, window, connection, [asked = std::move(asked)](api::Client const& client, std::string const& token) {
+    auto create = connection::start_in(cx, window, connection, [asked = std::move(asked)](api::Client const& client, std::string const& token) {
         return client.create_vael_conversation(token, asked);
     });
     if (!create) {

@@ -8,10 +8,10 @@
 #include "util/shared_string.h"
 #include "vorn/app/app.h"
 
-namespace workspace::connection {
+namespace connection {
 class Connection;
 class RequestError;
-}  // namespace workspace::connection
+}  // namespace connection
 
 // The conversation every companion turn speaks in. This computer keeps its id; the first turn of
 // a run of the application checks with the service that it still exists, and a conversation the

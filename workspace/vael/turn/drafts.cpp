@@ -8,7 +8,7 @@
 #include "editor/agent/draft.h"
 #include "editor/editor.h"
 #include "workspace/vael/follow/reading_along.h"
-#include "workspace/vael/page/written_at.h"
+#include "workspace/vael/turn/written_at.h"
 #include "workspace/vael/turn/turn.h"
 #include "workspace/vael/vael.h"
 
@@ -23,7 +23,7 @@ editor::agent::draft::PlaceRequest place_of(api::vael::run::DariVuzar const& pag
         return PlaceRequest::over(*page.find, page.at);
     }
     if (page.placement) {
-        auto const placement = page::written_at(*page.placement);
+        auto const placement = turn::written_at(*page.placement);
         return page.anchor ? PlaceRequest::at(placement, *page.anchor) : PlaceRequest::at(placement);
     }
     return PlaceRequest::none();

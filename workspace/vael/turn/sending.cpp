@@ -7,6 +7,8 @@
 
 #include "api/vael/context.h"
 #include "api/vael/ids.h"
+#include "api/vael/submission.h"
+#include "connection/connection.h"
 #include "editor/editor.h"
 #include "realtime/realtime.h"
 #include "ui/text_area/text_area.h"
@@ -14,14 +16,10 @@
 #include "util/log.h"
 #include "util/utf8.h"
 #include "vorn/window/window.h"
-#include "workspace/connection/connection.h"
-#include "workspace/local/background.h"
-#include "workspace/vael/computer/open_on_computer.h"
 #include "workspace/vael/dictation/voice_messages.h"
 #include "workspace/vael/dock/dock.h"
 #include "workspace/vael/figure/figure.h"
 #include "workspace/vael/follow/reading_along.h"
-#include "workspace/vael/globals.h"
 #include "workspace/vael/guidance/walkthroughs.h"
 #include "workspace/vael/host/host.h"
 #include "workspace/vael/links.h"
@@ -128,8 +126,8 @@ void Vael::submit(std::string text, bool spoken, vorn::Window& window, vorn::Con
     // What is open on this computer goes only with the newest contract: a service that stepped the
     // contract down is never sent the list.
     std::function<std::vector<api::vael::OpenApp>()> listing;
-    if (auto const* open = cx->try_global<computer::OpenApps>(); open != nullptr && open->list && exchange_->contract().steps() == 0) {
-        listing = links_->open_on_computer(open->list);
+    if (exchange_->contract().steps() == 0) {
+        listing = links_->host()->open_applications(cx);
     }
     exchange_->send(cx.spawn_in(
         window, [kept = exchange_->conversation(), connection = links_->connection(), message, text = std::move(text), spoken, id,
@@ -138,7 +136,8 @@ void Vael::submit(std::string text, bool spoken, vorn::Window& window, vorn::Con
             std::vector<api::vael::OpenApp> open_apps;
             if (outcome && listing) {
                 // Named before the co_await: g++ 12 destroys temporaries of a co_await expression twice.
-                auto gathering = local::in_background(async.app().background_executor(), listing);
+                auto gathering = async.app().background_executor().spawn(
+                    [listing = std::move(listing)]() -> vorn::Task<std::vector<api::vael::OpenApp>> { co_return listing(); });
                 open_apps = co_await std::move(gathering);
             }
             bool applied = false;

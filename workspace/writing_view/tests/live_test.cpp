@@ -11,7 +11,7 @@
 #include "collab/yjs/json.h"
 #include "runtime/clock.h"
 #include "testing/service/collab_room.h"
-#include "workspace/connection/session_tokens.h"
+#include "connection/session_tokens.h"
 #include "workspace/writing_view/live_merge.h"
 #include "workspace/writing_view/tests/view_fixture.h"
 

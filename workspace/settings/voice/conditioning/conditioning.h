@@ -12,7 +12,7 @@
 #include "ui/text_area/text_area.h"
 #include "vorn/app/app.h"
 #include "vorn/input/action.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 #include "workspace/settings/voice/conditioning/project_record.h"
 #include "workspace/settings/voice/conditioning/project_voice/project_voice.h"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <variant>
 
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 #include "workspace/settings/voice/conditioning/requests.h"
 
 // What the writing sample and the project voice share: a record the service keeps with a

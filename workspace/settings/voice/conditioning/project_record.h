@@ -11,7 +11,7 @@
 #include "ui/text_area/text_area.h"
 #include "util/log.h"
 #include "vorn/app/app.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 #include "workspace/settings/voice/conditioning/draft.h"
 #include "workspace/settings/voice/conditioning/requests.h"
 

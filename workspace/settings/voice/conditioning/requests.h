@@ -5,8 +5,8 @@
 
 #include "util/log.h"
 #include "vorn/app/app.h"
-#include "workspace/connection/connection.h"
-#include "workspace/connection/on_main.h"
+#include "connection/connection.h"
+#include "connection/on_main.h"
 #include "workspace/settings/section.h"
 
 // The requests of the conditioning card and the project voice field: each for one project, its

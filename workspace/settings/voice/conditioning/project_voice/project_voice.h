@@ -8,7 +8,7 @@
 #include "api/voice.h"
 #include "ui/text_area/text_area.h"
 #include "vorn/app/app.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 #include "workspace/settings/voice/conditioning/project_record.h"
 
 // A project's voice in a few words, kept on the service with a revision: the field reads it for the

@@ -3,7 +3,7 @@
 #include "api/token_source.h"
 #include "auth/signed_in.h"
 
-namespace workspace::connection {
+namespace connection {
 
 // The signed-in session as the live services (live pages, the realtime channel) ask it for tokens:
 // one holder for all of them, so a refresh is made once for every caller.
@@ -17,4 +17,4 @@ private:
     auth::SignedIn signed_in_;
 };
 
-}  // namespace workspace::connection
+}  // namespace connection

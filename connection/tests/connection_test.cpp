@@ -1,13 +1,13 @@
-// The workspace's connection: tokens, refusals and drops.
+// The signed-in writer's connection: tokens, refusals and drops.
 
 #include <gtest/gtest.h>
 
 #include "auth/tests/support.h"
 #include "testing/service/account_area.h"
-#include "workspace/connection/session_tokens.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
+#include "connection/session_tokens.h"
 
-namespace workspace::connection {
+namespace connection {
 namespace {
 
 using namespace std::chrono_literals;
@@ -144,4 +144,4 @@ TEST_F(ConnectionTest, HandsCollaborationTokensFromTheSameSession)
 }
 
 }  // namespace
-}  // namespace workspace::connection
+}  // namespace connection

@@ -4,14 +4,14 @@
 #include "api/chat_sessions.h"
 #include "api/json/record.h"
 #include "api/vael/replies.h"
+#include "connection/connection.h"
+#include "connection/on_main.h"
 #include "util/log.h"
 #include "vorn/window/window.h"
-#include "workspace/connection/connection.h"
 #include "workspace/vael/afloat/afloat.h"
 #include "workspace/vael/afloat/floating.h"
 #include "workspace/vael/dock/dock.h"
 #include "workspace/vael/host/host.h"
-#include "workspace/vael/host/start_in.h"
 #include "workspace/vael/links.h"
 #include "workspace/vael/turn/exchange.h"
 #include "workspace/vael/vael.h"
@@ -33,7 +33,7 @@ void Vael::continue_in_chat(vorn::Window& window, vorn::Context<Vael>& cx)
     }
     auto task = cx.spawn_in(window, [run = exchange_->turn()->id, connection = links_->connection(), project = std::move(seen->project_id), host = links_->host()](
                                         vorn::WeakEntity<Vael> self, vorn::AsyncWindowContext cx) -> vorn::Task<void> {
-        auto call = start_in(cx.app(), cx.window(), connection, [run, project](api::Client const& client, std::string const& token) {
+        auto call = connection::start_in(cx.app(), cx.window(), connection, [run, project](api::Client const& client, std::string const& token) {
             return client.continue_vael_in_chat(token, api::vael::RunId{run}, project.value_or(""));
         });
         bool opened = false;

@@ -1,8 +1,8 @@
 // The identity token the live services ask for.
 
-#include "workspace/connection/session_tokens.h"
+#include "connection/session_tokens.h"
 
-namespace workspace::connection {
+namespace connection {
 
 api::Call<api::TokenResult> SessionTokens::id_token()
 {
@@ -16,4 +16,4 @@ api::Call<api::TokenResult> SessionTokens::id_token()
     });
 }
 
-}  // namespace workspace::connection
+}  // namespace connection

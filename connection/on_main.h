@@ -4,12 +4,12 @@
 #include <utility>
 
 #include "api/bridge/on_main.h"
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 
-// The runner's calls as the workspace's main-thread tasks await them: each starts at once on the
+// The runner's calls as main-thread tasks await them: each starts at once on the
 // I/O runtime, and its outcome comes back to the awaiting task. Dropping the task before then aborts
 // the call. A call that ended without an outcome (the runtime stopped) is a stopped request.
-namespace workspace::connection {
+namespace connection {
 
 namespace detail {
 
@@ -37,6 +37,14 @@ auto run(vorn::App& app, Connection const& connection, F request)
     return detail::settled<typename Outcome::value_type>(std::move(joined));
 }
 
+// `run` started from a task of `window`, which holds the writer's client and session; none when the
+// window has gone.
+template <typename F>
+auto start_in(vorn::AsyncApp const& cx, vorn::AnyWindowHandle const& window, Connection const& connection, F request)
+{
+    return cx.update_window(window, [&](vorn::Window&, vorn::App& app) { return run(app, connection, std::move(request)); });
+}
+
 // `Connection::provider_profile` started on the I/O runtime; its failure is a request error.
 inline vorn::Task<RequestResult<auth::ProviderProfile>> provider_profile(vorn::App& app, Connection const& connection)
 {
@@ -49,4 +57,4 @@ inline vorn::Task<RequestResult<void>> renew_session(vorn::App& app, Connection 
     return detail::settled_renewal(api::spawn(app, [connection] { return connection.renew_session(); }));
 }
 
-}  // namespace workspace::connection
+}  // namespace connection

@@ -7,12 +7,12 @@
 #include <fmt/format.h>
 
 #include "api/vael/replies.h"
+#include "companion/host/refused.h"
+#include "connection/connection.h"
+#include "connection/on_main.h"
 #include "util/log.h"
 #include "vorn/window/window.h"
-#include "companion/host/refused.h"
-#include "workspace/connection/connection.h"
 #include "workspace/vael/host/host.h"
-#include "workspace/vael/host/start_in.h"
 #include "workspace/vael/links.h"
 #include "workspace/vael/turn/exchange.h"
 #include "workspace/vael/vael.h"
@@ -46,7 +46,7 @@ util::SharedString closed(auto const& cause)
 
 vorn::Task<Claimed> claim_action(api::vael::ActionId id, connection::Connection connection, vorn::AsyncWindowContext cx)
 {
-    auto claim = start_in(cx.app(), cx.window(), connection,
+    auto claim = connection::start_in(cx.app(), cx.window(), connection,
                           [id](api::Client const& client, std::string const& token) { return client.claim_vael_action(token, id); });
     if (!claim) {
         co_return closed(claim.error());
@@ -59,7 +59,7 @@ vorn::Task<Claimed> claim_action(api::vael::ActionId id, connection::Connection 
         co_return util::SharedString(claimed.error().message());
     }
     // Claimed before, by this desktop or another: the record tells whether it was carried out.
-    auto read = start_in(cx.app(), cx.window(), connection,
+    auto read = connection::start_in(cx.app(), cx.window(), connection,
                          [id](api::Client const& client, std::string const& token) { return client.vael_action_record(token, id); });
     if (!read) {
         co_return closed(read.error());
@@ -83,7 +83,7 @@ vorn::Task<Ended> receipt_for(vorn::WeakEntity<Vael> self, std::shared_ptr<Host>
         if (mode == api::vael::SubmissionMode::guide) {
             co_return std::unexpected(util::SharedString("Guide mode waits for you to make changes."));
         }
-        auto execute = start_in(cx.app(), cx.window(), connection,
+        auto execute = connection::start_in(cx.app(), cx.window(), connection,
                                 [id](api::Client const& client, std::string const& token) { return client.execute_vael_action(token, id); });
         if (!execute) {
             co_return std::unexpected(closed(execute.error()));
@@ -128,7 +128,7 @@ vorn::Task<Ended> receipt_for(vorn::WeakEntity<Vael> self, std::shared_ptr<Host>
     (void)cx.update([&](vorn::Window&, vorn::App& app) {
         (void)self.update(app, [&](Vael& vael, vorn::Context<Vael>&) { vael.read_after(body.receipt); });
     });
-    auto post = start_in(cx.app(), cx.window(), connection, [id = claim->action.id, body = std::move(body)](
+    auto post = connection::start_in(cx.app(), cx.window(), connection, [id = claim->action.id, body = std::move(body)](
                                                                 api::Client const& client, std::string const& token) {
         return client.post_vael_receipt(token, id, body);
     });

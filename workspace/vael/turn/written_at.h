@@ -3,7 +3,7 @@
 #include "api/vael/command.h"
 #include "editor/agent/write.h"
 
-namespace workspace::vael::page {
+namespace workspace::vael::turn {
 
 // Where the editor puts a companion's text, by the command's placement: the same for the text a
 // command writes and for its live draft, so that the text lands where the writer watched it type.
@@ -26,4 +26,4 @@ inline editor::agent::write::Placement written_at(api::vael::command::Placement 
     return W::End;
 }
 
-}  // namespace workspace::vael::page
+}  // namespace workspace::vael::turn

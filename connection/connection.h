@@ -11,12 +11,12 @@
 #include "auth/signed_in.h"
 #include "collab/session/endpoint.h"
 #include "realtime/endpoint.h"
-#include "workspace/connection/request_error.h"
+#include "connection/request_error.h"
 
-// The workspace's runner of authenticated service calls: every REST call of the signed-in writer
+// The runner of authenticated service calls: every REST call of the signed-in writer
 // gets a fresh identity token first and runs on the I/O runtime; dropping the waiting side aborts
 // it. Failures come back as a `RequestError` whose `message` is the writer's sentence.
-namespace workspace::connection {
+namespace connection {
 
 class Connection {
 public:
@@ -32,7 +32,7 @@ public:
     api::Client const& client() const { return client_; }
     auth::SignedIn const& signed_in() const { return signed_in_; }
     std::optional<collab::session::Endpoint> const& collaboration() const { return collaboration_; }
-    // The deployment's realtime channel; none where the workspace runs without one (tests).
+    // The deployment's realtime channel; none where the application runs without one (tests).
     std::optional<realtime::Endpoint> const& realtime_endpoint() const { return realtime_; }
 
     // Starts the call now: takes an identity token (refreshing the session when it is close to
@@ -78,4 +78,4 @@ private:
     std::optional<realtime::Endpoint> realtime_;
 };
 
-}  // namespace workspace::connection
+}  // namespace connection

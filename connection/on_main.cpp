@@ -1,8 +1,8 @@
 // The runner's calls as main-thread tasks await them.
 
-#include "workspace/connection/on_main.h"
+#include "connection/on_main.h"
 
-namespace workspace::connection::detail {
+namespace connection::detail {
 
 vorn::Task<RequestResult<auth::ProviderProfile>> settled_provider(vorn::Task<api::Joined<auth::AuthResult<auth::ProviderProfile>>> joined)
 {
@@ -28,4 +28,4 @@ vorn::Task<RequestResult<void>> settled_renewal(vorn::Task<api::Joined<auth::Aut
     co_return RequestResult<void>{};
 }
 
-}  // namespace workspace::connection::detail
+}  // namespace connection::detail

@@ -1,8 +1,8 @@
-// Classifying the workspace's request errors.
+// Classifying request errors.
 
-#include "workspace/connection/connection.h"
+#include "connection/connection.h"
 
-namespace workspace::connection {
+namespace connection {
 
 RequestError::Kind RequestError::kind() const
 {
@@ -45,4 +45,4 @@ RequestError Connection::classify(api::ApiError error)
     return RequestError::api(std::move(error));
 }
 
-}  // namespace workspace::connection
+}  // namespace connection

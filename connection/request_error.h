@@ -10,9 +10,9 @@
 #include "api/error.h"
 #include "auth/error.h"
 
-// How a service call of the workspace fails, apart from the connection that runs it, so that a
+// How a service call fails, apart from the connection that runs it, so that a
 // header naming the outcome of a call need not reach the client and the session behind it.
-namespace workspace::connection {
+namespace connection {
 
 class RequestError {
 public:
@@ -42,11 +42,11 @@ private:
 template <typename T>
 using RequestResult = std::expected<T, RequestError>;
 
-}  // namespace workspace::connection
+}  // namespace connection
 
 template <>
-struct fmt::formatter<workspace::connection::RequestError> : fmt::formatter<std::string_view> {
-    auto format(workspace::connection::RequestError const& error, fmt::format_context& ctx) const
+struct fmt::formatter<connection::RequestError> : fmt::formatter<std::string_view> {
+    auto format(connection::RequestError const& error, fmt::format_context& ctx) const
     {
         return fmt::formatter<std::string_view>::format(error.display(), ctx);
     }
