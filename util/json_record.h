@@ -632,9 +632,10 @@ struct Constant {
 
 constexpr Constant constant(std::string_view name, std::string_view text) { return {name, text}; }
 
-// A record (an optional one, or a variant of records) whose fields are written in the place of the
-// member, as if they were the outer record's own: keys a request sends together or not at all, or
-// an action told by the constant its record begins with.
+// A record (an optional one, a variant of records, or one the record only refers to) whose fields
+// are written in the place of the member, as if they were the outer record's own: keys a request
+// sends together or not at all, an action told by the constant its record begins with, or a
+// record too large to copy into the one written around it.
 template <typename R, typename M>
 struct Flat {
     using Record = R;
@@ -686,6 +687,10 @@ template <typename T>
 struct is_variant : std::false_type {};
 template <typename... T>
 struct is_variant<std::variant<T...>> : std::true_type {};
+template <typename T>
+struct is_reference : std::false_type {};
+template <typename T>
+struct is_reference<std::reference_wrapper<T>> : std::true_type {};
 template <typename F>
 inline constexpr bool is_constant = std::is_same_v<F, Constant>;
 template <typename F>
@@ -986,6 +991,8 @@ void write_field(Writer& writer, R const& record)
             }
         } else if constexpr (is_variant<typename F::Member>::value) {
             std::visit([&](auto const& held) { write_members(writer, held); }, value);
+        } else if constexpr (is_reference<typename F::Member>::value) {
+            write_members(writer, value.get());
         } else {
             write_members(writer, value);
         }
