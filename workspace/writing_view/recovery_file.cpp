@@ -2,30 +2,25 @@
 
 #include "workspace/writing_view/recovery_file.h"
 
-#include <tuple>
-
 #include "util/json.h"
 #include "util/json_indented.h"
 #include "util/json_record.h"
 
 namespace util::json {
 
-namespace recovery = workspace::writing_view::recovery_file;
-
-// The draft as document JSON, only ever written when there is one.
-struct DraftDocument {
-    static void write(Writer& writer, std::optional<document::Document> const& content) { writer.raw(content->to_json()); }
+// The document as its own writer writes it.
+template <>
+struct Codec<document::Document> {
+    static void write(Writer& writer, document::Document const& document) { writer.raw(document.to_json()); }
 };
 
 template <>
-struct Schema<recovery::RecoveryFile> {
-    using R = recovery::RecoveryFile;
+struct Schema<workspace::writing_view::recovery_file::RecoveryFile> {
+    using R = workspace::writing_view::recovery_file::RecoveryFile;
     static constexpr std::string_view name = "RecoveryFile";
     static constexpr auto fields =
-        std::tuple{required("pageId", &R::page_id),
-                   optional("projectId", &R::project_id),
-                   optional("expectedRevision", &R::expected_revision),
-                   optional<DraftDocument>("content", &R::content),
+        std::tuple{required("pageId", &R::page_id), optional("projectId", &R::project_id),
+                   optional("expectedRevision", &R::expected_revision), optional("content", &R::content),
                    optional("originalStoredContent", &R::original_stored_content),
                    optional("originalBrowserDraft", &R::original_browser_draft)};
 };
@@ -59,10 +54,12 @@ RecoveryFile RecoveryFile::of(std::string page_id, recovery_screen::Retained con
 
 std::string RecoveryFile::to_bytes() const
 {
-    // A service text that is not UTF-8 is written with replacement characters rather than lost
-    // whole, so the text is whole; the file is read by people too, so it is laid out indented, the
-    // document with it.
-    auto const compact = util::json::write_json(*this, util::json::Writer::BadText::replace).value();
+    // A service text that is not UTF-8 is written with replacement characters rather than lost whole.
+    util::json::Writer json(util::json::Writer::BadText::replace);
+    util::json::write_record(json, *this);
+    // The writer replaces what it cannot write, so the text is whole; the file is read by people
+    // too, so it is laid out indented, the document with it.
+    auto const compact = std::move(json).finish().value();
     std::string bytes;
     util::json::write_indented(bytes, util::json::parse(compact).value().root());
     return bytes;
