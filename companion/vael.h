@@ -429,8 +429,10 @@ public:
     ::presence::rig::Look look(vorn::App const& app) const;
     ::presence::rig::Look idle_look(vorn::App const& app) const;
     ::presence::rig::Look turn_look(vorn::App const& app) const;
-    // Where the figure goes this frame in the main window; keeps `home`.
-    presence::Aim docked_aim(std::optional<presence::Aim> const& fixed, vorn::Window& window, vorn::App& app);
+    // Where the figure goes this frame in the main window, resting clear of the open margin
+    // `card` when one is drawn; keeps `home`.
+    presence::Aim docked_aim(std::optional<presence::Aim> const& fixed, std::optional<vorn::Bounds<vorn::Pixels>> const& card,
+                             vorn::Window& window, vorn::App& app);
 
     // The handler of a dock button: run on this companion in its home window, wherever the click
     // came from; a companion or window gone by then is logged.

@@ -4,6 +4,7 @@
 
 #include "theme/theme.h"
 #include "ui/roles.h"
+#include "ui/text_editing/palette.h"
 #include "vorn/elements/div.h"
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
@@ -35,8 +36,7 @@ FrameMetrics frame_metrics(ControlSize size)
 vorn::AnyElement Input::render(vorn::Window& window, vorn::App& app) &&
 {
     text_field::TextField const& f = field.read(app);
-    theme::Theme const& theme = theme::ActiveTheme::theme(app);
-    theme::Palette const& palette = !f.appearance ? theme.palette() : *f.appearance ? theme.dark : theme.light;
+    theme::Palette const& palette = text_editing::palette_of(f.appearance, app);
     bool const disabled = f.disabled();
     bool const focus_within = window.input() != nullptr && window.input()->within_focused(f.focus_handle.id(), app);
 

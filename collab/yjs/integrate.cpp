@@ -254,39 +254,61 @@ Item* split_item(Transaction& transaction, Item* item, std::uint64_t diff)
     return right;
 }
 
-Item* item_clean_start(Transaction& transaction, Id id)
+namespace {
+
+// The struct that holds `id`, with its list and its place there.
+struct Holding {
+    StructList* structs;
+    std::size_t index;
+    Item* item;
+};
+
+// None where the store does not reach `id`.
+std::optional<Holding> holding_at(Transaction& transaction, Id id)
 {
     auto* structs = transaction.doc().store().structs(id.client);
     if (!structs) {
-        return nullptr;
+        return std::nullopt;
     }
     auto index = StructStore::find_index(*structs, id.clock);
     if (!index) {
+        return std::nullopt;
+    }
+    return Holding{structs, *index, (*structs)[*index]};
+}
+
+// Splits the item held `diff` units in; its right part goes into the store after it, and is returned.
+Item* split_holding(Transaction& transaction, Holding const& holding, std::uint64_t diff)
+{
+    Item* right = split_item(transaction, holding.item, diff);
+    holding.structs->insert(holding.index + 1, right);
+    return right;
+}
+
+}  // namespace
+
+Item* item_clean_start(Transaction& transaction, Id id)
+{
+    auto const holding = holding_at(transaction, id);
+    if (!holding) {
         return nullptr;
     }
-    Item* item = (*structs)[*index];
+    Item* item = holding->item;
     if (item->id.clock < id.clock && item->kind == StructKind::item) {
-        Item* right = split_item(transaction, item, id.clock - item->id.clock);
-        structs->insert(*index + 1, right);
-        return right;
+        return split_holding(transaction, *holding, id.clock - item->id.clock);
     }
     return item;
 }
 
 Item* item_clean_end(Transaction& transaction, Id id)
 {
-    auto* structs = transaction.doc().store().structs(id.client);
-    if (!structs) {
+    auto const holding = holding_at(transaction, id);
+    if (!holding) {
         return nullptr;
     }
-    auto index = StructStore::find_index(*structs, id.clock);
-    if (!index) {
-        return nullptr;
-    }
-    Item* item = (*structs)[*index];
+    Item* item = holding->item;
     if (id.clock != item->id.clock + item->length - 1 && item->kind == StructKind::item) {
-        Item* right = split_item(transaction, item, id.clock - item->id.clock + 1);
-        structs->insert(*index + 1, right);
+        split_holding(transaction, *holding, id.clock - item->id.clock + 1);
     }
     return item;
 }

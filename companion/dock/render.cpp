@@ -205,7 +205,10 @@ vorn::AnyElement Vael::render(vorn::Window& window, vorn::Context<Vael>& cx)
         around ? dock::page_right_edge(window.viewport_size().width.value, dock::beside_at(*around, cx->background_executor().now()))
                : std::nullopt;
     presence::Presence figure = presence::Presence([self, fixed](vorn::Window& window, vorn::App& app) {
-                                    auto aim = self.update(app, [&](Vael& v, vorn::Context<Vael>&) { return v.docked_aim(fixed, window, app); });
+                                    // The margin card is deferred beneath the figure's layer, so it
+                                    // has taken its place in this frame by the time the figure asks.
+                                    auto const card = only("vael.card", ui::vael_target::VaelTargets::on_screen(window, app));
+                                    auto aim = self.update(app, [&](Vael& v, vorn::Context<Vael>&) { return v.docked_aim(fixed, card, window, app); });
                                     return aim ? *aim : presence::Aim{};
                                 })
                                     .pointer(std::move(pointer))

@@ -69,6 +69,48 @@ std::optional<vorn::Point<vorn::Pixels>> caret_spot(editor::Editor const& e)
     return vorn::Point<vorn::Pixels>{vorn::px(x), vorn::px(y)};
 }
 
+// How far the figure keeps from an open margin card, and from the window's edges when it stands
+// aside for one.
+constexpr float card_clearance = 8.0f;
+
+// The figure at `spot` stands clear of the margin card the writer opened: the card sits in the
+// margin where the figure rests, level with its passage, so the figure steps above or below it
+// in the same margin, whichever is nearer and keeps the figure inside the window, covering
+// neither the card's words nor the page's. Only when neither fits does it stand left of the card.
+vorn::Point<vorn::Pixels> clear_of(std::optional<vorn::Bounds<vorn::Pixels>> const& card, vorn::Point<vorn::Pixels> spot,
+                                   vorn::Size<vorn::Pixels> viewport)
+{
+    if (!card) {
+        return spot;
+    }
+    float const left = card->origin.x.value - card_clearance;
+    float const top = card->origin.y.value - card_clearance;
+    float const right = card->origin.x.value + card->size.width.value + card_clearance;
+    float const bottom = card->origin.y.value + card->size.height.value + card_clearance;
+    float const box_left = spot.x.value + presence::figure_offset.x.value;
+    float const box_top = spot.y.value + presence::figure_offset.y.value;
+    float const box_right = box_left + presence::figure_size.width.value;
+    float const box_bottom = box_top + presence::figure_size.height.value;
+    if (box_right <= left || box_left >= right || box_bottom <= top || box_top >= bottom) {
+        return spot;
+    }
+    float const above = top - presence::figure_offset.y.value - presence::figure_size.height.value;
+    float const below = bottom - presence::figure_offset.y.value;
+    auto const fits = [&](float y) {
+        return y + presence::figure_offset.y.value >= card_clearance &&
+               y + presence::figure_offset.y.value + presence::figure_size.height.value <= viewport.height.value - card_clearance;
+    };
+    bool const above_fits = fits(above);
+    bool const below_fits = fits(below);
+    if (above_fits && (!below_fits || spot.y.value - above < below - spot.y.value)) {
+        return {spot.x, vorn::px(above)};
+    }
+    if (below_fits) {
+        return {spot.x, vorn::px(below)};
+    }
+    return {vorn::px(left - presence::figure_offset.x.value - presence::figure_size.width.value), spot.y};
+}
+
 }  // namespace
 
 Look Vael::idle_look(vorn::App const& app) const
@@ -143,7 +185,8 @@ Look Vael::look(vorn::App const& app) const
     return idle_look(app);
 }
 
-presence::Aim Vael::docked_aim(std::optional<presence::Aim> const& fixed, vorn::Window& window, vorn::App& app)
+presence::Aim Vael::docked_aim(std::optional<presence::Aim> const& fixed, std::optional<vorn::Bounds<vorn::Pixels>> const& card,
+                              vorn::Window& window, vorn::App& app)
 {
     auto const viewport = window.viewport_size();
     float const vw = viewport.width.value;
@@ -151,7 +194,7 @@ presence::Aim Vael::docked_aim(std::optional<presence::Aim> const& fixed, vorn::
 
     // The rest point: level with the caret's paragraph while reading along, else where the figure
     // rests while the writer answers, else beside the page's text column, else the last home still
-    // inside the window, else the right of the window.
+    // inside the window, else the right of the window; clear of an open margin card in every case.
     std::optional<vorn::Point<vorn::Pixels>> rest;
     std::optional<vorn::Point<vorn::Pixels>> page_spot;
     std::optional<editor::agent::draft::Head> draft_head;
@@ -183,6 +226,7 @@ presence::Aim Vael::docked_aim(std::optional<presence::Aim> const& fixed, vorn::
     if (!rest) {
         rest = vorn::Point<vorn::Pixels>{vorn::px(vw - 112.0f), vorn::px(vh / 2.0f)};
     }
+    rest = clear_of(card, *rest, viewport);
     figure_->rest_at(rest);
 
     if (figure_->carrying()) {

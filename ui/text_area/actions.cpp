@@ -51,13 +51,10 @@ vorn::Div handle(vorn::Div element, vorn::Context<TextArea>& cx)
     element = on<MoveToRowEnd>(std::move(element), cx, [](TextArea& a, Cx& cx) { collapse(a, a.row_range().second, cx); });
     element = on<SelectToRowStart>(std::move(element), cx, [](TextArea& a, Cx& cx) { extend(a, a.row_range().first, cx); });
     element = on<SelectToRowEnd>(std::move(element), cx, [](TextArea& a, Cx& cx) { extend(a, a.row_range().second, cx); });
-    element = on<MoveToStart>(std::move(element), cx, [](TextArea& a, Cx& cx) { collapse(a, 0, cx); });
-    element = on<MoveToEnd>(std::move(element), cx, [](TextArea& a, Cx& cx) { collapse(a, a.content.text.view().size(), cx); });
-    element = on<SelectToStart>(std::move(element), cx, [](TextArea& a, Cx& cx) { extend(a, 0, cx); });
-    element = on<SelectToEnd>(std::move(element), cx, [](TextArea& a, Cx& cx) { extend(a, a.content.text.view().size(), cx); });
+    element = text_editing::handle_ends<MoveToStart, MoveToEnd, SelectToStart, SelectToEnd>(std::move(element), cx);
     element = on<Newline>(std::move(element), cx, [](TextArea& a, Cx& cx) { a.newline(cx); });
-    element = on<Submit>(std::move(element), cx, [](TextArea&, Cx& cx) { cx.emit(TextAreaEvent::Submit); });
-    return on<Cancel>(std::move(element), cx, [](TextArea&, Cx& cx) { cx.emit(TextAreaEvent::Cancel); });
+    element = text_editing::tell_on<Submit>(std::move(element), cx, TextAreaEvent::Submit);
+    return text_editing::tell_on<Cancel>(std::move(element), cx, TextAreaEvent::Cancel);
 }
 
 }  // namespace ui::text_area::actions

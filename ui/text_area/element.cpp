@@ -7,24 +7,14 @@
 
 #include "theme/theme.h"
 #include "ui/roles.h"
-#include "ui/text_editing/line_x.h"
 #include "util/log.h"
-#include "vorn/geometry/background.h"
 #include "vorn/window/window.h"
-#include "vorn/window_input/entity_input_handler.h"
-#include "vorn/window_input/window_input.h"
 
 namespace ui::text_area::element {
 
 namespace {
 
 constexpr std::string_view target = "ui::text_area::element";
-
-theme::Palette const& palette_of(TextArea const& area, vorn::App const& app)
-{
-    theme::Theme const& theme = theme::ActiveTheme::theme(app);
-    return !area.appearance ? theme.palette() : *area.appearance ? theme.dark : theme.light;
-}
 
 }  // namespace
 
@@ -34,30 +24,13 @@ wrapped_text::Layout shape(vorn::Entity<TextArea> const& handle, vorn::TextStyle
     TextArea const& area = handle.read(app);
     auto const& content = area.content;
     bool const placeholder = content.text.view().empty();
-    theme::Palette const& palette = palette_of(area, app);
+    theme::Palette const& palette = text_editing::palette_of(area.appearance, app);
     vorn::Hsla const colour =
         placeholder ? palette.*(area.disabled() ? roles::text_disabled : roles::text_placeholder) : style.color;
     util::SharedString const shown = placeholder ? area.placeholder : content.display_text;
     std::size_t const n = shown.view().size();
     vorn::TextRun const base{0, style.font(), colour, std::nullopt, std::nullopt, std::nullopt};
-    std::vector<vorn::TextRun> runs;
-    auto push = [&](std::size_t len, vorn::TextRun run) {
-        if (len > 0) {
-            run.len = len;
-            runs.push_back(std::move(run));
-        }
-    };
-    if (!placeholder && content.marked_range) {
-        std::size_t const s = std::min(content.marked_range->start, n);
-        std::size_t const e = std::clamp(content.marked_range->end, s, n);
-        push(s, base);
-        vorn::TextRun marked = base;
-        marked.underline = vorn::UnderlineStyle{vorn::px(1.0f), std::nullopt, false};
-        push(e - s, marked);
-        push(n - e, base);
-    } else {
-        push(n, base);
-    }
+    std::vector<vorn::TextRun> const runs = text_editing::element::composed_runs(content, base, n);
     vorn::Pixels const font_size = style.font_size.to_pixels(window.rem_size());
     vorn::Pixels const line_height = style.line_height_in_pixels(window.rem_size());
     return wrapped_text::build(window.window_text_system().shape_text(shown, font_size, runs, wrap_width, std::nullopt),
@@ -81,8 +54,7 @@ vorn::Pixels grow_height(vorn::Pixels text_height, vorn::Pixels line_height, Gro
     return vorn::px(std::clamp(text_height.value, lo, hi));
 }
 
-std::pair<vorn::LayoutId, AreaElement::LayoutState> AreaElement::request_layout(vorn::GlobalElementId const*,
-                                                                                vorn::Window& window, vorn::App& app)
+vorn::LayoutId AreaDrawing::request_layout(vorn::Entity<TextArea> const& area, vorn::Window& window, vorn::App& app)
 {
     vorn::Style style;
     style.size.width = vorn::relative(1.0f);
@@ -90,7 +62,7 @@ std::pair<vorn::LayoutId, AreaElement::LayoutState> AreaElement::request_layout(
     style.flex_grow = 1.0f;
     auto const* grow = std::get_if<Grow>(&area.read(app).height);
     if (grow == nullptr) {
-        return {window.request_layout(style, {}, app), {}};
+        return window.request_layout(style, {}, app);
     }
     vorn::TextStyle const text_style = window.text_style();
     vorn::Pixels const line_height = window.line_height();
@@ -107,16 +79,14 @@ std::pair<vorn::LayoutId, AreaElement::LayoutState> AreaElement::request_layout(
         wrapped_text::Layout const layout = shape(handle, text_style, window, app, w);
         return vorn::Size<vorn::Pixels>{w, grow_height(layout.height(), line_height, rule)};
     };
-    return {window.request_measured_leaf(style, std::move(measure)), {}};
+    return window.request_measured_leaf(style, std::move(measure));
 }
 
-AreaFrame AreaElement::prepaint(vorn::GlobalElementId const*, vorn::Bounds<vorn::Pixels> bounds, LayoutState&,
-                                vorn::Window& window, vorn::App& app)
+AreaDrawing::Frame AreaDrawing::prepaint(vorn::Entity<TextArea> const& area, vorn::Bounds<vorn::Pixels> bounds, bool focused,
+                                         vorn::Window& window, vorn::App& app)
 {
     vorn::TextStyle const style = window.text_style();
     wrapped_text::Layout layout = shape(area, style, window, app, bounds.size.width);
-    vorn::FocusHandle const handle = area.read(app).focus_handle;
-    bool const focused = window.focused() == handle.id() && window.active;
     return area.update(app, [&](TextArea& a, vorn::Context<TextArea>&) {
         float const lh = layout.line_height.value;
         float const h = bounds.size.height.value;
@@ -134,58 +104,44 @@ AreaFrame AreaElement::prepaint(vorn::GlobalElementId const*, vorn::Bounds<vorn:
         a.scroll_offset = s;
         vorn::Point<vorn::Pixels> const origin{bounds.origin.x, bounds.origin.y - vorn::px(s)};
 
-        AreaFrame frame{{}, {}, origin, std::nullopt};
+        text_editing::element::Marks marks;
         auto const [lo, hi] = a.content.selection();
         if (focused && lo < hi && !layout.placeholder) {
             for (auto const& rect : wrapped_text::selection_rects(layout, lo, hi, bounds.size.width)) {
-                frame.selections.push_back(vorn::Bounds<vorn::Pixels>{
+                marks.selection.push_back(vorn::Bounds<vorn::Pixels>{
                     {origin.x + rect.origin.x, origin.y + rect.origin.y}, rect.size});
             }
         } else if (focused && lo >= hi) {
             auto const at = layout.position(a.content.head);
-            frame.caret = vorn::Bounds<vorn::Pixels>{{origin.x + at.x, origin.y + at.y}, {vorn::px(2.0f), layout.line_height}};
+            marks.caret = vorn::Bounds<vorn::Pixels>{{origin.x + at.x, origin.y + at.y}, {vorn::px(2.0f), layout.line_height}};
         }
-        frame.layout = std::move(layout);
-        return frame;
+        return Frame{std::move(layout), origin, std::move(marks)};
     });
 }
 
-void AreaElement::paint(vorn::GlobalElementId const*, vorn::Bounds<vorn::Pixels> bounds, LayoutState&,
-                        AreaFrame& frame, vorn::Window& window, vorn::App& app)
+void AreaDrawing::paint_text(Frame const& frame, vorn::Bounds<vorn::Pixels> bounds, vorn::Window& window)
 {
-    TextArea const& a = area.read(app);
-    theme::Palette const& palette = palette_of(a, app);
-    vorn::Hsla const selection_fill = palette.*roles::fill_pressed;
-    vorn::Hsla const caret_fill = palette.*roles::text;
-    vorn::FocusHandle const handle = a.focus_handle;
-    if (window.focused() == handle.id() && window.input() != nullptr) {
-        window.input()->handle_input(handle, std::make_unique<vorn::ElementInputHandler<TextArea>>(bounds, area), app);
-    }
     vorn::Pixels const lh = frame.layout.line_height;
-    window.with_content_mask(vorn::ContentMask<vorn::Pixels>{bounds}, [&] {
-        for (auto const& rect : frame.selections) {
-            window.paint_quad(vorn::PaintQuad{.background = vorn::solid_background(selection_fill), .bounds = rect});
+    auto const mask = window.content_mask().bounds;
+    float const mask_top = mask.origin.y.value;
+    float const mask_bottom = mask_top + mask.size.height.value;
+    for (auto const& p : frame.layout.paragraphs) {
+        float const top = frame.origin.y.value + p.y;
+        float const bottom = frame.origin.y.value + p.bottom(lh);
+        // Only the visible paragraphs cost glyphs: a long text paints what shows.
+        if (top > mask_bottom || bottom < mask_top) {
+            continue;
         }
-        auto const mask = window.content_mask().bounds;
-        float const mask_top = mask.origin.y.value;
-        float const mask_bottom = mask_top + mask.size.height.value;
-        for (auto const& p : frame.layout.paragraphs) {
-            float const top = frame.origin.y.value + p.y;
-            float const bottom = frame.origin.y.value + p.bottom(lh);
-            // Only the visible paragraphs cost glyphs: a long text paints what shows.
-            if (top > mask_bottom || bottom < mask_top) {
-                continue;
-            }
-            if (auto painted = p.line.paint({frame.origin.x, vorn::px(top)}, lh, vorn::TextAlign::Left,
-                                            bounds.size.width, window);
-                !painted) {
-                util::log::error(target, "painting a text area failed: {}", painted.error().chain_text());
-            }
+        if (auto painted = p.line.paint({frame.origin.x, vorn::px(top)}, lh, vorn::TextAlign::Left, bounds.size.width, window);
+            !painted) {
+            util::log::error(target, "painting a text area failed: {}", painted.error().chain_text());
         }
-        if (frame.caret) {
-            window.paint_quad(vorn::PaintQuad{.background = vorn::solid_background(caret_fill), .bounds = *frame.caret});
-        }
-    });
+    }
+}
+
+void AreaDrawing::painted(vorn::Entity<TextArea> const& area, vorn::Bounds<vorn::Pixels> bounds, Frame& frame, vorn::Window&,
+                          vorn::App& app)
+{
     area.update(app, [&](TextArea& t, vorn::Context<TextArea>&) {
         t.layout = std::move(frame.layout);
         t.text_origin = frame.origin;

@@ -10,6 +10,7 @@
 #include "ui/text_area/element.h"
 #include "ui/text_area/resize.h"
 #include "ui/text_editing/accessible.h"
+#include "ui/text_editing/palette.h"
 #include "ui/text_editing/editable.h"
 #include "ui/text_editing/input_method.h"
 #include "ui/text_editing/pointer.h"
@@ -207,7 +208,7 @@ std::optional<vorn::Pixels> TextArea::start_height(vorn::Pixels rem) const
 vorn::AnyElement TextArea::render(vorn::Window& window, vorn::Context<TextArea>& cx)
 {
     theme::Theme const& theme = theme::ActiveTheme::theme(cx.app());
-    theme::Palette const& palette = !appearance ? theme.palette() : *appearance ? theme.dark : theme.light;
+    theme::Palette const& palette = text_editing::palette_of(appearance, cx.app());
     vorn::Pixels const rem = window.rem_size();
     bool const focused = window.focused() == focus_handle.id();
     std::optional<vorn::Pixels> const h0 = start_height(rem);
@@ -273,7 +274,7 @@ vorn::AnyElement TextArea::render(vorn::Window& window, vorn::Context<TextArea>&
         [](TextArea& a, vorn::ScrollWheelEvent const& e, vorn::Window& w, vorn::Context<TextArea>& cx) { a.scroll_wheel(e, w, cx); }));
     root = text_editing::pointer::handle(std::move(root), cx);
     root = actions::handle(std::move(root), cx);
-    root = std::move(root).child(vorn::AnyElement::make(element::AreaElement{cx.entity()}));
+    root = std::move(root).child(vorn::AnyElement::make(element::AreaElement(cx.entity())));
     if (h0 && resizable && !disabled()) {
         root = std::move(root).child(resize::grip(*this, *h0, palette, window, cx));
     }

@@ -116,6 +116,30 @@ E on(E element, vorn::Context<T>& cx, F f)
 
 }  // namespace detail
 
+// The listeners of an input's own moves to the ends of its text, each action the input's: the
+// caret to the start or to the end, or the selection extended there.
+template <typename MoveToStart, typename MoveToEnd, typename SelectToStart, typename SelectToEnd, Editable T, typename E>
+E handle_ends(E element, vorn::Context<T>& cx)
+{
+    using detail::collapse;
+    using detail::extend;
+    using detail::on;
+    element = on<MoveToStart>(std::move(element), cx, [](T& in, vorn::Context<T>& cx) { collapse(in, 0, cx); });
+    element = on<MoveToEnd>(std::move(element), cx,
+                            [](T& in, vorn::Context<T>& cx) { collapse(in, in.content.text.view().size(), cx); });
+    element = on<SelectToStart>(std::move(element), cx, [](T& in, vorn::Context<T>& cx) { extend(in, 0, cx); });
+    return on<SelectToEnd>(std::move(element), cx,
+                           [](T& in, vorn::Context<T>& cx) { extend(in, in.content.text.view().size(), cx); });
+}
+
+// The listener of an action that tells the owner `event` whatever the input's state, and changes
+// nothing: Submit and Cancel.
+template <typename A, Editable T, typename E, typename Event>
+E tell_on(E element, vorn::Context<T>& cx, Event event)
+{
+    return detail::on<A>(std::move(element), cx, [event](T&, vorn::Context<T>& cx) { cx.emit(event); });
+}
+
 // Adds a listener for each of the fifteen shared actions to the input's root element.
 template <Editable T, typename E>
 E handle(E element, vorn::Context<T>& cx)

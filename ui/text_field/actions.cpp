@@ -23,21 +23,10 @@ std::vector<vorn::KeyBinding> key_bindings()
 
 vorn::Div handle(vorn::Div element, vorn::Context<TextField>& cx)
 {
-    using text_editing::detail::collapse;
-    using text_editing::detail::extend;
-    using text_editing::detail::on;
     element = text_editing::handle(std::move(element), cx);
-    element = on<MoveToStart>(std::move(element), cx, [](TextField& f, vorn::Context<TextField>& cx) { collapse(f, 0, cx); });
-    element = on<MoveToEnd>(std::move(element), cx, [](TextField& f, vorn::Context<TextField>& cx) {
-        collapse(f, f.content.text.view().size(), cx);
-    });
-    element = on<SelectToStart>(std::move(element), cx, [](TextField& f, vorn::Context<TextField>& cx) { extend(f, 0, cx); });
-    element = on<SelectToEnd>(std::move(element), cx, [](TextField& f, vorn::Context<TextField>& cx) {
-        extend(f, f.content.text.view().size(), cx);
-    });
-    // Submit and Cancel tell the owner whatever the field's state, and change nothing.
-    element = on<Submit>(std::move(element), cx, [](TextField&, vorn::Context<TextField>& cx) { cx.emit(TextFieldEvent::Submit); });
-    return on<Cancel>(std::move(element), cx, [](TextField&, vorn::Context<TextField>& cx) { cx.emit(TextFieldEvent::Cancel); });
+    element = text_editing::handle_ends<MoveToStart, MoveToEnd, SelectToStart, SelectToEnd>(std::move(element), cx);
+    element = text_editing::tell_on<Submit>(std::move(element), cx, TextFieldEvent::Submit);
+    return text_editing::tell_on<Cancel>(std::move(element), cx, TextFieldEvent::Cancel);
 }
 
 }  // namespace ui::text_field::actions

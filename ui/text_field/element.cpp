@@ -9,20 +9,11 @@
 #include "ui/text_editing/line_x.h"
 #include "util/log.h"
 #include "util/utf8.h"
-#include "vorn/geometry/background.h"
 #include "vorn/window/window.h"
-#include "vorn/window_input/entity_input_handler.h"
-#include "vorn/window_input/window_input.h"
 
 namespace ui::text_field::element {
 
 namespace {
-
-theme::Palette const& palette_of(TextField const& field, vorn::App const& app)
-{
-    theme::Theme const& theme = theme::ActiveTheme::theme(app);
-    return !field.appearance ? theme.palette() : *field.appearance ? theme.dark : theme.light;
-}
 
 vorn::Hsla hint_colour(TextField const& field, theme::Palette const& palette)
 {
@@ -46,48 +37,32 @@ ShownText shown_runs(TextField const& field, vorn::Font const& font, vorn::Hsla 
     std::string_view const base = placeholder ? field.placeholder.view() : content.display_text.view();
     vorn::TextRun const base_run{0, font, placeholder ? hint : text_colour, std::nullopt, std::nullopt, std::nullopt};
 
-    ShownText shown;
-    auto push = [&](std::size_t len, vorn::TextRun run) {
-        if (len > 0) {
-            run.len = len;
-            shown.runs.push_back(std::move(run));
-        }
-    };
-    if (content.marked_range && !text.empty()) {
-        std::size_t const s = std::min(text_editing::content::shown_offset(content, content.marked_range->start), base.size());
-        std::size_t const e = std::clamp(text_editing::content::shown_offset(content, content.marked_range->end), s, base.size());
-        push(s, base_run);
-        vorn::TextRun marked = base_run;
-        marked.underline = vorn::UnderlineStyle{vorn::px(1.0f), std::nullopt, false};
-        push(e - s, marked);
-        push(base.size() - e, base_run);
-    } else {
-        push(base.size(), base_run);
-    }
+    ShownText shown{{}, text_editing::element::composed_runs(content, base_run, base.size())};
     vorn::TextRun tail_run = base_run;
     tail_run.color = hint;
-    push(tail.size(), tail_run);
+    if (!tail.empty()) {
+        tail_run.len = tail.size();
+        shown.runs.push_back(std::move(tail_run));
+    }
     shown.text.reserve(base.size() + tail.size());
     shown.text.append(base).append(tail);
     return shown;
 }
 
-std::pair<vorn::LayoutId, FieldElement::LayoutState> FieldElement::request_layout(vorn::GlobalElementId const*,
-                                                                                  vorn::Window& window, vorn::App& app)
+vorn::LayoutId FieldDrawing::request_layout(vorn::Entity<TextField> const&, vorn::Window& window, vorn::App& app)
 {
     vorn::Style style;
     style.size = {vorn::relative(1.0f), window.line_height()};
-    return {window.request_layout(style, {}, app), {}};
+    return window.request_layout(style, {}, app);
 }
 
-FieldFrame FieldElement::prepaint(vorn::GlobalElementId const*, vorn::Bounds<vorn::Pixels> bounds, LayoutState&,
-                                  vorn::Window& window, vorn::App& app)
+FieldDrawing::Frame FieldDrawing::prepaint(vorn::Entity<TextField> const& field, vorn::Bounds<vorn::Pixels> bounds, bool focused,
+                                           vorn::Window& window, vorn::App& app)
 {
     vorn::TextStyle const style = window.text_style();
     vorn::Pixels const font_size = style.font_size.to_pixels(window.rem_size());
     return field.update(app, [&](TextField& f, vorn::Context<TextField>&) {
-        theme::Palette const& palette = palette_of(f, app);
-        bool const focused = window.focused() == f.focus_handle.id() && window.active;
+        theme::Palette const& palette = text_editing::palette_of(f.appearance, app);
         ShownText shown = shown_runs(f, style.font(), style.color, hint_colour(f, palette));
         vorn::ShapedLine line =
             window.window_text_system().shape_line(util::SharedString(shown.text), font_size, shown.runs);
@@ -113,47 +88,31 @@ FieldFrame FieldElement::prepaint(vorn::GlobalElementId const*, vorn::Bounds<vor
             caret_x = vorn::px(w.value / 2.0f - c);
         }
 
-        std::optional<vorn::Bounds<vorn::Pixels>> caret;
-        std::optional<vorn::Bounds<vorn::Pixels>> selection;
+        text_editing::element::Marks marks;
         auto const [lo, hi] = content.selection();
         if (focused && lo >= hi) {
-            caret = vorn::Bounds<vorn::Pixels>{{origin.x + caret_x, bounds.origin.y}, {vorn::px(2.0f), bounds.size.height}};
+            marks.caret = vorn::Bounds<vorn::Pixels>{{origin.x + caret_x, bounds.origin.y}, {vorn::px(2.0f), bounds.size.height}};
         } else if (focused) {
             vorn::Pixels const x1 = x_of(lo);
             vorn::Pixels const x2 = x_of(hi);
-            selection = vorn::Bounds<vorn::Pixels>{{origin.x + x1, bounds.origin.y}, {x2 - x1, bounds.size.height}};
+            marks.selection.push_back(vorn::Bounds<vorn::Pixels>{{origin.x + x1, bounds.origin.y}, {x2 - x1, bounds.size.height}});
         }
-        FieldFrame frame{origin, std::move(line), selection, caret};
-        return frame;
+        return Frame{origin, std::move(line), std::move(marks)};
     });
 }
 
-void FieldElement::paint(vorn::GlobalElementId const*, vorn::Bounds<vorn::Pixels> bounds, LayoutState&,
-                         FieldFrame& frame, vorn::Window& window, vorn::App& app)
+void FieldDrawing::paint_text(Frame const& frame, vorn::Bounds<vorn::Pixels>, vorn::Window& window)
 {
-    auto const [focus_handle, selection_fill, caret_fill] = field.update(app, [&](TextField& f, vorn::Context<TextField>&) {
-        theme::Palette const& palette = palette_of(f, app);
-        return std::tuple{f.focus_handle, palette.*roles::fill_pressed, palette.*roles::text};
-    });
-    if (window.focused() == focus_handle.id() && window.input() != nullptr) {
-        window.input()->handle_input(focus_handle,
-                                     std::make_unique<vorn::ElementInputHandler<TextField>>(bounds, field), app);
+    if (auto painted = frame.line.paint(frame.origin, window.line_height(), vorn::TextAlign::Left, std::nullopt, window); !painted) {
+        util::log::error("ui::text_field::element", "painting a text field failed: {}", painted.error().chain_text());
     }
-    vorn::Pixels const line_height = window.line_height();
-    window.with_content_mask(vorn::ContentMask<vorn::Pixels>{bounds}, [&] {
-        if (frame.selection) {
-            window.paint_quad(vorn::PaintQuad{.background = vorn::solid_background(selection_fill), .bounds = *frame.selection});
-        }
-        if (auto painted = frame.line.paint(frame.origin, line_height, vorn::TextAlign::Left, std::nullopt, window);
-            !painted) {
-            util::log::error("ui::text_field::element", "painting a text field failed: {}", painted.error().chain_text());
-        }
-        if (frame.caret) {
-            window.paint_quad(vorn::PaintQuad{.background = vorn::solid_background(caret_fill), .bounds = *frame.caret});
-        }
-    });
+}
+
+void FieldDrawing::painted(vorn::Entity<TextField> const& field, vorn::Bounds<vorn::Pixels>, Frame& frame, vorn::Window& window,
+                           vorn::App& app)
+{
     field.update(app, [&](TextField& f, vorn::Context<TextField>&) {
-        f.drawn = DrawnText{frame.line, frame.origin, line_height};
+        f.drawn = DrawnText{frame.line, frame.origin, window.line_height()};
     });
 }
 

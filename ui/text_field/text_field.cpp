@@ -7,6 +7,7 @@
 #include "theme/theme.h"
 #include "ui/roles.h"
 #include "ui/text_editing/accessible.h"
+#include "ui/text_editing/palette.h"
 #include "ui/text_editing/line_x.h"
 #include "ui/text_editing/pointer.h"
 #include "ui/text_field/actions.h"
@@ -136,7 +137,7 @@ Range TextField::range_for_clicks(std::size_t, std::uint64_t) const { return {0,
 vorn::AnyElement TextField::render(vorn::Window& window, vorn::Context<TextField>& cx)
 {
     theme::Theme const& theme = theme::ActiveTheme::theme(cx.app());
-    theme::Palette const& palette = !appearance ? theme.palette() : *appearance ? theme.dark : theme.light;
+    theme::Palette const& palette = text_editing::palette_of(appearance, cx.app());
     vorn::Div root = vorn::div().id(vorn::ElementId(label)).key_context("TextField");
     // A tracked handle is focused by any press on the element, so a disabled field tracks its
     // handle only while it already holds the focus (its moves, copying and Submit still work).
@@ -158,7 +159,7 @@ vorn::AnyElement TextField::render(vorn::Window& window, vorn::Context<TextField
             .cursor(disabled() ? vorn::CursorStyle::OperationNotAllowed : vorn::CursorStyle::IBeam);
     root = ui::type_style(std::move(root), type_style, theme);
     root = text_editing::pointer::handle(std::move(root), cx)
-               .child(vorn::AnyElement::make(element::FieldElement{cx.entity()}))
+               .child(vorn::AnyElement::make(element::FieldElement(cx.entity())))
                .children(menu_slot().render_above_dialogs(window, cx.app()));
     return vorn::into_any_element(actions::handle(std::move(root), cx));
 }

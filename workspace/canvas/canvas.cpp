@@ -3,6 +3,7 @@
 #include "workspace/canvas/canvas.h"
 
 #include "ui/menu_slot.h"
+#include "ui/text_field/text_field.h"
 #include "vorn/window/window.h"
 #include "workspace/canvas/cards.h"
 #include "workspace/canvas/chat.h"
@@ -56,15 +57,15 @@ Canvas::Canvas(local::LocalStore store, connection::Connection connection, std::
                api::projects::ProjectId project_id, vorn::Window& window, vorn::Context<Canvas>& cx)
 {
     // The focus handles and entities are made in the order they always were: the canvas's focus,
-    // the rail's, its search field, then the chat.
+    // the rail's, its search field, then the chat. The rail is built in braces, which evaluate
+    // its arguments in that order.
     auto canvas_focus = cx->focus_handle();
-    action_rail::ActionRail rail_parts{std::nullopt, cx->focus_handle(),
-                                 cx.new_entity<ui::text_field::TextField>([](vorn::Context<ui::text_field::TextField>& c) {
-                                     ui::text_field::TextField field(util::SharedString::from_static("Search canvas cards"), c);
-                                     field.set_placeholder(util::SharedString::from_static("Search entities..."), c);
-                                     return field;
-                                 }),
-                                 std::nullopt, api::canvas::RelationKind::BelongsTo};
+    action_rail::ActionRail rail_parts{cx->focus_handle(),
+                                       cx.new_entity<ui::text_field::TextField>([](vorn::Context<ui::text_field::TextField>& c) {
+                                           ui::text_field::TextField field(util::SharedString::from_static("Search canvas cards"), c);
+                                           field.set_placeholder(util::SharedString::from_static("Search entities..."), c);
+                                           return field;
+                                       })};
     auto chat_entity = cx.new_entity<chat::CanvasChat>([&](vorn::Context<chat::CanvasChat>& c) {
         return chat::CanvasChat(connection, std::move(realtime), project_id, window, c);
     });
@@ -84,14 +85,14 @@ Canvas::Canvas(local::LocalStore store, connection::Connection connection, std::
     links_->keep(cx.subscribe_in(links_->chat(), window,
                                             [](Canvas& canvas, vorn::Entity<chat::CanvasChat> const&, chat::CanvasChatEvent const& event,
                                                vorn::Window& window, vorn::Context<Canvas>& cx) { canvas.chat_event(event, window, cx); }));
-    links_->keep(cx.subscribe_in(rail_->connect_query, window,
+    links_->keep(cx.subscribe_in(rail_->connect_query(), window,
                                             [](Canvas& canvas, vorn::Entity<ui::text_field::TextField> const&,
                                                ui::text_field::TextFieldEvent const& event, vorn::Window& window,
                                                vorn::Context<Canvas>& cx) {
                                                 using ui::text_field::TextFieldEvent;
                                                 if (event == TextFieldEvent::Changed) {
                                                     cx.notify();
-                                                } else if (event == TextFieldEvent::Cancel && canvas.rail_->open_panel) {
+                                                } else if (event == TextFieldEvent::Cancel && canvas.rail_->open_panel()) {
                                                     canvas.close_rail_panel(window, cx);
                                                 }
                                             }));

@@ -57,14 +57,14 @@ class Saves;
 class Stage;
 class Viewport;
 namespace action_rail {
-struct ActionRail;
+class ActionRail;
 }
 namespace controls {
 class Legend;
 }
 namespace editing {
 enum class Field : std::uint8_t;
-struct Editing;
+class Editing;
 class TypedSaves;
 }  // namespace editing
 namespace history {

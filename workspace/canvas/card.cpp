@@ -198,12 +198,12 @@ vorn::AnyElement render_card(api::canvas::Card const& card, CardLook const& look
                      .p_x(px(0.75f * rem * z))
                      .overflow_hidden()
                      .on_mouse_down(vorn::MouseButton::left(), pressed(cx, card.id, CardPart::Title));
-    if (look.editing && look.editing->field == editing::Field::Title) {
-        title = std::move(title).child(editing_slot(look.editing->text_area));
+    if (look.editing && look.editing->field() == editing::Field::Title) {
+        title = std::move(title).child(editing_slot(look.editing->text_area()));
     } else if (auto shown = text(util::SharedString(look.written ? std::string(writing_status) : card.title), title_style, theme, rem, z)) {
         title = std::move(title).child(vorn::div().min_w(px(0)).truncate().child(std::move(*shown)));
     }
-    if (look.written && !(look.editing && look.editing->field == editing::Field::Title)) {
+    if (look.written && !(look.editing && look.editing->field() == editing::Field::Title)) {
         // Told to assistive technology too, which hears the card's title as its name.
         title = std::move(title)
                     .id(vorn::ElementId(util::SharedString(fmt::format("canvas-card-writing-{}", card.id))))
@@ -231,8 +231,8 @@ vorn::AnyElement render_card(api::canvas::Card const& card, CardLook const& look
                                  app.stop_propagation();
                              }
                          });
-    if (look.editing && look.editing->field == editing::Field::Body) {
-        body_area = std::move(body_area).child(editing_slot(look.editing->text_area));
+    if (look.editing && look.editing->field() == editing::Field::Body) {
+        body_area = std::move(body_area).child(editing_slot(look.editing->text_area()));
     } else {
         std::string shown_text;
         vorn::Hsla colour = c.body_text;

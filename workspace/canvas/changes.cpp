@@ -279,7 +279,7 @@ bool Canvas::holds_focus(vorn::Window const& window) const
     if (!input) {
         return false;
     }
-    if (input->is_focused(links_->focus()) || (rail_->open_panel && input->is_focused(rail_->panel_focus))) {
+    if (input->is_focused(links_->focus()) || (rail_->open_panel() && input->is_focused(rail_->panel_focus()))) {
         return true;
     }
     return stage_->focus().any_of([&](vorn::FocusHandle const& handle) { return input->is_focused(handle); });

@@ -1,6 +1,7 @@
 // Relations made from the action rail: one card linked to a picked one, or a selection linked in
 // its order. Each is one request; the line shows once the service has answered.
 
+#include "ui/text_field/text_field.h"
 #include "vorn/window/window.h"
 #include "workspace/canvas/connect.h"
 #include "workspace/canvas/keep_saving.h"
@@ -19,13 +20,13 @@ std::vector<api::canvas::Card const*> Canvas::connect_targets(vorn::App const& a
     if (!shown) {
         return {};
     }
-    auto const query = connect::query_of(rail_->connect_query.read(app).content.text.view());
+    auto const query = connect::query_of(rail_->connect_query().read(app).content.text.view());
     return connect::targets(query, shown->cards, selection_->ids());
 }
 
 std::optional<api::canvas::CardId> Canvas::connect_target(vorn::App const& app) const
 {
-    return connect::picked(connect_targets(app), rail_->connect_to);
+    return connect::picked(connect_targets(app), rail_->connect_to());
 }
 
 std::vector<api::canvas::NewRelation> Canvas::connect_selection(api::canvas::RelationKind kind) const
@@ -41,7 +42,7 @@ void Canvas::connect_picked(vorn::Window& window, vorn::Context<Canvas>& cx)
     if (!source || !target) {
         return;
     }
-    api::canvas::NewRelation relation{source->id, *target, rail_->connect_kind};
+    api::canvas::NewRelation relation{source->id, *target, rail_->connect_kind()};
     close_rail_panel(window, cx);
     create_relation(std::move(relation), cx);
 }

@@ -33,8 +33,8 @@ theme::TypeStyle style(Field field, double zoom)
 
 void Editing::follow_zoom(double zoom, vorn::App& app) const
 {
-    auto const next = style(field, zoom);
-    app.update_entity(text_area, [&](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>& cx) {
+    auto const next = style(field_, zoom);
+    app.update_entity(text_area_, [&](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>& cx) {
         if (area.type_style != next) {
             area.type_style = next;
             cx.notify();
@@ -56,8 +56,8 @@ std::string stored_value(editing::Field field, std::string_view typed)
 
 void Canvas::edit(api::canvas::CardId const& id, editing::Field field, vorn::Window& window, vorn::Context<Canvas>& cx)
 {
-    if (editing_ && editing_->card == id && editing_->field == field) {
-        window.input()->focus(cx.read_entity(editing_->text_area).focus_handle, cx);
+    if (editing_ && editing_->edits(id, field)) {
+        window.input()->focus(cx.read_entity(editing_->text_area()).focus_handle, cx);
         return;
     }
     finish_editing(cx);
@@ -94,7 +94,7 @@ void Canvas::edit(api::canvas::CardId const& id, editing::Field field, vorn::Win
         window.input()->focus(canvas.links_->focus(), cx);
     }));
     window.input()->focus(area_focus, cx);
-    editing_ = std::make_unique<editing::Editing>(editing::Editing{id, std::move(area), std::move(subscriptions), field});
+    editing_ = std::make_unique<editing::Editing>(id, field, std::move(area), std::move(subscriptions));
     cx.notify();
 }
 
@@ -103,18 +103,18 @@ void Canvas::typed(vorn::Context<Canvas>& cx)
     if (!editing_) {
         return;
     }
-    auto* shown = card(editing_->card);
+    auto* shown = card(editing_->card());
     if (!shown) {
         return;
     }
-    std::string const text = cx.read_entity(editing_->text_area).content.text.str();
-    std::string value = stored_value(editing_->field, text);
-    std::string& stored = editing_->field == editing::Field::Title ? shown->title : shown->body;
+    std::string const text = cx.read_entity(editing_->text_area()).content.text.str();
+    std::string value = stored_value(editing_->field(), text);
+    std::string& stored = editing_->field() == editing::Field::Title ? shown->title : shown->body;
     if (value == stored) {
         return;
     }
     stored = std::move(value);
-    save_typed(editing_->card, editing_->field, cx);
+    save_typed(editing_->card(), editing_->field(), cx);
     cx.notify();
 }
 
@@ -125,10 +125,10 @@ void Canvas::finish_editing(vorn::Context<Canvas>& cx)
         cx.notify();
         return;
     }
-    if (open->field == editing::Field::Title) {
-        if (auto* shown = card(open->card); shown && shown->title.empty()) {
+    if (open->field() == editing::Field::Title) {
+        if (auto* shown = card(open->card()); shown && shown->title.empty()) {
             shown->title = "Untitled";
-            save_typed(open->card, editing::Field::Title, cx);
+            save_typed(open->card(), editing::Field::Title, cx);
         }
     }
     cx.notify();

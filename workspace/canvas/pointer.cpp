@@ -185,7 +185,7 @@ void Canvas::key_up(vorn::KeyUpEvent const& event, vorn::Context<Canvas>& cx)
 
 void Canvas::clear_selection(vorn::Window& window, vorn::Context<Canvas>& cx)
 {
-    if (rail_->open_panel) {
+    if (rail_->open_panel()) {
         close_rail_panel(window, cx);
         return;
     }

@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "ui/anchors.h"
+#include "ui/text_field/text_field.h"
 #include "util/overloaded.h"
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
@@ -14,6 +15,13 @@
 
 namespace workspace::canvas {
 
+void action_rail::ActionRail::start_connecting(vorn::App& app)
+{
+    connect_to_.reset();
+    connect_kind_ = api::canvas::RelationKind::BelongsTo;
+    connect_query_.update(app, [](ui::text_field::TextField& field, vorn::Context<ui::text_field::TextField>& c) { field.set_text("", c); });
+}
+
 api::canvas::Card const* Canvas::single_selected() const
 {
     return selection_->size() == 1 ? card(selection_->ids().front()) : nullptr;
@@ -21,31 +29,27 @@ api::canvas::Card const* Canvas::single_selected() const
 
 void Canvas::press_rail(action_rail::RailPanel panel, vorn::Window& window, vorn::Context<Canvas>& cx)
 {
-    if (rail_->open_panel == panel) {
-        rail_->open_panel.reset();
+    if (rail_->open_panel() == panel) {
+        rail_->close();
         cx.notify();
         return;
     }
     if (panel == action_rail::RailPanel::Connect && selection_->size() == 1) {
-        rail_->connect_to.reset();
-        rail_->connect_kind = api::canvas::RelationKind::BelongsTo;
-        rail_->connect_query.update(cx, [](ui::text_field::TextField& field, vorn::Context<ui::text_field::TextField>& c) {
-            field.set_text("", c);
-        });
-        auto const query_focus = rail_->connect_query.read(cx).focus_handle;
+        rail_->start_connecting(cx);
+        auto const query_focus = rail_->connect_query().read(cx).focus_handle;
         window.input()->focus(query_focus, cx);
     } else {
-        window.input()->focus(rail_->panel_focus, cx);
+        window.input()->focus(rail_->panel_focus(), cx);
     }
     // A new panel is placed at the rail's height until it has been measured itself.
     links_->anchors().forget("canvas-card-action-panel");
-    rail_->open_panel = panel;
+    rail_->open(panel);
     cx.notify();
 }
 
 void Canvas::close_rail_panel(vorn::Window& window, vorn::Context<Canvas>& cx)
 {
-    rail_->open_panel.reset();
+    rail_->close();
     window.input()->focus(links_->focus(), cx);
     cx.notify();
 }
@@ -70,7 +74,7 @@ void Canvas::run_row(action_rail::RowAction const& action, vorn::Window& window,
 
 void Canvas::rail_mouse_down(vorn::Point<vorn::Pixels> position, vorn::Context<Canvas>& cx)
 {
-    if (!rail_->open_panel) {
+    if (!rail_->open_panel()) {
         return;
     }
     // Half-open: the right and bottom edges are outside.
@@ -80,7 +84,7 @@ void Canvas::rail_mouse_down(vorn::Point<vorn::Pixels> position, vorn::Context<C
                position.x < bounds->origin.x + bounds->size.width && position.y < bounds->origin.y + bounds->size.height;
     };
     if (!inside("canvas-card-action-rail") && !inside("canvas-card-action-panel")) {
-        rail_->open_panel.reset();
+        rail_->close();
         cx.notify();
     }
 }
@@ -88,7 +92,7 @@ void Canvas::rail_mouse_down(vorn::Point<vorn::Pixels> position, vorn::Context<C
 void Canvas::follow_selection(vorn::Context<Canvas>& cx)
 {
     if (selection_->empty()) {
-        rail_->open_panel.reset();
+        rail_->close();
     }
     // An unchanged aim costs nothing: the chat ignores it.
     links_->chat().update(cx, [aim = target()](chat::CanvasChat& c, vorn::Context<chat::CanvasChat>& ccx) mutable { c.set_target(std::move(aim), ccx); });

@@ -118,7 +118,7 @@ std::optional<vorn::AnyElement> Canvas::render_rail(vorn::Window& window, vorn::
                         .occlude()
                         .child(links_->anchors().probe(util::SharedString::from_static("canvas-card-action-rail")));
     for (auto const panel : action_rail::panels) {
-        bool const open = rail_->open_panel == panel;
+        bool const open = rail_->open_panel() == panel;
         auto const name = fmt::format("canvas-card-action-{}", action_rail::word(panel));
         auto const heading = util::SharedString(std::string(action_rail::heading(panel)));
         ui::icon_button::IconButton button(vorn::ElementId(util::SharedString(name)), heading, icon_of(panel));
@@ -144,8 +144,8 @@ std::optional<vorn::AnyElement> Canvas::render_rail(vorn::Window& window, vorn::
                       .child(ui::motion::animate(vorn::ElementId("canvas-card-action-rail-opens"), std::move(rail_box), opening(at.right),
                                                  opens, cx->reduced_motion));
     auto layer = vorn::div().absolute().inset(px(0)).child(std::move(placed));
-    if (rail_->open_panel) {
-        if (auto panel = render_panel(*rail_->open_panel, at, window, cx)) {
+    if (auto const open = rail_->open_panel()) {
+        if (auto panel = render_panel(*open, at, window, cx)) {
             layer = std::move(layer).child(std::move(*panel));
         }
     }
@@ -189,7 +189,7 @@ std::optional<vorn::AnyElement> Canvas::render_panel(action_rail::RailPanel pane
                      .id("canvas-card-action-panel")
                      .role(vorn::A11yRole::Menu)
                      .aria_label(heading)
-                     .track_focus(rail_->panel_focus)
+                     .track_focus(rail_->panel_focus())
                      .relative()
                      .w_full()
                      .max_h(px(static_cast<float>(placement.height)))
@@ -246,7 +246,7 @@ vorn::AnyElement Canvas::render_connect(vorn::Window& window, vorn::Context<Canv
     auto self = cx.weak_entity();
     // Worked out once for the frame: the list and the Connect button agree on the pick.
     auto const targets = connect_targets(cx);
-    auto const picked = connect::picked(targets, rail_->connect_to);
+    auto const picked = connect::picked(targets, rail_->connect_to());
 
     auto list = vorn::div()
                     .id("canvas-connect-targets")
@@ -257,17 +257,17 @@ vorn::AnyElement Canvas::render_connect(vorn::Window& window, vorn::Context<Canv
                     .gap(rems(0.125f))
                     .max_h(px(158))
                     .overflow_y_scroll()
-                    .track_scroll(rail_->connect_scroll);
+                    .track_scroll(rail_->connect_scroll());
     // A row a card, a thousand on a large canvas: only those in view are built, and spacers as
     // tall as the rows above and below keep the list's height and scroll.
     float const rem = window.rem_size().value;
     vorn::Pixels const gap = px(0.125f * rem);
     vorn::Pixels const pitch = px(1.75f * rem) + gap;
-    vorn::Pixels shown = rail_->connect_scroll.bounds().size.height;
+    vorn::Pixels shown = rail_->connect_scroll().bounds().size.height;
     if (shown.value <= 0 || shown.value > 158) {
         shown = px(158);
     }
-    auto const rows = vorn::visible_rows(targets.size(), pitch, rail_->connect_scroll.offset().y, shown);
+    auto const rows = vorn::visible_rows(targets.size(), pitch, rail_->connect_scroll().offset().y, shown);
     if (rows.start > 0) {
         list = std::move(list).child(vorn::div().flex_none().h(pitch * static_cast<float>(rows.start) - gap));
     }
@@ -277,7 +277,7 @@ vorn::AnyElement Canvas::render_connect(vorn::Window& window, vorn::Context<Canv
                             .label_layout(ui::menu_row::LabelLayout::Truncate)
                             .selected(picked == target->id)
                             .on_click(on_rail(self, [id = target->id](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& cx) {
-                                canvas.rail_->connect_to = id;
+                                canvas.rail_->pick(id);
                                 cx.notify();
                             }));
         list = std::move(list).child(std::move(menu_row).render(window, cx));
@@ -308,9 +308,9 @@ vorn::AnyElement Canvas::render_connect(vorn::Window& window, vorn::Context<Canv
                                   util::SharedString(std::string(chip.label)));
         button.pill = true;
         button.size = ui::ControlSize::Small;
-        button.toggled = rail_->connect_kind == chip.kind;
+        button.toggled = rail_->connect_kind() == chip.kind;
         button.on_click = on_rail(self, [kind = chip.kind](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& cx) {
-            canvas.rail_->connect_kind = kind;
+            canvas.rail_->choose(kind);
             cx.notify();
         });
         chips = std::move(chips).child(std::move(button).render(window, cx));
@@ -325,7 +325,7 @@ vorn::AnyElement Canvas::render_connect(vorn::Window& window, vorn::Context<Canv
                                       .flex()
                                       .flex_col()
                                       .gap(rems(0.375f))
-                                      .child(vorn::div().p_x(rems(0.25f)).child(ui::input::Input(rail_->connect_query).render(window, cx)))
+                                      .child(vorn::div().p_x(rems(0.25f)).child(ui::input::Input(rail_->connect_query()).render(window, cx)))
                                       .child(std::move(list))
                                       .child(std::move(chips))
                                       .child(vorn::div().p_x(rems(0.25f)).pb(rems(0.25f)).child(std::move(connect_button).render(window, cx))));

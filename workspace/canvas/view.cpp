@@ -326,7 +326,7 @@ std::vector<vorn::AnyElement> Canvas::render_cards(vorn::Window& window, vorn::C
                 look.origin = *dragged;
             }
         }
-        look.editing = editing_ && editing_->card == each.id ? editing_.get() : nullptr;
+        look.editing = editing_ && editing_->card() == each.id ? editing_.get() : nullptr;
         look.selected = selection_->contains(each.id);
         auto const written = written_in_.find(each.id);
         vorn::FocusHandle const* const handle = stage_->focus().at(slot);

@@ -2,6 +2,7 @@
 
 #include "workspace/outline/settings_popover.h"
 
+#include "connection/connection.h"
 #include "theme/theme.h"
 #include "ui/anchors.h"
 #include "ui/button.h"
@@ -13,6 +14,7 @@
 #include "ui/popup_opening.h"
 #include "ui/pressed_outside.h"
 #include "ui/switch.h"
+#include "ui/text_field/text_field.h"
 #include "ui/type_styled.h"
 #include "ui/vael_target.h"
 #include "util/log.h"
@@ -21,7 +23,8 @@
 #include "vorn/app/dismiss_event.h"
 #include "vorn/elements/div.h"
 #include "vorn/elements/text.h"
-#include "connection/connection.h"
+#include "vorn/window/window.h"
+#include "vorn/window_input/window_input.h"
 #include "workspace/local/local_store.h"
 #include "workspace/outline/current_settings.h"
 #include "workspace/outline/drafting.h"
@@ -74,23 +77,23 @@ std::optional<std::uint32_t> typed_target(std::string_view text)
 
 SettingsPopover::SettingsPopover(vorn::WeakEntity<Outline> outline, settings::GenerationSettings const& current,
                                  vorn::FocusHandle return_focus_handle, vorn::Window& window, vorn::Context<SettingsPopover>& cx)
-    : outline_handle(std::move(outline)),
-      words_field(cx.new_entity<TextField>([](vorn::Context<TextField>& c) { return TextField(util::SharedString::from_static("Target words"), c); })),
-      popover_focus(cx->focus_handle()),
-      return_focus(std::move(return_focus_handle)),
-      chosen_pages(current.page_count),
-      regenerate_existing(current.force_regenerate)
+    : outline_(std::move(outline)),
+      words_field_(cx.new_entity<TextField>([](vorn::Context<TextField>& c) { return TextField(util::SharedString::from_static("Target words"), c); })),
+      popover_focus_(cx->focus_handle()),
+      return_focus_(std::move(return_focus_handle)),
+      chosen_pages_(current.page_count),
+      regenerate_existing_(current.force_regenerate)
 {
     if (auto const& words = current.word_count) {
-        target_words = words->target;
-        target_min = words->min_words;
-        target_max = words->max_words;
-        auto_words = words->use_dynamic;
+        target_words_ = words->target;
+        target_min_ = words->min_words;
+        target_max_ = words->max_words;
+        auto_words_ = words->use_dynamic;
     }
-    words_field.update(cx, [&](TextField& field, vorn::Context<TextField>&) {
-        field = std::move(field).with_text(std::to_string(target_words));
+    words_field_.update(cx, [&](TextField& field, vorn::Context<TextField>&) {
+        field = std::move(field).with_text(std::to_string(target_words_));
     });
-    words_subscription = cx.subscribe_in(words_field, window, [](SettingsPopover& popover, vorn::Entity<TextField>, TextFieldEvent const& event,
+    words_subscription_ = cx.subscribe_in(words_field_, window, [](SettingsPopover& popover, vorn::Entity<TextField>, TextFieldEvent const& event,
                                                                  vorn::Window& window, vorn::Context<SettingsPopover>& cx) {
         switch (event) {
         case TextFieldEvent::Changed: popover.edited(cx); break;
@@ -102,74 +105,68 @@ SettingsPopover::SettingsPopover(vorn::WeakEntity<Outline> outline, settings::Ge
 
 void SettingsPopover::fewer_pages(vorn::Context<SettingsPopover>& cx)
 {
-    chosen_pages = std::max<std::uint32_t>(chosen_pages, 2) - 1;
+    chosen_pages_ = std::max<std::uint32_t>(chosen_pages_, 2) - 1;
     cx.notify();
 }
 
 void SettingsPopover::more_pages(vorn::Context<SettingsPopover>& cx)
 {
-    chosen_pages = std::min(chosen_pages + 1, settings::most_pages);
+    chosen_pages_ = std::min(chosen_pages_ + 1, settings::most_pages);
     cx.notify();
 }
 
 void SettingsPopover::set_auto_words(bool on, vorn::Context<SettingsPopover>& cx)
 {
-    auto_words = on;
+    auto_words_ = on;
     cx.notify();
 }
 
 void SettingsPopover::set_regenerate(bool on, vorn::Context<SettingsPopover>& cx)
 {
-    regenerate_existing = on;
+    regenerate_existing_ = on;
     cx.notify();
 }
 
 void SettingsPopover::edited(vorn::Context<SettingsPopover>& cx)
 {
-    std::string const text = field_text(words_field, cx);
+    std::string const text = field_text(words_field_, cx);
     auto const typed = typed_target(text);
-    bool const accepted = typed && *typed >= target_min && *typed <= target_max;
+    bool const accepted = typed && *typed >= target_min_ && *typed <= target_max_;
     if (accepted) {
-        target_words = *typed;
+        target_words_ = *typed;
     }
     // A target that Save would not keep shows as invalid, so the field never reads as kept.
-    if (target_invalid == accepted) {
-        target_invalid = !accepted;
+    if (target_invalid_ == accepted) {
+        target_invalid_ = !accepted;
         cx.notify();
     }
 }
 
 settings::GenerationSettings SettingsPopover::edited_settings() const
 {
-    settings::GenerationSettings out{.page_count = chosen_pages, .force_regenerate = regenerate_existing};
-    if (!auto_words) {
-        out.word_count = settings::WordTarget{target_words, target_min, target_max, false};
+    settings::GenerationSettings out{.page_count = chosen_pages_, .force_regenerate = regenerate_existing_};
+    if (!auto_words_) {
+        out.word_count = settings::WordTarget{target_words_, target_min_, target_max_, false};
     }
     return out;
 }
 
 void SettingsPopover::save(vorn::Context<SettingsPopover>& cx)
 {
-    if (save_task || !target_accepted()) {
+    if (save_task_ || !target_accepted()) {
         return;
     }
-    auto outline = outline_handle.upgrade();
+    auto outline = outline_.upgrade();
     if (!outline) {
         return;
     }
     auto keeping = outline->update(cx, [&](Outline& o, vorn::Context<Outline>& c) { return o.save_settings(edited_settings(), c); });
-    save_error.reset();
-    save_task = cx.spawn([keeping = std::move(keeping)](vorn::WeakEntity<SettingsPopover> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
+    save_error_.reset();
+    save_task_ = cx.spawn([keeping = std::move(keeping)](vorn::WeakEntity<SettingsPopover> self, vorn::AsyncApp cx) mutable -> vorn::Task<void> {
         auto kept = co_await std::move(keeping);
-        bool const alive = self.update(cx, [&](SettingsPopover& popover, vorn::Context<SettingsPopover>& cx) {
-                                   popover.save_task.reset();
-                                   if (kept) {
-                                       cx.emit(vorn::DismissEvent{});
-                                   } else {
-                                       popover.save_error = kept.error();
-                                   }
-                                   cx.notify();
-                               }).has_value();
+        bool const alive =
+            self.update(cx, [&](SettingsPopover& popover, vorn::Context<SettingsPopover>& cx) { popover.saved(std::move(kept), cx); })
+                .has_value();
         if (!alive) {
             util::log::debug(log_target, "the generation settings closed as they were kept");
         }
@@ -177,10 +174,21 @@ void SettingsPopover::save(vorn::Context<SettingsPopover>& cx)
     cx.notify();
 }
 
+void SettingsPopover::saved(std::expected<void, std::string> kept, vorn::Context<SettingsPopover>& cx)
+{
+    save_task_.reset();
+    if (kept) {
+        cx.emit(vorn::DismissEvent{});
+    } else {
+        save_error_ = std::move(kept.error());
+    }
+    cx.notify();
+}
+
 void SettingsPopover::dismiss(vorn::Window& window, vorn::Context<SettingsPopover>& cx)
 {
     cx.emit(vorn::DismissEvent{});
-    focus(window, return_focus, cx);
+    focus(window, return_focus_, cx);
 }
 
 void SettingsPopover::pressed_outside(vorn::Window& window, vorn::Context<SettingsPopover>& cx)
@@ -191,15 +199,15 @@ void SettingsPopover::pressed_outside(vorn::Window& window, vorn::Context<Settin
 
 vorn::AnyElement SettingsPopover::render_pages_stepper(vorn::Window& window, vorn::Context<SettingsPopover>& cx)
 {
-    bool const saving = save_task.has_value();
+    bool const saving = save_task_.has_value();
     ui::icon_button::IconButton fewer(vorn::ElementId("fewer-pages"), util::SharedString::from_static("Decrease pages"),
                                       ui::icon::IconName::StepperMinus);
-    fewer.disabled = saving || chosen_pages <= 1;
+    fewer.disabled = saving || chosen_pages_ <= 1;
     fewer.on_click = cx.listener<vorn::ClickEvent>(
         [](SettingsPopover& popover, vorn::ClickEvent const&, vorn::Window&, vorn::Context<SettingsPopover>& cx) { popover.fewer_pages(cx); });
     ui::icon_button::IconButton more(vorn::ElementId("more-pages"), util::SharedString::from_static("Increase pages"),
                                      ui::icon::IconName::StepperPlus);
-    more.disabled = saving || chosen_pages >= settings::most_pages;
+    more.disabled = saving || chosen_pages_ >= settings::most_pages;
     more.on_click = cx.listener<vorn::ClickEvent>(
         [](SettingsPopover& popover, vorn::ClickEvent const&, vorn::Window&, vorn::Context<SettingsPopover>& cx) { popover.more_pages(cx); });
     return vorn::into_any_element(vorn::div()
@@ -212,10 +220,10 @@ vorn::AnyElement SettingsPopover::render_pages_stepper(vorn::Window& window, vor
                                       .child(std::move(fewer).render(window, cx))
                                       .child(vorn::div()
                                                  .id("pages-count")
-                                                 .aria_label(util::SharedString(std::to_string(chosen_pages) + " pages"))
+                                                 .aria_label(util::SharedString(std::to_string(chosen_pages_) + " pages"))
                                                  .min_w(rems(0.75f))
                                                  .text_center()
-                                                 .child(util::SharedString(std::to_string(chosen_pages))))
+                                                 .child(util::SharedString(std::to_string(chosen_pages_))))
                                       .child(std::move(more).render(window, cx)));
 }
 
@@ -223,7 +231,7 @@ vorn::AnyElement SettingsPopover::render_rows(vorn::Window& window, vorn::Contex
 {
     theme::Theme const& theme = theme::ActiveTheme::theme(cx);
     view::Colours const colours = view::colours(theme.palette());
-    bool const saving = save_task.has_value();
+    bool const saving = save_task_.has_value();
     auto row = [&](std::string_view label, vorn::AnyElement control) {
         return ui::type_style(vorn::div(), label_style, theme)
             .flex()
@@ -235,11 +243,11 @@ vorn::AnyElement SettingsPopover::render_rows(vorn::Window& window, vorn::Contex
             .child(std::move(control));
     };
     auto self = cx.weak_entity();
-    ui::switch_::Switch automatic(vorn::ElementId("words-auto"), util::SharedString::from_static("Words per page Auto"), auto_words);
+    ui::switch_::Switch automatic(vorn::ElementId("words-auto"), util::SharedString::from_static("Words per page Auto"), auto_words_);
     automatic.disabled = saving;
     automatic.on_change = on_switch(self, &SettingsPopover::set_auto_words);
     ui::switch_::Switch regenerate(vorn::ElementId("regenerate-existing"), util::SharedString::from_static("Regenerate existing pages"),
-                                   regenerate_existing);
+                                   regenerate_existing_);
     regenerate.disabled = saving;
     regenerate.on_change = on_switch(self, &SettingsPopover::set_regenerate);
 
@@ -256,9 +264,9 @@ vorn::AnyElement SettingsPopover::render_rows(vorn::Window& window, vorn::Contex
                                                                             .text_color(colours.text_secondary)
                                                                             .child(util::SharedString::from_static("Auto"))
                                                                             .child(std::move(automatic).render(window, cx)))));
-    if (!auto_words) {
-        auto box = vorn::div().id("target-words").w(rems(6.0f)).rounded(rems(0.5f)).child(ui::input::Input(words_field).render(window, cx));
-        if (target_invalid) {
+    if (!auto_words_) {
+        auto box = vorn::div().id("target-words").w(rems(6.0f)).rounded(rems(0.5f)).child(ui::input::Input(words_field_).render(window, cx));
+        if (target_invalid_) {
             box = std::move(box).aria_label(util::SharedString::from_static("Target words not accepted")).border_1().border_color(colours.error_text);
         }
         rows = std::move(rows).child(row("Target words", vorn::into_any_element(std::move(box))));
@@ -274,17 +282,17 @@ vorn::AnyElement SettingsPopover::render(vorn::Window& window, vorn::Context<Set
     auto self = cx.weak_entity();
 
     auto body = vorn::div().flex().flex_col().p(rems(1.0f)).gap(rems(1.5f)).child(render_rows(window, cx));
-    if (save_error) {
+    if (save_error_) {
         body = std::move(body).child(ui::type_style(vorn::div(), error_style, theme)
                                          .id("generation-settings-error")
                                          .role(vorn::A11yRole::Alert)
                                          .text_color(colours.error_text)
-                                         .child(util::SharedString(*save_error)));
+                                         .child(util::SharedString(*save_error_)));
     }
     ui::button::Button save_button(vorn::ElementId("save-generation-settings"), util::SharedString::from_static("Save"));
     save_button.size = ui::ControlSize::Small;
     save_button.variant = ui::button::ButtonVariant::Primary;
-    save_button.loading = save_task.has_value();
+    save_button.loading = save_task_.has_value();
     save_button.on_click = cx.listener<vorn::ClickEvent>(
         [](SettingsPopover& popover, vorn::ClickEvent const&, vorn::Window&, vorn::Context<SettingsPopover>& cx) { popover.save(cx); });
     body = std::move(body).child(vorn::div().flex().flex_row().justify_end().child(std::move(save_button).render(window, cx)));
@@ -294,7 +302,7 @@ vorn::AnyElement SettingsPopover::render(vorn::Window& window, vorn::Context<Set
                      .role(vorn::A11yRole::Dialog)
                      .aria_label(util::SharedString::from_static("Generation settings"))
                      .key_context("ContextMenu")
-                     .track_focus(popover_focus)
+                     .track_focus(popover_focus_)
                      .flex()
                      .flex_col()
                      .w(rems(19.5f))

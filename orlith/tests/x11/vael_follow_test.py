@@ -24,7 +24,8 @@ where_was_i: "Where was I?" from the figure's menu, with no time away, sends "va
 page's end, and the recap shows with its actions; "Thanks" takes it away.
 milestone: 260 words pasted at the page's end bring "250 new words already. Keep going."
 looks_light, looks_dark: the notice with its row, then the mark it is kept as with its open card,
-against their goldens in the desktop's light and dark schemes. Keys and clicks go in through XTEST, where the window's accessibility tree says the
+the figure reading along clear of the card and of the page's words, against their goldens in the
+desktop's light and dark schemes. Keys and clicks go in through XTEST, where the window's accessibility tree says the
 controls are.
 """
 
@@ -72,6 +73,11 @@ def follow_me(session, screen, xtest):
 def manuscript_text(screen):
     node = screen.named("Manuscript", seconds=10)
     return node, node.queryText() if node is not None else None
+
+
+def overlaps(a, b):
+    """Whether two (x, y, width, height) boxes share any pixel."""
+    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
 
 
 def paragraph_start(text, paragraph):
@@ -348,9 +354,26 @@ def looks(theme):
             return
         # The pointer goes over the page, so no button shows its hover and the mark's tooltip goes.
         xtest.move(*screen.middle(manuscript))
-        # Near the window's edge the card is kept inside it, over its mark.
+        # The figure reading along by the caret's paragraph gives way to the card, which stands in
+        # the margin level with that paragraph: it rests clear of the card's words and the page's.
+        vael = journey.resting(screen, named("Vael", "image"), 10)
+        if not check(vael is not None, "the figure comes to rest beside the open card"):
+            return
+        stands = vael.queryComponent().getExtents(screen.pyatspi.DESKTOP_COORDS)
+        # Near the window's edge the card is kept inside it, over its mark: it covers at least
+        # the mark and its own Done.
+        card = around(screen, [mark, done], 0)
+        check(not overlaps(stands, card), f"the figure {stands} stands clear of the card {card}")
+        # A paragraph's line break reaches across to the page's edge, so only the printed
+        # characters count.
+        _, text = manuscript_text(screen)
+        words = text.getText(0, -1)
+        under = [i for i, character in enumerate(words) if not character.isspace()
+                 and overlaps(stands, text.getCharacterExtents(i, screen.pyatspi.DESKTOP_COORDS))]
+        check(not under, f"the figure {stands} covers none of the page's words: {words[min(under or [0]):][:40]!r}")
         x, y, width, height = around(screen, [mark, done], 12)
-        matched, why = shots.settles_to_golden(xtest, f"vael_card_{theme}", (x + width - 300, y - 24, 300, height + 40), 1.5)
+        # The shot reaches above the card, where the figure stands.
+        matched, why = shots.settles_to_golden(xtest, f"vael_card_{theme}", (x + width - 300, y - 56, 300, height + 72), 1.5)
         check(matched, f"the mark and its card look as they should in {theme}: {why}")
     return case
 

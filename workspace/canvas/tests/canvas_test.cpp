@@ -198,8 +198,8 @@ TEST_F(CanvasTest, FarOutTheStagePaintsTheCardsWhichTakePressesAsTheirElementsDo
     cx->run_until_parked();
     frame();
     ASSERT_TRUE(CanvasTestView::of(state()).editing);
-    EXPECT_EQ(CanvasTestView::of(state()).editing->card, "card-vell");
-    EXPECT_EQ(CanvasTestView::of(state()).editing->field, editing::Field::Title);
+    EXPECT_EQ(CanvasTestView::of(state()).editing->card(), "card-vell");
+    EXPECT_EQ(CanvasTestView::of(state()).editing->field(), editing::Field::Title);
     auto const still = painted();
     EXPECT_EQ(std::ranges::find(still, "card-vell"), still.end());
 }
@@ -617,7 +617,7 @@ TEST_F(CanvasTest, NewCardsTypedTextAndActsReachTheService)
     auto const id = note.id;
     for (std::string_view typed : {"  T", "  Th", "  The tide  "}) {
         act([&](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
-            CanvasTestView::of(canvas).editing->text_area.update(ccx, [&](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>&) {
+            CanvasTestView::of(canvas).editing->text_area().update(ccx, [&](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>&) {
                 area.content.replace(0, area.content.text.size(), typed);
             });
             canvas.typed(ccx);
@@ -659,7 +659,7 @@ TEST_F(CanvasTest, SavesOfOneFieldGoOneAtATimeSoTheNewestTextArrivesLast)
     auto type = [&](std::string_view text) {
         act([&](Canvas& canvas, vorn::Window& window, vorn::Context<Canvas>& ccx) {
             canvas.edit("card-compass", editing::Field::Title, window, ccx);
-            CanvasTestView::of(canvas).editing->text_area.update(ccx, [&](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>&) {
+            CanvasTestView::of(canvas).editing->text_area().update(ccx, [&](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>&) {
                 area.content.replace(0, area.content.text.size(), text);
             });
             canvas.typed(ccx);
@@ -751,7 +751,7 @@ TEST_F(CanvasTest, TypedTextWaitingItsDelayIsSentWhenTheCanvasIsDropped)
 {
     act([](Canvas& canvas, vorn::Window& window, vorn::Context<Canvas>& ccx) {
         canvas.edit("card-compact", editing::Field::Body, window, ccx);
-        CanvasTestView::of(canvas).editing->text_area.update(ccx, [&](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>&) {
+        CanvasTestView::of(canvas).editing->text_area().update(ccx, [&](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>&) {
             area.content.replace(0, area.content.text.size(), "Salt & silence");
         });
         canvas.typed(ccx);
@@ -772,7 +772,7 @@ TEST_F(CanvasTest, TheApplicationMayEndWhileTypedTextSentAtTheDropWaitsForItsRep
                     standin::Script::respond(standin::Reply::json(200, stored("card-compact").dump()), 300ms));
     act([](Canvas& canvas, vorn::Window& window, vorn::Context<Canvas>& ccx) {
         canvas.edit("card-compact", editing::Field::Title, window, ccx);
-        CanvasTestView::of(canvas).editing->text_area.update(ccx, [&](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>&) {
+        CanvasTestView::of(canvas).editing->text_area().update(ccx, [&](ui::text_area::TextArea& area, vorn::Context<ui::text_area::TextArea>&) {
             area.content.replace(0, area.content.text.size(), "Compact of Ash");
         });
         canvas.typed(ccx);

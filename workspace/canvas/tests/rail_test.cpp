@@ -37,7 +37,7 @@ protected:
     void type_query(std::string_view text)
     {
         act([&](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
-            CanvasTestView::of(canvas).rail.connect_query.update(ccx, [&](ui::text_field::TextField& field, vorn::Context<ui::text_field::TextField>& c) {
+            CanvasTestView::of(canvas).rail.connect_query().update(ccx, [&](ui::text_field::TextField& field, vorn::Context<ui::text_field::TextField>& c) {
                 field.set_text(text, c);
             });
             return 0;
@@ -47,13 +47,13 @@ protected:
 
     std::string query()
     {
-        return cx->read_entity(CanvasTestView::of(state()).rail.connect_query,
+        return cx->read_entity(CanvasTestView::of(state()).rail.connect_query(),
                                [](ui::text_field::TextField const& field, vorn::App&) { return std::string(field.content.text.view()); });
     }
 
     vorn::FocusHandle query_focus()
     {
-        return cx->read_entity(CanvasTestView::of(state()).rail.connect_query, [](ui::text_field::TextField const& field, vorn::App&) { return field.focus_handle; });
+        return cx->read_entity(CanvasTestView::of(state()).rail.connect_query(), [](ui::text_field::TextField const& field, vorn::App&) { return field.focus_handle; });
     }
 
     bool focused_on(vorn::FocusHandle const& handle)
@@ -98,7 +98,7 @@ TEST_F(RailTest, StandsBesideTheSelectionOnlyWhileThereIsOne)
     platform->simulate_input(vorn::MouseDownEvent{vorn::MouseButton::left(), on_rail, {}, 1});
     platform->simulate_input(vorn::MouseUpEvent{vorn::MouseButton::left(), on_rail, {}, 1});
     cx->run_until_parked();
-    EXPECT_EQ(CanvasTestView::of(state()).rail.open_panel, RailPanel::More);
+    EXPECT_EQ(CanvasTestView::of(state()).rail.open_panel(), RailPanel::More);
     EXPECT_EQ(CanvasTestView::of(state()).selection.ids(), std::vector<api::canvas::CardId>{"card-ilse"});
     EXPECT_TRUE(CanvasTestView::of(state()).links.anchors().get("canvas-card-action-panel")) << "the open panel is drawn";
 
@@ -108,7 +108,7 @@ TEST_F(RailTest, StandsBesideTheSelectionOnlyWhileThereIsOne)
     platform->simulate_input(vorn::MouseUpEvent{vorn::MouseButton::left(), away, {}, 1});
     cx->run_until_parked();
     frame();
-    EXPECT_EQ(CanvasTestView::of(state()).rail.open_panel, std::nullopt);
+    EXPECT_EQ(CanvasTestView::of(state()).rail.open_panel(), std::nullopt);
     EXPECT_TRUE(CanvasTestView::of(state()).selection.ids().empty());
 }
 
@@ -116,16 +116,16 @@ TEST_F(RailTest, PanelsToggleAndEscapeClosesThePanelBeforeClearingTheSelection)
 {
     select({"card-ilse", "card-vell"});
     press(RailPanel::Develop);
-    EXPECT_EQ(CanvasTestView::of(state()).rail.open_panel, RailPanel::Develop);
-    EXPECT_TRUE(focused_on(CanvasTestView::of(state()).rail.panel_focus));
+    EXPECT_EQ(CanvasTestView::of(state()).rail.open_panel(), RailPanel::Develop);
+    EXPECT_TRUE(focused_on(CanvasTestView::of(state()).rail.panel_focus()));
     press(RailPanel::Branch);
-    EXPECT_EQ(CanvasTestView::of(state()).rail.open_panel, RailPanel::Branch) << "another button switches panels";
+    EXPECT_EQ(CanvasTestView::of(state()).rail.open_panel(), RailPanel::Branch) << "another button switches panels";
     press(RailPanel::Branch);
-    EXPECT_EQ(CanvasTestView::of(state()).rail.open_panel, std::nullopt) << "the open panel's button closes it";
+    EXPECT_EQ(CanvasTestView::of(state()).rail.open_panel(), std::nullopt) << "the open panel's button closes it";
 
     press(RailPanel::More);
     key("escape");
-    EXPECT_EQ(CanvasTestView::of(state()).rail.open_panel, std::nullopt);
+    EXPECT_EQ(CanvasTestView::of(state()).rail.open_panel(), std::nullopt);
     EXPECT_EQ(CanvasTestView::of(state()).selection.ids().size(), 2u) << "the first Escape only closes the panel";
     EXPECT_TRUE(focused_on(CanvasTestView::of(state()).links.focus()));
     key("escape");
@@ -135,22 +135,22 @@ TEST_F(RailTest, PanelsToggleAndEscapeClosesThePanelBeforeClearingTheSelection)
     select({"card-ilse"});
     press(RailPanel::Develop);
     select({});
-    EXPECT_EQ(CanvasTestView::of(state()).rail.open_panel, std::nullopt);
+    EXPECT_EQ(CanvasTestView::of(state()).rail.open_panel(), std::nullopt);
 }
 
 TEST_F(RailTest, TheConnectPanelStartsAfreshAndLinksTheOneCardToThePickedOne)
 {
     select({"card-ilse"});
     act([](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>&) {
-        CanvasTestView::of(canvas).rail.connect_to = "card-vell";
-        CanvasTestView::of(canvas).rail.connect_kind = RelationKind::Opposes;
+        CanvasTestView::of(canvas).rail.pick("card-vell");
+        CanvasTestView::of(canvas).rail.choose(RelationKind::Opposes);
         return 0;
     });
     type_query("left over");
     press(RailPanel::Connect);
     EXPECT_EQ(query(), "");
-    EXPECT_EQ(CanvasTestView::of(state()).rail.connect_to, std::nullopt);
-    EXPECT_EQ(CanvasTestView::of(state()).rail.connect_kind, RelationKind::BelongsTo);
+    EXPECT_EQ(CanvasTestView::of(state()).rail.connect_to(), std::nullopt);
+    EXPECT_EQ(CanvasTestView::of(state()).rail.connect_kind(), RelationKind::BelongsTo);
     EXPECT_TRUE(focused_on(query_focus()));
 
     // The query narrows the targets; a picked target hidden by it cannot be linked.
@@ -165,8 +165,8 @@ TEST_F(RailTest, TheConnectPanelStartsAfreshAndLinksTheOneCardToThePickedOne)
     };
     EXPECT_EQ(targets().size(), 5u) << "every card but the selected one";
     act([](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>&) {
-        CanvasTestView::of(canvas).rail.connect_to = "card-vell";
-        CanvasTestView::of(canvas).rail.connect_kind = RelationKind::Opposes;
+        CanvasTestView::of(canvas).rail.pick("card-vell");
+        CanvasTestView::of(canvas).rail.choose(RelationKind::Opposes);
         return 0;
     });
     type_query("  GUILD ");
@@ -176,7 +176,7 @@ TEST_F(RailTest, TheConnectPanelStartsAfreshAndLinksTheOneCardToThePickedOne)
         return 0;
     });
     EXPECT_TRUE(relation_bodies().empty()) << "Connect does nothing while the pick is hidden";
-    EXPECT_EQ(CanvasTestView::of(state()).rail.open_panel, RailPanel::Connect);
+    EXPECT_EQ(CanvasTestView::of(state()).rail.open_panel(), RailPanel::Connect);
 
     type_query("harb");
     auto const before = state().loaded()->relations.size();
@@ -184,7 +184,7 @@ TEST_F(RailTest, TheConnectPanelStartsAfreshAndLinksTheOneCardToThePickedOne)
         canvas.connect_picked(window, ccx);
         return 0;
     });
-    EXPECT_EQ(CanvasTestView::of(state()).rail.open_panel, std::nullopt);
+    EXPECT_EQ(CanvasTestView::of(state()).rail.open_panel(), std::nullopt);
     EXPECT_TRUE(focused_on(CanvasTestView::of(state()).links.focus()));
     ASSERT_TRUE(run_until([&] { return settled() && state().loaded()->relations.size() == before + 1; }));
     EXPECT_EQ(relation_bodies(), std::vector<std::string>{R"({"source_card_id":"card-ilse","target_card_id":"card-vell","relation_type":"opposes"})"});
@@ -225,7 +225,7 @@ TEST_F(RailTest, TheConnectListBuildsOnlyTheRowsInViewAndScrollsToTheRest)
     EXPECT_LT(first.size(), 10u) << "about what 158 pixels show";
 
     act([](Canvas& canvas, vorn::Window&, vorn::Context<Canvas>& ccx) {
-        CanvasTestView::of(canvas).rail.connect_scroll.set_offset({vorn::px(0), vorn::px(-100000)});
+        vorn::ScrollHandle(CanvasTestView::of(canvas).rail.connect_scroll()).set_offset({vorn::px(0), vorn::px(-100000)});
         ccx.notify();
         return 0;
     });
@@ -245,13 +245,13 @@ TEST_F(RailTest, ASelectionIsLinkedPairByPairAndAFailureRaisesTheBanner)
     });
     select({"card-ilse", "card-compact", "card-vell"});
     press(RailPanel::Connect);
-    EXPECT_TRUE(focused_on(CanvasTestView::of(state()).rail.panel_focus)) << "several cards show the rows, not the search";
+    EXPECT_TRUE(focused_on(CanvasTestView::of(state()).rail.panel_focus())) << "several cards show the rows, not the search";
     auto const before = state().loaded()->relations.size();
     act([](Canvas& canvas, vorn::Window& window, vorn::Context<Canvas>& ccx) {
         canvas.run_row(action_rail::Relate{RelationKind::Follows}, window, ccx);
         return 0;
     });
-    EXPECT_EQ(CanvasTestView::of(state()).rail.open_panel, std::nullopt);
+    EXPECT_EQ(CanvasTestView::of(state()).rail.open_panel(), std::nullopt);
     ASSERT_TRUE(run_until([&] { return settled(); }));
     EXPECT_EQ(relation_bodies(), std::vector<std::string>{R"({"source_card_id":"card-ilse","target_card_id":"card-compact","relation_type":"follows"})"})
         << "the pair already linked that way is not sent";
@@ -291,7 +291,7 @@ TEST_F(RailTest, TheRowsDuplicateAndDeleteTheSelection)
     });
     ASSERT_TRUE(run_until([&] { return settled(); }));
     EXPECT_EQ(stored(copy)["is_archived"], true);
-    EXPECT_EQ(CanvasTestView::of(state()).rail.open_panel, std::nullopt);
+    EXPECT_EQ(CanvasTestView::of(state()).rail.open_panel(), std::nullopt);
 }
 
 }  // namespace workspace::canvas::tests

@@ -879,7 +879,7 @@ TEST_F(OutlineTest, TheGenerationSettingsPopoverKeepsOnlyATargetItAccepts)
         return cx->read_entity(popover, [](settings_popover::SettingsPopover const& p, vorn::App&) { return p.edited_settings(); });
     };
     auto type = [&](std::string_view text) {
-        auto field = cx->read_entity(popover, [](settings_popover::SettingsPopover const& p, vorn::App&) { return p.words_field; });
+        auto field = cx->read_entity(popover, [](settings_popover::SettingsPopover const& p, vorn::App&) { return p.words_field(); });
         cx->update_entity(field, [&](ui::text_field::TextField& f, vorn::Context<ui::text_field::TextField>& c) { f.set_text(text, c); });
         cx->run_until_parked();
     };
@@ -906,7 +906,7 @@ TEST_F(OutlineTest, TheGenerationSettingsPopoverKeepsOnlyATargetItAccepts)
     EXPECT_FALSE(cx->read_entity(popover, [](auto const& p, vorn::App&) { return p.target_accepted(); }));
     with([](auto& p, auto& c) { p.save(c); });
     in_window([&](vorn::Window&, vorn::App& app) {
-        auto field = app.read_entity(popover).words_field;
+        auto field = app.read_entity(popover).words_field();
         app.update_entity(field, [](ui::text_field::TextField&, vorn::Context<ui::text_field::TextField>& c) { c.emit(ui::text_field::TextFieldEvent::Submit); });
     });
     cx->run_until_parked();

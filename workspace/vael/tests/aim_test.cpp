@@ -1,6 +1,6 @@
 // Where the docked figure goes and the look it shows: beside the page's column, the fallbacks
-// without a page, the order of the aims that override the rest point, the ride along a draft the
-// companion types into the page, and the looks of what it says.
+// without a page, the order of the aims that override the rest point, clear of an open margin
+// card, the ride along a draft the companion types into the page, and the looks of what it says.
 
 #include <gtest/gtest.h>
 
@@ -28,9 +28,9 @@ using namespace std::chrono_literals;
 
 class VaelAimTest : public VaelDockTest {
 protected:
-    Aim aim(std::optional<Aim> fixed = std::nullopt)
+    Aim aim(std::optional<Aim> fixed = std::nullopt, std::optional<vorn::Bounds<vorn::Pixels>> card = std::nullopt)
     {
-        return with_vael([&](Vael& v, vorn::Window& window, vorn::Context<Vael>& c) { return v.docked_aim(fixed, window, c); });
+        return with_vael([&](Vael& v, vorn::Window& window, vorn::Context<Vael>& c) { return v.docked_aim(fixed, card, window, c); });
     }
 
     vorn::Entity<editor::Editor> page_editor()
@@ -178,6 +178,94 @@ TEST_F(VaelAimTest, ReadingAlongTheFigureRestsLevelWithTheCaretsParagraph)
     ASSERT_TRUE(hidden) << "the caret lies outside the low frame";
     EXPECT_EQ(aim().spot, page_spot());
     EXPECT_EQ(look(), Look::Idle);
+}
+
+// The figure's own box around a spot, 8 px larger on every side: what must stay off a card.
+vorn::Bounds<vorn::Pixels> kept_off(P spot)
+{
+    return {{spot.x + presence::figure_offset.x - px(8), spot.y + presence::figure_offset.y - px(8)},
+            {presence::figure_size.width + px(16), presence::figure_size.height + px(16)}};
+}
+
+bool overlap(vorn::Bounds<vorn::Pixels> const& a, vorn::Bounds<vorn::Pixels> const& b)
+{
+    return a.origin.x < b.origin.x + b.size.width && b.origin.x < a.origin.x + a.size.width && a.origin.y < b.origin.y + b.size.height &&
+           b.origin.y < a.origin.y + a.size.height;
+}
+
+TEST_F(VaelAimTest, TheFigureReadingAlongStandsClearOfTheMarginCardTheWriterOpened)
+{
+    open_on_page();
+    auto editor = page_editor();
+    with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { VaelTestView::of(v).follows = true; });
+    in_window([&](vorn::Window& window, vorn::App& app) { window.input()->focus(editor.read(app).focus_handle(), app); });
+    auto const blocks = with_editor([](editor::Editor const& e) { return follow::page::collect_textblocks(e.document().root()); });
+    ASSERT_GE(blocks.size(), 2U);
+    cx->update_entity(editor, [&](editor::Editor& e, vorn::Context<editor::Editor>& c) { e.place_caret(blocks[1].to, c); });
+    frame();
+    P const beside_caret = aim().spot;
+
+    // A note on the caret's own paragraph, its card open: the card stands in the margin level with
+    // the paragraph, where the figure reading along would stand.
+    auto const page_id = with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return VaelTestView::of(v).following.page->page_id; });
+    std::string const quote = blocks[1].text.substr(0, blocks[1].text.find(' '));
+    with_vael([&](Vael& v, vorn::Window&, vorn::Context<Vael>& c) {
+        VaelTestView::of(v).margin.listed[page_id] = margin::Listed{
+            {{"c1", realtime::vael::reading::CommentKind::Note, blocks[1].text, quote, "Earlier the door was red.", std::nullopt}},
+            c.background_executor().now()};
+        v.toggle_card({"c1"}, c);
+    });
+    // The figure gives way in the very frame that first draws the card.
+    frame();
+    auto const cards = targets("vael.card");
+    ASSERT_EQ(cards.size(), 1U) << "the card is drawn";
+    ASSERT_TRUE(overlap(kept_off(beside_caret), cards.front())) << "the card stands where the figure would";
+
+    auto const home = with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return VaelTestView::of(v).home; });
+    ASSERT_TRUE(home);
+    EXPECT_FALSE(overlap(kept_off(*home), cards.front())) << "the figure drawn with the card stands clear of it";
+    EXPECT_EQ(home->x, beside_caret.x) << "in the margin, off the page's text";
+
+    // Closed, the card no longer moves the figure.
+    with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>& c) { v.toggle_card({"c1"}, c); });
+    frame();
+    EXPECT_TRUE(targets("vael.card").empty());
+    EXPECT_EQ(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return VaelTestView::of(v).home; }), beside_caret);
+}
+
+TEST_F(VaelAimTest, AnOpenCardSendsTheFigureToItsNearerSideInsideTheWindow)
+{
+    open_on_page();
+    P const s = page_spot();
+    using B = vorn::Bounds<vorn::Pixels>;
+    // The window is 800 × 600; the figure takes (−5, −11) to (24, 25) around its spot and keeps
+    // 8 px off the card and the window's edges.
+    struct Case {
+        char const* what;
+        B card;
+        P spot;
+    };
+    Case const cases[] = {
+        {"over the figure's top: above it", B{{s.x - px(20), s.y - px(5)}, {px(120), px(80)}}, P{s.x, s.y - px(38)}},
+        {"over the figure's bottom: below it", B{{s.x - px(20), s.y - px(70)}, {px(120), px(80)}}, P{s.x, s.y + px(29)}},
+        {"no room above: below", B{{s.x - px(20), px(4)}, {px(120), s.y + px(6)}}, P{s.x, s.y + px(29)}},
+        {"no room below: above", B{{s.x - px(20), s.y - px(70)}, {px(120), px(600) - s.y + px(70) - px(30)}}, P{s.x, s.y - px(103)}},
+        {"the window's height: left of it", B{{s.x - px(20), px(4)}, {px(120), px(592)}}, P{s.x - px(52), s.y}},
+        {"8 px right of the figure: where it was", B{{s.x + px(32), s.y - px(50)}, {px(100), px(100)}}, s},
+    };
+    for (auto const& c : cases) {
+        Aim const a = aim(std::nullopt, c.card);
+        EXPECT_EQ(a.spot, c.spot) << c.what;
+        EXPECT_FALSE(overlap(kept_off(a.spot), c.card)) << c.what;
+        EXPECT_EQ(with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return VaelTestView::of(v).home; }), c.spot)
+            << c.what << ": kept as the figure's home";
+    }
+
+    // The writer's own put-down is where the writer wants it, card or not.
+    P const put{s.x, s.y};
+    auto const visit = with_vael([](Vael& v, vorn::Window&, vorn::Context<Vael>&) { return v.visit(); });
+    with_vael([&](Vael& v, vorn::Window&, vorn::Context<Vael>&) { VaelTestView::of(v).carry.put_down = carry::PutDown{visit, put, std::nullopt}; });
+    EXPECT_EQ(aim(std::nullopt, cases[0].card).spot, put);
 }
 
 TEST_F(VaelAimTest, ADraftBeingTypedHasTheFigureRideAboveItThenAlongItsLine)

@@ -147,9 +147,8 @@ TEST_F(OutlineGolden, ThePopoverSayingItsSettingsCouldNotBeKept)
     auto const popover = cx->read_entity(*outline, [](Outline const& o, vorn::App&) { return OutlineTestView::of(o).menu.open->view; });
     cx->update_entity(vorn::Entity<settings_popover::SettingsPopover>(popover.entity()),
                       [](settings_popover::SettingsPopover& p, vorn::Context<settings_popover::SettingsPopover>& c) {
-                          p.auto_words = false;
-                          p.save_error = std::string(settings::keep_failed);
-                          c.notify();
+                          p.set_auto_words(false, c);
+                          p.saved(std::unexpected(std::string(settings::keep_failed)), c);
                       });
     wait(500ms);
     expect_both("popover_error");

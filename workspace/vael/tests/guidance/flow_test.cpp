@@ -349,7 +349,7 @@ TEST_F(FlowTest, ASelectionJumpsUnderInstantMotionAndSelectsAtOnceWithoutAnimati
     EXPECT_EQ(refusal(finish(flow().act(Act{Act::Select{14, 60, true}}))), "success");
     EXPECT_EQ(std::max(selection().anchor, selection().head), 60u);
     auto const [dragged, aimed] = with_vael([](Vael& v, vorn::Window& window, vorn::Context<Vael>& c) {
-        return std::pair{VaelTestView::of(v).walkthrough->drag_point, v.docked_aim(std::nullopt, window, c).spot};
+        return std::pair{VaelTestView::of(v).walkthrough->drag_point, v.docked_aim(std::nullopt, std::nullopt, window, c).spot};
     });
     ASSERT_TRUE(dragged) << "the drag's head was kept";
     EXPECT_EQ(aimed, *dragged) << "the pointer follows the drag";
