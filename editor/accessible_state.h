@@ -4,6 +4,7 @@
 // that an unchanged page is not flattened again, and the frame the page drew last, which the text's
 // layout reads as the page scrolls.
 
+#include <cstdint>
 #include <memory>
 
 #include "editor/accessible_text.h"
@@ -13,18 +14,38 @@ namespace editor {
 
 class AccessibleState {
 public:
-    // The page's text, read again from `blocks` where they changed since.
-    std::shared_ptr<vorn::A11yText const> const& read(blocks::Blocks const& blocks)
+    // The page's text, read again from `blocks` where they changed since: not at all while the
+    // page is the one of `revision` that it was read at, so that a wheel step or a caret's frame
+    // does not walk a long page's paragraphs.
+    std::shared_ptr<vorn::A11yText const> const& read(blocks::Blocks const& blocks, std::uint64_t revision)
     {
-        text_ = accessible::page_text(blocks, text_);
+        if (!text_ || revision != read_at_) {
+            text_ = accessible::page_text(blocks, text_);
+            read_at_ = revision;
+        }
         return text_;
     }
-    std::shared_ptr<accessible::DrawnFrame const> drawn() const { return drawn_; }
+    // Where readers find the last text read on screen: one layout while the page and the scale
+    // stay, as it reads whichever frame was drawn last, so that a frame that changed neither hands
+    // assistive technology the page's node as it was.
+    std::shared_ptr<vorn::A11yTextLayout const> const& layout(blocks::Blocks const& blocks, double scale)
+    {
+        if (!layout_ || layout_at_ != read_at_ || layout_scale_ != scale) {
+            layout_ = accessible::page_text_layout(drawn_, text_, blocks, scale);
+            layout_at_ = read_at_;
+            layout_scale_ = scale;
+        }
+        return layout_;
+    }
     // A frame was drawn.
     void drew(std::shared_ptr<frame::Frame const> frame) { drawn_->frame = std::move(frame); }
 
 private:
     std::shared_ptr<vorn::A11yText const> text_;
+    std::uint64_t read_at_ = 0;
+    std::shared_ptr<vorn::A11yTextLayout const> layout_;
+    std::uint64_t layout_at_ = 0;
+    double layout_scale_ = 0.0;
     std::shared_ptr<accessible::DrawnFrame> drawn_ = std::make_shared<accessible::DrawnFrame>();
 };
 

@@ -38,10 +38,10 @@ vorn::AnyElement Editor::render(vorn::Window& window, vorn::Context<Editor>& cx)
     // F6 lands on the page itself, as on the sidebar and the side panel beside it.
     ui::mark_region(focus_handle(), cx);
     if (window.a11y.building()) {
-        std::shared_ptr<vorn::A11yText const> const& text = accessible_->read(blocks());
+        std::shared_ptr<vorn::A11yText const> const& text = accessible_->read(blocks(), revision_);
         root = std::move(root).aria([&](vorn::AriaProperties& aria) {
             aria.text = text;
-            aria.text_layout = accessible::page_text_layout(accessible_->drawn(), text, blocks(), window.scale_factor());
+            aria.text_layout = accessible_->layout(blocks(), window.scale_factor());
             aria.text_selection = accessible::selection_of(blocks(), *text, selection().anchor, selection().head);
         });
     }

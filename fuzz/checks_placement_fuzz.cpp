@@ -1,11 +1,17 @@
 // Any issue offsets the checks service may report, over any page: placing them never stops the
 // program, every range lies inside the page and is at least one position long, and every offset a
-// position maps back to lies inside the text.
+// position maps back to lies inside the text. And metadata of the two keys that mark a spelling
+// issue, each given up to twice with any kind of value: it is one when the last value of either
+// key is the word, blanks around it aside.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <array>
 #include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "fuzz/require.h"
 #include "assist/checks/extraction/extraction.h"
@@ -19,6 +25,23 @@ std::uint64_t wide(editor::random_page::Source const& next)
     // Small offsets mostly, and now and then one far past any text.
     auto const high = next(4) == 0 ? static_cast<std::uint64_t>(next(0xFFFF)) << 32 : 0;
     return high | next(0xFFFF);
+}
+
+// Metadata of "problem_type" and "detector_type" members in any order, and whether it marks a
+// spelling issue.
+std::pair<std::string, bool> metadata(editor::random_page::Source const& next)
+{
+    constexpr std::array<std::string_view, 6> values{R"("spelling")", R"(" spelling\n")", R"("grammar")", "null", "1", R"({"a":"spelling"})"};
+    constexpr std::array<std::string_view, 2> keys{"problem_type", "detector_type"};
+    std::array<bool, 2> last{};
+    std::string text = "{";
+    for (std::uint32_t i = 0, members = next(5); i < members; ++i) {
+        auto const key = next(2);
+        auto const value = next(values.size());
+        text += (i == 0 ? "\"" : ",\"") + std::string(keys[key]) + "\":" + std::string(values[value]);
+        last[key] = value < 2;
+    }
+    return {text + "}", last[0] || last[1]};
 }
 
 }  // namespace
@@ -53,6 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
             require(placed->sentence->to <= std::max<std::size_t>(end, 1) + 1);
         }
         require(extraction.offset(next(static_cast<std::uint32_t>(end + 4))) <= extraction.length());
+        auto [marks, spelling] = metadata(next);
+        issue.metadata.text = std::move(marks);
+        require(assist::checks::issues::is_spelling(issue) == spelling);
     }
     return 0;
 }

@@ -79,7 +79,6 @@ target_include_directories(fuzz_chat_reasoning PRIVATE ${CMAKE_SOURCE_DIR})
 orlith_fuzzer(fuzz_ai_settings
   SOURCES ai_settings_fuzz.cpp
           ${CMAKE_SOURCE_DIR}/workspace/ai_settings/ai_settings.cpp
-          ${CMAKE_SOURCE_DIR}/workspace/ai_settings/read.cpp
   DEPENDS util api fmt::fmt)
 target_include_directories(fuzz_ai_settings PRIVATE ${CMAKE_SOURCE_DIR})
 

@@ -26,34 +26,6 @@ struct DialogFocus {
     std::vector<vorn::Subscription> subscriptions;
 };
 
-bool is_tab_stop(vorn::FocusHandle const& handle)
-{
-    auto const values = handle.map()->tab_values(handle.id());
-    return values && values->tab_stop;
-}
-
-// Once the dialog is on screen: the owner's control, else the first tab stop inside. A tab stop
-// the owner focused inside it already stays; a focus on something no key reaches (the dialog's
-// body) moves on, since a reader says nothing about it.
-void place(vorn::FocusHandle const& own, std::optional<vorn::FocusHandle> const& first, vorn::Window& window, vorn::App& app)
-{
-    vorn::WindowInput* input = window.input();
-    if (!input) {
-        return;
-    }
-    if (input->contains_focused(own.id(), app)) {
-        if (auto focused = input->focused(app); focused && is_tab_stop(*focused)) {
-            return;
-        }
-    }
-    if (first) {
-        input->focus(*first, app);
-        return;
-    }
-    input->focus(own, app);
-    input->focus_next_within(own.id(), app);
-}
-
 // When the dialog is gone: the focus goes back where it was, if it is nowhere now or was left on
 // what the dialog held.
 void give_back(DialogFocus const& state, vorn::WindowId window, vorn::App& app)
@@ -96,10 +68,11 @@ vorn::Div hold_focus(vorn::Div scrim, vorn::ElementId const& id, std::optional<v
         if (input && input->contains_focused(own.id(), app)) {
             f.last_inside = input->focus();
         }
-        if (!f.placed) {
+        // In the frame that shows it, so that a reader hears the dialog with the control it opens
+        // on, not its body a frame before.
+        if (!f.placed && input) {
             f.placed = true;
-            window.on_next_frame([own, first](vorn::Window& w, vorn::App& app) { place(own, first, w, app); });
-            window.request_animation_frame();
+            input->place_focus_within(own.id(), first ? std::optional(first->id()) : std::nullopt);
         }
     });
     return std::move(scrim)

@@ -139,6 +139,20 @@ std::string unknown_variant_text(std::string_view word, std::span<std::string_vi
     return fmt::format("unknown variant `{}`, expected {}", word, list);
 }
 
+Fault unknown_field(std::string_view key, std::span<std::string_view const> names, std::size_t offset)
+{
+    if (names.empty()) {
+        return {fmt::format("unknown field `{}`, there are no fields", key), offset};
+    }
+    if (names.size() == 1) {
+        return {fmt::format("unknown field `{}`, expected `{}`", key, names[0]), offset};
+    }
+    // The list as a value list's is said.
+    std::string text = unknown_variant_text(key, names);
+    text.replace(0, std::string_view("unknown variant").size(), "unknown field");
+    return {std::move(text), offset};
+}
+
 Fault wrong_type(Node const& node, std::string_view expected)
 {
     return {fmt::format("invalid type: {}, expected {}", describe(node), expected), judged_at(node)};

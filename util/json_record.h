@@ -344,6 +344,19 @@ struct OrNull {
     }
 };
 
+// A member read as the other clients' readers take it: a value that does not read by C is none,
+// and never fails its record. Written as `OrNull` writes.
+template <typename C>
+struct OrNone {
+    using T = typename ReadBy<C>::value_type;
+    [[nodiscard]] static Got<std::optional<T>> read(Node const& node, Source const& source)
+    {
+        auto inner = C::read(node, source);
+        return inner ? std::optional<T>(std::move(*inner)) : std::optional<T>();
+    }
+    static void write(Writer& writer, std::optional<T> const& value) { OrNull<C>::write(writer, value); }
+};
+
 // An array only; elements in order, the first that fails ends the reading.
 template <typename T>
 struct Codec<std::vector<T>> {
@@ -550,6 +563,8 @@ struct Field {
     std::string_view name;
     M R::*member;
     Presence presence;
+    // Other names the key is read under (what older writers called it); never written.
+    std::array<std::string_view, 2> aliases{};
 };
 
 template <typename C, typename M>
@@ -582,6 +597,14 @@ template <typename C = void, typename R, typename M>
 constexpr Field<R, M, CodecOr<C, M>> sparse(std::string_view name, M R::*member)
 {
     return {name, member, Presence::sparse};
+}
+
+// The same field, also read under one or two other names.
+template <typename F>
+constexpr F also(F field, std::string_view alias, std::string_view other = {})
+{
+    field.aliases = {alias, other};
+    return field;
 }
 
 // A key whose value is always `text` (the tag of a request's kind): written always, and on
@@ -634,6 +657,15 @@ concept Described = requires { Schema<R>::fields; };
 template <typename R>
 concept WrittenWhole = requires { requires Schema<R>::whole; };
 
+// A record whose table says `closed = true` refuses a key that names no field of it (with
+// `unknown_field`), where other records skip it.
+template <typename R>
+concept Closed = requires { requires Schema<R>::closed; };
+
+// "unknown field `x`, expected `a` or `b`" (or "one of ...", or "there are no fields"), at
+// `offset`: after the key.
+Fault unknown_field(std::string_view key, std::span<std::string_view const> names, std::size_t offset);
+
 namespace detail {
 
 template <typename T>
@@ -668,6 +700,35 @@ constexpr std::array<std::string_view, sizeof...(I)> names_of(std::index_sequenc
 
 template <typename R>
 constexpr auto field_names = names_of<R>(std::make_index_sequence<field_count<R>>{});
+
+template <typename F>
+constexpr std::array<std::string_view, 2> aliases_of(F const& field)
+{
+    if constexpr (requires { field.aliases; }) {
+        return field.aliases;
+    } else {
+        return {};
+    }
+}
+
+template <typename R, std::size_t... I>
+constexpr std::array<std::array<std::string_view, 2>, sizeof...(I)> aliases_table(std::index_sequence<I...>)
+{
+    return {aliases_of(std::get<I>(Schema<R>::fields))...};
+}
+
+template <typename R>
+constexpr auto field_aliases = aliases_table<R>(std::make_index_sequence<field_count<R>>{});
+
+template <typename R>
+constexpr bool has_aliases = [] {
+    for (auto const& aliases : field_aliases<R>) {
+        if (!aliases[0].empty() || !aliases[1].empty()) {
+            return true;
+        }
+    }
+    return false;
+}();
 
 template <typename R, std::size_t... I>
 constexpr std::array<Presence, sizeof...(I)> presences_of(std::index_sequence<I...>)
@@ -762,6 +823,16 @@ constexpr std::size_t field_index(std::string_view key, std::size_t next = 0)
     while (index < names.size() && !same(names[index])) {
         ++index;
     }
+    if constexpr (has_aliases<R>) {
+        // Only a key no name matched pays for the aliases.
+        for (std::size_t i = 0; index == names.size() && i < names.size(); ++i) {
+            for (auto const alias : field_aliases<R>[i]) {
+                if (!alias.empty() && same(alias)) {
+                    return i;
+                }
+            }
+        }
+    }
     return index;
 }
 
@@ -793,6 +864,9 @@ template <Described R>
         for (auto const& member : node.members) {
             std::size_t const index = detail::field_index<R>(member.key, next);
             if (index == count) {
+                if constexpr (Closed<R>) {
+                    return std::unexpected(unknown_field(member.key, names, after_key(member, source)));
+                }
                 continue;
             }
             next = index + 1;
@@ -866,6 +940,9 @@ template <Described R>
         while (cursor.member(key)) {
             std::size_t const index = detail::field_index<R>(key, next);
             if (index == count) {
+                if constexpr (Closed<R>) {
+                    return unknown_field(key, names, after_key(cursor.offset(), source));
+                }
                 if (!cursor.skip()) {
                     return unread();
                 }

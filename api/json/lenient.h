@@ -1,9 +1,11 @@
 #pragma once
 
 // What the lenient readers of an answer's metadata share: the metadata taken as a value first (a
-// key given twice counts once, with its last value), and the list rule by which a member keeps
-// only the entries that read and pass their test.
+// key given twice counts once, with its last value), the list rule by which a member keeps only
+// the entries that read and pass their test, and a small stored or sent object read by that rule.
 
+#include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -35,6 +37,24 @@ template <typename T, typename Keep>
         }
     }
     return list;
+}
+
+// The object `text` holds, read as the record T by the lenient rule: a key given twice by its
+// last value. None when the text is not JSON, holds no object, or T does not read from it (a
+// record of `OrNone` members always reads).
+template <typename T>
+[[nodiscard]] std::optional<T> read_lenient_object(std::string_view text)
+{
+    auto const document = util::json::parse(text);
+    if (!document || document->root().type != util::json::Node::Type::Object) {
+        return std::nullopt;
+    }
+    util::json::Nodes nodes;
+    auto read = util::json::read_record<T>(last_values(document->root(), nodes), util::json::Source{});
+    if (!read) {
+        return std::nullopt;
+    }
+    return std::move(*read);
 }
 
 }  // namespace api::json

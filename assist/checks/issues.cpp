@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
+#include "api/json/lenient.h"
 #include "api/json/record.h"
 #include "document/text.h"
 #include "util/ascii.h"
-#include "util/json.h"
 #include "util/utf8.h"
 
 namespace assist::checks::issues {
@@ -44,22 +44,36 @@ std::optional<Issue> Issue::place(CheckIssue issue, document::Document const& do
 
 namespace {
 
-std::optional<std::string> metadata_word(api::json::JsonText const& metadata, std::string_view key)
+// What says that an issue is a misspelling, read from its metadata as JavaScript reads it: a key
+// given twice by its last value, a value that is not a string as none.
+struct Kinds {
+    std::optional<std::string> problem_type;
+    std::optional<std::string> detector_type;
+};
+
+}  // namespace
+
+}  // namespace assist::checks::issues
+
+namespace util::json {
+
+template <>
+struct Schema<assist::checks::issues::Kinds> {
+    using R = assist::checks::issues::Kinds;
+    static constexpr std::string_view name = "Kinds";
+    static constexpr auto fields = std::tuple{optional<OrNone<Codec<std::string>>>("problem_type", &R::problem_type),
+                                              optional<OrNone<Codec<std::string>>>("detector_type", &R::detector_type)};
+};
+
+}  // namespace util::json
+
+namespace assist::checks::issues {
+
+namespace {
+
+bool names_spelling(std::optional<std::string> const& kind)
 {
-    auto const parsed = util::json::parse(metadata.text);
-    if (!parsed || !parsed->root().is(util::json::Value::Type::Object)) {
-        return std::nullopt;
-    }
-    // A repeated key reads as its last value, as JavaScript reads it.
-    std::optional<std::string> word;
-    for (auto const& member : parsed->root().members) {
-        if (member.key == key) {
-            word = member.value.is(util::json::Value::Type::String)
-                       ? std::optional<std::string>(util::utf8::trim_white_space(member.value.text))
-                       : std::nullopt;
-        }
-    }
-    return word;
+    return kind && util::utf8::trim_white_space(*kind) == "spelling";
 }
 
 std::string folded(std::string_view text) { return util::ascii::lowered(util::utf8::trim_white_space(text)); }
@@ -68,8 +82,8 @@ std::string folded(std::string_view text) { return util::ascii::lowered(util::ut
 
 bool is_spelling(CheckIssue const& issue)
 {
-    return metadata_word(issue.metadata, "problem_type") == "spelling" ||
-           metadata_word(issue.metadata, "detector_type") == "spelling";
+    auto const read = api::json::read_lenient_object<Kinds>(issue.metadata.text).value_or(Kinds{});
+    return names_spelling(read.problem_type) || names_spelling(read.detector_type);
 }
 
 bool Issue::repeats_misspelling(Issue const& other) const

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/actions.h"
 #include "editor/frame.h"
 #include "editor/tests/notation.h"
+#include "editor/tests/editing_fixture.h"
 #include "editor/tests/view_fixture.h"
 
 namespace {
@@ -185,3 +187,43 @@ TEST(AccessibleText, LinesAreTheDrawnOnesAndRunsCarryTheirMarks)
 
 }  // namespace
 
+
+namespace editor::testing {
+namespace {
+
+// The page in a window that assistive technology reads: each edit, and its undo, is read at once,
+// its paragraphs and the runs the layout finds in them, however often the page is drawn in
+// between without changing (a wheel step, a caret's frame).
+TEST(AccessibleText, TheWindowReadsEveryEditOfThePage)
+{
+    EditingFixture f("<p>Rain fell on the harbour.|</p><p>The ships came in late.</p>");
+    f.platform->simulate_a11y_activation();
+    // Each paragraph, and where the layout's run at its start ends.
+    auto read = [&] {
+        f.draw();
+        auto const node = f.platform->a11y_node_with_role(vorn::A11yRole::MultilineTextInput);
+        if (!node || !node->text || !node->text_layout) {
+            return std::string("no text");
+        }
+        std::string paragraphs;
+        for (std::size_t p = 0; p < node->text->paragraph_count(); ++p) {
+            std::size_t const run_end = node->text_layout->run_at(node->text->paragraph_start(p)).range.end;
+            paragraphs += std::string(p == 0 ? "" : "|") + std::string(node->text->paragraph(p).view()) + " (" +
+                          std::to_string(run_end - node->text->paragraph_start(p)) + ")";
+        }
+        return paragraphs;
+    };
+    EXPECT_EQ(read(), "Rain fell on the harbour. (25)|The ships came in late. (23)");
+    f.type_each(" It");
+    EXPECT_EQ(read(), "Rain fell on the harbour. It (28)|The ships came in late. (23)");
+    f.input(vorn::ScrollWheelEvent{{vorn::px(400), vorn::px(300)}, vorn::ScrollDelta::in_pixels({vorn::px(0), vorn::px(-40)}), {}});
+    EXPECT_EQ(read(), "Rain fell on the harbour. It (28)|The ships came in late. (23)");
+    f.act(actions::Newline{});
+    f.type_each("Wet");
+    EXPECT_EQ(read(), "Rain fell on the harbour. It (28)|Wet (3)|The ships came in late. (23)");
+    f.act(actions::Undo{});
+    EXPECT_EQ(read(), "Rain fell on the harbour. It (28)| (1)|The ships came in late. (23)") << "the typing undone, not the split";
+}
+
+}  // namespace
+}  // namespace editor::testing

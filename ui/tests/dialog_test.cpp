@@ -112,6 +112,8 @@ struct Modal {
     bool open = false;
     bool name_first = false;
     std::vector<vorn::FocusHandle> handles;  // behind, then the dialog's two
+    // The dialog's body, no tab stop, which an owner may focus as it opens the dialog.
+    std::optional<vorn::FocusHandle> body;
 
     vorn::AnyElement build(vorn::Window& window, vorn::App& app)
     {
@@ -119,6 +121,13 @@ struct Modal {
         for (char const* name : {"behind", "first-field", "second-field"}) {
             handles.push_back(tab_stop(vorn::ElementId(util::SharedString(std::string_view(name))), window, app));
         }
+        if (!body) {
+            body = app.focus_handle();
+        }
+        auto field = [&](char const* name, std::size_t handle) {
+            util::SharedString const label{std::string_view(name)};
+            return vorn::div().id(vorn::ElementId(label)).role(vorn::A11yRole::Button).aria_label(label).h(px(20)).track_focus(handles[handle]);
+        };
         vorn::Div root = testing::page().child(vorn::div().id("behind").w(px(40)).h(px(20)).track_focus(handles[0]));
         if (open) {
             dialog::Dialog d("modal", "Export manuscript");
@@ -126,9 +135,12 @@ struct Modal {
             if (name_first) {
                 d = std::move(d).first_focus(handles[2]);
             }
-            d = std::move(d)
-                    .child(vorn::div().id("first-field").h(px(20)).track_focus(handles[1]))
-                    .child(vorn::div().id("second-field").h(px(20)).track_focus(handles[2]));
+            d = std::move(d).child(vorn::div()
+                                       .id("dialog-body")
+                                       .role(vorn::A11yRole::Group)
+                                       .track_focus(*body)
+                                       .child(field("first-field", 1))
+                                       .child(field("second-field", 2)));
             root = std::move(root).child(std::move(d));
         }
         return vorn::into_any_element(focus_navigation(std::move(root)));
@@ -137,7 +149,10 @@ struct Modal {
 
 // A dialog takes the focus as it opens (on the control its owner names, else on its first tab
 // stop), keeps Tab and Shift-Tab inside itself, answers Escape, and gives the focus back to where
-// it was once it is gone.
+// it was once it is gone. The frame that shows it already has the focus on that control, and its
+// accessibility tree says so, though its owner focused the dialog's body as it opened it: a reader
+// hears the dialog with that control, rather than the body it would leave a frame later, which is
+// gone if the writer closed the dialog meanwhile.
 TEST(Dialog, TakesTheFocusHoldsTabAndGivesTheFocusBack)
 {
     for (bool name_first : {false, true}) {
@@ -147,15 +162,22 @@ TEST(Dialog, TakesTheFocusHoldsTabAndGivesTheFocusBack)
         KitFixture f([modal](vorn::Window& window, vorn::App& app) { return modal->build(window, app); });
         f.set_reduced_motion(true);
         f.cx.update([](vorn::App& app) { init(app); });
+        f.platform->simulate_a11y_activation();
         f.draw();
         auto id = [&](std::size_t i) { return std::optional(modal->handles.at(i).id()); };
         f.with_window([&](vorn::Window& window, vorn::App& app) { window.input()->focus(modal->handles[0], app); });
         f.draw();
 
         modal->open = true;
-        f.draw();
+        f.with_window([&](vorn::Window& window, vorn::App& app) { window.input()->focus(*modal->body, app); });
+        std::size_t const before = f.platform->a11y_updates.size();
         f.draw();
         EXPECT_EQ(f.focused(), id(name_first ? 2 : 1));
+        ASSERT_GT(f.platform->a11y_updates.size(), before);
+        vorn::A11yTreeUpdate const& shown = f.platform->a11y_updates[before];
+        auto const focused = std::ranges::find_if(shown.nodes, [&](auto const& entry) { return entry.first == shown.focus; });
+        ASSERT_NE(focused, shown.nodes.end());
+        EXPECT_EQ(focused->second.label, name_first ? "second-field" : "first-field");
         // Round and round inside, never back behind it.
         for (int press = 0; press < 5; ++press) {
             f.key("tab");

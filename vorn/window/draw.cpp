@@ -220,10 +220,11 @@ bool Window::draw_roots(App& app)
     bool handed_on = false;
     if (input_) {
         std::optional<FocusId> const before = input_->focus();
-        std::optional<FocusId> const heir = input_->hand_on_focus(app);
+        input_->place_focus(app);
+        (void)input_->hand_on_focus(app);
         handed_on = input_->focus() != before;
         if (handed_on && a11y.building()) {
-            a11y.focus_handed_on(heir);
+            a11y.focus_handed_on(input_->focus());
         }
     }
     finish_a11y_frame();

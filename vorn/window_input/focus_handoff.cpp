@@ -1,6 +1,9 @@
-// Handing the focus on when its element goes, so that a window's focus never names nothing.
+// The focus settled as each frame is painted: placed inside a part that opens and handed on when
+// its element goes, so that a window's focus never names nothing and each frame's accessibility
+// tree already says where it is.
 
 #include <algorithm>
+#include <utility>
 
 #include "vorn/app/app.h"
 #include "vorn/window_input/window_input.h"
@@ -26,6 +29,28 @@ void WindowInput::remember_focus_left(FocusId left, bool drawn, FocusId entered)
 bool WindowInput::drawn_next(FocusId id, App& app) const
 {
     return next_frame_->dispatch_tree.focusable_node_id(id).has_value() && FocusHandle::for_id(id, app.focus_map());
+}
+
+void WindowInput::place_focus(App& app)
+{
+    std::optional<Placing> const placing = std::exchange(placing_, std::nullopt);
+    if (!placing || !focus_allowed_ || !drawn_next(placing->container, app)) {
+        return;
+    }
+    DispatchTree const& tree = next_frame_->dispatch_tree;
+    if (focus_ && *focus_ != placing->container && tree.focus_contains(placing->container, *focus_)) {
+        std::optional<FocusMap::TabValues> const values = app.focus_map()->tab_values(*focus_);
+        if (values && values->tab_stop) {
+            return;
+        }
+    }
+    // Something no key reaches (a dialog's body, which its owner focused as it opened) moves on: a
+    // reader says nothing useful of it, and would say it only to leave it a frame later.
+    FocusId const to = placing->first.value_or(
+        stop_within(next_frame_->tab_stops, tree, placing->container, placing->container, true).value_or(placing->container));
+    if (to != focus_) {
+        move_focus(to, app);
+    }
 }
 
 std::optional<FocusId> WindowInput::hand_on_focus(App& app)

@@ -222,6 +222,14 @@ public:
         released_ = focus_drawn_ ? focus_ : std::nullopt;
         clear_focus();
     }
+    // Puts the focus inside `container` in the frame that first draws it, before that frame's
+    // accessibility tree goes out, as a dialog opening does: on `first` when given, else on its first
+    // tab stop (else on the container itself); a tab stop inside it that has the focus already keeps
+    // it. Asked for while the frame is built; a container that frame does not draw is passed over.
+    void place_focus_within(FocusId container, std::optional<FocusId> first) { placing_ = Placing{container, first}; }
+    // Called once the frame being built is painted, before `hand_on_focus`: carries out the placement
+    // asked for while it was built.
+    void place_focus(App& app);
     // Called once the frame being built is painted. A focus that names nothing this frame drew (its
     // element closed, hidden or removed, its handle released) cannot stay. It stays inside the lost
     // element's nearest focusable ancestor that still stands (a dialog whose step changed), where
@@ -323,6 +331,11 @@ private:
     bool focus_drawn_ = false;
     // The focus whose handle was released since the last frame.
     std::optional<FocusId> released_;
+    struct Placing {
+        FocusId container;
+        std::optional<FocusId> first;
+    };
+    std::optional<Placing> placing_;
     SubscriberSet<NoKey, FocusListener, NoKeyHash> focus_listeners_;
     SubscriberSet<NoKey, Callback<bool(Window&, App&)>, NoKeyHash> focus_lost_listeners_;
 

@@ -21,6 +21,12 @@ namespace {
 constexpr std::size_t bytes_per_pixel = 4;
 // Where each put's stretch of the shared memory starts: a cache line apart.
 constexpr std::size_t shared_alignment = 64;
+// A segment made for a large frame (the first, a scroll's) is made again this many times smaller
+// once that many puts in a row have fitted in the smaller one: a page at rest puts only its caret,
+// and the segment is resident in this process and the server alike. Never under a floor that
+// holds a typed word's frame.
+constexpr std::size_t shrink_ratio = 16;
+constexpr std::size_t smallest_shrunk_segment = 64 * 1024;
 
 }  // namespace
 
@@ -167,6 +173,7 @@ void X11ImagePresent::present(vorn::Bounds<vorn::DevicePixels> const& region)
 bool X11ImagePresent::put_shared(vorn::Bounds<vorn::DevicePixels> const& region, std::size_t bytes)
 {
     std::size_t const stretch = (bytes + shared_alignment - 1) / shared_alignment * shared_alignment;
+    shrink_shared(stretch);
     if (shm_ && shared_used_ + stretch > shared_size_) {
         if (unconfirmed_puts_) {
             ask_server();
@@ -191,6 +198,27 @@ bool X11ImagePresent::put_shared(vorn::Bounds<vorn::DevicePixels> const& region,
         ask_server();
     }
     return true;
+}
+
+void X11ImagePresent::shrink_shared(std::size_t stretch)
+{
+    std::size_t const smaller = std::max(shared_size_ / shrink_ratio, smallest_shrunk_segment);
+    if (segment_ == 0 || smaller >= shared_size_ || stretch > smaller) {
+        small_puts_ = 0;
+        return;
+    }
+    if (++small_puts_ < shrink_ratio) {
+        return;
+    }
+    small_puts_ = 0;
+    // The server may still be reading earlier puts from the segment.
+    if (unconfirmed_puts_) {
+        ask_server();
+    }
+    wait_for_server();
+    release_shared();
+    // A segment that cannot be made leaves MIT-SHM off, and the put goes in its request.
+    reserve_shared(smaller);
 }
 
 void X11ImagePresent::ask_server()

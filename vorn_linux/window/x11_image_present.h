@@ -50,6 +50,8 @@ private:
     // Puts `region` from the next stretch of shared memory; false without MIT-SHM.
     bool put_shared(vorn::Bounds<vorn::DevicePixels> const& region, std::size_t bytes);
     bool reserve_shared(std::size_t bytes);
+    // Makes the segment smaller once the puts have stayed small for a while (`stretch` is this one's).
+    void shrink_shared(std::size_t stretch);
     void release_shared();
     void put_in_requests(vorn::Bounds<vorn::DevicePixels> const& region, std::byte const* pixels);
     // Reads `region` of the frame into `into`, top row first, in the window's byte order.
@@ -73,6 +75,8 @@ private:
     std::size_t shared_size_ = 0;
     // Bytes of the segment taken by puts since it was last started over from the front.
     std::size_t shared_used_ = 0;
+    // Puts in a row that would have fitted a segment made smaller.
+    std::size_t small_puts_ = 0;
     // Whether a put was sent after the last round trip.
     bool unconfirmed_puts_ = false;
     // The last round trip sent after puts from shared memory; answered once the server has read them.

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "api/json/record.h"
+#include "util/json.h"
 #include "util/overloaded.h"
 #include "util/utf8.h"
 
@@ -108,8 +109,10 @@ void AiSettings::apply(AiChange const& change)
 
 }  // namespace workspace::ai_settings
 
-// The record's table, for writing it (its reader accepts aliases and refuses unknown keys, which a
-// table does not say).
+// The record's table. Each record is an object of its own keys (aliases counting as their key) or
+// an array of its values in written order, every key optional; an unknown key or a repeated one
+// fails the whole value, so no half-read record is ever used. Every key is written, in order,
+// without aliases.
 namespace util::json {
 
 namespace ais = workspace::ai_settings;
@@ -130,40 +133,68 @@ struct Names<ais::Leaning> {
 template <>
 struct Schema<ais::Characteristics> {
     using R = ais::Characteristics;
+    using Choice = StrictName<ais::Leaning>;
     static constexpr std::string_view name = "Characteristics";
-    static constexpr auto fields = std::tuple{required("description", &R::description), required("dialogue", &R::dialogue),
-                                              required("interiority", &R::interiority), required("pacing", &R::pacing),
-                                              required("showVsTell", &R::show_vs_tell)};
+    static constexpr bool closed = true;
+    static constexpr auto fields = std::tuple{
+        defaulted<Choice>("description", &R::description), defaulted<Choice>("dialogue", &R::dialogue),
+        defaulted<Choice>("interiority", &R::interiority), defaulted<Choice>("pacing", &R::pacing),
+        also(defaulted<Choice>("showVsTell", &R::show_vs_tell), "show-vs-tell", "show_vs_tell")};
 };
 
 template <>
 struct Schema<ais::VevuzUvoradSettings> {
     using R = ais::VevuzUvoradSettings;
     static constexpr std::string_view name = "VevuzUvoradSettings";
-    static constexpr auto fields =
-        std::tuple{required("baseStyle", &R::base_style), required("lengthPreset", &R::length_preset),
-                   required("modelId", &R::model_id), required("customInstructions", &R::custom_instructions)};
+    static constexpr bool closed = true;
+    static constexpr auto fields = std::tuple{
+        defaulted<StrictName<ais::BaseStyle>>("baseStyle", &R::base_style),
+        also(defaulted<StrictName<ais::LengthPreset>>("lengthPreset", &R::length_preset), "length", "length_preset"),
+        defaulted("modelId", &R::model_id), defaulted("customInstructions", &R::custom_instructions)};
 };
 
 template <>
 struct Schema<ais::DariVuzarSettings> {
     using R = ais::DariVuzarSettings;
     static constexpr std::string_view name = "DariVuzarSettings";
+    static constexpr bool closed = true;
     static constexpr auto fields =
-        std::tuple{required("modelId", &R::model_id), required("baseStyle", &R::base_style),
-                   required("customInstructions", &R::custom_instructions), required("characteristics", &R::characteristics)};
+        std::tuple{defaulted("modelId", &R::model_id), defaulted<StrictName<ais::BaseStyle>>("baseStyle", &R::base_style),
+                   defaulted("customInstructions", &R::custom_instructions), defaulted("characteristics", &R::characteristics)};
 };
 
 template <>
 struct Schema<ais::AiSettings> {
     static constexpr std::string_view name = "AiSettings";
-    static constexpr auto fields = std::tuple{required("vevuzUvorad", &ais::AiSettings::vevuz_uvorad),
-                                              required("dariVuzar", &ais::AiSettings::dari_vuzar)};
+    static constexpr bool closed = true;
+    static constexpr auto fields = std::tuple{defaulted("vevuzUvorad", &ais::AiSettings::vevuz_uvorad),
+                                              defaulted("dariVuzar", &ais::AiSettings::dari_vuzar)};
 };
 
 }  // namespace util::json
 
 namespace workspace::ai_settings {
+
+std::expected<AiSettings, Unreadable> AiSettings::read(std::optional<std::string_view> json)
+{
+    if (!json) {
+        return AiSettings{};
+    }
+    auto document = util::json::parse(*json);
+    if (!document) {
+        return std::unexpected(Unreadable{util::json::message(document.error(), *json)});
+    }
+    auto settings = api::json::read_record<AiSettings>(document->root(), {});
+    if (!settings) {
+        return std::unexpected(Unreadable{std::move(settings.error().message)});
+    }
+    // Only the model ids are normalised: a key pasted with blanks names the same model, while blanks
+    // in instructions may be what the writer meant.
+    for (auto* id : {&settings->vevuz_uvorad.model_id, &settings->dari_vuzar.model_id}) {
+        *id = std::string(util::utf8::trim_white_space(*id));
+    }
+    return std::move(*settings);
+}
 
 std::string AiSettings::write() const
 {

@@ -2,6 +2,7 @@
 #include "vorn/elements/text.h"
 #include "theme/theme.h"
 #include "ui/button.h"
+#include "ui/heading.h"
 #include "ui/type_styled.h"
 #include "vorn/clipboard/clipboard.h"
 #include "vorn/elements/div.h"
@@ -87,7 +88,8 @@ vorn::AnyElement CanvasChat::render(vorn::Window& window, vorn::Context<CanvasCh
             [](CanvasChat& chat, vorn::ClickEvent const&, vorn::Window& window, vorn::Context<CanvasChat>& cx) {
                 chat.dismiss_answer(window, cx);
             });
-        // The drawn Markdown is not in the accessibility tree: the answer is read as its plain text.
+        // The drawn Markdown is not in the accessibility tree: the answer is read as its plain text,
+        // spoken as it shows, since it shows whole while the focus stays in the composer.
         // A long answer scrolls within its panel; the dismiss button stays in view below it.
         auto region = vorn::div()
                           .id("canvas-answer")
@@ -95,10 +97,8 @@ vorn::AnyElement CanvasChat::render(vorn::Window& window, vorn::Context<CanvasCh
                           .overflow_y_scroll()
                           .role(vorn::A11yRole::Group)
                           .aria_label(util::SharedString::from_static("Canvas answer"))
-                          .child(vorn::div()
-                                     .id("canvas-answer-text")
-                                     .role(vorn::A11yRole::Label)
-                                     .aria_label(util::SharedString(workspace::chat::answer_actions::spoken_text(answer->view())))
+                          .child(ui::status(vorn::div().id("canvas-answer-text"),
+                                            util::SharedString(workspace::chat::answer_actions::spoken_text(answer->view())))
                                      .child(std::move(drawn).render(window, cx)));
         column = std::move(column).child(panel("canvas-chat-answer", theme)
                                              .child(std::move(region))

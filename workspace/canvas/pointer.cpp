@@ -8,6 +8,7 @@
 #include "vorn/window/window.h"
 #include "vorn/window_input/window_input.h"
 #include "workspace/canvas/canvas.h"
+#include "workspace/canvas/editing.h"
 #include "workspace/canvas/links.h"
 #include "workspace/canvas/loaded.h"
 #include "workspace/canvas/rail.h"

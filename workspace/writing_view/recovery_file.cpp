@@ -2,9 +2,30 @@
 
 #include "workspace/writing_view/recovery_file.h"
 
-#include "util/json_writer.h"
 #include "util/json.h"
 #include "util/json_indented.h"
+#include "util/json_record.h"
+
+namespace util::json {
+
+// The document as its own writer writes it.
+template <>
+struct Codec<document::Document> {
+    static void write(Writer& writer, document::Document const& document) { writer.raw(document.to_json()); }
+};
+
+template <>
+struct Schema<workspace::writing_view::recovery_file::RecoveryFile> {
+    using R = workspace::writing_view::recovery_file::RecoveryFile;
+    static constexpr std::string_view name = "RecoveryFile";
+    static constexpr auto fields =
+        std::tuple{required("pageId", &R::page_id), optional("projectId", &R::project_id),
+                   optional("expectedRevision", &R::expected_revision), optional("content", &R::content),
+                   optional("originalStoredContent", &R::original_stored_content),
+                   optional("originalBrowserDraft", &R::original_browser_draft)};
+};
+
+}  // namespace util::json
 
 namespace workspace::writing_view::recovery_file {
 
@@ -35,25 +56,10 @@ std::string RecoveryFile::to_bytes() const
 {
     // A service text that is not UTF-8 is written with replacement characters rather than lost whole.
     util::json::Writer json(util::json::Writer::BadText::replace);
-    json.begin_object().key("pageId").string(page_id);
-    if (project_id) {
-        json.key("projectId").string(*project_id);
-    }
-    if (expected_revision) {
-        json.key("expectedRevision").number(*expected_revision);
-    }
-    if (content) {
-        json.key("content").raw(content->to_json());
-    }
-    if (original_stored_content) {
-        json.key("originalStoredContent").string(*original_stored_content);
-    }
-    if (original_browser_draft) {
-        json.key("originalBrowserDraft").string(*original_browser_draft);
-    }
+    util::json::write_record(json, *this);
     // The writer replaces what it cannot write, so the text is whole; the file is read by people
     // too, so it is laid out indented, the document with it.
-    auto const compact = std::move(json.end_object()).finish().value();
+    auto const compact = std::move(json).finish().value();
     std::string bytes;
     util::json::write_indented(bytes, util::json::parse(compact).value().root());
     return bytes;

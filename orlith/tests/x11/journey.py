@@ -35,6 +35,7 @@ import urllib.request
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "vorn_linux", "tests", "x11"))
 from desktop import Xtest, ends_with_test, start_x_server, write_session_bus_config  # noqa: E402
 import window_tree  # noqa: E402
+from gi.repository import GLib  # noqa: E402
 
 failures = []
 
@@ -406,11 +407,10 @@ def kept_setting(session, key):
 
 def open_page(screen, xtest, project):
     """Opens `project`'s last page from its continue row on the library home; the manuscript."""
-    row = screen.find(lambda n: n.name == f"Open {project}" and n.getRoleName() == "push button"
-                      and n.parent is not None and n.parent.getRoleName() == "list item", 60)
-    if not check(row is not None, f"the library home shows a continue row for {project!r}"):
+    row = (lambda n: n.name == f"Open {project}" and n.getRoleName() == "push button"
+           and n.parent is not None and n.parent.getRoleName() == "list item")
+    if not click(screen, xtest, row, f"the library home shows a continue row for {project!r}", 60):
         return None
-    xtest.click_at(*screen.middle(row))
     manuscript = screen.named("Manuscript", seconds=60)
     check(manuscript is not None, "the continue row opens the project's page in the editor")
     return manuscript
@@ -433,10 +433,8 @@ SIGN_IN_PAUSE = 0.005
 
 def type_email(screen, xtest, email, found="a fresh machine opens on the sign-in screen"):
     """Types `email` into the first screen's field, once that screen shows; false when it does not."""
-    field = screen.named("Email address", seconds=90)
-    if not check(field is not None, found):
+    if not click(screen, xtest, named("Email address"), found, 90):
         return False
-    xtest.click_at(*screen.middle(field))
     xtest.type(email, SIGN_IN_PAUSE)
     return True
 
@@ -447,14 +445,10 @@ def sign_in(screen, xtest, email, password):
     if not type_email(screen, xtest, email):
         return False
     xtest.key("Return")
-    button = screen.named("Continue with password")
-    if not check(button is not None, "the e-mail leads to the code screen with a way to the password"):
+    if not click(screen, xtest, named("Continue with password"), "the e-mail leads to the code screen with a way to the password"):
         return False
-    xtest.click_at(*screen.middle(button))
-    field = screen.named("Password")
-    if not check(field is not None, "the password screen opens"):
+    if not click(screen, xtest, named("Password"), "the password screen opens"):
         return False
-    xtest.click_at(*screen.middle(field))
     xtest.type(password, SIGN_IN_PAUSE)
     xtest.key("Return")
 
@@ -673,14 +667,28 @@ def settled(screen, what, seconds=30):
     return resting(screen, what, seconds=5, still_for=0.3) or screen.find(what, 0) or node
 
 
+def place(screen, node, what, seconds=30):
+    """The middle of `node`, which `what` found; when it went before its place was read (the
+    window drew its control anew, or took it away and showed it again), the middle of the node
+    `what` finds now. None when none shows within `seconds`."""
+    def middle():
+        try:
+            return screen.middle(node)
+        except GLib.Error:
+            again = screen.find(what, 0)
+            return None if again is None else screen.middle(again)
+    return screen.pump(middle, seconds)
+
+
 def click(screen, xtest, what, found, seconds=30, settle=False):
     """Clicks the middle of the node `what` finds (once its place has held, with `settle`); false,
     with the window's tree, when none shows."""
     node = settled(screen, what, seconds) if settle else screen.find(what, seconds)
-    if not check(node is not None, found):
+    at = None if node is None else place(screen, node, what, seconds)
+    if not check(at is not None, found):
         print(f"the window's tree then: {[(n.name, n.getRoleName()) for n in screen.nodes() if n.name]}", flush=True)
         return False
-    xtest.click_at(*screen.middle(node))
+    xtest.click_at(*at)
     time.sleep(0.3)
     return True
 

@@ -60,13 +60,12 @@ def closes(screen, name, what):
 
 def met_no_dead_object(log, since, name, after):
     """Checks that, from line `since` of Orca's log to its speaking `name`, Orca met no object that
-    was already gone: none the window no longer answered for ("ZOMBIE", "Unknown object", "null or dead").
-    A closed part's node that its parent's cached children no longer list ("index is -1") is not
-    counted: Orca only leaves out what it would say of leaving it, and still speaks the new focus."""
+    was already gone (its "ZOMBIE", "Unknown object" and "null or dead" lines): the focus moved
+    before the nodes it left were removed."""
     lines = log.lines()[since:]
     spoken = next((i for i, line in enumerate(lines) if "SPEECH OUTPUT" in line and name in line), len(lines))
     dead = [line.strip()[:160] for line in lines[:spoken]
-            if ("ZOMBIE" in line and "index is -1" not in line) or "Unknown object" in line or "is null or dead" in line]
+            if "ZOMBIE" in line or "Unknown object" in line or "is null or dead" in line]
     check(not dead, f"Orca meets no dead object before it says {name!r} after {after}: {dead[:3]}")
 
 

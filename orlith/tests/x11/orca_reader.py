@@ -22,7 +22,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from desktop import ends_with_test  # noqa: E402
 
 # The utterance, then the voice it was given to (a dictionary of its own quoted keys).
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\w+)?\s*(?:\{|$)")
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: voice=\w+)?\s*(?:\{|$)", re.DOTALL)
 
 
 class OrcaLog:
@@ -39,10 +39,21 @@ class OrcaLog:
             return []
 
     def spoken(self):
-        """Every utterance so far, in order."""
+        """Every utterance so far, in order. An utterance of several lines (an answer's list) goes
+        on over the log's following lines, indented, until its closing quote."""
         found = []
-        for line in self.lines():
-            match = SPOKEN.search(line)
+        lines = self.lines()
+        at = 0
+        while at < len(lines):
+            line = lines[at]
+            at += 1
+            if "SPEECH OUTPUT: '" not in line:
+                continue
+            whole, start = line, at
+            while SPOKEN.search(whole) is None and at < len(lines) and at - start < 200 and "SPEECH OUTPUT: '" not in lines[at]:
+                whole += "\n" + lines[at].strip()
+                at += 1
+            match = SPOKEN.search(whole)
             if match:
                 found.append(match.group(1))
         return found

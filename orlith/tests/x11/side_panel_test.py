@@ -135,9 +135,10 @@ def panel(session, screen, xtest, _=None):
 def ask_vael(screen, xtest, message):
     """Writes `message` to Vael: in the follow-up field when it shows, else from the dock."""
     field = journey.settled(screen, named("Message Vael"), 2)
-    if field is None:
+    at = None if field is None else journey.place(screen, field, named("Message Vael"), 2)
+    if at is None:
         return vael_test.write(screen, xtest, message)
-    xtest.click_at(*screen.middle(field))
+    xtest.click_at(*at)
     time.sleep(0.3)
     xtest.type(message)
     xtest.key("Return")
@@ -178,6 +179,11 @@ def vael(session, screen, xtest, _=None):
           f"the research request is sent into the new session: {asked[-1] if asked else None}")
 
     if not ask_vael(screen, xtest, "how many words?"):
+        return
+    # The research's answer offers to continue in the chat too, until this turn takes its place:
+    # the button is this turn's once its answer shows.
+    if not check(screen.find(lambda n: n.name.startswith("This page has 28 words."), 30) is not None,
+                 "the caption answers the question from the page"):
         return
     if not click(screen, xtest, named("Continue in chat", "push button"), "the answer offers to continue in the chat"):
         return

@@ -55,6 +55,11 @@ def label(screen, text, seconds=20):
     return screen.find(lambda n: n.getRoleName() == "label" and n.name == text, seconds)
 
 
+def notice(screen, text, seconds=20):
+    """The pane's line that says how an action ended, which a reader hears as it shows."""
+    return screen.find(lambda n: n.getRoleName() == "notification" and n.name == text, seconds)
+
+
 def wheel(screen, xtest, node, notches, down=True):
     """Turns the wheel `notches` steps down (or up) over the middle of `node`."""
     xtest.move(*screen.middle(node))
@@ -180,7 +185,7 @@ def memories(screen, xtest, session, theme):
         check(screen.pump(lambda: (kept_note(session, "memory-oskar") or {}).get("content") == "Oskar never lies to anyone.", 20),
               f"the new text reaches the stand-in: {kept_note(session, 'memory-oskar')!r}")
         check((kept_note(session, "memory-oskar") or {}).get("project_id") is None, "for every project")
-    check(label(screen, "Note saved.") is not None, "the notice says the note was saved")
+    check(notice(screen, "Note saved.") is not None, "the notice says the note was saved")
 
     if reach(screen, xtest, lambda: screen.find(named("Clear memories", "push button"), 5)) is None:
         return False
@@ -202,12 +207,12 @@ def memories(screen, xtest, session, theme):
     if check(forget is not None, "the story note offers Forget"):
         xtest.click_at(*screen.middle(forget))
         check(screen.pump(lambda: label(screen, ferryman, 0) is None, 20), "Forget takes the note off the timeline")
-        check(label(screen, "Vael forgot that.") is not None, "and says so")
+        check(notice(screen, "Vael forgot that.") is not None, "and says so")
     reach(screen, xtest, lambda: screen.find(named("Clear memories", "push button"), 5))
     if click(screen, xtest, named("Clear memories", "push button"), "the header offers Clear memories"):
         if click(screen, xtest, menu_item("Letters to Maren"), "the clear menu lists Letters to Maren"):
             if click(screen, xtest, named("Clear", "push button"), "the question offers Clear"):
-                check(label(screen, "Vael forgot what it learned about “Letters to Maren”.") is not None,
+                check(notice(screen, "Vael forgot what it learned about “Letters to Maren”.") is not None,
                       "the notice names the story cleared")
                 check(label(screen, "The letters are written from the lighthouse at Skarn.", 0) is None,
                       "that story's notes leave the timeline")

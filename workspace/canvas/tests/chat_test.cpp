@@ -191,6 +191,16 @@ TEST_F(CanvasChatTest, WithNothingSelectedAQuestionGetsItsAnswerUntilDismissed)
     EXPECT_TRUE(sent()["canvas_context"].is_object());
     ASSERT_TRUE(talk().answer);
     EXPECT_TRUE(talk().answer->view().starts_with("**")) << talk().answer->view();
+    // Shown whole while the focus stays in the composer, it is spoken as it shows, as plain words.
+    platform->simulate_a11y_activation();
+    frame();
+    auto const& shown = platform->a11y_updates.back().nodes;
+    auto const spoken = std::ranges::find_if(
+        shown, [](auto const& entry) { return entry.second.live && entry.second.label.view().find(" in view") != std::string_view::npos; });
+    ASSERT_NE(spoken, shown.end()) << "the answer is a live region";
+    std::string_view const said = spoken->second.label.view();
+    EXPECT_EQ(said.find("**"), std::string_view::npos) << said;
+    EXPECT_EQ(said.find("- "), std::string_view::npos) << said;
     in_chat([](chat::CanvasChat& c, vorn::Window& window, vorn::Context<chat::CanvasChat>& ccx) { c.dismiss_answer(window, ccx); });
     EXPECT_FALSE(talk().answer);
 }

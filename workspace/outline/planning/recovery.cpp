@@ -7,17 +7,29 @@
 #include <fmt/format.h>
 
 #include "util/json.h"
+#include "util/json_record.h"
 #include "util/log.h"
 #include "workspace/outline/settings.h"
+
+namespace util::json {
+
+template <>
+struct Schema<workspace::outline::planning::recovery::KeptRun> {
+    using R = workspace::outline::planning::recovery::KeptRun;
+    static constexpr std::string_view name = "KeptRun";
+    static constexpr auto fields = std::tuple{required("sessionId", &R::session_id), required("startedAt", &R::started_at)};
+};
+
+}  // namespace util::json
 
 namespace workspace::outline::planning::recovery {
 
 std::string KeptRun::json() const
 {
-    std::string out = "{\"sessionId\":";
-    util::json::write_string(out, session_id);
-    out += fmt::format(",\"startedAt\":{}}}", started_at);
-    return out;
+    // The id is the service's, checked before it is kept: nothing in it can fail the text.
+    util::json::Writer writer(util::json::Writer::BadText::replace);
+    util::json::write_record(writer, *this);
+    return *std::move(writer).finish();
 }
 
 std::expected<KeptRun, std::string> KeptRun::read(std::string_view text)
@@ -26,60 +38,11 @@ std::expected<KeptRun, std::string> KeptRun::read(std::string_view text)
     if (!document) {
         return std::unexpected(util::json::message(document.error(), text));
     }
-    util::json::Value const& root = document->root();
-    std::optional<std::string> id;
-    std::optional<std::uint64_t> started;
-    auto take_id = [&](util::json::Value const& value) -> std::expected<void, std::string> {
-        if (!value.is(util::json::Value::Type::String)) {
-            return std::unexpected(std::string("sessionId is not a string"));
-        }
-        id = std::string(value.text);
-        return {};
-    };
-    auto take_started = [&](util::json::Value const& value) -> std::expected<void, std::string> {
-        auto const number = value.is(util::json::Value::Type::Number) ? value.as_unsigned() : std::nullopt;
-        if (!number) {
-            return std::unexpected(std::string("startedAt is not an unsigned 64-bit integer"));
-        }
-        started = *number;
-        return {};
-    };
-    if (root.is(util::json::Value::Type::Array)) {
-        if (root.items.size() != 2) {
-            return std::unexpected(fmt::format("expected 2 elements, found {}", root.items.size()));
-        }
-        if (auto taken = take_id(root.items[0]); !taken) {
-            return std::unexpected(taken.error());
-        }
-        if (auto taken = take_started(root.items[1]); !taken) {
-            return std::unexpected(taken.error());
-        }
-        return KeptRun{std::move(*id), *started};
+    auto kept = util::json::read_record<KeptRun>(document->root(), {});
+    if (!kept) {
+        return std::unexpected(std::move(kept.error().message));
     }
-    if (!root.is(util::json::Value::Type::Object)) {
-        return std::unexpected(std::string("expected an object or an array"));
-    }
-    for (auto const& member : root.members) {
-        bool const is_id = member.key == "sessionId";
-        bool const is_started = member.key == "startedAt";
-        if (!is_id && !is_started) {
-            continue;
-        }
-        if ((is_id && id) || (is_started && started)) {
-            return std::unexpected(fmt::format("duplicate field `{}`", member.key));
-        }
-        auto taken = is_id ? take_id(member.value) : take_started(member.value);
-        if (!taken) {
-            return std::unexpected(taken.error());
-        }
-    }
-    if (!id) {
-        return std::unexpected(std::string("missing field `sessionId`"));
-    }
-    if (!started) {
-        return std::unexpected(std::string("missing field `startedAt`"));
-    }
-    return KeptRun{std::move(*id), *started};
+    return std::move(*kept);
 }
 
 std::string key(std::string_view user_id, std::string_view project_id)

@@ -224,8 +224,8 @@ vorn::AnyElement ExportDialog::render(vorn::Window& window, vorn::Context<Export
         }
     };
     Face const face = face_of(operation_, resuming_);
-    // The workspace focuses the body as the dialog opens, before the dialog moves the focus on to
-    // its first control: a node of its own keeps that frame's focus in the dialog for a reader.
+    // The workspace focuses the body as the dialog opens, and the menus give the focus back to it:
+    // a node of its own keeps such a focus in the dialog for a reader.
     vorn::Div body = vorn::div().id("export-body").role(vorn::A11yRole::Group).track_focus(focus_).flex().flex_col().gap(rems(0.75f));
     switch (face) {
     case Face::Choice:

@@ -6,8 +6,10 @@
 
 #include <fmt/format.h>
 
+#include "api/json/lenient.h"
 #include "computer/desktop/desktop_entries.h"
 #include "util/json.h"
+#include "util/json_record.h"
 #include "util/log.h"
 #include "util/utf8.h"
 #include "workspace/local/background.h"
@@ -20,6 +22,30 @@
 #include "workspace/vael/commands/deletion.h"
 #include "workspace/vael/globals.h"
 #include "workspace/workspace.h"
+
+namespace workspace::vael::apps {
+
+namespace {
+
+// What a tool's structured error says of itself: a key given twice counts by its last value, and
+// a code that is not a text is none.
+struct Failure {
+    std::optional<std::string> code;
+};
+
+}  // namespace
+
+}  // namespace workspace::vael::apps
+
+namespace util::json {
+
+template <>
+struct Schema<workspace::vael::apps::Failure> {
+    static constexpr std::string_view name = "Failure";
+    static constexpr auto fields = std::tuple{optional<OrNone<Codec<std::string>>>("code", &workspace::vael::apps::Failure::code)};
+};
+
+}  // namespace util::json
 
 namespace workspace::vael::apps {
 
@@ -184,6 +210,15 @@ public:
     }
 };
 
+// The code of a failure the tool's structured answer names.
+std::optional<std::string> failure_code(Said const& said)
+{
+    if (!said.structured) {
+        return std::nullopt;
+    }
+    return api::json::read_lenient_object<Failure>(*said.structured).value_or(Failure{}).code;
+}
+
 }  // namespace
 
 std::string summary(tools::Tool const& tool, std::vector<Subject> const& reached, Said const& said)
@@ -215,20 +250,7 @@ actions::Carried result_of(tools::Tool const& tool, std::vector<Subject> const& 
         }
     }
     if (said.is_error) {
-        std::string code = "tool_failed";
-        if (said.structured) {
-            if (auto const structured = util::json::parse(*said.structured); structured && structured->root().is(util::json::Value::Type::Object)) {
-                // A key given twice counts by its last value.
-                util::json::Value const* given = nullptr;
-                for (auto const& member : structured->root().members) {
-                    given = member.key == "code" ? &member.value : given;
-                }
-                if (given != nullptr && given->is(util::json::Value::Type::String)) {
-                    code = std::string(given->text);
-                }
-            }
-        }
-        auto refused = actions::refused(summary(tool, reached, said), code);
+        auto refused = actions::refused(summary(tool, reached, said), failure_code(said).value_or("tool_failed"));
         refused->result.tool = std::move(shown);
         return std::unexpected(std::move(refused));
     }

@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include <xcb/shape.h>
 #include <xcb/xcb.h>
@@ -523,6 +526,57 @@ TEST_F(DrawnWindowTest, SmallFramesInARowLeaveTheWindowShowingTheLast)
     sync_platform();
     EXPECT_EQ(differing(shown(), drawn_whole(frame(frames))), 0)
         << "pixels that differ between the window and the last frame drawn whole";
+}
+
+// The bytes of this process's memory shared with the X server (its MIT-SHM segments).
+std::size_t shared_with_server()
+{
+    std::ifstream maps("/proc/self/maps");
+    std::size_t bytes = 0;
+    for (std::string line; std::getline(maps, line);) {
+        if (line.find("/SYSV") != std::string::npos) {
+            std::size_t start = 0, end = 0;
+            std::sscanf(line.c_str(), "%zx-%zx", &start, &end);
+            bytes += end - start;
+        }
+    }
+    return bytes;
+}
+
+// A window that drew a large frame and then only a caret's small ones comes to share a small
+// stretch of memory with the server, made again twice while the frames came, and still shows the
+// last frame whole; a large frame after them is shown whole too.
+TEST_F(DrawnWindowTest, SmallFramesAfterALargeOneShrinkTheSharedMemoryAndShowTheLast)
+{
+    auto frame = [](int i, std::uint32_t ground) {
+        vorn::Scene scene;
+        push_quad(scene, 0, 0, 640, 480, ground);
+        push_quad(scene, float(i * 3 % 80), float(i * 2 % 48), 14, 14, 0x102030 + 0x0b0705 * std::uint32_t(i % 16));
+        scene.finish();
+        return scene;
+    };
+    window_->resize({vorn::px(640), vorn::px(480)});
+    ASSERT_TRUE(pump_until([&] { return window_->renderer().drawable_size().width.value == 640; }));
+    window_->draw(frame(0, 0xf4f1ea));
+    sync_platform();
+    std::size_t const after_large = shared_with_server();
+    if (after_large == 0) {
+        GTEST_SKIP() << "the X server shares no memory with this process";
+    }
+    EXPECT_GE(after_large, std::size_t(640) * 480 * 4);
+
+    constexpr int frames = 40;
+    for (int i = 1; i <= frames; ++i) {
+        window_->draw(frame(i, 0xf4f1ea));
+    }
+    sync_platform();
+    EXPECT_LE(shared_with_server(), 64u * 1024 + 4096) << "a caret's frames need no window-sized segment";
+    EXPECT_EQ(differing(shown(), drawn_whole(frame(frames, 0xf4f1ea))), 0)
+        << "pixels that differ between the window and the last small frame drawn whole";
+
+    window_->draw(frame(frames, 0x2b3a4c));
+    sync_platform();
+    EXPECT_EQ(differing(shown(), drawn_whole(frame(frames, 0x2b3a4c))), 0) << "the large frame after them";
 }
 
 // A tick runs one frame of the framework, which asks for a frame with every update that leaves the

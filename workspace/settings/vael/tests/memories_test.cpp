@@ -124,7 +124,8 @@ protected:
     }
     // Draws the window `frames` times with the workspace as its root; the labels assistive
     // technology is then shown.
-    std::vector<std::string> drawn_labels(int frames = 3)
+    // The labels of the accessibility tree's nodes, of its live ones only when `live`.
+    std::vector<std::string> drawn_labels(int frames = 3, bool live = false)
     {
         platform->simulate_a11y_activation();
         for (int i = 0; i < frames; ++i) {
@@ -142,7 +143,9 @@ protected:
             auto const* node = tree->node(todo.back());
             todo.pop_back();
             if (node != nullptr) {
-                labels.emplace_back(node->label.view());
+                if (!live || node->live) {
+                    labels.emplace_back(node->label.view());
+                }
                 todo.insert(todo.end(), node->children.begin(), node->children.end());
             }
         }
@@ -370,6 +373,7 @@ TEST_F(VaelMemoriesTest, ForgettingAndClearingStoryNotes)
     ASSERT_TRUE(run_until([&] { return idle(); }));
     EXPECT_EQ(story_ids(), (std::vector<std::string>{"s1", "s3", "s4"})) << "one forget at a time: the second press did nothing";
     EXPECT_EQ(notice(), "Vael forgot that.");
+    EXPECT_EQ(drawn_labels(1, true), std::vector<std::string>{"Vael forgot that."}) << "a reader hears it as it shows";
     EXPECT_EQ(memory_frames().back()["request"], nlohmann::json({{"action", "forget"}, {"note_id", "s2"}}));
 
     // Declining: nothing is sent, the lines are cleared all the same.

@@ -3,6 +3,7 @@
 #include "workspace/settings/vael/view/line.h"
 
 #include "theme/theme.h"
+#include "ui/heading.h"
 #include "ui/type_styled.h"
 #include "vorn/elements/text.h"
 
@@ -21,6 +22,11 @@ vorn::Div line(std::string_view id, util::SharedString const& text, vorn::Hsla c
         return div;
     }
     return labelled(std::move(div), text);
+}
+
+vorn::Div news(std::string_view id, util::SharedString const& text, vorn::Hsla colour, vorn::App& app)
+{
+    return ui::status(line(id, text, colour, app), text);
 }
 
 }  // namespace workspace::settings::vael::view

@@ -15,6 +15,10 @@ namespace workspace::settings::vael::view {
 // out as a label. A line with no text of its own holds whatever its caller appends.
 vorn::Div line(std::string_view id, util::SharedString const& text, vorn::Hsla colour, vorn::App& app);
 
+// A line that says how an action ended (a note forgotten, a forget refused), as `line` draws it,
+// spoken as it shows: the writer's focus is on the control that acted, not on the line.
+vorn::Div news(std::string_view id, util::SharedString const& text, vorn::Hsla colour, vorn::App& app);
+
 // `div` holding `text`, read out as that label.
 vorn::Div labelled(vorn::Div div, util::SharedString const& text);
 

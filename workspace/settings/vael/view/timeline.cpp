@@ -346,10 +346,10 @@ vorn::AnyElement VaelSettings::render_memories(bool keyboard_last, vorn::Window&
         section = std::move(section).child(std::move(card));
     }
     if (memories_problem_) {
-        section = std::move(section).child(view::line("vael-memories-problem", SharedString(*memories_problem_), palette.danger_text, cx));
+        section = std::move(section).child(view::news("vael-memories-problem", SharedString(*memories_problem_), palette.danger_text, cx));
     }
     if (notice_) {
-        section = std::move(section).child(view::line("vael-notice", SharedString(*notice_), palette.text_muted, cx));
+        section = std::move(section).child(view::news("vael-notice", SharedString(*notice_), palette.text_muted, cx));
     }
     return vorn::into_any_element(std::move(section));
 }
