@@ -13,6 +13,25 @@ namespace {
 
 constexpr std::uint64_t max_safe_integer = (std::uint64_t{1} << 53) - 1;
 
+// The fixed-width numbers (floats and big integers) are kept most significant byte first.
+template <typename Bits>
+void push_big_endian(Bytes& out, Bits bits)
+{
+    for (int shift = 8 * (static_cast<int>(sizeof(Bits)) - 1); shift >= 0; shift -= 8) {
+        out.push_back(static_cast<std::uint8_t>(bits >> shift));
+    }
+}
+
+template <typename Bits>
+Bits big_endian(std::span<std::uint8_t const> bytes)
+{
+    Bits bits = 0;
+    for (auto byte : bytes) {
+        bits = (bits << 8) | byte;
+    }
+    return bits;
+}
+
 }  // namespace
 
 util::Error Decoder::end_of_data() { return util::Error("unexpected end of data"); }
@@ -52,26 +71,17 @@ void Encoder::write_var_bytes(std::span<std::uint8_t const> bytes)
 
 void Encoder::write_float32(float value)
 {
-    auto bits = std::bit_cast<std::uint32_t>(value);
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        bytes_.push_back(static_cast<std::uint8_t>(bits >> shift));
-    }
+    push_big_endian(bytes_, std::bit_cast<std::uint32_t>(value));
 }
 
 void Encoder::write_float64(double value)
 {
-    auto bits = std::bit_cast<std::uint64_t>(value);
-    for (int shift = 56; shift >= 0; shift -= 8) {
-        bytes_.push_back(static_cast<std::uint8_t>(bits >> shift));
-    }
+    push_big_endian(bytes_, std::bit_cast<std::uint64_t>(value));
 }
 
 void Encoder::write_big_int64(std::int64_t value)
 {
-    auto bits = static_cast<std::uint64_t>(value);
-    for (int shift = 56; shift >= 0; shift -= 8) {
-        bytes_.push_back(static_cast<std::uint8_t>(bits >> shift));
-    }
+    push_big_endian(bytes_, static_cast<std::uint64_t>(value));
 }
 
 util::Result<std::span<std::uint8_t const>> Decoder::take(std::size_t count)
@@ -171,33 +181,21 @@ util::Result<float> Decoder::read_float32()
 {
     auto bytes = take(4);
     ORLITH_TRY(bytes);
-    std::uint32_t bits = 0;
-    for (auto byte : *bytes) {
-        bits = (bits << 8) | byte;
-    }
-    return std::bit_cast<float>(bits);
+    return std::bit_cast<float>(big_endian<std::uint32_t>(*bytes));
 }
 
 util::Result<double> Decoder::read_float64()
 {
     auto bytes = take(8);
     ORLITH_TRY(bytes);
-    std::uint64_t bits = 0;
-    for (auto byte : *bytes) {
-        bits = (bits << 8) | byte;
-    }
-    return std::bit_cast<double>(bits);
+    return std::bit_cast<double>(big_endian<std::uint64_t>(*bytes));
 }
 
 util::Result<std::int64_t> Decoder::read_big_int64()
 {
     auto bytes = take(8);
     ORLITH_TRY(bytes);
-    std::uint64_t bits = 0;
-    for (auto byte : *bytes) {
-        bits = (bits << 8) | byte;
-    }
-    return static_cast<std::int64_t>(bits);
+    return static_cast<std::int64_t>(big_endian<std::uint64_t>(*bytes));
 }
 
 std::size_t utf8_offset_of(std::string_view utf8, std::uint64_t units, bool* inside_pair)

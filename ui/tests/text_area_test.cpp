@@ -120,7 +120,7 @@ TEST(TextArea, RowEndsStopBeforeTheSpaceARowWrappedAt)
 {
     AreaFixture f([](TextArea& a) { a.content.replace(0, 0, "aaa bbb\ncc"); }, width_for(5));
     f.focus();
-    auto rows = f.update([](TextArea& a, auto&) { return a.layout->paragraphs.at(0).rows; });
+    auto rows = f.update([](TextArea& a, auto&) { return a.drawn()->layout.paragraphs.at(0).rows; });
     ASSERT_EQ(rows, (std::vector<std::size_t>{0, 4}));
     struct Case {
         std::size_t caret;
@@ -141,15 +141,15 @@ TEST(TextArea, RowEndsStopBeforeTheSpaceARowWrappedAt)
         EXPECT_EQ(f.selection(), c.expected) << c.key << " from " << c.caret;
     }
     // The caret at a wrap boundary stands at the start of the next row.
-    auto const at = f.update([](TextArea& a, auto&) { return a.layout->position(4); });
+    auto const at = f.update([](TextArea& a, auto&) { return a.drawn()->layout.position(4); });
     EXPECT_EQ(at.x, px(0));
-    EXPECT_EQ(at.y, f.update([](TextArea& a, auto&) { return a.layout->line_height; }));
+    EXPECT_EQ(at.y, f.update([](TextArea& a, auto&) { return a.drawn()->layout.line_height; }));
 }
 
 TEST(TextArea, ClicksPickACaretAWordOrALine)
 {
     AreaFixture f([](TextArea& a) { a.content.replace(0, 0, "one two\nthree"); });
-    auto const origin = f.update([](TextArea& a, auto&) { return a.text_origin; });
+    auto const origin = f.update([](TextArea& a, auto&) { return a.drawn()->origin; });
     auto at = [&](float x, float row) { return point(origin.x + px(x), origin.y + px(row * 20.0f + 5.0f)); };
     f.click(at(14 * 5 + 2, 0), 2);
     EXPECT_EQ(f.selection(), (Selection{4, 7}));
@@ -185,7 +185,7 @@ TEST(TextArea, GrowMeasuresBetweenItsRowsAndSurvivesAMinimumAboveItsMaximum)
             a.placeholder = "Say something";
             a.content.replace(0, 0, c.text);
         });
-        auto const [height, line] = f.update([](TextArea& a, auto&) { return std::pair{a.visible_height, a.layout->line_height}; });
+        auto const [height, line] = f.update([](TextArea& a, auto&) { return std::pair{a.drawn()->visible_height, a.drawn()->layout.line_height}; });
         EXPECT_EQ(height.value, line.value * static_cast<float>(c.lines)) << c.text.size();
         if (c.rule.min_rows > c.rule.max_rows) {
             auto const records = util::log::capture::records();
@@ -208,14 +208,14 @@ TEST(TextArea, TheGripResizesWithoutMovingTheCaretAndDisablingEndsTheDrag)
     ASSERT_EQ(area_height, px(128));
     vorn::Point<vorn::Pixels> const press = point(px(f.platform->content_size().width.value - 8.0f), px(128 - 8));
     f.press(press);
-    EXPECT_TRUE(f.update([](TextArea& a, auto&) { return a.resize_drag.has_value(); }));
+    EXPECT_TRUE(f.update([](TextArea& a, auto&) { return a.resizing(); }));
     EXPECT_EQ(f.selection(), (Selection{1, 1}));
     f.platform->simulate_input(vorn::MouseMoveEvent{point(press.x, px(-500)), vorn::MouseButton::left(), {}});
     f.draw();
-    EXPECT_EQ(f.update([](TextArea& a, auto&) { return a.resized_height; }), px(36));  // 2.25 rem at least
+    EXPECT_EQ(f.update([](TextArea& a, auto&) { return a.resized_height(); }), px(36));  // 2.25 rem at least
     f.platform->simulate_input(vorn::MouseMoveEvent{point(press.x, press.y + px(50)), vorn::MouseButton::left(), {}});
     f.draw();
-    EXPECT_EQ(f.update([](TextArea& a, auto&) { return a.resized_height; }), px(178));
+    EXPECT_EQ(f.update([](TextArea& a, auto&) { return a.resized_height(); }), px(178));
     // Disabled mid-drag: the drag ends, so a later left drag anywhere leaves the area alone.
     f.update([](TextArea& a, vorn::Context<TextArea>& c) { a.set_disabled(true, c); });
     f.draw();
@@ -224,7 +224,7 @@ TEST(TextArea, TheGripResizesWithoutMovingTheCaretAndDisablingEndsTheDrag)
     f.press(point(px(5), px(300)));
     f.platform->simulate_input(vorn::MouseMoveEvent{point(px(5), px(400)), vorn::MouseButton::left(), {}});
     f.release(point(px(5), px(400)));
-    EXPECT_EQ(f.update([](TextArea& a, auto&) { return a.resized_height; }), px(178));
+    EXPECT_EQ(f.update([](TextArea& a, auto&) { return a.resized_height(); }), px(178));
     EXPECT_EQ(f.update([](TextArea& a, auto&) { return a.start_height(px(16)); }), px(178));
 }
 
@@ -236,7 +236,7 @@ TEST(TextArea, CompositionIsUnderlinedAndItsCandidateSpotFollowsTheCaret)
     f.ime().replace_and_mark_text_in_range(std::nullopt, "\xEA\xB0\x80", std::nullopt);
     f.draw();
     bool const underlined = f.update([](TextArea& a, auto&) {
-        for (auto const& run : a.layout->paragraphs.back().line.decoration_runs) {
+        for (auto const& run : a.drawn()->layout.paragraphs.back().line.decoration_runs) {
             if (run.underline) {
                 return true;
             }
@@ -248,7 +248,7 @@ TEST(TextArea, CompositionIsUnderlinedAndItsCandidateSpotFollowsTheCaret)
     f.draw();
     EXPECT_EQ(f.text(), "ab\n\xEA\xB0\x80");
     auto const spot = f.ime().bounds_for_range({4, 4});
-    auto const [origin, lh] = f.update([](TextArea& a, auto&) { return std::pair{a.text_origin, a.layout->line_height}; });
+    auto const [origin, lh] = f.update([](TextArea& a, auto&) { return std::pair{a.drawn()->origin, a.drawn()->layout.line_height}; });
     ASSERT_TRUE(spot);
     EXPECT_EQ(spot->origin.x, origin.x + px(14));
     EXPECT_EQ(spot->origin.y, origin.y + lh);

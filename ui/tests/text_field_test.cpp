@@ -149,7 +149,7 @@ TEST(TextField, AHiddenSecretShowsAndAnswersOnlyBullets)
     EXPECT_EQ(f.ime().text_for_range({0, 2}, adjusted), "\u2022\u2022");
     EXPECT_EQ(adjusted, (vorn::Utf16Range{0, 2}));
     // Just after the second bullet (display offset 6) is byte 3 of the text.
-    auto const origin = f.update([](TextField& t, auto&) { return t.drawn->origin; });
+    auto const origin = f.update([](TextField& t, auto&) { return t.drawn()->origin; });
     f.click(point(origin.x + px(14 * 2), origin.y + px(5)));
     EXPECT_EQ(f.selection(), (std::pair<std::size_t, std::size_t>{3, 3}));
     f.set_clipboard("kept");
@@ -175,7 +175,7 @@ TEST(TextField, CompositionIsMarkedThenCommittedOnce)
     EXPECT_EQ(f.ime().marked_text_range(), (vorn::Utf16Range{0, 1}));
     // The underline covers the marked text in the painted runs.
     bool underlined = f.update([](TextField& t, auto&) {
-        for (auto const& run : t.drawn->line.decoration_runs) {
+        for (auto const& run : t.drawn()->line.decoration_runs) {
             if (run.underline) {
                 return true;
             }
@@ -190,7 +190,7 @@ TEST(TextField, CompositionIsMarkedThenCommittedOnce)
     // The candidate window goes at the caret: one line high, after the committed syllable.
     auto const bounds = f.ime().bounds_for_range({1, 1});
     ASSERT_TRUE(bounds);
-    auto const drawn = f.update([](TextField& t, auto&) { return std::pair{t.drawn->origin, t.drawn->line_height}; });
+    auto const drawn = f.update([](TextField& t, auto&) { return std::pair{t.drawn()->origin, t.drawn()->line_height}; });
     EXPECT_EQ(bounds->origin.x, drawn.first.x + px(14));
     EXPECT_EQ(bounds->size.height, drawn.second);
 }
@@ -198,7 +198,7 @@ TEST(TextField, CompositionIsMarkedThenCommittedOnce)
 TEST(TextField, ClicksPlaceTheCaretAndSelect)
 {
     FieldFixture f([](TextField& t) { t.content.replace(0, 0, "abcdef"); });
-    auto const origin = f.update([](TextField& t, auto&) { return t.drawn->origin; });
+    auto const origin = f.update([](TextField& t, auto&) { return t.drawn()->origin; });
     auto at = [&](float x) { return point(origin.x + px(x), origin.y + px(5)); };
     f.click(at(14 * 2 + 3));
     EXPECT_TRUE(f.focused());

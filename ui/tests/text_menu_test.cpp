@@ -50,7 +50,7 @@ std::vector<std::string> rows(FieldFixture& f)
 
 vorn::Point<vorn::Pixels> at_offset(FieldFixture& f, float offset)
 {
-    auto const origin = f.update([](TextField& t, auto&) { return t.drawn->origin; });
+    auto const origin = f.update([](TextField& t, auto&) { return t.drawn()->origin; });
     return point(origin.x + px(14.0f * offset + 3.0f), origin.y + px(5));
 }
 

@@ -88,20 +88,7 @@ AreaDrawing::Frame AreaDrawing::prepaint(vorn::Entity<TextArea> const& area, vor
     vorn::TextStyle const style = window.text_style();
     wrapped_text::Layout layout = shape(area, style, window, app, bounds.size.width);
     return area.update(app, [&](TextArea& a, vorn::Context<TextArea>&) {
-        float const lh = layout.line_height.value;
-        float const h = bounds.size.height.value;
-        float s = a.scroll_offset;
-        if (a.scroll_to_caret) {
-            float const y = layout.position(a.content.head).y.value;
-            if (y < s) {
-                s = y;
-            } else if (y + lh > s + h) {
-                s = y + lh - h;
-            }
-            a.scroll_to_caret = false;
-        }
-        s = std::min(std::max(s, 0.0f), std::max(layout.height().value - h, 0.0f));
-        a.scroll_offset = s;
+        float const s = a.scroll_to_show(layout, bounds.size.height);
         vorn::Point<vorn::Pixels> const origin{bounds.origin.x, bounds.origin.y - vorn::px(s)};
 
         text_editing::element::Marks marks;
@@ -142,11 +129,7 @@ void AreaDrawing::paint_text(Frame const& frame, vorn::Bounds<vorn::Pixels> boun
 void AreaDrawing::painted(vorn::Entity<TextArea> const& area, vorn::Bounds<vorn::Pixels> bounds, Frame& frame, vorn::Window&,
                           vorn::App& app)
 {
-    area.update(app, [&](TextArea& t, vorn::Context<TextArea>&) {
-        t.layout = std::move(frame.layout);
-        t.text_origin = frame.origin;
-        t.visible_height = bounds.size.height;
-    });
+    area.update(app, [&](TextArea& t, vorn::Context<TextArea>&) { t.painted(DrawnRows{std::move(frame.layout), frame.origin, bounds.size.height}); });
 }
 
 }  // namespace ui::text_area::element

@@ -34,16 +34,8 @@ void follow_resize(vorn::WeakEntity<TextArea> area, vorn::Pixels rem, vorn::Wind
             if (phase != vorn::DispatchPhase::Bubble || event.pressed_button != vorn::MouseButton::left()) {
                 return;
             }
-            auto updated = area.update(app, [&](TextArea& a, vorn::Context<TextArea>& cx) {
-                if (!a.resize_drag) {
-                    return;
-                }
-                vorn::Pixels const h = dragged_height(*a.resize_drag, event.position.y, rem);
-                if (!a.resized_height || *a.resized_height != h) {
-                    a.resized_height = h;
-                    cx.notify();
-                }
-            });
+            auto updated =
+                area.update(app, [&](TextArea& a, vorn::Context<TextArea>& cx) { a.drag_resize(event.position.y, rem, cx); });
             if (!updated) {
                 closed();
             }
@@ -53,10 +45,7 @@ void follow_resize(vorn::WeakEntity<TextArea> area, vorn::Pixels rem, vorn::Wind
             if (phase != vorn::DispatchPhase::Capture) {
                 return;
             }
-            auto updated = area.update(app, [&](TextArea& a, vorn::Context<TextArea>& cx) {
-                a.resize_drag.reset();
-                cx.notify();
-            });
+            auto updated = area.update(app, [&](TextArea& a, vorn::Context<TextArea>& cx) { a.end_resize(cx); });
             if (!updated) {
                 closed();
             }
@@ -83,14 +72,13 @@ vorn::AnyElement grip(TextArea const& area, vorn::Pixels start_height, theme::Pa
                                        [weak = cx.entity().downgrade(), start_height](
                                            vorn::MouseDownEvent const& event, vorn::Window&, vorn::App& app) {
                                            (void)weak.update(app, [&](TextArea& a, vorn::Context<TextArea>& cx) {
-                                               a.resize_drag = ResizeDrag{event.position.y, start_height};
-                                               cx.notify();
+                                               a.start_resize(event.position.y, start_height, cx);
                                            });
                                            // The area's own press (focus, caret) must not run.
                                            app.stop_propagation();
                                        })
                         .child(icon::Icon{icon::IconName::ResizeGrip, 0.75f, palette.*roles::text_muted});
-    if (area.resize_drag) {
+    if (area.resizing()) {
         vorn::Pixels const rem = window.rem_size();
         div = std::move(div).child(vorn::canvas([](vorn::Bounds<vorn::Pixels>, vorn::Window&, vorn::App&) { return 0; },
                                                 [weak = cx.entity().downgrade(), rem](vorn::Bounds<vorn::Pixels>, int,

@@ -34,22 +34,64 @@ void TextArea::set_disabled(bool disabled, vorn::Context<TextArea>& cx)
 {
     keep_disabled(disabled);
     if (disabled) {
-        resize_drag.reset();
+        resize_drag_.reset();
     }
+    cx.notify();
+}
+
+float TextArea::scroll_to_show(wrapped_text::Layout const& layout, vorn::Pixels box_height)
+{
+    float const lh = layout.line_height.value;
+    float const h = box_height.value;
+    float s = scroll_offset;
+    if (scroll_to_caret_) {
+        float const y = layout.position(content.head).y.value;
+        if (y < s) {
+            s = y;
+        } else if (y + lh > s + h) {
+            s = y + lh - h;
+        }
+        scroll_to_caret_ = false;
+    }
+    scroll_offset = std::min(std::max(s, 0.0f), std::max(layout.height().value - h, 0.0f));
+    return scroll_offset;
+}
+
+void TextArea::start_resize(vorn::Pixels y, vorn::Pixels start_height, vorn::Context<TextArea>& cx)
+{
+    resize_drag_ = ResizeDrag{y, start_height};
+    cx.notify();
+}
+
+void TextArea::drag_resize(vorn::Pixels y, vorn::Pixels rem, vorn::Context<TextArea>& cx)
+{
+    if (!resize_drag_) {
+        return;
+    }
+    vorn::Pixels const h = resize::dragged_height(*resize_drag_, y, rem);
+    if (!resized_height_ || *resized_height_ != h) {
+        resized_height_ = h;
+        cx.notify();
+    }
+}
+
+void TextArea::end_resize(vorn::Context<TextArea>& cx)
+{
+    resize_drag_.reset();
     cx.notify();
 }
 
 void TextArea::after_move(vorn::Context<TextArea>& cx)
 {
-    preferred_x.reset();
-    scroll_to_caret = true;
+    preferred_x_.reset();
+    scroll_to_caret_ = true;
     cx.notify();
 }
 
 void TextArea::after_edit(vorn::Context<TextArea>& cx)
 {
-    preferred_x.reset();
-    scroll_to_caret = true;
+    preferred_x_.reset();
+    scroll_to_caret_ = true;
     cx.emit(TextAreaEvent::Changed);
     cx.notify();
 }
@@ -66,45 +108,45 @@ void TextArea::newline(vorn::Context<TextArea>& cx)
 
 void TextArea::move_vertically(bool down, bool extend, vorn::Context<TextArea>& cx)
 {
-    if (!layout) {
+    if (!drawn_) {
         return;
     }
-    auto const caret = layout->position(content.head);
-    float const lh = layout->line_height.value;
-    float const goal = preferred_x ? preferred_x->value : caret.x.value;
+    auto const caret = drawn_->layout.position(content.head);
+    float const lh = drawn_->layout.line_height.value;
+    float const goal = preferred_x_ ? preferred_x_->value : caret.x.value;
     float const target = caret.y.value + (down ? 1.5f : -0.5f) * lh;
     std::size_t const len = content.text.view().size();
     std::size_t n = len;
-    if (target >= layout->height().value) {
+    if (target >= drawn_->layout.height().value) {
         n = len;
-    } else if (target < 0.0f || layout->placeholder) {
+    } else if (target < 0.0f || drawn_->layout.placeholder) {
         n = 0;
     } else {
-        n = layout->offset_at({vorn::px(goal), vorn::px(target)}, len);
+        n = drawn_->layout.offset_at({vorn::px(goal), vorn::px(target)}, len);
     }
     content.select(extend ? content.anchor : n, n);
-    scroll_to_caret = true;
+    scroll_to_caret_ = true;
     cx.notify();
-    preferred_x = vorn::px(goal);
+    preferred_x_ = vorn::px(goal);
 }
 
 std::size_t TextArea::offset_for_point(vorn::Point<vorn::Pixels> point) const
 {
     std::size_t const len = content.text.view().size();
-    if (!layout) {
+    if (!drawn_) {
         return len;
     }
-    return layout->offset_at({point.x - text_origin.x, point.y - text_origin.y}, len);
+    return drawn_->layout.offset_at({point.x - drawn_->origin.x, point.y - drawn_->origin.y}, len);
 }
 
 std::pair<std::size_t, std::size_t> TextArea::row_range() const
 {
     std::size_t const head = content.head;
-    if (!layout) {
+    if (!drawn_) {
         return {head, head};
     }
-    wrapped_text::Paragraph const* p = layout->paragraph_at(head);
-    if (p == nullptr || layout->placeholder) {
+    wrapped_text::Paragraph const* p = drawn_->layout.paragraph_at(head);
+    if (p == nullptr || drawn_->layout.placeholder) {
         return {0, 0};
     }
     std::size_t const l = std::min(head > p->start ? head - p->start : 0, p->len());
@@ -140,7 +182,7 @@ void TextArea::replace_and_mark_text_in_range(std::optional<vorn::Utf16Range> ra
     }
     text_editing::input_method::compose(content, range, text, selected);
     // A composition keeps the goal column.
-    scroll_to_caret = true;
+    scroll_to_caret_ = true;
     cx.emit(TextAreaEvent::Changed);
     cx.notify();
 }
@@ -148,14 +190,14 @@ void TextArea::replace_and_mark_text_in_range(std::optional<vorn::Utf16Range> ra
 std::optional<vorn::Bounds<vorn::Pixels>> TextArea::bounds_for_range(vorn::Utf16Range range, vorn::Bounds<vorn::Pixels>,
                                                                      vorn::Window&, vorn::Context<TextArea>&)
 {
-    if (!layout) {
+    if (!drawn_) {
         return std::nullopt;
     }
     Range const r = content.range_from_utf16(range.start, range.end);
-    auto const p = layout->position(r.start);
-    auto const q = layout->position(r.end);
+    auto const p = drawn_->layout.position(r.start);
+    auto const q = drawn_->layout.position(r.end);
     vorn::Pixels const width = p.y == q.y ? q.x - p.x : vorn::px(0);
-    return vorn::Bounds<vorn::Pixels>{{text_origin.x + p.x, text_origin.y + p.y}, {width, layout->line_height}};
+    return vorn::Bounds<vorn::Pixels>{{drawn_->origin.x + p.x, drawn_->origin.y + p.y}, {width, drawn_->layout.line_height}};
 }
 
 // ---- presses and the wheel -----------------------------------------------------------------------
@@ -168,10 +210,10 @@ Range TextArea::range_for_clicks(std::size_t offset, std::uint64_t clicks) const
 
 void TextArea::scroll_wheel(vorn::ScrollWheelEvent const& event, vorn::Window& window, vorn::Context<TextArea>& cx)
 {
-    if (!layout) {
+    if (!drawn_) {
         return;
     }
-    float const max = std::max(layout->height().value - visible_height.value, 0.0f);
+    float const max = std::max(drawn_->layout.height().value - drawn_->visible_height.value, 0.0f);
     float const delta = event.delta.to_pixels(window.line_height()).y.value;
     float const next = std::clamp(scroll_offset - delta, 0.0f, max);
     if (next != scroll_offset) {
@@ -183,8 +225,8 @@ void TextArea::scroll_wheel(vorn::ScrollWheelEvent const& event, vorn::Window& w
 
 std::optional<vorn::Pixels> TextArea::start_height(vorn::Pixels rem) const
 {
-    if (resized_height) {
-        return resized_height;
+    if (resized_height_) {
+        return resized_height_;
     }
     float const row = rem.value * type_style.size * type_style.line_height;
     return std::visit(

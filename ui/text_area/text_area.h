@@ -48,22 +48,20 @@ struct ResizeDrag {
     vorn::Pixels start_height;
 };
 
+// The text the area painted last: what presses, the vertical moves, the wheel and the input
+// method are answered from.
+struct DrawnRows {
+    wrapped_text::Layout layout;
+    vorn::Point<vorn::Pixels> origin;
+    // The height of the box that shows the text.
+    vorn::Pixels visible_height;
+};
+
 class TextArea : public text_editing::Input<TextArea> {
 public:
     TextArea(util::SharedString label, vorn::Context<TextArea>& cx);
 
-    std::optional<vorn::Pixels> preferred_x;
-
-    // What the area element painted last.
-    std::optional<wrapped_text::Layout> layout;
-    vorn::Point<vorn::Pixels> text_origin{};
-    vorn::Pixels visible_height{};
-
-    bool scroll_to_caret = false;
-
     bool resizable = false;
-    std::optional<vorn::Pixels> resized_height;
-    std::optional<ResizeDrag> resize_drag;
 
     TextAreaHeight height = Standard{};
     bool submits = false;
@@ -73,6 +71,20 @@ public:
 
     // Also ends a resize drag under way: a disabled area builds no grip, so nothing else would.
     void set_disabled(bool disabled, vorn::Context<TextArea>& cx);
+
+    std::optional<DrawnRows> const& drawn() const { return drawn_; }
+    void painted(DrawnRows drawn) { drawn_ = std::move(drawn); }
+    // The scroll offset for `layout` in a box `box_height` tall: brought to the caret once after
+    // it moved, and kept within the text.
+    float scroll_to_show(wrapped_text::Layout const& layout, vorn::Pixels box_height);
+
+    // The drag of the resize grip: it starts at the pointer's `y` with the area `start_height`
+    // tall, and follows the pointer until it ends; the height it left is kept.
+    bool resizing() const { return resize_drag_.has_value(); }
+    std::optional<vorn::Pixels> resized_height() const { return resized_height_; }
+    void start_resize(vorn::Pixels y, vorn::Pixels start_height, vorn::Context<TextArea>& cx);
+    void drag_resize(vorn::Pixels y, vorn::Pixels rem, vorn::Context<TextArea>& cx);
+    void end_resize(vorn::Context<TextArea>& cx);
 
     void move_vertically(bool down, bool extend, vorn::Context<TextArea>& cx);
     std::size_t offset_for_point(vorn::Point<vorn::Pixels> point) const;
@@ -107,6 +119,13 @@ public:
 
 private:
     void scroll_wheel(vorn::ScrollWheelEvent const& event, vorn::Window& window, vorn::Context<TextArea>& cx);
+
+    // The x a vertical move aims at, kept across moves through shorter rows.
+    std::optional<vorn::Pixels> preferred_x_;
+    std::optional<DrawnRows> drawn_;
+    bool scroll_to_caret_ = false;
+    std::optional<vorn::Pixels> resized_height_;
+    std::optional<ResizeDrag> resize_drag_;
 };
 
 }  // namespace ui::text_area

@@ -73,14 +73,7 @@ FieldDrawing::Frame FieldDrawing::prepaint(vorn::Entity<TextField> const& field,
         vorn::Pixels caret_x = content.text.view().empty() ? vorn::px(0) : x_of(content.head);
 
         vorn::Pixels const w = bounds.size.width;
-        float s = f.scroll_offset;
-        if ((caret_x - vorn::px(s)).value > w.value) {
-            s = (caret_x - w).value;
-        } else if (caret_x.value < s) {
-            s = caret_x.value;
-        }
-        s = std::min(s, std::max(line.width().value - w.value, 0.0f));
-        f.scroll_offset = s;
+        float const s = f.scroll_to_show(caret_x, line.width(), w);
 
         float const c = f.centered ? std::max((w.value - line.width().value) / 2.0f, 0.0f) : 0.0f;
         vorn::Point<vorn::Pixels> const origin{bounds.origin.x - vorn::px(s) + vorn::px(c), bounds.origin.y};
@@ -112,7 +105,7 @@ void FieldDrawing::painted(vorn::Entity<TextField> const& field, vorn::Bounds<vo
                            vorn::App& app)
 {
     field.update(app, [&](TextField& f, vorn::Context<TextField>&) {
-        f.drawn = DrawnText{frame.line, frame.origin, window.line_height()};
+        f.painted(DrawnText{frame.line, frame.origin, window.line_height()});
     });
 }
 

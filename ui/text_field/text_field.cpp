@@ -76,10 +76,10 @@ void TextField::set_hidden(bool hidden, vorn::Context<TextField>& cx)
 std::size_t TextField::offset_for_point(vorn::Point<vorn::Pixels> point) const
 {
     std::string_view const text = content.text.view();
-    if (!drawn) {
+    if (!drawn_) {
         return text.size();
     }
-    std::size_t i = text_editing::closest_index_for_x(*drawn->line.layout, point.x - drawn->origin.x);
+    std::size_t i = text_editing::closest_index_for_x(*drawn_->line.layout, point.x - drawn_->origin.x);
     i = std::min(i, content.display_text.view().size());
     if (!content.hidden()) {
         return i;
@@ -92,6 +92,18 @@ std::size_t TextField::offset_for_point(vorn::Point<vorn::Pixels> point) const
         }
     }
     return text.size();
+}
+
+float TextField::scroll_to_show(vorn::Pixels caret_x, vorn::Pixels line_width, vorn::Pixels box_width)
+{
+    float s = scroll_offset;
+    if ((caret_x - vorn::px(s)).value > box_width.value) {
+        s = (caret_x - box_width).value;
+    } else if (caret_x.value < s) {
+        s = caret_x.value;
+    }
+    scroll_offset = std::min(s, std::max(line_width.value - box_width.value, 0.0f));
+    return scroll_offset;
 }
 
 void TextField::after_move(vorn::Context<TextField>& cx) { cx.notify(); }
@@ -118,13 +130,13 @@ void TextField::replace_and_mark_text_in_range(std::optional<vorn::Utf16Range> r
 std::optional<vorn::Bounds<vorn::Pixels>> TextField::bounds_for_range(vorn::Utf16Range range, vorn::Bounds<vorn::Pixels>,
                                                                       vorn::Window&, vorn::Context<TextField>&)
 {
-    if (!drawn) {
+    if (!drawn_) {
         return std::nullopt;
     }
     Range const r = content.range_from_utf16(range.start, range.end);
-    vorn::Pixels const xs = text_editing::x_for_index(*drawn->line.layout, text_editing::content::shown_offset(content, r.start));
-    vorn::Pixels const xe = text_editing::x_for_index(*drawn->line.layout, text_editing::content::shown_offset(content, r.end));
-    return vorn::Bounds<vorn::Pixels>{{xs + drawn->origin.x, drawn->origin.y}, {xe - xs, drawn->line_height}};
+    vorn::Pixels const xs = text_editing::x_for_index(*drawn_->line.layout, text_editing::content::shown_offset(content, r.start));
+    vorn::Pixels const xe = text_editing::x_for_index(*drawn_->line.layout, text_editing::content::shown_offset(content, r.end));
+    return vorn::Bounds<vorn::Pixels>{{xs + drawn_->origin.x, drawn_->origin.y}, {xe - xs, drawn_->line_height}};
 }
 
 // ---- presses -------------------------------------------------------------------------------------

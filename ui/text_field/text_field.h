@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "ui/text_editing/input.h"
 #include "vorn/element/element.h"
@@ -41,8 +42,6 @@ public:
     // Starts with `text` selected whole, so that the first keystroke replaces it; not fitted.
     TextField&& with_text(std::string_view text) &&;
 
-    std::optional<DrawnText> drawn;
-
     // A format such as a date pattern, whose part past the text's length is drawn as a hint.
     std::optional<util::SharedString> format_template;
     bool read_only = false;
@@ -56,6 +55,13 @@ public:
     void set_text(std::string_view text, vorn::Context<TextField>& cx);
     void set_text_with_caret(std::string_view text, std::size_t caret, vorn::Context<TextField>& cx);
     void set_hidden(bool hidden, vorn::Context<TextField>& cx);
+
+    // What the field's element drew, which presses and the input method are answered from.
+    std::optional<DrawnText> const& drawn() const { return drawn_; }
+    void painted(DrawnText drawn) { drawn_ = std::move(drawn); }
+    // The scroll offset that keeps the caret, `caret_x` along a line `line_width` wide, in a box
+    // `box_width` wide, never scrolled past the line's end.
+    float scroll_to_show(vorn::Pixels caret_x, vorn::Pixels line_width, vorn::Pixels box_width);
 
     // The byte offset in the text nearest to a window point's x.
     std::size_t offset_for_point(vorn::Point<vorn::Pixels> point) const;
@@ -78,6 +84,9 @@ public:
     bool editable() const { return !read_only; }
 
     vorn::AnyElement render(vorn::Window& window, vorn::Context<TextField>& cx);
+
+private:
+    std::optional<DrawnText> drawn_;
 };
 
 }  // namespace ui::text_field

@@ -73,7 +73,7 @@ vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, XTestInput input, std::
                      if (!field) {
                          return std::nullopt;
                      }
-                     auto const& drawn = app.read_entity(*field).drawn;
+                     auto const& drawn = app.read_entity(*field).drawn();
                      if (!drawn) {
                          return std::nullopt;
                      }

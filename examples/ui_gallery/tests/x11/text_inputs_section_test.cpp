@@ -98,18 +98,18 @@ vorn::Task<void> drive(vorn::AsyncApp cx, Opened opened, XTestInput input, Seen&
     });
     // Where a field's and an area's text were last drawn, once they are in view.
     auto field_at = [&](vorn::Entity<TextField> field) -> std::optional<vorn::Point<vorn::Pixels>> {
-        auto drawn = section([&](TextInputsSection const&, vorn::App& app) { return app.read_entity(field).drawn; }).value_or(std::nullopt);
+        auto drawn = section([&](TextInputsSection const&, vorn::App& app) { return app.read_entity(field).drawn(); }).value_or(std::nullopt);
         if (!drawn || drawn->origin.y.value < 0.0f || drawn->origin.y.value > 700.0f) {
             return std::nullopt;
         }
         return vorn::Point<vorn::Pixels>{drawn->origin.x + vorn::px(20), drawn->origin.y + drawn->line_height / 2.0f};
     };
     auto area_at = [&](vorn::Entity<TextArea> area) -> std::optional<vorn::Point<vorn::Pixels>> {
-        auto origin = section([&](TextInputsSection const&, vorn::App& app) { return app.read_entity(area).text_origin; });
-        if (!origin || origin->y.value < 0.0f || origin->y.value > 700.0f) {
+        auto drawn = section([&](TextInputsSection const&, vorn::App& app) { return app.read_entity(area).drawn(); }).value_or(std::nullopt);
+        if (!drawn || drawn->origin.y.value < 0.0f || drawn->origin.y.value > 700.0f) {
             return std::nullopt;
         }
-        return vorn::Point<vorn::Pixels>{origin->x + vorn::px(20), origin->y + vorn::px(8)};
+        return vorn::Point<vorn::Pixels>{drawn->origin.x + vorn::px(20), drawn->origin.y + vorn::px(8)};
     };
     std::optional<vorn::Point<vorn::Pixels>> name_at;
     auto name = cx.update([&](vorn::App& app) { return app.read_entity(opened.text_inputs).name; }).value();
@@ -268,7 +268,7 @@ vorn::Task<void> compose(vorn::AsyncApp cx, Opened opened, XTestInput input, vor
             cx.notify();
         });
     });
-    auto drawn = [&] { return field([](TextField const& f) { return f.drawn; }).value_or(std::nullopt); };
+    auto drawn = [&] { return field([](TextField const& f) { return f.drawn(); }).value_or(std::nullopt); };
     if (!co_await wait_until(cx, [&] { auto d = drawn(); return d && d->origin.y.value > 0.0f && d->origin.y.value < 700.0f; }, 20s)) {
         co_return;
     }
