@@ -22,38 +22,6 @@ namespace util::json {
 
 namespace canvas_wire {
 
-// A card's attributes: an object of any values, each kept as its compact text.
-struct AttributesCodec {
-    [[nodiscard]] static Got<api::canvas::Attributes> read(Node const& node, Source const&)
-    {
-        if (node.type != Node::Type::Object) {
-            return std::unexpected(wrong_type(node, "a map"));
-        }
-        api::canvas::Attributes attributes;
-        attributes.reserve(node.members.size());
-        for (auto const& member : node.members) {
-            std::string value;
-            write_compact(value, member.value);
-            // One value per key, as in any JSON object: a later one takes the first one's place.
-            auto same = std::ranges::find(attributes, member.key, &api::canvas::Attributes::value_type::first);
-            if (same != attributes.end()) {
-                same->second = std::move(value);
-            } else {
-                attributes.emplace_back(std::string(member.key), std::move(value));
-            }
-        }
-        return attributes;
-    }
-    static void write(Writer& writer, api::canvas::Attributes const& attributes)
-    {
-        writer.begin_object();
-        for (auto const& [key, value] : attributes) {
-            writer.key(key).raw(value);
-        }
-        writer.end_object();
-    }
-};
-
 template <typename E>
 using Kind = StrictName<E, MapSize::by_length>;
 
@@ -79,7 +47,7 @@ struct Schema<api::canvas::Card> {
                    required("height", &R::height),
                    required("z_index", &R::z_index),
                    optional("act_number", &R::act_number),
-                   required<canvas_wire::AttributesCodec>("attributes", &R::attributes),
+                   required<RawMembers>("attributes", &R::attributes),
                    required("tags", &R::tags),
                    required("aliases", &R::aliases),
                    optional("color", &R::color),
@@ -118,7 +86,7 @@ struct Schema<api::canvas::NewCard> {
                                               required("width", &R::width),
                                               required("height", &R::height),
                                               required("z_index", &R::z_index),
-                                              required<canvas_wire::AttributesCodec>("attributes", &R::attributes),
+                                              required<RawMembers>("attributes", &R::attributes),
                                               required("tags", &R::tags),
                                               required("aliases", &R::aliases),
                                               required("act_number", &R::act_number),

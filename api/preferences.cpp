@@ -20,37 +20,52 @@ std::string new_mutation_id() { return new_uuid(); }
 
 }  // namespace api::preferences
 
-namespace util::json {
+namespace api::preferences {
 
-namespace preferences_wire {
+namespace {
 
-// The interface state: an object of any values, each kept as its compact JSON (numbers as their
-// tokens came), which the write sends back as it was read.
-struct UiStateCodec {
-    [[nodiscard]] static Got<api::preferences::UiState> read(Node const& node, Source const&)
-    {
-        if (node.type != Node::Type::Object) {
-            return std::unexpected(wrong_type(node, "a map"));
-        }
-        api::preferences::UiState state;
-        state.reserve(node.members.size());
-        for (auto const& member : node.members) {
-            std::string text;
-            util::json::write_compact(text, member.value);
-            state.emplace_back(std::string(member.key), std::move(text));
-        }
-        return state;
-    }
+// The write bodies: the field is the one member after the id and the revision.
+struct UiStateWrite {
+    std::string_view mutation_id;
+    std::uint64_t expected_revision = 0;
+    // Each entry's compact JSON, a key given twice once.
+    std::vector<std::pair<std::string_view, std::string>> ui_state;
 };
 
-}  // namespace preferences_wire
+struct StoryMemoryWrite {
+    std::string_view mutation_id;
+    std::uint64_t expected_revision = 0;
+    bool vael_story_memory = false;
+};
+
+}  // namespace
+
+}  // namespace api::preferences
+
+namespace util::json {
+
+template <>
+struct Schema<api::preferences::UiStateWrite> {
+    using R = api::preferences::UiStateWrite;
+    static constexpr std::string_view name = "UiStateWrite";
+    static constexpr auto fields = std::tuple{required("mutation_id", &R::mutation_id), required("expected_revision", &R::expected_revision),
+                                              required<RawMembers>("ui_state", &R::ui_state)};
+};
+
+template <>
+struct Schema<api::preferences::StoryMemoryWrite> {
+    using R = api::preferences::StoryMemoryWrite;
+    static constexpr std::string_view name = "StoryMemoryWrite";
+    static constexpr auto fields = std::tuple{required("mutation_id", &R::mutation_id), required("expected_revision", &R::expected_revision),
+                                              required("vael_story_memory", &R::vael_story_memory)};
+};
 
 template <>
 struct Schema<api::preferences::Preferences> {
     using R = api::preferences::Preferences;
     static constexpr std::string_view name = "Preferences";
     static constexpr auto fields =
-        std::tuple{required("revision", &R::revision), required<preferences_wire::UiStateCodec>("ui_state", &R::ui_state),
+        std::tuple{required("revision", &R::revision), required<RawMembers>("ui_state", &R::ui_state),
                    defaulted("vael_story_memory", &R::vael_story_memory)};
 };
 
@@ -146,23 +161,13 @@ namespace {
             same->second = std::move(compact);
         }
     }
-    json::Writer body;
-    body.begin_object().key("mutation_id").string(mutation_id).key("expected_revision").number(expected_revision);
-    body.key("ui_state").begin_object();
-    for (auto const& [key, compact] : state) {
-        body.key(key).raw(compact);
-    }
-    body.end_object().end_object();
-    return std::move(body).finish();
+    return json::write_json(preferences::UiStateWrite{mutation_id, expected_revision, std::move(state)});
 }
 
 [[nodiscard]] json::Body write_body(std::string const& mutation_id, std::uint64_t expected_revision,
                       preferences::StoryMemoryField const& field, std::string&)
 {
-    json::Writer body;
-    body.begin_object().key("mutation_id").string(mutation_id).key("expected_revision").number(expected_revision);
-    body.key("vael_story_memory").boolean(field.vael_story_memory).end_object();
-    return std::move(body).finish();
+    return json::write_json(preferences::StoryMemoryWrite{mutation_id, expected_revision, field.vael_story_memory});
 }
 
 template <typename Field>

@@ -3,12 +3,16 @@
 #include "computer/notes.h"
 
 #include <algorithm>
+#include <array>
+#include <tuple>
+#include <utility>
 
 #include <fmt/format.h>
 
 #include "computer/error.h"
 #include "computer/process.h"
 #include "util/json.h"
+#include "util/json_record.h"
 #include "util/log.h"
 #include "util/overloaded.h"
 
@@ -16,154 +20,153 @@ namespace computer::notes {
 
 namespace {
 
-namespace json = util::json;
-using Type = json::Value::Type;
-
-// The fields of one object, each at most once.
-class Fields {
-public:
-    [[nodiscard]] static std::expected<Fields, std::string> of(json::Value const& object)
-    {
-        if (!object.is(Type::Object)) {
-            return std::unexpected("an object was due");
-        }
-        for (std::size_t i = 0; i < object.members.size(); ++i) {
-            for (std::size_t j = 0; j < i; ++j) {
-                if (object.members[j].key == object.members[i].key) {
-                    return std::unexpected(fmt::format("the field \"{}\" is given twice", object.members[i].key));
-                }
-            }
-        }
-        return Fields(object);
-    }
-
-    [[nodiscard]] std::expected<json::Value const*, std::string> field(std::string_view key, Type type) const
-    {
-        for (auto const& member : object_->members) {
-            if (member.key == key) {
-                if (!member.value.is(type)) {
-                    return std::unexpected(fmt::format("the field \"{}\" has the wrong type", key));
-                }
-                return &member.value;
-            }
-        }
-        return std::unexpected(fmt::format("the field \"{}\" is missing", key));
-    }
-    bool has(std::string_view key) const
-    {
-        return std::ranges::any_of(object_->members, [&](json::Member const& m) { return m.key == key; });
-    }
-    [[nodiscard]] std::expected<std::string, std::string> text(std::string_view key) const
-    {
-        auto value = field(key, Type::String);
-        if (!value) {
-            return std::unexpected(value.error());
-        }
-        return std::string((*value)->text);
-    }
-    [[nodiscard]] std::expected<std::uint64_t, std::string> whole(std::string_view key) const
-    {
-        auto value = field(key, Type::Number);
-        if (!value) {
-            return std::unexpected(value.error());
-        }
-        auto number = (*value)->as_unsigned();
-        if (!number || !(*value)->is_integer_token()) {
-            return std::unexpected(fmt::format("the field \"{}\" is no whole number", key));
-        }
-        return *number;
-    }
-
-private:
-    explicit Fields(json::Value const& object) : object_(&object) {}
-    json::Value const* object_;
+struct Tagged {
+    std::string kind;
 };
-
-#define NOTES_TRY(name, expression)               \
-    auto name = (expression);                     \
-    if (!name) {                                  \
-        return std::unexpected(std::move(name).error()); \
-    }
-
-[[nodiscard]] std::expected<Found, std::string> found_of(json::Value const& value)
-{
-    NOTES_TRY(fields, Fields::of(value));
-    NOTES_TRY(id, fields->text("id"));
-    NOTES_TRY(title, fields->text("title"));
-    NOTES_TRY(folder, fields->text("folder"));
-    NOTES_TRY(modified, fields->whole("modified"));
-    NOTES_TRY(opening, fields->text("opening"));
-    NOTES_TRY(length, fields->whole("length"));
-    std::optional<std::string> text;
-    if (fields->has("text")) {
-        NOTES_TRY(whole, fields->text("text"));
-        text = std::move(*whole);
-    }
-    if (*modified > static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::system_clock::duration::max()).count())) {
-        return std::unexpected("the field \"modified\" is past the clock's range");
-    }
-    return Found{.id = std::move(*id),
-                 .title = std::move(*title),
-                 .folder = std::move(*folder),
-                 .modified = std::chrono::system_clock::time_point(std::chrono::milliseconds(*modified)),
-                 .opening = std::move(*opening),
-                 .length = *length,
-                 .text = std::move(text)};
-}
-
-[[nodiscard]] std::expected<Answer, std::string> answer_of(json::Value const& value)
-{
-    NOTES_TRY(fields, Fields::of(value));
-    NOTES_TRY(kind, fields->text("kind"));
-    if (*kind == "found") {
-        NOTES_TRY(list, fields->field("notes", Type::Array));
-        FoundNotes found;
-        for (auto const& item : (*list)->items) {
-            NOTES_TRY(note, found_of(item));
-            found.notes.push_back(std::move(*note));
-        }
-        return found;
-    }
-    if (*kind == "note") {
-        NOTES_TRY(title, fields->text("title"));
-        NOTES_TRY(text, fields->text("text"));
-        return Note{std::move(*title), std::move(*text)};
-    }
-    if (*kind == "body") {
-        NOTES_TRY(title, fields->text("title"));
-        NOTES_TRY(html, fields->text("html"));
-        return Body{std::move(*title), std::move(*html)};
-    }
-    if (*kind == "locked") {
-        return Locked{};
-    }
-    if (*kind == "allowed") {
-        return Allowed{};
-    }
-    if (*kind == "failed") {
-        NOTES_TRY(number, fields->field("number", Type::Number));
-        auto const signed_number = (*number)->as_signed();
-        if (!signed_number || !(*number)->is_integer_token() || *signed_number < INT32_MIN || *signed_number > INT32_MAX) {
-            return std::unexpected("the field \"number\" is no 32-bit whole number");
-        }
-        NOTES_TRY(message, fields->text("message"));
-        return Failed{static_cast<std::int32_t>(*signed_number), std::move(*message)};
-    }
-    return std::unexpected(fmt::format("the kind \"{}\" is unknown", *kind));
-}
-
-#undef NOTES_TRY
 
 }  // namespace
 
+}  // namespace computer::notes
+
+namespace util::json {
+
+namespace notes = computer::notes;
+
+// Milliseconds since 1970 that the clock can hold.
+struct Modified {
+    [[nodiscard]] static Got<std::chrono::system_clock::time_point> read(Node const& node, Source const& source)
+    {
+        auto const milliseconds = Codec<std::uint64_t>::read(node, source);
+        if (!milliseconds) {
+            return std::unexpected(milliseconds.error());
+        }
+        auto constexpr limit = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::duration::max()).count();
+        if (*milliseconds > static_cast<std::uint64_t>(limit)) {
+            return std::unexpected(wrong_value(node, "milliseconds the clock can hold"));
+        }
+        return std::chrono::system_clock::time_point(std::chrono::milliseconds(*milliseconds));
+    }
+};
+
+// A text when given; null is of the wrong type, as any other value that is no text.
+struct GivenText {
+    [[nodiscard]] static Got<std::optional<std::string>> read(Node const& node, Source const& source)
+    {
+        auto text = Codec<std::string>::read(node, source);
+        if (!text) {
+            return std::unexpected(std::move(text.error()));
+        }
+        return std::optional<std::string>(std::move(*text));
+    }
+};
+
+template <>
+struct Schema<notes::Found> {
+    using R = notes::Found;
+    static constexpr std::string_view name = "Found";
+    static constexpr auto fields =
+        std::tuple{required("id", &R::id),           required("title", &R::title),   required("folder", &R::folder),
+                   required<Modified>("modified", &R::modified), required("opening", &R::opening),
+                   required("length", &R::length),   defaulted<GivenText>("text", &R::text)};
+};
+
+template <>
+struct Codec<notes::Found> : ObjectOnly<notes::Found> {};
+
+template <>
+struct Schema<notes::Tagged> {
+    static constexpr std::string_view name = "Answer";
+    static constexpr auto fields = std::tuple{required("kind", &notes::Tagged::kind)};
+};
+
+template <>
+struct Schema<notes::FoundNotes> {
+    static constexpr std::string_view name = "FoundNotes";
+    static constexpr auto fields = std::tuple{required("notes", &notes::FoundNotes::notes)};
+};
+
+template <>
+struct Schema<notes::Note> {
+    static constexpr std::string_view name = "Note";
+    static constexpr auto fields = std::tuple{required("title", &notes::Note::title), required("text", &notes::Note::text)};
+};
+
+template <>
+struct Schema<notes::Body> {
+    static constexpr std::string_view name = "Body";
+    static constexpr auto fields = std::tuple{required("title", &notes::Body::title), required("html", &notes::Body::html)};
+};
+
+template <>
+struct Schema<notes::Locked> {
+    static constexpr std::string_view name = "Locked";
+    static constexpr auto fields = std::tuple{};
+};
+
+template <>
+struct Schema<notes::Allowed> {
+    static constexpr std::string_view name = "Allowed";
+    static constexpr auto fields = std::tuple{};
+};
+
+template <>
+struct Schema<notes::Failed> {
+    static constexpr std::string_view name = "Failed";
+    static constexpr auto fields = std::tuple{required("number", &notes::Failed::number), required("message", &notes::Failed::message)};
+};
+
+// An object told apart by its "kind", the case's fields beside it; other fields are passed over.
+template <>
+struct Codec<notes::Answer> {
+    [[nodiscard]] static Got<notes::Answer> read(Node const& node, Source const& source)
+    {
+        if (node.type != Node::Type::Object) {
+            return std::unexpected(wrong_type(node, "internally tagged enum Answer"));
+        }
+        auto const tagged = read_record<notes::Tagged>(node, source);
+        if (!tagged) {
+            return std::unexpected(tagged.error());
+        }
+        static constexpr std::array<std::string_view, 6> kinds{"found", "note", "body", "locked", "allowed", "failed"};
+        auto const kind = std::ranges::find(kinds, tagged->kind);
+        if (kind == kinds.end()) {
+            auto const given = std::ranges::find(node.members, std::string_view("kind"), &Member::key);
+            return std::unexpected(unknown_variant(tagged->kind, kinds, given->value.end));
+        }
+        return case_of(static_cast<std::size_t>(kind - kinds.begin()), node, source, std::make_index_sequence<kinds.size()>{});
+    }
+
+private:
+    // The case at `index` of the answer, read from the same object.
+    template <std::size_t... I>
+    [[nodiscard]] static Got<notes::Answer> case_of(std::size_t index, Node const& node, Source const& source, std::index_sequence<I...>)
+    {
+        Got<notes::Answer> answer = std::unexpected(Fault{});
+        auto one = [&]<std::size_t N>(std::integral_constant<std::size_t, N>) {
+            auto read = read_record<std::variant_alternative_t<N, notes::Answer>>(node, source);
+            answer = read ? Got<notes::Answer>(notes::Answer(std::in_place_index<N>, std::move(*read))) : std::unexpected(std::move(read.error()));
+        };
+        ((index == I ? (one(std::integral_constant<std::size_t, I>{}), 0) : 0), ...);
+        return answer;
+    }
+};
+
+}  // namespace util::json
+
+namespace computer::notes {
+
 std::expected<Answer, std::string> read_answer(std::string_view text)
 {
-    auto document = json::parse(text);
+    auto document = util::json::parse(text);
     if (!document) {
-        return std::unexpected(json::message(document.error(), text));
+        return std::unexpected(util::json::message(document.error(), text));
     }
-    return answer_of(document->root());
+    util::json::Source const source{util::json::Mode::text, text};
+    auto answer = util::json::Codec<Answer>::read(document->root(), source);
+    if (!answer) {
+        return std::unexpected(util::json::placed(answer.error(), text));
+    }
+    return std::move(*answer);
 }
 
 std::string dump(Answer const& answer)

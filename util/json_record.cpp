@@ -430,6 +430,32 @@ Got<JsonText> Codec<JsonText>::read(Node const& node, Source const&)
     return value;
 }
 
+std::string placed(Fault const& fault, std::string_view text)
+{
+    auto const at = line_column(text, std::min(fault.offset, text.size()));
+    return fmt::format("{} at line {} column {}", fault.message, at.line, at.column);
+}
+
+Got<RawMembers::Members> RawMembers::read(Node const& node, Source const&)
+{
+    if (node.type != Node::Type::Object) {
+        return std::unexpected(wrong_type(node, "a map"));
+    }
+    Members members;
+    members.reserve(node.members.size());
+    for (auto const& member : node.members) {
+        std::string value;
+        write_compact(value, member.value);
+        auto same = std::ranges::find(members, member.key, &Members::value_type::first);
+        if (same != members.end()) {
+            same->second = std::move(value);
+        } else {
+            members.emplace_back(std::string(member.key), std::move(value));
+        }
+    }
+    return members;
+}
+
 Got<std::size_t> read_name(Node const& node, std::span<std::string_view const> names, Source const& source)
 {
     auto match = [&](std::string_view name, std::size_t offset) -> Got<std::size_t> {

@@ -31,6 +31,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -69,6 +70,10 @@ struct Fault {
 
 template <typename T>
 using Got = std::expected<T, Fault>;
+
+// The fault's message with its place in `text`, as a reader of a whole text says it:
+// "… at line L column C".
+std::string placed(Fault const& fault, std::string_view text);
 
 // What stands where something else was expected: "null", "boolean `true`", "integer `5`",
 // "string \"x\"", "map", ...
@@ -410,6 +415,13 @@ struct Codec<std::vector<T>> {
     }
 };
 
+// A value the record only refers to, written as that value: a frame written around a request
+// too large to copy into it.
+template <typename T>
+struct Codec<std::reference_wrapper<T const>> {
+    static void write(Writer& writer, std::reference_wrapper<T const> value) { Codec<T>::write(writer, value.get()); }
+};
+
 // Any JSON value at all, discarded: a reply whose body only has to be well-formed.
 struct Ignored {};
 
@@ -430,10 +442,36 @@ struct Codec<JsonText> {
     static void write(Writer& writer, JsonText const& value) { writer.raw(value.text); }
 };
 
+// An object of any keys, each value kept as its compact text and written back as it was read, in
+// the order held: a map the service keeps as it was sent (a card's attributes, the interface
+// state). A key given twice keeps its first place with its last value, as in any JSON object.
+struct RawMembers {
+    using Members = std::vector<std::pair<std::string, std::string>>;
+    [[nodiscard]] static Got<Members> read(Node const& node, Source const& source);
+    // Any range of key and JSON text pairs.
+    template <typename Pairs>
+    static void write(Writer& writer, Pairs const& members)
+    {
+        writer.begin_object();
+        for (auto const& [key, json] : members) {
+            writer.key(key).raw(json);
+        }
+        writer.end_object();
+    }
+};
+
 // A string member that holds JSON text already, written as that value (a caret analysis the
 // service reads back as it was made).
 struct RawJson {
-    static void write(Writer& writer, std::string const& json) { writer.raw(json); }
+    static void write(Writer& writer, std::string_view json) { writer.raw(json); }
+};
+
+// An object without members, written {}: a capability offered with no options.
+struct EmptyObject {};
+
+template <>
+struct Codec<EmptyObject> {
+    static void write(Writer& writer, EmptyObject) { writer.begin_object().end_object(); }
 };
 
 // Value lists: an enumeration E whose `Names<E>::list` holds its wire names in declaration order,
@@ -617,9 +655,10 @@ struct Constant {
 
 constexpr Constant constant(std::string_view name, std::string_view text) { return {name, text}; }
 
-// A record (an optional one, or a variant of records) whose fields are written in the place of the
-// member, as if they were the outer record's own: keys a request sends together or not at all, or
-// an action told by the constant its record begins with.
+// A record (an optional one, a variant of records, or one the record only refers to) whose fields
+// are written in the place of the member, as if they were the outer record's own: keys a request
+// sends together or not at all, an action told by the constant its record begins with, or a
+// record too large to copy into the one written around it.
 template <typename R, typename M>
 struct Flat {
     using Record = R;
@@ -680,6 +719,10 @@ template <typename T>
 struct is_variant : std::false_type {};
 template <typename... T>
 struct is_variant<std::variant<T...>> : std::true_type {};
+template <typename T>
+struct is_reference : std::false_type {};
+template <typename T>
+struct is_reference<std::reference_wrapper<T>> : std::true_type {};
 template <typename F>
 inline constexpr bool is_constant = std::is_same_v<F, Constant>;
 template <typename F>
@@ -1025,6 +1068,8 @@ void write_field(Writer& writer, R const& record)
             }
         } else if constexpr (is_variant<typename F::Member>::value) {
             std::visit([&](auto const& held) { write_members(writer, held); }, value);
+        } else if constexpr (is_reference<typename F::Member>::value) {
+            write_members(writer, value.get());
         } else {
             write_members(writer, value);
         }
@@ -1125,11 +1170,12 @@ std::optional<Fault> read_fieldless(Node const& node, Source const& source, std:
 // as "struct " and `name`.
 std::optional<Fault> read_object(Node const& node, std::string_view name);
 
-// A record or value written alone, compact.
+// A record or value written alone, compact; a line to a peer replaces text that is not UTF-8
+// (`Writer::BadText`).
 template <typename T>
-[[nodiscard]] Body write_json(T const& value)
+[[nodiscard]] Body write_json(T const& value, Writer::BadText bad = Writer::BadText::refuse)
 {
-    Writer writer;
+    Writer writer(bad);
     Codec<T>::write(writer, value);
     return std::move(writer).finish();
 }

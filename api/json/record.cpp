@@ -17,8 +17,7 @@ DecodeError decode_error(Fault fault, Source const& source)
     if (!source.is_text()) {
         return DecodeError{std::move(fault.message)};
     }
-    auto const at = util::json::line_column(source.text, std::min(fault.offset, source.text.size()));
-    return DecodeError{fmt::format("{} at line {} column {}", fault.message, at.line, at.column)};
+    return DecodeError{util::json::placed(fault, source.text)};
 }
 
 std::expected<util::json::Document, DecodeError> parse_reply(std::string_view text) { return parse_tree(text); }

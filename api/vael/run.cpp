@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <tuple>
 
 #include <fmt/format.h>
 
@@ -401,17 +403,28 @@ std::optional<Fault> Codec<vr::Event>::read(Cursor& cursor, Source const& source
     return fault;
 }
 
+namespace {
+
+// An event as it is written: its body's kind named beside the body.
+struct WrittenEvent {
+    std::uint64_t sequence = 0;
+    std::string_view run_id;
+    std::string_view kind;
+    std::reference_wrapper<vr::EventBody const> payload;
+};
+
+}  // namespace
+
+template <>
+struct Schema<WrittenEvent> {
+    static constexpr std::string_view name = "Event";
+    static constexpr auto fields = std::tuple{required("sequence", &WrittenEvent::sequence), required("run_id", &WrittenEvent::run_id),
+                                              required("kind", &WrittenEvent::kind), required("payload", &WrittenEvent::payload)};
+};
+
 void Codec<vr::Event>::write(Writer& writer, vr::Event const& event)
 {
-    writer.begin_object();
-    writer.key("sequence").number(event.sequence);
-    writer.key("run_id").string(event.run_id.text);
-    writer.key("kind").string(event_kinds[event.body.index()]);
-    writer.key("payload");
-    std::visit(
-        [&](auto const& payload) { Codec<std::remove_cvref_t<decltype(payload)>>::write(writer, payload); },
-        event.body);
-    writer.end_object();
+    write_record(writer, WrittenEvent{event.sequence, event.run_id.text, event_kinds[event.body.index()], std::cref(event.body)});
 }
 
 }  // namespace util::json

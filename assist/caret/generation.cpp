@@ -2,6 +2,8 @@
 
 #include "assist/caret/generation.h"
 
+#include <functional>
+#include <optional>
 #include <tuple>
 
 #include "api/json/record.h"
@@ -14,6 +16,21 @@
 #include "vorn/window_input/window_input.h"
 
 // The context's tables, in the order the service reads the keys.
+namespace assist::caret::generation {
+
+namespace {
+
+// The context as it is written: the analysis, held by reference, with its keys at the top level,
+// then the scenes beside it.
+struct WrittenContext {
+    std::reference_wrapper<analysis::CursorAnalysis const> analysis;
+    std::optional<std::reference_wrapper<scene_context::SceneContext const>> scenes;
+};
+
+}  // namespace
+
+}  // namespace assist::caret::generation
+
 namespace util::json {
 
 namespace caret_analysis = assist::caret::analysis;
@@ -102,23 +119,22 @@ struct Schema<assist::caret::scene_context::SceneContext> {
                    defaulted("active_scene_characters", &R::active_scene_characters)};
 };
 
+template <>
+struct Schema<assist::caret::generation::WrittenContext> {
+    using R = assist::caret::generation::WrittenContext;
+    static constexpr std::string_view name = "CursorContext";
+    static constexpr auto fields = std::tuple{flattened(&R::analysis), optional("sceneContext", &R::scenes)};
+};
+
 }  // namespace util::json
 
 namespace assist::caret::generation {
 
 std::string cursor_context(CursorContext const& context)
 {
+    WrittenContext const written{context.analysis, context.scenes ? std::optional(std::cref(*context.scenes)) : std::nullopt};
     // Text from the page may hold what is not UTF-8; the context must go out all the same.
-    api::json::Writer writer(api::json::Writer::BadText::replace);
-    writer.begin_object();
-    api::json::write_members(writer, context.analysis);
-    // The analysis is held by reference, so the scenes beside it are written here.
-    if (context.scenes) {
-        writer.key("sceneContext");
-        api::json::write_record(writer, *context.scenes);
-    }
-    writer.end_object();
-    auto body = std::move(writer).finish();
+    auto body = api::json::write_json(written, api::json::Writer::BadText::replace);
     if (!body) {
         util::fatal("the context is plain data, which always serializes");
     }

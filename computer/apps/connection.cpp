@@ -13,7 +13,6 @@
 
 #include "util/json.h"
 #include "util/json_compact.h"
-#include "util/json_writer.h"
 #include "util/log.h"
 #include "util/utf8.h"
 
@@ -22,17 +21,6 @@ namespace computer::apps {
 namespace {
 
 constexpr std::string_view session_name = "vael";
-
-// The text of a writer given only names and texts the program holds, which are UTF-8.
-Arguments text_of(util::json::Writer&& writer) { return std::move(writer).finish().value(); }
-
-// The params of a "tools/call": the tool's name, then its arguments.
-Arguments call_params(std::string_view tool, Arguments const& arguments)
-{
-    util::json::Writer params(util::json::Writer::BadText::replace);
-    params.begin_object().key("name").string(tool).key("arguments").raw(arguments).end_object();
-    return text_of(std::move(params));
-}
 
 // The companion's arguments with the session they run in; anything but an object passes none.
 Arguments in_session(Arguments const& arguments)
@@ -230,10 +218,7 @@ std::expected<Connection, AppsError> Connection::open(Driver const& driver, perm
     }
 
     Connection connection(driver, std::move(*endpoint), std::move(*daemon), std::move(*proxy), granted);
-    util::json::Writer hello;
-    hello.begin_object().key("protocolVersion").string("2025-06-18").key("capabilities").begin_object().end_object();
-    hello.key("clientInfo").begin_object().key("name").string("Orlith").key("version").string("0.2.0").end_object();
-    if (auto answered = connection.ask("initialize", text_of(std::move(hello.end_object()))); !answered) {
+    if (auto answered = connection.ask("initialize", protocol::initialize_params()); !answered) {
         return std::unexpected(answered.error());
     }
     if (auto told = connection.tell("notifications/initialized", Arguments()); !told) {
@@ -287,13 +272,9 @@ std::expected<void, AppsError> Connection::begin_session()
     if (last_call_ && timings_->now() - *last_call_ < timings_->session_age) {
         return {};
     }
-    util::json::Writer start;
-    start.begin_object().key("session").string(session_name).end_object();
-    util::json::Writer cursor;
-    cursor.begin_object().key("session").string(session_name).key("enabled").boolean(false).end_object();
-    for (auto const& [tool, arguments] : {std::pair{"start_session", text_of(std::move(start))},
-                                          std::pair{"set_agent_cursor_enabled", text_of(std::move(cursor))}}) {
-        auto output = ask("tools/call", call_params(tool, arguments));
+    for (auto const& [tool, arguments] : {std::pair{"start_session", protocol::session_arguments(session_name, std::nullopt)},
+                                          std::pair{"set_agent_cursor_enabled", protocol::session_arguments(session_name, false)}}) {
+        auto output = ask("tools/call", protocol::call_params(tool, arguments));
         if (!output) {
             return std::unexpected(output.error());
         }
@@ -310,7 +291,7 @@ std::expected<Said, AppsError> Connection::call(std::string_view name, Arguments
         return std::unexpected(begun.error());
     }
     last_call_ = timings_->now();
-    auto output = ask("tools/call", call_params(name, in_session(arguments)));
+    auto output = ask("tools/call", protocol::call_params(name, in_session(arguments)));
     if (!output) {
         return std::unexpected(output.error());
     }

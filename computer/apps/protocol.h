@@ -15,6 +15,13 @@ namespace computer::apps::protocol {
 // A line to write: "jsonrpc", "id" (requests only), "method", "params", in that order.
 std::string message(std::optional<std::uint64_t> id, std::string_view method, Arguments const& params);
 
+// The params of "initialize": the protocol version, no capabilities, and who the client is.
+Arguments initialize_params();
+// The params of a "tools/call": the tool's name, then its arguments.
+Arguments call_params(std::string_view tool, Arguments const& arguments);
+// A session tool's arguments: the session and, for the agent cursor, whether it is wanted.
+Arguments session_arguments(std::string_view session, std::optional<bool> enabled);
+
 struct Content {
     enum class Type : std::uint8_t { Text, Image, Other } type = Type::Other;
     std::string text;

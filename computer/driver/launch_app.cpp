@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "computer/desktop/desktop_entries.h"
+#include "computer/driver/answers.h"
 #include "computer/driver/display.h"
 #include "computer/driver/launch.h"
 #include "computer/driver/tools.h"
@@ -156,9 +157,7 @@ Outcome Tools::launch_app(Arguments const& arguments)
     }
     Outcome outcome;
     outcome.text = fmt::format("Started {} as pid {}.", entry.name.empty() ? *bundle_id : entry.name, started.front());
-    auto structured = content_writer();
-    structured.begin_object().key("pid").number(started.front()).key("bundle_id").string(*bundle_id).end_object();
-    outcome.structured = written(std::move(structured));
+    outcome.structured = content(Launched{started.front(), *bundle_id});
     return outcome;
 }
 

@@ -6,8 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "util/json_writer.h"
-
 // What one tool gives back: its text, at most one picture and the structured content the host
 // reads ("snapshot_id", "pid", "code"). A failure is an outcome too: the host quotes its first
 // line to the writer and tells the cases apart by its code.
@@ -25,8 +23,6 @@ enum class Code {
     timed_out,
 };
 
-std::string_view code_name(Code code);
-
 // A tool's failure: the code and one sentence for the writer, then any detail on later lines.
 struct Failure {
     Code code;
@@ -37,19 +33,12 @@ struct Outcome {
     std::string text;
     // The picture's PNG bytes.
     std::optional<std::vector<std::uint8_t>> png;
-    // A JSON object's text, as `written` makes it.
+    // A JSON object's text, as `content` (answers.h) writes it.
     std::string structured = "{}";
     bool is_error = false;
 
     static Outcome of(Failure const& failure);
 };
-
-// A writer of structured content. A text that is not UTF-8 (a window's title is its app's own
-// bytes) is written with U+FFFD, as the answer line around it is: an answer must always go out.
-inline util::json::Writer content_writer() { return util::json::Writer(util::json::Writer::BadText::replace); }
-
-// What a content writer wrote: with texts, numbers and flags only, nothing fails it.
-std::string written(util::json::Writer&& writer);
 
 inline constexpr std::string_view orlith_itself_sentence = "That is Orlith itself; use Orlith's own actions there.";
 

@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include "util/json_writer.h"
+
 namespace computer::driver {
 
 namespace {
@@ -135,7 +137,8 @@ bool is_tool(std::string_view name)
 
 std::string tool_list()
 {
-    auto listed = content_writer();
+    // Keys that name the tools' arguments: written by hand, as JSON Schema documents are.
+    util::json::Writer listed;
     listed.begin_object().key("tools").begin_array();
     for (auto const& tool : tools()) {
         listed.begin_object().key("name").string(tool.name).key("description").string(tool.description).key("inputSchema");
@@ -143,7 +146,8 @@ std::string tool_list()
         listed.end_object();
     }
     listed.end_array().end_object();
-    return written(std::move(listed));
+    // Every text of the list is the driver's own, so nothing fails the writer.
+    return std::move(listed).finish().value();
 }
 
 }  // namespace computer::driver

@@ -11,6 +11,7 @@
 #include "computer/desktop/open_apps.h"
 #include "computer/desktop/x11_snapshot.h"
 #include "computer/driver/accessibility.h"
+#include "computer/driver/answers.h"
 #include "computer/driver/clipboard.h"
 #include "computer/driver/display.h"
 #include "computer/driver/image.h"
@@ -31,22 +32,6 @@ std::string line_of(Window const& window)
     return fmt::format("{} pid {} \"{}\" {}{}{} {}x{}+{}+{}", window.id, window.pid, window.title,
                        window.on_screen ? "on screen" : "off screen", window.hidden ? ", hidden" : "", window.active ? ", active" : "",
                        window.geometry.width, window.geometry.height, window.geometry.x, window.geometry.y);
-}
-
-void write_window(util::json::Writer& listed, Window const& window)
-{
-    listed.begin_object().key("window_id").number(window.id).key("pid").number(window.pid).key("title").string(window.title);
-    listed.key("on_screen").boolean(window.on_screen).key("hidden").boolean(window.hidden).key("active").boolean(window.active);
-    listed.key("x").number(window.geometry.x).key("y").number(window.geometry.y);
-    listed.key("width").number(window.geometry.width).key("height").number(window.geometry.height).end_object();
-}
-
-// {"pid":…,"window_id":…}: where an acting tool acted.
-std::string acted_in(std::int32_t pid, std::uint32_t window)
-{
-    auto structured = content_writer();
-    structured.begin_object().key("pid").number(pid).key("window_id").number(window).end_object();
-    return written(std::move(structured));
 }
 
 // The windows a call may see: every client window but the host's.
@@ -172,21 +157,18 @@ Outcome Tools::session_tool(std::string_view name, Arguments const& arguments)
     if (!session) {
         return failed(Code::invalid_arguments, "Name the session with session.");
     }
-    auto structured = content_writer();
-    structured.begin_object().key("session").string(*session);
     if (name == "start_session") {
         sessions_.start(*session);
-        return {fmt::format("Session {} started.", *session), std::nullopt, written(std::move(structured.end_object())), false};
+        return {fmt::format("Session {} started.", *session), std::nullopt, content(SessionAnswer{*session, std::nullopt}), false};
     }
     auto const enabled = arguments.flag("enabled");
     if (!enabled) {
         return failed(Code::invalid_arguments, "Say with enabled whether the agent cursor is wanted.");
     }
     sessions_.start(*session).agent_cursor = *enabled;
-    structured.key("enabled").boolean(*enabled).end_object();
     // This desktop draws no agent cursor either way; the flag is kept for the session.
     return {fmt::format("The agent cursor is {} for session {}.", *enabled ? "on" : "off", *session), std::nullopt,
-            written(std::move(structured)), false};
+            content(SessionAnswer{*session, *enabled}), false};
 }
 
 Outcome Tools::list_apps()
@@ -197,26 +179,14 @@ Outcome Tools::list_apps()
     auto apps = open::open_apps_on(connection, host_.pid, open::accessibility_bus(open::accessibility_bus_on(connection)));
     std::erase_if(apps, [&](open::OpenApp const& app) { return !host_.bundle_id.empty() && app.bundle_id == host_.bundle_id; });
     Outcome outcome;
-    auto listed = content_writer();
-    listed.begin_object().key("apps").begin_array();
     for (auto const& app : apps) {
-        listed.begin_object().key("name").string(app.name).key("bundle_id").string(app.bundle_id).key("pid").number(app.pid);
-        listed.key("frontmost").boolean(app.frontmost).key("windows").begin_array();
-        for (auto const& window : app.windows) {
-            listed.begin_object().key("title").string(window.title);
-            if (window.id) {
-                listed.key("window_id").number(*window.id);
-            }
-            listed.end_object();
-        }
-        listed.end_array().end_object();
         outcome.text += fmt::format("{}{} ({}) pid {}{}: {} window{}", outcome.text.empty() ? "" : "\n", app.name, app.bundle_id, app.pid,
                                     app.frontmost ? ", frontmost" : "", app.windows.size(), app.windows.size() == 1 ? "" : "s");
     }
     if (apps.empty()) {
         outcome.text = "No app shows a window.";
     }
-    outcome.structured = written(std::move(listed.end_array().end_object()));
+    outcome.structured = content(AppList{std::move(apps)});
     return outcome;
 }
 
@@ -230,36 +200,32 @@ Outcome Tools::list_windows(Arguments const& arguments)
         }
     }
     Outcome outcome;
-    auto listed = content_writer();
-    listed.begin_object().key("windows").begin_array();
-    for (auto const& window : others(display_.windows(), host_)) {
-        if (pid && window.pid != *pid) {
-            continue;
-        }
-        write_window(listed, window);
+    WindowList listed{others(display_.windows(), host_)};
+    if (pid) {
+        std::erase_if(listed.windows, [&](Window const& window) { return window.pid != *pid; });
+    }
+    for (auto const& window : listed.windows) {
         outcome.text += (outcome.text.empty() ? "" : "\n") + line_of(window);
     }
     if (outcome.text.empty()) {
         outcome.text = "No window.";
     }
-    outcome.structured = written(std::move(listed.end_array().end_object()));
+    outcome.structured = content(listed);
     return outcome;
 }
 
 Outcome Tools::desktop_state(Arguments const& arguments)
 {
     Outcome outcome;
-    auto listed = content_writer();
-    listed.begin_object().key("windows").begin_array();
+    WindowList listed{others(display_.windows(), host_)};
     outcome.text = fmt::format("The screen, {}x{}.", display_.screen().width, display_.screen().height);
-    for (auto const& window : others(display_.windows(), host_)) {
-        write_window(listed, window);
+    for (auto const& window : listed.windows) {
         outcome.text += "\n" + line_of(window);
     }
     if (auto refused = attach_picture(outcome, display_, display_.screen(), arguments)) {
         return Outcome::of(*refused);
     }
-    outcome.structured = written(std::move(listed.end_array().end_object()));
+    outcome.structured = content(listed);
     return outcome;
 }
 
@@ -313,16 +279,14 @@ Outcome Tools::window_state(Arguments const& arguments)
     Outcome outcome;
     outcome.text = fmt::format("Snapshot {} of window {} \"{}\", {}x{}+{}+{}.", snapshot.id, window.id, window.title, window.geometry.width,
                                window.geometry.height, window.geometry.x, window.geometry.y);
-    auto structured = content_writer();
-    structured.begin_object().key("snapshot_id").string(snapshot.id).key("pid").number(target->pid).key("window_id").number(window.id);
-    structured.key("elements").begin_array();
+    WindowState state{snapshot.id, target->pid, window.id, {}};
     if (!read) {
         outcome.text += "\nThe window offers no accessibility tree: only its title and geometry are known.";
     }
     for (std::size_t n = 0; n < lines.size(); ++n) {
         auto const token = token_of(snapshot.id, n);
         outcome.text += fmt::format("\n{} {}", token, lines[n]);
-        structured.begin_object().key("token").string(token).key("line").string(lines[n]).end_object();
+        state.elements.push_back({token, lines[n]});
     }
     // Anything but true, a text or a number included, asks for no picture.
     if (arguments.flag("include_screenshot") == true) {
@@ -330,7 +294,7 @@ Outcome Tools::window_state(Arguments const& arguments)
             return Outcome::of(*refused);
         }
     }
-    outcome.structured = written(std::move(structured.end_array().end_object()));
+    outcome.structured = content(state);
     return outcome;
 }
 
@@ -358,7 +322,7 @@ Outcome Tools::zoom(Arguments const& arguments)
     if (auto refused = attach_picture(outcome, display_, area, arguments)) {
         return Outcome::of(*refused);
     }
-    outcome.structured = acted_in(target->pid, target->window.id);
+    outcome.structured = content(Acted{target->pid, target->window.id});
     return outcome;
 }
 
@@ -421,7 +385,7 @@ Outcome Tools::acting(std::string_view name, Arguments const& arguments)
         return Outcome::of(target.error());
     }
     Outcome outcome;
-    outcome.structured = acted_in(target->pid, target->window.id);
+    outcome.structured = content(Acted{target->pid, target->window.id});
     std::optional<Element> element;
     if (auto const token = arguments.text("element_token")) {
         auto const found = sessions_.of(arguments).element(*token);
@@ -617,9 +581,7 @@ Outcome Tools::clipboard_tool(std::string_view name, Arguments const& arguments)
         if (!text) {
             return failed(Code::timed_out, "The clipboard's owner did not give its text within 2 seconds.");
         }
-        auto structured = content_writer();
-        structured.begin_object().key("text").string(*text).end_object();
-        return {*text, std::nullopt, written(std::move(structured)), false};
+        return {*text, std::nullopt, content(ClipboardText{*text}), false};
     }
     auto const text = arguments.text("text");
     if (!text) {

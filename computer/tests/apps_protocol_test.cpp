@@ -48,14 +48,17 @@ TEST(DriverLines, AreReadStrictlyAndTheFaultIsPlaced)
     for (auto const& [line, fault] : std::initializer_list<Case>{
              {"", "EOF while parsing a value at line 1 column 0"},
              {"driver starting", "expected value at line 1 column 0"},
-             {"[1]", "invalid type: a sequence, expected struct Response at line 1 column 3"},
-             {R"({"id":"4","result":{}})", "invalid type: a string, expected u64 at line 1 column 9"},
-             {R"({"id":-1,"result":{}})", "invalid type: a number, expected u64 at line 1 column 8"},
+             {"[1]", "invalid type: sequence, expected struct Response at line 1 column 0"},
+             {R"({"id":"4","result":{}})", R"(invalid type: string "4", expected u64 at line 1 column 9)"},
+             {R"({"id":-1,"result":{}})", "invalid value: integer `-1`, expected u64 at line 1 column 8"},
              {R"({"id":1,"result":{"content":[{"type":"image","data":"AAA"}]}})",
               "missing field `mimeType` at line 1 column 58"},
              {R"({"id":1,"result":{"content":[{"text":"x"}]}})", "missing field `type` at line 1 column 41"},
-             {R"({"id":1,"result":{"isError":"yes"}})", "invalid type: a string, expected a boolean at line 1 column 33"},
+             {R"({"id":1,"result":{"isError":"yes"}})", R"(invalid type: string "yes", expected a boolean at line 1 column 33)"},
              {R"({"id":1,"error":{"code":-32601}})", "missing field `message` at line 1 column 31"},
+             {R"({"id":1,"id":2,"result":{}})", "duplicate field `id` at line 1 column 12"},
+             {R"({"id":1,"result":[[]]})", "invalid type: sequence, expected struct ToolOutput at line 1 column 17"},
+             {R"({"id":1,"result":{"content":[{"type":"text","text":"a","text":"b"}]}})", "duplicate field `text` at line 1 column 61"},
          }) {
         auto const read = read_response(line);
         ASSERT_FALSE(read) << line;

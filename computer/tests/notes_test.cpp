@@ -80,11 +80,12 @@ TEST_F(Bridge, TellsTheHostsFailuresApart)
         {"text before the JSON", "warning: x\n{\"kind\":\"allowed\"}", 0, "", NotesError::NoAnswer,
          "Notes didn't answer: an answer Orlith can't read: expected value at line 1 column 0"},
         {"a field given twice", R"({"kind":"note","title":"a","title":"b","text":""})", 0, "", NotesError::NoAnswer,
-         "Notes didn't answer: an answer Orlith can't read: the field \"title\" is given twice"},
+         "Notes didn't answer: an answer Orlith can't read: duplicate field `title` at line 1 column 34"},
         {"a field of the wrong type", R"({"kind":"note","title":1,"text":""})", 0, "", NotesError::NoAnswer,
-         "Notes didn't answer: an answer Orlith can't read: the field \"title\" has the wrong type"},
+         "Notes didn't answer: an answer Orlith can't read: invalid type: integer `1`, expected a string at line 1 column 24"},
         {"an unknown kind", R"({"kind":"maybe"})", 0, "", NotesError::NoAnswer,
-         "Notes didn't answer: an answer Orlith can't read: the kind \"maybe\" is unknown"},
+         "Notes didn't answer: an answer Orlith can't read: unknown variant `maybe`, expected one of `found`, `note`, `body`, `locked`, "
+         "`allowed`, `failed` at line 1 column 15"},
         {"a host that fails", "", 1, "  script error \n", NotesError::NoAnswer, "Notes didn't answer: script error"},
     };
     for (auto const& c : cases) {
@@ -107,6 +108,38 @@ TEST_F(Bridge, AHostThatDoesNotAnswerInTimeIsStopped)
     auto const missing = ask(Host{"/no/such/host", {}}, {"find"}, true);
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().text(), "Notes couldn't be asked: No such file or directory");
+}
+
+// A found note's fields by their own rules; a case's fields beyond its own are passed over.
+TEST(Answers, AreReadByTheirCasesFields)
+{
+    struct Case {
+        std::string_view text;
+        std::string_view fault;
+    };
+    std::string_view const note = R"("id":"x","title":"t","folder":"","opening":"","length":0)";
+    for (auto const& c : std::initializer_list<Case>{
+             {"[]", "invalid type: sequence, expected internally tagged enum Answer at line 1 column 0"},
+             {R"({"title":"t"})", "missing field `kind` at line 1 column 13"},
+             {R"({"kind":"found","notes":[{"id":"x","title":"t","folder":"","modified":0,"opening":""}]})",
+              "missing field `length` at line 1 column 85"},
+             {R"({"kind":"found","notes":[{"id":"x","title":"t","folder":"","modified":0,"opening":"","length":0,"text":null}]})",
+              "invalid type: null, expected a string at line 1 column 107"},
+             {R"({"kind":"found","notes":[{"id":"x","title":"t","folder":"","modified":18446744073709551615,"opening":"","length":0}]})",
+              "invalid value: integer `18446744073709551615`, expected milliseconds the clock can hold at line 1 column 90"},
+             {R"({"kind":"found","notes":[{"id":"x","title":"t","folder":"","modified":-1,"opening":"","length":0}]})",
+              "invalid value: integer `-1`, expected u64 at line 1 column 72"},
+             {R"({"kind":"failed","number":2147483648,"message":"m"})", "invalid value: integer `2147483648`, expected i32 at line 1 column 36"},
+             {R"({"kind":"locked","kind":"locked"})", "duplicate field `kind` at line 1 column 23"},
+         }) {
+        auto const read = read_answer(c.text);
+        ASSERT_FALSE(read) << c.text;
+        EXPECT_EQ(read.error(), c.fault) << c.text;
+    }
+    auto const found = read_answer(std::string(R"({"kind":"found","notes":[{)") + std::string(note) + R"(,"modified":5,"x":[1]}],"y":{}})");
+    ASSERT_TRUE(found) << found.error();
+    EXPECT_EQ(std::get<FoundNotes>(*found).notes.at(0).modified, std::chrono::system_clock::time_point(5ms));
+    EXPECT_EQ(read_answer(R"({"kind":"allowed","message":3})"), Answer(Allowed{}));
 }
 
 }  // namespace

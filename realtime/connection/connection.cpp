@@ -2,12 +2,37 @@
 
 #include "realtime/connection/connection.h"
 
+#include <string_view>
+#include <tuple>
 #include <vector>
 
-#include "api/json/writer.h"
 #include "realtime/connection/log_target.h"
 #include "realtime/link/envelope.h"
+#include "util/json_record.h"
 #include "util/log.h"
+
+namespace realtime::connection {
+
+namespace {
+
+struct CancelFrame {
+    std::string_view operation_id;
+};
+
+}  // namespace
+
+}  // namespace realtime::connection
+
+namespace util::json {
+
+template <>
+struct Schema<realtime::connection::CancelFrame> {
+    static constexpr std::string_view name = "CancelFrame";
+    static constexpr auto fields =
+        std::tuple{constant("type", "cancel"), required("operation_id", &realtime::connection::CancelFrame::operation_id)};
+};
+
+}  // namespace util::json
 
 namespace realtime::connection {
 
@@ -23,10 +48,8 @@ std::optional<runtime::Duration> answer_window_for(Family family)
 // The cancel frame, written by the JSON writer so that no id can break out of its string.
 std::string cancel_frame(OperationId const& id)
 {
-    api::json::Writer frame(api::json::Writer::BadText::replace);
-    frame.begin_object().key("type").string("cancel").key("operation_id").string(id).end_object();
     // A writer that replaces what is not UTF-8 has nothing left to fail on.
-    return std::move(frame).finish().value();
+    return util::json::write_json(CancelFrame{id}, util::json::Writer::BadText::replace).value();
 }
 
 // A companion run frame: a "vael2_" type, except those that close the companion's notice and

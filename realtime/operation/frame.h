@@ -22,17 +22,12 @@ Writer open_frame(Kind kind, OperationId const& id, bool recovery);
 // Closes the object and gives the text.
 std::string close_frame(Writer writer);
 
-// A frame for `request`, whose fields go at the top level after the head: by its field table, or
-// by the `write_fields(Writer&, R const&)` found beside a request that has none.
-template <typename R>
+// A frame for `request`, whose fields go at the top level after the head, by its field table.
+template <api::json::Described R>
 std::string frame(Kind kind, OperationId const& id, bool recovery, R const& request)
 {
     auto writer = open_frame(kind, id, recovery);
-    if constexpr (api::json::Described<R>) {
-        api::json::write_members(writer, request);
-    } else {
-        write_fields(writer, request);
-    }
+    api::json::write_members(writer, request);
     return close_frame(std::move(writer));
 }
 

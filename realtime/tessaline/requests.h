@@ -83,19 +83,19 @@ struct WithWorld {
     R request;
 };
 
-// A request with the story world's data, then the request's own fields.
-template <typename R>
-void write_fields(api::json::Writer& writer, WithWorld<R> const& with_world)
-{
-    writer.key("world_data").raw(with_world.world_data);
-    api::json::write_members(writer, with_world.request);
-}
-
 }  // namespace realtime::tessaline
 
 namespace util::json {
 
 namespace tessaline_requests = realtime::tessaline;
+
+// The story world's data, then the request's own fields.
+template <typename Q>
+struct Schema<tessaline_requests::WithWorld<Q>> {
+    using R = tessaline_requests::WithWorld<Q>;
+    static constexpr std::string_view name = "WithWorld";
+    static constexpr auto fields = std::tuple{required<RawJson>("world_data", &R::world_data), flattened(&R::request)};
+};
 
 template <>
 struct Schema<tessaline_requests::SceneBrief> {

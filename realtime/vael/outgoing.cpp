@@ -2,30 +2,55 @@
 
 #include "realtime/vael/outgoing.h"
 
-#include "api/json/writer.h"
+#include <functional>
+#include <tuple>
+
+#include "api/json/record.h"
 #include "util/fatal.h"
+
+namespace realtime::vael {
+
+namespace {
+
+struct RunFrame {
+    std::string_view type;
+    std::uint32_t vael_protocol_version = protocol;
+    std::string_view operation_id;
+    std::optional<std::reference_wrapper<api::vael::Submission const>> request;
+    std::optional<std::string_view> run_id;
+    std::optional<std::uint64_t> after;
+};
+
+}  // namespace
+
+}  // namespace realtime::vael
+
+namespace util::json {
+
+template <>
+struct Schema<realtime::vael::RunFrame> {
+    using R = realtime::vael::RunFrame;
+    static constexpr std::string_view name = "RunFrame";
+    static constexpr auto fields =
+        std::tuple{required("type", &R::type),       required("vael_protocol_version", &R::vael_protocol_version),
+                   required("operation_id", &R::operation_id), optional("request", &R::request),
+                   optional("run_id", &R::run_id),   optional("after", &R::after)};
+};
+
+}  // namespace util::json
 
 namespace realtime::vael {
 
 std::string outgoing(std::string_view type, std::string_view run_id, api::vael::Submission const* submission,
                      std::optional<std::uint64_t> after)
 {
-    api::json::Writer writer(api::json::Writer::BadText::replace);
-    writer.begin_object();
-    writer.key("type").string(type);
-    writer.key("vael_protocol_version").number(protocol);
-    writer.key("operation_id").string(run_id);
+    RunFrame frame{.type = type, .operation_id = run_id, .after = after};
     if (submission) {
-        writer.key("request");
-        api::json::write_record(writer, *submission);
+        frame.request = std::cref(*submission);
     } else {
-        writer.key("run_id").string(run_id);
+        frame.run_id = run_id;
     }
-    if (after) {
-        writer.key("after").number(*after);
-    }
-    writer.end_object();
-    auto text = std::move(writer).finish();
+    auto text = api::json::write_json(frame, api::json::Writer::BadText::replace);
     if (!text) {
         util::fatal("Vael's frames are plain data, which always serializes");
     }

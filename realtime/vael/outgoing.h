@@ -14,8 +14,8 @@ namespace realtime::vael {
 inline constexpr std::uint32_t protocol = 2;
 
 // One frame: "type", "vael_protocol_version", "operation_id", then "request" (the submission,
-// given one) or "run_id", then "after" when given. Written by hand into one buffer; texts that are
-// not UTF-8 go out with replacement characters, so writing cannot fail.
+// given one) or "run_id", then "after" when given. Texts that are not UTF-8 go out with
+// replacement characters, so writing cannot fail.
 std::string outgoing(std::string_view type, std::string_view run_id, api::vael::Submission const* submission,
                      std::optional<std::uint64_t> after);
 

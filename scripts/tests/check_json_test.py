@@ -52,5 +52,21 @@ class CheckJson(unittest.TestCase):
                     self.assertIn(f"{path}:2: defines ", output)
 
 
+    def test_a_key_by_hand_beside_a_field_table_fails(self):
+        table = "template <>\nstruct Schema<Frame> {\n};\n"
+        cases = {
+            "a literal key beside a table": ("realtime/frame.cpp", table + 'w.key("type").string(t);\n', 1),
+            "spaced and escaped": ("api/body.cpp", table + 'w.begin_object().key( "a\\"b").null();\n', 1),
+            "a map's own keys beside a table": ("api/canvas.cpp", table + "w.key(key).raw(value);\n", 0),
+            "a literal key with no table": ("computer/driver/tool_list.cpp", 'w.key("properties").begin_object();\n', 0),
+            "a test's own": ("api/tests/body_test.cpp", table + 'w.key("type");\n', 0),
+        }
+        for name, (path, text, code_wanted) in cases.items():
+            with self.subTest(name):
+                code, output = run_checker(CHECKER, {path: text})
+                self.assertEqual(code, code_wanted, output)
+                if code_wanted:
+                    self.assertIn(f"{path}:4: writes the key ", output)
+
 if __name__ == "__main__":
     unittest.main()

@@ -151,5 +151,30 @@ TEST(DriverRpc, TextThatIsNotUtf8StillMakesOneLine)
     EXPECT_FALSE(Json::parse(*reply, nullptr, false).is_discarded());
 }
 
+// The lines as the host's own reader and other hosts have always had them, key for key.
+TEST(DriverRpc, LinesKeepTheirKeysInOrder)
+{
+    auto const run = [](std::string_view, Arguments const&) {
+        return Outcome{"done", std::vector<std::uint8_t>{1, 2, 3}, R"({"pid":7})", false};
+    };
+    struct Case {
+        std::string_view line;
+        std::string_view answer;
+    };
+    for (auto const& c : std::initializer_list<Case>{
+             {R"({"jsonrpc":"2.0","id":1,"method":"initialize"})",
+              R"({"jsonrpc":"2.0","id":1,"result":{"protocolVersion":"2025-06-18","capabilities":{"tools":{}},"serverInfo":{"name":"cua-driver","version":"1.0.0"}}})"},
+             {R"({"jsonrpc":"2.0","id":"c","method":"tools/call","params":{"name":"click"}})",
+              R"({"jsonrpc":"2.0","id":"c","result":{"content":[{"type":"text","text":"done"},{"type":"image","data":"AQID","mimeType":"image/png"}],"isError":false,"structuredContent":{"pid":7}}})"},
+             {R"({"jsonrpc":"2.0","id":18446744073709551615,"method":"nope"})",
+              R"({"jsonrpc":"2.0","id":18446744073709551615,"error":{"code":-32601,"message":"Method not found: nope"}})"},
+             {R"([])", R"({"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"Parse error: not a request"}})"},
+             {R"({"jsonrpc":"2.0","id":-4,"method":"tools/call","params":{"name":"click","arguments":1}})",
+              R"({"jsonrpc":"2.0","id":-4,"result":{"content":[{"type":"text","text":"The tool's arguments must be a JSON object."}],"isError":true,"structuredContent":{"code":"invalid_arguments"}}})"},
+         }) {
+        EXPECT_EQ(answer(c.line, run).value_or(""), c.answer) << c.line;
+    }
+}
+
 }  // namespace
 }  // namespace computer::driver

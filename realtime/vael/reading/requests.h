@@ -76,20 +76,12 @@ struct MemoryRequest {
     std::variant<ListNotes, ForgetNote, ClearNotes> action;
 };
 
-// A request as it goes out, with the protocol version beside it.
+// A request as it goes out, with the protocol version before it.
 template <typename T>
 struct Versioned {
     T request;
+    std::uint32_t version = protocol;
 };
-
-// The frame's fields after its head: the protocol version, then the request by its table.
-template <typename T>
-void write_fields(util::json::Writer& writer, Versioned<T> const& versioned)
-{
-    writer.key("vael_protocol_version").number(protocol);
-    writer.key("request");
-    util::json::write_record(writer, versioned.request);
-}
 
 }  // namespace realtime::vael::reading
 
@@ -103,6 +95,13 @@ namespace vael_reading = realtime::vael::reading;
 template <>
 struct Names<vael_reading::CommentKind> {
     static constexpr std::array<std::string_view, 2> list{"note", "reaction"};
+};
+
+template <typename T>
+struct Schema<vael_reading::Versioned<T>> {
+    using R = vael_reading::Versioned<T>;
+    static constexpr std::string_view name = "Versioned";
+    static constexpr auto fields = std::tuple{required("vael_protocol_version", &R::version), required("request", &R::request)};
 };
 
 template <>
