@@ -4,7 +4,7 @@
 
 #include "api/vael/context.h"
 #include "api/vael/page_blocks.h"
-#include "workspace/vael/guidance/demonstration/recipes/passage.h"
+#include "companion/guidance/demonstration/recipes/passage.h"
 
 // The Rewrite recipe chooses its passage from the open page's blocks, once a step, on the main
 // thread. The context lists at most `max_blocks` of a page, however long; here every one but the

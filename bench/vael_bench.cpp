@@ -26,8 +26,8 @@
 #include "realtime/vael/incoming.h"
 #include "realtime/vael/route.h"
 #include "workspace/vael/actions/tool_checks.h"
-#include "workspace/vael/turn/delivery.h"
-#include "workspace/vael/turn/turn.h"
+#include "companion/turn/delivery.h"
+#include "companion/turn/turn.h"
 
 namespace {
 

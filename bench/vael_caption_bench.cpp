@@ -18,7 +18,7 @@
 #include "vorn_linux/text/fontconfig_fonts.h"
 #include "vorn_linux/text/linux_text_system.h"
 #include "workspace/chat/markdown/view.h"
-#include "workspace/vael/dock/frames.h"
+#include "companion/dock/frames.h"
 
 namespace {
 

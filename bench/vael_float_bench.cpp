@@ -15,8 +15,8 @@
 #include "vorn/application/test_platform.h"
 #include "workspace/navigation/place.h"
 #include "workspace/vael/globals.h"
-#include "workspace/vael/vael.h"
-#include "workspace/vael/tests/vael_view.h"
+#include "companion/vael.h"
+#include "companion/tests/vael_view.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "bench/long_page.h"
-#include "workspace/vael/follow/page.h"
-#include "workspace/vael/follow/watcher.h"
-#include "workspace/vael/milestones/milestones.h"
+#include "companion/follow/page.h"
+#include "companion/follow/watcher.h"
+#include "companion/milestones/milestones.h"
 
 namespace {
 

@@ -27,11 +27,11 @@
 #include "vorn/application/test_platform.h"
 #include "workspace/navigation/place.h"
 #include "workspace/vael/globals.h"
-#include "workspace/vael/guidance/demonstration/fence.h"
-#include "workspace/vael/guidance/demonstration/flow.h"
-#include "workspace/vael/guidance/walkthrough.h"
-#include "workspace/vael/vael.h"
-#include "workspace/vael/tests/vael_view.h"
+#include "companion/guidance/demonstration/fence.h"
+#include "companion/guidance/demonstration/flow.h"
+#include "companion/guidance/walkthrough.h"
+#include "companion/vael.h"
+#include "companion/tests/vael_view.h"
 
 namespace {
 

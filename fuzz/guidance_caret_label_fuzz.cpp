@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "fuzz/require.h"
-#include "workspace/vael/guidance/demonstration/recipes/continuation.h"
+#include "companion/guidance/demonstration/recipes/continuation.h"
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "workspace/vael/guidance/instructions.h"
+#include "companion/guidance/instructions.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fuzz/require.h"
-#include "workspace/vael/guidance/demonstration/recipes/recipes.h"
+#include "companion/guidance/demonstration/recipes/recipes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {

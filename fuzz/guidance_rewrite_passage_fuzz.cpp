@@ -11,7 +11,7 @@
 #include "fuzz/input_reader.h"
 #include "fuzz/require.h"
 #include "util/utf8.h"
-#include "workspace/vael/guidance/demonstration/recipes/passage.h"
+#include "companion/guidance/demonstration/recipes/passage.h"
 
 namespace {
 

@@ -5,7 +5,7 @@ orlith_fuzzer(fuzz_vael_context
 # A run's deliveries through the followed turn: actions unique and in step order, each handed out
 # once, the streamed answer bounded and whole characters.
 orlith_fuzzer(fuzz_vael_turn
-  SOURCES vael_turn_fuzz.cpp ${CMAKE_SOURCE_DIR}/workspace/vael/turn/turn.cpp
+  SOURCES vael_turn_fuzz.cpp ${CMAKE_SOURCE_DIR}/companion/turn/turn.cpp
   DEPENDS api util)
 target_include_directories(fuzz_vael_turn PRIVATE ${CMAKE_SOURCE_DIR})
 # The companion's computer-use policy over any tool and arguments: what passes is an object,
@@ -24,13 +24,13 @@ orlith_fuzzer(fuzz_vael_places SOURCES vael_places_fuzz.cpp DEPENDS api util LIN
 # UTF-16 boundaries; never a crash.
 find_package(ICU REQUIRED COMPONENTS uc)
 orlith_fuzzer(fuzz_vael_reading
-  SOURCES vael_reading_fuzz.cpp ${CMAKE_SOURCE_DIR}/workspace/vael/follow/page.cpp ${CMAKE_SOURCE_DIR}/workspace/vael/milestones/milestones.cpp
+  SOURCES vael_reading_fuzz.cpp ${CMAKE_SOURCE_DIR}/companion/follow/page.cpp ${CMAKE_SOURCE_DIR}/companion/milestones/milestones.cpp
   DEPENDS api document util ICU::uc)
 target_include_directories(fuzz_vael_reading PRIVATE ${CMAKE_SOURCE_DIR})
 # Where the margin's marks stand for any comments and lines: inside the frame, beside the column,
 # each comment on one mark with notes first.
 orlith_fuzzer(fuzz_vael_margin
-  SOURCES vael_margin_fuzz.cpp ${CMAKE_SOURCE_DIR}/workspace/vael/margin/placing.cpp
+  SOURCES vael_margin_fuzz.cpp ${CMAKE_SOURCE_DIR}/companion/margin/placing.cpp
   DEPENDS api util)
 target_include_directories(fuzz_vael_margin PRIVATE ${CMAKE_SOURCE_DIR})
 # Any story-notes answer and kept-notes listing through the timeline's grouping: every note on one
@@ -44,7 +44,7 @@ target_include_directories(fuzz_vael_timeline PRIVATE ${CMAKE_SOURCE_DIR})
 # Any kept text read back as the companion's last visits and kept again, and any page's tail for a
 # recap: what is written reads back, at most 200 projects; the tail is whole characters of the end.
 orlith_fuzzer(fuzz_vael_recap
-  SOURCES vael_recap_fuzz.cpp ${CMAKE_SOURCE_DIR}/workspace/vael/recap/visits.cpp
+  SOURCES vael_recap_fuzz.cpp ${CMAKE_SOURCE_DIR}/companion/recap/visits.cpp
   DEPENDS api util)
 target_include_directories(fuzz_vael_recap PRIVATE ${CMAKE_SOURCE_DIR})
 

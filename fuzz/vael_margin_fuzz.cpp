@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "workspace/vael/margin/placing.h"
+#include "companion/margin/placing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {

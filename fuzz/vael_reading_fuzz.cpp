@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "util/utf8.h"
-#include "workspace/vael/follow/page.h"
-#include "workspace/vael/milestones/milestones.h"
+#include "companion/follow/page.h"
+#include "companion/milestones/milestones.h"
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {

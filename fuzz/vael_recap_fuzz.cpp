@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "util/utf8.h"
-#include "workspace/vael/recap/visits.h"
+#include "companion/recap/visits.h"
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size)
 {

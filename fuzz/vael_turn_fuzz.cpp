@@ -12,7 +12,7 @@
 #include "api/json/record.h"
 #include "api/vael/run.h"
 #include "util/utf8.h"
-#include "workspace/vael/turn/turn.h"
+#include "companion/turn/turn.h"
 
 namespace {
 

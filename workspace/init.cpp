@@ -25,7 +25,7 @@
 #include "workspace/transfers/actions.h"
 #include "workspace/transfers/export/export.h"
 #include "workspace/writing_record/actions.h"
-#include "workspace/vael/figure/menu.h"
+#include "companion/figure/menu.h"
 #include "workspace/writing_view/find_bar.h"
 
 namespace workspace {

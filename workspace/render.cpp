@@ -12,9 +12,9 @@
 #include "workspace/shell/frame.h"
 #include "workspace/shell/root.h"
 #include "workspace/shell/unopened_screen.h"
-#include "workspace/vael/guidance/protection.h"
+#include "companion/guidance/protection.h"
 #include "workspace/vael/host/menu.h"
-#include "workspace/vael/vael.h"
+#include "companion/vael.h"
 #include "workspace/workspace.h"
 
 namespace workspace {

@@ -64,6 +64,30 @@ class CheckLayers(unittest.TestCase):
                 self.assertEqual(code, 1, output)
                 self.assertIn(message, output)
 
+    def test_a_room_below_its_owner_never_reaches_it(self):
+        # A room its owner stands on (as the companion is the workspace's): the owner's half of it,
+        # in a folder of the owner, reaches the room; nothing of the room, its tests among them,
+        # reaches back up, not even the owner's test fixtures.
+        layers = LAYERS + "| 4 | `room` | `low` | |\n| 5 | `owner` | `room` | |\n"
+        passing = {"room/entity.h": '#include "low/b.h"\n', "low/b.h": "", "testing/s.h": "",
+                   "owner/half/host.cpp": '#include "room/entity.h"\n', "room/tests/t.cpp": '#include "testing/s.h"\n',
+                   "owner/half/tests/fake.h": '#include "room/entity.h"\n'}
+        code, output = self.run_checker(passing, layers)
+        self.assertEqual(code, 0, output)
+        cases = {
+            "the room's file reaching the owner's half": (
+                {"room/turn.cpp": '#include "owner/half/host.cpp"\n'},
+                "room/turn.cpp:1: room may not include owner (owner/half/host.cpp)"),
+            "the room's test reaching the owner's fixture": (
+                {"room/tests/t.cpp": '#include "owner/half/tests/fake.h"\n'},
+                "room/tests/t.cpp:1: room may not include owner (owner/half/tests/fake.h)"),
+        }
+        for name, (files, message) in cases.items():
+            with self.subTest(name):
+                code, output = self.run_checker({**passing, **files}, layers)
+                self.assertEqual(code, 1, output)
+                self.assertIn(message, output)
+
     def test_a_table_with_a_cycle_fails(self):
         layers = LAYERS.replace("| 0 | `base` | | |", "| 0 | `base` | `high` | |")
         code, output = self.run_checker({"base/a.h": ""}, layers)

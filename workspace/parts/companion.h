@@ -6,9 +6,9 @@
 #include "vorn/app/app.h"
 #include "runtime/instant.h"
 #include "workspace/vael/actions/executors.h"
-#include "workspace/vael/dock/placement.h"
-#include "workspace/vael/turn/refresh.h"
-#include "workspace/vael/vael.h"
+#include "companion/dock/placement.h"
+#include "companion/turn/refresh.h"
+#include "companion/vael.h"
 
 namespace workspace::parts {
 

@@ -26,7 +26,7 @@
 #include "companion/host/refused.h"
 #include "workspace/vael/tests/companion_fixture.h"
 #include "workspace/tests/live_fixture.h"
-#include "workspace/vael/tests/vael_view.h"
+#include "companion/tests/vael_view.h"
 
 namespace workspace::outline::tests {
 

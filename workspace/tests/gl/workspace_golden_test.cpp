@@ -48,11 +48,11 @@
 #include "workspace/transfers/import/scratch.h"
 #include "companion/host/refused.h"
 #include "workspace/vael/globals.h"
-#include "workspace/vael/guidance/demonstration/fence.h"
-#include "workspace/vael/guidance/demonstration/recipes/passage.h"
-#include "workspace/vael/guidance/demonstration/scene.h"
-#include "workspace/vael/guidance/walkthrough.h"
-#include "workspace/vael/vael.h"
+#include "companion/guidance/demonstration/fence.h"
+#include "companion/guidance/demonstration/recipes/passage.h"
+#include "companion/guidance/demonstration/scene.h"
+#include "companion/guidance/walkthrough.h"
+#include "companion/vael.h"
 #include "workspace/home/local_offset.h"
 #include "workspace/settings/section.h"
 #include "workspace/settings/settings.h"
@@ -61,7 +61,7 @@
 #include "testing/service/story_notes.h"
 #include "ui/text_area/text_area.h"
 #include "util/date_time.h"
-#include "workspace/vael/tests/vael_view.h"
+#include "companion/tests/vael_view.h"
 
 namespace workspace::workspace_golden {
 namespace {

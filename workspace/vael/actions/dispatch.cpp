@@ -13,7 +13,7 @@
 #include "workspace/vael/actions/tool_checks.h"
 #include "workspace/vael/commands/appearance.h"
 #include "workspace/vael/page/writing.h"
-#include "workspace/vael/vael.h"
+#include "companion/vael.h"
 #include "workspace/workspace.h"
 
 namespace workspace {

@@ -14,7 +14,7 @@
 #include "workspace/navigation/history.h"
 #include "workspace/vael/actions/returning.h"
 #include "workspace/vael/commands/app.h"
-#include "workspace/vael/vael.h"
+#include "companion/vael.h"
 #include "workspace/workspace.h"
 
 namespace workspace::vael::deletion {

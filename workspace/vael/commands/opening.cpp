@@ -7,7 +7,7 @@
 #include "workspace/vael/actions/returning.h"
 #include "workspace/vael/commands/app.h"
 #include "workspace/vael/commands/deletion.h"
-#include "workspace/vael/vael.h"
+#include "companion/vael.h"
 #include "workspace/workspace.h"
 
 namespace workspace::vael::opening {

@@ -8,13 +8,13 @@
 #include "workspace/vael/computer/reads_files.h"
 #include "workspace/vael/computer_use/ask.h"
 #include "workspace/vael/globals.h"
-#include "workspace/vael/vael.h"
+#include "companion/vael.h"
 #include "workspace/workspace.h"
 
 namespace workspace {
 namespace {
 
-constexpr std::string_view target = "workspace::vael::computer_use";
+constexpr std::string_view computer_use_target = "workspace::vael::computer_use";
 constexpr std::string_view asked_key = "desktop:vael-computer-asked";
 
 vorn::Task<void> ask_once(local::LocalStore local, vorn::AsyncWindowContext cx)
@@ -22,7 +22,7 @@ vorn::Task<void> ask_once(local::LocalStore local, vorn::AsyncWindowContext cx)
     auto const background = cx.app().background_executor();
     auto const asked = co_await local::in_background(background, [local] { return local.setting(asked_key); });
     if (!asked) {
-        util::log::warn(target, "whether this computer was asked for Vael could not be read: {}", asked.error());
+        util::log::warn(computer_use_target, "whether this computer was asked for Vael could not be read: {}", asked.error());
         co_return;
     }
     if (asked->has_value()) {
@@ -31,7 +31,7 @@ vorn::Task<void> ask_once(local::LocalStore local, vorn::AsyncWindowContext cx)
     // Kept before the writer answers, so that a window closed on the question does not ask again.
     auto const kept = co_await local::in_background(background, [local] { return local.keep_setting(std::string(asked_key), "yes"); });
     if (!kept) {
-        util::log::warn(target, "that this computer was asked for Vael could not be kept: {}", kept.error());
+        util::log::warn(computer_use_target, "that this computer was asked for Vael could not be kept: {}", kept.error());
     }
     co_await vael::computer_use::ask_consent(local, vael::computer_use::Ask::Everything, cx);
     // What the system lets the switches the writer turned on reach.

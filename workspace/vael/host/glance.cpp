@@ -3,7 +3,7 @@
 #include "api/vael/context_builder.h"
 #include "editor/editor.h"
 #include "ui/vael_target.h"
-#include "workspace/vael/guidance/glance.h"
+#include "companion/guidance/glance.h"
 #include "workspace/workspace.h"
 
 namespace workspace {

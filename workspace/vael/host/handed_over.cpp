@@ -7,9 +7,9 @@
 #include "workspace/navigation/place.h"
 #include "workspace/parts/parts.h"
 #include "workspace/side_panel/beside.h"
-#include "workspace/vael/dock/placement.h"
-#include "workspace/vael/follow/follow.h"
-#include "workspace/vael/vael.h"
+#include "companion/dock/placement.h"
+#include "companion/follow/follow.h"
+#include "companion/vael.h"
 #include "workspace/writing_view/writing_view.h"
 
 namespace workspace {

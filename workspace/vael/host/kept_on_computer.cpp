@@ -4,7 +4,7 @@
 
 #include "workspace/local/local_store.h"
 #include "workspace/vael/host/workspace_host.h"
-#include "workspace/vael/kept_settings.h"
+#include "companion/kept_settings.h"
 
 namespace workspace::vael {
 

@@ -8,8 +8,8 @@
 #include "vorn/window/window.h"
 #include "workspace/menus/menus.h"
 #include "workspace/settings/nav/actions.h"
-#include "workspace/vael/figure/menu.h"
-#include "workspace/vael/vael.h"
+#include "companion/figure/menu.h"
+#include "companion/vael.h"
 #include "workspace/workspace.h"
 
 namespace workspace::vael {

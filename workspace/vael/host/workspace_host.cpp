@@ -21,10 +21,10 @@
 #include "workspace/side_panel/beside.h"
 #include "workspace/vael/commands/chats.h"
 #include "workspace/vael/computer/open_on_computer.h"
-#include "workspace/vael/figure/menu.h"
+#include "companion/figure/menu.h"
 #include "workspace/vael/globals.h"
-#include "workspace/vael/guidance/glance.h"
-#include "workspace/vael/host/host.h"
+#include "companion/guidance/glance.h"
+#include "companion/host/host.h"
 #include "workspace/workspace.h"
 
 namespace workspace::vael {

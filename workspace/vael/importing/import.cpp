@@ -20,7 +20,7 @@ namespace workspace::vael::importing {
 
 namespace {
 
-using Dialog = transfers::import_::ImportDialog;
+using Dialog = workspace::transfers::import_::ImportDialog;
 using api::vael::run::Outcome;
 
 constexpr std::string_view closed_sentence = "Import was closed before the file was imported.";
@@ -101,7 +101,7 @@ vorn::Task<std::expected<std::pair<std::string, ImportResult>, Refusal>> import(
         }
         Followed followed{*dialog, c.read_entity(*dialog).progress()};
         auto added = dialog->update(c, [&](Dialog& d, vorn::Context<Dialog>& dc) {
-            return transfers::import_::add_scratch_files(d, folder, {made.path}, dc);
+            return workspace::transfers::import_::add_scratch_files(d, folder, {made.path}, dc);
         });
         if (!added) {
             util::log::warn(target, "the file made for an import was not handed to the import window: {}", added.error().message());

@@ -30,13 +30,13 @@ inline constexpr std::chrono::seconds pages_limit{900};
 inline constexpr std::chrono::milliseconds look{200};
 
 using Refusal = std::unique_ptr<actions::Refused>;
-using Progress = transfers::import_::Progress;
+using Progress = workspace::transfers::import_::Progress;
 using api::document_transfers::operations::ImportResult;
 
 // What the dialog showed before this import began: a finished import shown then is not this
 // one's, and reads as no change, or a dialog that keeps showing it would be waited on for ever.
 struct Followed {
-    vorn::Entity<transfers::import_::ImportDialog> dialog;
+    vorn::Entity<workspace::transfers::import_::ImportDialog> dialog;
     std::optional<Progress> earlier;
 };
 

@@ -12,7 +12,7 @@
 #include "vorn/window/window.h"
 #include "workspace/provenance/provenance.h"
 #include "workspace/vael/page/saving.h"
-#include "workspace/vael/turn/written_at.h"
+#include "companion/turn/written_at.h"
 #include "workspace/workspace.h"
 #include "workspace/writing_view/writing_view.h"
 

@@ -14,7 +14,7 @@
 #include "workspace/vael/commands/opening.h"
 #include "workspace/vael/commands/transfers.h"
 #include "workspace/vael/tests/companion_fixture.h"
-#include "workspace/vael/tests/vael_view.h"
+#include "companion/tests/vael_view.h"
 
 namespace workspace::vael::actions_tests {
 

@@ -8,10 +8,10 @@
 #include "vorn/application/test_platform.h"
 #include "vorn/platform/window_options.h"
 #include "workspace/local/local_store.h"
-#include "workspace/vael/afloat/afloat.h"
-#include "workspace/vael/figure/menu.h"
+#include "companion/afloat/afloat.h"
+#include "companion/figure/menu.h"
 #include "workspace/vael/tests/dock_fixture.h"
-#include "workspace/vael/tests/vael_view.h"
+#include "companion/tests/vael_view.h"
 
 namespace workspace::vael {
 namespace {

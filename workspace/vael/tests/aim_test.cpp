@@ -10,7 +10,7 @@
 #include "editor/frame.h"
 #include "vorn/window_input/window_input.h"
 #include "workspace/vael/tests/dock_fixture.h"
-#include "workspace/vael/tests/vael_view.h"
+#include "companion/tests/vael_view.h"
 
 // GCC 12 loses track of a place request's empty anchor once its building is inlined, and warns of
 // a read of the unset string; an empty optional is never read.

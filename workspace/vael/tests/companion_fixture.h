@@ -9,7 +9,7 @@
 
 #include "workspace/tests/live_fixture.h"
 #include "workspace/vael/globals.h"
-#include "workspace/vael/vael.h"
+#include "companion/vael.h"
 
 namespace workspace::vael::fixture {
 

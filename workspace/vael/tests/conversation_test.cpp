@@ -11,7 +11,7 @@
 #include "testing/service/companion_area.h"
 #include "vorn/application/test_platform_window.h"
 #include "workspace/account/tests/signed_in_fixture.h"
-#include "workspace/vael/turn/conversation.h"
+#include "companion/turn/conversation.h"
 
 namespace workspace::vael {
 namespace {

@@ -9,9 +9,9 @@
 
 #include "audio/tests/pulse_server.h"
 #include "testing/service/realtime_area.h"
-#include "workspace/vael/dictation/dictation.h"
+#include "companion/dictation/dictation.h"
 #include "workspace/vael/tests/companion_fixture.h"
-#include "workspace/vael/tests/vael_view.h"
+#include "companion/tests/vael_view.h"
 
 namespace workspace::vael::dictation {
 namespace {

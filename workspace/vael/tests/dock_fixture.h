@@ -10,8 +10,8 @@
 #include "ui/vael_target.h"
 #include "workspace/init.h"
 #include "workspace/vael/tests/companion_fixture.h"
-#include "workspace/vael/vael.h"
-#include "workspace/vael/tests/vael_view.h"
+#include "companion/vael.h"
+#include "companion/tests/vael_view.h"
 
 namespace workspace::vael::fixture {
 

@@ -19,11 +19,11 @@
 #include "workspace/side_panel/resize.h"
 #include "workspace/vael/tests/dock_fixture.h"
 #include "companion/host/refused.h"
-#include "workspace/vael/figure/carry.h"
-#include "workspace/vael/dock/caption.h"
-#include "workspace/vael/dock/placement.h"
-#include "workspace/vael/vael.h"
-#include "workspace/vael/tests/vael_view.h"
+#include "companion/figure/carry.h"
+#include "companion/dock/caption.h"
+#include "companion/dock/placement.h"
+#include "companion/vael.h"
+#include "companion/tests/vael_view.h"
 
 namespace workspace::vael::dock_tests {
 

@@ -13,8 +13,8 @@
 #include "api/vael/submission.h"
 #include "editor/editor.h"
 #include "vorn/elements/div.h"
-#include "workspace/vael/guidance/glance.h"
-#include "workspace/vael/host/host.h"
+#include "companion/guidance/glance.h"
+#include "companion/host/host.h"
 
 namespace workspace::vael::fixture {
 

@@ -12,7 +12,7 @@
 #include "theme/theme.h"
 #include "util/utf8.h"
 #include "workspace/vael/tests/vael_fixture.h"
-#include "workspace/vael/tests/vael_view.h"
+#include "companion/tests/vael_view.h"
 
 namespace workspace::vael::fixture {
 

@@ -15,7 +15,7 @@
 #include "util/utf8.h"
 #include "vorn/window/window.h"
 #include "workspace/vael/tests/follow_fixture.h"
-#include "workspace/vael/tests/vael_view.h"
+#include "companion/tests/vael_view.h"
 
 namespace workspace::vael {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "workspace/vael/tests/companion_fixture.h"
-#include "workspace/vael/tests/vael_view.h"
+#include "companion/tests/vael_view.h"
 
 namespace workspace::vael::follow_workspace_tests {
 

@@ -11,7 +11,7 @@
 #include "util/log_capture.h"
 #include "vorn/window/window.h"
 #include "workspace/vael/tests/follow_fixture.h"
-#include "workspace/vael/tests/vael_view.h"
+#include "companion/tests/vael_view.h"
 
 namespace workspace::vael {
 namespace {

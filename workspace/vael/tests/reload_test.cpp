@@ -9,7 +9,7 @@
 #include "testing/service/pages_area.h"
 #include "workspace/vael/tests/companion_fixture.h"
 #include "workspace/writing_view/writing_view.h"
-#include "workspace/vael/tests/vael_view.h"
+#include "companion/tests/vael_view.h"
 
 namespace workspace::vael::reload_tests {
 

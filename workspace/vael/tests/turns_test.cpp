@@ -19,11 +19,11 @@
 #include "testing/service/realtime_features.h"
 #include "util/overloaded.h"
 #include "workspace/vael/tests/companion_fixture.h"
-#include "workspace/vael/guidance/glance.h"
-#include "workspace/vael/host/host.h"
+#include "companion/guidance/glance.h"
+#include "companion/host/host.h"
 #include "workspace/vael/globals.h"
-#include "workspace/vael/vael.h"
-#include "workspace/vael/tests/vael_view.h"
+#include "companion/vael.h"
+#include "companion/tests/vael_view.h"
 
 namespace workspace::vael::turns_tests {
 

@@ -15,9 +15,9 @@
 #include "workspace/account/tests/signed_in_fixture.h"
 #include "workspace/local/local_store.h"
 #include "workspace/vael/host/workspace_host.h"
-#include "workspace/vael/kept_settings.h"
+#include "companion/kept_settings.h"
 #include "workspace/vael/tests/fake_host.h"
-#include "workspace/vael/vael.h"
+#include "companion/vael.h"
 
 namespace workspace::vael::fixture {
 

@@ -4,8 +4,8 @@
 
 #include "workspace/tests/workspace_fixture.h"
 #include "workspace/vael/globals.h"
-#include "workspace/vael/vael.h"
-#include "workspace/vael/tests/vael_view.h"
+#include "companion/vael.h"
+#include "companion/tests/vael_view.h"
 
 namespace workspace {
 namespace {

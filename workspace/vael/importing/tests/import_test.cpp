@@ -11,7 +11,7 @@
 #include "workspace/transfers/import/scratch.h"
 #include "workspace/vael/importing/import.h"
 #include "workspace/vael/tests/companion_fixture.h"
-#include "workspace/vael/tests/vael_view.h"
+#include "companion/tests/vael_view.h"
 
 namespace workspace::vael::importing {
 namespace {
