@@ -6,9 +6,9 @@ orlith_fuzzer(fuzz_guidance_instructions
           ${CMAKE_SOURCE_DIR}/companion/guidance/titles.cpp
   DEPENDS api fmt::fmt)
 target_include_directories(fuzz_guidance_instructions PRIVATE ${CMAKE_SOURCE_DIR})
-# The recipe registry over any guidance. Its recipes are coroutines over the whole workspace, so
-# the library is linked uninstrumented; the guidance they read is api's.
-orlith_fuzzer(fuzz_guidance_recipes SOURCES guidance_recipes_fuzz.cpp DEPENDS api util LINKS workspace)
+# The recipe registry over any guidance. Its recipes are coroutines over the companion's whole
+# walkthrough player, so its library is linked uninstrumented; the guidance they read is api's.
+orlith_fuzzer(fuzz_guidance_recipes SOURCES guidance_recipes_fuzz.cpp DEPENDS api util LINKS companion)
 target_include_directories(fuzz_guidance_recipes PRIVATE ${CMAKE_SOURCE_DIR})
 # The Caret recipe's label normalising over any bytes.
 orlith_fuzzer(fuzz_guidance_caret_label

@@ -9,7 +9,7 @@ import subprocess
 import time
 import urllib.parse
 
-from journey import addresses_opened, check, click, ends_with_test, named, open_page, settled
+from journey import addresses_opened, check, click, ends_with_test, named, open_page
 
 
 def open_chat(screen, xtest, project):
@@ -25,10 +25,8 @@ def send(screen, xtest, text):
     click at a composer that a new attachment or the panel's opening is still moving can miss it,
     and the keys then go to whatever had the focus (the page)."""
     what = named("Chat message", "text")
-    draft = settled(screen, what)
-    if not check(draft is not None, "the composer takes a message"):
+    if not click(screen, xtest, what, "the composer takes a message", settle=True):
         return False
-    xtest.click_at(*screen.middle(draft))
     xtest.type(text)
     if not check(screen.pump(lambda: text in composed(screen, what), 20), f"the composer holds the message {text!r}"):
         print(f"the composer holds {composed(screen, what)!r}; the window's tree then: "
@@ -51,10 +49,8 @@ def composed(screen, what):
 
 def critic_chip(screen, xtest):
     """Types "@cr" and Enter in the composer: whether the Critic shows as its chip."""
-    draft = screen.find(named("Chat message", "text"), 30)
-    if not check(draft is not None, "the composer takes a message"):
+    if not click(screen, xtest, named("Chat message", "text"), "the composer takes a message"):
         return False
-    xtest.click_at(*screen.middle(draft))
     xtest.type("@cr")
     time.sleep(0.5)
     xtest.key("Return")
