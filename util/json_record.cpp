@@ -337,6 +337,11 @@ Got<bool> Codec<bool>::read(Node const& node, Source const&)
 
 Got<std::uint8_t> Codec<std::uint8_t>::read(Node const& node, Source const&) { return whole<std::uint8_t>(node, "u8"); }
 
+Got<std::uint16_t> Codec<std::uint16_t>::read(Node const& node, Source const&)
+{
+    return whole<std::uint16_t>(node, "u16");
+}
+
 Got<std::uint32_t> Codec<std::uint32_t>::read(Node const& node, Source const&)
 {
     return whole<std::uint32_t>(node, "u32");
@@ -356,6 +361,11 @@ Got<std::uint64_t> Usize::read(Node const& node, Source const&) { return whole<s
 Got<std::uint8_t> Codec<std::uint8_t>::read(Cursor& cursor, Source const& source)
 {
     return whole_at<std::uint8_t, Codec>(cursor, source);
+}
+
+Got<std::uint16_t> Codec<std::uint16_t>::read(Cursor& cursor, Source const& source)
+{
+    return whole_at<std::uint16_t, Codec>(cursor, source);
 }
 
 Got<std::uint32_t> Codec<std::uint32_t>::read(Cursor& cursor, Source const& source)

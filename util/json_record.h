@@ -225,6 +225,13 @@ struct Codec<std::uint8_t> {
 };
 
 template <>
+struct Codec<std::uint16_t> {
+    [[nodiscard]] static Got<std::uint16_t> read(Node const& node, Source const& source);
+    [[nodiscard]] static Got<std::uint16_t> read(Cursor& cursor, Source const& source);
+    static void write(Writer& writer, std::uint16_t value) { writer.number(std::uint32_t{value}); }
+};
+
+template <>
 struct Codec<std::uint32_t> {
     [[nodiscard]] static Got<std::uint32_t> read(Node const& node, Source const& source);
     [[nodiscard]] static Got<std::uint32_t> read(Cursor& cursor, Source const& source);

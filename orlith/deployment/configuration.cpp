@@ -188,7 +188,7 @@ util::Result<Configuration> Configuration::load_at(std::filesystem::path const& 
         auto value = source(variable_names[i]);
         ORLITH_TRY(value);
         if (*value) {
-            variables.values[i] = std::move(*value);
+            variables[static_cast<Variable>(i)] = std::move(*value);
         }
     }
 

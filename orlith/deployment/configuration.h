@@ -42,11 +42,39 @@ inline constexpr std::array<std::string_view, variable_count> variable_names{
 
 // The settings file's "variables": each is unset (absent or null) or a text.
 struct Variables {
-    std::array<std::optional<std::string>, variable_count> values;
+    std::optional<std::string> api_url;
+    std::optional<std::string> realtime_url;
+    std::optional<std::string> collab_url;
+    std::optional<std::string> firebase_api_key;
+    std::optional<std::string> sign_in_url;
+    std::optional<std::string> cloudflare_access;
+    std::optional<std::string> vael_enabled;
+    std::optional<std::string> workspace_search_enabled;
+    std::optional<std::string> data_dir;
+    std::optional<std::string> support_email;
+    std::optional<std::string> privacy_url;
+    std::optional<std::string> answer_image_hosts;
 
-    std::optional<std::string> const& operator[](Variable v) const { return values[static_cast<std::size_t>(v)]; }
-    std::optional<std::string>& operator[](Variable v) { return values[static_cast<std::size_t>(v)]; }
+    std::optional<std::string> const& operator[](Variable v) const;
+    std::optional<std::string>& operator[](Variable v);
 };
+
+// Each variable's member, in the order of `Variable`.
+inline constexpr std::array<std::optional<std::string> Variables::*, variable_count> variable_members{
+    &Variables::api_url,           &Variables::realtime_url,  &Variables::collab_url,
+    &Variables::firebase_api_key,  &Variables::sign_in_url,   &Variables::cloudflare_access,
+    &Variables::vael_enabled,      &Variables::workspace_search_enabled, &Variables::data_dir,
+    &Variables::support_email,     &Variables::privacy_url,   &Variables::answer_image_hosts,
+};
+
+inline std::optional<std::string> const& Variables::operator[](Variable v) const
+{
+    return this->*variable_members[static_cast<std::size_t>(v)];
+}
+inline std::optional<std::string>& Variables::operator[](Variable v)
+{
+    return this->*variable_members[static_cast<std::size_t>(v)];
+}
 
 // The settings file.
 struct Sidecar {

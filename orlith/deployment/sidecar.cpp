@@ -1,69 +1,69 @@
 // Reading the deployment's sidecar file.
 
 #include <array>
+#include <utility>
 
+#include "api/json/record.h"
 #include "orlith/deployment/configuration.h"
-#include "orlith/json.h"
-#include "util/try.h"
+
+namespace util::json {
+
+namespace cfg = orlith::deployment::configuration;
+
+// A callback scheme by its name.
+template <>
+struct Codec<orlith::deep_link::Protocol> {
+    [[nodiscard]] static Got<orlith::deep_link::Protocol> read(Node const& node, Source const& source)
+    {
+        using orlith::deep_link::Protocol;
+        auto name = Codec<std::string>::read(node, source);
+        if (!name) {
+            return std::unexpected(std::move(name.error()));
+        }
+        if (auto const protocol = orlith::deep_link::protocol_named(*name)) {
+            return *protocol;
+        }
+        std::array const schemes{orlith::deep_link::scheme(Protocol::orlith), orlith::deep_link::scheme(Protocol::brenvale)};
+        return std::unexpected(unknown_variant(*name, schemes, node.end));
+    }
+};
+
+// Every variable is optional, named as the environment names it.
+template <>
+struct Schema<cfg::Variables> {
+    static constexpr std::string_view name = "Variables";
+    static constexpr bool closed = true;
+    static constexpr auto fields = []<std::size_t... I>(std::index_sequence<I...>) {
+        return std::tuple{optional(cfg::variable_names[I], cfg::variable_members[I])...};
+    }(std::make_index_sequence<cfg::variable_count>{});
+};
+
+template <>
+struct Schema<cfg::Sidecar> {
+    using R = cfg::Sidecar;
+    static constexpr std::string_view name = "Sidecar";
+    static constexpr bool closed = true;
+    static constexpr auto fields = std::tuple{required("schema_version", &R::schema_version), required("identifier", &R::identifier),
+                                              required("protocol", &R::protocol), required("variables", &R::variables)};
+};
+
+// Objects only: an array of the values is no settings file.
+template <>
+struct Codec<cfg::Variables> : ObjectOnly<cfg::Variables> {};
+template <>
+struct Codec<cfg::Sidecar> : ObjectOnly<cfg::Sidecar> {};
+
+}  // namespace util::json
 
 namespace orlith::deployment::configuration {
 
-namespace {
-
-constexpr std::array<std::string_view, 4> sidecar_fields{"schema_version", "identifier", "protocol", "variables"};
-
-util::Result<deep_link::Protocol> read_protocol(json::Reader& reader)
-{
-    auto text = reader.string();
-    ORLITH_TRY(text);
-    if (auto const protocol = deep_link::protocol_named(*text)) {
-        return *protocol;
-    }
-    return std::unexpected(reader.error(
-        fmt::format("unknown variant `{}`, expected `{}` or `{}`", *text, deep_link::scheme(deep_link::Protocol::orlith),
-                    deep_link::scheme(deep_link::Protocol::brenvale))));
-}
-
-}  // namespace
-
 util::Result<Sidecar> read_sidecar(std::string_view text)
 {
-    json::Reader reader(text);
-    Sidecar sidecar;
-    auto read = reader.object("struct Sidecar", sidecar_fields, true, [&](std::size_t field) -> util::Result<void> {
-        switch (field) {
-        case 0: {
-            auto version = reader.unsigned_integer("u32", UINT32_MAX);
-            ORLITH_TRY(version);
-            sidecar.schema_version = static_cast<std::uint32_t>(*version);
-            return {};
-        }
-        case 1: {
-            auto identifier = reader.string();
-            ORLITH_TRY(identifier);
-            sidecar.identifier = std::move(*identifier);
-            return {};
-        }
-        case 2: {
-            auto protocol = read_protocol(reader);
-            ORLITH_TRY(protocol);
-            sidecar.protocol = *protocol;
-            return {};
-        }
-        default:
-            return reader.object("struct Variables", variable_names, false, [&](std::size_t index) -> util::Result<void> {
-                auto value = reader.optional_string();
-                ORLITH_TRY(value);
-                sidecar.variables.values[index] = std::move(*value);
-                return {};
-            });
-        }
-    });
-    ORLITH_TRY(read);
-    if (auto end = reader.finish(); !end) {
-        return std::unexpected(end.error());
+    auto sidecar = api::json::read_text<Sidecar>(text);
+    if (!sidecar) {
+        return util::fail(std::move(sidecar.error().message));
     }
-    return sidecar;
+    return std::move(*sidecar);
 }
 
 }  // namespace orlith::deployment::configuration

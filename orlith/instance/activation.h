@@ -2,15 +2,13 @@
 
 #include <string>
 
-#include "orlith/json.h"
-#include "util/error.h"
+#include "util/json_record.h"
 
 namespace orlith::instance {
 
 // One launch request: bring the application forward, or open a callback link.
 struct Activation {
     enum class Kind { activate, open_url };
-
     Kind kind = Kind::activate;
     std::string url;  // the whole link text of an `open_url`
 
@@ -24,6 +22,11 @@ struct Activation {
     bool operator==(Activation const&) const = default;
 };
 
-util::Result<Activation> read_activation(json::Reader& reader);
-
 }  // namespace orlith::instance
+
+// An object told by its "type": "activate" with no other key, or "open_url" with its "url".
+template <>
+struct util::json::Codec<orlith::instance::Activation> {
+    [[nodiscard]] static Got<orlith::instance::Activation> read(Node const& node, Source const& source);
+    static void write(Writer& writer, orlith::instance::Activation const& activation);
+};

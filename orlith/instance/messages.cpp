@@ -2,99 +2,81 @@
 
 #include "orlith/instance/messages.h"
 
-#include <array>
+#include "api/json/record.h"
 
-#include "orlith/json.h"
-#include "util/try.h"
+namespace util::json {
+
+namespace inst = orlith::instance;
+
+// Each record is an object of exactly its fields.
+template <>
+struct Schema<inst::Endpoint> {
+    using R = inst::Endpoint;
+    static constexpr std::string_view name = "Endpoint";
+    static constexpr bool closed = true;
+    static constexpr auto fields = std::tuple{required("port", &R::port), required("secret", &R::secret)};
+};
+template <>
+struct Codec<inst::Endpoint> : ObjectOnly<inst::Endpoint> {};
+
+template <>
+struct Schema<inst::Hello> {
+    using R = inst::Hello;
+    static constexpr std::string_view name = "Hello";
+    static constexpr bool closed = true;
+    static constexpr auto fields = std::tuple{required("nonce", &R::nonce)};
+};
+template <>
+struct Codec<inst::Hello> : ObjectOnly<inst::Hello> {};
+
+template <>
+struct Schema<inst::Request> {
+    using R = inst::Request;
+    static constexpr std::string_view name = "Request";
+    static constexpr bool closed = true;
+    static constexpr auto fields = std::tuple{required("authentication", &R::authentication), required("activation", &R::activation)};
+};
+template <>
+struct Codec<inst::Request> : ObjectOnly<inst::Request> {};
+
+}  // namespace util::json
 
 namespace orlith::instance {
 
 namespace {
 
-// Reads one whole record with `read` and refuses anything after it.
-template <typename Record, typename Read>
-util::Result<Record> read_whole(std::string_view text, Read read)
+// The record alone; its own error with its place otherwise.
+template <typename Record>
+util::Result<Record> read_whole(std::string_view text)
 {
-    json::Reader reader(text);
-    Record record;
-    if (auto result = read(reader, record); !result) {
-        return std::unexpected(result.error());
+    auto record = api::json::read_text<Record>(text);
+    if (!record) {
+        return util::fail(std::move(record.error().message));
     }
-    if (auto end = reader.finish(); !end) {
-        return std::unexpected(end.error());
-    }
-    return record;
+    return std::move(*record);
 }
 
-template <typename T>
-util::Result<void> assign(util::Result<T> value, T& target)
+// The texts are the handoff's own, so nothing in them can fail the writing.
+template <typename Record>
+std::string written(Record const& record)
 {
-    ORLITH_TRY(value);
-    target = std::move(*value);
-    return {};
+    util::json::Writer writer(util::json::Writer::BadText::replace);
+    util::json::write_record(writer, record);
+    return *std::move(writer).finish();
 }
 
 }  // namespace
 
-std::string Endpoint::to_json() const
-{
-    std::string out = fmt::format(R"({{"port":{},"secret":)", port);
-    util::json::write_string(out, secret);
-    return out + "}";
-}
+std::string Endpoint::to_json() const { return written(*this); }
 
-std::string Hello::to_json() const
-{
-    std::string out = R"({"nonce":)";
-    util::json::write_string(out, nonce);
-    return out + "}";
-}
+std::string Hello::to_json() const { return written(*this); }
 
-std::string Request::to_json() const
-{
-    std::string out = R"({"authentication":[)";
-    for (std::size_t i = 0; i < authentication.size(); ++i) {
-        out += fmt::format("{}{}", i == 0 ? "" : ",", authentication[i]);
-    }
-    return out + R"(],"activation":)" + activation.to_json() + "}";
-}
+std::string Request::to_json() const { return written(*this); }
 
-util::Result<Endpoint> read_endpoint(std::string_view text)
-{
-    static constexpr std::array<std::string_view, 2> fields{"port", "secret"};
-    return read_whole<Endpoint>(text, [](json::Reader& reader, Endpoint& endpoint) {
-        return reader.object("struct Endpoint", fields, true, [&](std::size_t field) -> util::Result<void> {
-            if (field == 0) {
-                auto port = reader.unsigned_integer("u16", UINT16_MAX);
-                ORLITH_TRY(port);
-                endpoint.port = static_cast<std::uint16_t>(*port);
-                return {};
-            }
-            return assign(reader.string(), endpoint.secret);
-        });
-    });
-}
+util::Result<Endpoint> read_endpoint(std::string_view text) { return read_whole<Endpoint>(text); }
 
-util::Result<Hello> read_hello(std::string_view text)
-{
-    static constexpr std::array<std::string_view, 1> fields{"nonce"};
-    return read_whole<Hello>(text, [](json::Reader& reader, Hello& hello) {
-        return reader.object("struct Hello", fields, true,
-                             [&](std::size_t) { return assign(reader.string(), hello.nonce); });
-    });
-}
+util::Result<Hello> read_hello(std::string_view text) { return read_whole<Hello>(text); }
 
-util::Result<Request> read_request(std::string_view text)
-{
-    static constexpr std::array<std::string_view, 2> fields{"authentication", "activation"};
-    return read_whole<Request>(text, [](json::Reader& reader, Request& request) {
-        return reader.object("struct Request", fields, true, [&](std::size_t field) -> util::Result<void> {
-            if (field == 0) {
-                return assign(reader.bytes(), request.authentication);
-            }
-            return assign(read_activation(reader), request.activation);
-        });
-    });
-}
+util::Result<Request> read_request(std::string_view text) { return read_whole<Request>(text); }
 
 }  // namespace orlith::instance
