@@ -135,7 +135,7 @@ TEST_F(VoiceTest, AChangeIsRefusedUntilTheSettingsReadAndWhileTheyAreUnreadable)
     std::size_t warnings = 0;
     for (auto const& record : util::log::capture::records()) {
         warnings += record.target == target && record.level == util::log::Level::warn &&
-                    record.message == "the saved writing settings could not be read: invalid type: a number, expected struct AiSettings";
+                    record.message == "the saved writing settings could not be read: invalid type: integer `7`, expected struct AiSettings";
     }
     EXPECT_EQ(warnings, 1u);
 }
