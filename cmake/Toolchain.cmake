@@ -42,14 +42,12 @@ endif()
 # is compiled into a section of its own, so that the link keeps only what its program reaches and
 # folds functions of the same code into one: the safe kind of folding, where a function whose
 # address the program takes (compared, or used as a key) keeps its own, as clang's
-# address-significance tables tell the linker. The relative relocations (nearly all of a
-# position-independent program's) are packed, so that the loader reads a few kilobytes at start
-# instead of the 0.7 MB table the application had. The application's own link also packs the
-# functions a session runs together (orlith/CMakeLists.txt).
-option(ORLITH_LEAN_LINK "Link executables lean: unreached code dropped, identical code folded, relocations packed" OFF)
+# address-significance tables tell the linker. The application's own link also packs the
+# functions a session runs together and its relocations (orlith/CMakeLists.txt).
+option(ORLITH_LEAN_LINK "Link executables lean: unreached code dropped, identical code folded" OFF)
 if(ORLITH_LEAN_LINK)
   add_compile_options(-ffunction-sections -fdata-sections)
-  add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:LINKER:--gc-sections,--icf=safe,-z,pack-relative-relocs>)
+  add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:LINKER:--gc-sections,--icf=safe>)
 endif()
 # A build that writes down which functions a session runs, in the order they first run, for the
 # application's link order (scripts/code-order makes it; nothing else needs it): every function
