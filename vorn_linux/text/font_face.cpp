@@ -1,4 +1,4 @@
-// Loading a face for FreeType and HarfBuzz.
+// A face: described for matching, and opened in FreeType and HarfBuzz.
 
 #include "vorn_linux/text/font_face.h"
 
@@ -11,8 +11,12 @@
 
 #include <fmt/format.h>
 
+#include "util/fatal.h"
+#include "util/try.h"
+
 namespace vorn_linux {
 
+using vorn::FaceProperties;
 using vorn::FontFallbacks;
 using vorn::FontFeatures;
 using vorn::FontStyle;
@@ -27,26 +31,176 @@ float stretch_for_width_class(std::uint16_t width_class)
     return width_class >= 1 && width_class <= 9 ? stretches[width_class - 1] : 1.0f;
 }
 
+// The OS/2 table's fields matching reads, as FreeType reads them; `present` false where the face
+// has none (or FreeType's stand-in for none, version 0xFFFF).
+struct Os2 {
+    bool present = false;
+    std::uint16_t weight_class = 0;
+    std::uint16_t width_class = 0;
+    std::uint16_t selection = 0;
+};
+
+std::uint16_t big_endian_u16(unsigned char const* at) { return static_cast<std::uint16_t>(at[0] << 8 | at[1]); }
+
+// A table's big-endian 16-bit field at `offset`, if the table reaches it.
+std::optional<std::uint16_t> table_u16(hb_face_t* face, hb_tag_t tag, unsigned offset)
+{
+    hb_blob_t* table = hb_face_reference_table(face, tag);
+    unsigned length = 0;
+    auto const* data = reinterpret_cast<unsigned char const*>(hb_blob_get_data(table, &length));
+    std::optional<std::uint16_t> value;
+    if (data && length >= offset + 2) {
+        value = big_endian_u16(data + offset);
+    }
+    hb_blob_destroy(table);
+    return value;
+}
+
+Os2 os2_of(hb_face_t* face)
+{
+    constexpr hb_tag_t tag = HB_TAG('O', 'S', '/', '2');
+    Os2 os2;
+    auto version = table_u16(face, tag, 0);
+    auto selection = table_u16(face, tag, 62);
+    if (!version || !selection || *version == 0xFFFF) {
+        return os2;
+    }
+    os2.present = true;
+    os2.weight_class = table_u16(face, tag, 4).value_or(0);
+    os2.width_class = table_u16(face, tag, 6).value_or(0);
+    os2.selection = *selection;
+    return os2;
+}
+
+std::string name_of(hb_face_t* face, std::initializer_list<hb_ot_name_id_t> ids)
+{
+    for (hb_ot_name_id_t id : ids) {
+        unsigned length = hb_ot_name_get_utf8(face, id, HB_LANGUAGE_INVALID, nullptr, nullptr);
+        if (length == 0) {
+            continue;
+        }
+        std::string name(length, '\0');
+        unsigned size = length + 1;
+        hb_ot_name_get_utf8(face, id, HB_LANGUAGE_INVALID, &size, name.data());
+        return name;
+    }
+    return {};
+}
+
+// Italic and bold as FreeType flags a face: from the OS/2 selection where there is one, else from
+// the header's style.
+FaceProperties style_of(hb_face_t* face, Os2 const& os2)
+{
+    bool italic = false;
+    bool bold = false;
+    if (os2.present) {
+        italic = (os2.selection & (1u << 9)) || (os2.selection & 1u);
+        bold = os2.selection & (1u << 5);
+    } else if (auto style = table_u16(face, HB_TAG('h', 'e', 'a', 'd'), 44)) {
+        bold = *style & 1u;
+        italic = *style & 2u;
+    }
+    FaceProperties p;
+    p.style = italic ? FontStyle::Italic : FontStyle::Normal;
+    p.weight = bold ? font_weight_bold : font_weight_normal;
+    return p;
+}
+
+// The OS/2 table's weight, width and oblique bit over the flags' style.
+void refine(FaceProperties& p, Os2 const& os2)
+{
+    if (!os2.present) {
+        return;
+    }
+    if (os2.weight_class >= 1 && os2.weight_class <= 1000) {
+        p.weight = static_cast<float>(os2.weight_class);
+    }
+    p.stretch = stretch_for_width_class(os2.width_class);
+    // fsSelection bit 9: oblique rather than italic.
+    if (os2.selection & (1u << 9)) {
+        p.style = FontStyle::Oblique;
+    }
+}
+
 }  // namespace
 
 util::Result<std::unique_ptr<FontFace>> FontFace::load(FT_Library library, FaceHandle handle)
 {
     std::unique_ptr<FontFace> face(new FontFace());
-    FT_Error error = FT_New_Memory_Face(library, handle.bytes.data(), static_cast<FT_Long>(handle.bytes.size()),
-                                        handle.index, &face->ft_);
-    if (error) {
-        face->ft_ = nullptr;
-        return util::fail(fmt::format("failed to load the font {}: {}", handle.origin,
-                                      FT_Error_String(error) ? FT_Error_String(error) : "not a font"));
-    }
-    FT_Face ft = face->ft_;
+    face->library_ = library;
+    face->handle_ = std::move(handle);
+    util::Result<void> opened;
+    std::call_once(face->open_once_, [&] { opened = face->open(); });
+    ORLITH_TRY(opened);
+    face->open_.store(true, std::memory_order_release);
+
+    FT_Face ft = face->engines_.ft;
     face->family_ = ft->family_name ? ft->family_name : "";
     char const* postscript = FT_Get_Postscript_Name(ft);
     face->postscript_name_ = postscript ? postscript : "";
     face->full_name_ = face->family_ + (ft->style_name ? std::string(" ") + ft->style_name : std::string());
-    face->is_color_ = FT_HAS_COLOR(ft) && FT_HAS_FIXED_SIZES(ft);
+    face->sets_text_ = FT_Get_Char_Index(ft, U'm') != 0;
 
-    auto& m = face->metrics_;
+    auto& p = face->properties_;
+    p.style = (ft->style_flags & FT_STYLE_FLAG_ITALIC) ? FontStyle::Italic : FontStyle::Normal;
+    p.weight = (ft->style_flags & FT_STYLE_FLAG_BOLD) ? font_weight_bold : font_weight_normal;
+    if (auto const* os2 = static_cast<TT_OS2 const*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2)); os2 && os2->version != 0xFFFF) {
+        refine(p, {true, os2->usWeightClass, os2->usWidthClass, os2->fsSelection});
+    }
+    face->features_ = std::make_shared<std::vector<hb_feature_t>>();
+    return face;
+}
+
+util::Result<std::unique_ptr<FontFace>> FontFace::describe(FT_Library library, FaceHandle handle)
+{
+    hb_blob_t* blob = hb_blob_create(reinterpret_cast<char const*>(handle.bytes.data()),
+                                     static_cast<unsigned>(handle.bytes.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+    bool found = handle.index >= 0 && static_cast<unsigned>(handle.index) < hb_face_count(blob);
+    hb_face_t* hb_face = found ? hb_face_create(blob, static_cast<unsigned>(handle.index)) : nullptr;
+    hb_blob_destroy(blob);
+    if (!found) {
+        return util::fail(fmt::format("failed to load the font {}: not a font", handle.origin));
+    }
+
+    std::unique_ptr<FontFace> face(new FontFace());
+    face->library_ = library;
+    face->handle_ = std::move(handle);
+    // The names FreeType gives a face: the family its "weight, width, slope" names make, or the
+    // typographic family, or the family of the name table's first four names.
+    Os2 os2 = os2_of(hb_face);
+    bool wws = os2.present && (os2.selection & (1u << 8));
+    face->family_ = wws ? name_of(hb_face, {HB_OT_NAME_ID_WWS_FAMILY, HB_OT_NAME_ID_TYPOGRAPHIC_FAMILY, HB_OT_NAME_ID_FONT_FAMILY})
+                        : name_of(hb_face, {HB_OT_NAME_ID_TYPOGRAPHIC_FAMILY, HB_OT_NAME_ID_FONT_FAMILY});
+    std::string style =
+        wws ? name_of(hb_face, {HB_OT_NAME_ID_WWS_SUBFAMILY, HB_OT_NAME_ID_TYPOGRAPHIC_SUBFAMILY, HB_OT_NAME_ID_FONT_SUBFAMILY})
+            : name_of(hb_face, {HB_OT_NAME_ID_TYPOGRAPHIC_SUBFAMILY, HB_OT_NAME_ID_FONT_SUBFAMILY});
+    face->full_name_ = style.empty() ? face->family_ : face->family_ + " " + style;
+    face->postscript_name_ = name_of(hb_face, {HB_OT_NAME_ID_POSTSCRIPT_NAME});
+    face->properties_ = style_of(hb_face, os2);
+    refine(face->properties_, os2);
+    hb_font_t* font = hb_font_create(hb_face);
+    hb_codepoint_t m = 0;
+    face->sets_text_ = hb_font_get_nominal_glyph(font, U'm', &m) && m != 0;
+    hb_font_destroy(font);
+    hb_face_destroy(hb_face);
+    face->features_ = std::make_shared<std::vector<hb_feature_t>>();
+    return face;
+}
+
+util::Result<void> FontFace::open() const
+{
+    auto& e = engines_;
+    FT_Error error = FT_New_Memory_Face(library_, handle_.bytes.data(), static_cast<FT_Long>(handle_.bytes.size()),
+                                        handle_.index, &e.ft);
+    if (error) {
+        e.ft = nullptr;
+        return util::fail(fmt::format("failed to load the font {}: {}", handle_.origin,
+                                      FT_Error_String(error) ? FT_Error_String(error) : "not a font"));
+    }
+    FT_Face ft = e.ft;
+    e.is_color = FT_HAS_COLOR(ft) && FT_HAS_FIXED_SIZES(ft);
+
+    auto& m = e.metrics;
     m.units_per_em = ft->units_per_EM ? ft->units_per_EM : 1000;
     m.ascent = static_cast<float>(ft->ascender);
     m.descent = static_cast<float>(ft->descender);
@@ -55,56 +209,52 @@ util::Result<std::unique_ptr<FontFace>> FontFace::load(FT_Library library, FaceH
     m.underline_thickness = static_cast<float>(ft->underline_thickness);
     m.bounding_box = {{static_cast<float>(ft->bbox.xMin), static_cast<float>(ft->bbox.yMin)},
                       {static_cast<float>(ft->bbox.xMax - ft->bbox.xMin), static_cast<float>(ft->bbox.yMax - ft->bbox.yMin)}};
-
-    auto& p = face->properties_;
-    p.style = (ft->style_flags & FT_STYLE_FLAG_ITALIC) ? FontStyle::Italic : FontStyle::Normal;
-    p.weight = (ft->style_flags & FT_STYLE_FLAG_BOLD) ? font_weight_bold : font_weight_normal;
-    if (auto const* os2 = static_cast<TT_OS2 const*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2)); os2 && os2->version != 0xFFFF) {
-        if (os2->usWeightClass >= 1 && os2->usWeightClass <= 1000) {
-            p.weight = static_cast<float>(os2->usWeightClass);
-        }
-        p.stretch = stretch_for_width_class(os2->usWidthClass);
-        // fsSelection bit 9: oblique rather than italic.
-        if (os2->fsSelection & (1u << 9)) {
-            p.style = FontStyle::Oblique;
-        }
-        if (os2->version >= 2) {
-            m.cap_height = static_cast<float>(os2->sCapHeight);
-            m.x_height = static_cast<float>(os2->sxHeight);
-        }
+    if (auto const* os2 = static_cast<TT_OS2 const*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
+        os2 && os2->version != 0xFFFF && os2->version >= 2) {
+        m.cap_height = static_cast<float>(os2->sCapHeight);
+        m.x_height = static_cast<float>(os2->sxHeight);
     }
 
-    hb_blob_t* blob = hb_blob_create(reinterpret_cast<char const*>(handle.bytes.data()),
-                                     static_cast<unsigned>(handle.bytes.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
-    hb_face_t* hb_face = hb_face_create(blob, static_cast<unsigned>(handle.index));
+    hb_blob_t* blob = hb_blob_create(reinterpret_cast<char const*>(handle_.bytes.data()),
+                                     static_cast<unsigned>(handle_.bytes.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+    hb_face_t* hb_face = hb_face_create(blob, static_cast<unsigned>(handle_.index));
     hb_blob_destroy(blob);
-    face->hb_ = hb_font_create(hb_face);
-    for (char32_t c = 0; c < face->ascii_glyphs_.size(); ++c) {
-        face->ascii_glyphs_[c] = FT_Get_Char_Index(ft, c);
+    e.hb = hb_font_create(hb_face);
+    for (char32_t c = 0; c < e.ascii_glyphs.size(); ++c) {
+        e.ascii_glyphs[c] = FT_Get_Char_Index(ft, c);
     }
     hb_face_destroy(hb_face);
     // Positions come back in font units; the shaper scales them to the size of each line.
-    hb_font_set_scale(face->hb_, static_cast<int>(m.units_per_em), static_cast<int>(m.units_per_em));
+    hb_font_set_scale(e.hb, static_cast<int>(m.units_per_em), static_cast<int>(m.units_per_em));
+    return {};
+}
 
-    face->features_ = std::make_shared<std::vector<hb_feature_t>>();
-    face->handle_ = std::move(handle);
-    return face;
+void FontFace::open_at_first_use() const
+{
+    std::call_once(open_once_, [this] {
+        // Only faces embedded in the program are described, and each of them opens (the text
+        // system's tests open every carried face).
+        if (auto result = open(); !result) {
+            util::fatal(result.error().chain_text());
+        }
+    });
+    open_.store(true, std::memory_order_release);
 }
 
 FontFace::~FontFace()
 {
-    if (hb_) {
-        hb_font_destroy(hb_);
+    if (engines_.hb) {
+        hb_font_destroy(engines_.hb);
     }
-    if (ft_) {
-        FT_Done_Face(ft_);
+    if (engines_.ft) {
+        FT_Done_Face(engines_.ft);
     }
 }
 
 std::optional<std::uint32_t> FontFace::glyph_beyond_ascii(char32_t c) const
 {
     std::lock_guard lock(mutex_);
-    FT_UInt glyph = FT_Get_Char_Index(ft_, c);
+    FT_UInt glyph = FT_Get_Char_Index(engines_.ft, c);
     if (glyph == 0) {
         return std::nullopt;
     }

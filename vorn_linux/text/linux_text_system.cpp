@@ -36,6 +36,14 @@ using vorn::match_face;
 
 namespace {
 
+// The faces embedded in the program (bytes without an owner) are described and opened at their
+// first use; bytes from a file or handed in at run time are opened at once, so that what is not a
+// font is refused where it is given.
+util::Result<std::unique_ptr<FontFace>> open_or_describe(FT_Library library, FaceHandle handle)
+{
+    return handle.owner ? FontFace::load(library, std::move(handle)) : FontFace::describe(library, std::move(handle));
+}
+
 bool same_family(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -91,16 +99,17 @@ util::Result<void> LinuxTextSystem::add_fonts(std::vector<AssetData> fonts)
             handle.bytes = std::get<std::span<std::uint8_t const>>(data);
         }
         handle.origin = "in memory";
-        FT_Face probe = nullptr;
-        if (FT_New_Memory_Face(state_->library, handle.bytes.data(), static_cast<FT_Long>(handle.bytes.size()), -1, &probe)) {
+        hb_blob_t* blob = hb_blob_create(reinterpret_cast<char const*>(handle.bytes.data()),
+                                         static_cast<unsigned>(handle.bytes.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+        unsigned faces = hb_face_count(blob);
+        hb_blob_destroy(blob);
+        if (faces == 0) {
             return util::fail("Could not load an embedded font.");
         }
-        FT_Long faces = probe->num_faces;
-        FT_Done_Face(probe);
-        for (FT_Long index = 0; index < faces; ++index) {
+        for (unsigned index = 0; index < faces; ++index) {
             FaceHandle one = handle;
             one.index = static_cast<int>(index);
-            auto face = FontFace::load(state_->library, one);
+            auto face = open_or_describe(state_->library, one);
             if (!face) {
                 return util::fail("Could not load an embedded font.");
             }
@@ -158,14 +167,14 @@ util::Result<std::vector<FontId>> LinuxTextSystem::load_family(FontKey const& ke
 
     std::vector<std::unique_ptr<FontFace>> loaded;
     for (auto& handle : handles) {
-        auto face = FontFace::load(state_->library, std::move(handle));
+        auto face = open_or_describe(state_->library, std::move(handle));
         ORLITH_TRY(face);
         loaded.push_back(std::move(*face));
     }
     std::vector<FontId> ids;
     std::vector<std::string> postscript_names;
     for (auto& face : loaded) {
-        if (!face->glyph_for_char(U'm')) {
+        if (!face->sets_text()) {
             util::log::warn(log_targets::text_system, "font '{}' has no 'm' character and was not loaded", face->full_name());
             continue;
         }
