@@ -1,4 +1,4 @@
-// A face: described for matching, and opened in FreeType and HarfBuzz.
+// Loading a face for FreeType and HarfBuzz.
 
 #include "vorn_linux/text/font_face.h"
 
@@ -12,7 +12,6 @@
 #include <fmt/format.h>
 
 #include "util/fatal.h"
-#include "util/try.h"
 
 namespace vorn_linux {
 
@@ -31,6 +30,22 @@ float stretch_for_width_class(std::uint16_t width_class)
     return width_class >= 1 && width_class <= 9 ? stretches[width_class - 1] : 1.0f;
 }
 
+// FreeType's faces are made and released one at a time per library; a face opened on first use
+// may be opened on any thread.
+std::mutex faces_opening;
+
+FT_Error open_face(FT_Library library, std::span<std::uint8_t const> bytes, FT_Long index, FT_Face* face)
+{
+    std::lock_guard lock(faces_opening);
+    return FT_New_Memory_Face(library, bytes.data(), static_cast<FT_Long>(bytes.size()), index, face);
+}
+
+void close_face(FT_Face face)
+{
+    std::lock_guard lock(faces_opening);
+    FT_Done_Face(face);
+}
+
 // The OS/2 table's fields matching reads, as FreeType reads them; `present` false where the face
 // has none (or FreeType's stand-in for none, version 0xFFFF).
 struct Os2 {
@@ -40,8 +55,6 @@ struct Os2 {
     std::uint16_t selection = 0;
 };
 
-std::uint16_t big_endian_u16(unsigned char const* at) { return static_cast<std::uint16_t>(at[0] << 8 | at[1]); }
-
 // A table's big-endian 16-bit field at `offset`, if the table reaches it.
 std::optional<std::uint16_t> table_u16(hb_face_t* face, hb_tag_t tag, unsigned offset)
 {
@@ -50,7 +63,7 @@ std::optional<std::uint16_t> table_u16(hb_face_t* face, hb_tag_t tag, unsigned o
     auto const* data = reinterpret_cast<unsigned char const*>(hb_blob_get_data(table, &length));
     std::optional<std::uint16_t> value;
     if (data && length >= offset + 2) {
-        value = big_endian_u16(data + offset);
+        value = static_cast<std::uint16_t>(data[offset] << 8 | data[offset + 1]);
     }
     hb_blob_destroy(table);
     return value;
@@ -72,6 +85,7 @@ Os2 os2_of(hb_face_t* face)
     return os2;
 }
 
+// The first of the names `ids` the face has, in English.
 std::string name_of(hb_face_t* face, std::initializer_list<hb_ot_name_id_t> ids)
 {
     for (hb_ot_name_id_t id : ids) {
@@ -87,26 +101,7 @@ std::string name_of(hb_face_t* face, std::initializer_list<hb_ot_name_id_t> ids)
     return {};
 }
 
-// Italic and bold as FreeType flags a face: from the OS/2 selection where there is one, else from
-// the header's style.
-FaceProperties style_of(hb_face_t* face, Os2 const& os2)
-{
-    bool italic = false;
-    bool bold = false;
-    if (os2.present) {
-        italic = (os2.selection & (1u << 9)) || (os2.selection & 1u);
-        bold = os2.selection & (1u << 5);
-    } else if (auto style = table_u16(face, HB_TAG('h', 'e', 'a', 'd'), 44)) {
-        bold = *style & 1u;
-        italic = *style & 2u;
-    }
-    FaceProperties p;
-    p.style = italic ? FontStyle::Italic : FontStyle::Normal;
-    p.weight = bold ? font_weight_bold : font_weight_normal;
-    return p;
-}
-
-// The OS/2 table's weight, width and oblique bit over the flags' style.
+// The OS/2 table's weight, width and oblique bit over the style FreeType's flags give.
 void refine(FaceProperties& p, Os2 const& os2)
 {
     if (!os2.present) {
@@ -122,24 +117,56 @@ void refine(FaceProperties& p, Os2 const& os2)
     }
 }
 
+// Italic and bold as FreeType flags a face: from the OS/2 selection where there is one, else from
+// the header's style; then refined by the OS/2 table.
+FaceProperties properties_of(hb_face_t* face, Os2 const& os2)
+{
+    bool italic = false;
+    bool bold = false;
+    if (os2.present) {
+        italic = (os2.selection & (1u << 9)) || (os2.selection & 1u);
+        bold = os2.selection & (1u << 5);
+    } else if (auto style = table_u16(face, HB_TAG('h', 'e', 'a', 'd'), 44)) {
+        bold = *style & 1u;
+        italic = *style & 2u;
+    }
+    FaceProperties p;
+    p.style = italic ? FontStyle::Italic : FontStyle::Normal;
+    p.weight = bold ? font_weight_bold : font_weight_normal;
+    refine(p, os2);
+    return p;
+}
+
 }  // namespace
+
+util::Result<long> FontFace::faces_in(FT_Library library, std::span<std::uint8_t const> bytes)
+{
+    FT_Face probe = nullptr;
+    if (open_face(library, bytes, -1, &probe)) {
+        return util::fail("not a font");
+    }
+    long const faces = probe->num_faces;
+    close_face(probe);
+    return faces;
+}
 
 util::Result<std::unique_ptr<FontFace>> FontFace::load(FT_Library library, FaceHandle handle)
 {
     std::unique_ptr<FontFace> face(new FontFace());
     face->library_ = library;
-    face->handle_ = std::move(handle);
-    util::Result<void> opened;
-    std::call_once(face->open_once_, [&] { opened = face->open(); });
-    ORLITH_TRY(opened);
-    face->open_.store(true, std::memory_order_release);
-
-    FT_Face ft = face->engines_.ft;
+    FT_Face ft = nullptr;
+    FT_Error error = open_face(library, handle.bytes, handle.index, &ft);
+    if (error) {
+        return util::fail(fmt::format("failed to load the font {}: {}", handle.origin,
+                                      FT_Error_String(error) ? FT_Error_String(error) : "not a font"));
+    }
     face->family_ = ft->family_name ? ft->family_name : "";
     char const* postscript = FT_Get_Postscript_Name(ft);
     face->postscript_name_ = postscript ? postscript : "";
     face->full_name_ = face->family_ + (ft->style_name ? std::string(" ") + ft->style_name : std::string());
-    face->sets_text_ = FT_Get_Char_Index(ft, U'm') != 0;
+    face->read_measures(ft);
+    face->measured_.store(true, std::memory_order_relaxed);
+    face->sets_text_ = face->ascii_glyphs_[U'm'] != 0;
 
     auto& p = face->properties_;
     p.style = (ft->style_flags & FT_STYLE_FLAG_ITALIC) ? FontStyle::Italic : FontStyle::Normal;
@@ -147,7 +174,10 @@ util::Result<std::unique_ptr<FontFace>> FontFace::load(FT_Library library, FaceH
     if (auto const* os2 = static_cast<TT_OS2 const*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2)); os2 && os2->version != 0xFFFF) {
         refine(p, {true, os2->usWeightClass, os2->usWidthClass, os2->fsSelection});
     }
+    close_face(ft);
+
     face->features_ = std::make_shared<std::vector<hb_feature_t>>();
+    face->handle_ = std::move(handle);
     return face;
 }
 
@@ -164,9 +194,8 @@ util::Result<std::unique_ptr<FontFace>> FontFace::describe(FT_Library library, F
 
     std::unique_ptr<FontFace> face(new FontFace());
     face->library_ = library;
-    face->handle_ = std::move(handle);
-    // The names FreeType gives a face: the family its "weight, width, slope" names make, or the
-    // typographic family, or the family of the name table's first four names.
+    // The names FreeType gives a face: the family its weight, width and slope names make, or the
+    // typographic family, or the family of the name table's first names.
     Os2 os2 = os2_of(hb_face);
     bool wws = os2.present && (os2.selection & (1u << 8));
     face->family_ = wws ? name_of(hb_face, {HB_OT_NAME_ID_WWS_FAMILY, HB_OT_NAME_ID_TYPOGRAPHIC_FAMILY, HB_OT_NAME_ID_FONT_FAMILY})
@@ -176,31 +205,22 @@ util::Result<std::unique_ptr<FontFace>> FontFace::describe(FT_Library library, F
             : name_of(hb_face, {HB_OT_NAME_ID_TYPOGRAPHIC_SUBFAMILY, HB_OT_NAME_ID_FONT_SUBFAMILY});
     face->full_name_ = style.empty() ? face->family_ : face->family_ + " " + style;
     face->postscript_name_ = name_of(hb_face, {HB_OT_NAME_ID_POSTSCRIPT_NAME});
-    face->properties_ = style_of(hb_face, os2);
-    refine(face->properties_, os2);
+    face->properties_ = properties_of(hb_face, os2);
     hb_font_t* font = hb_font_create(hb_face);
     hb_codepoint_t m = 0;
     face->sets_text_ = hb_font_get_nominal_glyph(font, U'm', &m) && m != 0;
     hb_font_destroy(font);
     hb_face_destroy(hb_face);
+
     face->features_ = std::make_shared<std::vector<hb_feature_t>>();
+    face->handle_ = std::move(handle);
     return face;
 }
 
-util::Result<void> FontFace::open() const
+void FontFace::read_measures(FT_Face ft) const
 {
-    auto& e = engines_;
-    FT_Error error = FT_New_Memory_Face(library_, handle_.bytes.data(), static_cast<FT_Long>(handle_.bytes.size()),
-                                        handle_.index, &e.ft);
-    if (error) {
-        e.ft = nullptr;
-        return util::fail(fmt::format("failed to load the font {}: {}", handle_.origin,
-                                      FT_Error_String(error) ? FT_Error_String(error) : "not a font"));
-    }
-    FT_Face ft = e.ft;
-    e.is_color = FT_HAS_COLOR(ft) && FT_HAS_FIXED_SIZES(ft);
-
-    auto& m = e.metrics;
+    is_color_ = FT_HAS_COLOR(ft) && FT_HAS_FIXED_SIZES(ft);
+    auto& m = metrics_;
     m.units_per_em = ft->units_per_EM ? ft->units_per_EM : 1000;
     m.ascent = static_cast<float>(ft->ascender);
     m.descent = static_cast<float>(ft->descender);
@@ -214,47 +234,50 @@ util::Result<void> FontFace::open() const
         m.cap_height = static_cast<float>(os2->sCapHeight);
         m.x_height = static_cast<float>(os2->sxHeight);
     }
-
-    hb_blob_t* blob = hb_blob_create(reinterpret_cast<char const*>(handle_.bytes.data()),
-                                     static_cast<unsigned>(handle_.bytes.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
-    hb_face_t* hb_face = hb_face_create(blob, static_cast<unsigned>(handle_.index));
-    hb_blob_destroy(blob);
-    e.hb = hb_font_create(hb_face);
-    for (char32_t c = 0; c < e.ascii_glyphs.size(); ++c) {
-        e.ascii_glyphs[c] = FT_Get_Char_Index(ft, c);
+    for (char32_t c = 0; c < ascii_glyphs_.size(); ++c) {
+        ascii_glyphs_[c] = FT_Get_Char_Index(ft, c);
     }
-    hb_face_destroy(hb_face);
-    // Positions come back in font units; the shaper scales them to the size of each line.
-    hb_font_set_scale(e.hb, static_cast<int>(m.units_per_em), static_cast<int>(m.units_per_em));
-    return {};
-}
-
-void FontFace::open_at_first_use() const
-{
-    std::call_once(open_once_, [this] {
-        // Only faces embedded in the program are described, and each of them opens (the text
-        // system's tests open every carried face).
-        if (auto result = open(); !result) {
-            util::fatal(result.error().chain_text());
-        }
-    });
-    open_.store(true, std::memory_order_release);
 }
 
 FontFace::~FontFace()
 {
-    if (engines_.hb) {
-        hb_font_destroy(engines_.hb);
+    if (hb_) {
+        hb_font_destroy(hb_);
     }
-    if (engines_.ft) {
-        FT_Done_Face(engines_.ft);
+    if (ft_) {
+        close_face(ft_);
     }
+}
+
+void FontFace::open() const
+{
+    std::call_once(opened_, [this] {
+        // The bytes were read once already, or are a face embedded in the program (the text
+        // system's tests open each): only a failure to allocate can refuse them now.
+        if (FT_Error error = open_face(library_, handle_.bytes, handle_.index, &ft_)) {
+            util::fatal(fmt::format("the font {} could not be opened: {}", handle_.origin,
+                                    FT_Error_String(error) ? FT_Error_String(error) : "out of memory"));
+        }
+        if (!measured_.load(std::memory_order_relaxed)) {
+            read_measures(ft_);
+            measured_.store(true, std::memory_order_release);
+        }
+        hb_blob_t* blob = hb_blob_create(reinterpret_cast<char const*>(handle_.bytes.data()),
+                                         static_cast<unsigned>(handle_.bytes.size()), HB_MEMORY_MODE_READONLY, nullptr,
+                                         nullptr);
+        hb_face_t* hb_face = hb_face_create(blob, static_cast<unsigned>(handle_.index));
+        hb_blob_destroy(blob);
+        hb_ = hb_font_create(hb_face);
+        hb_face_destroy(hb_face);
+        // Positions come back in font units; the shaper scales them to the size of each line.
+        hb_font_set_scale(hb_, static_cast<int>(metrics_.units_per_em), static_cast<int>(metrics_.units_per_em));
+    });
 }
 
 std::optional<std::uint32_t> FontFace::glyph_beyond_ascii(char32_t c) const
 {
     std::lock_guard lock(mutex_);
-    FT_UInt glyph = FT_Get_Char_Index(engines_.ft, c);
+    FT_UInt glyph = FT_Get_Char_Index(ft(), c);
     if (glyph == 0) {
         return std::nullopt;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-// One face: what matching needs to know of it, and its FreeType face for metrics and rasterising
-// and its HarfBuzz font for shaping.
+// One loaded face: its FreeType face for metrics and rasterising, its HarfBuzz font for shaping,
+// and what matching and shaping need to know of it.
 
 #include <array>
 #include <atomic>
@@ -34,28 +34,46 @@ struct FaceHandle {
     std::string origin;
 };
 
+// A family loads every face it has (a carried family eighteen) to choose among them, and a
+// character none of a window's faces draws loads each carried family in turn: a face keeps what it
+// was chosen by (names, properties, metrics, its ASCII glyphs) and opens its FreeType face and
+// HarfBuzz font, tables and all, only once it is asked to shape, rasterise or look past ASCII.
 class FontFace {
 public:
-    // Opens the face in FreeType and HarfBuzz at once, so that bytes that are not a font (an
-    // installed file, bytes handed in at run time) fail here rather than at the first glyph.
+    // Reads the face through FreeType at once, so that bytes that are not a font (an installed
+    // file, bytes handed in at run time) fail here rather than at the first glyph.
     static util::Result<std::unique_ptr<FontFace>> load(FT_Library library, FaceHandle handle);
     // What matching needs of a face embedded in the program (its names, style, weight and
-    // stretch, whether it sets text), read from its naming and OS/2 tables alone; FreeType and
-    // HarfBuzz open it at its first use for metrics, glyphs or shaping. A family is matched over
-    // all its faces to draw with a few: opened at once, the carried sans kept eighteen faces'
-    // parsed tables in the heap and their pages of the program resident.
+    // stretch, whether it sets text), read from its naming and OS/2 tables alone, as FreeType
+    // reads them; its metrics and ASCII glyphs are read when it is first measured or opened. Read
+    // through FreeType, every face of a family had nearly all its pages of the program read (and
+    // kept resident) to draw with a few.
     static util::Result<std::unique_ptr<FontFace>> describe(FT_Library library, FaceHandle handle);
+    // How many faces the font file in `bytes` holds.
+    static util::Result<long> faces_in(FT_Library library, std::span<std::uint8_t const> bytes);
     ~FontFace();
     FontFace(FontFace const&) = delete;
     FontFace& operator=(FontFace const&) = delete;
 
-    FT_Face ft() const { return opened().ft; }
-    hb_font_t* hb() const { return opened().hb; }
+    FT_Face ft() const
+    {
+        open();
+        return ft_;
+    }
+    hb_font_t* hb() const
+    {
+        open();
+        return hb_;
+    }
     // FreeType faces change state (size, loaded glyph) on every query: one user at a time.
     std::mutex& mutex() const { return mutex_; }
 
     FaceHandle const& handle() const { return handle_; }
-    vorn::FontMetrics const& metrics() const { return opened().metrics; }
+    vorn::FontMetrics const& metrics() const
+    {
+        measure();
+        return metrics_;
+    }
     vorn::FaceProperties const& properties() const { return properties_; }
     std::string const& family() const { return family_; }
     std::string const& postscript_name() const { return postscript_name_; }
@@ -63,13 +81,17 @@ public:
     // Whether it has an 'm': a face without one is not meant for text.
     bool sets_text() const { return sets_text_; }
     // Colour glyphs (bitmap strikes): drawn as emoji.
-    bool is_color() const { return opened().is_color; }
+    bool is_color() const
+    {
+        measure();
+        return is_color_;
+    }
     std::optional<std::uint32_t> glyph_for_char(char32_t c) const
     {
         // Asked of every character a line shapes: ASCII is answered from the table, in line.
-        auto const& engines = opened();
-        if (c < engines.ascii_glyphs.size()) {
-            return engines.ascii_glyphs[c] ? std::optional<std::uint32_t>(engines.ascii_glyphs[c]) : std::nullopt;
+        measure();
+        if (c < ascii_glyphs_.size()) {
+            return ascii_glyphs_[c] ? std::optional<std::uint32_t>(ascii_glyphs_[c]) : std::nullopt;
         }
         return glyph_beyond_ascii(c);
     }
@@ -80,41 +102,35 @@ public:
     void set_font_settings(vorn::FontFeatures const& features, std::optional<vorn::FontFallbacks> fallbacks);
 
 private:
-    // The face as FreeType and HarfBuzz hold it, with what is read of it through them.
-    struct Engines {
-        FT_Face ft = nullptr;
-        hb_font_t* hb = nullptr;
-        vorn::FontMetrics metrics;
-        bool is_color = false;
-        // The glyphs of the ASCII characters, asked for every character of every line shaped; 0
-        // for none.
-        std::array<std::uint32_t, 128> ascii_glyphs{};
-    };
-
     FontFace() = default;
-    Engines const& opened() const
+    // A described face is measured when it is opened; the flag is read in line, as every glyph
+    // asks it.
+    void measure() const
     {
-        // Asked for every glyph: the flag is read in line, the lock taken only until it opens.
-        if (!open_.load(std::memory_order_acquire)) {
-            open_at_first_use();
+        if (!measured_.load(std::memory_order_acquire)) {
+            open();
         }
-        return engines_;
     }
-    void open_at_first_use() const;
-    util::Result<void> open() const;
+    void open() const;
+    void read_measures(FT_Face ft) const;
     std::optional<std::uint32_t> glyph_beyond_ascii(char32_t c) const;
 
-    FT_Library library_ = nullptr;
     FaceHandle handle_;
-    mutable std::once_flag open_once_;
-    mutable std::atomic<bool> open_{false};
-    mutable Engines engines_;
+    FT_Library library_ = nullptr;
+    mutable std::once_flag opened_;
+    mutable FT_Face ft_ = nullptr;
+    mutable hb_font_t* hb_ = nullptr;
     mutable std::mutex mutex_;
+    mutable std::atomic<bool> measured_{false};
+    mutable vorn::FontMetrics metrics_;
     vorn::FaceProperties properties_;
     std::string family_;
     std::string postscript_name_;
     std::string full_name_;
     bool sets_text_ = false;
+    mutable bool is_color_ = false;
+    // The glyphs of the ASCII characters, asked for every character of every line shaped; 0 for none.
+    mutable std::array<std::uint32_t, 128> ascii_glyphs_{};
     std::shared_ptr<std::vector<hb_feature_t>> features_;
     std::optional<vorn::FontFallbacks> fallbacks_;
 };

@@ -99,14 +99,11 @@ util::Result<void> LinuxTextSystem::add_fonts(std::vector<AssetData> fonts)
             handle.bytes = std::get<std::span<std::uint8_t const>>(data);
         }
         handle.origin = "in memory";
-        hb_blob_t* blob = hb_blob_create(reinterpret_cast<char const*>(handle.bytes.data()),
-                                         static_cast<unsigned>(handle.bytes.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
-        unsigned faces = hb_face_count(blob);
-        hb_blob_destroy(blob);
-        if (faces == 0) {
+        auto faces = FontFace::faces_in(state_->library, handle.bytes);
+        if (!faces) {
             return util::fail("Could not load an embedded font.");
         }
-        for (unsigned index = 0; index < faces; ++index) {
+        for (long index = 0; index < *faces; ++index) {
             FaceHandle one = handle;
             one.index = static_cast<int>(index);
             auto face = open_or_describe(state_->library, one);
