@@ -38,6 +38,25 @@ if(MOLD_PROGRAM)
   add_link_options(-fuse-ld=mold)
 endif()
 
+# The release build links lean, for the memory a running program holds. Each function and variable
+# is compiled into a section of its own, so that the link keeps only what its program reaches and
+# folds functions of the same code into one: the safe kind of folding, where a function whose
+# address the program takes (compared, or used as a key) keeps its own, as clang's
+# address-significance tables tell the linker. The application's own link also packs the
+# functions a session runs together and its relocations (orlith/CMakeLists.txt).
+option(ORLITH_LEAN_LINK "Link executables lean: unreached code dropped, identical code folded" OFF)
+if(ORLITH_LEAN_LINK)
+  add_compile_options(-ffunction-sections -fdata-sections)
+  add_link_options($<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:LINKER:--gc-sections,--icf=safe>)
+endif()
+# A build that writes down which functions a session runs, in the order they first run, for the
+# application's link order (scripts/code-order makes it; nothing else needs it): every function
+# calls the recorder at its entry.
+option(ORLITH_CODE_ORDER_TRACE "Record each function's first entry (scripts/code-order)" OFF)
+if(ORLITH_CODE_ORDER_TRACE)
+  add_compile_options(-fsanitize-coverage=func,trace-pc-guard)
+endif()
+
 if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   # libstdc++ 12 hides <expected> unless the compiler announces C++20 concepts in full. Clang 16
   # implements what <expected> needs but still reports the older value, so announce it ourselves.

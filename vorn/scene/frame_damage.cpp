@@ -12,11 +12,12 @@ namespace vorn {
 
 namespace {
 
+// Never 0: a record's hash of 0 is one not worked out yet (`FrameDamage::hashes_`).
 template <typename T>
 std::uint64_t hash_record(T const& record)
 {
     static_assert(std::is_trivially_copyable_v<T>);
-    return util::seahash(std::span(reinterpret_cast<std::uint8_t const*>(&record), sizeof record));
+    return util::seahash(std::span(reinterpret_cast<std::uint8_t const*>(&record), sizeof record)) | 1;
 }
 
 // A path is its header and its vertices.
@@ -30,7 +31,14 @@ std::uint64_t hash_record(Path<ScaledPixels> const& path)
     } const header{path.order, path.bounds, path.content_mask, path.color};
     std::uint64_t const vertices = util::seahash(std::span(reinterpret_cast<std::uint8_t const*>(path.vertices.data()),
                                                            path.vertices.size() * sizeof(PathVertex<ScaledPixels>)));
-    return hash_record(header) * 31 + vertices;
+    return (hash_record(header) * 31 + vertices) | 1;
+}
+
+void grow(std::optional<Bounds<ScaledPixels>>& box, Bounds<ScaledPixels> const& r)
+{
+    if (!r.is_empty()) {
+        box = box ? box->union_with(r) : r;
+    }
 }
 
 // Surfaces are not drawn here; their place still counts, as a change of it would.
@@ -76,8 +84,30 @@ void FrameDamage::sign_kind(std::vector<T> const& records, std::size_t kind)
     std::size_t const gone = before_count - front - back;
     std::size_t const fresh = count - front - back;
     auto const at = static_cast<std::ptrdiff_t>(base + front);
+    // A scroll leaves most of a stretch as it was but moved: those records are paired by their
+    // runs, and only the rest are hashed and sorted to be matched.
+    kind_runs_.clear();
+    if constexpr (kept_in_place<T>) {
+        std::vector<T> const& kept = std::get<std::vector<T>>(kept_);
+        if (known_ && kept.size() == before_count) {
+            find_moved_runs(std::span(kept).subspan(front, gone), std::span(records).subspan(front, fresh), kind_runs_);
+        }
+    }
+    std::size_t const first_before_mark = before_marks_.size();
+    auto run = kind_runs_.begin();
     for (std::size_t i = 0; i < gone; ++i) {
-        unmatched_before_.emplace_back(hashes_[std::size_t(at) + i], static_cast<std::uint32_t>(before_marks_.size()));
+        while (run != kind_runs_.end() && run->before + run->count <= i) {
+            ++run;
+        }
+        if (run == kind_runs_.end() || i < run->before) {
+            std::uint64_t hash = hashes_[std::size_t(at) + i];
+            if constexpr (kept_in_place<T>) {
+                if (hash == 0) {
+                    hash = hash_record(std::get<std::vector<T>>(kept_)[front + i]);
+                }
+            }
+            unmatched_before_.emplace_back(hash, static_cast<std::uint32_t>(before_marks_.size()));
+        }
         before_marks_.push_back(marks_[std::size_t(at) + i]);
     }
     // The changed stretch of the last scene, at `from` in `list`, gives way to this scene's.
@@ -90,12 +120,38 @@ void FrameDamage::sign_kind(std::vector<T> const& records, std::size_t kind)
     };
     resize_stretch(hashes_, at);
     resize_stretch(marks_, at);
+    run = kind_runs_.begin();
     for (std::size_t i = 0; i < fresh; ++i) {
+        while (run != kind_runs_.end() && run->now + run->count <= i) {
+            ++run;
+        }
         T const& record = records[front + i];
+        std::size_t const place = std::size_t(at) + i;
+        if (run != kind_runs_.end() && run->now <= i) {
+            // Hashed only if it is ever matched by hash, in a frame that does not move it again.
+            PrimitiveMark const& old = before_marks_[first_before_mark + run->before + (i - run->now)];
+            hashes_[place] = 0;
+            marks_[place] = mark_of_moved(record, old.moved_key);
+            continue;
+        }
         std::uint64_t const hash = hash_record(record);
-        hashes_[std::size_t(at) + i] = hash;
-        marks_[std::size_t(at) + i] = mark_of(record);
-        unmatched_now_.emplace_back(hash, static_cast<std::uint32_t>(std::size_t(at) + i));
+        hashes_[place] = hash;
+        marks_[place] = mark_of(record);
+        unmatched_now_.emplace_back(hash, static_cast<std::uint32_t>(place));
+    }
+    for (MovedRun const& r : kind_runs_) {
+        MovedRun const placed{first_before_mark + r.before, std::size_t(at) + r.now, r.count, r.dy};
+        std::optional<Bounds<ScaledPixels>> was, is;
+        for (std::size_t k = 0; k < r.count; ++k) {
+            grow(was, before_marks_[placed.before + k].reach);
+            grow(is, marks_[placed.now + k].reach);
+        }
+        for (auto const& box : {was, is}) {
+            if (box) {
+                moved_reach_.push_back(*box);
+            }
+        }
+        runs_.push_back(placed);
     }
     matched_.insert(matched_.end(), front, true);
     matched_.insert(matched_.end(), fresh, false);
@@ -119,6 +175,8 @@ std::optional<Bounds<ScaledPixels>> FrameDamage::record(Scene const& scene, Boun
     before_marks_.clear();
     unmatched_before_.clear();
     unmatched_now_.clear();
+    runs_.clear();
+    moved_reach_.clear();
     sign_kind(scene.shadows(), 0);
     sign_kind(scene.quads(), 1);
     sign_kind(scene.paths(), 2);
@@ -156,6 +214,9 @@ std::optional<Bounds<ScaledPixels>> FrameDamage::record(Scene const& scene, Boun
             matched_[now[j++].second] = true;
         }
     }
+    for (auto const& box : moved_reach_) {
+        damage.rects.add(box);
+    }
     if (damage.rects.empty()) {
         return std::nullopt;
     }
@@ -169,7 +230,7 @@ std::optional<Bounds<ScaledPixels>> FrameDamage::record(Scene const& scene, Boun
         }
     }
     std::ranges::sort(now_unmatched_);
-    scroll_ = find_scroll(before_marks_, before_matched_, marks_, matched_, now_unmatched_, damage.rects);
+    scroll_ = find_scroll(before_marks_, before_matched_, marks_, matched_, now_unmatched_, runs_, damage.rects);
     return damage.rects.bounds();
 }
 

@@ -62,8 +62,9 @@ private:
     template <typename T>
     void sign_kind(std::vector<T> const& records, std::size_t kind);
 
-    // The last scene's primitives in the scene's order, kind by kind: a hash of each record, what
-    // each tells of its place, and where each kind's records begin.
+    // The last scene's primitives in the scene's order, kind by kind: a hash of each record (0 for
+    // one not hashed yet: a moved one), what each tells of its place, and where each kind's
+    // records begin.
     std::vector<std::uint64_t> hashes_;
     std::vector<PrimitiveMark> marks_;
     std::array<std::size_t, 9> starts_{};
@@ -86,6 +87,12 @@ private:
     std::vector<SortKey> scratch_;
     // This scene's records left unmatched, by their place in `marks_`.
     std::vector<std::uint32_t> now_unmatched_;
+    // The stretches this scene moved, by their places in `before_marks_` and `marks_`, the runs
+    // of the kind being signed, and where the moved records reach in both scenes: a box for each
+    // run in each scene rather than each record's reach.
+    std::vector<MovedRun> runs_;
+    std::vector<MovedRun> kind_runs_;
+    std::vector<Bounds<ScaledPixels>> moved_reach_;
     std::array<std::size_t, 9> before_starts_{};
     // The damage of the last frames, newest first; an empty slot is a frame that changed
     // everything (or one not recorded).

@@ -48,15 +48,8 @@ std::uint64_t moved_key(T const& record)
     if constexpr (std::is_same_v<T, Path<ScaledPixels>> || std::is_same_v<T, PaintSurface>) {
         return 0;
     } else {
-        if constexpr (std::is_same_v<T, MonochromeSprite> || std::is_same_v<T, SubpixelSprite>) {
-            if (!(record.transformation == TransformationMatrix::unit())) {
-                return 0;
-            }
-        } else if constexpr (std::is_same_v<T, Quad>) {
-            // A pattern is laid from the window's corner, not from the quad's.
-            if (record.background.tag != Background::Tag::Solid) {
-                return 0;
-            }
+        if (!can_move(record)) {
+            return 0;
         }
         return hash_bytes(placeless(record)) | 1;  // never 0
     }
@@ -116,12 +109,7 @@ std::array<Rect, 4> corners_of(Rect const& place, float side)
             Rect{{right, bottom}, square}};
 }
 
-// How far apart two tops of the same move may be. A page places a row at the sum of the heights
-// above it, summed from wherever its scroll anchor is: after a scroll the same row can land a
-// rounding error off the whole pixels it moved, which no pixel shows.
-constexpr float rounding = 1.0f / 256.0f;
-
-bool near(float a, float b) { return std::abs(a - b) < rounding; }
+bool near(float a, float b) { return std::abs(a - b) < move_rounding; }
 
 bool same_place(Rect const& a, Rect const& b)
 {
@@ -176,9 +164,9 @@ class ScrollSearch {
 public:
     ScrollSearch(std::vector<PrimitiveMark> const& before, std::vector<bool> const& before_matched,
                  std::vector<PrimitiveMark> const& now, std::vector<bool> const& now_matched,
-                 std::span<std::uint32_t const> now_unmatched)
+                 std::span<std::uint32_t const> now_unmatched, std::span<MovedRun const> runs)
         : before_(before), before_matched_(before_matched), now_(now), now_matched_(now_matched),
-          now_unmatched_(now_unmatched)
+          now_unmatched_(now_unmatched), runs_(runs)
     {
     }
 
@@ -225,8 +213,13 @@ private:
 
     void index_unmatched_before()
     {
+        // Records of a run are paired by it, the others by their key.
+        std::vector<bool> in_run(before_.size(), false);
+        for (MovedRun const& run : runs_) {
+            std::fill_n(in_run.begin() + static_cast<std::ptrdiff_t>(run.before), run.count, true);
+        }
         for (std::size_t i = 0; i < before_.size(); ++i) {
-            if (!before_matched_[i] && before_[i].moved_key != 0) {
+            if (!before_matched_[i] && !in_run[i] && before_[i].moved_key != 0) {
                 by_key_.emplace(before_[i].moved_key, i);
             }
         }
@@ -237,6 +230,10 @@ private:
     {
         std::map<float, std::size_t> votes;
         std::size_t unmatched = 0;
+        for (MovedRun const& run : runs_) {
+            votes[run.dy] += run.count;
+            unmatched += run.count;
+        }
         // A caret's blink or a typed letter leaves a few records of a page unmatched: only those
         // are looked at, not the page's thousands.
         for (std::size_t const j : now_unmatched_) {
@@ -246,10 +243,8 @@ private:
             ++unmatched;
             auto [first, last] = by_key_.equal_range(now_[j].moved_key);
             for (int looked = 0; first != last && looked < 8; ++first, ++looked) {
-                float const dy = now_[j].top - before_[first->second].top;
-                float const whole = std::round(dy);
-                if (whole != 0.0f && near(dy, whole)) {
-                    ++votes[whole];
+                if (auto const whole = whole_move(now_[j].top - before_[first->second].top)) {
+                    ++votes[*whole];
                 }
             }
         }
@@ -266,6 +261,15 @@ private:
     {
         paired_now_.assign(now_.size(), npos);
         paired_before_.assign(before_.size(), npos);
+        for (MovedRun const& run : runs_) {
+            if (run.dy != dy_) {
+                continue;
+            }
+            for (std::size_t k = 0; k < run.count; ++k) {
+                paired_now_[run.now + k] = run.before + k;
+                paired_before_[run.before + k] = run.now + k;
+            }
+        }
         for (std::size_t const j : now_unmatched_) {
             if (now_[j].moved_key == 0) {
                 continue;
@@ -399,6 +403,7 @@ private:
     std::vector<PrimitiveMark> const& now_;
     std::vector<bool> const& now_matched_;
     std::span<std::uint32_t const> now_unmatched_;
+    std::span<MovedRun const> runs_;
     std::unordered_multimap<std::uint64_t, std::size_t> by_key_;
     std::vector<std::size_t> paired_now_;
     std::vector<std::size_t> paired_before_;
@@ -412,12 +417,18 @@ private:
 template <typename T>
 PrimitiveMark mark_of(T const& record)
 {
+    return mark_of_moved(record, moved_key(record));
+}
+
+template <typename T>
+PrimitiveMark mark_of_moved(T const& record, std::uint64_t moved_key)
+{
     PrimitiveMark mark;
     mark.reach = reach_of(record);
     mark.mask = record.content_mask.bounds;
     mark.order = record.order;
     mark.top = record.bounds.origin.y.value;
-    mark.moved_key = moved_key(record);
+    mark.moved_key = moved_key;
     if constexpr (std::is_same_v<T, Quad>) {
         mark.flat = flat_place(record);
         mark.flat_corner = flat_corner(record);
@@ -434,12 +445,21 @@ template PrimitiveMark mark_of(MonochromeSprite const&);
 template PrimitiveMark mark_of(SubpixelSprite const&);
 template PrimitiveMark mark_of(PolychromeSprite const&);
 template PrimitiveMark mark_of(PaintSurface const&);
+template PrimitiveMark mark_of_moved(Shadow const&, std::uint64_t);
+template PrimitiveMark mark_of_moved(Quad const&, std::uint64_t);
+template PrimitiveMark mark_of_moved(Path<ScaledPixels> const&, std::uint64_t);
+template PrimitiveMark mark_of_moved(Underline const&, std::uint64_t);
+template PrimitiveMark mark_of_moved(MonochromeSprite const&, std::uint64_t);
+template PrimitiveMark mark_of_moved(SubpixelSprite const&, std::uint64_t);
+template PrimitiveMark mark_of_moved(PolychromeSprite const&, std::uint64_t);
+template PrimitiveMark mark_of_moved(PaintSurface const&, std::uint64_t);
 
 std::optional<ScrollCopy> find_scroll(std::vector<PrimitiveMark> const& before, std::vector<bool> const& before_matched,
                                       std::vector<PrimitiveMark> const& now, std::vector<bool> const& now_matched,
-                                      std::span<std::uint32_t const> now_unmatched, DamageRects const& changed)
+                                      std::span<std::uint32_t const> now_unmatched, std::span<MovedRun const> runs,
+                                      DamageRects const& changed)
 {
-    return ScrollSearch(before, before_matched, now, now_matched, now_unmatched).run(changed);
+    return ScrollSearch(before, before_matched, now, now_matched, now_unmatched, runs).run(changed);
 }
 
 }  // namespace vorn

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "vorn/scene/damage_rects.h"
+#include "vorn/scene/moved_runs.h"
 #include "vorn/scene/primitives.h"
 
 namespace vorn {
@@ -35,6 +36,9 @@ struct PrimitiveMark {
 
 template <typename T>
 PrimitiveMark mark_of(T const& record);
+// The mark of a record found to be another's moved (a `MovedRun`): the other's key is its own.
+template <typename T>
+PrimitiveMark mark_of_moved(T const& record, std::uint64_t moved_key);
 
 // How a frame that shows part of the one before moved vertically (a scrolled page) is brought up to
 // date from it: the pixels that land on `to` are copied from `dy` device pixels above it (below it
@@ -48,13 +52,15 @@ struct ScrollCopy {
 };
 
 // Finds a scroll between two frames' primitives: `before` and `now`, each record flagged when an
-// identical one is in the other frame, and `now_unmatched`, the places in `now` of its unflagged
-// records in ascending order. A vertical move shared by many unmatched records, within
+// identical one is in the other frame; `now_unmatched`, the places in `now` of its unflagged
+// records in ascending order but for those of `runs`, stretches of unflagged records already
+// known to be moved ones (by their places in `before` and `now`). A vertical move shared by many unmatched records, within
 // one clip, that leaves much less to draw than `changed` (everything the two frames differ in).
 // None when there is no such move, or when something in the moved place stops a copy (a record
 // that stays where it is over moving ones, other than a flat background under them all).
 std::optional<ScrollCopy> find_scroll(std::vector<PrimitiveMark> const& before, std::vector<bool> const& before_matched,
                                       std::vector<PrimitiveMark> const& now, std::vector<bool> const& now_matched,
-                                      std::span<std::uint32_t const> now_unmatched, DamageRects const& changed);
+                                      std::span<std::uint32_t const> now_unmatched, std::span<MovedRun const> runs,
+                                      DamageRects const& changed);
 
 }  // namespace vorn

@@ -95,10 +95,7 @@ def answered(screen):
 def wheel_up(screen, xtest, node, notches):
     """Turns the wheel up `notches` steps over the middle of `node`."""
     xtest.move(*screen.middle(node))
-    for _ in range(notches):
-        xtest.xtst.XTestFakeButtonEvent(xtest.display, 4, 1, 0)
-        xtest.xtst.XTestFakeButtonEvent(xtest.display, 4, 0, 0)
-    xtest.x11.XFlush(xtest.display)
+    xtest.wheel(notches, down=False)
 
 
 def sound_server(session):

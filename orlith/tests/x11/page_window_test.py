@@ -22,6 +22,10 @@ with the window still open.
 CASE "about_light", "about_dark": the About box under a desktop of that colour scheme, its panel
 compared with its golden: drawn in the theme's dialog colours, never white on a dark window.
 
+CASE "wheel": on the 100,000-word page, wheel steps down and back up show the page moved: the window
+keeps what stays in view and draws only the band each step uncovers, and what it shows then is, pixel
+for pixel, what it draws afresh when the server has it draw everything again (xrefresh).
+
 CASE "maximised": told by the desktop that the window is maximised (its state, then the resize a
 window manager makes), the window's own maximise button offers to restore it instead; told that it
 no longer is, to maximise it again.
@@ -42,6 +46,7 @@ from page_appearance_test import click, named, page_shot  # noqa: E402
 import shots  # noqa: E402
 
 PROJECT = "The Salt Road"
+LONG_PROJECT = "The Long Winter"
 
 
 def extents(screen, node):
@@ -58,11 +63,11 @@ def alive(session):
     return session.app_process is not None and session.app_process.poll() is None
 
 
-def with_page(case, portal_theme=None):
+def with_page(case, portal_theme=None, project=PROJECT):
     """`case(session, screen, xtest, manuscript)` once the demo has signed in and opened the
     project's page."""
     def on_page(session, screen, xtest):
-        manuscript = open_page(screen, xtest, PROJECT)
+        manuscript = open_page(screen, xtest, project)
         if manuscript is not None:
             case(session, screen, xtest, manuscript)
     return journey.signed_in(on_page, portal_theme=portal_theme)
@@ -147,6 +152,34 @@ def zoom(session, screen, xtest, manuscript):
 
     xtest.key("minus", (xtest.control,))
     settled_shot(screen, xtest, manuscript, "page_zoom_1_light")
+
+
+def wheel_steps(session, screen, xtest, manuscript):
+    # The page options take the focus and give it back to the workspace: no caret blinks in the shots.
+    if page_shot(screen, xtest, manuscript) is None:
+        return
+    x, y, width, height = extents(screen, manuscript)
+    left, top = max(x, 0), max(y, 0)
+    region = (left, top, min(x + width, 1600) - left, min(y + height, 1000) - top)
+    before = shots.steady(xtest, region)
+    xtest.move(left + region[2] // 2, top + region[3] // 2)
+    # Each step a frame of its own: the first ones copy the page up, the last ones down.
+    for down, steps in ((True, 12), (False, 5)):
+        for _ in range(steps):
+            xtest.wheel(1, down)
+            time.sleep(0.15)
+    # The scrollbar the wheel showed fades a second after the last step.
+    time.sleep(2)
+    moved = shots.steady(xtest, region)
+    check(shots.differing(before, moved, 0) != 0, "the wheel moves the page")
+    subprocess.run(["xrefresh", "-display", session.display], check=True, timeout=30)
+    time.sleep(0.5)
+    drawn_afresh = shots.steady(xtest, region)
+    differing = shots.differing(moved, drawn_afresh, 0)
+    if differing:
+        print(f"after the wheel: {shots.keep_for_looking('page_wheel_moved', moved)}; drawn afresh: "
+              f"{shots.keep_for_looking('page_wheel_afresh', drawn_afresh)}", flush=True)
+    check(differing == 0, f"the page the wheel moved is the page drawn afresh, pixel for pixel ({differing} differ)")
 
 
 def before_region(screen, manuscript):
@@ -284,7 +317,7 @@ def main():
     cases = {"minimal_mode": with_page(minimal_mode), "zoom": with_page(zoom, "light"),
              "undo_steps": with_page(undo_steps), "about": with_page(about),
              "about_light": with_page(about_shot("light"), "light"), "about_dark": with_page(about_shot("dark"), "dark"),
-             "maximised": with_page(maximised)}
+             "maximised": with_page(maximised), "wheel": with_page(wheel_steps, project=LONG_PROJECT)}
     return journey.run_case(cases[case], Session(orlith, standin))
 
 

@@ -63,11 +63,7 @@ def notice(screen, text, seconds=20):
 def wheel(screen, xtest, node, notches, down=True):
     """Turns the wheel `notches` steps down (or up) over the middle of `node`."""
     xtest.move(*screen.middle(node))
-    button = 5 if down else 4
-    for _ in range(notches):
-        xtest.xtst.XTestFakeButtonEvent(xtest.display, button, 1, 0)
-        xtest.xtst.XTestFakeButtonEvent(xtest.display, button, 0, 0)
-    xtest.x11.XFlush(xtest.display)
+    xtest.wheel(notches, down)
     time.sleep(0.5)
 
 

@@ -405,6 +405,57 @@ TEST(FrameDamage, AScrollIsFoundWhereCopyingTheLastFrameSparesMostOfTheDrawing)
     }
 }
 
+// The glyphs a scroll moved are paired by the stretches they moved in, not hashed: in the frames
+// after, whatever changes must still be found, whether the page moves again or stays.
+TEST(FrameDamage, APageScrolledAndChangedDiffersFromTheFrameBeforeInWhatChanged)
+{
+    // The page's words `offset` pixels up, two of them (near its top and its bottom in view)
+    // shown as `one` and `other`.
+    auto words = [](float offset, std::uint32_t one = 12, std::uint32_t other = 83) {
+        return [=](Scene& s) {
+            for (std::uint32_t i = 0; i < 120; ++i) {
+                MonochromeSprite glyph;
+                glyph.bounds = scaled_rect(30 + 40.0f * float(i % 6), 44 + 16.0f * float(i / 6) - offset, 30, 12);
+                glyph.content_mask = {scaled_rect(20, 40, 300, 200)};
+                glyph.tile.tile_id = TileId{i == 12 ? one : i == 83 ? other : i};
+                s.push_primitive(glyph);
+            }
+        };
+    };
+    struct Step {
+        char const* what;
+        std::function<void(Scene&)> paint;
+        bool scrolled;
+        // What the frame's rectangles may cover at most, when only a few words changed.
+        std::optional<float> area_at_most;
+    };
+    Step const steps[] = {
+        {"the page", words(0), false},
+        {"a wheel step down", words(16), true},
+        {"another", words(32), true},
+        // Its rectangles are the two words': every other word is matched where it stands, hashed
+        // for the first time since it moved.
+        {"two words far apart changed where they stand", words(32, 500, 501), false, 2 * 30 * 12},
+        {"a wheel step back up", words(16, 500, 501), true},
+        {"the same frame again", words(16, 500, 501), false},
+    };
+    FrameDamage damage;
+    Scene scenes[2];
+    window(scenes[0], steps[0].paint);
+    damage.record(scenes[0], screen);
+    for (std::size_t i = 1; i < std::size(steps); ++i) {
+        SCOPED_TRACE(steps[i].what);
+        Scene& before = scenes[(i - 1) % 2];
+        Scene& now = scenes[i % 2];
+        window(now, steps[i].paint);
+        EXPECT_EQ(damage.record(now, screen), unpaired(before, now));
+        EXPECT_EQ(damage.scroll().has_value(), steps[i].scrolled);
+        if (steps[i].area_at_most) {
+            EXPECT_LE(damage.stale(1, screen).area_sum(), *steps[i].area_at_most);
+        }
+    }
+}
+
 TEST(FrameDamage, AFewThingsMovingIsNoScroll)
 {
     FrameDamage damage;

@@ -113,6 +113,15 @@ class Xtest:
         self.xtst.XTestFakeMotionEvent(self.display, 0, int(x), int(y), 0)
         self.x11.XFlush(self.display)
 
+    def wheel(self, notches, down=True):
+        """Turns the wheel `notches` steps down (or up) where the pointer is: a press and a release
+        of its button for each."""
+        button = 5 if down else 4
+        for _ in range(notches):
+            self.xtst.XTestFakeButtonEvent(self.display, button, 1, 0)
+            self.xtst.XTestFakeButtonEvent(self.display, button, 0, 0)
+        self.x11.XFlush(self.display)
+
     def click_at(self, x, y, clicks=1):
         # A press is hit-tested where it lands, not where the last motion was drawn; the pause only
         # lets the window see the pointer arrive (its hover) before the press.
