@@ -5,9 +5,11 @@
 // it again would walk and look up every glyph it shows to push the very same sprites. A layout
 // painted where it was, under the same clip, pushes its recording again instead. A layout is
 // recorded only once a second frame shows it in the same place: the block being typed in is
-// reshaped by every key, and a page being scrolled moves every block, and both are painted as
-// before. Selection, find matches and the other washes are quads of their own, beneath the text,
-// and do not touch what is kept; a tint, fresh ink or a theme makes a new layout.
+// reshaped by every key and is painted as before. A recording of a layout that lay wholly on the
+// window is all of it, and is pushed again moved by whole device pixels too (a wheel step moves a
+// page so), under whatever clip is in force: a page being scrolled paints only the blocks that
+// come into view. Selection, find matches and the other washes are quads of their own, beneath
+// the text, and do not touch what is kept; a tint, fresh ink or a theme makes a new layout.
 
 #include <cstddef>
 #include <cstdint>
@@ -49,8 +51,11 @@ private:
         // Where the layout was last painted, and the clip it was painted under.
         vorn::Point<vorn::Pixels> origin;
         vorn::Bounds<vorn::Pixels> clip;
-        // Made once the layout was painted at the same place two frames running.
+        // Made once the layout was painted at the same place two frames running: where, and
+        // whether it holds all of the layout (recorded unclipped, the layout on the window).
         std::optional<vorn::PaintRecording> recording;
+        vorn::Point<vorn::Pixels> recorded_at;
+        bool whole = false;
         std::uint64_t frame = 0;
     };
 

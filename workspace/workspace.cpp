@@ -9,6 +9,7 @@
 #include "api/bridge/on_main.h"
 #include "collab/session/runtime_clock.h"
 #include "util/log.h"
+#include "vorn/elements/image_source.h"
 #include "vorn/window/prompt_buttons.h"
 #include "vorn/window_input/window_input.h"
 #include "connection/on_main.h"
@@ -232,6 +233,11 @@ void Workspace::arrive(Place place, vorn::Window& window, vorn::Context<Workspac
     record_->shown.reset();
     if (!place.is<Place::Library>()) {
         views_->prewarming.reset();
+        // The covers show on the library home alone: what their pictures take decoded, on the
+        // heap and in the atlas, goes until it shows them again.
+        for (auto const& cover : views_->covers.ready_images()) {
+            vorn::release_decoded(cover, window, cx.app());
+        }
     }
 
     std::visit(

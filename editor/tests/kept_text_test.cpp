@@ -131,6 +131,47 @@ TEST(KeptText, AKeptLayoutPushesWhatPaintingItAfreshPushes)
     }
 }
 
+// A layout lying on the window is recorded whole, so a wheel step's move by whole pixels pushes
+// its recording moved, under the clip then in force, rather than painting it afresh.
+TEST(KeptText, AWholeLayoutMovedByWholePixelsPushesItsRecordingMoved)
+{
+    vorn::Bounds<vorn::Pixels> const whole{{}, {px(800), px(600)}};
+    vorn::Point<vorn::Pixels> const at{px(40.25f), px(130.5f)};
+    struct Case {
+        char const* name;
+        vorn::Point<vorn::Pixels> shown;
+        vorn::Bounds<vorn::Pixels> clip;
+        bool replayed;
+    } const cases[] = {
+        {"a wheel step up", {px(40.25f), px(98.5f)}, whole, true},
+        {"a wheel step down", {px(40.25f), px(162.5f)}, whole, true},
+        // As the top of the editor cuts a block scrolled past it.
+        {"moved under the editor's top edge", {px(40.25f), px(66.5f)}, {{px(0), px(78)}, {px(800), px(522)}}, true},
+        {"moved by part of a pixel", {px(40.25f), px(98.75f)}, whole, false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewFixture f("<p>x</p>");
+        auto const layout = std::make_shared<layout::BlockLayout const>(
+            f.with_window([&](vorn::Window& window, vorn::App&) { return shaped(window, 0); }));
+        kept_text::KeptText kept;
+        auto frame = [&](vorn::Point<vorn::Pixels> origin, vorn::Bounds<vorn::Pixels> clip) {
+            return painted(f, clip, [&](vorn::Window& window) {
+                kept.begin_frame(window);
+                kept.paint(layout, origin, window);
+            });
+        };
+        frame(at, whole);
+        frame(at, whole);
+        EXPECT_EQ(kept.counts().recorded, 1u);
+        Pushed const again = frame(c.shown, c.clip);
+        EXPECT_EQ(kept.counts().replayed, c.replayed ? 1u : 0u);
+        Pushed const fresh = painted(f, c.clip, [&](vorn::Window& window) { layout->paint_text(c.shown, window); });
+        EXPECT_FALSE(fresh.sprites.empty());
+        expect_same(again, fresh);
+    }
+}
+
 document::Position block_start(ViewFixture& f, std::size_t block) { return f.read().blocks()[block].start; }
 
 // A page of a few paragraphs, drawn, changed and drawn again, then drawn once more with nothing

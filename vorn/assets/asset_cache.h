@@ -135,6 +135,11 @@ public:
     template <Asset A>
     std::optional<typename A::Output> use(typename A::Source const& source, EntityId view, App& app) const;
 
+    // Drops the entry of `source`, cancelling its load; the next `use` loads it again. The output it
+    // had loaded, if any, so that the caller can let go of what was made from it.
+    template <Asset A>
+    std::optional<typename A::Output> forget(typename A::Source const& source) const;
+
     std::size_t entry_count() const { return store_->entries.size(); }
     std::size_t loaded_bytes() const;
     // The SVG renderer that loads use, over the application's current asset source.
@@ -222,6 +227,24 @@ detail::CachedLoad<A>& AssetCache::start(Key const& key, typename A::Source cons
     auto& stored = *entry;
     store_->entries.emplace(key, std::move(entry));
     return stored;
+}
+
+template <Asset A>
+std::optional<typename A::Output> AssetCache::forget(typename A::Source const& source) const
+{
+    using State = detail::CachedLoadState<A>;
+    Key const key{TypeId::of<A>(), A::hash(source)};
+    auto* entry = find<A>(key, source);
+    if (!entry) {
+        return std::nullopt;
+    }
+    std::optional<typename A::Output> output;
+    if (auto* loaded = std::get_if<typename State::Loaded>(&entry->state->value)) {
+        output = std::move(loaded->output);
+    }
+    auto [first, last] = store_->entries.equal_range(key);
+    store_->entries.erase(std::find_if(first, last, [&](auto const& item) { return item.second.get() == entry; }));
+    return output;
 }
 
 template <Asset A>

@@ -8,6 +8,7 @@
 
 #include "vorn/assets/asset_cache.h"
 #include "vorn/assets/image_loader.h"
+#include "vorn/window/window.h"
 
 namespace vorn {
 
@@ -114,6 +115,20 @@ std::optional<ImageLoadResult> ImageSource::use_data(AnyImageCache const* cache,
         }
     };
     return std::visit(Visitor{cache, window, app}, source_);
+}
+
+void release_decoded(std::shared_ptr<platform::Image const> const& image, Window& window, App& app)
+{
+    auto decoded = AssetCache::of(app).forget<AssetLogger<ImageDecoder>>(image);
+    if (!decoded || !*decoded) {
+        return;
+    }
+    RenderImage const& frames = ***decoded;
+    // The window being updated cannot be updated again from here: it lets go itself.
+    for (AnyWindowHandle const& handle : app.windows()) {
+        (void)app.update_window_id<Window>(handle.window_id(), [&](Window& other, App&) { other.drop_image(frames); });
+    }
+    window.drop_image(frames);
 }
 
 }  // namespace vorn

@@ -1,4 +1,4 @@
-// The nodes a focus left as an update removed them, still read by clients.
+// The branch the focus was in as an update removed it, still read by clients.
 
 #include "vorn_linux/a11y/atspi_focus_left.h"
 
@@ -42,29 +42,35 @@ std::optional<FocusLeft> FocusLeft::of(vorn::A11yTree const& before, vorn::A11yT
         return std::nullopt;
     }
     FocusLeft left;
-    for (std::size_t i = 0; i <= *top; ++i) {
-        vorn::A11yNode const* node = before.node(line[i]);
+    std::uint64_t const branch = line[*top];
+    std::vector<std::uint64_t> const& siblings = before.node(line[*top + 1])->children;
+    std::vector<Kept> pending{{branch, {}, line[*top + 1],
+                               static_cast<std::size_t>(std::ranges::find(siblings, branch) - siblings.begin())}};
+    // A tree holds each node once; the bound only stops a malformed one that holds a node twice.
+    while (!pending.empty() && left.kept_.size() <= before.size()) {
+        Kept kept = std::move(pending.back());
+        pending.pop_back();
+        vorn::A11yNode const* node = before.node(kept.id);
         if (!node) {
-            return std::nullopt;
+            continue;
         }
-        Kept kept{line[i], *node, line[i + 1], 0};
-        kept.node.children.clear();
-        if (i > 0) {
-            kept.node.children.push_back(line[i - 1]);
-        }
-        if (i == *top) {
-            std::vector<std::uint64_t> const& siblings = before.node(line[i + 1])->children;
-            kept.index = static_cast<std::size_t>(std::ranges::find(siblings, line[i]) - siblings.begin());
+        kept.node = *node;
+        for (std::size_t i = 0; i < node->children.size(); ++i) {
+            pending.push_back({node->children[i], {}, kept.id, i});
         }
         left.kept_.push_back(std::move(kept));
+    }
+    std::ranges::sort(left.kept_, {}, &Kept::id);
+    if (!left.find(line[0])) {
+        return std::nullopt;
     }
     return left;
 }
 
 FocusLeft::Kept const* FocusLeft::find(std::uint64_t id) const
 {
-    auto const found = std::ranges::find(kept_, id, &Kept::id);
-    return found == kept_.end() ? nullptr : &*found;
+    auto const found = std::ranges::lower_bound(kept_, id, {}, &Kept::id);
+    return found == kept_.end() || found->id != id ? nullptr : &*found;
 }
 
 vorn::A11yNode const* FocusLeft::node(std::uint64_t id) const

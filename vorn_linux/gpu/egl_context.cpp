@@ -54,6 +54,11 @@ bool bind(EGLDisplay display, EGLSurface draw, EGLSurface read, EGLContext conte
     return made;
 }
 
+bool is_bound(EGLContext context, EGLSurface surface)
+{
+    return bound.known && bound.context == context && bound.draw == surface && bound.read == surface;
+}
+
 std::string egl_error_text()
 {
     return fmt::format("EGL error 0x{:x}", eglGetError());
@@ -268,7 +273,20 @@ bool has_extension(EGLDisplay display, std::string_view name)
     return false;
 }
 
+PFNEGLSWAPBUFFERSWITHDAMAGEKHRPROC swap_with_damage_entry(EGLDisplay display)
+{
+    if (has_extension(display, "EGL_KHR_swap_buffers_with_damage")) {
+        return reinterpret_cast<PFNEGLSWAPBUFFERSWITHDAMAGEKHRPROC>(eglGetProcAddress("eglSwapBuffersWithDamageKHR"));
+    }
+    if (has_extension(display, "EGL_EXT_swap_buffers_with_damage")) {
+        return reinterpret_cast<PFNEGLSWAPBUFFERSWITHDAMAGEKHRPROC>(eglGetProcAddress("eglSwapBuffersWithDamageEXT"));
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+bool EglContext::swaps_with_damage() const { return swap_with_damage_entry(state_->display) != nullptr; }
 
 util::Result<std::unique_ptr<EglSurface>> EglContext::create_window_surface(void* native_window)
 {
@@ -283,13 +301,7 @@ util::Result<std::unique_ptr<EglSurface>> EglContext::create_window_surface(void
         damage->set_damage_region =
             reinterpret_cast<PFNEGLSETDAMAGEREGIONKHRPROC>(eglGetProcAddress("eglSetDamageRegionKHR"));
     }
-    if (has_extension(display, "EGL_KHR_swap_buffers_with_damage")) {
-        damage->swap_with_damage =
-            reinterpret_cast<PFNEGLSWAPBUFFERSWITHDAMAGEKHRPROC>(eglGetProcAddress("eglSwapBuffersWithDamageKHR"));
-    } else if (has_extension(display, "EGL_EXT_swap_buffers_with_damage")) {
-        damage->swap_with_damage =
-            reinterpret_cast<PFNEGLSWAPBUFFERSWITHDAMAGEKHRPROC>(eglGetProcAddress("eglSwapBuffersWithDamageEXT"));
-    }
+    damage->swap_with_damage = swap_with_damage_entry(display);
     EGLint surface_type = 0;
     if (!damage->buffer_age && state_->config &&
         eglGetConfigAttrib(display, state_->config, EGL_SURFACE_TYPE, &surface_type) &&
@@ -353,7 +365,7 @@ util::Result<void> EglSurface::make_current()
 {
     // Every frame asks, and binding what is bound already still calls into the driver (a
     // caret's frame spent about a twentieth of its presenting there).
-    if (bound.known && bound.context == context_ && bound.draw == surface_ && bound.read == surface_) {
+    if (is_bound(context_, surface_)) {
         return {};
     }
     if (!bind(display_, surface_, surface_, context_)) {
@@ -361,8 +373,6 @@ util::Result<void> EglSurface::make_current()
     }
     return {};
 }
-
-bool EglSurface::swaps_with_damage() const { return damage_->swap_with_damage != nullptr; }
 
 void EglSurface::swap_buffers(std::optional<vorn::Bounds<vorn::DevicePixels>> const& damage)
 {
@@ -378,6 +388,10 @@ void EglSurface::swap_buffers(std::optional<vorn::Bounds<vorn::DevicePixels>> co
 
 util::Result<void> EglContext::make_current()
 {
+    // A window drawn with the context alone asks every frame, as a surface's does.
+    if (is_bound(state_->context, state_->surface)) {
+        return {};
+    }
     if (!bind(state_->display, state_->surface, state_->surface, state_->context)) {
         return std::unexpected(no_context(fmt::format("the context cannot be made current: {}", egl_error_text())));
     }

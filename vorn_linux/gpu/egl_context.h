@@ -54,6 +54,9 @@ public:
     // Presents the window surface; does nothing offscreen.
     void swap_buffers();
     bool has_window_surface() const;
+    // Whether a window surface's swap can present part of a frame; without, it sends the whole
+    // frame.
+    bool swaps_with_damage() const;
     // "GL renderer string (GL version string)".
     std::string describe() const;
 
@@ -83,9 +86,6 @@ public:
     void set_damage_region(vorn::Bounds<vorn::DevicePixels> const& region);
     // Presents the frame; with a rectangle, only that part has changed since the last present.
     void swap_buffers(std::optional<vorn::Bounds<vorn::DevicePixels>> const& damage = std::nullopt);
-    // Whether a swap can present part of a frame; without, it sends the whole frame.
-    bool swaps_with_damage() const;
-
     struct Damage;
 
 private:

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <span>
 #include <unordered_map>
+#include <utility>
 
 #include "util/fatal.h"
 #include "util/log.h"
@@ -157,11 +158,13 @@ BuiltProgram build_program(ProgramRecipe const& recipe)
 // program holds megabytes of compiler state, and most windows never draw paths or pictures.
 struct GlRenderer::Programs {
     std::array<BuiltProgram, ProgramCount> programs;
+    bool built_since_release = false;
 
     BuiltProgram const& operator[](int index)
     {
         BuiltProgram& p = programs[index];
         if (p.name == 0) {
+            built_since_release = true;
             p = build_program(program_recipes[index]);
         }
         return p;
@@ -504,6 +507,12 @@ void GlRenderer::draw(Scene const& scene, FramePlan const& plan, std::uint32_t f
         // What the surface holds is no longer known: the next frame draws everything.
         damage_.forget();
         util::log::error(log_targets::gl_renderer, "failed to render: {:#}", result.error());
+    }
+    // Mesa keeps the GLSL compiler's built-in functions, megabytes of them, from the first shader
+    // compiled until the compiler is released; the programs built stay. A frame that built one
+    // lets the compiler go, and a later first use of another kind builds it again.
+    if (std::exchange(programs_->built_since_release, false)) {
+        glReleaseShaderCompiler();
     }
 }
 

@@ -11,6 +11,8 @@
 
 #include <fmt/format.h>
 
+#include "util/fatal.h"
+
 namespace vorn_linux {
 
 using vorn::FontFallbacks;
@@ -27,19 +29,45 @@ float stretch_for_width_class(std::uint16_t width_class)
     return width_class >= 1 && width_class <= 9 ? stretches[width_class - 1] : 1.0f;
 }
 
+// FreeType's faces are made and released one at a time per library; a face opened on first use
+// may be opened on any thread.
+std::mutex faces_opening;
+
+FT_Error open_face(FT_Library library, std::span<std::uint8_t const> bytes, FT_Long index, FT_Face* face)
+{
+    std::lock_guard lock(faces_opening);
+    return FT_New_Memory_Face(library, bytes.data(), static_cast<FT_Long>(bytes.size()), index, face);
+}
+
+void close_face(FT_Face face)
+{
+    std::lock_guard lock(faces_opening);
+    FT_Done_Face(face);
+}
+
 }  // namespace
+
+util::Result<long> FontFace::faces_in(FT_Library library, std::span<std::uint8_t const> bytes)
+{
+    FT_Face probe = nullptr;
+    if (open_face(library, bytes, -1, &probe)) {
+        return util::fail("not a font");
+    }
+    long const faces = probe->num_faces;
+    close_face(probe);
+    return faces;
+}
 
 util::Result<std::unique_ptr<FontFace>> FontFace::load(FT_Library library, FaceHandle handle)
 {
     std::unique_ptr<FontFace> face(new FontFace());
-    FT_Error error = FT_New_Memory_Face(library, handle.bytes.data(), static_cast<FT_Long>(handle.bytes.size()),
-                                        handle.index, &face->ft_);
+    face->library_ = library;
+    FT_Face ft = nullptr;
+    FT_Error error = open_face(library, handle.bytes, handle.index, &ft);
     if (error) {
-        face->ft_ = nullptr;
         return util::fail(fmt::format("failed to load the font {}: {}", handle.origin,
                                       FT_Error_String(error) ? FT_Error_String(error) : "not a font"));
     }
-    FT_Face ft = face->ft_;
     face->family_ = ft->family_name ? ft->family_name : "";
     char const* postscript = FT_Get_Postscript_Name(ft);
     face->postscript_name_ = postscript ? postscript : "";
@@ -74,17 +102,10 @@ util::Result<std::unique_ptr<FontFace>> FontFace::load(FT_Library library, FaceH
         }
     }
 
-    hb_blob_t* blob = hb_blob_create(reinterpret_cast<char const*>(handle.bytes.data()),
-                                     static_cast<unsigned>(handle.bytes.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr);
-    hb_face_t* hb_face = hb_face_create(blob, static_cast<unsigned>(handle.index));
-    hb_blob_destroy(blob);
-    face->hb_ = hb_font_create(hb_face);
     for (char32_t c = 0; c < face->ascii_glyphs_.size(); ++c) {
         face->ascii_glyphs_[c] = FT_Get_Char_Index(ft, c);
     }
-    hb_face_destroy(hb_face);
-    // Positions come back in font units; the shaper scales them to the size of each line.
-    hb_font_set_scale(face->hb_, static_cast<int>(m.units_per_em), static_cast<int>(m.units_per_em));
+    close_face(ft);
 
     face->features_ = std::make_shared<std::vector<hb_feature_t>>();
     face->handle_ = std::move(handle);
@@ -97,14 +118,34 @@ FontFace::~FontFace()
         hb_font_destroy(hb_);
     }
     if (ft_) {
-        FT_Done_Face(ft_);
+        close_face(ft_);
     }
+}
+
+void FontFace::open() const
+{
+    std::call_once(opened_, [this] {
+        // The bytes opened once already: only a failure to allocate can refuse them now.
+        if (FT_Error error = open_face(library_, handle_.bytes, handle_.index, &ft_)) {
+            util::fatal(fmt::format("the font {} could not be opened again: {}", handle_.origin,
+                                    FT_Error_String(error) ? FT_Error_String(error) : "out of memory"));
+        }
+        hb_blob_t* blob = hb_blob_create(reinterpret_cast<char const*>(handle_.bytes.data()),
+                                         static_cast<unsigned>(handle_.bytes.size()), HB_MEMORY_MODE_READONLY, nullptr,
+                                         nullptr);
+        hb_face_t* hb_face = hb_face_create(blob, static_cast<unsigned>(handle_.index));
+        hb_blob_destroy(blob);
+        hb_ = hb_font_create(hb_face);
+        hb_face_destroy(hb_face);
+        // Positions come back in font units; the shaper scales them to the size of each line.
+        hb_font_set_scale(hb_, static_cast<int>(metrics_.units_per_em), static_cast<int>(metrics_.units_per_em));
+    });
 }
 
 std::optional<std::uint32_t> FontFace::glyph_beyond_ascii(char32_t c) const
 {
     std::lock_guard lock(mutex_);
-    FT_UInt glyph = FT_Get_Char_Index(ft_, c);
+    FT_UInt glyph = FT_Get_Char_Index(ft(), c);
     if (glyph == 0) {
         return std::nullopt;
     }

@@ -33,15 +33,29 @@ struct FaceHandle {
     std::string origin;
 };
 
+// A family loads every face it has (a carried family eighteen) to choose among them, and a
+// character none of a window's faces draws loads each carried family in turn: a face keeps what it
+// was chosen by (names, properties, metrics, its ASCII glyphs) and opens its FreeType face and
+// HarfBuzz font, tables and all, only once it is asked to shape, rasterise or look past ASCII.
 class FontFace {
 public:
     static util::Result<std::unique_ptr<FontFace>> load(FT_Library library, FaceHandle handle);
+    // How many faces the font file in `bytes` holds.
+    static util::Result<long> faces_in(FT_Library library, std::span<std::uint8_t const> bytes);
     ~FontFace();
     FontFace(FontFace const&) = delete;
     FontFace& operator=(FontFace const&) = delete;
 
-    FT_Face ft() const { return ft_; }
-    hb_font_t* hb() const { return hb_; }
+    FT_Face ft() const
+    {
+        open();
+        return ft_;
+    }
+    hb_font_t* hb() const
+    {
+        open();
+        return hb_;
+    }
     // FreeType faces change state (size, loaded glyph) on every query: one user at a time.
     std::mutex& mutex() const { return mutex_; }
 
@@ -69,11 +83,14 @@ public:
 
 private:
     FontFace() = default;
+    void open() const;
     std::optional<std::uint32_t> glyph_beyond_ascii(char32_t c) const;
 
     FaceHandle handle_;
-    FT_Face ft_ = nullptr;
-    hb_font_t* hb_ = nullptr;
+    FT_Library library_ = nullptr;
+    mutable std::once_flag opened_;
+    mutable FT_Face ft_ = nullptr;
+    mutable hb_font_t* hb_ = nullptr;
     mutable std::mutex mutex_;
     vorn::FontMetrics metrics_;
     vorn::FaceProperties properties_;

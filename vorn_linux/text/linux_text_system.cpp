@@ -91,13 +91,11 @@ util::Result<void> LinuxTextSystem::add_fonts(std::vector<AssetData> fonts)
             handle.bytes = std::get<std::span<std::uint8_t const>>(data);
         }
         handle.origin = "in memory";
-        FT_Face probe = nullptr;
-        if (FT_New_Memory_Face(state_->library, handle.bytes.data(), static_cast<FT_Long>(handle.bytes.size()), -1, &probe)) {
+        auto faces = FontFace::faces_in(state_->library, handle.bytes);
+        if (!faces) {
             return util::fail("Could not load an embedded font.");
         }
-        FT_Long faces = probe->num_faces;
-        FT_Done_Face(probe);
-        for (FT_Long index = 0; index < faces; ++index) {
+        for (long index = 0; index < *faces; ++index) {
             FaceHandle one = handle;
             one.index = static_cast<int>(index);
             auto face = FontFace::load(state_->library, one);

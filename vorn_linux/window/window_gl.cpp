@@ -47,6 +47,8 @@ util::Result<std::unique_ptr<EglSurface>> WindowGl::surface_for(xcb_window_t* wi
     return context_->create_window_surface(window);
 }
 
+bool WindowGl::swaps_with_damage() const { return context_->swaps_with_damage(); }
+
 util::Result<void> WindowGl::make_current() { return context_->make_current(); }
 
 }  // namespace vorn_linux

@@ -33,8 +33,11 @@ public:
 
     // A window of the visual above; `window` must live as long as the surface does.
     util::Result<std::unique_ptr<EglSurface>> surface_for(xcb_window_t* window);
+    // Whether a window's surface can present part of a frame (see `EglContext::swaps_with_damage`).
+    bool swaps_with_damage() const;
     std::shared_ptr<InstanceBufferPool> const& instance_buffers() const { return instance_buffers_; }
-    // Current without a window's surface (to release GL objects when no window is left).
+    // Current without a window's surface: for the windows whose frames go to the server as images,
+    // and to release GL objects when no window is left.
     util::Result<void> make_current();
 
 private:

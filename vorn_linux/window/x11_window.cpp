@@ -168,21 +168,28 @@ util::Result<void> X11Window::create(X11WindowParams const& params)
     }
     platform_.add_own_window(window_, handle_);
 
-    // The renderer draws through an EGL surface of its own on the window, with the shared context
-    // and the shared instance buffers; offscreen, with the context current on no surface.
-    if (!offscreen) {
+    // The renderer draws with the shared context and the shared instance buffers, through an EGL
+    // surface of its own on the window. A window whose frames go to the server as images (drawn
+    // offscreen, or in software by a driver that cannot present part of a frame) is never swapped:
+    // it draws with the context current on no surface, so the driver keeps no back buffer of the
+    // window's size for it.
+    if (auto current = make_current(); !current) {
+        return std::unexpected(std::move(current.error()));
+    }
+    bool const presents_by_image = offscreen || (renders_in_software() && !window_gl.swaps_with_damage());
+    if (!presents_by_image) {
         auto surface = window_gl.surface_for(&window_);
         if (!surface) {
             return std::unexpected(std::move(surface.error()).context("the window has no GL surface"));
         }
         surface_ = std::move(*surface);
-    }
-    if (auto current = make_current(); !current) {
-        return std::unexpected(std::move(current.error()));
+        if (auto current = make_current(); !current) {
+            return std::unexpected(std::move(current.error()));
+        }
     }
     renderer_ = std::make_unique<GlRenderer>(window_gl.instance_buffers(), false);
     renderer_->update_drawable_size({vorn::DevicePixels(width), vorn::DevicePixels(height)});
-    if (offscreen || (renders_in_software() && !surface_->swaps_with_damage())) {
+    if (presents_by_image) {
         image_present_ = std::make_unique<X11ImagePresent>(connection_, window_, argb_ ? 32 : window_gl.depth());
         renderer_->set_moves_in_buffer(false);
     }

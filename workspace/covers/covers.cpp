@@ -51,6 +51,17 @@ SharedImage Covers::image_for(api::projects::Project const& project) const
     return cover ? cover->ready() : nullptr;
 }
 
+std::vector<SharedImage> Covers::ready_images() const
+{
+    std::vector<SharedImage> images;
+    for (auto const& [address, cover] : entries_) {
+        if (auto image = cover.ready()) {
+            images.push_back(std::move(image));
+        }
+    }
+    return images;
+}
+
 CoverImage const* Covers::find(std::string_view address) const
 {
     auto const found = entries_.find(std::string(address));

@@ -58,6 +58,8 @@ public:
     std::vector<std::string> missing(std::vector<api::projects::Project> const& projects) const;
     // The decoded image of the project's address once it is ready; null otherwise. Never fetches.
     SharedImage image_for(api::projects::Project const& project) const;
+    // Every image fetched and decoded so far.
+    std::vector<SharedImage> ready_images() const;
 
     CoverImage const* find(std::string_view address) const;
     void set(std::string address, CoverImage cover);

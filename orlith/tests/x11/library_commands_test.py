@@ -14,6 +14,9 @@ options, open the import and the export dialog; Duplicate says it made a copy. T
 account menu's Give feedback shows the failure of a send the stand-in refuses, and a second send
 closes the dialog once the stand-in has it. Ctrl+N twice makes two projects with different
 titles.
+
+CASE "covers": the library home's continue row draws the project's cover; a page opened from it and
+left again for the library by the sidebar's Library draws the same row, its cover as before.
 """
 
 import os
@@ -271,10 +274,51 @@ def feedback(screen, xtest):
     check(gone(screen, "Send feedback", 30), "a send the stand-in takes closes the dialog")
 
 
+def cover_row(node):
+    return (node.name == f"Open {PROJECT}" and node.getRoleName() == "push button" and node.parent is not None
+            and node.parent.getRoleName() == "list item")
+
+
+def settled_region(xtest, region):
+    """The region's pixels once they stayed the same for a second: a cover that is still loading
+    shows its placeholder first."""
+    last = shots.steady(xtest, region)
+    for _ in range(20):
+        time.sleep(1)
+        shot = shots.steady(xtest, region)
+        if shot == last:
+            return shot
+        last = shot
+    return last
+
+
+def covers(session, screen, xtest):
+    row = screen.find(cover_row, 60)
+    if not check(row is not None, f"the library home shows a continue row for {PROJECT!r}"):
+        return
+    region = extents(screen, row)
+    before = settled_region(xtest, region)
+    print(f"the row with its cover: {shots.keep_for_looking('cover_row', before)}", flush=True)
+    manuscript = open_page(screen, xtest, PROJECT)
+    if manuscript is None:
+        return
+    if not click(screen, xtest, named("Library", "push button"), "the open page's sidebar offers the library"):
+        return
+    row = screen.find(cover_row, 60)
+    if not check(row is not None, "the library home shows the continue row again"):
+        return
+    check(extents(screen, row) == region, f"the row lies where it did: {extents(screen, row)} against {region}")
+    after = settled_region(xtest, region)
+    same = shots.differing(before, after, 8) == 0
+    if not same:
+        print(f"the row then: {shots.keep_for_looking('cover_row_again', after)}", flush=True)
+    check(same, "the library home draws the row's cover again as it drew it before the page opened")
+
+
 def main():
     case, orlith, standin = sys.argv[1], sys.argv[2], sys.argv[3]
     # The desktop's portal keeps the window's own buttons off the page header's options button.
-    cases = {"search": search,
+    cases = {"search": search, "covers": journey.signed_in(covers),
              "commands": journey.signed_in(commands, ("--fail", "POST /api/v1/feedback 503"), "light")}
     return journey.run_case(cases[case], Session(orlith, standin))
 

@@ -148,6 +148,35 @@ TEST_F(AssetCacheTest, OldOutputsGoPastTheLimitsButRunningLoadsAndRecentOutputsS
     EXPECT_EQ(use("c", first), TextAsset::Output("c"));
 }
 
+TEST_F(AssetCacheTest, AForgottenSourceGivesBackItsOutputAndLoadsAgainWhenNextAsked)
+{
+    auto forget = [&](std::string const& source) {
+        return cx.update([&](App& app) { return AssetCache::of(app).forget<TextAsset>(source); });
+    };
+    use("cover", first);
+    use("avatar", first);
+    finish_loads();
+    EXPECT_EQ(forget("cover"), std::optional(TextAsset::Output("cover")));
+    EXPECT_FALSE(forget("cover").has_value()) << "forgotten already";
+    EXPECT_FALSE(forget("never asked").has_value());
+    EXPECT_EQ(use("avatar", first), TextAsset::Output("avatar")) << "a source of the same hash stays";
+
+    EXPECT_FALSE(use("cover", second).has_value());
+    finish_loads();
+    EXPECT_EQ(recorded.started["cover"], 2);
+    EXPECT_EQ(notified[second.entity_id()], 1);
+    EXPECT_EQ(use("cover", second), TextAsset::Output("cover"));
+
+    // A load under way is cancelled: it tells nobody, and the next ask starts another.
+    use("logo", first);
+    EXPECT_FALSE(forget("logo").has_value());
+    int const told = notified[first.entity_id()];
+    finish_loads();
+    EXPECT_EQ(notified[first.entity_id()], told);
+    EXPECT_FALSE(use("logo", first).has_value());
+    EXPECT_EQ(recorded.started["logo"], 2);
+}
+
 TEST_F(AssetCacheTest, TheByteBudgetDropsOldOutputs)
 {
     cx.update([](App& app) { AssetCache::install(app, AssetCacheLimits{100, 8, 1s}); });

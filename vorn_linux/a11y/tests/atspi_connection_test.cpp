@@ -431,9 +431,9 @@ TEST_F(AtspiConnectionTest, ANodeMovedToAnotherParentIsReadThere)
 
 // A dialog closed with the focus in it: the update that removes it moves the focus back to the
 // window, and a reader, which handles the move after the update went out, still reads the node it
-// left and that node's dialog, as they stood, until the focus moves again. The tree read from the
+// left and that node's dialog with all it held, as they stood, until the focus moves again. The tree read from the
 // window's root holds the window as it is.
-TEST_F(AtspiConnectionTest, TheNodesTheFocusLeftInAClosedDialogAreReadUntilItMovesAgain)
+TEST_F(AtspiConnectionTest, TheClosedDialogTheFocusLeftIsReadUntilItMovesAgain)
 {
     vorn::A11yTreeUpdate open = tree("Rain");
     open.nodes.back().second.children.push_back(5);
@@ -491,7 +491,8 @@ TEST_F(AtspiConnectionTest, TheNodesTheFocusLeftInAClosedDialogAreReadUntilItMov
         << "the move goes out before the removal";
     EXPECT_EQ(read(close), fmt::format("Close in {} at 0", dialog));
     EXPECT_EQ(read(dialog), fmt::format("Export in {} at 2", window));
-    EXPECT_EQ(read(connection_->path_of(bridge.number(), 7)), "gone") << "only the line the focus was in is kept";
+    EXPECT_EQ(read(connection_->path_of(bridge.number(), 7)), fmt::format("Export now in {} at 1", dialog))
+        << "the rest of the dialog is kept too: a reader may still hold an event it sent before the close";
     EXPECT_EQ(children_of_window(), 2);
 
     // A frame that changes something else keeps them; the next move lets them go.
@@ -503,6 +504,7 @@ TEST_F(AtspiConnectionTest, TheNodesTheFocusLeftInAClosedDialogAreReadUntilItMov
     bridge.tree_update(typed);
     EXPECT_EQ(read(close), "gone");
     EXPECT_EQ(read(dialog), "gone");
+    EXPECT_EQ(read(connection_->path_of(bridge.number(), 7)), "gone");
 }
 
 TEST_F(AtspiConnectionTest, AMalformedNameIsReadRepaired)
