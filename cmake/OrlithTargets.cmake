@@ -228,15 +228,20 @@ function(orlith_coverage_finish)
   endforeach()
 endfunction()
 
-# orlith_incbin(PREFIX DECLARATIONS ROWS ENTRY...): embeds files into a generated C++ source with
-# .incbin. Each ENTRY is "asset-path=file"; the file's bytes go under the symbols PREFIX_<n> and
-# PREFIX_<n>_end. Sets DECLARATIONS to the assembly and extern declarations, and ROWS to one line
+# orlith_incbin(PREFIX DECLARATIONS ROWS [ALIGN BYTES] ENTRY...): embeds files into a generated C++
+# source with .incbin. Each ENTRY is "asset-path=file"; the file's bytes go under the symbols
+# PREFIX_<n> and PREFIX_<n>_end, each file's start aligned to BYTES (16 by default). Sets
+# DECLARATIONS to the assembly and extern declarations, and ROWS to one line
 # {"asset-path", {begin, end}}, per entry, for the caller's table.
 function(orlith_incbin prefix declarations_var rows_var)
+  cmake_parse_arguments(PARSE_ARGV 3 incbin "" "ALIGN" "")
+  if(NOT incbin_ALIGN)
+    set(incbin_ALIGN 16)
+  endif()
   set(declarations "")
   set(rows "")
   set(i 0)
-  foreach(entry IN LISTS ARGN)
+  foreach(entry IN LISTS incbin_UNPARSED_ARGUMENTS)
     string(REPLACE "=" ";" parts "${entry}")
     list(GET parts 0 asset)
     list(GET parts 1 file)
@@ -249,7 +254,7 @@ function(orlith_incbin prefix declarations_var rows_var)
       file(RELATIVE_PATH file ${CMAKE_BINARY_DIR} ${file})
     endif()
     set(name ${prefix}_${i})
-    string(APPEND declarations "asm(\".section .rodata\\n.balign 16\\n.globl ${name}\\n.hidden ${name}\\n${name}:\\n"
+    string(APPEND declarations "asm(\".section .rodata\\n.balign ${incbin_ALIGN}\\n.globl ${name}\\n.hidden ${name}\\n${name}:\\n"
                                ".incbin \\\"${file}\\\"\\n.globl ${name}_end\\n.hidden ${name}_end\\n${name}_end:\\n.previous\\n\");\n"
                                "extern \"C\" std::uint8_t const ${name}[];\nextern \"C\" std::uint8_t const ${name}_end[];\n")
     string(APPEND rows "    {\"${asset}\", {${name}, ${name}_end}},\n")

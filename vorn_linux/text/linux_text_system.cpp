@@ -36,6 +36,14 @@ using vorn::match_face;
 
 namespace {
 
+// The faces embedded in the program (bytes without an owner) are described and opened at their
+// first use; bytes from a file or handed in at run time are opened at once, so that what is not a
+// font is refused where it is given.
+util::Result<std::unique_ptr<FontFace>> open_or_describe(FT_Library library, FaceHandle handle)
+{
+    return handle.owner ? FontFace::load(library, std::move(handle)) : FontFace::describe(library, std::move(handle));
+}
+
 bool same_family(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -98,7 +106,7 @@ util::Result<void> LinuxTextSystem::add_fonts(std::vector<AssetData> fonts)
         for (long index = 0; index < *faces; ++index) {
             FaceHandle one = handle;
             one.index = static_cast<int>(index);
-            auto face = FontFace::load(state_->library, one);
+            auto face = open_or_describe(state_->library, one);
             if (!face) {
                 return util::fail("Could not load an embedded font.");
             }
@@ -156,14 +164,14 @@ util::Result<std::vector<FontId>> LinuxTextSystem::load_family(FontKey const& ke
 
     std::vector<std::unique_ptr<FontFace>> loaded;
     for (auto& handle : handles) {
-        auto face = FontFace::load(state_->library, std::move(handle));
+        auto face = open_or_describe(state_->library, std::move(handle));
         ORLITH_TRY(face);
         loaded.push_back(std::move(*face));
     }
     std::vector<FontId> ids;
     std::vector<std::string> postscript_names;
     for (auto& face : loaded) {
-        if (!face->glyph_for_char(U'm')) {
+        if (!face->sets_text()) {
             util::log::warn(log_targets::text_system, "font '{}' has no 'm' character and was not loaded", face->full_name());
             continue;
         }

@@ -31,7 +31,9 @@ foreach(entry IN LISTS carried_fonts)
   endif()
   list(APPEND font_files ${file})
 endforeach()
-orlith_incbin(orlith_carried_font declarations table ${carried_fonts})
+# The kernel maps an embedded file's pages in 64 KB blocks around each one read: a face read only
+# for its names (its first tables) then maps its own first block, not the tail of the face before.
+orlith_incbin(orlith_carried_font declarations table ALIGN 65536 ${carried_fonts})
 string(APPEND source "${declarations}")
 string(APPEND source "\nnamespace vorn_linux {\n\nstd::span<CarriedFont const> carried_fonts()\n{\n"
                      "    static CarriedFont const fonts[] = {\n${table}    };\n    return fonts;\n}\n\n}  // namespace vorn_linux\n")

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include "vorn/text/window_text_system.h"
+#include "vorn_linux/text/font_face.h"
 #include "vorn_linux/text/glyph_raster.h"
 #include "vorn_linux/text/tests/text_fixture.h"
 
@@ -396,6 +400,35 @@ TEST_F(LinuxText, AParagraphEditedInPlaceIsShapedAsTheWholeParagraph)
             expect_same_glyphs(shape(edit, plain, 15.0f), shape(edit, whole, 15.0f));
         }
     }
+}
+
+// The carried faces are matched by what their tables say, read without FreeType, and opened in it
+// only when drawn: both must tell the same face, or a family would match another weight than the
+// one it draws with.
+TEST(CarriedFaces, DescribedAsFreeTypeOpensThem)
+{
+    FT_Library library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    for (auto const& font : carried_fonts()) {
+        SCOPED_TRACE(std::string(font.asset_path));
+        auto described = FontFace::describe(library, {nullptr, font.bytes, 0, std::string(font.asset_path)});
+        auto loaded = FontFace::load(library, {nullptr, font.bytes, 0, std::string(font.asset_path)});
+        ASSERT_TRUE(described && loaded);
+        auto const& d = **described;
+        auto const& l = **loaded;
+        EXPECT_EQ(d.family(), l.family());
+        EXPECT_EQ(d.postscript_name(), l.postscript_name());
+        EXPECT_EQ(d.full_name(), l.full_name());
+        EXPECT_EQ(d.properties(), l.properties());
+        EXPECT_TRUE(d.sets_text() && l.sets_text());
+        EXPECT_EQ(d.metrics().units_per_em, l.metrics().units_per_em);
+        EXPECT_EQ(d.metrics().ascent, l.metrics().ascent);
+        EXPECT_EQ(d.metrics().x_height, l.metrics().x_height);
+        for (char32_t c : {U'a', U'm', U'\u00e9', U'\u2014'}) {
+            EXPECT_EQ(d.glyph_for_char(c), l.glyph_for_char(c));
+        }
+    }
+    FT_Done_FreeType(library);
 }
 
 TEST_F(LinuxText, BadFontBytesChangeNothing)
