@@ -3,6 +3,7 @@
 #include "editor/accessible_text.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include <fmt/format.h>
@@ -57,17 +58,9 @@ std::vector<std::pair<std::string, std::string>> attributes_of(document::MarkSet
 class PageTextLayout final : public vorn::A11yTextLayout {
 public:
     PageTextLayout(std::shared_ptr<DrawnFrame const> drawn, std::shared_ptr<vorn::A11yText const> text,
-                   blocks::Blocks const& blocks, double scale)
-        : drawn_(std::move(drawn)), text_(std::move(text)), scale_(scale)
+                   document::Node page, double scale)
+        : drawn_(std::move(drawn)), text_(std::move(text)), page_(std::move(page)), scale_(scale)
     {
-        // The blocks' nodes are shared handles: the frame copies none of their text or marks, and
-        // a run's attributes are read from them only when a client asks.
-        nodes_.reserve(blocks.size());
-        headings_.reserve(blocks.size());
-        for (blocks::Block const& block : blocks.blocks) {
-            nodes_.push_back(block.node);
-            headings_.push_back(block.kind.is(blocks::BlockKind::Type::Heading) ? block.kind.level : 0);
-        }
     }
 
     std::optional<vorn::A11yRect> bounds(std::size_t start, std::size_t end) const override
@@ -157,19 +150,21 @@ public:
     vorn::A11yTextRun run_at(std::size_t offset) const override
     {
         std::size_t const count = text_->char_count();
-        if (text_->paragraph_count() == 0 || nodes_.size() != text_->paragraph_count()) {
+        std::vector<blocks::Block> const& blocks = page_blocks();
+        if (text_->paragraph_count() == 0 || blocks.size() != text_->paragraph_count()) {
             return {{0, count}, {}};
         }
         std::size_t const p = text_->paragraph_at(offset);
         std::size_t const start = text_->paragraph_start(p);
         std::size_t const end = text_->paragraph_end(p);
-        std::uint8_t const heading = headings_[p];
+        blocks::Block const& block = blocks[p];
+        std::uint8_t const heading = block.kind.is(blocks::BlockKind::Type::Heading) ? block.kind.level : 0;
         // The line feed that ends a paragraph is a run of its own, with the paragraph's style.
         if (offset >= end) {
             return {{end, std::min(end + 1, count)}, attributes_of(nullptr, heading)};
         }
         std::string_view const paragraph = text_->paragraph(p).view();
-        document::InlineText const inline_text = document::InlineText::of(nodes_[p]);
+        document::InlineText const inline_text = document::InlineText::of(block.node);
         std::size_t const byte = byte_of(paragraph, offset - start).value;
         // Neighbouring runs drawn alike (a link beside plain text) are one run to a reader.
         std::size_t group_start = 0;
@@ -195,6 +190,19 @@ public:
     }
 
 private:
+    // The page's blocks without their text, walked when a client first asks for a run's
+    // attributes: an edit then costs a handle on the page, not one on each of its blocks. Only
+    // the main thread reads a node's layout.
+    std::vector<blocks::Block> const& page_blocks() const
+    {
+        if (!blocks_) {
+            blocks::Walk walk;
+            walk.children(page_, 0);
+            blocks_ = walk.take_blocks();
+        }
+        return *blocks_;
+    }
+
     frame::PlacedBlock const* placed(std::size_t paragraph) const
     {
         frame::Frame const* frame = drawn_->frame.get();
@@ -204,8 +212,8 @@ private:
 
     std::shared_ptr<DrawnFrame const> drawn_;
     std::shared_ptr<vorn::A11yText const> text_;
-    std::vector<document::Node> nodes_;
-    std::vector<std::uint8_t> headings_;
+    document::Node page_;
+    mutable std::optional<std::vector<blocks::Block>> blocks_;
     double scale_;
 };
 
@@ -217,6 +225,19 @@ std::shared_ptr<vorn::A11yText const> page_text(blocks::Blocks const& blocks,
     vorn::A11yText text = vorn::A11yText::of_paragraphs(
         blocks.size(), [&](std::size_t i) -> util::SharedString const& { return blocks.blocks[i].text; }, previous.get());
     if (previous && text.shares_all(*previous)) {
+        return previous;
+    }
+    return std::make_shared<vorn::A11yText const>(std::move(text));
+}
+
+std::shared_ptr<vorn::A11yText const> page_text(blocks::Blocks const& blocks,
+                                                std::shared_ptr<vorn::A11yText const> const& previous,
+                                                std::size_t kept_head, std::size_t kept_tail)
+{
+    vorn::A11yText text = vorn::A11yText::of_paragraphs(
+        blocks.size(), [&](std::size_t i) -> util::SharedString const& { return blocks.blocks[i].text; }, *previous,
+        kept_head, kept_tail);
+    if (text.shares_all(*previous)) {
         return previous;
     }
     return std::make_shared<vorn::A11yText const>(std::move(text));
@@ -247,12 +268,12 @@ vorn::A11yTextSelection selection_of(blocks::Blocks const& blocks, vorn::A11yTex
 
 std::shared_ptr<vorn::A11yTextLayout const> page_text_layout(std::shared_ptr<DrawnFrame const> drawn,
                                                              std::shared_ptr<vorn::A11yText const> text,
-                                                             blocks::Blocks const& blocks, double scale)
+                                                             document::Node page, double scale)
 {
     if (!drawn || !text) {
         return nullptr;
     }
-    return std::make_shared<PageTextLayout const>(std::move(drawn), std::move(text), blocks, scale);
+    return std::make_shared<PageTextLayout const>(std::move(drawn), std::move(text), std::move(page), scale);
 }
 
 }  // namespace editor::accessible

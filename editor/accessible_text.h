@@ -19,6 +19,11 @@ namespace editor::accessible {
 // of the frame before only the changed paragraph is counted.
 std::shared_ptr<vorn::A11yText const> page_text(blocks::Blocks const& blocks,
                                                 std::shared_ptr<vorn::A11yText const> const& previous);
+// The same after edits that left the first `kept_head` and the last `kept_tail` blocks alone: only
+// the blocks between them are read.
+std::shared_ptr<vorn::A11yText const> page_text(blocks::Blocks const& blocks,
+                                                std::shared_ptr<vorn::A11yText const> const& previous,
+                                                std::size_t kept_head, std::size_t kept_tail);
 
 // The character offset of a position; a position between blocks counts as the nearest text.
 std::size_t offset_of(blocks::Blocks const& blocks, vorn::A11yText const& text, document::Position position);
@@ -35,9 +40,9 @@ struct DrawnFrame {
 
 // How `text` is laid out in the page's last drawn frame, in device pixels at `scale`: only the
 // blocks placed in that frame have their characters' boxes and drawn lines. The attributes of its
-// runs (bold, italic, a heading's level) come from `blocks`, the blocks the text was made of.
+// runs (bold, italic, a heading's level) come from `page`, the root the text was made of.
 std::shared_ptr<vorn::A11yTextLayout const> page_text_layout(std::shared_ptr<DrawnFrame const> drawn,
                                                              std::shared_ptr<vorn::A11yText const> text,
-                                                             blocks::Blocks const& blocks, double scale);
+                                                             document::Node page, double scale);
 
 }  // namespace editor::accessible

@@ -73,9 +73,11 @@ Editor Editor::create(document::Document document, vorn::Window& window, vorn::C
 
 void Editor::set_document(document::Document next, vorn::Context<Editor>& cx)
 {
+    std::size_t const old_size = blocks_.size();
     blocks::Change const change = blocks_.update(next.root());
     // The view stays on the same text.
     viewport_->follow_blocks(change);
+    accessible_->edited(change, old_size);
     document_ = std::move(next);
     ++revision_;
     find_again();

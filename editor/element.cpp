@@ -41,7 +41,7 @@ vorn::AnyElement Editor::render(vorn::Window& window, vorn::Context<Editor>& cx)
         std::shared_ptr<vorn::A11yText const> const& text = accessible_->read(blocks(), revision_);
         root = std::move(root).aria([&](vorn::AriaProperties& aria) {
             aria.text = text;
-            aria.text_layout = accessible_->layout(blocks(), window.scale_factor());
+            aria.text_layout = accessible_->layout(document().root(), window.scale_factor());
             aria.text_selection = accessible::selection_of(blocks(), *text, selection().anchor, selection().head);
         });
     }

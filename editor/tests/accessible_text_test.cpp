@@ -82,7 +82,7 @@ TEST(AccessibleText, CharactersAreWhereTheLastFrameDrewThem)
     auto const text = accessible::page_text(e.blocks(), nullptr);
     double const scale = 2.0;
     auto const drawn = std::make_shared<accessible::DrawnFrame>(accessible::DrawnFrame{e.frame()});
-    auto const bounds = accessible::page_text_layout(drawn, text, e.blocks(), scale);
+    auto const bounds = accessible::page_text_layout(drawn, text, e.document().root(), scale);
     ASSERT_TRUE(bounds);
     auto const tie = bounds->bounds(0, 3);
     auto const teh = bounds->bounds(4, 7);
@@ -103,7 +103,7 @@ TEST(AccessibleText, CharactersAreWhereTheLastFrameDrewThem)
     EXPECT_FALSE(bounds->bounds(text->char_count(), text->char_count() + 1));
     // Bounds handed out before the first frame answer from the frame drawn since.
     auto const early = std::make_shared<accessible::DrawnFrame>();
-    auto const before = accessible::page_text_layout(early, text, e.blocks(), scale);
+    auto const before = accessible::page_text_layout(early, text, e.document().root(), scale);
     EXPECT_FALSE(before->bounds(4, 7));
     early->frame = e.frame();
     EXPECT_EQ(before->bounds(4, 7), teh);
@@ -126,7 +126,7 @@ TEST(AccessibleText, LinesAreTheDrawnOnesAndRunsCarryTheirMarks)
     editor::Editor const& e = f.read();
     auto const text = accessible::page_text(e.blocks(), nullptr);
     auto const drawn = std::make_shared<accessible::DrawnFrame>(accessible::DrawnFrame{e.frame()});
-    auto const layout = accessible::page_text_layout(drawn, text, e.blocks(), 1.0);
+    auto const layout = accessible::page_text_layout(drawn, text, e.document().root(), 1.0);
     std::size_t const paragraph = 12;  // after "The Harbour" and its line feed
     std::size_t const paragraph_end = paragraph + long_paragraph.size();
 
@@ -223,6 +223,42 @@ TEST(AccessibleText, TheWindowReadsEveryEditOfThePage)
     EXPECT_EQ(read(), "Rain fell on the harbour. It (28)|Wet (3)|The ships came in late. (23)");
     f.act(actions::Undo{});
     EXPECT_EQ(read(), "Rain fell on the harbour. It (28)| (1)|The ships came in late. (23)") << "the typing undone, not the split";
+}
+
+// Edits the page takes while no frame reads it (keys faster than frames, or assistive technology
+// away) are all read at the next frame: each paragraph they changed, however far apart, and none
+// of the others is read again.
+TEST(AccessibleText, EditsBetweenReadsAreAllRead)
+{
+    EditingFixture f("<p>Rain fell.|</p><p>Gulls turned.</p><p>The ships came in late.</p>");
+    f.platform->simulate_a11y_activation();
+    auto text = [&] {
+        f.draw();
+        auto const node = f.platform->a11y_node_with_role(vorn::A11yRole::MultilineTextInput);
+        return node && node->text ? node->text->slice(0, node->text->char_count()) : std::string("no text");
+    };
+    auto unread = [&](auto action) {
+        f.with_window([&](vorn::Window& window, vorn::App& app) { window.dispatch_action(std::make_unique<decltype(action)>(), app); });
+        f.cx.run_until_parked();
+    };
+    auto type_unread = [&](std::string_view typed) {
+        f.with_window([&](vorn::Window& window, vorn::App& app) {
+            input_handler(f.editor.downgrade())->replace_text_in_range(std::nullopt, typed, window, app);
+        });
+        f.cx.run_until_parked();
+    };
+    EXPECT_EQ(text(), "Rain fell.\nGulls turned.\nThe ships came in late.");
+    type_unread(" Wet");
+    unread(actions::MoveToDocumentEnd{});
+    type_unread("!");
+    unread(actions::Newline{});
+    type_unread("Dawn");
+    EXPECT_EQ(text(), "Rain fell. Wet\nGulls turned.\nThe ships came in late.!\nDawn");
+    unread(actions::MoveToDocumentStart{});
+    unread(actions::DeleteForward{});
+    unread(actions::Undo{});
+    unread(actions::Undo{});
+    EXPECT_EQ(text(), "Rain fell. Wet\nGulls turned.\nThe ships came in late.!\n") << "the first undo took the deletion back";
 }
 
 }  // namespace

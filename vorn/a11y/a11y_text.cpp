@@ -3,6 +3,7 @@
 #include "vorn/a11y/a11y_text.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "util/utf8.h"
 
@@ -70,12 +71,12 @@ A11yText A11yText::of_paragraphs(std::vector<util::SharedString> paragraphs, A11
 A11yText A11yText::of_paragraphs(std::size_t count, runtime::FunctionRef<util::SharedString const&(std::size_t)> paragraph,
                                  A11yText const* previous)
 {
+    if (!previous) {
+        return assembled(count, paragraph, nullptr, {});
+    }
     // Whole runs of the previous text whose paragraphs all come again at the same place, from the
     // start and then from the end.
-    std::size_t head_chunks = 0;
-    std::size_t head = 0;
-    std::size_t tail_chunks = 0;
-    std::size_t tail = 0;
+    Kept kept;
     auto run_comes_again = [&](Chunk const& chunk, std::size_t at) {
         for (std::size_t j = 0; j < chunk.paragraphs.size(); ++j) {
             if (!same(paragraph(at + j), chunk.paragraphs[j])) {
@@ -84,51 +85,74 @@ A11yText A11yText::of_paragraphs(std::size_t count, runtime::FunctionRef<util::S
         }
         return true;
     };
-    if (previous) {
-        std::size_t const runs = previous->chunks_.size();
-        while (head_chunks < runs) {
-            Chunk const& chunk = *previous->chunks_[head_chunks];
-            if (head + chunk.paragraphs.size() > count || !run_comes_again(chunk, head)) {
-                break;
-            }
-            head += chunk.paragraphs.size();
-            ++head_chunks;
+    std::size_t const runs = previous->chunks_.size();
+    while (kept.head_chunks < runs) {
+        Chunk const& chunk = *previous->chunks_[kept.head_chunks];
+        if (kept.head + chunk.paragraphs.size() > count || !run_comes_again(chunk, kept.head)) {
+            break;
         }
-        while (head_chunks + tail_chunks < runs) {
-            Chunk const& chunk = *previous->chunks_[runs - 1 - tail_chunks];
-            std::size_t const size = chunk.paragraphs.size();
-            if (head + tail + size > count || !run_comes_again(chunk, count - tail - size)) {
-                break;
-            }
-            tail += size;
-            ++tail_chunks;
-        }
+        kept.head += chunk.paragraphs.size();
+        ++kept.head_chunks;
     }
-    // Between them, the paragraphs that still lie at the same place from either end keep the
-    // length counted there; only the others are checked and counted.
-    std::size_t const middle_end = count - tail;
-    std::size_t same_head = head;
-    std::size_t same_tail = 0;
-    if (previous) {
-        std::size_t const old_middle_end = previous->paragraph_count() - tail;
-        while (same_head < middle_end && same_head < old_middle_end && same(paragraph(same_head), previous->paragraph(same_head))) {
-            ++same_head;
+    while (kept.head_chunks + kept.tail_chunks < runs) {
+        Chunk const& chunk = *previous->chunks_[runs - 1 - kept.tail_chunks];
+        std::size_t const size = chunk.paragraphs.size();
+        if (kept.head + kept.tail + size > count || !run_comes_again(chunk, count - kept.tail - size)) {
+            break;
         }
-        while (middle_end - same_tail > same_head && old_middle_end - same_tail > same_head &&
-               same(paragraph(middle_end - 1 - same_tail), previous->paragraph(old_middle_end - 1 - same_tail))) {
-            ++same_tail;
-        }
+        kept.tail += size;
+        ++kept.tail_chunks;
     }
-    auto length_of = [&](std::size_t i, util::SharedString& text) {
-        if (i < same_head) {
-            return previous->start_of(i + 1) - previous->start_of(i);
+    // Between them, the paragraphs that still lie at the same place from either end.
+    std::size_t const middle_end = count - kept.tail;
+    std::size_t const old_middle_end = previous->paragraph_count() - kept.tail;
+    kept.same_head = kept.head;
+    while (kept.same_head < middle_end && kept.same_head < old_middle_end &&
+           same(paragraph(kept.same_head), previous->paragraph(kept.same_head))) {
+        ++kept.same_head;
+    }
+    while (middle_end - kept.same_tail > kept.same_head && old_middle_end - kept.same_tail > kept.same_head &&
+           same(paragraph(middle_end - 1 - kept.same_tail), previous->paragraph(old_middle_end - 1 - kept.same_tail))) {
+        ++kept.same_tail;
+    }
+    return assembled(count, paragraph, previous, kept);
+}
+
+A11yText A11yText::of_paragraphs(std::size_t count, runtime::FunctionRef<util::SharedString const&(std::size_t)> paragraph,
+                                 A11yText const& previous, std::size_t kept_head, std::size_t kept_tail)
+{
+    std::size_t const old_count = previous.paragraph_count();
+    Kept kept;
+    kept.same_head = std::min({kept_head, count, old_count});
+    std::size_t const same_tail = std::min(kept_tail, std::min(count, old_count) - kept.same_head);
+    std::size_t const runs = previous.chunks_.size();
+    // The runs that lie wholly inside what stayed are shared as they are.
+    while (kept.head_chunks < runs && previous.first_paragraph_[kept.head_chunks + 1] <= kept.same_head) {
+        kept.head = previous.first_paragraph_[++kept.head_chunks];
+    }
+    while (kept.head_chunks + kept.tail_chunks < runs &&
+           old_count - previous.first_paragraph_[runs - 1 - kept.tail_chunks] <= same_tail) {
+        kept.tail = old_count - previous.first_paragraph_[runs - 1 - kept.tail_chunks];
+        ++kept.tail_chunks;
+    }
+    kept.same_tail = same_tail - kept.tail;
+    return assembled(count, paragraph, &previous, kept);
+}
+
+A11yText A11yText::assembled(std::size_t count, runtime::FunctionRef<util::SharedString const&(std::size_t)> paragraph,
+                             A11yText const* previous, Kept const& kept)
+{
+    // The paragraphs kept at the same place from either end are taken from the text before with
+    // the length counted there; only the others are read, checked and counted.
+    std::size_t const middle_end = count - kept.tail;
+    auto old_index = [&](std::size_t i) -> std::optional<std::size_t> {
+        if (i < kept.same_head) {
+            return i;
         }
-        if (i >= middle_end - same_tail) {
-            std::size_t const old = i + (previous->paragraph_count() - count);
-            return previous->start_of(old + 1) - previous->start_of(old);
+        if (i >= middle_end - kept.same_tail) {
+            return i + (previous->paragraph_count() - count);
         }
-        text = repaired(std::move(text));
-        return chars_in(text.view()) + 1;
+        return std::nullopt;
     };
 
     A11yText text;
@@ -137,14 +161,14 @@ A11yText A11yText::of_paragraphs(std::size_t count, runtime::FunctionRef<util::S
         text.first_char_.push_back(text.first_char_.back() + chunk->starts.back());
         text.chunks_.push_back(std::move(chunk));
     };
-    std::size_t const middle = middle_end - head;
+    std::size_t const middle = middle_end - kept.head;
     std::size_t const middle_runs = middle == 0 ? 0 : std::max<std::size_t>(1, middle / chunk_paragraphs);
-    text.chunks_.reserve(head_chunks + middle_runs + tail_chunks);
-    for (std::size_t c = 0; c < head_chunks; ++c) {
+    text.chunks_.reserve(kept.head_chunks + middle_runs + kept.tail_chunks);
+    for (std::size_t c = 0; c < kept.head_chunks; ++c) {
         add(previous->chunks_[c]);
     }
     // The middle in runs of at least `chunk_paragraphs`, the last taking what is left over.
-    std::size_t at = head;
+    std::size_t at = kept.head;
     for (std::size_t r = 0; r < middle_runs; ++r) {
         std::size_t const until = r + 1 == middle_runs ? middle_end : at + chunk_paragraphs;
         auto chunk = std::make_shared<Chunk>();
@@ -152,14 +176,17 @@ A11yText A11yText::of_paragraphs(std::size_t count, runtime::FunctionRef<util::S
         chunk->starts.reserve(until - at + 1);
         chunk->starts.push_back(0);
         for (; at < until; ++at) {
-            util::SharedString made = paragraph(at);
-            std::size_t const length = length_of(at, made);
-            chunk->paragraphs.push_back(std::move(made));
-            chunk->starts.push_back(chunk->starts.back() + length);
+            if (auto const old = old_index(at)) {
+                chunk->paragraphs.push_back(previous->paragraph(*old));
+                chunk->starts.push_back(chunk->starts.back() + previous->start_of(*old + 1) - previous->start_of(*old));
+            } else {
+                chunk->paragraphs.push_back(repaired(paragraph(at)));
+                chunk->starts.push_back(chunk->starts.back() + chars_in(chunk->paragraphs.back().view()) + 1);
+            }
         }
         add(std::move(chunk));
     }
-    for (std::size_t c = previous ? previous->chunks_.size() - tail_chunks : 0; previous && c < previous->chunks_.size(); ++c) {
+    for (std::size_t c = previous ? previous->chunks_.size() - kept.tail_chunks : 0; previous && c < previous->chunks_.size(); ++c) {
         add(previous->chunks_[c]);
     }
     return text;

@@ -30,6 +30,11 @@ public:
     // `previous` whose paragraphs all come again at the same place are shared, not copied.
     static A11yText of_paragraphs(std::size_t count, runtime::FunctionRef<util::SharedString const&(std::size_t)> paragraph,
                                   A11yText const* previous);
+    // The same when the caller knows what stayed: the first `kept_head` and the last `kept_tail`
+    // paragraphs are those of `previous`, taken over unread, so that an edit of a long page costs
+    // the paragraphs it changed, not a look at every other one.
+    static A11yText of_paragraphs(std::size_t count, runtime::FunctionRef<util::SharedString const&(std::size_t)> paragraph,
+                                  A11yText const& previous, std::size_t kept_head, std::size_t kept_tail);
 
     std::size_t char_count() const { return first_char_.back() == 0 ? 0 : first_char_.back() - 1; }
     std::size_t paragraph_count() const { return first_paragraph_.back(); }
@@ -58,6 +63,19 @@ private:
         // run's length with a line feed after each paragraph.
         std::vector<std::size_t> starts;
     };
+
+    // What a new text takes over from the one before: whole runs at either end, then the
+    // paragraphs between them that still lie at the same place from either end.
+    struct Kept {
+        std::size_t head_chunks = 0;
+        std::size_t head = 0;
+        std::size_t tail_chunks = 0;
+        std::size_t tail = 0;
+        std::size_t same_head = 0;
+        std::size_t same_tail = 0;
+    };
+    static A11yText assembled(std::size_t count, runtime::FunctionRef<util::SharedString const&(std::size_t)> paragraph,
+                              A11yText const* previous, Kept const& kept);
 
     // The run holding a paragraph (the last for the text's end).
     std::size_t chunk_of(std::size_t paragraph) const;

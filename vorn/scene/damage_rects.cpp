@@ -13,6 +13,18 @@ void DamageRects::add(Bounds<ScaledPixels> const& r)
         return;
     }
     std::erase_if(rects_, [&](Bounds<ScaledPixels> const& held) { return covers(r, held); });
+    // Two that nearly fill their union (they overlap, touch or lie a pixel apart) are one: a typed
+    // character and the caret's old and new place draw as one rectangle rather than three passes,
+    // for a few pixels drawn again.
+    for (auto held = rects_.begin(); held != rects_.end(); ++held) {
+        Bounds<ScaledPixels> const joined = held->union_with(r);
+        float const union_area = area(joined);
+        if (union_area - area(*held) - area(r) <= union_area / 8.0f) {
+            rects_.erase(held);
+            add(joined);
+            return;
+        }
+    }
     rects_.push_back(r);
     while (rects_.size() > limit_) {
         join_closest();

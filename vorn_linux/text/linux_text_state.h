@@ -113,6 +113,28 @@ struct LinuxTextSystem::State {
                      std::size_t end, std::vector<ShapedGlyph>& out);
     bool shapes_words_apart(FontFace const& face, std::size_t font_id);
 
+    // Text shaped whole, kept for the next shaping of the same stretch: a keystroke changes a
+    // paragraph at one place, and the glyphs before it are those of the last shaping up to where
+    // HarfBuzz marks it safe to join shaped pieces (see shaping.cpp).
+    struct ShapedText {
+        std::size_t font_id = 0;
+        // The text the stretch lies in, which gave its shaping context.
+        std::string text;
+        std::size_t start = 0;
+        // Clusters in `text`, and for each glyph whether the text may not be split before it.
+        std::vector<ShapedGlyph> glyphs;
+        std::vector<bool> joined;
+    };
+    // Shapes `text[start, end)` with `face` into the empty `out`, without features, taking over
+    // the glyphs a kept shaping of the same stretch gives up to where the two texts part; false
+    // for text that is not set left to right, which is shaped whole as before.
+    bool shape_again(FontFace const& face, std::size_t font_id, std::string_view text, std::size_t start,
+                     std::size_t end, std::vector<ShapedGlyph>& out);
+    // Keeps the shaping in `buffer` of `text[start, end)` (glyphs `out`) for `shape_again`.
+    void keep_shaped(std::size_t font_id, std::string_view text, std::size_t start, std::vector<ShapedGlyph> const& out);
+    // The few stretches shaped whole last, the newest last.
+    std::vector<ShapedText> shaped_texts;
+
     // By face and script, then by the word with its neighbours.
     std::map<std::pair<std::size_t, hb_script_t>, std::unordered_map<std::string, ShapedWord>> shaped_words;
     // Per face: whether no substitution of it involves the space, so that words shape apart.

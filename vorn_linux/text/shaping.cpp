@@ -341,6 +341,135 @@ bool LinuxTextSystem::State::shape_words(FontFace const& face, std::size_t font_
     return true;
 }
 
+namespace {
+
+// Stretches shorter than this are shaped whole every time: what an edit saves on them does not pay
+// for keeping them.
+constexpr std::size_t min_kept_text = 64;
+// How many stretches are kept: the paragraphs being edited, beside the lines of the screens around.
+constexpr std::size_t max_kept_texts = 4;
+
+}  // namespace
+
+void LinuxTextSystem::State::keep_shaped(std::size_t font_id, std::string_view text, std::size_t start,
+                                         std::vector<ShapedGlyph> const& out)
+{
+    unsigned count = 0;
+    hb_glyph_info_t const* infos = hb_buffer_get_glyph_infos(buffer, &count);
+    if (count != out.size()) {
+        return;
+    }
+    ShapedText kept{font_id, std::string(text), start, out, std::vector<bool>(count)};
+    for (unsigned i = 0; i < count; ++i) {
+        kept.joined[i] = (hb_glyph_info_get_glyph_flags(&infos[i]) & HB_GLYPH_FLAG_UNSAFE_TO_CONCAT) != 0;
+    }
+    if (shaped_texts.size() == max_kept_texts) {
+        shaped_texts.erase(shaped_texts.begin());
+    }
+    shaped_texts.push_back(std::move(kept));
+}
+
+bool LinuxTextSystem::State::shape_again(FontFace const& face, std::size_t font_id, std::string_view text,
+                                         std::size_t start, std::size_t end, std::vector<ShapedGlyph>& out)
+{
+    // The flags cost the shaping a little: only the stretches kept here ask for them.
+    struct DefaultFlags {
+        hb_buffer_t* buffer;
+        ~DefaultFlags() { hb_buffer_set_flags(buffer, HB_BUFFER_FLAG_DEFAULT); }
+    } const restore{buffer};
+    auto shape = [&](std::size_t from) {
+        hb_buffer_clear_contents(buffer);
+        hb_buffer_set_flags(buffer, HB_BUFFER_FLAG_PRODUCE_UNSAFE_TO_CONCAT);
+        hb_buffer_add_utf8(buffer, text.data(), static_cast<int>(text.size()), static_cast<unsigned>(from),
+                           static_cast<int>(end - from));
+        hb_buffer_guess_segment_properties(buffer);
+        if (hb_buffer_get_direction(buffer) != HB_DIRECTION_LTR) {
+            return false;
+        }
+        hb_shape(face.hb(), buffer, nullptr, 0);
+        return true;
+    };
+    auto append_shaped = [&] {
+        unsigned count = 0;
+        hb_glyph_info_t const* infos = hb_buffer_get_glyph_infos(buffer, &count);
+        hb_glyph_position_t const* positions = hb_buffer_get_glyph_positions(buffer, &count);
+        for (unsigned i = 0; i < count; ++i) {
+            out.push_back({infos[i].codepoint, infos[i].cluster, positions[i].x_advance, positions[i].x_offset,
+                           positions[i].y_offset});
+        }
+    };
+    auto shape_whole = [&] {
+        if (!shape(start)) {
+            return false;
+        }
+        append_shaped();
+        if (end - start >= min_kept_text) {
+            keep_shaped(font_id, text, start, out);
+        }
+        return true;
+    };
+    if (end - start < min_kept_text) {
+        return shape_whole();
+    }
+    // The kept stretch that shares the most with this one, and where the two texts part.
+    std::string_view const now = text.substr(0, end);
+    auto kept = shaped_texts.end();
+    std::size_t parted = 0;
+    for (auto t = shaped_texts.begin(); t != shaped_texts.end(); ++t) {
+        if (t->font_id != font_id || t->start != start || t->glyphs.empty()) {
+            continue;
+        }
+        std::string_view const was = std::string_view(t->text).substr(0, std::min(t->text.size(), end));
+        auto const shared = static_cast<std::size_t>(std::ranges::mismatch(was, now).in2 - now.begin());
+        if (kept == shaped_texts.end() || shared > parted) {
+            kept = t;
+            parted = shared;
+        }
+    }
+    if (kept == shaped_texts.end() || parted <= start) {
+        return shape_whole();
+    }
+
+    // The glyphs before the parting are the kept ones up to a cluster start that HarfBuzz leaves
+    // free to join shaped pieces at, at least one cluster back (what follows the last may join
+    // with it); the rest is shaped again in its text and serves when it too starts free to join,
+    // or the cut moves back a cluster.
+    std::size_t cut = kept->glyphs.size() - 1;
+    while (cut > 0 && kept->glyphs[cut].cluster >= parted) {
+        --cut;
+    }
+    for (int tries = 0; tries < 4 && cut > 0; ++tries, --cut) {
+        while (cut > 0 && (kept->joined[cut] || kept->glyphs[cut - 1].cluster == kept->glyphs[cut].cluster)) {
+            --cut;
+        }
+        if (cut == 0) {
+            break;
+        }
+        std::size_t const from = kept->glyphs[cut].cluster;
+        if (!shape(from)) {
+            return false;
+        }
+        unsigned count = 0;
+        hb_glyph_info_t const* infos = hb_buffer_get_glyph_infos(buffer, &count);
+        if (count == 0 || infos[0].cluster != from || (hb_glyph_info_get_glyph_flags(&infos[0]) & HB_GLYPH_FLAG_UNSAFE_TO_CONCAT)) {
+            continue;
+        }
+        ShapedText again{font_id, std::string(text), start, {}, {}};
+        out.assign(kept->glyphs.begin(), kept->glyphs.begin() + static_cast<std::ptrdiff_t>(cut));
+        append_shaped();
+        again.joined.assign(kept->joined.begin(), kept->joined.begin() + static_cast<std::ptrdiff_t>(cut));
+        for (unsigned i = 0; i < count; ++i) {
+            again.joined.push_back((hb_glyph_info_get_glyph_flags(&infos[i]) & HB_GLYPH_FLAG_UNSAFE_TO_CONCAT) != 0);
+        }
+        again.glyphs = out;
+        shaped_texts.erase(kept);
+        shaped_texts.push_back(std::move(again));
+        return true;
+    }
+    out.clear();
+    return shape_whole();
+}
+
 void LinuxTextSystem::shape_segment(LineLayout& layout, FontId font_id, FontFace const& primary, std::string_view text,
                                     std::size_t start, std::size_t end, Pixels font_size, float letter_spacing,
                                     float& pen)
@@ -349,8 +478,12 @@ void LinuxTextSystem::shape_segment(LineLayout& layout, FontId font_id, FontFace
     auto& shaped = state_->segment;
     shaped.clear();
     // Font features and letter spacing are rare in running text: those stretches are shaped whole.
-    bool by_words = letter_spacing == 0.0f && primary.features().empty() &&
-                    state_->shape_words(f, font_id.value, text, start, end, shaped);
+    bool const plain = letter_spacing == 0.0f && primary.features().empty();
+    bool by_words = plain && state_->shape_words(f, font_id.value, text, start, end, shaped);
+    if (!by_words && plain) {
+        shaped.clear();
+        by_words = state_->shape_again(f, font_id.value, text, start, end, shaped);
+    }
     if (!by_words) {
         shaped.clear();
         hb_buffer_t* buffer = state_->buffer;

@@ -104,15 +104,40 @@ TEST(A11yText, ALongPageMadeFromTheLastTextReadsAsOneMadeWhole)
         {"one paragraph again", [](auto& p) { p.push_back(SharedString("Again.")); }},
     };
     A11yText text = paragraphs(page);
+    A11yText told = text;
     A11yText whole = text;
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
+        std::vector<SharedString> const before = page;
         c.edit(page);
         A11yText const next = A11yText::of_paragraphs(page, &text);
         A11yText const next_whole = paragraphs(page);
         expect_reads_alike(next, next_whole);
         EXPECT_EQ(text_change(text, next), text_change(whole, next_whole));
+
+        // Told what the edit left alone at either end (the very strings), a text reads none of
+        // those paragraphs, and reads as one made whole.
+        auto kept = [](SharedString const& a, SharedString const& b) { return a.data() == b.data() && a.size() == b.size(); };
+        std::size_t head = 0;
+        while (head < before.size() && head < page.size() && kept(before[head], page[head])) {
+            ++head;
+        }
+        std::size_t tail = 0;
+        while (tail < std::min(before.size(), page.size()) - head &&
+               kept(before[before.size() - 1 - tail], page[page.size() - 1 - tail])) {
+            ++tail;
+        }
+        A11yText const next_told = A11yText::of_paragraphs(
+            page.size(),
+            [&](std::size_t i) -> SharedString const& {
+                EXPECT_TRUE(i >= head && i < page.size() - tail) << "paragraph " << i << " was kept";
+                return page[i];
+            },
+            told, head, tail);
+        expect_reads_alike(next_told, next_whole);
+        EXPECT_EQ(text_change(told, next_told), text_change(whole, next_whole));
         text = next;
+        told = next_told;
         whole = next_whole;
     }
 }

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "vorn/scene/damage_rects.h"
+
 namespace vorn {
 namespace {
 
@@ -330,6 +332,34 @@ void page(Scene& scene, float offset, std::function<void(Scene&)> const& extra =
     }
     extra(scene);
     scene.finish();
+}
+
+TEST(FrameDamage, ChangesThatNearlyFillTheirUnionAreOne)
+{
+    struct Case {
+        char const* name;
+        std::vector<Bounds<ScaledPixels>> added;
+        std::vector<Bounds<ScaledPixels>> kept;
+    } const cases[] = {
+        // A typed character, the caret where it was (over the character) and where it is now.
+        {"a keystroke", {scaled_rect(547, 836, 11, 24), scaled_rect(547, 836, 2, 24), scaled_rect(559, 836, 2, 24)},
+         {scaled_rect(547, 836, 14, 24)}},
+        {"side by side", {scaled_rect(10, 10, 20, 10), scaled_rect(30, 10, 20, 10)}, {scaled_rect(10, 10, 40, 10)}},
+        {"a row below", {scaled_rect(10, 10, 20, 10), scaled_rect(10, 20, 20, 10)}, {scaled_rect(10, 10, 20, 20)}},
+        // Joining these would draw the corners between them.
+        {"diagonal neighbours", {scaled_rect(10, 10, 10, 10), scaled_rect(20, 20, 10, 10)},
+         {scaled_rect(10, 10, 10, 10), scaled_rect(20, 20, 10, 10)}},
+        {"a pixel apart", {scaled_rect(10, 10, 20, 10), scaled_rect(31, 10, 20, 10)}, {scaled_rect(10, 10, 41, 10)}},
+        {"a gap between", {scaled_rect(10, 10, 20, 10), scaled_rect(40, 10, 20, 10)},
+         {scaled_rect(10, 10, 20, 10), scaled_rect(40, 10, 20, 10)}},
+    };
+    for (Case const& c : cases) {
+        DamageRects rects;
+        for (auto const& r : c.added) {
+            rects.add(r);
+        }
+        EXPECT_EQ(rects.rects(), c.kept) << c.name;
+    }
 }
 
 TEST(FrameDamage, AScrollIsFoundWhereCopyingTheLastFrameSparesMostOfTheDrawing)

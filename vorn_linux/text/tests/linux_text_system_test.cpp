@@ -1,6 +1,8 @@
 // The Linux text system: faces, fallbacks, shaping and rasterising.
 
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +60,30 @@ protected:
             }
         }
         return ids;
+    }
+
+    // Glyph for glyph the same line: ids, the characters they draw and where.
+    static void expect_same_glyphs(LineLayout const& got, LineLayout const& want)
+    {
+        ASSERT_EQ(got.runs.size(), want.runs.size());
+        EXPECT_EQ(got.width, want.width);
+        for (std::size_t r = 0; r < want.runs.size(); ++r) {
+            auto const& a = got.runs[r].glyphs;
+            auto const& b = want.runs[r].glyphs;
+            ASSERT_EQ(a.size(), b.size());
+            for (std::size_t g = 0; g < b.size(); ++g) {
+                EXPECT_EQ(a[g].id.value, b[g].id.value) << "glyph " << g;
+                EXPECT_EQ(a[g].index, b[g].index) << "glyph " << g;
+                EXPECT_EQ(a[g].position.x, b[g].position.x) << "glyph " << g;
+                EXPECT_EQ(a[g].position.y, b[g].position.y) << "glyph " << g;
+            }
+        }
+    }
+    // The same font shaped whole every time: a feature set, kerning, which is on already.
+    static Font shaped_whole(Font plain)
+    {
+        plain.features = FontFeatures({{util::SharedString("kern"), 1}});
+        return plain;
     }
 
     static inline std::shared_ptr<LinuxTextSystem> platform_;
@@ -333,30 +359,45 @@ TEST_F(LinuxText, PlainTextShapedWordByWordMatchesTheWholeLine)
     Font const faces[] = {font("Orlith Serif"), font("Orlith Serif", vorn::font_weight_bold, FontStyle::Italic),
                           font("Orlith Sans"), font("Orlith Mono")};
     for (Font const& plain : faces) {
-        Font whole = plain;
-        whole.features = FontFeatures({{util::SharedString("kern"), 1}});
+        Font const whole = shaped_whole(plain);
         for (auto first : texts) {
             // Mostly new words are shaped in the whole text and kept; then the same text comes from
             // the words kept; then a new word or two among known ones are shaped alone.
             std::string const passes[] = {std::string(first), std::string(first), std::string(first) + " Tjorv"};
             for (auto const& text : passes) {
-                auto by_words = shape(text, plain, 15.0f);
-                auto expected = shape(text, whole, 15.0f);
                 SCOPED_TRACE(::testing::Message() << plain.family.view() << " " << plain.weight << ": \"" << text << "\"");
-                ASSERT_EQ(by_words.runs.size(), expected.runs.size());
-                EXPECT_EQ(by_words.width, expected.width);
-                for (std::size_t r = 0; r < expected.runs.size(); ++r) {
-                    auto const& got = by_words.runs[r].glyphs;
-                    auto const& want = expected.runs[r].glyphs;
-                    ASSERT_EQ(got.size(), want.size());
-                    for (std::size_t g = 0; g < want.size(); ++g) {
-                        EXPECT_EQ(got[g].id.value, want[g].id.value) << "glyph " << g;
-                        EXPECT_EQ(got[g].index, want[g].index) << "glyph " << g;
-                        EXPECT_EQ(got[g].position.x, want[g].position.x) << "glyph " << g;
-                        EXPECT_EQ(got[g].position.y, want[g].position.y) << "glyph " << g;
-                    }
-                }
+                expect_same_glyphs(shape(text, plain, 15.0f), shape(text, whole, 15.0f));
             }
+        }
+    }
+}
+
+TEST_F(LinuxText, AParagraphEditedInPlaceIsShapedAsTheWholeParagraph)
+{
+    // A paragraph shaped whole is shaped again from near where an edit changed it. The text has
+    // what the faces join or set apart by their neighbours: ligatures ("fi", "ffl"), contextual
+    // forms ("->", "12:30", "1/2"), kerning against the space and characters beyond ASCII, which
+    // a paragraph is shaped whole for; it is typed a character at a time, then changed inside.
+    std::string const paragraph = "Yes, To Van at 12:30 -> the office: affine flat fjord -- caf\u00e9 \u2014 1/2 off, "
+                                  "Tea at AVA's. Wave, \"quoted\" & (parted) ffl!";
+    Font const faces[] = {font("Orlith Sans"), font("Orlith Serif"), font("Orlith Mono")};
+    for (Font const& plain : faces) {
+        Font const whole = shaped_whole(plain);
+        std::vector<std::string> edits;
+        for (std::size_t typed = 60; typed <= paragraph.size(); ++typed) {
+            if (typed == paragraph.size() || (static_cast<unsigned char>(paragraph[typed]) & 0xC0) != 0x80) {
+                edits.push_back(paragraph.substr(0, typed));
+            }
+        }
+        std::string text = paragraph;
+        for (auto [at, removed, inserted] : {std::tuple{40, 0, "-> "}, std::tuple{12, 3, ""}, std::tuple{0, 1, "F"},
+                                             std::tuple{70, 2, "fi"}}) {
+            text.replace(static_cast<std::size_t>(at), static_cast<std::size_t>(removed), inserted);
+            edits.push_back(text);
+        }
+        for (auto const& edit : edits) {
+            SCOPED_TRACE(::testing::Message() << plain.family.view() << ": \"" << edit << "\"");
+            expect_same_glyphs(shape(edit, plain, 15.0f), shape(edit, whole, 15.0f));
         }
     }
 }
