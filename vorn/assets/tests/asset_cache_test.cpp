@@ -175,6 +175,8 @@ TEST_F(AssetCacheTest, AForgottenSourceGivesBackItsOutputAndLoadsAgainWhenNextAs
     EXPECT_EQ(notified[first.entity_id()], told);
     EXPECT_FALSE(use("logo", first).has_value());
     EXPECT_EQ(recorded.started["logo"], 2);
+    finish_loads();
+    EXPECT_EQ(use("logo", first), TextAsset::Output("logo"));
 }
 
 TEST_F(AssetCacheTest, TheByteBudgetDropsOldOutputs)
