@@ -11,8 +11,10 @@ mesa = re.compile(r"/(libGL|libGLX|libEGL|libGLdispatch|libgbm|libglapi|libgalli
 fonts = re.compile(r"\.(ttf|otf|ttc|pfb|woff2?)$|fontconfig|/fonts/", re.IGNORECASE)
 
 
-def part_of(name, executable):
-    """The part a mapping's memory belongs to, by the mapping's name."""
+def part_of(name, executable, permissions):
+    """The part a mapping's memory belongs to, by the mapping's name; the program's own mappings
+    by what they hold: its code, its read-only data (the files it embeds, and the data relocated at
+    start, which is its own), or the data it writes."""
     if name == "[heap]":
         return "heap"
     if name.startswith("[stack"):
@@ -22,7 +24,9 @@ def part_of(name, executable):
     if name.startswith("["):
         return "kernel"
     if name == executable:
-        return "the program"
+        if "x" in permissions:
+            return "the program: code"
+        return "the program: data" if "w" in permissions else "the program: read-only data"
     if name.startswith("/memfd:") or name.startswith("/dev/shm") or name.startswith("/SYSV"):
         return "shared memory"
     if mesa.search(name):
@@ -39,15 +43,16 @@ def resident_parts(pid):
     # A program rebuilt while it runs maps a file that is gone: its name then ends in " (deleted)".
     executable = os.readlink(f"/proc/{pid}/exe").removesuffix(" (deleted)")
     parts = {}
-    name = ""
+    name, permissions = "", ""
     with open(f"/proc/{pid}/smaps") as smaps:
         for line in smaps:
             fields = line.split()
             if re.match(r"^[0-9a-f]+-[0-9a-f]+ ", line):
                 name = " ".join(fields[5:]) if len(fields) > 5 else ""
                 name = name.removesuffix(" (deleted)")
+                permissions = fields[1]
             elif fields[0] in ("Rss:", "Anonymous:"):
-                entry = parts.setdefault(part_of(name, executable), {"Rss:": 0, "Anonymous:": 0})
+                entry = parts.setdefault(part_of(name, executable, permissions), {"Rss:": 0, "Anonymous:": 0})
                 entry[fields[0]] += int(fields[1])
     return {part: (kb["Rss:"], kb["Anonymous:"]) for part, kb in parts.items()}
 
