@@ -505,7 +505,7 @@ BENCHMARK(replace_every_occurrence)->Unit(benchmark::kMillisecond)->Iterations(6
 // ---- assistive technology reading along ---------------------------------------------------------
 
 // A letter typed into the middle paragraph as a screen reader hears it: the page's text handed on
-// from the frame before (only the changed paragraph counted), the caret in characters, and the
+// from the frame before (only the paragraph the edit replaced read), the caret in characters, and the
 // window's bridge comparing the manuscript's node with the one it holds and sending the
 // text-changed and caret-moved signals on a bus. The blocks are rebuilt outside the timing: that
 // share of the keystroke is `blocks_after_one_paragraph`'s.
@@ -544,10 +544,11 @@ void accessible_update_after_keystroke(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         typed = !typed;
-        blocks.update((typed ? typed_page() : page()).root());
+        std::size_t const old_size = blocks.size();
+        auto const change = blocks.update((typed ? typed_page() : page()).root());
         bench::accessibility_bus().connection->process();
         state.ResumeTiming();
-        text = editor::accessible::page_text(blocks, text);
+        text = editor::accessible::page_text(blocks, text, change.first, old_size - change.old_end);
         bridge.tree_update(frame(text));
         characters = text->char_count();
     }

@@ -3,12 +3,14 @@
 // frame from a warm cache, which must stay well under a millisecond. The text system keeps the
 // words it has shaped: the fresh runs start from one that has shaped none, and the varied
 // manuscript draws on a novel's vocabulary, the words as often as in prose (a few common, most rare).
+// A paragraph typed at its end shows what a keystroke's shaping costs.
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench/linux_text.h"
@@ -98,11 +100,11 @@ std::shared_ptr<TextSystem> const& text_system()
     return system;
 }
 
-std::size_t shape(WindowTextSystem& window, std::string const& paragraph)
+std::size_t shape(WindowTextSystem& window, std::string const& paragraph, std::string_view family = "Orlith Serif")
 {
     TextRun run;
     run.len = paragraph.size();
-    run.font = Font{SharedString("Orlith Serif"), {}, std::nullopt, font_weight_normal, FontStyle::Normal};
+    run.font = Font{SharedString(family), {}, std::nullopt, font_weight_normal, FontStyle::Normal};
     auto lines = window.shape_text(SharedString(paragraph), px(font_size), std::span<TextRun const>(&run, 1),
                                    px(wrap_width), std::nullopt);
     std::size_t visual = 0;
@@ -188,5 +190,26 @@ void visible_frame_warm(benchmark::State& state)
     state.counters["visual_lines"] = static_cast<double>(lines);
 }
 BENCHMARK(visible_frame_warm)->Unit(benchmark::kMicrosecond);
+
+// A paragraph of the page's default face being typed at its end, one frame a character: Inter's
+// contextual forms reach across the space, so its paragraphs are shaped whole rather than by words,
+// and each keystroke shapes again only from near the end. The paragraph grows from 200 to 600
+// characters and starts over.
+void typed_paragraph_frame(benchmark::State& state)
+{
+    WindowTextSystem window(text_system());
+    std::string text;
+    for (std::size_t p = 0; text.size() < 600; ++p) {
+        text += manuscript()[p] + " ";
+    }
+    text.resize(600);
+    std::size_t typed = 200;
+    for (auto _ : state) {
+        typed = typed >= text.size() ? 200 : typed + 1;
+        benchmark::DoNotOptimize(shape(window, text.substr(0, typed), "Orlith Sans"));
+        window.finish_frame();
+    }
+}
+BENCHMARK(typed_paragraph_frame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -191,6 +191,13 @@ TEST(AccessibleText, LinesAreTheDrawnOnesAndRunsCarryTheirMarks)
 namespace editor::testing {
 namespace {
 
+// The manuscript's node as assistive technology reads it once the window drew the page.
+auto drawn_manuscript(EditingFixture& f)
+{
+    f.draw();
+    return f.platform->a11y_node_with_role(vorn::A11yRole::MultilineTextInput);
+}
+
 // The page in a window that assistive technology reads: each edit, and its undo, is read at once,
 // its paragraphs and the runs the layout finds in them, however often the page is drawn in
 // between without changing (a wheel step, a caret's frame).
@@ -200,8 +207,7 @@ TEST(AccessibleText, TheWindowReadsEveryEditOfThePage)
     f.platform->simulate_a11y_activation();
     // Each paragraph, and where the layout's run at its start ends.
     auto read = [&] {
-        f.draw();
-        auto const node = f.platform->a11y_node_with_role(vorn::A11yRole::MultilineTextInput);
+        auto const node = drawn_manuscript(f);
         if (!node || !node->text || !node->text_layout) {
             return std::string("no text");
         }
@@ -233,8 +239,7 @@ TEST(AccessibleText, EditsBetweenReadsAreAllRead)
     EditingFixture f("<p>Rain fell.|</p><p>Gulls turned.</p><p>The ships came in late.</p>");
     f.platform->simulate_a11y_activation();
     auto text = [&] {
-        f.draw();
-        auto const node = f.platform->a11y_node_with_role(vorn::A11yRole::MultilineTextInput);
+        auto const node = drawn_manuscript(f);
         return node && node->text ? node->text->slice(0, node->text->char_count()) : std::string("no text");
     };
     auto unread = [&](auto action) {

@@ -107,6 +107,8 @@ struct LinuxTextSystem::State {
         bool separable = false;
         std::vector<ShapedGlyph> glyphs;
     };
+    // Appends the glyphs shaped in `buffer` to `out`.
+    void append_shaped(std::vector<ShapedGlyph>& out) const;
     // Shapes the plain text `text[start, end)` with `face` word by word into `out` (clusters in
     // `text`), or returns false, leaving `out` in any state, where it must be shaped whole.
     bool shape_words(FontFace const& face, std::size_t font_id, std::string_view text, std::size_t start,

@@ -351,6 +351,16 @@ constexpr std::size_t max_kept_texts = 4;
 
 }  // namespace
 
+void LinuxTextSystem::State::append_shaped(std::vector<ShapedGlyph>& out) const
+{
+    unsigned count = 0;
+    hb_glyph_info_t const* infos = hb_buffer_get_glyph_infos(buffer, &count);
+    hb_glyph_position_t const* positions = hb_buffer_get_glyph_positions(buffer, &count);
+    for (unsigned i = 0; i < count; ++i) {
+        out.push_back({infos[i].codepoint, infos[i].cluster, positions[i].x_advance, positions[i].x_offset, positions[i].y_offset});
+    }
+}
+
 void LinuxTextSystem::State::keep_shaped(std::size_t font_id, std::string_view text, std::size_t start,
                                          std::vector<ShapedGlyph> const& out)
 {
@@ -389,20 +399,11 @@ bool LinuxTextSystem::State::shape_again(FontFace const& face, std::size_t font_
         hb_shape(face.hb(), buffer, nullptr, 0);
         return true;
     };
-    auto append_shaped = [&] {
-        unsigned count = 0;
-        hb_glyph_info_t const* infos = hb_buffer_get_glyph_infos(buffer, &count);
-        hb_glyph_position_t const* positions = hb_buffer_get_glyph_positions(buffer, &count);
-        for (unsigned i = 0; i < count; ++i) {
-            out.push_back({infos[i].codepoint, infos[i].cluster, positions[i].x_advance, positions[i].x_offset,
-                           positions[i].y_offset});
-        }
-    };
     auto shape_whole = [&] {
         if (!shape(start)) {
             return false;
         }
-        append_shaped();
+        append_shaped(out);
         if (end - start >= min_kept_text) {
             keep_shaped(font_id, text, start, out);
         }
@@ -456,7 +457,7 @@ bool LinuxTextSystem::State::shape_again(FontFace const& face, std::size_t font_
         }
         ShapedText again{font_id, std::string(text), start, {}, {}};
         out.assign(kept->glyphs.begin(), kept->glyphs.begin() + static_cast<std::ptrdiff_t>(cut));
-        append_shaped();
+        append_shaped(out);
         again.joined.assign(kept->joined.begin(), kept->joined.begin() + static_cast<std::ptrdiff_t>(cut));
         for (unsigned i = 0; i < count; ++i) {
             again.joined.push_back((hb_glyph_info_get_glyph_flags(&infos[i]) & HB_GLYPH_FLAG_UNSAFE_TO_CONCAT) != 0);
@@ -501,13 +502,7 @@ void LinuxTextSystem::shape_segment(LineLayout& layout, FontId font_id, FontFace
         }
         hb_shape(f.hb(), buffer, features.data(), static_cast<unsigned>(features.size()));
 
-        unsigned count = 0;
-        hb_glyph_info_t const* infos = hb_buffer_get_glyph_infos(buffer, &count);
-        hb_glyph_position_t const* positions = hb_buffer_get_glyph_positions(buffer, &count);
-        for (unsigned i = 0; i < count; ++i) {
-            shaped.push_back({infos[i].codepoint, infos[i].cluster, positions[i].x_advance, positions[i].x_offset,
-                              positions[i].y_offset});
-        }
+        state_->append_shaped(shaped);
     }
 
     std::size_t const count = shaped.size();
