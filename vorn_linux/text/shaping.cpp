@@ -349,6 +349,22 @@ constexpr std::size_t min_kept_text = 64;
 // How many stretches are kept: the paragraphs being edited, beside the lines of the screens around.
 constexpr std::size_t max_kept_texts = 4;
 
+// Whether HarfBuzz marks the text as not to be split before `info`'s glyph.
+bool joined_before(hb_glyph_info_t const& info)
+{
+    return (hb_glyph_info_get_glyph_flags(&info) & HB_GLYPH_FLAG_UNSAFE_TO_CONCAT) != 0;
+}
+
+// Appends that mark of each glyph shaped in `buffer` to `joined`.
+void append_joined(hb_buffer_t* buffer, std::vector<bool>& joined)
+{
+    unsigned count = 0;
+    hb_glyph_info_t const* infos = hb_buffer_get_glyph_infos(buffer, &count);
+    for (unsigned i = 0; i < count; ++i) {
+        joined.push_back(joined_before(infos[i]));
+    }
+}
+
 }  // namespace
 
 void LinuxTextSystem::State::append_shaped(std::vector<ShapedGlyph>& out) const
@@ -364,15 +380,11 @@ void LinuxTextSystem::State::append_shaped(std::vector<ShapedGlyph>& out) const
 void LinuxTextSystem::State::keep_shaped(std::size_t font_id, std::string_view text, std::size_t start,
                                          std::vector<ShapedGlyph> const& out)
 {
-    unsigned count = 0;
-    hb_glyph_info_t const* infos = hb_buffer_get_glyph_infos(buffer, &count);
-    if (count != out.size()) {
+    if (hb_buffer_get_length(buffer) != out.size()) {
         return;
     }
-    ShapedText kept{font_id, std::string(text), start, out, std::vector<bool>(count)};
-    for (unsigned i = 0; i < count; ++i) {
-        kept.joined[i] = (hb_glyph_info_get_glyph_flags(&infos[i]) & HB_GLYPH_FLAG_UNSAFE_TO_CONCAT) != 0;
-    }
+    ShapedText kept{font_id, std::string(text), start, out, {}};
+    append_joined(buffer, kept.joined);
     if (shaped_texts.size() == max_kept_texts) {
         shaped_texts.erase(shaped_texts.begin());
     }
@@ -452,16 +464,14 @@ bool LinuxTextSystem::State::shape_again(FontFace const& face, std::size_t font_
         }
         unsigned count = 0;
         hb_glyph_info_t const* infos = hb_buffer_get_glyph_infos(buffer, &count);
-        if (count == 0 || infos[0].cluster != from || (hb_glyph_info_get_glyph_flags(&infos[0]) & HB_GLYPH_FLAG_UNSAFE_TO_CONCAT)) {
+        if (count == 0 || infos[0].cluster != from || joined_before(infos[0])) {
             continue;
         }
         ShapedText again{font_id, std::string(text), start, {}, {}};
         out.assign(kept->glyphs.begin(), kept->glyphs.begin() + static_cast<std::ptrdiff_t>(cut));
         append_shaped(out);
         again.joined.assign(kept->joined.begin(), kept->joined.begin() + static_cast<std::ptrdiff_t>(cut));
-        for (unsigned i = 0; i < count; ++i) {
-            again.joined.push_back((hb_glyph_info_get_glyph_flags(&infos[i]) & HB_GLYPH_FLAG_UNSAFE_TO_CONCAT) != 0);
-        }
+        append_joined(buffer, again.joined);
         again.glyphs = out;
         shaped_texts.erase(kept);
         shaped_texts.push_back(std::move(again));
