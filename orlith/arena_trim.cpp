@@ -1,4 +1,4 @@
-// The allocator's arenas: bounded at start, trimmed once the writer pauses.
+// The allocator's arenas: bounded at start, trimmed once the input pauses.
 
 #include "orlith/arena_trim.h"
 
@@ -11,32 +11,31 @@
 
 #include "orlith/log_target.h"
 #include "util/log.h"
-#include "vorn/input/keystroke_event.h"
 
 namespace orlith::arena_trim {
 
 namespace {
 
-struct Typing {
+struct Activity {
     std::mutex mutex;
-    vorn::Instant last_key{};
+    vorn::Instant last_input{};
     // A wait for the pause is under way.
     bool waiting = false;
 };
 
-vorn::Task<void> trim_after_pause(std::shared_ptr<Typing> typing, vorn::BackgroundExecutor executor,
+vorn::Task<void> trim_after_pause(std::shared_ptr<Activity> activity, vorn::BackgroundExecutor executor,
                                   std::function<void()> trim)
 {
     for (;;) {
         vorn::Duration left{};
         {
-            std::lock_guard lock(typing->mutex);
+            std::lock_guard lock(activity->mutex);
             vorn::Instant const now = executor.now();
-            if (now >= typing->last_key + pause) {
-                typing->waiting = false;
+            if (now >= activity->last_input + pause) {
+                activity->waiting = false;
                 break;
             }
-            left = typing->last_key + pause - now;
+            left = activity->last_input + pause - now;
         }
         co_await executor.timer(left);
     }
@@ -61,13 +60,13 @@ void init(vorn::App& app)
 
 void init(vorn::App& app, std::function<void()> trim)
 {
-    auto typing = std::make_shared<Typing>();
-    app.intercept_keystrokes([typing, trim = std::move(trim)](vorn::KeystrokeEvent const&, vorn::Window&, vorn::App& app) {
-           std::lock_guard lock(typing->mutex);
-           typing->last_key = app.background_executor().now();
-           if (!std::exchange(typing->waiting, true)) {
+    auto activity = std::make_shared<Activity>();
+    app.on_input([activity, trim = std::move(trim)](vorn::App& app) {
+           std::lock_guard lock(activity->mutex);
+           activity->last_input = app.background_executor().now();
+           if (!std::exchange(activity->waiting, true)) {
                app.background_executor()
-                   .spawn_with_priority(vorn::Priority::Low, trim_after_pause(typing, app.background_executor(), trim))
+                   .spawn_with_priority(vorn::Priority::Low, trim_after_pause(activity, app.background_executor(), trim))
                    .detach();
            }
            return true;

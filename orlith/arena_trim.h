@@ -11,11 +11,12 @@
 // memory grew with every stretch of scrolling or typing though the live heap did not. So the
 // threads share two arenas (the main thread's and one more), which keeps an idle long page about
 // 15 MB smaller with no change in the CPU of a key or a wheel step (bench/orlith_cpu); and what
-// stays freed in them goes back to the system once the writer pauses, without slowing the
-// keystrokes themselves.
+// stays freed in them goes back to the system once the writer pauses, without slowing the input
+// itself. Any input counts, not keys alone: a writer who only clicks their way to a page leaves
+// as much freed behind as one who types.
 namespace orlith::arena_trim {
 
-// How long without a keystroke counts as a pause.
+// How long without input counts as a pause.
 inline constexpr std::chrono::seconds pause{3};
 
 // How many arenas every thread allocates from.
@@ -25,8 +26,8 @@ inline constexpr int arenas = 2;
 // thread stays its own.
 void limit_arenas();
 
-// Watches the keystrokes of every window: once `pause` has passed since the last one, the arenas
-// are trimmed once, on a background thread, until the writer types again.
+// Watches the input of every window (keys, pointer, wheel): once `pause` has passed since the
+// last event, the arenas are trimmed once, on a background thread, until the next input.
 void init(vorn::App& app);
 // The same with what trims in place of the allocator's own trim.
 void init(vorn::App& app, std::function<void()> trim);

@@ -1,5 +1,6 @@
-// The allocator is trimmed once a pause in the writer's typing has lasted: not while keys come,
-// not again while the page rests, and again after the next stretch of typing.
+// The allocator is trimmed once a pause in the writer's input has lasted: not while input comes,
+// not again while the page rests, and again after the next stretch of input, whether keys or the
+// pointer and the wheel.
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,14 @@ struct Blank {
     vorn::AnyElement render(vorn::Window&, vorn::Context<Blank>&) { return vorn::into_any_element(vorn::div().size_full()); }
 };
 
-TEST(ArenaTrim, TrimsOnceEachTimeTheTypingPauses)
+struct Input {
+    char const* name;
+    vorn::PlatformInput event;
+};
+
+class ArenaTrimAfter : public ::testing::TestWithParam<Input> {};
+
+TEST_P(ArenaTrimAfter, TrimsOnceEachTimeTheInputPauses)
 {
     vorn::TestAppContext cx(vorn_linux::testing::make_test_platform("../vorn_linux/text/tests/fonts/fonts.conf"));
     auto platform = std::make_shared<vorn::TestPlatformWindow>();
@@ -35,18 +43,18 @@ TEST(ArenaTrim, TrimsOnceEachTimeTheTypingPauses)
         });
     });
     platform->simulate_request_frame();
-    auto type = [&] {
-        platform->simulate_input(vorn::KeyDownEvent{*vorn::Keystroke::parse("a")});
+    auto give = [&] {
+        platform->simulate_input(GetParam().event);
         cx.run_until_parked();
     };
 
     cx.run_until_parked();
     cx.advance_clock(pause * 2);
-    EXPECT_EQ(*trims, 0) << "nothing was typed";
+    EXPECT_EQ(*trims, 0) << "no input came";
 
-    // Keys a second apart for longer than a pause: no pause yet.
-    for (int key = 0; key < 6; ++key) {
-        type();
+    // Input a second apart for longer than a pause: no pause yet.
+    for (int event = 0; event < 6; ++event) {
+        give();
         cx.advance_clock(1s);
     }
     EXPECT_EQ(*trims, 0);
@@ -55,7 +63,7 @@ TEST(ArenaTrim, TrimsOnceEachTimeTheTypingPauses)
     cx.advance_clock(pause * 10);
     EXPECT_EQ(*trims, 1) << "a page at rest is trimmed once";
 
-    type();
+    give();
     cx.advance_clock(pause - 1ms);
     EXPECT_EQ(*trims, 1);
     cx.advance_clock(1ms);
@@ -65,6 +73,16 @@ TEST(ArenaTrim, TrimsOnceEachTimeTheTypingPauses)
     cx.release_app();
     cx.run_until_parked();
 }
+
+vorn::Point<vorn::Pixels> const inside{vorn::px(40.0f), vorn::px(30.0f)};
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, ArenaTrimAfter,
+    ::testing::Values(Input{"Key", vorn::KeyDownEvent{*vorn::Keystroke::parse("a")}},
+                      Input{"Click", vorn::MouseDownEvent{vorn::MouseButton::left(), inside, {}}},
+                      Input{"PointerMove", vorn::MouseMoveEvent{inside, std::nullopt, {}}},
+                      Input{"Wheel", vorn::ScrollWheelEvent{inside, vorn::ScrollDelta::in_lines({0.0f, -3.0f}), {}}}),
+    [](::testing::TestParamInfo<Input> const& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace orlith::arena_trim
