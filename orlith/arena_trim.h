@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 
 #include "vorn/app/app.h"
@@ -22,14 +23,28 @@ inline constexpr std::chrono::seconds pause{3};
 // How many arenas every thread allocates from.
 inline constexpr int arenas = 2;
 
+// After the trim at the pause, how many times a pause apart the arenas are looked at again while
+// no input comes, and how much freed memory they must keep then to be trimmed again.
+inline constexpr int later_looks = 4;
+inline constexpr std::size_t worth_trimming = std::size_t{1} << 20;
+
+// What the trims ask of the allocator.
+struct Allocator {
+    // The freed bytes its arenas keep.
+    std::function<std::size_t()> kept;
+    // Gives what it can of them back to the system.
+    std::function<void()> trim;
+};
+
 // Bounds the allocator to `arenas`; called before any thread starts, as an arena once given to a
 // thread stays its own.
 void limit_arenas();
 
 // Watches the input of every window (keys, pointer, wheel): once `pause` has passed since the
-// last event, the arenas are trimmed once, on a background thread, until the next input.
+// last event, the arenas are trimmed, on a background thread, and again at the later looks that
+// find them keeping enough, until the next input.
 void init(vorn::App& app);
-// The same with what trims in place of the allocator's own trim.
-void init(vorn::App& app, std::function<void()> trim);
+// The same with another allocator than glibc's.
+void init(vorn::App& app, Allocator allocator);
 
 }  // namespace orlith::arena_trim
