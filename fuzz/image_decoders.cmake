@@ -8,6 +8,7 @@ add_library(fuzz_image_decoders OBJECT
   ${fuzz_image_format_decoders}
   ${CMAKE_SOURCE_DIR}/vorn/scene/image.cpp
   ${CMAKE_SOURCE_DIR}/vorn/scene/svg_renderer.cpp
+  ${CMAKE_SOURCE_DIR}/vorn/scene/svg_tree.cpp
   ${CMAKE_SOURCE_DIR}/vorn/scene/tiff_decoder.cpp)
 target_include_directories(fuzz_image_decoders PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(fuzz_image_decoders PUBLIC util PkgConfig::FUZZ_IMAGE_DEPS OpenEXR::OpenEXRCore)
