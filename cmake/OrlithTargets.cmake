@@ -39,6 +39,109 @@ function(orlith_library name)
   orlith_unity(${name})
 endfunction()
 
+# orlith_module(name SOURCES ... [DEPENDS ...] [HOST library] [FOR target ...]): a module loaded on
+# first use (util/module.h), built as liborlith_<name>.so. It links no library of the tree: its
+# DEPENDS are the system libraries it keeps out of the program. A module with a HOST, the library
+# that loads it, ships beside the application; every executable that links the host gets it
+# beside itself too (orlith_modules_finish), since a module is looked for nowhere else. FOR names
+# executables that load it without a host (a test's own module), built in their folder.
+function(orlith_module name)
+  cmake_parse_arguments(arg "" "HOST" "SOURCES;DEPENDS;FOR" ${ARGN})
+  set(module orlith_${name}_module)
+  add_library(${module} MODULE ${arg_SOURCES})
+  # Only the table's symbol is exported: the module's own functions are neither looked up by the
+  # loader at start nor kept for another object to call.
+  set_target_properties(${module} PROPERTIES OUTPUT_NAME orlith_${name} CXX_VISIBILITY_PRESET hidden
+                        VISIBILITY_INLINES_HIDDEN ON)
+  target_include_directories(${module} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${module} PRIVATE ${arg_DEPENDS})
+  if(ORLITH_LEAN_LINK)
+    target_link_options(${module} PRIVATE LINKER:--gc-sections,--icf=safe)
+  endif()
+  orlith_warnings(${module})
+  if(arg_HOST)
+    set_target_properties(${module} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/orlith)
+    set_property(GLOBAL APPEND PROPERTY ORLITH_MODULES "${module}=${arg_HOST}")
+  else()
+    set_target_properties(${module} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+  foreach(consumer IN LISTS arg_FOR)
+    orlith_module_beside(${consumer} ${module})
+  endforeach()
+endfunction()
+
+# orlith_output_folder(executable result): the folder an executable is built in, also where it is
+# given as another executable's ($<TARGET_FILE_DIR:other>, a program built beside another).
+function(orlith_output_folder executable result)
+  get_target_property(folder ${executable} RUNTIME_OUTPUT_DIRECTORY)
+  if(folder MATCHES "^\\$<TARGET_FILE_DIR:([^>]+)>$")
+    orlith_output_folder(${CMAKE_MATCH_1} folder)
+  elseif(NOT folder)
+    get_target_property(folder ${executable} BINARY_DIR)
+  endif()
+  set(${result} ${folder} PARENT_SCOPE)
+endfunction()
+
+# orlith_module_beside(executable module): builds the module with the executable and links it in
+# beside the executable when that is built elsewhere: a symbolic link, which a module rebuilt
+# without its executable never leaves stale. Made once for each folder, by a target of the
+# top folder, where every executable's folder is known.
+function(orlith_module_beside executable module)
+  get_target_property(module_folder ${module} LIBRARY_OUTPUT_DIRECTORY)
+  orlith_output_folder(${executable} folder)
+  if(folder STREQUAL module_folder)
+    add_dependencies(${executable} ${module})
+    return()
+  endif()
+  file(RELATIVE_PATH place ${CMAKE_BINARY_DIR} ${folder})
+  string(MAKE_C_IDENTIFIER "${module}_in_${place}" link)
+  if(NOT TARGET ${link})
+    get_target_property(file_name ${module} OUTPUT_NAME)
+    set(linked ${folder}/lib${file_name}.so)
+    add_custom_command(OUTPUT ${linked} COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE:${module}> ${linked}
+                       DEPENDS ${module} VERBATIM)
+    add_custom_target(${link} DEPENDS ${linked})
+  endif()
+  add_dependencies(${executable} ${link})
+endfunction()
+
+# orlith_modules_finish(): every executable of the tree that links a module's host library gets the
+# module. Runs once at the end of configuring, when every target and link is known.
+function(orlith_executables folder result)
+  get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+  set(found "")
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      list(APPEND found ${target})
+    endif()
+  endforeach()
+  get_property(folders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS folders)
+    orlith_executables(${sub} below)
+    list(APPEND found ${below})
+  endforeach()
+  set(${result} ${found} PARENT_SCOPE)
+endfunction()
+function(orlith_modules_finish)
+  get_property(modules GLOBAL PROPERTY ORLITH_MODULES)
+  if(NOT modules)
+    return()
+  endif()
+  orlith_executables(${CMAKE_SOURCE_DIR} executables)
+  foreach(entry IN LISTS modules)
+    string(REPLACE "=" ";" pair "${entry}")
+    list(GET pair 0 module)
+    list(GET pair 1 host)
+    foreach(executable IN LISTS executables)
+      orlith_links_library(${executable} ${host} links)
+      if(links)
+        orlith_module_beside(${executable} ${module})
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
 # orlith_tests(area [KIND kind] [SOURCES ...] [DEPENDS ...] [ENVIRONMENT ...] [NO_MAIN] [TIMEOUT s]
 #              [ALONE WHY reason]): ALONE runs each test in a process of its own, for a binary whose
 #              tests are not yet independent of what an earlier test of their process left.

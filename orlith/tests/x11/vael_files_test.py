@@ -6,7 +6,8 @@
 The writer's home holds "Chapter one.docx" and "Letters.rtf" in Documents, and the desktop's
 recently-used list names both, the chapter used last. read: the writer lets Vael read files and
 notes when the first workspace asks. "find chapter" finds the chapter, a Word document; "read" it
-gives its text exactly; a long text is read on from where the first read ended; "recent" lists the
+gives its text exactly, and so for a PDF of two pages, read by the PDF module, which the
+application maps only then; a long text is read on from where the first read ended; "recent" lists the
 two, newest first; "notes storm" is refused, as this computer has no Notes. Then imports:
 "Novel.scriv" goes up as Markdown through the import dialog, Vael pointing at it with its caption
 while the stand-in holds the upload; "Letters.rtf" as a Word copy, which python3's zipfile reads back
@@ -18,6 +19,7 @@ Keys and clicks go in through XTEST, where the window's accessibility tree says 
 import datetime
 import io
 import os
+import shutil
 import sys
 import urllib.request
 import zipfile
@@ -53,6 +55,7 @@ def documents(session):
     letters = os.path.join(folder, "Letters.rtf")
     with open(letters, "w") as file:
         file.write("{\\rtf1\\ansi Dear Maren,\\par the harbour is quiet.}")
+    shutil.copy(os.path.join(os.path.dirname(os.path.abspath(__file__)), "files", "Two pages.pdf"), folder)
     with open(os.path.join(folder, "Long.txt"), "w") as file:
         file.write(LONG)
     novel = os.path.join(folder, "Novel.scriv")
@@ -121,6 +124,12 @@ def asked(screen, xtest, message, session, summary, opens=None, meanwhile=None):
     return got
 
 
+def mapped(session, library):
+    """Whether the application maps a file whose name holds `library`."""
+    with open(f"/proc/{session.app_process.pid}/maps") as maps:
+        return any(library in line for line in maps)
+
+
 def read(session, screen, xtest, _=None):
     if open_page(screen, xtest, PROJECT) is None:
         return
@@ -132,6 +141,12 @@ def read(session, screen, xtest, _=None):
     got = asked(screen, xtest, "read ~/Documents/Chapter one.docx", session, "Read ~/Documents/Chapter one.docx.")
     text = got["result"].get("file", {}) if got else {}
     check(text.get("text") == CHAPTER and text.get("length") == len(CHAPTER), f"its text exactly: {text}")
+
+    check(not mapped(session, "libpoppler"), "no PDF library is loaded before a PDF is read")
+    got = asked(screen, xtest, "read ~/Documents/Two pages.pdf", session, "Read ~/Documents/Two pages.pdf.")
+    text = got["result"].get("file", {}) if got else {}
+    check(text.get("text") == "First page\nSecond page", f"the PDF's pages, joined by a line end: {text}")
+    check(mapped(session, "liborlith_pdf.so"), "the PDF module is loaded once a PDF is read")
 
     first = asked(screen, xtest, "read ~/Documents/Long.txt", session,
                   f"Read ~/Documents/Long.txt to character 32000 of {len(LONG)}.")
