@@ -1,12 +1,11 @@
 # The icons and pictures carried already drawn (carried/carried.txt): carry_icons draws them while
-# the program is built, with the SVG renderer the program draws every other SVG with, and the ui
+# the program is built, with the SVG module the program draws every other SVG with, and the ui
 # library embeds the drawings with .incbin, as it embeds the SVGs themselves. The program then shows
 # them without parsing an SVG.
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(CARRY_ICONS_RSVG REQUIRED IMPORTED_TARGET librsvg-2.0 cairo)
 add_executable(carry_icons icon/carried/carry_icons.cpp ${PROJECT_SOURCE_DIR}/vorn/scene/svg_tree.cpp)
-target_link_libraries(carry_icons PRIVATE util fmt::fmt PkgConfig::CARRY_ICONS_RSVG)
+target_link_libraries(carry_icons PRIVATE util fmt::fmt)
 orlith_warnings(carry_icons)
+orlith_module_beside(carry_icons orlith_svg_module)
 
 set(carried_list ${CMAKE_CURRENT_SOURCE_DIR}/icon/carried/carried.txt)
 set(carried_bytes ${CMAKE_CURRENT_BINARY_DIR}/carried_icons.bin)

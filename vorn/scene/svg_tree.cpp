@@ -1,4 +1,4 @@
-// Parsing SVGs and rasterising them into pixmaps, masks and frames.
+// Parsing SVGs and rasterising them into pixmaps, masks and frames, through the SVG module.
 
 #include "vorn/scene/svg_tree.h"
 
@@ -7,18 +7,20 @@
 #include <cstdlib>
 #include <cmath>
 
-#include <cairo.h>
-#include <librsvg/rsvg.h>
+#include <string>
 
 #include "util/log.h"
 #include "util/try.h"
 #include "vorn/scene/image.h"
+#include "vorn/scene/svg_module/drawing.h"
 
 namespace vorn {
 
 namespace {
 
 util::Error invalid_size() { return util::Error("SVG has an invalid size"); }
+
+void keep_report(void* sink, char const* text, std::size_t size) { static_cast<std::string*>(sink)->assign(text, size); }
 
 // librsvg draws filters on a pool of worker threads, one per core, which spin for a while after
 // every use; the icons and pictures of a writing app are small and drawn once, so one worker is
@@ -65,11 +67,12 @@ ImageFrame straight_bgra_frame(Pixmap pixmap)
 }
 
 struct SvgTree::Handle {
-    RsvgHandle* handle = nullptr;
+    svg_module::Drawing const* drawing = nullptr;
+    void* document = nullptr;
     ~Handle()
     {
-        if (handle) {
-            g_object_unref(handle);
+        if (document) {
+            drawing->release(document);
         }
     }
 };
@@ -80,30 +83,15 @@ SvgTree::SvgTree(SvgTree&&) noexcept = default;
 
 util::Result<SvgTree> SvgTree::parse(std::span<std::uint8_t const> bytes)
 {
-    // A handle made from bytes has no base location, so librsvg refuses every external reference
-    // (files, other documents, images by URL); only data: URLs inside the document load.
-    GError* error = nullptr;
-    GInputStream* stream = g_memory_input_stream_new_from_data(bytes.data(), static_cast<gssize>(bytes.size()), nullptr);
-    RsvgHandle* raw = rsvg_handle_new_from_stream_sync(stream, nullptr, RSVG_HANDLE_FLAGS_NONE, nullptr, &error);
-    g_object_unref(stream);
-    if (!raw) {
-        std::string message = error ? error->message : "the SVG could not be parsed";
-        g_clear_error(&error);
-        return util::fail(message);
-    }
+    auto drawing = util::module::table<svg_module::Drawing>(svg_module::module_name);
+    ORLITH_TRY(drawing);
+    std::string said;
     auto handle = std::make_unique<Handle>();
-    handle->handle = raw;
-    rsvg_handle_set_dpi(raw, 96.0);
+    handle->drawing = *drawing;
     double width = 0, height = 0;
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(raw, &width, &height)) {
-        gboolean has_viewbox = FALSE;
-        RsvgRectangle viewbox{};
-        rsvg_handle_get_intrinsic_dimensions(raw, nullptr, nullptr, nullptr, nullptr, &has_viewbox, &viewbox);
-        if (!has_viewbox) {
-            return std::unexpected(invalid_size());
-        }
-        width = viewbox.width;
-        height = viewbox.height;
+    handle->document = (*drawing)->parse(bytes.data(), bytes.size(), &width, &height, &said, keep_report);
+    if (!handle->document) {
+        return util::fail(said);
     }
     if (!(width > 0) || !(height > 0) || !std::isfinite(width) || !std::isfinite(height)) {
         return std::unexpected(invalid_size());
@@ -144,40 +132,17 @@ util::Result<Pixmap> rasterize_tree(SvgTree const& tree, RasterSize size)
     auto w = static_cast<std::uint32_t>(width);
     auto h = static_cast<std::uint32_t>(height);
 
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h));
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
-        return util::fail(fmt::format("no {}×{} pixmap can be made", w, h));
-    }
-    cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, double(width) / natural.width, double(height) / natural.height);
-    RsvgRectangle viewport{0, 0, natural.width, natural.height};
-    GError* error = nullptr;
-    bool ok = rsvg_handle_render_document(tree.handle_->handle, cr, &viewport, &error);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
-    if (!ok) {
-        std::string message = error ? error->message : "the SVG could not be rendered";
-        g_clear_error(&error);
-        cairo_surface_destroy(surface);
-        return util::fail(message);
-    }
-
-    // Cairo keeps premultiplied 32-bit ARGB words: blue, green, red, alpha bytes here.
+    // The module draws cairo's premultiplied 32-bit ARGB words: blue, green, red, alpha bytes here,
+    // swapped into place after.
     Pixmap pixmap{w, h, std::vector<std::uint8_t>(std::size_t(w) * h * 4)};
-    unsigned char const* data = cairo_image_surface_get_data(surface);
-    int stride = cairo_image_surface_get_stride(surface);
-    for (std::uint32_t y = 0; y < h; ++y) {
-        unsigned char const* row = data + std::size_t(y) * std::size_t(stride);
-        std::uint8_t* out = pixmap.rgba.data() + std::size_t(y) * w * 4;
-        for (std::uint32_t x = 0; x < w; ++x) {
-            out[x * 4 + 0] = row[x * 4 + 2];
-            out[x * 4 + 1] = row[x * 4 + 1];
-            out[x * 4 + 2] = row[x * 4 + 0];
-            out[x * 4 + 3] = row[x * 4 + 3];
-        }
+    std::string said;
+    if (!tree.handle_->drawing->draw(tree.handle_->document, natural.width, natural.height, double(width) / natural.width,
+                                     double(height) / natural.height, pixmap.rgba.data(), w, h, &said, keep_report)) {
+        return util::fail(said);
     }
-    cairo_surface_destroy(surface);
+    for (std::size_t i = 0; i + 3 < pixmap.rgba.size(); i += 4) {
+        std::swap(pixmap.rgba[i], pixmap.rgba[i + 2]);
+    }
     return pixmap;
 }
 
