@@ -7,11 +7,13 @@
 #include <chrono>
 #include <cstring>
 #include <mutex>
+#include <string>
+#include <utility>
 #include <vector>
 
-#include <pulse/pulseaudio.h>
-
+#include "audio/sound/server.h"
 #include "util/log.h"
+#include "util/module.h"
 
 namespace audio {
 
@@ -47,133 +49,69 @@ struct Capture {
     }
 };
 
-// One connection to the sound server with one record stream. The server's mainloop thread runs
-// the read callback, which plays the part of a capture tap: it keeps or drops each piece of sound.
+// One record stream of the sound server, through the sound module. The server's thread runs
+// `on_sound`, which plays the part of a capture tap: it keeps or drops each piece of sound.
 class Stream {
 public:
     ~Stream() { close(); }
 
     [[nodiscard]] std::expected<void, AudioError> open(Options const& options, Capture& capture)
     {
+        auto const server = util::module::table<sound::Server>(sound::module_name);
+        if (!server) {
+            return std::unexpected(AudioError{AudioError::Kind::Open, server.error().chain_text()});
+        }
+        server_ = *server;
         capture_ = &capture;
-        loop_ = pa_threaded_mainloop_new();
-        context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "Orlith");
-        pa_context_set_state_callback(context_, &Stream::signal, loop_);
-        if (pa_context_connect(context_, options.server ? options.server->c_str() : nullptr,
-                               PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-            return failure();
-        }
-        pa_threaded_mainloop_lock(loop_);
-        pa_threaded_mainloop_start(loop_);
-        for (;;) {
-            pa_context_state_t const state = pa_context_get_state(context_);
-            if (state == PA_CONTEXT_READY) {
-                break;
-            }
-            if (!PA_CONTEXT_IS_GOOD(state)) {
-                pa_threaded_mainloop_unlock(loop_);
-                return failure();
-            }
-            pa_threaded_mainloop_wait(loop_);
-        }
-
-        pa_sample_spec const format{PA_SAMPLE_S16LE, sample_rate, 1};
-        stream_ = pa_stream_new(context_, "dictation", &format, nullptr);
-        pa_stream_set_state_callback(stream_, &Stream::signal, loop_);
-        pa_stream_set_read_callback(stream_, &Stream::on_sound, this);
-        pa_buffer_attr attributes{};
-        attributes.maxlength = UINT32_MAX;
-        attributes.fragsize = frame_bytes;  // sound arrives a frame at a time, not in big blocks
-        if (pa_stream_connect_record(stream_, options.device ? options.device->c_str() : nullptr, &attributes,
-                                     PA_STREAM_ADJUST_LATENCY) < 0) {
-            pa_threaded_mainloop_unlock(loop_);
-            return failure();
-        }
-        for (;;) {
-            pa_stream_state_t const state = pa_stream_get_state(stream_);
-            if (state == PA_STREAM_READY) {
-                break;
-            }
-            if (!PA_STREAM_IS_GOOD(state)) {
-                pa_threaded_mainloop_unlock(loop_);
-                return failure();
-            }
-            pa_threaded_mainloop_wait(loop_);
+        std::string why;
+        recording_ = server_->record(options.server ? options.server->c_str() : nullptr,
+                                     options.device ? options.device->c_str() : nullptr, sample_rate,
+                                     frame_bytes,  // sound arrives a frame at a time, not in big blocks
+                                     &capture, &on_sound, &why, &util::module::append_to_string);
+        if (recording_ == nullptr) {
+            return std::unexpected(AudioError{AudioError::Kind::Open, why});
         }
         capture.last_sound = Clock::now().time_since_epoch().count();
-        pa_threaded_mainloop_unlock(loop_);
         return {};
     }
 
     bool running()
     {
-        if (loop_ == nullptr || stream_ == nullptr) {
+        if (recording_ == nullptr) {
             return false;
         }
-        pa_threaded_mainloop_lock(loop_);
-        bool const ready = pa_context_get_state(context_) == PA_CONTEXT_READY &&
-                           pa_stream_get_state(stream_) == PA_STREAM_READY;
-        pa_threaded_mainloop_unlock(loop_);
         Clock::time_point const last{Clock::duration(capture_->last_sound.load())};
-        return ready && Clock::now() - last < silence_limit;
+        return server_->recording_ready(recording_) && Clock::now() - last < silence_limit;
     }
 
-    // Stops the mainloop first, so no callback runs while the objects go.
+    // The server's thread stops first, so no sound is handed over while the stream goes.
     void close()
     {
-        if (loop_ != nullptr) {
-            pa_threaded_mainloop_stop(loop_);
-        }
-        if (stream_ != nullptr) {
-            pa_stream_disconnect(stream_);
-            pa_stream_unref(stream_);
-            stream_ = nullptr;
-        }
-        if (context_ != nullptr) {
-            pa_context_disconnect(context_);
-            pa_context_unref(context_);
-            context_ = nullptr;
-        }
-        if (loop_ != nullptr) {
-            pa_threaded_mainloop_free(loop_);
-            loop_ = nullptr;
+        if (recording_ != nullptr) {
+            server_->stop_recording(std::exchange(recording_, nullptr));
         }
     }
 
 private:
-    std::unexpected<AudioError> failure()
+    static void on_sound(void* listener, std::uint8_t const* bytes, std::size_t length)
     {
-        return std::unexpected(AudioError{AudioError::Kind::Open, pa_strerror(pa_context_errno(context_))});
-    }
-
-    static void signal(auto*, void* loop) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0); }
-
-    static void on_sound(pa_stream* stream, std::size_t, void* self)
-    {
-        Capture& capture = *static_cast<Stream*>(self)->capture_;
-        void const* data = nullptr;
-        std::size_t length = 0;
-        while (pa_stream_readable_size(stream) > 0 && pa_stream_peek(stream, &data, &length) == 0 && length > 0) {
-            capture.last_sound = Clock::now().time_since_epoch().count();
-            std::lock_guard lock(capture.mutex);
-            if (!capture.recording->load()) {
-                capture.pending.clear();  // sound before Record is discarded piece by piece
-            } else if (data == nullptr) {
-                capture.pending.resize(capture.pending.size() + length, 0);  // a hole: silence
-                capture.send_frames();
-            } else {
-                auto const* bytes = static_cast<std::uint8_t const*>(data);
-                capture.pending.insert(capture.pending.end(), bytes, bytes + length);
-                capture.send_frames();
-            }
-            pa_stream_drop(stream);
+        Capture& capture = *static_cast<Capture*>(listener);
+        capture.last_sound = Clock::now().time_since_epoch().count();
+        std::lock_guard lock(capture.mutex);
+        if (!capture.recording->load()) {
+            capture.pending.clear();  // sound before Record is discarded piece by piece
+        } else if (bytes == nullptr) {
+            capture.pending.resize(capture.pending.size() + length, 0);  // a hole: silence
+            capture.send_frames();
+        } else {
+            capture.pending.insert(capture.pending.end(), bytes, bytes + length);
+            capture.send_frames();
         }
     }
 
+    sound::Server const* server_ = nullptr;
     Capture* capture_ = nullptr;
-    pa_threaded_mainloop* loop_ = nullptr;
-    pa_context* context_ = nullptr;
-    pa_stream* stream_ = nullptr;
+    sound::Recording* recording_ = nullptr;
 };
 
 class Session {

@@ -39,14 +39,14 @@ function(orlith_library name)
   orlith_unity(${name})
 endfunction()
 
-# orlith_module(name SOURCES ... [DEPENDS ...] [HOST library] [FOR target ...]): a module loaded on
-# first use (util/module.h), built as liborlith_<name>.so. It links no library of the tree: its
-# DEPENDS are the system libraries it keeps out of the program. A module with a HOST, the library
-# that loads it, ships beside the application; every executable that links the host gets it
-# beside itself too (orlith_modules_finish), since a module is looked for nowhere else. FOR names
+# orlith_module(name SOURCES ... [DEPENDS ...] [HOST library ...] [FOR target ...]): a module loaded
+# on first use (util/module.h), built as liborlith_<name>.so. It links no library of the tree: its
+# DEPENDS are the system libraries it keeps out of the program. A module with a HOST, a library
+# that loads it, ships beside the application; every executable that links a host gets it beside
+# itself too (orlith_modules_finish), since a module is looked for nowhere else. FOR names
 # executables that load it without a host (a test's own module), built in their folder.
 function(orlith_module name)
-  cmake_parse_arguments(arg "" "HOST" "SOURCES;DEPENDS;FOR" ${ARGN})
+  cmake_parse_arguments(arg "" "" "SOURCES;DEPENDS;FOR;HOST" ${ARGN})
   set(module orlith_${name}_module)
   add_library(${module} MODULE ${arg_SOURCES})
   # Only the table's symbol is exported: the module's own functions are neither looked up by the
@@ -61,7 +61,9 @@ function(orlith_module name)
   orlith_warnings(${module})
   if(arg_HOST)
     set_target_properties(${module} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/orlith)
-    set_property(GLOBAL APPEND PROPERTY ORLITH_MODULES "${module}=${arg_HOST}")
+    foreach(host IN LISTS arg_HOST)
+      set_property(GLOBAL APPEND PROPERTY ORLITH_MODULES "${module}=${host}")
+    endforeach()
   else()
     set_target_properties(${module} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endif()
@@ -129,14 +131,19 @@ function(orlith_modules_finish)
     return()
   endif()
   orlith_executables(${CMAKE_SOURCE_DIR} executables)
+  set(given "")
   foreach(entry IN LISTS modules)
     string(REPLACE "=" ";" pair "${entry}")
     list(GET pair 0 module)
     list(GET pair 1 host)
     foreach(executable IN LISTS executables)
+      if("${executable}=${module}" IN_LIST given)
+        continue()
+      endif()
       orlith_links_library(${executable} ${host} links)
       if(links)
         orlith_module_beside(${executable} ${module})
+        list(APPEND given "${executable}=${module}")
       endif()
     endforeach()
   endforeach()

@@ -15,8 +15,6 @@ namespace {
 
 constexpr std::string_view log_target = "computer::pdf";
 
-void append(void* sink, char const* text, std::size_t size) { static_cast<std::string*>(sink)->append(text, size); }
-
 void note(char const* message, std::size_t size) { util::log::debug(log_target, "{}", std::string_view(message, size)); }
 
 }  // namespace
@@ -37,7 +35,7 @@ std::expected<std::string, ComputerError> pdf_text(std::filesystem::path const& 
         return std::unexpected(ComputerError::text_failed("poppler couldn't open it"));
     }
     std::string text;
-    if (!(*reader)->text(bytes->data(), bytes->size(), &text, &append, &note)) {
+    if (!(*reader)->text(bytes->data(), bytes->size(), &text, &util::module::append_to_string, &note)) {
         return std::unexpected(ComputerError::text_failed("poppler couldn't open it"));
     }
     return util::utf8::lossy(text);

@@ -11,9 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const* data, std::size_t size
 {
     auto const* reader = reinterpret_cast<computer::pdf::Reader const*>(orlith_module());
     std::string text;
-    (void)reader->text(
-        reinterpret_cast<char const*>(data), size, &text,
-        [](void* sink, char const* piece, std::size_t length) { static_cast<std::string*>(sink)->append(piece, length); },
-        [](char const*, std::size_t) {});
+    (void)reader->text(reinterpret_cast<char const*>(data), size, &text, &util::module::append_to_string,
+                       [](char const*, std::size_t) {});
     return 0;
 }

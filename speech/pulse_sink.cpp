@@ -1,11 +1,13 @@
-// The PulseAudio output stream a reading plays through, opened at its first sound.
+// The sound server's output stream a reading plays through (the sound module's), opened at its
+// first sound.
 
 #include "speech/pulse_sink.h"
 
-#include <pulse/error.h>
-#include <pulse/simple.h>
+#include <string>
 
+#include "audio/sound/server.h"
 #include "util/log.h"
+#include "util/module.h"
 
 namespace speech {
 
@@ -14,14 +16,10 @@ constexpr std::string_view log_target = "speech::pulse";
 }
 
 struct PulseSink::Stream {
-    pa_simple* simple = nullptr;
+    audio::sound::Server const* server = nullptr;
+    audio::sound::Playing* playing = nullptr;
     int sample_rate = 0;
-    ~Stream()
-    {
-        if (simple != nullptr) {
-            pa_simple_free(simple);
-        }
-    }
+    ~Stream() { server->stop_playing(playing); }
 };
 
 PulseSink::PulseSink() = default;
@@ -32,29 +30,25 @@ bool PulseSink::write(std::span<std::int16_t const> samples, int sample_rate)
     if (stream_ && stream_->sample_rate != sample_rate) {
         drain();
     }
+    std::string why;
     if (!stream_) {
-        pa_sample_spec const format{PA_SAMPLE_S16LE, static_cast<std::uint32_t>(sample_rate), 1};
-        // A short target length keeps "stop" quick: at most about a tenth of a second is queued.
-        pa_buffer_attr attributes{};
-        attributes.maxlength = UINT32_MAX;
-        attributes.tlength = static_cast<std::uint32_t>(sample_rate / 10 * 2);
-        attributes.prebuf = UINT32_MAX;
-        attributes.minreq = UINT32_MAX;
-        attributes.fragsize = UINT32_MAX;
-        int error = 0;
-        pa_simple* simple = pa_simple_new(nullptr, "Orlith", PA_STREAM_PLAYBACK, nullptr, "reading aloud", &format,
-                                          nullptr, &attributes, &error);
-        if (simple == nullptr) {
-            util::log::warn(log_target, "the sound output could not be opened: {}", pa_strerror(error));
+        auto const server = util::module::table<audio::sound::Server>(audio::sound::module_name);
+        if (!server) {
+            util::log::warn(log_target, "the sound output could not be opened: {}", server.error());
             return false;
         }
-        stream_ = std::make_unique<Stream>();
-        stream_->simple = simple;
-        stream_->sample_rate = sample_rate;
+        // A short target length keeps "stop" quick: at most about a tenth of a second is queued.
+        auto const queued = static_cast<std::uint32_t>(sample_rate / 10 * 2);
+        auto* const playing = (*server)->play("reading aloud", static_cast<std::uint32_t>(sample_rate), queued, &why,
+                                              &util::module::append_to_string);
+        if (playing == nullptr) {
+            util::log::warn(log_target, "the sound output could not be opened: {}", why);
+            return false;
+        }
+        stream_.reset(new Stream{*server, playing, sample_rate});
     }
-    int error = 0;
-    if (pa_simple_write(stream_->simple, samples.data(), samples.size_bytes(), &error) < 0) {
-        util::log::warn(log_target, "the sound output stopped: {}", pa_strerror(error));
+    if (!stream_->server->write(stream_->playing, samples.data(), samples.size(), &why, &util::module::append_to_string)) {
+        util::log::warn(log_target, "the sound output stopped: {}", why);
         close();
         return false;
     }
@@ -64,8 +58,7 @@ bool PulseSink::write(std::span<std::int16_t const> samples, int sample_rate)
 void PulseSink::drain()
 {
     if (stream_) {
-        int error = 0;
-        pa_simple_drain(stream_->simple, &error);
+        stream_->server->drain(stream_->playing);
         close();
     }
 }
@@ -73,8 +66,7 @@ void PulseSink::drain()
 void PulseSink::discard()
 {
     if (stream_) {
-        int error = 0;
-        pa_simple_flush(stream_->simple, &error);
+        stream_->server->discard(stream_->playing);
         close();
     }
 }

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-// The speech synthesiser, espeak-ng. It is one per process and not thread-safe, so every use goes
-// through here, one at a time.
+// The speech synthesiser, espeak-ng, in the synthesiser module (synthesiser/). It is one per
+// process and not thread-safe, so every use goes through here, one at a time.
 namespace speech::voice {
 
 // Loads the synthesiser and its default voice once per process (later calls only wait for the

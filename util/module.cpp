@@ -41,6 +41,8 @@ Result<std::filesystem::path> module_path(std::string_view name)
 
 }  // namespace
 
+void append_to_string(void* sink, char const* text, std::size_t size) { static_cast<std::string*>(sink)->append(text, size); }
+
 Result<Header const*> open(std::string_view name, std::uint32_t version, std::size_t size)
 {
     auto const of_this_build = [&](Header const* header) { return header->version == version && header->size == size; };

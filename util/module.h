@@ -21,6 +21,12 @@ struct Header {
     std::uint32_t size;
 };
 
+// How a module hands text back (a reason, a document's text): a piece at a time, to the caller's
+// `sink`.
+using Append = void (*)(void* sink, char const* text, std::size_t size);
+// The `Append` of a `std::string` sink.
+void append_to_string(void* sink, char const* text, std::size_t size);
+
 // Loads `liborlith_<name>.so` from the running executable's own folder (never from the working
 // folder, a search path or the environment) once per process, and hands back its table, or why
 // it cannot. A loaded module stays loaded.

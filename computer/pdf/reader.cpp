@@ -59,7 +59,7 @@ void read_pages(poppler::document const& document, std::atomic<int>& next, std::
     }
 }
 
-bool read(char const* bytes, std::size_t size, void* sink, Append append)
+bool read(char const* bytes, std::size_t size, void* sink, util::module::Append append)
 {
     auto const document = opened(bytes, size);
     if (!document || document->is_locked()) {
@@ -90,7 +90,7 @@ bool read(char const* bytes, std::size_t size, void* sink, Append append)
     return true;
 }
 
-bool text(char const* bytes, std::size_t size, void* sink, Append append, Note note)
+bool text(char const* bytes, std::size_t size, void* sink, util::module::Append append, Note note)
 {
     quiet_poppler(note);
     // Nothing is thrown across the module's edge: a file that runs it out of memory, or a helper
@@ -106,6 +106,6 @@ Reader const reader{{Reader::version, sizeof(Reader)}, &text};
 
 }  // namespace
 
-ORLITH_MODULE(reader)
-
 }  // namespace computer::pdf
+
+ORLITH_MODULE(computer::pdf::reader)

@@ -12,8 +12,6 @@ namespace computer::pdf {
 
 inline constexpr std::string_view module_name = "pdf";
 
-// Hands a piece of the text to the caller's `sink`.
-using Append = void (*)(void* sink, char const* text, std::size_t size);
 // Hands on one of poppler's reports of a damaged file's flaws, for the caller's log. Called on any
 // thread reading a page.
 using Note = void (*)(char const* message, std::size_t size);
@@ -23,7 +21,7 @@ struct Reader {
     util::module::Header header;
     // Reads the PDF in `bytes` (at most INT_MAX of them): each page's text, the pages joined by one
     // line feed, goes to `append` on the calling thread. False when poppler cannot open it.
-    bool (*text)(char const* bytes, std::size_t size, void* sink, Append append, Note note);
+    bool (*text)(char const* bytes, std::size_t size, void* sink, util::module::Append append, Note note);
 };
 
 }  // namespace computer::pdf

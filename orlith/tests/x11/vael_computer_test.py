@@ -188,12 +188,15 @@ def refused(summary, code):
 
 
 def beside_a_driver(session, folder):
-    """orlith as a hard link in `folder`, with the deployment settings that lie beside it and, but
-    for "none", the double as its driver."""
+    """orlith as a hard link in `folder`, with the deployment settings and the modules that lie
+    beside it and, but for "none", the double as its driver."""
     built = session.orlith
     os.makedirs(folder)
     os.link(built, os.path.join(folder, "orlith"))
-    settings = os.path.join(os.path.dirname(built), "orlith-environment.json")
+    beside = os.path.dirname(built)
+    for module in [name for name in os.listdir(beside) if name.startswith("liborlith_") and name.endswith(".so")]:
+        os.link(os.path.realpath(os.path.join(beside, module)), os.path.join(folder, module))
+    settings = os.path.join(beside, "orlith-environment.json")
     if os.path.exists(settings):
         shutil.copy(settings, folder)
     if CASE != "none":
