@@ -5,7 +5,8 @@
 add_executable(carry_icons icon/carried/carry_icons.cpp ${PROJECT_SOURCE_DIR}/vorn/scene/svg_tree.cpp)
 target_link_libraries(carry_icons PRIVATE util fmt::fmt)
 orlith_warnings(carry_icons)
-orlith_module_beside(carry_icons orlith_svg_module)
+# The module is vorn's, defined once every folder is read.
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL orlith_module_beside carry_icons orlith_svg_module)
 
 set(carried_list ${CMAKE_CURRENT_SOURCE_DIR}/icon/carried/carried.txt)
 set(carried_bytes ${CMAKE_CURRENT_BINARY_DIR}/carried_icons.bin)

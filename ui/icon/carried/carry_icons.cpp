@@ -5,8 +5,8 @@
 //     carry_icons ASSETS LIST BYTES INDEX
 //
 // Reads LIST (carried.txt: "PATH WIDTH..." or "PATH picture" a line) and the SVGs under ASSETS;
-// writes the drawings one after another to BYTES, and to INDEX the rows of their table, sorted by
-// path and then by the width asked (0 for a picture).
+// writes the drawings one after another in the list's order to BYTES, and to INDEX the rows of
+// their table, sorted by path and then by the width asked (0 for a picture).
 
 #include <algorithm>
 #include <cstdio>
