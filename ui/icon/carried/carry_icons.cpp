@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -18,18 +19,13 @@
 
 #include <fmt/format.h>
 
+#include "ui/icon/carried.h"
 #include "vorn/scene/image.h"
 #include "vorn/scene/svg_tree.h"
 
 namespace {
 
-struct Row {
-    std::string path;
-    std::int32_t asked = 0;
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    std::size_t offset = 0;
-};
+using ui::icon::CarriedRaster;
 
 bool fail(std::string const& message)
 {
@@ -54,8 +50,9 @@ bool has_text(std::string const& svg)
     return svg.find("<text") != std::string::npos || svg.find(":text") != std::string::npos;
 }
 
+// `path` outlives the rows that name it.
 bool carry(std::string const& assets, std::string const& path, std::vector<std::string> const& widths,
-           std::vector<Row>& rows, std::string& bytes)
+           std::vector<CarriedRaster>& rows, std::string& bytes)
 {
     std::string svg;
     if (!read_file(assets + "/" + path, svg)) {
@@ -114,7 +111,8 @@ int main(int argc, char** argv)
     if (!read_file(argv[2], list)) {
         return 1;
     }
-    std::vector<Row> rows;
+    std::deque<std::string> paths;
+    std::vector<CarriedRaster> rows;
     std::string bytes;
     std::istringstream lines(list);
     for (std::string line; std::getline(lines, line);) {
@@ -122,7 +120,7 @@ int main(int argc, char** argv)
             continue;
         }
         std::istringstream words(line);
-        std::string path;
+        std::string& path = paths.emplace_back();
         words >> path;
         std::vector<std::string> widths{std::istream_iterator<std::string>(words), {}};
         if (widths.empty()) {
@@ -133,7 +131,7 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    std::ranges::sort(rows, {}, [](Row const& r) { return std::pair<std::string_view, std::int32_t>(r.path, r.asked); });
+    std::ranges::sort(rows, {}, [](CarriedRaster const& r) { return std::pair(r.path, r.asked); });
     for (std::size_t i = 1; i < rows.size(); ++i) {
         if (rows[i].path == rows[i - 1].path && rows[i].asked == rows[i - 1].asked) {
             fail(fmt::format("{} is listed twice at {}", rows[i].path, rows[i].asked));
@@ -141,7 +139,7 @@ int main(int argc, char** argv)
         }
     }
     std::string index;
-    for (Row const& r : rows) {
+    for (CarriedRaster const& r : rows) {
         index += fmt::format("    {{\"{}\", {}, {}, {}, {}}},\n", r.path, r.asked, r.width, r.height, r.offset);
     }
     return write_file(argv[3], bytes) && write_file(argv[4], index) ? 0 : 1;
