@@ -13,6 +13,7 @@
 #include "vorn/scene/decoders/dds_decoder.h"
 #include "vorn/scene/decoders/farbfeld_decoder.h"
 #include "vorn/scene/decoders/frame_limits.h"
+#include "vorn/scene/decoders/image_libraries.h"
 #include "vorn/scene/decoders/ico_decoder.h"
 #include "vorn/scene/decoders/jpeg_decoder.h"
 #include "vorn/scene/decoders/openexr_decoder.h"
@@ -21,6 +22,7 @@
 #include "vorn/scene/decoders/qoi_decoder.h"
 #include "vorn/scene/decoders/radiance_decoder.h"
 #include "vorn/scene/decoders/samples.h"
+#include "vorn/scene/image_module/libraries.h"
 #include "vorn/scene/svg_renderer.h"
 #include "vorn/scene/tiff_decoder.h"
 
@@ -76,34 +78,35 @@ std::uint16_t read_u16(std::uint8_t const* p, bool little) { return little ? sam
 
 class WebpDemux {
 public:
-    explicit WebpDemux(std::span<std::uint8_t const> bytes)
+    WebpDemux(images::Libraries const& lib, std::span<std::uint8_t const> bytes) : lib_(lib)
     {
         WebPData data{bytes.data(), bytes.size()};
-        demux_ = WebPDemux(&data);
+        demux_ = lib_.WebPDemux(&data);
     }
-    ~WebpDemux() { WebPDemuxDelete(demux_); }
+    ~WebpDemux() { lib_.WebPDemuxDelete(demux_); }
     WebpDemux(WebpDemux const&) = delete;
     WebpDemux& operator=(WebpDemux const&) = delete;
 
     bool valid() const { return demux_ != nullptr; }
-    std::uint32_t feature(WebPFormatFeature feature) const { return WebPDemuxGetI(demux_, feature); }
+    std::uint32_t feature(WebPFormatFeature feature) const { return lib_.WebPDemuxGetI(demux_, feature); }
     int orientation() const
     {
         WebPChunkIterator chunk;
         int result = 1;
-        if (WebPDemuxGetChunk(demux_, "EXIF", 1, &chunk)) {
+        if (lib_.WebPDemuxGetChunk(demux_, "EXIF", 1, &chunk)) {
             std::span<std::uint8_t const> exif(chunk.chunk.bytes, chunk.chunk.size);
             // Some writers keep the JPEG-style "Exif" prefix in the chunk.
             if (starts_with(exif, std::string_view("Exif\0\0", 6))) {
                 exif = exif.subspan(6);
             }
             result = exif_orientation(exif);
-            WebPDemuxReleaseChunkIterator(&chunk);
+            lib_.WebPDemuxReleaseChunkIterator(&chunk);
         }
         return result;
     }
 
 private:
+    images::Libraries const& lib_;
     WebPDemuxer* demux_ = nullptr;
 };
 
@@ -218,13 +221,20 @@ util::Result<ImageFrame> decode_static_image(std::span<std::uint8_t const> bytes
 
 bool is_animated_webp(std::span<std::uint8_t const> bytes)
 {
-    WebpDemux demux(bytes);
+    auto const libraries = image_libraries();
+    if (!libraries) {
+        return false;
+    }
+    WebpDemux demux(**libraries, bytes);
     return demux.valid() && (demux.feature(WEBP_FF_FORMAT_FLAGS) & ANIMATION_FLAG);
 }
 
 util::Result<std::vector<ImageFrame>> decode_webp_frames(std::span<std::uint8_t const> bytes)
 {
-    WebpDemux demux(bytes);
+    auto libraries = image_libraries();
+    ORLITH_TRY(libraries);
+    images::Libraries const& lib = **libraries;
+    WebpDemux demux(lib, bytes);
     if (!demux.valid()) {
         return std::unexpected(decoder_error("the bytes are not a WebP image", creating_decoder));
     }
@@ -235,27 +245,27 @@ util::Result<std::vector<ImageFrame>> decode_webp_frames(std::span<std::uint8_t 
     ORLITH_TRY(fits);
     int orientation = demux.orientation();
     WebPAnimDecoderOptions options;
-    WebPAnimDecoderOptionsInit(&options);
+    lib.WebPAnimDecoderOptionsInit(&options);
     options.color_mode = MODE_RGBA;
     WebPData data{bytes.data(), bytes.size()};
-    WebPAnimDecoder* decoder = WebPAnimDecoderNew(&data, &options);
+    WebPAnimDecoder* decoder = lib.WebPAnimDecoderNew(&data, &options);
     if (!decoder) {
         return std::unexpected(decoder_error("the WebP stream is malformed", creating_decoder));
     }
     WebPAnimInfo info;
-    WebPAnimDecoderGetInfo(decoder, &info);
+    lib.WebPAnimDecoderGetInfo(decoder, &info);
     auto size = checked_rgba_size(info.canvas_width, info.canvas_height, creating_decoder);
     if (!size) {
-        WebPAnimDecoderDelete(decoder);
+        lib.WebPAnimDecoderDelete(decoder);
         return std::unexpected(size.error());
     }
     std::vector<ImageFrame> frames;
     int previous_timestamp = 0;
-    while (WebPAnimDecoderHasMoreFrames(decoder)) {
+    while (lib.WebPAnimDecoderHasMoreFrames(decoder)) {
         std::uint8_t* rgba = nullptr;
         int timestamp = 0;
-        if (!WebPAnimDecoderGetNext(decoder, &rgba, &timestamp)) {
-            WebPAnimDecoderDelete(decoder);
+        if (!lib.WebPAnimDecoderGetNext(decoder, &rgba, &timestamp)) {
+            lib.WebPAnimDecoderDelete(decoder);
             return std::unexpected(decoder_error("a WebP frame is malformed", decoding_image));
         }
         ImageFrame frame;
@@ -268,7 +278,7 @@ util::Result<std::vector<ImageFrame>> decode_webp_frames(std::span<std::uint8_t 
         rgba_to_bgra(frame.pixels);
         frames.push_back(std::move(frame));
     }
-    WebPAnimDecoderDelete(decoder);
+    lib.WebPAnimDecoderDelete(decoder);
     if (frames.empty()) {
         return std::unexpected(decoder_error("the WebP holds no frames", decoding_image));
     }

@@ -9,6 +9,10 @@
 
 #include <tiffio.h>
 
+#include "util/try.h"
+#include "vorn/scene/decoders/image_libraries.h"
+#include "vorn/scene/image_module/libraries.h"
+
 namespace vorn {
 
 namespace {
@@ -91,38 +95,41 @@ util::Error tiff_error(MemoryFile const& file, char const* fallback, char const*
 
 util::Result<ImageFrame> decode_tiff(std::span<std::uint8_t const> bytes)
 {
+    auto libraries = image_libraries();
+    ORLITH_TRY(libraries);
+    images::Libraries const& lib = **libraries;
     MemoryFile file{bytes};
-    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(image_memory_limit));
-    TIFFOpenOptionsSetErrorHandlerExtR(options, on_error, &file);
-    TIFFOpenOptionsSetWarningHandlerExtR(options, on_warning, &file);
+    TIFFOpenOptions* options = lib.TIFFOpenOptionsAlloc();
+    lib.TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(image_memory_limit));
+    lib.TIFFOpenOptionsSetErrorHandlerExtR(options, on_error, &file);
+    lib.TIFFOpenOptionsSetWarningHandlerExtR(options, on_warning, &file);
     // "m": read through the callbacks only, never map.
-    TIFF* tiff = TIFFClientOpenExt("image", "rm", &file, read_proc, write_proc, seek_proc, close_proc, size_proc,
+    TIFF* tiff = lib.TIFFClientOpenExt("image", "rm", &file, read_proc, write_proc, seek_proc, close_proc, size_proc,
                                    map_proc, unmap_proc, options);
-    TIFFOpenOptionsFree(options);
+    lib.TIFFOpenOptionsFree(options);
     if (!tiff) {
         return std::unexpected(tiff_error(file, "the bytes are not a TIFF image", "creating image decoder"));
     }
     char message[1024] = {};
     TIFFRGBAImage picture;
-    if (!TIFFRGBAImageOK(tiff, message) || !TIFFRGBAImageBegin(&picture, tiff, 1, message)) {
-        TIFFClose(tiff);
+    if (!lib.TIFFRGBAImageOK(tiff, message) || !lib.TIFFRGBAImageBegin(&picture, tiff, 1, message)) {
+        lib.TIFFClose(tiff);
         return std::unexpected(util::Error(message).context("creating image decoder"));
     }
     std::uint64_t width = picture.width, height = picture.height;
     if (width == 0 || height == 0 || width > image_max_dimension || height > image_max_dimension ||
         width * height > image_memory_limit / 4) {
-        TIFFRGBAImageEnd(&picture);
-        TIFFClose(tiff);
+        lib.TIFFRGBAImageEnd(&picture);
+        lib.TIFFClose(tiff);
         return std::unexpected(util::Error(fmt::format("Memory limit exceeded: {}×{} pixels", width, height))
                                    .context("creating image decoder"));
     }
     std::uint16_t compression = COMPRESSION_NONE;
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+    lib.TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
     std::uint64_t sample_bits = width * height * picture.samplesperpixel * picture.bitspersample;
     if (auto ratio = bits_per_stored_byte(compression, picture); ratio && sample_bits / *ratio > bytes.size()) {
-        TIFFRGBAImageEnd(&picture);
-        TIFFClose(tiff);
+        lib.TIFFRGBAImageEnd(&picture);
+        lib.TIFFClose(tiff);
         return std::unexpected(util::Error("the TIFF data is too short for its size").context("creating image decoder"));
     }
     // Asking for the stored orientation keeps the rows as stored; the turn is ours, as for EXIF.
@@ -132,15 +139,15 @@ util::Result<ImageFrame> decode_tiff(std::span<std::uint8_t const> bytes)
     frame.width = std::uint32_t(width);
     frame.height = std::uint32_t(height);
     frame.pixels.resize(std::size_t(width * height * 4));
-    bool decoded = TIFFRGBAImageGet(&picture, reinterpret_cast<std::uint32_t*>(frame.pixels.data()), frame.width,
+    bool decoded = lib.TIFFRGBAImageGet(&picture, reinterpret_cast<std::uint32_t*>(frame.pixels.data()), frame.width,
                                     frame.height) != 0;
-    TIFFRGBAImageEnd(&picture);
+    lib.TIFFRGBAImageEnd(&picture);
     if (!decoded) {
         auto error = tiff_error(file, "the TIFF picture is malformed", "decoding image");
-        TIFFClose(tiff);
+        lib.TIFFClose(tiff);
         return std::unexpected(std::move(error));
     }
-    TIFFClose(tiff);
+    lib.TIFFClose(tiff);
     apply_orientation(frame, orientation);
     // libtiff hands over premultiplied red, green, blue, alpha bytes; the frames carry straight BGRA.
     for (std::size_t i = 0; i + 3 < frame.pixels.size(); i += 4) {

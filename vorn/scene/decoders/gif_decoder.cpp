@@ -16,7 +16,9 @@
 #include "util/log.h"
 #include "util/try.h"
 #include "vorn/scene/decoders/frame_limits.h"
+#include "vorn/scene/decoders/image_libraries.h"
 #include "vorn/scene/decoders/samples.h"
+#include "vorn/scene/image_module/libraries.h"
 
 namespace vorn {
 
@@ -43,13 +45,14 @@ int read_input(GifFileType* gif, GifByteType* out, int length)
 }
 
 struct Closer {
-    void operator()(GifFileType* gif) const { DGifCloseFile(gif, nullptr); }
+    images::Libraries const* lib;
+    void operator()(GifFileType* gif) const { lib->DGifCloseFile(gif, nullptr); }
 };
 using GifFile = std::unique_ptr<GifFileType, Closer>;
 
-std::string gif_error(GifFileType const* gif)
+std::string gif_error(images::Libraries const& lib, int error)
 {
-    char const* text = GifErrorString(gif->Error);
+    char const* text = lib.GifErrorString(error);
     return text ? text : "the GIF is malformed";
 }
 
@@ -84,7 +87,8 @@ class Canvas {
 public:
     Canvas(std::uint32_t width, std::uint32_t height) : width_(width), height_(height), bgra_(std::size_t(width) * height * 4) {}
 
-    util::Result<void> draw(GifFileType* gif, GraphicsControlBlock const& control, std::uint64_t data_bytes);
+    util::Result<void> draw(images::Libraries const& lib, GifFileType* gif, GraphicsControlBlock const& control,
+                            std::uint64_t data_bytes);
     ImageFrame frame(GraphicsControlBlock const& control) const
     {
         ImageFrame frame;
@@ -131,7 +135,8 @@ void Canvas::dispose()
     last_disposal_ = DISPOSAL_UNSPECIFIED;
 }
 
-util::Result<void> Canvas::draw(GifFileType* gif, GraphicsControlBlock const& control, std::uint64_t data_bytes)
+util::Result<void> Canvas::draw(images::Libraries const& lib, GifFileType* gif, GraphicsControlBlock const& control,
+                                std::uint64_t data_bytes)
 {
     GifImageDesc const& desc = gif->Image;
     if (desc.Left < 0 || desc.Top < 0 || desc.Width <= 0 || desc.Height <= 0 ||
@@ -157,8 +162,8 @@ util::Result<void> Canvas::draw(GifFileType* gif, GraphicsControlBlock const& co
         std::uint32_t start = desc.Interlace ? starts[pass] : 0;
         std::uint32_t step = desc.Interlace ? steps[pass] : 1;
         for (std::uint32_t y = start; y < rect.height; y += step) {
-            if (DGifGetLine(gif, indices.data() + std::size_t(y) * rect.width, int(rect.width)) == GIF_ERROR) {
-                return util::fail(gif_error(gif));
+            if (lib.DGifGetLine(gif, indices.data() + std::size_t(y) * rect.width, int(rect.width)) == GIF_ERROR) {
+                return util::fail(gif_error(lib, gif->Error));
             }
         }
     }
@@ -192,18 +197,18 @@ util::Result<void> Canvas::draw(GifFileType* gif, GraphicsControlBlock const& co
 GraphicsControlBlock no_control() { return {DISPOSAL_UNSPECIFIED, false, 0, NO_TRANSPARENT_COLOR}; }
 
 // Reads one extension; a graphic control block sets how the next frame is drawn.
-bool read_extension(GifFileType* gif, GraphicsControlBlock& control)
+bool read_extension(images::Libraries const& lib, GifFileType* gif, GraphicsControlBlock& control)
 {
     int code = 0;
     GifByteType* block = nullptr;
-    if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) {
+    if (lib.DGifGetExtension(gif, &code, &block) == GIF_ERROR) {
         return false;
     }
     if (code == GRAPHICS_EXT_FUNC_CODE && block && block[0] == 4) {
-        DGifExtensionToGCB(block[0], block + 1, &control);
+        lib.DGifExtensionToGCB(block[0], block + 1, &control);
     }
     while (block) {
-        if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) {
+        if (lib.DGifGetExtensionNext(gif, &block) == GIF_ERROR) {
             return false;
         }
     }
@@ -219,12 +224,14 @@ util::Result<std::vector<ImageFrame>> decode_gif_frames(std::span<std::uint8_t c
     if (!samples::starts_with(bytes, "GIF87a") && !samples::starts_with(bytes, "GIF89a")) {
         return util::fail("the bytes are not a GIF image");
     }
+    auto libraries = image_libraries();
+    ORLITH_TRY(libraries);
+    images::Libraries const& lib = **libraries;
     ByteSource reader{bytes};
     int error = 0;
-    GifFile gif(DGifOpen(&reader, read_input, &error));
+    GifFile gif(lib.DGifOpen(&reader, read_input, &error), Closer{&lib});
     if (!gif) {
-        char const* text = GifErrorString(error);
-        return std::unexpected(decoder_error(text ? text : "the GIF is malformed", creating_decoder));
+        return std::unexpected(decoder_error(gif_error(lib, error), creating_decoder));
     }
     std::uint64_t width = std::uint64_t(std::max(gif->SWidth, 0));
     std::uint64_t height = std::uint64_t(std::max(gif->SHeight, 0));
@@ -239,26 +246,26 @@ util::Result<std::vector<ImageFrame>> decode_gif_frames(std::span<std::uint8_t c
     GraphicsControlBlock control = no_control();
     for (;;) {
         GifRecordType type = UNDEFINED_RECORD_TYPE;
-        if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR) {
-            log_skipped(gif_error(gif.get()));
+        if (lib.DGifGetRecordType(gif.get(), &type) == GIF_ERROR) {
+            log_skipped(gif_error(lib, gif->Error));
             break;  // the file breaks off: the frames before survive
         }
         if (type == TERMINATE_RECORD_TYPE) {
             break;
         }
         if (type == EXTENSION_RECORD_TYPE) {
-            if (!read_extension(gif.get(), control)) {
-                log_skipped(gif_error(gif.get()));
+            if (!read_extension(lib, gif.get(), control)) {
+                log_skipped(gif_error(lib, gif->Error));
                 break;
             }
             continue;
         }
-        if (DGifGetImageHeader(gif.get()) == GIF_ERROR) {
-            log_skipped(gif_error(gif.get()));
+        if (lib.DGifGetImageHeader(gif.get()) == GIF_ERROR) {
+            log_skipped(gif_error(lib, gif->Error));
             break;
         }
         FrameData data = frame_data(bytes, reader.at);
-        auto drawn = canvas.draw(gif.get(), control, data.bytes);
+        auto drawn = canvas.draw(lib, gif.get(), control, data.bytes);
         if (!drawn) {
             log_skipped(drawn.error().chain_text());
             if (!data.end) {

@@ -14,7 +14,9 @@
 
 #include "util/try.h"
 #include "vorn/scene/decoders/frame_limits.h"
+#include "vorn/scene/decoders/image_libraries.h"
 #include "vorn/scene/decoders/samples.h"
+#include "vorn/scene/image_module/libraries.h"
 
 namespace vorn {
 
@@ -72,8 +74,10 @@ std::int64_t stream_size(exr_const_context_t, void* user_data)
 
 void keep_first_error(exr_const_context_t context, exr_result_t, char const* message)
 {
+    // Only a decode reaches here, and a decode starts once the libraries are loaded.
+    auto const libraries = image_libraries();
     void* user_data = nullptr;
-    if (exr_get_user_data(context, &user_data) == EXR_ERR_SUCCESS && user_data) {
+    if (libraries && (*libraries)->exr_get_user_data(context, &user_data) == EXR_ERR_SUCCESS && user_data) {
         auto& stream = *static_cast<Stream*>(user_data);
         if (stream.error.empty() && message) {
             stream.error = message;
@@ -83,7 +87,7 @@ void keep_first_error(exr_const_context_t context, exr_result_t, char const* mes
 
 class Context {
 public:
-    explicit Context(Stream& stream) : stream_(stream)
+    Context(images::Libraries const& lib, Stream& stream) : lib_(lib), stream_(stream)
     {
         exr_context_initializer_t init = EXR_DEFAULT_CONTEXT_INITIALIZER;
         init.user_data = &stream;
@@ -98,22 +102,24 @@ public:
         init.max_tile_height = int(image_max_dimension);
         // A file cut short is an error, not a search through the rest for chunks that may be there.
         init.flags = EXR_CONTEXT_FLAG_DISABLE_CHUNK_RECONSTRUCTION;
-        started_ = exr_start_read(&context_, "memory", &init);
+        started_ = lib_.exr_start_read(&context_, "memory", &init);
     }
-    ~Context() { exr_finish(&context_); }
+    ~Context() { lib_.exr_finish(&context_); }
     Context(Context const&) = delete;
     Context& operator=(Context const&) = delete;
 
     exr_result_t started() const { return started_; }
     exr_context_t get() const { return context_; }
+    images::Libraries const& lib() const { return lib_; }
 
     util::Error error(exr_result_t code, char const* context) const
     {
-        std::string message = stream_.error.empty() ? exr_get_default_error_message(code) : stream_.error;
+        std::string message = stream_.error.empty() ? lib_.exr_get_default_error_message(code) : stream_.error;
         return decoder_error(std::move(message), context);
     }
 
 private:
+    images::Libraries const& lib_;
     Stream& stream_;
     exr_context_t context_ = nullptr;
     exr_result_t started_;
@@ -140,7 +146,7 @@ struct Picture {
 util::Result<Picture> read_picture(Context const& context)
 {
     exr_storage_t storage{};
-    exr_result_t result = exr_get_storage(context.get(), 0, &storage);
+    exr_result_t result = context.lib().exr_get_storage(context.get(), 0, &storage);
     if (result != EXR_ERR_SUCCESS) {
         return std::unexpected(context.error(result, creating_decoder));
     }
@@ -149,8 +155,8 @@ util::Result<Picture> read_picture(Context const& context)
     }
     Picture picture;
     exr_attr_chlist_t const* channels = nullptr;
-    if ((result = exr_get_data_window(context.get(), 0, &picture.window)) != EXR_ERR_SUCCESS ||
-        (result = exr_get_channels(context.get(), 0, &channels)) != EXR_ERR_SUCCESS) {
+    if ((result = context.lib().exr_get_data_window(context.get(), 0, &picture.window)) != EXR_ERR_SUCCESS ||
+        (result = context.lib().exr_get_channels(context.get(), 0, &channels)) != EXR_ERR_SUCCESS) {
         return std::unexpected(context.error(result, creating_decoder));
     }
     bool colour = false, grey = false;
@@ -214,7 +220,7 @@ util::Result<void> decode_chunk(Context const& context, Picture const& picture, 
     std::fill(planes.begin() + std::ptrdiff_t(pixels * 3), planes.begin() + std::ptrdiff_t(pixels * 4), 1.0f);
 
     exr_decode_pipeline_t pipeline = EXR_DECODE_PIPELINE_INITIALIZER;
-    exr_result_t result = exr_decoding_initialize(context.get(), 0, &chunk, &pipeline);
+    exr_result_t result = context.lib().exr_decoding_initialize(context.get(), 0, &chunk, &pipeline);
     if (result == EXR_ERR_SUCCESS) {
         for (int c = 0; c < pipeline.channel_count; ++c) {
             auto& channel = pipeline.channels[c];
@@ -228,12 +234,12 @@ util::Result<void> decode_chunk(Context const& context, Picture const& picture, 
             channel.user_data_type = EXR_PIXEL_FLOAT;
             channel.user_bytes_per_element = sizeof(float);
         }
-        result = exr_decoding_choose_default_routines(context.get(), 0, &pipeline);
+        result = context.lib().exr_decoding_choose_default_routines(context.get(), 0, &pipeline);
     }
     if (result == EXR_ERR_SUCCESS) {
-        result = exr_decoding_run(context.get(), 0, &pipeline);
+        result = context.lib().exr_decoding_run(context.get(), 0, &pipeline);
     }
-    exr_decoding_destroy(context.get(), &pipeline);
+    context.lib().exr_decoding_destroy(context.get(), &pipeline);
     if (result != EXR_ERR_SUCCESS) {
         return std::unexpected(context.error(result, decoding_image));
     }
@@ -259,13 +265,13 @@ using Chunks = util::Result<std::vector<PlacedChunk>>;
 Chunks scanline_chunks(Context const& context, Picture const& picture)
 {
     std::int32_t lines = 0;
-    if (auto result = exr_get_scanlines_per_chunk(context.get(), 0, &lines); result != EXR_ERR_SUCCESS || lines <= 0) {
+    if (auto result = context.lib().exr_get_scanlines_per_chunk(context.get(), 0, &lines); result != EXR_ERR_SUCCESS || lines <= 0) {
         return std::unexpected(context.error(result, creating_decoder));
     }
     std::vector<PlacedChunk> chunks;
     for (std::int64_t y = picture.window.min.y; y <= picture.window.max.y; y += lines) {
         PlacedChunk chunk;
-        if (auto result = exr_read_scanline_chunk_info(context.get(), 0, int(y), &chunk.info); result != EXR_ERR_SUCCESS) {
+        if (auto result = context.lib().exr_read_scanline_chunk_info(context.get(), 0, int(y), &chunk.info); result != EXR_ERR_SUCCESS) {
             return std::unexpected(context.error(result, decoding_image));
         }
         chunk.left = std::int64_t(chunk.info.start_x) - picture.window.min.x;
@@ -279,7 +285,7 @@ Chunks scanline_chunks(Context const& context, Picture const& picture)
 Chunks tile_chunks(Context const& context, Picture const& picture)
 {
     std::int32_t tile_width = 0, tile_height = 0;
-    if (auto result = exr_get_tile_sizes(context.get(), 0, 0, 0, &tile_width, &tile_height);
+    if (auto result = context.lib().exr_get_tile_sizes(context.get(), 0, 0, 0, &tile_width, &tile_height);
         result != EXR_ERR_SUCCESS || tile_width <= 0 || tile_height <= 0) {
         return std::unexpected(context.error(result, creating_decoder));
     }
@@ -289,7 +295,7 @@ Chunks tile_chunks(Context const& context, Picture const& picture)
     for (std::int64_t ty = 0; ty < down; ++ty) {
         for (std::int64_t tx = 0; tx < across; ++tx) {
             PlacedChunk chunk{{}, tx * tile_width, ty * tile_height};
-            if (auto result = exr_read_tile_chunk_info(context.get(), 0, int(tx), int(ty), 0, 0, &chunk.info);
+            if (auto result = context.lib().exr_read_tile_chunk_info(context.get(), 0, int(tx), int(ty), 0, 0, &chunk.info);
                 result != EXR_ERR_SUCCESS) {
                 return std::unexpected(context.error(result, decoding_image));
             }
@@ -303,15 +309,17 @@ Chunks tile_chunks(Context const& context, Picture const& picture)
 
 util::Result<ImageFrame> decode_openexr(std::span<std::uint8_t const> bytes)
 {
+    auto libraries = image_libraries();
+    ORLITH_TRY(libraries);
     Stream stream{bytes, {}};
-    Context context(stream);
+    Context context(**libraries, stream);
     if (context.started() != EXR_ERR_SUCCESS) {
         return std::unexpected(context.error(context.started(), creating_decoder));
     }
     auto picture = read_picture(context);
     ORLITH_TRY(picture);
     exr_storage_t storage{};
-    exr_get_storage(context.get(), 0, &storage);
+    context.lib().exr_get_storage(context.get(), 0, &storage);
     // Every chunk is found in the file before the frame is allocated, so a header that claims more
     // than the file holds allocates nothing.
     auto chunks = storage == EXR_STORAGE_TILED ? tile_chunks(context, *picture) : scanline_chunks(context, *picture);
