@@ -289,19 +289,23 @@ private:
                                       : vorn::Hitbox{0, bounds_, window_.content_mask().bounds, vorn::HitboxBehaviour::Normal};
     }
 
-    // The header is measured from a copy of its own, so that the element prepainted at the end is
-    // laid out only once.
+    // The header measured here is the element prepainted at the end, where the page put it: it is
+    // built and laid out once a frame.
     void measure_header()
     {
         Editor const& e = editor_.read(app_);
-        header_builder_ = e.header();
         corner_builder_ = e.corner();
         column_ = e.column(bounds_.left().value, bounds_.size.width.value, window_, app_);
-        if (auto measured = build(header_builder_, window_, app_)) {
-            vorn::Size<vorn::Pixels> const size = measured->layout_as_root(
-                {vorn::AvailableSpace::definite(px(column_.width)), vorn::AvailableSpace::min_content()}, window_, app_);
+        header_ = build(e.header(), window_, app_);
+        if (header_) {
+            vorn::Size<vorn::Pixels> const size = header_->layout_as_root(header_space(), window_, app_);
             top_inset_ = size.height.value + header_gap_rem * rem_;
         }
+    }
+
+    vorn::Size<vorn::AvailableSpace> header_space() const
+    {
+        return {vorn::AvailableSpace::definite(px(column_.width)), vorn::AvailableSpace::min_content()};
     }
 
     // ---- laying the page out: the scroll requests answered, the blocks placed, the frame made ----
@@ -757,29 +761,22 @@ private:
     void prepaint_header_and_corner()
     {
         auto const mask = vorn::ContentMask<vorn::Pixels>{bounds_};
-        if (header_y_) {
-            if (auto header = build(header_builder_, window_, app_)) {
-                window_.with_content_mask(mask, [&] {
-                    (void)header->prepaint_as_root(
-                        {px(column_.x), px(*header_y_)},
-                        {vorn::AvailableSpace::definite(px(column_.width)), vorn::AvailableSpace::min_content()}, window_, app_);
-                });
-                out_.header = std::move(header);
-            }
+        if (header_y_ && header_) {
+            // Laid out already with the same space: prepainting it lays it out no more.
+            window_.with_content_mask(mask, [&] { (void)header_->prepaint_as_root({px(column_.x), px(*header_y_)}, header_space(), window_, app_); });
+            out_.header = std::move(header_);
         }
         if (corner_y_) {
             if (auto corner = build(corner_builder_, window_, app_)) {
                 vorn::Size<vorn::AvailableSpace> const fit{vorn::AvailableSpace::min_content(), vorn::AvailableSpace::min_content()};
+                // Measured, then prepainted right-aligned with the layout just made.
                 float const width = corner->layout_as_root(fit, window_, app_).width.value;
-                // Laid out once to measure; the element prepainted is a fresh one from the builder.
-                if (auto placed = build(corner_builder_, window_, app_)) {
-                    window_.with_content_mask(mask, [&] {
-                        (void)placed->prepaint_as_root({px(bounds_.right().value - corner_right_rem * rem_ - width),
-                                                        px(*corner_y_ + corner_top_rem * rem_)},
-                                                       fit, window_, app_);
-                    });
-                    out_.corner = std::move(placed);
-                }
+                window_.with_content_mask(mask, [&] {
+                    (void)corner->prepaint_as_root({px(bounds_.right().value - corner_right_rem * rem_ - width),
+                                                    px(*corner_y_ + corner_top_rem * rem_)},
+                                                   fit, window_, app_);
+                });
+                out_.corner = std::move(corner);
             }
         }
     }
@@ -795,7 +792,7 @@ private:
     float const bottom_;
     float const view_;
 
-    ElementBuilder header_builder_;
+    std::optional<vorn::AnyElement> header_;
     ElementBuilder corner_builder_;
     frame::Column column_;
     float top_inset_ = 0.0f;

@@ -8,6 +8,46 @@
 
 namespace assist::caret::pattern {
 
+// A matcher of the pattern's own, pointed at one text for as long as it is matched, then handed
+// back without the text, which may not outlive the call.
+class Pattern::Lease {
+public:
+    Lease(Pattern const& pattern, icu::UnicodeString const& text) : pattern_(pattern)
+    {
+        {
+            std::scoped_lock const lock(pattern_.idle_mutex_);
+            if (!pattern_.idle_.empty()) {
+                matcher_ = std::move(pattern_.idle_.back());
+                pattern_.idle_.pop_back();
+            }
+        }
+        UErrorCode status = U_ZERO_ERROR;
+        if (matcher_) {
+            matcher_->reset(text);
+        } else {
+            matcher_.reset(pattern_.compiled_->matcher(text, status));
+        }
+        if (U_FAILURE(status) || !matcher_) {
+            util::fatal(pattern_.message_);
+        }
+    }
+    Lease(Lease const&) = delete;
+    Lease& operator=(Lease const&) = delete;
+    ~Lease()
+    {
+        static icu::UnicodeString const nothing;
+        matcher_->reset(nothing);
+        std::scoped_lock const lock(pattern_.idle_mutex_);
+        pattern_.idle_.push_back(std::move(matcher_));
+    }
+
+    icu::RegexMatcher* operator->() const { return matcher_.get(); }
+
+private:
+    Pattern const& pattern_;
+    std::unique_ptr<icu::RegexMatcher> matcher_;
+};
+
 Pattern::Pattern(std::u16string_view source, char const* message) : message_(message)
 {
     UErrorCode status = U_ZERO_ERROR;
@@ -22,10 +62,7 @@ Pattern::Pattern(std::u16string_view source, char const* message) : message_(mes
 bool Pattern::found(icu::UnicodeString const& text) const
 {
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> matcher(compiled_->matcher(text, status));
-    if (U_FAILURE(status)) {
-        util::fatal(message_);
-    }
+    Lease const matcher(*this, text);
     bool const hit = matcher->find(status);
     return U_SUCCESS(status) && hit;
 }
@@ -33,10 +70,7 @@ bool Pattern::found(icu::UnicodeString const& text) const
 std::vector<std::pair<std::int32_t, std::int32_t>> Pattern::matches(icu::UnicodeString const& text) const
 {
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> matcher(compiled_->matcher(text, status));
-    if (U_FAILURE(status)) {
-        util::fatal(message_);
-    }
+    Lease const matcher(*this, text);
     std::vector<std::pair<std::int32_t, std::int32_t>> spans;
     while (matcher->find(status) && U_SUCCESS(status)) {
         spans.emplace_back(matcher->start(status), matcher->end(status));
@@ -47,10 +81,7 @@ std::vector<std::pair<std::int32_t, std::int32_t>> Pattern::matches(icu::Unicode
 icu::UnicodeString Pattern::replaced(icu::UnicodeString const& text, icu::UnicodeString const& with) const
 {
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> matcher(compiled_->matcher(text, status));
-    if (U_FAILURE(status)) {
-        util::fatal(message_);
-    }
+    Lease const matcher(*this, text);
     // The callers' replacements hold neither "$" nor "\\", so they are taken literally.
     icu::UnicodeString out = matcher->replaceAll(with, status);
     return U_SUCCESS(status) ? out : text;

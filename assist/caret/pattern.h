@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -25,8 +26,14 @@ public:
     icu::UnicodeString replaced(icu::UnicodeString const& text, icu::UnicodeString const& with) const;
 
 private:
+    class Lease;
+
     std::unique_ptr<icu::RegexPattern> compiled_;
     char const* message_;
+    // Matchers not in use, kept for the next match: making one allocates its backtracking stack
+    // and buffers, and the caret's place is read on every key.
+    mutable std::mutex idle_mutex_;
+    mutable std::vector<std::unique_ptr<icu::RegexMatcher>> idle_;
 };
 
 icu::UnicodeString unicode(std::string_view utf8);

@@ -276,6 +276,34 @@ TEST(EditorActions, GoingToThePageStartScrollsToTheTopOfTheColumn)
     }
 }
 
+// Every key draws the page again: its title and corner are built and laid out once a frame, the
+// element measured for the title's height being the one drawn.
+TEST(EditorActions, TheHeaderAndTheCornerAreBuiltOnceAFrame)
+{
+    EditingFixture f("<p>First line.|</p>");
+    auto headers = std::make_shared<int>(0);
+    auto corners = std::make_shared<int>(0);
+    f.update([&](editor::Editor& e, vorn::Context<editor::Editor>&) {
+        e.set_header(std::make_shared<std::function<vorn::AnyElement(vorn::Window&, vorn::App&)>>([headers](vorn::Window&, vorn::App&) {
+            ++*headers;
+            return vorn::into_any_element(vorn::div().h(vorn::rems(4.0f)).child("The Salt Road"));
+        }));
+        e.set_corner(std::make_shared<std::function<vorn::AnyElement(vorn::Window&, vorn::App&)>>([corners](vorn::Window&, vorn::App&) {
+            ++*corners;
+            return vorn::into_any_element(vorn::div().w(vorn::rems(2.0f)).h(vorn::rems(1.0f)));
+        }));
+    });
+    f.draw();
+    for (int frame = 0; frame < 3; ++frame) {
+        *headers = 0;
+        *corners = 0;
+        f.draw();
+        EXPECT_EQ(*headers, 1) << frame;
+        EXPECT_EQ(*corners, 1) << frame;
+    }
+    EXPECT_EQ(f.read().scroll_anchor().block, 0u);
+}
+
 TEST(EditorTyping, StoredMarksLastUntilTheCaretMoves)
 {
     EditingFixture f("<p>a|b</p>");

@@ -17,6 +17,7 @@
 #include "vorn/app/app.h"
 #include "workspace/writing_view/autosave.h"
 #include "workspace/writing_view/live.h"
+#include "workspace/writing_view/word_count.h"
 
 // The editing state of one opened document: its editor, its save status and the tasks that keep
 // and save it.
@@ -59,6 +60,10 @@ struct Draft {
     // read the editor, so a keystroke that leaves the count as it was draws the editor alone.
     std::size_t words = 0;
     vorn::Subscription words_watch;
+    // The count's label, a view of its own, and the size the header last laid it out at: a new
+    // count whose label keeps that size draws the label alone.
+    vorn::Entity<word_count::WordCount> word_count;
+    vorn::Size<vorn::Pixels> word_count_size;
     // The page's editorial checks, beside the page; none without the assist features.
     std::optional<vorn::Entity<assist::checks::Checks>> checks;
     // Keeps `checks_running` as the checks run.

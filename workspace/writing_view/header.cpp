@@ -223,9 +223,8 @@ vorn::Div band(Shown shown, vorn::App& app)
     }
     auto right = vorn::div().flex().flex_row().flex_none().items_center().child(
         std::move(status_row).children(save_status(shown.statuses, app)));
-    if (shown.words) {
-        right = std::move(right).child(
-            vorn::div().id("word-count").role(vorn::A11yRole::Label).aria_label(word_count(*shown.words)).text_color(palette.text_secondary).child(word_count(*shown.words)));
+    if (shown.word_count) {
+        right = std::move(right).child(std::move(*shown.word_count));
     }
     if (shown.buttons) {
         right = std::move(right)

@@ -63,8 +63,9 @@ struct Shown {
     util::SharedString project_title;
     util::SharedString page_title;
     std::vector<Status> statuses;
-    // None when no editor is open or the writer turned the count off.
-    std::optional<std::size_t> words;
+    // The word count's label, drawn as a view of its own; none when no editor is open or the
+    // writer turned the count off.
+    std::optional<vorn::AnyElement> word_count;
     std::optional<Buttons> buttons;
     // In pixels; none is 1 rem, the inset with the sidebar open.
     std::optional<float> left_padding;

@@ -17,6 +17,7 @@
 #include "vorn/window/window.h"
 #include "workspace/writing_view/header.h"
 #include "workspace/writing_view/title.h"
+#include "workspace/writing_view/word_count.h"
 #include "workspace/writing_view/writing_view.h"
 
 namespace workspace::writing_view {
@@ -52,10 +53,11 @@ vorn::Div WritingView::header(vorn::Window& window, vorn::Context<WritingView>& 
 {
     header::Shown shown{project_title_, shown_title_, {}, std::nullopt, std::nullopt, std::nullopt};
     // Statuses and the word count belong to an open editor: a page still loading has neither.
-    if (auto const* open = draft()) {
+    if (auto* open = draft_mut()) {
         shown.statuses = header::statuses(open->checks_running, open->autosave.status, flashing());
         if (cx.global<editor::appearance::Appearance>().show_word_count) {
-            shown.words = open->words;
+            open->word_count_size = word_count::label_size(open->words, window, cx);
+            shown.word_count = word_count::placed(open->word_count, open->word_count_size);
         }
     }
     shown.buttons = header::Buttons{

@@ -218,8 +218,9 @@ std::unique_ptr<draft::Draft> WritingView::open_draft(document::Document documen
         }
     });
     draft->words = cx.read_entity(draft->editor).blocks().words();
-    draft->words_watch = cx.observe(draft->editor, [](WritingView& view, vorn::Entity<editor::Editor> const& editor,
-                                                      vorn::Context<WritingView>& cx) {
+    draft->word_count = cx.new_entity<word_count::WordCount>([&](vorn::Context<word_count::WordCount>&) { return word_count::WordCount(draft->words); });
+    draft->words_watch = cx.observe_in(draft->editor, window, [](WritingView& view, vorn::Entity<editor::Editor> const& editor,
+                                                                 vorn::Window& window, vorn::Context<WritingView>& cx) {
         auto* open = view.draft_mut();
         if (open == nullptr || open->editor != editor) {
             return;
@@ -227,7 +228,12 @@ std::unique_ptr<draft::Draft> WritingView::open_draft(document::Document documen
         std::size_t const words = cx.read_entity(editor).blocks().words();
         if (open->words != words) {
             open->words = words;
-            if (cx.global<editor::appearance::Appearance>().show_word_count) {
+            bool const shown = cx.global<editor::appearance::Appearance>().show_word_count;
+            cx.update_entity(open->word_count, [&](word_count::WordCount& count, vorn::Context<word_count::WordCount>& ccx) {
+                count.set_words(words, shown, ccx);
+            });
+            // A label of another size moves what is beside it: the header is laid out again.
+            if (shown && word_count::label_size(words, window, cx) != open->word_count_size) {
                 cx.notify();
             }
         }

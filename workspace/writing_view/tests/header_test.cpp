@@ -54,7 +54,7 @@ using vorn::px;
 struct BandFixture : ui::testing::KitFixture {
     explicit BandFixture(std::shared_ptr<std::vector<Status>> shown)
         : KitFixture([shown](vorn::Window&, vorn::App& app) {
-              return vorn::into_any_element(ui::testing::page().child(band({"The Salt Road", "Chapter one", *shown, 12, std::nullopt}, app)));
+              return vorn::into_any_element(ui::testing::page().child(band({"The Salt Road", "Chapter one", *shown, std::nullopt, std::nullopt}, app)));
           }),
           statuses(std::move(shown))
     {

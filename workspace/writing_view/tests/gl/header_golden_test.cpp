@@ -13,6 +13,7 @@
 #include "vorn_linux/gpu/tests/gl/gl_fixture.h"
 #include "vorn_linux/text/tests/text_fixture.h"
 #include "workspace/writing_view/header.h"
+#include "workspace/writing_view/word_count.h"
 
 namespace workspace::writing_view::header {
 namespace {
@@ -22,7 +23,14 @@ using vorn::px;
 constexpr float sheet_width = 520;
 constexpr float sheet_height = 5 * 40;
 
-std::vector<Shown> bands()
+struct Described {
+    std::string_view project;
+    std::string_view page;
+    std::vector<Status> statuses;
+    std::optional<std::size_t> words;
+};
+
+std::vector<Described> bands()
 {
     using K = Status::Kind;
     return {
@@ -35,12 +43,21 @@ std::vector<Shown> bands()
     };
 }
 
+// The word count draws as the writing view draws it: a view of its own, at the label's size.
 struct Sheet {
-    vorn::AnyElement render(vorn::Window&, vorn::Context<Sheet>& cx)
+    std::vector<vorn::Entity<word_count::WordCount>> counts;
+
+    vorn::AnyElement render(vorn::Window& window, vorn::Context<Sheet>& cx)
     {
         auto const& palette = theme::ActiveTheme::theme(cx).palette();
         auto column = vorn::div().size_full().flex().flex_col().bg(palette.surface);
-        for (auto& shown : bands()) {
+        auto const described = bands();
+        for (std::size_t i = 0; i < described.size(); ++i) {
+            Described const& d = described[i];
+            Shown shown{util::SharedString(d.project), util::SharedString(d.page), d.statuses};
+            if (d.words) {
+                shown.word_count = word_count::placed(counts[i], word_count::label_size(*d.words, window, cx));
+            }
             column = std::move(column).child(band(std::move(shown), cx));
         }
         return vorn::into_any_element(std::move(column));
@@ -63,7 +80,14 @@ protected:
             app.set_global(std::move(theme));
             return vorn::add_test_window(app, platform);
         });
-        auto view = cx.new_entity<Sheet>([](vorn::Context<Sheet>&) { return Sheet{}; });
+        auto view = cx.new_entity<Sheet>([](vorn::Context<Sheet>& c) {
+            Sheet sheet;
+            for (Described const& d : bands()) {
+                sheet.counts.push_back(c.new_entity<word_count::WordCount>(
+                    [&](vorn::Context<word_count::WordCount>&) { return word_count::WordCount(d.words.value_or(0)); }));
+            }
+            return sheet;
+        });
         vorn_linux::testing::Rendered image;
         cx.update([&](vorn::App& app) {
             (void)app.update_window_id<vorn::Window>(handle.window_id(), [&](vorn::Window& window, vorn::App& app) {
