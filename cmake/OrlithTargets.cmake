@@ -58,6 +58,11 @@ function(orlith_module name)
   if(ORLITH_LEAN_LINK)
     target_link_options(${module} PRIVATE LINKER:--gc-sections,--icf=safe)
   endif()
+  # The code-order recorder is the program's (util), which a module does not link, and a module's
+  # functions are not placed in the program's code.
+  if(ORLITH_CODE_ORDER_TRACE)
+    target_compile_options(${module} PRIVATE -fno-sanitize-coverage=func,trace-pc-guard)
+  endif()
   orlith_warnings(${module})
   if(arg_HOST)
     set_target_properties(${module} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/orlith)

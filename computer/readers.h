@@ -12,10 +12,6 @@
 #include "computer/error.h"
 #include "computer/kind.h"
 
-namespace computer::html {
-struct Reader;
-}
-
 // The writer's documents turned into plain text, each kind by its own reader, all inside this
 // program: nothing a document names is fetched or opened.
 namespace computer {
@@ -49,8 +45,6 @@ struct Line {
 // The lines of an HTML document (any encoding it declares; UTF-8 when it declares none and is
 // valid UTF-8), or none when libxml2 can make no document of it.
 std::optional<std::vector<Line>> html_lines(std::string_view bytes);
-// The same, read by `reader`: the fuzz target's own, compiled into it.
-std::optional<std::vector<Line>> html_lines(std::string_view bytes, html::Reader const& reader);
 // The lines of an OpenDocument text's content, or the reason it is not read.
 [[nodiscard]] std::expected<std::vector<Line>, std::string> odt_lines(std::span<std::uint8_t const> bytes);
 

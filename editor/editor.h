@@ -475,8 +475,9 @@ public:
     void scroll_by(float pixels);
     // Moves the view as the wheel asks, by whole device pixels, so that what the last frame drew
     // is still right once moved and only the uncovered band is drawn again. The fraction left over
-    // is carried to the next step, so that the wheel scrolls as far as it asked.
-    void scroll_by_wheel(float pixels, float scale_factor);
+    // is carried to the next step, so that the wheel scrolls as far as it asked. False when the
+    // step cannot move the view (up at the page's top): the page needs no frame for it.
+    [[nodiscard]] bool scroll_by_wheel(float pixels, float scale_factor);
 
     // ---- document and layout ----
     // The page, replaced only through `set_document` (which the edits, the undo and `take_remote`

@@ -76,9 +76,9 @@ ScrollRequests Editor::take_scroll_requests()
     return viewport_->take_requests();
 }
 
-void Editor::scroll_by_wheel(float pixels, float scale_factor)
+bool Editor::scroll_by_wheel(float pixels, float scale_factor)
 {
-    viewport_->scroll_by_wheel(pixels, scale_factor);
+    return viewport_->scroll_by_wheel(pixels, scale_factor);
 }
 
 void Editor::take_drawn(Drawn drawn, vorn::Context<Editor>& cx)

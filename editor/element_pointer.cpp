@@ -231,9 +231,10 @@ void EditorElement::listen_to_pointer(Prepainted const& prepainted, vorn::Window
                 return;
             }
             float const line = e.frame()->placed.front().style.line_height;
-            e.scroll_by_wheel(-event.delta.to_pixels(vorn::px(line)).y.value, window.scale_factor());
             e.stop_following_draft();
-            cx.notify();
+            if (e.scroll_by_wheel(-event.delta.to_pixels(vorn::px(line)).y.value, window.scale_factor())) {
+                cx.notify();
+            }
         });
         app.stop_propagation();
     });

@@ -7,12 +7,19 @@
 
 namespace editor {
 
-void Viewport::scroll_by_wheel(float pixels, float scale_factor)
+bool Viewport::scroll_by_wheel(float pixels, float scale_factor)
 {
+    // Up from the page's top the next frame would settle where this one stands: no frame is asked
+    // for, and nothing is carried.
+    if (pixels <= 0.0f && anchor_ == frame::ScrollAnchor{} && last_scroll_ == anchor_) {
+        wheel_rest_ = 0.0f;
+        return false;
+    }
     float const asked = wheel_rest_ + pixels;
     float const moved = std::round(asked * scale_factor) / scale_factor;
     wheel_rest_ = asked - moved;
     anchor_.offset += moved;
+    return true;
 }
 
 void Viewport::follow_blocks(blocks::Change const& change)

@@ -33,8 +33,9 @@ public:
     void scroll_to(float fraction) { requests_.to_fraction = fraction; }
     void scroll_to_anchor(frame::ScrollAnchor anchor) { anchor_ = anchor; }
     void scroll_by(float pixels) { anchor_.offset += pixels; }
-    // Moves by whole device pixels, carrying the fraction left over to the next step.
-    void scroll_by_wheel(float pixels, float scale_factor);
+    // Moves by whole device pixels, carrying the fraction left over to the next step; false when the
+    // step cannot move the view (up at the page's top).
+    [[nodiscard]] bool scroll_by_wheel(float pixels, float scale_factor);
     // The blocks were rebuilt: the anchor stays on the same text.
     void follow_blocks(blocks::Change const& change);
 

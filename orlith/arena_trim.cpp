@@ -1,49 +1,73 @@
-// The allocator's arenas: bounded at start, trimmed once the writer pauses.
+// The allocator's arenas: bounded at start, trimmed once the input pauses.
 
 #include "orlith/arena_trim.h"
 
 #include <malloc.h>
 
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <utility>
 
 #include "orlith/log_target.h"
 #include "util/log.h"
-#include "vorn/input/keystroke_event.h"
 
 namespace orlith::arena_trim {
 
 namespace {
 
-struct Typing {
+struct Activity {
     std::mutex mutex;
-    vorn::Instant last_key{};
-    // A wait for the pause is under way.
+    vorn::Instant last_input{};
+    // A watch over the pause is under way.
     bool waiting = false;
 };
 
-vorn::Task<void> trim_after_pause(std::shared_ptr<Typing> typing, vorn::BackgroundExecutor executor,
-                                  std::function<void()> trim)
+void trim_timed(Allocator const& allocator)
 {
-    for (;;) {
-        vorn::Duration left{};
-        {
-            std::lock_guard lock(typing->mutex);
-            vorn::Instant const now = executor.now();
-            if (now >= typing->last_key + pause) {
-                typing->waiting = false;
-                break;
-            }
-            left = typing->last_key + pause - now;
-        }
-        co_await executor.timer(left);
-    }
     auto const started = std::chrono::steady_clock::now();
-    trim();
+    allocator.trim();
     util::log::debug(log_target, "the allocator's free memory went back to the system in {} us",
                      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count());
+}
+
+vorn::Task<void> trim_while_paused(std::shared_ptr<Activity> activity, vorn::BackgroundExecutor executor,
+                                   Allocator allocator)
+{
+    for (;;) {
+        vorn::Instant paused_since{};
+        for (;;) {
+            vorn::Duration left{};
+            {
+                std::lock_guard lock(activity->mutex);
+                vorn::Instant const now = executor.now();
+                if (now >= activity->last_input + pause) {
+                    paused_since = activity->last_input;
+                    break;
+                }
+                left = activity->last_input + pause - now;
+            }
+            co_await executor.timer(left);
+        }
+        trim_timed(allocator);
+        // What the input set going (checks of the text, loads, layouts far out of view let go)
+        // goes on freeing for a while after the last event.
+        bool input_came = false;
+        for (int look = 0; look < later_looks && !input_came; ++look) {
+            co_await executor.timer(pause);
+            {
+                std::lock_guard lock(activity->mutex);
+                input_came = activity->last_input != paused_since;
+            }
+            if (!input_came && allocator.kept() >= worth_trimming) {
+                trim_timed(allocator);
+            }
+        }
+        std::lock_guard lock(activity->mutex);
+        if (activity->last_input == paused_since) {
+            activity->waiting = false;
+            co_return;
+        }
+    }
 }
 
 }  // namespace
@@ -56,18 +80,18 @@ void limit_arenas()
 
 void init(vorn::App& app)
 {
-    init(app, [] { ::malloc_trim(0); });
+    init(app, Allocator{[] { return ::mallinfo2().fordblks; }, [] { ::malloc_trim(0); }});
 }
 
-void init(vorn::App& app, std::function<void()> trim)
+void init(vorn::App& app, Allocator allocator)
 {
-    auto typing = std::make_shared<Typing>();
-    app.intercept_keystrokes([typing, trim = std::move(trim)](vorn::KeystrokeEvent const&, vorn::Window&, vorn::App& app) {
-           std::lock_guard lock(typing->mutex);
-           typing->last_key = app.background_executor().now();
-           if (!std::exchange(typing->waiting, true)) {
+    auto activity = std::make_shared<Activity>();
+    app.on_input([activity, allocator = std::move(allocator)](vorn::App& app) {
+           std::lock_guard lock(activity->mutex);
+           activity->last_input = app.background_executor().now();
+           if (!std::exchange(activity->waiting, true)) {
                app.background_executor()
-                   .spawn_with_priority(vorn::Priority::Low, trim_after_pause(typing, app.background_executor(), trim))
+                   .spawn_with_priority(vorn::Priority::Low, trim_while_paused(activity, app.background_executor(), allocator))
                    .detach();
            }
            return true;

@@ -14,6 +14,7 @@
 #include "vorn/window_input/window_input.h"
 #include "connection/on_main.h"
 #include "connection/session_tokens.h"
+#include "workspace/home/cover/project_cover.h"
 #include "workspace/newsletter_signup/newsletter_signup.h"
 #include "workspace/parts/parts.h"
 #include "workspace/read_ahead.h"
@@ -234,10 +235,12 @@ void Workspace::arrive(Place place, vorn::Window& window, vorn::Context<Workspac
     if (!place.is<Place::Library>()) {
         views_->prewarming.reset();
         // The covers show on the library home alone: what their pictures take decoded, on the
-        // heap and in the atlas, goes until it shows them again.
+        // heap and in the atlas, goes until it shows them again. Their shared artwork too, or its
+        // few pixels alone would hold a whole atlas texture of pictures.
         for (auto const& cover : views_->covers.ready_images()) {
             vorn::release_decoded(cover, window, cx.app());
         }
+        home::cover::ProjectCover::release_artwork(window, cx.app());
     }
 
     std::visit(

@@ -219,7 +219,7 @@ TEST(Editor, TheViewKeepsTheLatestRevealAndTheWheelLosesNothing)
 
         e.scroll_to_anchor({1, 0.0f});
         for (int step = 1; step <= 10; ++step) {
-            e.scroll_by_wheel(0.3f, 2.0f);
+            EXPECT_TRUE(e.scroll_by_wheel(0.3f, 2.0f));
             float const device = e.scroll_anchor().offset * 2.0f;
             EXPECT_FLOAT_EQ(device, std::round(device)) << "step " << step;
         }

@@ -256,6 +256,42 @@ TEST(EditorView, LayersStackWashesUnderTheSelectionUnderTheProposal)
     EXPECT_TRUE(std::ranges::any_of(quads, [&](auto const& q) { return q.background.solid == p.icon; }));
 }
 
+// At the page's top a step up settles where the view stands: it asks for no frame. A step down
+// still moves the page, and the steps back up to the top and past it do as the wheel asks.
+TEST(EditorView, AWheelStepUpAtThePagesTopAsksForNoFrame)
+{
+    std::string text;
+    for (int i = 0; i < 80; ++i) {
+        text += "<p>Paragraph of a long page.</p>";
+    }
+    ViewFixture f(text);
+    auto notified = std::make_shared<int>(0);
+    vorn::Subscription const counting =
+        f.cx.update([&](vorn::App& app) { return app.observe(f.editor, [notified](auto, vorn::App&) { ++*notified; }); });
+    struct Step {
+        char const* what;
+        float pixels_down;
+        bool frame;
+        bool at_top;
+    } const steps[] = {
+        {"up at the top", -40, false, true},
+        {"down", 100, true, false},
+        {"up past the top", -300, true, true},
+        {"up at the top again", -40, false, true},
+        {"down again", 40, true, false},
+    };
+    for (Step const& s : steps) {
+        SCOPED_TRACE(s.what);
+        *notified = 0;
+        f.platform->simulate_input(
+            vorn::ScrollWheelEvent{{px(400), px(300)}, vorn::ScrollDelta::in_pixels({px(0), px(-s.pixels_down)}), {}});
+        f.cx.run_until_parked();
+        EXPECT_EQ(*notified > 0, s.frame);
+        f.draw();
+        EXPECT_EQ(f.read().scroll_anchor() == frame::ScrollAnchor{}, s.at_top);
+    }
+}
+
 TEST(EditorView, TheWheelScrollsAndTheScrollbarFadesASecondLater)
 {
     std::string text;

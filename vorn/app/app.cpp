@@ -227,4 +227,6 @@ Subscription App::on_system_sleep(ObserverCallback f) { return sleep_observers_.
 
 Subscription App::on_system_wake(ObserverCallback f) { return wake_observers_.insert_active(NoKey{}, std::move(f)); }
 
+Subscription App::on_input(ObserverCallback f) { return input_observers_.insert_active(NoKey{}, std::move(f)); }
+
 }  // namespace vorn

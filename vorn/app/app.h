@@ -363,6 +363,10 @@ public:
     Subscription on_application_active_change(ObserverCallback f);
     Subscription on_system_sleep(ObserverCallback f);
     Subscription on_system_wake(ObserverCallback f);
+    // Hears every input event a window is given (keys, pointer, wheel, touch) before it is
+    // dispatched: for what follows whether the writer is at work at all, not what they aimed at.
+    Subscription on_input(ObserverCallback f);
+    SubscriberSet<NoKey, ObserverCallback, NoKeyHash>& input_observers() { return input_observers_; }
     bool is_active() const { return active_; }
 
     Platform& platform() { return *platform_; }
@@ -439,6 +443,7 @@ private:
     std::unordered_map<DisplayId, DisplayState> known_displays_;
     SubscriberSet<NoKey, ObserverCallback, NoKeyHash> sleep_observers_;
     SubscriberSet<NoKey, ObserverCallback, NoKeyHash> wake_observers_;
+    SubscriberSet<NoKey, ObserverCallback, NoKeyHash> input_observers_;
     SubscriberSet<EntityId, Callback<void(AnyBox&, App&)>> release_callbacks_;
     SubscriberSet<TypeId, ObserverCallback> global_observers_;
     SubscriberSet<NoKey, QuitHandler, NoKeyHash> quit_handlers_;

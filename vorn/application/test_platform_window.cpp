@@ -14,6 +14,7 @@ namespace {
 class NoGpuTexture final : public AtlasGpuTexture {
 public:
     void upload(Bounds<DevicePixels>, std::span<std::uint8_t const>) override {}
+    void grow(DevicePixels) override {}
 };
 
 class NoGpu final : public AtlasGpu {

@@ -54,6 +54,16 @@ bool valid_special_host(std::string_view rest)
     return !host.empty() && name.find_first_of(forbidden) == std::string_view::npos;
 }
 
+template <typename Asset>
+std::shared_ptr<RenderImage const> forget_decoded(typename Asset::Source const& source, App& app)
+{
+    auto decoded = AssetCache::of(app).forget<AssetLogger<Asset>>(source);
+    if (!decoded || !*decoded) {
+        return nullptr;
+    }
+    return **decoded;
+}
+
 }  // namespace
 
 bool is_absolute_url(std::string_view text)
@@ -117,18 +127,22 @@ std::optional<ImageLoadResult> ImageSource::use_data(AnyImageCache const* cache,
     return std::visit(Visitor{cache, window, app}, source_);
 }
 
-void release_decoded(std::shared_ptr<platform::Image const> const& image, Window& window, App& app)
+void release_decoded(ImageSource const& source, Window& window, App& app)
 {
-    auto decoded = AssetCache::of(app).forget<AssetLogger<ImageDecoder>>(image);
-    if (!decoded || !*decoded) {
-        return;
+    std::shared_ptr<RenderImage const> frames;
+    if (auto const* resource = std::get_if<Resource>(&source.variant())) {
+        frames = forget_decoded<ImageAssetLoader>(*resource, app);
+    } else if (auto const* image = std::get_if<std::shared_ptr<platform::Image const>>(&source.variant())) {
+        frames = forget_decoded<ImageDecoder>(*image, app);
     }
-    RenderImage const& frames = ***decoded;
+    if (!frames) {
+        return;  // not decoded, or decoded by its owner, who lets it go itself
+    }
     // The window being updated cannot be updated again from here: it lets go itself.
     for (AnyWindowHandle const& handle : app.windows()) {
-        (void)app.update_window_id<Window>(handle.window_id(), [&](Window& other, App&) { other.drop_image(frames); });
+        (void)app.update_window_id<Window>(handle.window_id(), [&](Window& other, App&) { other.drop_image(*frames); });
     }
-    window.drop_image(frames);
+    window.drop_image(*frames);
 }
 
 }  // namespace vorn

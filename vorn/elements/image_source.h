@@ -41,9 +41,10 @@ private:
     Variant source_;
 };
 
-// Lets the decoded pixels of `image` go while nothing shows it, from the asset cache and from the
-// atlas of `window` and of every other window: the next element to show it decodes it again.
-void release_decoded(std::shared_ptr<platform::Image const> const& image, Window& window, App& app);
+// Lets the decoded pixels of the source's picture go while nothing shows it, from the asset cache
+// and from the atlas of `window` and of every other window: the next element to show it decodes
+// it again. Only what the asset cache decoded (a resource or a platform image) is let go.
+void release_decoded(ImageSource const& source, Window& window, App& app);
 
 // Whether the text is an absolute URL as the URL standard parses one without a base: a scheme,
 // and for the schemes with hosts (other than file) a host.

@@ -96,14 +96,18 @@ util::Result<AtlasTile> AtlasTextures::insert(AtlasTextureKind kind, Size<Device
     AtlasTexture* chosen = nullptr;
     // The newest textures are the likeliest to have room.
     for (auto it = list.textures.rbegin(); it != list.textures.rend() && !allocation; ++it) {
-        if (*it && (allocation = (*it)->allocator.allocate(size))) {
+        if (*it && (allocation = allocate_in(**it, size))) {
             chosen = &**it;
         }
     }
     if (!allocation) {
-        Size<DevicePixels> texture_size{
-            DevicePixels(std::clamp(size.width.value, default_texture_size, max_texture_size)),
-            DevicePixels(std::clamp(size.height.value, default_texture_size, max_texture_size))};
+        // A tile taller than the default gets a texture of its own height; others start small.
+        std::int32_t const height =
+            size.height.value > default_texture_size
+                ? std::min(size.height.value, max_texture_size)
+                : std::max(first_texture_height, std::int32_t(std::bit_ceil(std::uint32_t(size.height.value))));
+        Size<DevicePixels> texture_size{DevicePixels(std::clamp(size.width.value, default_texture_size, max_texture_size)),
+                                        DevicePixels(height)};
         std::uint32_t index;
         bool reused = !list.free_list.empty();
         if (reused) {
@@ -138,6 +142,20 @@ util::Result<AtlasTile> AtlasTextures::insert(AtlasTextureKind kind, Size<Device
     chosen->gpu->upload(tile.bounds, bytes.first(std::size_t(size.width.value) * std::size_t(size.height.value) *
                                                  bytes_per_pixel));
     return tile;
+}
+
+std::optional<ShelfAllocator::Allocation> AtlasTextures::allocate_in(AtlasTexture& texture, Size<DevicePixels> size)
+{
+    auto allocation = texture.allocator.allocate(size);
+    bool const could_fit = size.width.value <= texture.allocator.size().width.value &&
+                           size.height.value <= default_texture_size;
+    while (!allocation && could_fit && texture.allocator.size().height.value < default_texture_size) {
+        DevicePixels const taller(std::min(texture.allocator.size().height.value * 2, default_texture_size));
+        texture.gpu->grow(taller);
+        texture.allocator.grow_height(taller);
+        allocation = texture.allocator.allocate(size);
+    }
+    return allocation;
 }
 
 void AtlasTextures::remove(AtlasTile const& tile)

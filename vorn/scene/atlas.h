@@ -104,6 +104,8 @@ public:
     virtual ~AtlasGpuTexture() = default;
     // Writes tightly packed rows into `region`.
     virtual void upload(Bounds<DevicePixels> region, std::span<std::uint8_t const> bytes) = 0;
+    // Makes the texture `height` tall (taller than it is), keeping its pixels where they are.
+    virtual void grow(DevicePixels height) = 0;
 };
 
 // Makes the GPU textures of an atlas.
@@ -127,10 +129,13 @@ struct AtlasTextureList {
 };
 
 // The texture store: places tiles in textures of their kind, opening textures as needed and
-// dropping a texture when its last tile goes.
+// dropping a texture when its last tile goes. A texture starts as tall as its first tile needs and
+// doubles in height as it fills, up to the default size: a few small pictures or an emoji keep a
+// texture of a few rows, not megabytes of empty ones.
 class AtlasTextures {
 public:
     static constexpr std::int32_t default_texture_size = 1024;
+    static constexpr std::int32_t first_texture_height = 64;
     static constexpr std::int32_t max_texture_size = 16384;
 
     explicit AtlasTextures(std::shared_ptr<AtlasGpu> gpu) : gpu_(std::move(gpu)) {}
@@ -142,6 +147,8 @@ public:
 
 private:
     AtlasTextureList& list_mut(AtlasTextureKind kind);
+    // Places the tile in `texture`, growing it towards the default height when it is full.
+    std::optional<ShelfAllocator::Allocation> allocate_in(AtlasTexture& texture, Size<DevicePixels> size);
 
     std::shared_ptr<AtlasGpu> gpu_;
     AtlasTextureList monochrome_;

@@ -100,6 +100,38 @@ void mark_clear_part(Quad const& q, PrimitiveMark& mark)
     mark.clear_wide = rect(left + w.left.value + 1.0f, top + corner, right - w.right.value - 1.0f, bottom - corner);
 }
 
+// Whole device pixels inside `r`.
+Rect inner_pixels(Rect const& r)
+{
+    float const left = std::ceil(r.left().value), top = std::ceil(r.top().value);
+    float const right = std::floor(r.right().value), bottom = std::floor(r.bottom().value);
+    return Rect::from_corners({ScaledPixels(left), ScaledPixels(top)},
+                              {ScaledPixels(std::max(left, right)), ScaledPixels(std::max(top, bottom))});
+}
+
+// A quad of a solid fill and a solid border draws each pixel from its distance to the nearer side
+// alone, on rows farther from the top and the bottom than its widest border and its largest
+// rounding: there each column is one colour. A gradient or a dashed border varies down it.
+std::optional<Rect> upright_place(Quad const& q)
+{
+    if (q.background.tag != Background::Tag::Solid || q.border_style != BorderStyle::Solid) {
+        return std::nullopt;
+    }
+    auto const& w = q.border_widths;
+    auto const& r = q.corner_radii;
+    // With a pixel to spare for the antialiased edge.
+    float const edge = std::max({r.top_left.value, r.top_right.value, r.bottom_right.value, r.bottom_left.value,
+                                 w.top.value, w.right.value, w.bottom.value, w.left.value}) +
+                       1.0f;
+    Rect const rows = Rect::from_corners({q.bounds.left(), q.bounds.top() + ScaledPixels(edge)},
+                                         {q.bounds.right(), q.bounds.bottom() - ScaledPixels(edge)});
+    if (rows.is_empty()) {
+        return std::nullopt;
+    }
+    Rect const drawn = inner_pixels(rows.intersect(q.content_mask.bounds));
+    return drawn.is_empty() ? std::nullopt : std::optional(drawn);
+}
+
 std::array<Rect, 4> corners_of(Rect const& place, float side)
 {
     Size<ScaledPixels> const square{ScaledPixels(side), ScaledPixels(side)};
@@ -140,15 +172,6 @@ void add_outside(Rect const& r, Rect const& hole, DamageRects& into)
     piece(r.left().value, common.bottom().value, r.right().value, r.bottom().value);
     piece(r.left().value, common.top().value, common.left().value, common.bottom().value);
     piece(common.right().value, common.top().value, r.right().value, common.bottom().value);
-}
-
-// Whole device pixels inside `r`.
-Rect inner_pixels(Rect const& r)
-{
-    float const left = std::ceil(r.left().value), top = std::ceil(r.top().value);
-    float const right = std::floor(r.right().value), bottom = std::floor(r.bottom().value);
-    return Rect::from_corners({ScaledPixels(left), ScaledPixels(top)},
-                              {ScaledPixels(std::max(left, right)), ScaledPixels(std::max(top, bottom))});
 }
 
 // Whole device pixels around `r`.
@@ -330,6 +353,10 @@ private:
             }
             lowest_now = std::min(lowest_now, now_[j].order);
             lowest_before = std::min(lowest_before, before_[i].order);
+            if (now_[j].order != before_[i].order) {
+                reordered_.push_back({std::min(now_[j].order, before_[i].order), std::max(now_[j].order, before_[i].order),
+                                      now_[j].reach.union_with(before_[i].reach)});
+            }
         }
         Rect const both = to_.union_with(from_);
         auto stays_unseen = [&](PrimitiveMark const& m) {
@@ -348,9 +375,19 @@ private:
             } else if (m.reach.intersects(to_) || m.reach.intersects(from_)) {
                 // Unchanged but in place: the copy moves its pixels away and others over it. Of a
                 // flat ground under it all only what its rounded corners drew is moved.
+                // Where it paints the same down each column, above or below all that moves, the
+                // copy lands its own pixels on it again (a border's sides beside a moving page).
+                std::optional<Rect> const same = m.upright && stays_on_its_side(m)
+                                                     ? std::optional(m.upright->intersect(shifted(*m.upright, dy_)))
+                                                     : std::nullopt;
                 auto moved = [&](Rect const& r) {
-                    redraw.add(r.intersect(to_));
-                    redraw.add(shifted(r, dy_).intersect(to_));
+                    for (Rect const& piece : {r.intersect(to_), shifted(r, dy_).intersect(to_)}) {
+                        if (same) {
+                            add_outside(piece, *same, redraw);
+                        } else {
+                            redraw.add(piece);
+                        }
+                    }
                 };
                 if (m.clear_tall || m.clear_wide) {
                     DamageRects painted(scroll_redraw_most);
@@ -377,6 +414,16 @@ private:
             redraw.add(shifted(m.reach, dy_).intersect(to_));
         }
         return !redraw.any_covers(to_);
+    }
+
+    // Whether every moved record over or under `m`'s upright place is on the same side of it in
+    // both frames: then each pixel there blends the same records in the same order as the pixel
+    // the copy brings.
+    bool stays_on_its_side(PrimitiveMark const& m) const
+    {
+        return std::none_of(reordered_.begin(), reordered_.end(), [&](Reordered const& r) {
+            return r.lower < m.order && m.order <= r.higher && r.reach.intersects(*m.upright);
+        });
     }
 
     // What of a record with a clear part it paints: its reach outside that part.
@@ -407,6 +454,14 @@ private:
     std::unordered_multimap<std::uint64_t, std::size_t> by_key_;
     std::vector<std::size_t> paired_now_;
     std::vector<std::size_t> paired_before_;
+    // The moved records drawn at another order than before: where they reach in either frame, and
+    // their two orders.
+    struct Reordered {
+        DrawOrder lower;
+        DrawOrder higher;
+        Rect reach;
+    };
+    std::vector<Reordered> reordered_;
     float dy_ = 0.0f;
     Rect to_;
     Rect from_;
@@ -433,6 +488,7 @@ PrimitiveMark mark_of_moved(T const& record, std::uint64_t moved_key)
         mark.flat = flat_place(record);
         mark.flat_corner = flat_corner(record);
         mark_clear_part(record, mark);
+        mark.upright = upright_place(record);
     }
     return mark;
 }

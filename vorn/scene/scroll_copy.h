@@ -32,6 +32,10 @@ struct PrimitiveMark {
     // nothing of it, so only its border and corners are drawn again.
     std::optional<Bounds<ScaledPixels>> clear_tall;
     std::optional<Bounds<ScaledPixels>> clear_wide;
+    // Whole pixels where it paints the same all down each column (a quad's rows clear of its
+    // rounded or bordered top and bottom): a vertical copy that moves its pixels within this place
+    // lands them where it paints the same again.
+    std::optional<Bounds<ScaledPixels>> upright;
 };
 
 template <typename T>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -22,6 +23,8 @@ public:
 
     std::optional<Allocation> allocate(Size<DevicePixels> size);
     void deallocate(std::uint32_t id);
+    // Adds rows below the shelves; what is placed stays where it is.
+    void grow_height(DevicePixels height) { size_.height = std::max(size_.height, height); }
     bool is_empty() const { return live_.empty(); }
     Size<DevicePixels> size() const { return size_; }
 

@@ -77,6 +77,8 @@ DispatchEventResult Window::dispatch_event(PlatformInput const& input, App& app)
     if (!input_) {
         return {false, false};
     }
+    auto observers = app.input_observers();  // an observer may subscribe or leave meanwhile
+    observers.retain(NoKey{}, [&](App::ObserverCallback& observer) { return observer(app); });
     std::uint64_t const updates_before = invalidator().update_count();
     DispatchEventResult const result = input_->dispatch_event(input, app);
     if (invalidator().update_count() != updates_before) {

@@ -19,15 +19,8 @@ namespace {
 class GlAtlasTexture final : public AtlasGpuTexture, public GlTextureHandle {
 public:
     GlAtlasTexture(AtlasTextureKind kind, Size<DevicePixels> size, std::shared_ptr<AtlasUploads> uploads)
-        : kind_(kind), size_(size), uploads_(std::move(uploads))
+        : kind_(kind), size_(size), uploads_(std::move(uploads)), name_(make(kind, size))
     {
-        glCreateTextures(GL_TEXTURE_2D, 1, &name_);
-        glTextureStorage2D(name_, 1, kind == AtlasTextureKind::Monochrome ? GL_R8 : GL_RGBA8, size.width.value,
-                           size.height.value);
-        glTextureParameteri(name_, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTextureParameteri(name_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTextureParameteri(name_, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTextureParameteri(name_, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
     ~GlAtlasTexture() override { glDeleteTextures(1, &name_); }
 
@@ -44,14 +37,38 @@ public:
         }
     }
 
+    void grow(DevicePixels height) override
+    {
+        Size<DevicePixels> const taller{size_.width, height};
+        GLuint const grown = make(kind_, taller);
+        glCopyImageSubData(name_, GL_TEXTURE_2D, 0, 0, 0, 0, grown, GL_TEXTURE_2D, 0, 0, 0, 0, size_.width.value,
+                           size_.height.value, 1);
+        glDeleteTextures(1, &name_);
+        name_ = grown;
+        size_ = taller;
+    }
+
     std::uint32_t gl_name() const override { return name_; }
     Size<DevicePixels> gl_size() const override { return size_; }
 
 private:
+    static GLuint make(AtlasTextureKind kind, Size<DevicePixels> size)
+    {
+        GLuint name = 0;
+        glCreateTextures(GL_TEXTURE_2D, 1, &name);
+        glTextureStorage2D(name, 1, kind == AtlasTextureKind::Monochrome ? GL_R8 : GL_RGBA8, size.width.value,
+                           size.height.value);
+        glTextureParameteri(name, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTextureParameteri(name, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTextureParameteri(name, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTextureParameteri(name, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        return name;
+    }
+
     AtlasTextureKind kind_;
     Size<DevicePixels> size_;
     std::shared_ptr<AtlasUploads> uploads_;
-    GLuint name_ = 0;
+    GLuint name_;
 };
 
 class GlAtlasGpu final : public AtlasGpu {

@@ -132,6 +132,8 @@ BuiltProgram build_program(ProgramRecipe const& recipe)
     glAttachShader(program, vs);
     glAttachShader(program, fs);
     glLinkProgram(program);
+    glDetachShader(program, vs);
+    glDetachShader(program, fs);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include <xcb/shm.h>
 
@@ -27,8 +28,31 @@ constexpr std::size_t shared_alignment = 64;
 // holds a typed word's frame.
 constexpr std::size_t shrink_ratio = 16;
 constexpr std::size_t smallest_shrunk_segment = 64 * 1024;
+// A segment made larger for a put holds this many like it (never more than the window's frame): one
+// made to a scrolled frame's band was full after it, and the frame's next put waited for the
+// server to have read the band, a round trip in the middle of every wheel step.
+constexpr std::size_t puts_a_grown_segment_holds = 4;
 
 }  // namespace
+
+bool SmallFrames::after_frame(std::size_t drawn, std::size_t whole)
+{
+    if (drawn * 5 >= whole) {
+        wide_ = true;
+        small_ = 0;
+        return false;
+    }
+    if (drawn * ratio >= whole) {
+        small_ = 0;  // neither wide nor small: a typed line's frame
+        return false;
+    }
+    if (!wide_ || ++small_ < ratio) {
+        return false;
+    }
+    wide_ = false;
+    small_ = 0;
+    return true;
+}
 
 X11ImagePresent::X11ImagePresent(xcb_connection_t* connection, xcb_window_t window, std::uint8_t depth)
     : connection_(connection), window_(window), depth_(depth)
@@ -57,10 +81,14 @@ void X11ImagePresent::release_frame()
 
 std::uint32_t X11ImagePresent::framebuffer(vorn::Size<vorn::DevicePixels> size)
 {
-    if (framebuffer_ != 0 && size == size_) {
+    bool const again = std::exchange(make_again_, false);
+    if (framebuffer_ != 0 && size == size_ && !again) {
         return framebuffer_;
     }
-    release_frame();
+    // The old texture goes once the new one is made: the allocator cannot then hand the new one
+    // the old one's pages, which would stay resident.
+    std::uint32_t old_texture = std::exchange(texture_, 0);
+    std::uint32_t old_framebuffer = std::exchange(framebuffer_, 0);
     size_ = size;
     // Storage given in the window's byte order (blue, green, red, alpha), so that the driver lays
     // the texture out that way and reading a rectangle back for the server copies its bytes.
@@ -72,6 +100,8 @@ std::uint32_t X11ImagePresent::framebuffer(vorn::Size<vorn::DevicePixels> size)
     glBindTexture(GL_TEXTURE_2D, 0);
     glCreateFramebuffers(1, &framebuffer_);
     glNamedFramebufferTexture(framebuffer_, GL_COLOR_ATTACHMENT0, texture_, 0);
+    glDeleteFramebuffers(1, &old_framebuffer);
+    glDeleteTextures(1, &old_texture);
     return framebuffer_;
 }
 
@@ -157,6 +187,7 @@ void X11ImagePresent::present(vorn::Bounds<vorn::DevicePixels> const& region)
         return;
     }
     std::size_t const bytes = std::size_t(width) * height * bytes_per_pixel;
+    frame_drawn_ += bytes;
     if (put_shared(region, bytes)) {
         return;
     }
@@ -181,7 +212,9 @@ bool X11ImagePresent::put_shared(vorn::Bounds<vorn::DevicePixels> const& region,
         wait_for_server();
         shared_used_ = 0;
     }
-    if (!reserve_shared(stretch)) {
+    std::size_t const frame_bytes = std::size_t(size_.width.value) * std::size_t(size_.height.value) * bytes_per_pixel;
+    std::size_t const grown = std::max(stretch, std::min(stretch * puts_a_grown_segment_holds, frame_bytes));
+    if (!reserve_shared(stretch > shared_size_ ? grown : stretch)) {
         return false;
     }
     read_back(region, shared_ + shared_used_);
@@ -238,7 +271,12 @@ void X11ImagePresent::move(vorn::Bounds<vorn::DevicePixels> const& to, int dy)
                      .sequence;
 }
 
-void X11ImagePresent::send() { xcb_flush(connection_); }
+void X11ImagePresent::send()
+{
+    xcb_flush(connection_);
+    std::size_t const whole = std::size_t(size_.width.value) * std::size_t(size_.height.value) * bytes_per_pixel;
+    make_again_ = small_frames_.after_frame(std::exchange(frame_drawn_, 0), whole) || make_again_;
+}
 
 bool X11ImagePresent::moved_after(std::uint16_t sequence) const
 {

@@ -11,6 +11,21 @@
 
 namespace vorn_linux {
 
+// When a frame texture is made again: once a frame has drawn much of it (a fifth or more) and
+// then `ratio` frames in a row have each drawn less than a `ratio`th. Made again, it is resident
+// only where the frames after draw (a page at rest draws only its caret), since it need hold
+// nothing but what each frame drew.
+class SmallFrames {
+public:
+    static constexpr std::size_t ratio = 16;
+    // After a frame that drew `drawn` bytes of the texture's `whole`: whether to make it again.
+    bool after_frame(std::size_t drawn, std::size_t whole);
+
+private:
+    bool wide_ = false;
+    std::size_t small_ = 0;
+};
+
 // Presents a window's frames through the X server instead of the GL driver's swap, for a software
 // renderer whose EGL cannot present part of a frame: its swap sends the whole window to the
 // server, megabytes per typed character. Frames are drawn into a texture of the window's size; a
@@ -83,6 +98,10 @@ private:
     std::optional<xcb_get_input_focus_cookie_t> pending_;
     std::optional<std::uint32_t> last_move_;
     std::vector<std::byte> pixels_;
+    // Bytes presented by the frame being sent, and whether the texture is to be made again.
+    std::size_t frame_drawn_ = 0;
+    SmallFrames small_frames_;
+    bool make_again_ = false;
 };
 
 }  // namespace vorn_linux

@@ -7,7 +7,8 @@ The writer's home holds "Chapter one.docx" and "Letters.rtf" in Documents, and t
 recently-used list names both, the chapter used last. read: the writer lets Vael read files and
 notes when the first workspace asks. "find chapter" finds the chapter, a Word document; "read" it
 gives its text exactly, and so for a PDF of two pages, read by the PDF module, which the
-application maps only then; a long text is read on from where the first read ended; "recent" lists the
+application maps only then (until a feature needs one, the page maps no module's libraries); a
+long text is read on from where the first read ended; "recent" lists the
 two, newest first; "notes storm" is refused, as this computer has no Notes. Then imports:
 "Novel.scriv" goes up as Markdown through the import dialog, Vael pointing at it with its caption
 while the stand-in holds the upload; "Letters.rtf" as a Word copy, which python3's zipfile reads back
@@ -124,6 +125,11 @@ def asked(screen, xtest, message, session, summary, opens=None, meanwhile=None):
     return got
 
 
+# A library of each module the page does not use: the PDF reader's, the sound server's, the
+# synthesiser's and the rarer picture formats'.
+MODULE_LIBRARIES = ("libpoppler", "libpulse", "libespeak-ng", "libtiff", "libwebp", "libgif", "libOpenEXR")
+
+
 def mapped(session, library):
     """Whether the application maps a file whose name holds `library`."""
     with open(f"/proc/{session.app_process.pid}/maps") as maps:
@@ -142,7 +148,8 @@ def read(session, screen, xtest, _=None):
     text = got["result"].get("file", {}) if got else {}
     check(text.get("text") == CHAPTER and text.get("length") == len(CHAPTER), f"its text exactly: {text}")
 
-    check(not mapped(session, "libpoppler"), "no PDF library is loaded before a PDF is read")
+    loaded = [library for library in MODULE_LIBRARIES if mapped(session, library)]
+    check(not loaded, f"the page maps none of the libraries its modules hold: {loaded}")
     got = asked(screen, xtest, "read ~/Documents/Two pages.pdf", session, "Read ~/Documents/Two pages.pdf.")
     text = got["result"].get("file", {}) if got else {}
     check(text.get("text") == "First page\nSecond page", f"the PDF's pages, joined by a line end: {text}")

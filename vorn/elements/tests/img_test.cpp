@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -33,8 +34,14 @@ public:
         tile.bounds = {{DevicePixels(0), DevicePixels(0)}, (*content)->first};
         return tile;
     }
-    void remove(AtlasKey const&) override {}
+    void remove(AtlasKey const& key) override
+    {
+        if (auto const* image = std::get_if<ImageAtlasKey>(&key.value)) {
+            removed.push_back(image->image_id);
+        }
+    }
     std::vector<std::size_t> frames;
+    std::vector<std::uint64_t> removed;
 };
 
 std::shared_ptr<RenderImage const> picture(std::uint32_t width, std::uint32_t height, std::size_t frame_count = 1,
@@ -159,11 +166,13 @@ TEST(ImgTest, AFailedSourceShowsItsFallbackOrOnlyTheElementsOwnBox)
 class OnePictureAssets final : public AssetSource {
 public:
     fixtures::Bytes cover = fixtures::png(4, 2, fixtures::Bytes(4 * 2 * 4, 0xff));
+    std::atomic<int> loads = 0;
     util::Result<std::optional<AssetData>> load(std::string_view path) override
     {
         if (path != "cover.png") {
             return std::nullopt;
         }
+        ++loads;
         return AssetData(std::span<std::uint8_t const>(cover));
     }
     util::Result<std::vector<util::SharedString>> list(std::string_view) override
@@ -200,6 +209,33 @@ TEST(ImgTest, AnAssetLoadsInTheBackgroundAndRedrawsTheViewThatAskedForIt)
     EXPECT_EQ(f.sprites()[0].bounds.size, (Size<ScaledPixels>{ScaledPixels(20), ScaledPixels(10)}))
         << "a 2:1 picture 10 high";
     EXPECT_EQ(f.background_at(box(20, 0, 10, 10)), red) << "the missing asset shows its fallback";
+}
+
+TEST(ImgTest, AReleasedAssetLeavesTheAtlasAndIsDecodedAgainWhenNextShown)
+{
+    auto assets = std::make_shared<OnePictureAssets>();
+    bool assets_in_place = false;
+    ImgFixture f([&](Window&, App&) {
+        return assets_in_place ? div().child(img("cover.png").id("found").h(px(10))) : div();
+    });
+    f.cx.update([&](App& app) { app.set_asset_source(assets); });
+    assets_in_place = true;
+    f.notify_screen();
+    f.cx.run_until_parked();
+    f.draw_if_dirty();
+    ASSERT_EQ(f.sprites().size(), 1u);
+    ASSERT_EQ(assets->loads, 1);
+
+    f.with_window([](Window& window, App& app) { release_decoded(ImageSource("cover.png"), window, app); });
+    EXPECT_EQ(f.atlas->removed.size(), 1u) << "its tile left the window's atlas";
+    f.with_window([](Window& window, App& app) { release_decoded(ImageSource("missing.png"), window, app); });
+    EXPECT_EQ(f.atlas->removed.size(), 1u) << "what was never decoded has nothing to let go";
+
+    f.notify_screen();
+    f.cx.run_until_parked();
+    f.draw_if_dirty();
+    EXPECT_EQ(assets->loads, 2) << "shown again, it is decoded again";
+    EXPECT_EQ(f.sprites().size(), 1u);
 }
 
 // A view's image cache that answers every resource with one picture and keeps what it was asked.

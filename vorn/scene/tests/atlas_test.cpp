@@ -16,6 +16,11 @@ struct FakeTexture final : AtlasGpuTexture {
     {
         uploads.emplace_back(region, bytes.size());
     }
+    void grow(DevicePixels height) override
+    {
+        EXPECT_GT(height, size.height) << "a texture only grows";
+        size.height = height;
+    }
 };
 
 struct FakeGpu final : AtlasGpu {
@@ -61,7 +66,7 @@ TEST(Atlas, CachesByKeyAndBuildsOnce)
     EXPECT_EQ((*a)->texture_id, (AtlasTextureId{0, AtlasTextureKind::Monochrome}));
     EXPECT_EQ((*a)->bounds.size, dsize(16, 16));
     auto texture = std::static_pointer_cast<FakeTexture>(atlas.texture((*a)->texture_id));
-    EXPECT_EQ(texture->size, dsize(1024, 1024));
+    EXPECT_EQ(texture->size, dsize(1024, 64));
     ASSERT_EQ(texture->uploads.size(), 1u);
     EXPECT_EQ(texture->uploads[0].second, 16u * 16u);  // one byte per monochrome pixel
 
@@ -102,7 +107,7 @@ TEST(Atlas, LargeItemsGetTheirOwnTextureAndFullTexturesOpenNewOnes)
     auto wide = atlas.get_or_insert_with(image_key(1), content(dsize(3000, 200), 4));
     ASSERT_TRUE(wide && *wide);
     auto texture = std::static_pointer_cast<FakeTexture>(atlas.texture((*wide)->texture_id));
-    EXPECT_EQ(texture->size, dsize(3000, 1024));
+    EXPECT_EQ(texture->size, dsize(3000, 256));
     EXPECT_EQ(texture->kind, AtlasTextureKind::Polychrome);
     EXPECT_EQ(texture->uploads[0].second, 3000u * 200u * 4u);
 
@@ -118,6 +123,41 @@ TEST(Atlas, LargeItemsGetTheirOwnTextureAndFullTexturesOpenNewOnes)
     EXPECT_EQ(tiles[3].texture_id.index, 0u);
     EXPECT_EQ(tiles[4].texture_id.index, 1u);
     EXPECT_NE(tiles[0].bounds.origin, tiles[1].bounds.origin);
+}
+
+TEST(Atlas, ATextureStartsAsTallAsItsFirstTileAndDoublesAsItFills)
+{
+    auto gpu = std::make_shared<FakeGpu>();
+    Atlas atlas(gpu);
+    // One emoji takes a texture of a few rows, not a whole default one.
+    auto emoji = **atlas.get_or_insert_with(image_key(1), content(dsize(27, 26), 4));
+    auto texture = std::static_pointer_cast<FakeTexture>(atlas.texture(emoji.texture_id));
+    EXPECT_EQ(texture->size, dsize(1024, 64));
+
+    // Rows of 100-high pictures grow it to 128, 256, 512 and 1024, in place: the tiles placed
+    // earlier keep their texture and their place.
+    std::vector<AtlasTile> rows;
+    for (std::uint64_t id = 2; id < 11; ++id) {
+        rows.push_back(**atlas.get_or_insert_with(image_key(id), content(dsize(1000, 100), 4)));
+        EXPECT_EQ(rows.back().texture_id, emoji.texture_id) << id;
+    }
+    EXPECT_EQ(texture->size, dsize(1024, 1024));
+    EXPECT_EQ(gpu->made.size(), 1u);
+    EXPECT_EQ(atlas.get_or_insert_with(image_key(1), content(dsize(27, 26), 4)).value()->bounds, emoji.bounds);
+    EXPECT_EQ(rows[0].bounds.origin.y, DevicePixels(26)) << "a shelf below the emoji's";
+
+    // Full at the default height: the next row opens a new small texture.
+    auto next = **atlas.get_or_insert_with(image_key(11), content(dsize(1000, 100), 4));
+    EXPECT_EQ(next.texture_id.index, 1u);
+    EXPECT_EQ(std::static_pointer_cast<FakeTexture>(atlas.texture(next.texture_id))->size, dsize(1024, 128));
+
+    // A tile taller than any default texture gets its own, and grows none of the small ones.
+    Atlas other(gpu);
+    auto small = **other.get_or_insert_with(image_key(1), content(dsize(10, 10), 4));
+    auto tall = **other.get_or_insert_with(image_key(2), content(dsize(10, 1500), 4));
+    EXPECT_NE(tall.texture_id, small.texture_id);
+    EXPECT_EQ(std::static_pointer_cast<FakeTexture>(other.texture(small.texture_id))->size, dsize(1024, 64));
+    EXPECT_EQ(std::static_pointer_cast<FakeTexture>(other.texture(tall.texture_id))->size, dsize(1024, 1500));
 }
 
 TEST(Atlas, ReleasingTheLastTileFreesTheTextureAndItsSlotIsReused)

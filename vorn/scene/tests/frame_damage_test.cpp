@@ -389,16 +389,9 @@ TEST(FrameDamage, AScrollIsFoundWhereCopyingTheLastFrameSparesMostOfTheDrawing)
         // The two top corners stay where the copy lands, the two bottom ones are copied up.
         {"the page's ground has rounded corners: they are drawn again where they were and where they are copied to",
          16, nothing, -16.0f, 12},
-        {"a veil over the whole page stays while the page moves under it", 16,
-         [](Scene& s) {
-             Quad veil = screen_quad(scaled_rect(20, 40, 300, 200));
-             veil.background = solid_background(rgba(0x00000040));
-             veil.border_widths = {ScaledPixels(1), ScaledPixels(1), ScaledPixels(1), ScaledPixels(1)};
-             s.push_primitive(veil);
-         },
-         std::nullopt},
-        // A frame with a clear fill paints only its border and corners: the page moves under it.
-        {"a clear frame with a rounded border stays over the page: only its border and corners are drawn again", 16,
+        // A frame with a clear fill paints only its border and corners, and its sides the same all
+        // down them: the page moves under it, and only its corners and top are drawn again.
+        {"a clear frame with a rounded border stays over the page: only its corners and top are drawn again", 16,
          [](Scene& s) {
              Quad frame = screen_quad(scaled_rect(20, 40, 300, 200));
              frame.background = solid_background(rgba(0x00000000));
@@ -407,7 +400,25 @@ TEST(FrameDamage, AScrollIsFoundWhereCopyingTheLastFrameSparesMostOfTheDrawing)
              frame.border_color = rgb(0x808080);
              s.push_primitive(frame);
          },
-         -16.0f, 0, 3000.0f},
+         -16.0f, 0, 1600.0f},
+        // A veil of one colour paints the same down each column but near its top and bottom: the
+        // page moves under it, and only the rows by its edges are drawn again.
+        {"a veil over the whole page stays while the page moves under it", 16,
+         [](Scene& s) {
+             Quad veil = screen_quad(scaled_rect(20, 40, 300, 200));
+             veil.background = solid_background(rgba(0x00000040));
+             veil.border_widths = {ScaledPixels(1), ScaledPixels(1), ScaledPixels(1), ScaledPixels(1)};
+             s.push_primitive(veil);
+         },
+         -16.0f, 0, 300.0f * 2 * 2 + 2 * 2 * 16 * 2},
+        {"a veil shading down the page stays over it: the whole page is drawn", 16,
+         [](Scene& s) {
+             Quad veil = screen_quad(scaled_rect(20, 40, 300, 200));
+             veil.background = linear_gradient(180, linear_color_stop(rgba(0x00000040), 0),
+                                               linear_color_stop(rgba(0x00000000), 1));
+             s.push_primitive(veil);
+         },
+         std::nullopt},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);

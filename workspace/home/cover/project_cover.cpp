@@ -7,6 +7,7 @@
 #include "ui/icon/artwork.h"
 #include "util/utf8.h"
 #include "vorn/elements/div.h"
+#include "vorn/elements/image_source.h"
 #include "vorn/elements/img.h"
 #include "vorn/elements/text.h"
 #include "vorn/window/window.h"
@@ -103,6 +104,13 @@ vorn::AnyElement ProjectCover::render(vorn::Window&, vorn::App& app) &&
                                    .h(vorn::relative(1.0f))
                                    .object_fit(vorn::ObjectFit::Contain));
     return vorn::into_any_element(std::move(box));
+}
+
+void ProjectCover::release_artwork(vorn::Window& window, vorn::App& app)
+{
+    for (ui::icon::Artwork artwork : {ui::icon::Artwork::CoverCard, ui::icon::Artwork::CoverSpine}) {
+        vorn::release_decoded(vorn::ImageSource(ui::icon::path(artwork)), window, app);
+    }
 }
 
 }  // namespace workspace::home::cover

@@ -34,6 +34,10 @@ public:
 
     vorn::AnyElement render(vorn::Window& window, vorn::App& app) &&;
 
+    // Lets the pictures every cover draws (the card emblem, the spine) go from the asset cache and
+    // the windows' atlases while no cover shows: the next cover drawn decodes them again.
+    static void release_artwork(vorn::Window& window, vorn::App& app);
+
 private:
     util::SharedString genre_;
     CoverPalette const* palette_;

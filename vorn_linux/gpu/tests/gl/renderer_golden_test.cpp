@@ -610,56 +610,83 @@ TEST_F(GlTest, ACaretsBlinkRedrawsOnlyTheCaretsPixels)
 
 // A page scrolled by a wheel step: the frame moves what the last one drew within the page's clip
 // and draws only the uncovered band (and the scroll bar's thumb, which moves the other way), and
-// shows exactly what drawing it whole shows.
+// shows exactly what drawing it whole shows: with nothing over the page, under a frame of a
+// rounded border over a clear fill (whose sides the copy leaves as they are), and under a veil.
 TEST_F(GlTest, AScrolledPageIsCopiedAndOnlyTheUncoveredBandIsDrawn)
 {
     vorn::Size<DevicePixels> const size{DevicePixels(160), DevicePixels(120)};
     Bounds<ScaledPixels> const view = rect(10, 20, 130, 90);
-    auto page = [&](Scene& scene, float offset) {
-        scene.clear();
-        scene.push_primitive(quad(rect(0, 0, 160, 120), rgb(0xf4f1ea)));
-        scene.push_primitive(quad(rect(0, 0, 160, 16), rgb(0x303030)));  // a title bar above the page
-        Quad ground = quad(view, rgb(0xffffff));
-        ground.content_mask = {view};
-        scene.push_primitive(ground);
-        for (int line = 0; line < 12; ++line) {
-            for (int word = 0; word < 5; ++word) {
-                Quad w = quad(rect(16 + 22.0f * float(word), 24 + 14.0f * float(line) - offset, 18, 9),
-                              rgb(0x202020 + 0x111111 * std::uint32_t((line + word) % 5)));
-                w.corner_radii = {ScaledPixels(2), ScaledPixels(2), ScaledPixels(2), ScaledPixels(2)};
-                w.content_mask = {view};
-                scene.push_primitive(w);
-            }
-        }
-        Quad thumb = quad(rect(134, 22 + offset / 2, 4, 30), rgb(0x909090));
-        thumb.content_mask = {view};
-        scene.push_primitive(thumb);
-        scene.finish();
+    struct Case {
+        char const* name;
+        std::optional<Quad> over;
     };
-    renderer_->update_drawable_size(size);
-    OffscreenTarget window(size);
-    Scene first, second;
-    page(first, 0);
-    ASSERT_TRUE(renderer_->render_plan(first, window.framebuffer(), renderer_->plan_frame(first, 1)));
-    page(second, 12);
-    auto const plan = renderer_->plan_frame(second, 1);
-    ASSERT_TRUE(plan.copy);
-    EXPECT_EQ(plan.copy->dy, -12);
-    EXPECT_EQ(plan.copy->to, (Bounds<DevicePixels>{{DevicePixels(10), DevicePixels(20)}, {DevicePixels(130), DevicePixels(78)}}));
-    int drawn = 0;
-    for (auto const& r : plan.redraw) {
-        drawn += r.size.width.value * r.size.height.value;
-    }
-    EXPECT_LT(drawn, 130 * 90 / 3) << "the band and the thumb, not the page";
-    ASSERT_TRUE(renderer_->render_plan(second, window.framebuffer(), plan));
+    Quad frame = quad(rect(9.5f, 19.5f, 131, 91), rgba(0x00000000));
+    frame.corner_radii = Corners<ScaledPixels>::all(ScaledPixels(10));
+    frame.border_widths = {ScaledPixels(1), ScaledPixels(1), ScaledPixels(1), ScaledPixels(1)};
+    frame.border_color = rgb(0x8a8070);
+    Quad veil = quad(view, rgba(0x2040a038));
+    veil.border_widths = {ScaledPixels(2), ScaledPixels(1), ScaledPixels(2), ScaledPixels(1)};
+    veil.border_color = rgba(0x80402080);
+    veil.content_mask = {view};
+    for (Case const& c : {Case{"nothing over the page", std::nullopt}, Case{"a frame over its edge", frame},
+                          Case{"a veil over it", veil}}) {
+        SCOPED_TRACE(c.name);
+        auto page = [&](Scene& scene, float offset) {
+            scene.clear();
+            scene.push_primitive(quad(rect(0, 0, 160, 120), rgb(0xf4f1ea)));
+            scene.push_primitive(quad(rect(0, 0, 160, 16), rgb(0x303030)));  // a title bar above the page
+            Quad ground = quad(view, rgb(0xffffff));
+            ground.content_mask = {view};
+            scene.push_primitive(ground);
+            for (int line = 0; line < 12; ++line) {
+                for (int word = 0; word < 5; ++word) {
+                    // The first word of each line reaches under the frame's side.
+                    Quad w = quad(rect(word == 0 ? 8 : 16 + 22.0f * float(word), 24 + 14.0f * float(line) - offset, 18, 9),
+                                  rgb(0x202020 + 0x111111 * std::uint32_t((line + word) % 5)));
+                    w.corner_radii = {ScaledPixels(2), ScaledPixels(2), ScaledPixels(2), ScaledPixels(2)};
+                    w.content_mask = {view};
+                    scene.push_primitive(w);
+                }
+            }
+            Quad thumb = quad(rect(134, 22 + offset / 2, 4, 30), rgb(0x909090));
+            thumb.content_mask = {view};
+            scene.push_primitive(thumb);
+            if (c.over) {
+                scene.push_primitive(*c.over);
+            }
+            scene.finish();
+        };
+        renderer_->update_drawable_size(size);
+        OffscreenTarget window(size);
+        Scene first, second;
+        page(first, 0);
+        ASSERT_TRUE(renderer_->render_plan(first, window.framebuffer(), renderer_->plan_frame(first, 1)));
+        for (float const offset : {12.0f, 0.0f}) {
+            page(second, offset);
+            auto const plan = renderer_->plan_frame(second, 1);
+            ASSERT_TRUE(plan.copy);
+            EXPECT_EQ(plan.copy->dy, offset == 0 ? 12 : -12);
+            EXPECT_EQ(plan.copy->to, (Bounds<DevicePixels>{{DevicePixels(10), DevicePixels(offset == 0 ? 32 : 20)},
+                                                           {DevicePixels(130), DevicePixels(78)}}));
+            int drawn = 0;
+            for (auto const& r : plan.redraw) {
+                drawn += r.size.width.value * r.size.height.value;
+            }
+            EXPECT_LT(drawn, 130 * 90 / 3) << "the band, the thumb and the edges over the page, not the page";
+            ASSERT_TRUE(renderer_->render_plan(second, window.framebuffer(), plan));
 
-    OffscreenTarget whole(size);
-    ASSERT_TRUE(renderer_->render_frame(second, whole.framebuffer()));
-    EXPECT_EQ(window.read_rgba(), whole.read_rgba());
+            OffscreenTarget whole(size);
+            ASSERT_TRUE(renderer_->render_frame(second, whole.framebuffer()));
+            EXPECT_EQ(window.read_rgba(), whole.read_rgba());
+            std::swap(first, second);
+        }
+    }
 
     // A buffer older than the last frame cannot be brought up by the copy: the plan draws.
-    page(first, 24);
-    auto const older = renderer_->plan_frame(first, 2);
+    Scene older_page;
+    older_page.push_primitive(quad(rect(0, 0, 160, 120), rgb(0xf4f1ea)));
+    older_page.finish();
+    auto const older = renderer_->plan_frame(older_page, 2);
     EXPECT_FALSE(older.copy);
     EXPECT_EQ(older.redraw, older.changed_parts);
 }
