@@ -4,8 +4,9 @@
 // records are made once, as the paths are: making them (colour conversions, tessellation) is the
 // painting elements' work, not the scene's. Then a caret's frame over a large scene: what a blink
 // costs the renderer, from comparing the frames to the finished draw of its small rectangle, and
-// what presenting it in software adds (reading the rectangle back); and a wheel step on a page of
-// text, with the move made in the buffer drawn into or left to the window.
+// what presenting it in software adds (reading the rectangle back); a typed character on a page of
+// text (a glyph past the line's end, the caret moved past it), drawn and read back; and a wheel
+// step on a page of text, with the move made in the buffer drawn into or left to the window.
 
 #include <chrono>
 #include <cmath>
@@ -362,6 +363,44 @@ void BM_CaretPresent(benchmark::State& state)
     state.SetLabel((*context)->describe());
 }
 BENCHMARK(BM_CaretPresent)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(100);
+
+// A typed character on the page of text as a window presenting in software pays for it: the
+// middle line gains a glyph past its end and the caret moves past it, a glyph's advance on; the
+// frame is planned and drawn, then its rectangles read back for the server. The two frames in
+// turn type the glyph and take it back.
+void BM_TypedCharacterFrame(benchmark::State& state)
+{
+    auto context = vorn_linux::EglContext::create_offscreen();
+    if (!context) {
+        state.SkipWithError(context.error().chain_text().c_str());
+        return;
+    }
+    TwoFrames typing([](std::vector<AtlasTile> const& glyphs, int frame) {
+        Content content = make_page(glyphs, 1.0f);
+        Quad& caret = content.quads.back();
+        caret.bounds.size.width = ScaledPixels(2.0f);
+        if (frame == 1) {
+            MonochromeSprite typed = content.glyphs[22 * 120 + 119];
+            typed.bounds.origin.x = typed.bounds.origin.x + ScaledPixels(7.5f);
+            content.glyphs.push_back(typed);
+            caret.bounds.origin.x = caret.bounds.origin.x + ScaledPixels(7.5f);
+        }
+        return content;
+    });
+    std::vector<std::byte> pixels;
+    long presented = 0;
+    std::size_t rectangles = 0;
+    for (auto _ : state) {
+        vorn_linux::FramePlan const plan = typing.draw_next();
+        presented = read_back(typing.target, plan.redraw, pixels);
+        rectangles = plan.redraw.size();
+    }
+    typing.renderer.wait_until_complete();
+    state.counters["presented_pixels"] = double(presented);
+    state.counters["rectangles"] = double(rectangles);
+    state.SetLabel((*context)->describe());
+}
+BENCHMARK(BM_TypedCharacterFrame)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(400);
 
 // A wheel step on the page of text: its lines move 32 pixels within the page's panel, down and
 // back up in turn. The renderer finds the move, moves what stays in view and draws the uncovered

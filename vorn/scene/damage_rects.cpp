@@ -13,13 +13,16 @@ void DamageRects::add(Bounds<ScaledPixels> const& r)
         return;
     }
     std::erase_if(rects_, [&](Bounds<ScaledPixels> const& held) { return covers(r, held); });
-    // Two that nearly fill their union (they overlap, touch or lie a pixel apart) are one: a typed
-    // character and the caret's old and new place draw as one rectangle rather than three passes,
-    // for a few pixels drawn again.
+    // Two that nearly fill their union (they overlap, touch or lie a pixel apart) are one, and so
+    // are two whose union is small both ways: each rectangle is a pass of its own, which on a
+    // software renderer costs more than drawing a few thousand pixels again. A typed character and
+    // the caret's old and new place, a glyph's advance apart, draw as one rectangle rather than
+    // three. A thin edge the page's height stays apart from the corner beside it.
     for (auto held = rects_.begin(); held != rects_.end(); ++held) {
         Bounds<ScaledPixels> const joined = held->union_with(r);
         float const union_area = area(joined);
-        if (union_area - area(*held) - area(r) <= union_area / 8.0f) {
+        bool const small = joined.size.width.value <= small_union && joined.size.height.value <= small_union;
+        if (small || union_area - area(*held) - area(r) <= union_area / 8.0f) {
             rects_.erase(held);
             add(joined);
             return;

@@ -19,11 +19,13 @@ inline float area(Bounds<ScaledPixels> const& r)
 
 // What changed on screen as a few rectangles, not one: a typed character and the word count
 // across the window would otherwise redraw all between them. One inside another adds nothing, one
-// that holds others takes their place, two that nearly fill their union are joined, and while
-// there are too many, the two whose union wastes least are joined.
+// that holds others takes their place, two that nearly fill their union or whose union is small
+// are joined, and while there are too many, the two whose union wastes least are joined.
 class DamageRects {
 public:
     static constexpr std::size_t most = 6;
+    // In device pixels: two whose union fits in a square of this side are drawn as one.
+    static constexpr float small_union = 48.0f;
 
     DamageRects() = default;
     // Keeps at most `limit` rectangles rather than `most`.

@@ -81,10 +81,14 @@ void X11ImagePresent::release_frame()
 
 std::uint32_t X11ImagePresent::framebuffer(vorn::Size<vorn::DevicePixels> size)
 {
-    if (framebuffer_ != 0 && size == size_ && !std::exchange(make_again_, false)) {
+    bool const again = std::exchange(make_again_, false);
+    if (framebuffer_ != 0 && size == size_ && !again) {
         return framebuffer_;
     }
-    release_frame();
+    // The old texture goes once the new one is made: the allocator cannot then hand the new one
+    // the old one's pages, which would stay resident.
+    std::uint32_t old_texture = std::exchange(texture_, 0);
+    std::uint32_t old_framebuffer = std::exchange(framebuffer_, 0);
     size_ = size;
     // Storage given in the window's byte order (blue, green, red, alpha), so that the driver lays
     // the texture out that way and reading a rectangle back for the server copies its bytes.
@@ -96,6 +100,8 @@ std::uint32_t X11ImagePresent::framebuffer(vorn::Size<vorn::DevicePixels> size)
     glBindTexture(GL_TEXTURE_2D, 0);
     glCreateFramebuffers(1, &framebuffer_);
     glNamedFramebufferTexture(framebuffer_, GL_COLOR_ATTACHMENT0, texture_, 0);
+    glDeleteFramebuffers(1, &old_framebuffer);
+    glDeleteTextures(1, &old_texture);
     return framebuffer_;
 }
 

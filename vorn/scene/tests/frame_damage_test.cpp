@@ -346,12 +346,18 @@ TEST(FrameDamage, ChangesThatNearlyFillTheirUnionAreOne)
          {scaled_rect(547, 836, 14, 24)}},
         {"side by side", {scaled_rect(10, 10, 20, 10), scaled_rect(30, 10, 20, 10)}, {scaled_rect(10, 10, 40, 10)}},
         {"a row below", {scaled_rect(10, 10, 20, 10), scaled_rect(10, 20, 20, 10)}, {scaled_rect(10, 10, 20, 20)}},
-        // Joining these would draw the corners between them.
-        {"diagonal neighbours", {scaled_rect(10, 10, 10, 10), scaled_rect(20, 20, 10, 10)},
-         {scaled_rect(10, 10, 10, 10), scaled_rect(20, 20, 10, 10)}},
+        // Joining these would draw the corners between them, a pass's worth.
+        {"diagonal neighbours", {scaled_rect(10, 10, 100, 100), scaled_rect(110, 110, 100, 100)},
+         {scaled_rect(10, 10, 100, 100), scaled_rect(110, 110, 100, 100)}},
         {"a pixel apart", {scaled_rect(10, 10, 20, 10), scaled_rect(31, 10, 20, 10)}, {scaled_rect(10, 10, 41, 10)}},
-        {"a gap between", {scaled_rect(10, 10, 20, 10), scaled_rect(40, 10, 20, 10)},
-         {scaled_rect(10, 10, 20, 10), scaled_rect(40, 10, 20, 10)}},
+        {"a gap between", {scaled_rect(10, 10, 200, 100), scaled_rect(400, 10, 200, 100)},
+         {scaled_rect(10, 10, 200, 100), scaled_rect(400, 10, 200, 100)}},
+        // A union this small costs less drawn again than a pass of its own.
+        {"small diagonal neighbours", {scaled_rect(10, 10, 10, 10), scaled_rect(20, 20, 10, 10)}, {scaled_rect(10, 10, 20, 20)}},
+        // The caret where it was and where it is, a glyph's advance apart, with the glyph typed
+        // between them, lower than the line.
+        {"a keystroke a glyph wide", {scaled_rect(497, 586, 2, 24), scaled_rect(495, 593, 19, 13), scaled_rect(513, 586, 2, 24)},
+         {scaled_rect(495, 586, 20, 24)}},
     };
     for (Case const& c : cases) {
         DamageRects rects;
