@@ -20,7 +20,7 @@
 #include "vorn/elements/img.h"
 #include "vorn/scene/asset_source.h"
 #include "vorn/scene/image.h"
-#include "vorn/scene/svg_renderer.h"
+#include "vorn/scene/svg_tree.h"
 #include "vorn/window/frame.h"
 #include "vorn/window/window.h"
 

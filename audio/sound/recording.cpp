@@ -42,28 +42,29 @@ Recording* failed(Recording* recording, void* why_sink, util::module::Append why
     return nullptr;
 }
 
-// Waits, the loop locked, until the connection is ready or has failed.
-bool connected(Recording const& recording)
+// Waits, the loop locked, until what `read` reads is `ready`, or has failed (is not `good`).
+template <typename State>
+bool reached(pa_threaded_mainloop* loop, auto read, State ready, int (*good)(State))
 {
     for (;;) {
-        pa_context_state_t const state = pa_context_get_state(recording.context);
-        if (state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state)) {
-            return state == PA_CONTEXT_READY;
+        State const state = read();
+        if (state == ready || !good(state)) {
+            return state == ready;
         }
-        pa_threaded_mainloop_wait(recording.loop);
+        pa_threaded_mainloop_wait(loop);
     }
 }
 
-// Waits, the loop locked, until the stream is ready or has failed.
+bool connected(Recording const& recording)
+{
+    return reached(recording.loop, [&] { return pa_context_get_state(recording.context); }, PA_CONTEXT_READY,
+                   &PA_CONTEXT_IS_GOOD);
+}
+
 bool streaming(Recording const& recording)
 {
-    for (;;) {
-        pa_stream_state_t const state = pa_stream_get_state(recording.stream);
-        if (state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state)) {
-            return state == PA_STREAM_READY;
-        }
-        pa_threaded_mainloop_wait(recording.loop);
-    }
+    return reached(recording.loop, [&] { return pa_stream_get_state(recording.stream); }, PA_STREAM_READY,
+                   &PA_STREAM_IS_GOOD);
 }
 
 }  // namespace

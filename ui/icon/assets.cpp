@@ -5,11 +5,28 @@
 #include <algorithm>
 
 #include "ui/icon/artwork.h"
+#include "ui/icon/carried.h"
 #include "ui/icon/embedded.h"
 #include "ui/icon/icon_name.h"
 #include "ui/icon/logo.h"
 
 namespace ui::icon {
+
+namespace {
+
+std::optional<vorn::CarriedDrawing> carried(std::string_view path, std::int32_t asked, std::size_t bytes_per_pixel)
+{
+    std::span<CarriedRaster const> const rasters = carried_rasters();
+    auto const key = [](CarriedRaster const& r) { return std::pair(r.path, r.asked); };
+    auto const found = std::ranges::lower_bound(rasters, std::pair(path, asked), {}, key);
+    if (found == rasters.end() || found->path != path || found->asked != asked) {
+        return std::nullopt;
+    }
+    return vorn::CarriedDrawing{found->width, found->height,
+                                carried_bytes().subspan(found->offset, std::size_t(found->width) * found->height * bytes_per_pixel)};
+}
+
+}  // namespace
 
 util::Result<std::optional<vorn::AssetData>> Assets::load(std::string_view path)
 {
@@ -44,5 +61,12 @@ util::Result<std::vector<util::SharedString>> Assets::list(std::string_view pref
     }
     return paths;
 }
+
+std::optional<vorn::CarriedDrawing> Assets::carried_mask(std::string_view path, std::int32_t width) const
+{
+    return width > 0 ? carried(path, width, 1) : std::nullopt;
+}
+
+std::optional<vorn::CarriedDrawing> Assets::carried_picture(std::string_view path) const { return carried(path, 0, 4); }
 
 }  // namespace ui::icon

@@ -1,7 +1,7 @@
 #pragma once
 
 // The application's pictures for the framework: every icon, logo and artwork, borrowed from the
-// executable's own bytes. Fonts are not among them.
+// executable's own bytes, and the common ones already drawn. Fonts are not among them.
 
 #include "vorn/scene/asset_source.h"
 
@@ -14,6 +14,9 @@ public:
     // The paths beginning with `prefix`: the icons in their order, then the logos, then the
     // artworks.
     util::Result<std::vector<util::SharedString>> list(std::string_view prefix) override;
+    // The carried drawings (carried.h).
+    std::optional<vorn::CarriedDrawing> carried_mask(std::string_view path, std::int32_t width) const override;
+    std::optional<vorn::CarriedDrawing> carried_picture(std::string_view path) const override;
 };
 
 }  // namespace ui::icon

@@ -66,6 +66,11 @@ Task<Bytes> fetch(util::SharedString uri, std::shared_ptr<HttpClient> http)
 Task<ImageLoadResult> load_resource(Resource resource, std::shared_ptr<HttpClient> http,
                                     std::shared_ptr<AssetSource> assets, SvgRenderer svg_renderer)
 {
+    if (resource.kind() == Resource::Kind::Embedded) {
+        if (auto carried = svg_renderer.carried_picture(resource.text().view())) {
+            co_return std::move(carried);
+        }
+    }
     Bytes bytes;
     switch (resource.kind()) {
     case Resource::Kind::Uri: bytes = co_await fetch(resource.text(), std::move(http)); break;

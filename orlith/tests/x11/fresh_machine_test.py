@@ -10,9 +10,10 @@ accessibility tree through pyatspi, so the test follows the layout rather than f
 
 CASE "fresh_machine": the demo's e-mail and password, as the stand-in prints them, sign in by
 password; the library home's continue row opens a page; a typed sentence reaches the stand-in's
-kept file. Orlith is stopped with SIGTERM and started again: it resumes signed in from the keyring,
-and the page it opens still holds the sentence. Ctrl-= zooms in and the level is kept; ctrl-Q then
-ends it.
+kept file, and the SVG renderer's module was never loaded on the way (the sign-in's, the library's
+and the page's icons and pictures are carried already drawn). Orlith is stopped with SIGTERM and
+started again: it resumes signed in from the keyring, and the page it opens still holds the
+sentence. Ctrl-= zooms in and the level is kept; ctrl-Q then ends it.
 
 CASE "offline_quit": the service goes away while the writer types; the failed save says the edits
 are kept on this computer; Ctrl+Q says on screen that they are kept while it waits, and ends
@@ -43,8 +44,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from journey import (Session, check, drafts, into_workspace, keeps_session, kept_in_service, kept_setting,  # noqa: E402
-                     open_page, run_case, shown, sign_in, sign_in_through_form, signed_in, start_window, type_at_end,
-                     type_email)
+                     mapped, open_page, run_case, shown, sign_in, sign_in_through_form, signed_in, start_window,
+                     type_at_end, type_email)
 
 
 def fresh_machine(session):
@@ -62,6 +63,9 @@ def fresh_machine(session):
     type_at_end(screen, xtest, manuscript, first)
     check(screen.pump(lambda: kept_in_service(session, first), 60),
           "the stand-in's kept file holds the typed sentence")
+    # The sign-in, the library and the page show only icons and pictures carried already drawn.
+    drawn = [library for library in ("liborlith_svg.so", "librsvg", "libcairo") if mapped(session, library)]
+    check(not drawn, f"no SVG is drawn on the way to the page: {drawn}")
 
     # The next start resumes the session kept in the keyring. The page it opens still holds the
     # first sentence: a second one typed at its end is saved after it, not in its place.

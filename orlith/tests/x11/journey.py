@@ -405,6 +405,12 @@ def kept_setting(session, key):
     return next((value for kept, value in kept_settings(session, key) if kept == key), None)
 
 
+def mapped(session, library):
+    """Whether the application maps a file whose name holds `library`."""
+    with open(f"/proc/{session.app_process.pid}/maps") as maps:
+        return any(library in line for line in maps)
+
+
 def open_page(screen, xtest, project):
     """Opens `project`'s last page from its continue row on the library home; the manuscript."""
     row = (lambda n: n.name == f"Open {project}" and n.getRoleName() == "push button"

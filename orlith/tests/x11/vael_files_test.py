@@ -28,7 +28,7 @@ from xml.etree import ElementTree
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
-from journey import check, open_page  # noqa: E402
+from journey import check, mapped, open_page  # noqa: E402
 import vael_test  # noqa: E402
 from side_panel_test import ask_vael  # noqa: E402
 from vael_actions_test import waited_receipt  # noqa: E402
@@ -128,12 +128,6 @@ def asked(screen, xtest, message, session, summary, opens=None, meanwhile=None):
 # A library of each module the page does not use: the PDF reader's, the sound server's, the
 # synthesiser's and the rarer picture formats'.
 MODULE_LIBRARIES = ("libpoppler", "libpulse", "libespeak-ng", "libtiff", "libwebp", "libgif", "libOpenEXR")
-
-
-def mapped(session, library):
-    """Whether the application maps a file whose name holds `library`."""
-    with open(f"/proc/{session.app_process.pid}/maps") as maps:
-        return any(library in line for line in maps)
 
 
 def read(session, screen, xtest, _=None):

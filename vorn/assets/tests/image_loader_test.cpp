@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -19,10 +20,16 @@ namespace {
 
 namespace fx = fixtures;
 
-// An asset source of a few named files.
+// An asset source of a few named files, and of pictures carried already drawn.
 class MapAssetSource final : public AssetSource {
 public:
     std::map<std::string, std::vector<std::uint8_t>, std::less<>> files;
+    std::map<std::string, CarriedDrawing, std::less<>> pictures;
+    std::optional<CarriedDrawing> carried_picture(std::string_view path) const override
+    {
+        auto it = pictures.find(path);
+        return it == pictures.end() ? std::nullopt : std::optional(it->second);
+    }
     util::Result<std::optional<AssetData>> load(std::string_view path) override
     {
         if (path == "broken") {
@@ -144,6 +151,22 @@ TEST_F(ImageLoaderTest, EmbeddedAssetsAndFilesDecodeByTheirLeadingBytes)
         << "blue, green, red, alpha";
     auto gif = load(Resource::embedded("blink.gif"));
     EXPECT_EQ((*gif)->delay(1), (std::pair<std::uint32_t, std::uint32_t>{200, 1}));
+}
+
+TEST_F(ImageLoaderTest, ACarriedPictureIsShownAsItIsWithoutItsFileRead)
+{
+    // Blue-green-red-alpha bytes at twice the picture's size; the source holds no file of it.
+    static std::uint8_t const drawn[] = {255, 0, 0, 255, 0, 0, 255, 128};
+    assets->pictures["cover.svg"] = {2, 1, drawn};
+    auto image = load(Resource::embedded("cover.svg"));
+    ASSERT_TRUE(image.has_value()) << image.error().debug();
+    EXPECT_EQ((*image)->frame_count(), 1u);
+    EXPECT_EQ((*image)->size(0), (Size<DevicePixels>{DevicePixels(2), DevicePixels(1)}));
+    EXPECT_EQ((*image)->scale_factor(), 2.0f);
+    EXPECT_TRUE(std::ranges::equal((*image)->as_bytes(0), drawn));
+
+    auto missing = load(Resource::path("cover.svg"));
+    EXPECT_FALSE(missing.has_value()) << "only an embedded asset is carried, never a file of the same name";
 }
 
 TEST_F(ImageLoaderTest, EachWayALoadFailsHasItsError)
