@@ -28,10 +28,12 @@ constexpr std::size_t shared_alignment = 64;
 // holds a typed word's frame.
 constexpr std::size_t shrink_ratio = 16;
 constexpr std::size_t smallest_shrunk_segment = 64 * 1024;
-// A segment made larger for a put holds this many like it (never more than the window's frame): one
-// made to a scrolled frame's band was full after it, and the frame's next put waited for the
-// server to have read the band, a round trip in the middle of every wheel step.
+// A segment made larger for a put holds this many like it, up to an eighth of the window's frame
+// (a larger put gets a segment of its own size): one made to a scrolled frame's band was full
+// after it, and the frame's next put waited for the server to have read the band, a round trip in
+// the middle of every wheel step.
 constexpr std::size_t puts_a_grown_segment_holds = 4;
+constexpr std::size_t grown_segment_most_of_frame = 8;
 
 }  // namespace
 
@@ -213,7 +215,8 @@ bool X11ImagePresent::put_shared(vorn::Bounds<vorn::DevicePixels> const& region,
         shared_used_ = 0;
     }
     std::size_t const frame_bytes = std::size_t(size_.width.value) * std::size_t(size_.height.value) * bytes_per_pixel;
-    std::size_t const grown = std::max(stretch, std::min(stretch * puts_a_grown_segment_holds, frame_bytes));
+    std::size_t const grown =
+        std::max(stretch, std::min(stretch * puts_a_grown_segment_holds, frame_bytes / grown_segment_most_of_frame));
     if (!reserve_shared(stretch > shared_size_ ? grown : stretch)) {
         return false;
     }

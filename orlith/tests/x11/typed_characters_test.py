@@ -10,12 +10,13 @@ of them. card: on the canvas, the body of the card "Harbour of Vell", clicked on
 takes "Café owner — quiet and sure." from `xdotool type`, and the stand-in keeps the body so.
 newline: `xdotool type` with line feeds in the text, at its own pace and at a typist's, starts a new
 paragraph at each of them (xdotool presses the Linefeed key for one, not Return), and the stand-in
-keeps the page's paragraphs so.
+keeps the page's paragraphs so, while the header's word count follows the words typed.
 """
 
 import json
 
 import os
+import re
 import subprocess
 import sys
 import time
@@ -70,8 +71,18 @@ def paragraphs_kept(session):
     return None
 
 
+def word_count(screen, seconds=10):
+    """The count the page's header says, as assistive technology reads its label; None when no
+    label says one."""
+    label = screen.find(lambda n: re.fullmatch(r"\d+ words?", n.name or "") is not None, seconds)
+    return int(label.name.split()[0]) if label is not None else None
+
+
 def newline(session, screen, xtest):
     if not at_page_end(screen, xtest):
+        return
+    before = word_count(screen)
+    if not check(before is not None, "the header says the page's words"):
         return
     subprocess.run(["xdotool", "type", "\nThe tide turned.\nGulls rose."],
                    env={**os.environ, "DISPLAY": session.display, "LC_ALL": "C.UTF-8"}, check=True, timeout=60)
@@ -79,6 +90,9 @@ def newline(session, screen, xtest):
     expected = [PARAGRAPH, "The tide turned.", "Gulls rose.", "Night fell."]
     check(screen.pump(lambda: paragraphs_kept(session) == expected, 30),
           f"each typed newline starts a paragraph: {paragraphs_kept(session)}")
+    # Seven words typed: the header's count follows each of them, drawn alone or with the header.
+    check(screen.named(f"{before + 7} words", seconds=10) is not None,
+          f"the header counts the typed words: {before} before, {word_count(screen, 1)} now")
 
 
 def card_body(session, screen, xtest):
