@@ -28,7 +28,7 @@ using InstanceBufferFactory = std::function<std::unique_ptr<InstanceBuffer>(std:
 // more room. A buffer returns to the pool only once the GPU has finished reading it.
 class InstanceBufferPool {
 public:
-    static constexpr std::size_t initial_size = 2'097'152;
+    static constexpr std::size_t initial_size = 262'144;
     static constexpr std::size_t max_size = 268'435'456;
     static constexpr std::size_t alignment = 256;
 

@@ -31,7 +31,7 @@ TEST(InstanceBufferPool, ReusesTheBufferOfTheLastFrame)
     auto p = pool(c);
     {
         InstanceBufferWriter frame(p);
-        EXPECT_EQ(frame.capacity(), 2'097'152u);
+        EXPECT_EQ(frame.capacity(), InstanceBufferPool::initial_size);
         p->release(frame.finish());  // the GPU completed the frame
     }
     InstanceBufferWriter next(p);
