@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -65,7 +66,7 @@ public:
 
     // Answers every input below `width` from a table instead of the lookup: the same answers,
     // without the binary search and the predicate calls. Inputs are almost always ASCII text (or,
-    // for the token machine, always small), so nearly every step becomes one load. Inputs that
+    // for the token machine, always small), so nearly every step becomes two loads. Inputs that
     // every state answers alike share one column of the table: the tries of domain names answer
     // most letters alike, which halves the table the character machine keeps for the whole run.
     // Call it once the machine is complete; changing the machine afterwards drops the table.
@@ -76,14 +77,15 @@ public:
             outputs_.push_back(state.output);
         }
         std::vector<std::vector<std::uint16_t>> columns;
-        column_of_.assign(width, 0);
+        if (width > column_of_.size()) {
+            return;  // wider than the table's index: keep the lookups
+        }
         for (std::size_t input = 0; input < width; ++input) {
             std::vector<std::uint16_t> column(states_.size(), dense_none);
             for (Index from = 0; from < states_.size(); ++from) {
                 Index const target = lookup(from, static_cast<I>(input));
                 if (target != none) {
                     if (target >= dense_none) {
-                        column_of_.clear();
                         return;  // too many states for the table: keep the lookups
                     }
                     column[from] = static_cast<std::uint16_t>(target);
@@ -93,7 +95,6 @@ public:
             column_of_[input] = static_cast<std::uint8_t>(same - columns.begin());
             if (same == columns.end()) {
                 if (columns.size() > UINT8_MAX) {
-                    column_of_.clear();
                     return;  // more distinct columns than an index byte names: keep the lookups
                 }
                 columns.push_back(std::move(column));
@@ -204,13 +205,12 @@ private:
         dense_width_ = 0;
         column_count_ = 0;
         dense_.clear();
-        column_of_.clear();
         outputs_.clear();
     }
 
     std::vector<State<I, O>> states_;
     std::vector<std::uint16_t> dense_;  // a row of `column_count_` targets per state
-    std::vector<std::uint8_t> column_of_;  // an input's column in its state's row
+    std::array<std::uint8_t, 256> column_of_{};  // an input's column in its state's row
     std::vector<std::optional<O>> outputs_;
     std::size_t dense_width_ = 0;
     std::size_t column_count_ = 0;
