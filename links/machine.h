@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -57,7 +58,7 @@ public:
     {
         auto const small = static_cast<std::size_t>(input);
         if (small < dense_width_) {
-            std::uint16_t const target = dense_[from * dense_width_ + small];
+            std::uint16_t const target = dense_[from * column_count_ + column_of_[small]];
             return target == dense_none ? none : target;
         }
         return lookup(from, input);
@@ -65,25 +66,45 @@ public:
 
     // Answers every input below `width` from a table instead of the lookup: the same answers,
     // without the binary search and the predicate calls. Inputs are almost always ASCII text (or,
-    // for the token machine, always small), so nearly every step becomes one load. Call it once the
-    // machine is complete; changing the machine afterwards drops the table.
+    // for the token machine, always small), so nearly every step becomes two loads. Inputs that
+    // every state answers alike share one column of the table: the tries of domain names answer
+    // most letters alike, which halves the table the character machine keeps for the whole run.
+    // Call it once the machine is complete; changing the machine afterwards drops the table.
     void freeze(std::size_t width)
     {
-        dense_width_ = 0;
-        outputs_.clear();
+        thaw();
         for (State<I, O> const& state : states_) {
             outputs_.push_back(state.output);
         }
-        dense_.assign(states_.size() * width, dense_none);
-        for (Index from = 0; from < states_.size(); ++from) {
-            for (std::size_t input = 0; input < width; ++input) {
+        std::vector<std::vector<std::uint16_t>> columns;
+        if (width > column_of_.size()) {
+            return;  // wider than the table's index: keep the lookups
+        }
+        for (std::size_t input = 0; input < width; ++input) {
+            std::vector<std::uint16_t> column(states_.size(), dense_none);
+            for (Index from = 0; from < states_.size(); ++from) {
                 Index const target = lookup(from, static_cast<I>(input));
                 if (target != none) {
                     if (target >= dense_none) {
                         return;  // too many states for the table: keep the lookups
                     }
-                    dense_[from * width + input] = static_cast<std::uint16_t>(target);
+                    column[from] = static_cast<std::uint16_t>(target);
                 }
+            }
+            auto const same = std::find(columns.begin(), columns.end(), column);
+            column_of_[input] = static_cast<std::uint8_t>(same - columns.begin());
+            if (same == columns.end()) {
+                if (columns.size() > UINT8_MAX) {
+                    return;  // more distinct columns than an index byte names: keep the lookups
+                }
+                columns.push_back(std::move(column));
+            }
+        }
+        column_count_ = columns.size();
+        dense_.assign(states_.size() * column_count_, dense_none);
+        for (std::size_t c = 0; c < column_count_; ++c) {
+            for (Index from = 0; from < states_.size(); ++from) {
+                dense_[from * column_count_ + c] = columns[c][from];
             }
         }
         dense_width_ = width;
@@ -182,14 +203,17 @@ private:
     void thaw()
     {
         dense_width_ = 0;
+        column_count_ = 0;
         dense_.clear();
         outputs_.clear();
     }
 
     std::vector<State<I, O>> states_;
-    std::vector<std::uint16_t> dense_;
+    std::vector<std::uint16_t> dense_;  // a row of `column_count_` targets per state
+    std::array<std::uint8_t, 256> column_of_{};  // an input's column in its state's row
     std::vector<std::optional<O>> outputs_;
     std::size_t dense_width_ = 0;
+    std::size_t column_count_ = 0;
 };
 
 }  // namespace links::machine

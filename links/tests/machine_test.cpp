@@ -92,6 +92,28 @@ TEST(Machine, FrozenTablesGiveTheSameAnswersAsLookups)
             ASSERT_EQ(machines.characters.next(state, c), machines.characters.lookup(state, c));
         }
     }
+    for (Index state = 0; state < machines.tokens.size(); ++state) {
+        for (std::size_t t = 0; t < links::scanner::token_count; ++t) {
+            auto const token = static_cast<links::scanner::Token>(t);
+            ASSERT_EQ(machines.tokens.next(state, token), machines.tokens.lookup(state, token));
+        }
+    }
+}
+
+TEST(Machine, InputsAnsweredAlikeShareAColumnAndAChangeDropsTheTable)
+{
+    Machine m;
+    Index const a = m.classed(1, {});
+    Index const b = m.classed(2, {});
+    m.jump(0, U'a', a);
+    m.jump(0, U'c', a);
+    m.jump(a, U'b', b);
+    m.freeze(0x80);
+    EXPECT_EQ(walk(m, U"ab"), 2);
+    EXPECT_EQ(walk(m, U"cb"), 2);
+    EXPECT_EQ(walk(m, U"b"), -1);
+    m.jump(a, U'c', a);
+    EXPECT_EQ(walk(m, U"acb"), 2);
 }
 
 TEST(Machine, ShapeOfTheBuiltMachines)
