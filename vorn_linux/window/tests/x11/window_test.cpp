@@ -465,7 +465,8 @@ TEST_F(DrawnWindowTest, AFramePresentsOnlyWhatChangedUnlessTheThemeOrTheSizeChan
     sync_platform();
 
     paint_green({0, 0, 96, 64});
-    window_->draw(page(40));
+    // Far enough from where it was that the two places are not drawn as one rectangle.
+    window_->draw(page(72));
     sync_platform();
     auto const parts = window_->renderer().last_plan().changed_parts;
     ASSERT_EQ(parts.size(), 2u) << "where the box was and where it is";
@@ -489,18 +490,18 @@ TEST_F(DrawnWindowTest, AFramePresentsOnlyWhatChangedUnlessTheThemeOrTheSizeChan
         }
     }
     EXPECT_EQ(outside_not_green, 0);
-    EXPECT_EQ(at(48, 28), (std::array<std::uint8_t, 3>{0xc0, 0x39, 0x2b})) << "the box where it moved";
+    EXPECT_EQ(at(80, 28), (std::array<std::uint8_t, 3>{0xc0, 0x39, 0x2b})) << "the box where it moved";
     EXPECT_EQ(at(16, 28), (std::array<std::uint8_t, 3>{0xf4, 0xf1, 0xea})) << "the page where it was";
 
-    window_->draw(page(40));
+    window_->draw(page(72));
     EXPECT_EQ(window_->renderer().last_plan().changed, std::nullopt) << "the same frame again presents nothing";
     window_->appearance_changed();
-    window_->draw(page(40));
+    window_->draw(page(72));
     EXPECT_EQ(window_->renderer().last_plan().changed, whole_window()) << "a new theme";
 
     window_->resize({vorn::px(120), vorn::px(80)});
     ASSERT_TRUE(pump_until([&] { return window_->renderer().drawable_size().width.value == 120; }));
-    window_->draw(page(40));
+    window_->draw(page(72));
     EXPECT_EQ(window_->renderer().last_plan().changed, whole_window()) << "a new size";
 }
 
