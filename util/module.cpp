@@ -51,12 +51,16 @@ Result<Header const*> open(std::string_view name, std::uint32_t version, std::si
     };
     Opened& state = opened();
     std::lock_guard lock(state.mutex);
+    auto const found = state.tables.find(name);
+    if (found != state.tables.end() && of_this_build(found->second)) {
+        return found->second;
+    }
     auto const path = module_path(name);
     if (!path) {
         return std::unexpected(path.error());
     }
-    if (auto const found = state.tables.find(name); found != state.tables.end()) {
-        return of_this_build(found->second) ? Result<Header const*>(found->second) : refused(*path);
+    if (found != state.tables.end()) {
+        return refused(*path);
     }
     // An absolute path: the loader searches nowhere else for the module itself. Its symbols stay
     // its own, so two modules' libraries never stand in for each other.

@@ -1,4 +1,4 @@
-// The images module, loaded once for the decoders of the formats it reads.
+// The images module, for the decoders of the formats it reads.
 
 #include "vorn/scene/decoders/image_libraries.h"
 
@@ -12,7 +12,7 @@ namespace vorn {
 
 util::Result<images::Libraries const*> image_libraries()
 {
-    static util::Result<images::Libraries const*> const loaded = util::module::table<images::Libraries>(images::module_name);
+    auto const loaded = util::module::table<images::Libraries>(images::module_name);
     if (!loaded) {
         return std::unexpected(header_error(fmt::format("the picture libraries could not be loaded: {}", loaded.error())));
     }
