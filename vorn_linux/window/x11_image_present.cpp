@@ -214,9 +214,8 @@ bool X11ImagePresent::put_shared(vorn::Bounds<vorn::DevicePixels> const& region,
         wait_for_server();
         shared_used_ = 0;
     }
-    std::size_t const frame_bytes = std::size_t(size_.width.value) * std::size_t(size_.height.value) * bytes_per_pixel;
     std::size_t const grown =
-        std::max(stretch, std::min(stretch * puts_a_grown_segment_holds, frame_bytes / grown_segment_most_of_frame));
+        std::max(stretch, std::min(stretch * puts_a_grown_segment_holds, frame_bytes() / grown_segment_most_of_frame));
     if (!reserve_shared(stretch > shared_size_ ? grown : stretch)) {
         return false;
     }
@@ -277,8 +276,12 @@ void X11ImagePresent::move(vorn::Bounds<vorn::DevicePixels> const& to, int dy)
 void X11ImagePresent::send()
 {
     xcb_flush(connection_);
-    std::size_t const whole = std::size_t(size_.width.value) * std::size_t(size_.height.value) * bytes_per_pixel;
-    make_again_ = small_frames_.after_frame(std::exchange(frame_drawn_, 0), whole) || make_again_;
+    make_again_ = small_frames_.after_frame(std::exchange(frame_drawn_, 0), frame_bytes()) || make_again_;
+}
+
+std::size_t X11ImagePresent::frame_bytes() const
+{
+    return std::size_t(size_.width.value) * std::size_t(size_.height.value) * bytes_per_pixel;
 }
 
 bool X11ImagePresent::moved_after(std::uint16_t sequence) const

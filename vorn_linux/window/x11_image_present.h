@@ -62,6 +62,8 @@ public:
     bool shares_memory() const { return segment_ != 0; }
 
 private:
+    // The bytes of a whole frame of the texture's size.
+    std::size_t frame_bytes() const;
     // Puts `region` from the next stretch of shared memory; false without MIT-SHM.
     bool put_shared(vorn::Bounds<vorn::DevicePixels> const& region, std::size_t bytes);
     bool reserve_shared(std::size_t bytes);
