@@ -277,7 +277,11 @@ void Checks::edited(vorn::Context<Checks>& cx)
         current_ = false;
         outcomes_.clear();
     }
-    cx.notify();
+    // Shut, the checks show only their button, which an edit leaves as it was; the issue cards
+    // are drawn with the page, which the edit draws again anyway.
+    if (open_) {
+        cx.notify();
+    }
 }
 
 void Checks::set_open(bool open, vorn::Context<Checks>& cx)
