@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <span>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -229,12 +230,12 @@ private:
             }
         }
         std::size_t const count = columns.size();
-        std::map<std::vector<std::uint16_t>, std::uint16_t> row_numbers;
-        std::vector<std::uint16_t> row(count);
+        std::unordered_map<std::u16string, std::uint16_t> row_numbers;
+        std::u16string row(count, u'\0');
         row_of_.resize(states_.size());
         for (Index from = 0; from < states_.size(); ++from) {
             for (std::size_t c = 0; c < count; ++c) {
-                row[c] = columns[c][from];
+                row[c] = static_cast<char16_t>(columns[c][from]);
             }
             auto const [found, fresh] = row_numbers.try_emplace(row, static_cast<std::uint16_t>(row_numbers.size()));
             if (fresh) {
