@@ -49,20 +49,7 @@ public:
 
     std::size_t size() const { return frozen_ ? fallbacks_.size() : states_.size(); }
     // A copy: a frozen machine keeps its states in flat tables rather than one object each.
-    State<I, O> state(Index index) const
-    {
-        if (!frozen_) {
-            return states_[index];
-        }
-        State<I, O> out;
-        out.transitions.assign(transitions_.begin() + transition_start_[index],
-                               transitions_.begin() + transition_start_[index + 1]);
-        auto const classes = classes_of(index);
-        out.classes.assign(classes.begin(), classes.end());
-        out.fallback = fallbacks_[index];
-        out.output = outputs_[index];
-        return out;
-    }
+    State<I, O> state(Index index) const { return frozen_ ? flat_state(index) : states_[index]; }
     State<I, O>& state(Index index)
     {
         thaw();
@@ -199,6 +186,19 @@ private:
         return fallback;
     }
 
+    // A state of the flat tables, as one object.
+    State<I, O> flat_state(Index index) const
+    {
+        State<I, O> out;
+        out.transitions.assign(transitions_.begin() + transition_start_[index],
+                               transitions_.begin() + transition_start_[index + 1]);
+        auto const classes = classes_of(index);
+        out.classes.assign(classes.begin(), classes.end());
+        out.fallback = fallbacks_[index];
+        out.output = outputs_[index];
+        return out;
+    }
+
     std::span<Class<I> const> classes_of(Index index) const
     {
         std::uint32_t const list = list_of_[index];
@@ -288,18 +288,9 @@ private:
     // Back to one object a state, to be changed.
     void thaw()
     {
-        if (frozen_) {
-            std::size_t const count = fallbacks_.size();
-            frozen_ = false;
-            for (Index index = 0; index < count; ++index) {
-                State<I, O> state;
-                state.transitions.assign(transitions_.begin() + transition_start_[index],
-                                         transitions_.begin() + transition_start_[index + 1]);
-                auto const classes = classes_of(index);
-                state.classes.assign(classes.begin(), classes.end());
-                state.fallback = fallbacks_[index];
-                state.output = outputs_[index];
-                states_.push_back(std::move(state));
+        if (std::exchange(frozen_, false)) {
+            for (Index index = 0; index < fallbacks_.size(); ++index) {
+                states_.push_back(flat_state(index));
             }
         }
         dense_width_ = 0;
