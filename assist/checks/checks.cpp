@@ -68,7 +68,6 @@ Checks Checks::create(vorn::Entity<editor::Editor> const& editor, Assistant assi
         }
     });
     auto const document = cx.read_entity(editor).document();
-    checks.text_ = page_text(document);
     std::optional<KeptChecks> kept;
     if (auto memory = checks.assistant_.memory.upgrade()) {
         kept = cx.update_entity(*memory, [&](AssistMemory& m, vorn::Context<AssistMemory>&) {
@@ -100,7 +99,7 @@ void Checks::restore(KeptChecks kept, document::Document const& document)
     issues_.close_stale(document);
     // Issues that arrived already answer part of the run, and an edited page would get results
     // for a text it no longer holds: only an untouched run on an unchanged page resumes.
-    if (kept.analysis && !had_issues && kept.analysis->text == text_) {
+    if (kept.analysis && !had_issues && kept.analysis->text == page_text(document)) {
         resuming_ = std::move(kept.analysis);
     }
 }
@@ -276,6 +275,9 @@ void Checks::edited(vorn::Context<Checks>& cx)
     if (current_ && page_text(e.document()) != text_) {
         current_ = false;
         outcomes_.clear();
+        // Only current results are compared with the page: on a long page its text is as large as
+        // the page's own.
+        std::string().swap(text_);
     }
     // Shut, the checks show only their button, which an edit leaves as it was; the issue cards
     // are drawn with the page, which the edit draws again anyway.

@@ -97,7 +97,7 @@ public:
     std::vector<outcomes::Outcome> const& outcomes() const { return outcomes_; }
     std::optional<Running> const& running() const { return running_; }
     std::optional<util::SharedString> const& notice() const { return notice_; }
-    // The page's text as the last results read it; before any, as the page opened.
+    // The page's text as the current results read it; empty while none are current.
     std::string const& text() const { return text_; }
     std::map<std::uint64_t, fixes::IssueRewrite> const& rewrites() const { return rewrites_; }
     bool open() const { return open_; }

@@ -67,9 +67,11 @@ TEST(ChecksRun, TypingMidRunDropsLaterIssuesAndRefusesTheCompletion)
 TEST(ChecksRun, ResultsHoldThroughFormattingAndStayOutOfDateOnceTheTextChanged)
 {
     Fixture f;
+    EXPECT_TRUE(f.state().text().empty()) << "no results yet: the page's text is not held twice";
     f.run({Check::CriticalMistakes});
     f.event(completed({"critical_mistakes"}, {misspelling()}));
     ASSERT_TRUE(f.state().current());
+    EXPECT_FALSE(f.state().text().empty());
     f.with_window([&](vorn::Window& window, vorn::App& app) {
         f.editor.update(app, [&](editor::Editor& e, vorn::Context<editor::Editor>& ecx) {
             e.select(1, 4, ecx);
@@ -82,6 +84,7 @@ TEST(ChecksRun, ResultsHoldThroughFormattingAndStayOutOfDateOnceTheTextChanged)
     f.type_at_end("!");
     EXPECT_FALSE(f.state().current());
     EXPECT_TRUE(f.state().outcomes().empty());
+    EXPECT_TRUE(f.state().text().empty());
     // Taking the key back restores the text but not the results: only a run makes them current.
     f.with_window([&](vorn::Window&, vorn::App& app) {
         f.editor.update(app, [&](editor::Editor& e, vorn::Context<editor::Editor>& ecx) { e.undo_latest(ecx); });

@@ -3,6 +3,7 @@
 #include "links/machine.h"
 
 #include <string_view>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 namespace {
 
+using namespace std::string_view_literals;
 using links::machine::Class;
 using links::machine::Index;
 using links::machine::none;
@@ -114,6 +116,41 @@ TEST(Machine, InputsAnsweredAlikeShareAColumnAndAChangeDropsTheTable)
     EXPECT_EQ(walk(m, U"b"), -1);
     m.jump(a, U'c', a);
     EXPECT_EQ(walk(m, U"acb"), 2);
+}
+
+TEST(Machine, AFrozenMachineKeepsEachRowAndListOfClassesOnceAndAChangeThawsIt)
+{
+    bool (*const letter)(char32_t) = [](char32_t c) { return (c >= U'a' && c <= U'z') || c == U'\u00e9'; };
+    Machine m;
+    Index const word = m.classed(1, {});
+    std::array<Class<char32_t>, 1> const letters = {{{letter, word}}};
+    m.state(word).classes.assign(letters.begin(), letters.end());
+    // Three words end in states that answer every input alike, through the same list of classes.
+    for (std::u32string_view const name : {U"ab"sv, U"ac"sv, U"\u00e9d"sv}) {
+        m.word(name, 2, 3, letters);
+    }
+    m.state(0).fallback = word;
+    Machine thawed = m;
+    m.freeze(0x80);
+    // The start, "a", "é", and the word with the three last letters, which answer alike.
+    EXPECT_EQ(m.rows(), 4u);
+    EXPECT_EQ(m.class_lists(), 2u);  // none, and the letters
+    EXPECT_EQ(m.size(), thawed.size());
+    for (Index state = 0; state < m.size(); ++state) {
+        for (char32_t c : {U'a', U'b', U'c', U'd', U'z', U'1', U'\u00e9', U'\u4e00'}) {
+            ASSERT_EQ(m.next(state, c), thawed.next(state, c)) << state << " " << static_cast<int>(c);
+        }
+        EXPECT_EQ(m.output(state), thawed.output(state));
+        EXPECT_EQ(std::as_const(m).state(state).transitions, thawed.state(state).transitions);
+    }
+    EXPECT_EQ(walk(m, U"\u00e9d"), 2);
+    EXPECT_EQ(walk(m, U"abz"), 1);
+    // A change brings the states back whole.
+    m.jump(0, U'q', word);
+    EXPECT_EQ(m.rows(), 0u);
+    EXPECT_EQ(walk(m, U"q"), 1);
+    EXPECT_EQ(walk(m, U"ac"), 2);
+    EXPECT_EQ(m.next(word, U'\u00e9'), word);
 }
 
 TEST(Machine, ShapeOfTheBuiltMachines)
