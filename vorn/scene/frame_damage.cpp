@@ -99,7 +99,8 @@ void FrameDamage::sign_kind(std::vector<T> const& records, std::size_t kind)
         while (run != kind_runs_.end() && run->before + run->count <= i) {
             ++run;
         }
-        if (run == kind_runs_.end() || i < run->before) {
+        bool const in_run = run != kind_runs_.end() && i >= run->before;
+        if (!in_run) {
             std::uint64_t hash = hashes_[std::size_t(at) + i];
             if constexpr (kept_in_place<T>) {
                 if (hash == 0) {
@@ -109,6 +110,7 @@ void FrameDamage::sign_kind(std::vector<T> const& records, std::size_t kind)
             unmatched_before_.emplace_back(hash, static_cast<std::uint32_t>(before_marks_.size()));
         }
         before_marks_.push_back(marks_[std::size_t(at) + i]);
+        before_matched_.push_back(in_run && run->dy == 0.0f);
     }
     // The changed stretch of the last scene, at `from` in `list`, gives way to this scene's.
     auto resize_stretch = [&](auto& list, std::ptrdiff_t from) {
@@ -120,6 +122,7 @@ void FrameDamage::sign_kind(std::vector<T> const& records, std::size_t kind)
     };
     resize_stretch(hashes_, at);
     resize_stretch(marks_, at);
+    matched_.insert(matched_.end(), front, true);
     run = kind_runs_.begin();
     for (std::size_t i = 0; i < fresh; ++i) {
         while (run != kind_runs_.end() && run->now + run->count <= i) {
@@ -131,15 +134,22 @@ void FrameDamage::sign_kind(std::vector<T> const& records, std::size_t kind)
             // Hashed only if it is ever matched by hash, in a frame that does not move it again.
             PrimitiveMark const& old = before_marks_[first_before_mark + run->before + (i - run->now)];
             hashes_[place] = 0;
-            marks_[place] = mark_of_moved(record, old.moved_key);
+            // A record in place is the very one it was: it draws the same pixels.
+            marks_[place] = run->dy == 0.0f ? old : mark_of_moved(record, old.moved_key);
+            matched_.push_back(run->dy == 0.0f);
             continue;
         }
         std::uint64_t const hash = hash_record(record);
         hashes_[place] = hash;
         marks_[place] = mark_of(record);
         unmatched_now_.emplace_back(hash, static_cast<std::uint32_t>(place));
+        matched_.push_back(false);
     }
+    matched_.insert(matched_.end(), back, true);
     for (MovedRun const& r : kind_runs_) {
+        if (r.dy == 0.0f) {
+            continue;
+        }
         MovedRun const placed{first_before_mark + r.before, std::size_t(at) + r.now, r.count, r.dy};
         std::optional<Bounds<ScaledPixels>> was, is;
         for (std::size_t k = 0; k < r.count; ++k) {
@@ -153,9 +163,6 @@ void FrameDamage::sign_kind(std::vector<T> const& records, std::size_t kind)
         }
         runs_.push_back(placed);
     }
-    matched_.insert(matched_.end(), front, true);
-    matched_.insert(matched_.end(), fresh, false);
-    matched_.insert(matched_.end(), back, true);
     if constexpr (kept_in_place<T>) {
         std::vector<T>& kept = std::get<std::vector<T>>(kept_);
         if (kept.size() == before_count) {
@@ -173,6 +180,7 @@ std::optional<Bounds<ScaledPixels>> FrameDamage::record(Scene const& scene, Boun
     before_starts_ = starts_;
     matched_.clear();
     before_marks_.clear();
+    before_matched_.clear();
     unmatched_before_.clear();
     unmatched_now_.clear();
     runs_.clear();
@@ -200,7 +208,6 @@ std::optional<Bounds<ScaledPixels>> FrameDamage::record(Scene const& scene, Boun
     // same pixels in both; each unmatched one changed where it draws.
     sort_by_key(unmatched_before_, scratch_);
     sort_by_key(unmatched_now_, scratch_);
-    before_matched_.assign(before_marks_.size(), false);
     auto const& before = unmatched_before_;
     auto const& now = unmatched_now_;
     std::size_t i = 0, j = 0;

@@ -26,10 +26,14 @@ constexpr std::size_t shortest_run = 4;
 // page repeats a glyph at one place on several lines, but not on many.
 constexpr int most_candidates = 8;
 
-// How far `now` is `before` moved, when it is that: the same bytes but for its top.
+// How far `now` is `before` moved, when it is that: the same bytes but for its top; 0 when they
+// are the same bytes.
 template <typename T>
 std::optional<float> moved_by(T const& before, T const& now)
 {
+    if (std::memcmp(&before, &now, sizeof(T)) == 0) {
+        return 0.0f;
+    }
     // Most records are told apart by their left edge and size, before their bytes are compared.
     if (before.bounds.origin.x != now.bounds.origin.x || before.bounds.size != now.bounds.size) {
         return std::nullopt;
@@ -84,7 +88,10 @@ public:
         std::array<std::size_t, 3> const probes{n0 + length / 2, n0 + length / 4, n0 + length * 3 / 4};
         MovedRun best;
         for (std::size_t const probe : probes) {
-            best = longest_through(probe, b0, b1, n0, n1);
+            best = in_place_through(probe, b0, b1, n0, n1);
+            if (best.count < shortest_run) {
+                best = longest_through(probe, b0, b1, n0, n1);
+            }
             if (best.count >= shortest_run) {
                 break;
             }
@@ -98,6 +105,22 @@ public:
     }
 
 private:
+    // The run through the probe's own self, unmoved: where it was when what changed lies after it
+    // (the parts' fronts aligned), or when it lies before it (their backs aligned).
+    MovedRun in_place_through(std::size_t probe, std::size_t b0, std::size_t b1, std::size_t n0, std::size_t n1) const
+    {
+        MovedRun best;
+        for (std::size_t const b : {probe - n0 + b0, probe + b1 - n1}) {
+            if (b >= b0 && b < b1 && moved_by(before_[b], now_[probe]) == 0.0f) {
+                MovedRun const run = around(b, probe, 0.0f, b0, b1, n0, n1);
+                if (run.count > best.count) {
+                    best = run;
+                }
+            }
+        }
+        return best;
+    }
+
     MovedRun longest_through(std::size_t probe, std::size_t b0, std::size_t b1, std::size_t n0, std::size_t n1) const
     {
         MovedRun best;

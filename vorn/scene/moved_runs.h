@@ -36,7 +36,9 @@ bool can_move(T const& record)
 
 // A stretch of one kind's records that the last frame had and this one has again, in the same
 // order, each the same record but for its place, `dy` whole device pixels lower (higher when
-// negative): what a scrolled page's lines become. `before` and `now` are where it begins in each
+// negative): what a scrolled page's lines become. With `dy` 0 the records are the very ones, in
+// place, only further along or back in the list, as a record added or taken out before them puts
+// them (a word count's new digit above a page). `before` and `now` are where it begins in each
 // frame's list of the kind.
 struct MovedRun {
     std::size_t before = 0;
@@ -46,10 +48,12 @@ struct MovedRun {
     friend bool operator==(MovedRun const&, MovedRun const&) = default;
 };
 
-// Appends the long stretches of `now` that are stretches of `before` moved, ascending in both
-// lists. A scroll moves every glyph of a page: rather than hashing and sorting each of them, this
-// compares a few records to find where a stretch went and then walks it, so that only what the
-// move uncovered is left to compare record by record.
+// Appends the long stretches of `now` that are stretches of `before` moved or in place, ascending
+// in both lists. A scroll moves every glyph of a page: rather than hashing and sorting each of
+// them, this compares a few records to find where a stretch went and then walks it, so that only
+// what the move uncovered is left to compare record by record. A stretch in place is looked for
+// first: a page that repeats a line holds the same glyphs a line's height apart, which would
+// otherwise pass for a move of the whole page.
 template <typename T>
 void find_moved_runs(std::span<T const> before, std::span<T const> now, std::vector<MovedRun>& into);
 

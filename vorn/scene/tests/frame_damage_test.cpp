@@ -503,6 +503,41 @@ TEST(FrameDamage, APageScrolledAndChangedDiffersFromTheFrameBeforeInWhatChanged)
     }
 }
 
+// A page whose lines repeat holds each glyph again a line's height lower. A digit added to a count
+// above it puts every glyph after it one place further along the list, though none moved: that is
+// no move of the page by the lines' height, and only the count and the typed letter are drawn.
+TEST(FrameDamage, AGlyphAddedAboveARepeatingPageIsAllThatChangesBesidesTheTypedOne)
+{
+    auto page = [](std::uint32_t digits, bool typed) {
+        return [=](Scene& s) {
+            for (std::uint32_t d = 0; d < digits; ++d) {
+                MonochromeSprite digit;
+                digit.bounds = scaled_rect(300 + 8.0f * float(d), 20, 8, 12);
+                digit.content_mask = {screen};
+                digit.tile.tile_id = TileId{100 + d};
+                s.push_primitive(digit);
+            }
+            for (std::uint32_t line = 0; line < 12; ++line) {
+                for (std::uint32_t column = 0; column < (typed && line == 11 ? 31u : 30u); ++column) {
+                    MonochromeSprite glyph;
+                    glyph.bounds = scaled_rect(20 + 9.0f * float(column), 40 + 16.0f * float(line), 8, 12);
+                    glyph.content_mask = {screen};
+                    glyph.tile.tile_id = TileId{column % 7};
+                    s.push_primitive(glyph);
+                }
+            }
+        };
+    };
+    FrameDamage damage;
+    Scene before, now;
+    window(before, page(2, false));
+    window(now, page(3, true));
+    damage.record(before, screen);
+    EXPECT_EQ(damage.record(now, screen), unpaired(before, now));
+    EXPECT_FALSE(damage.scroll());
+    EXPECT_LE(damage.stale(1, screen).area_sum(), 2 * 8 * 12);
+}
+
 TEST(FrameDamage, AFewThingsMovingIsNoScroll)
 {
     FrameDamage damage;

@@ -62,6 +62,30 @@ TEST(MovedRuns, AScrollIsFoundAsTheStretchesItMoved)
         }
         return glyphs;
     };
+    // `lines` lines of the same 8 glyphs, after the glyphs at `ahead` and before those at `behind`.
+    auto repeating = [](int lines, std::vector<Bounds<ScaledPixels>> ahead, std::vector<Bounds<ScaledPixels>> behind = {}) {
+        std::vector<MonochromeSprite> glyphs;
+        auto glyph = [&](Bounds<ScaledPixels> b, std::uint32_t tile) {
+            MonochromeSprite g;
+            g.order = 1;
+            g.bounds = b;
+            g.content_mask = {scaled_rect(0, 0, 400, 400)};
+            g.tile.tile_id = TileId{tile};
+            glyphs.push_back(g);
+        };
+        for (auto const& b : ahead) {
+            glyph(b, 99);
+        }
+        for (int line = 0; line < lines; ++line) {
+            for (int column = 0; column < 8; ++column) {
+                glyph(scaled_rect(10.0f + 9.0f * float(column), 20.0f + 20.0f * float(line), 8, 12), std::uint32_t(column));
+            }
+        }
+        for (auto const& b : behind) {
+            glyph(b, 98);
+        }
+        return glyphs;
+    };
     auto first = [](std::vector<MonochromeSprite> glyphs, std::size_t count) {
         glyphs.resize(count);
         return glyphs;
@@ -78,7 +102,11 @@ TEST(MovedRuns, AScrollIsFoundAsTheStretchesItMoved)
         {"rows a rounding error off the whole pixels they moved", page(0, 10, 0), page(1, 10, 20.001f),
          {{8, 0, 72, -20.0f}}},
         {"a move by part of a pixel cannot be copied", page(0, 10, 0), page(0, 10, 7.5f), {}},
-        {"records in place did not move", page(0, 10, 0), page(0, 10, 0), {}},
+        {"records in place are a stretch that did not move", page(0, 10, 0), page(0, 10, 0), {{0, 0, 80, 0.0f}}},
+        // The same glyphs stand on every line: each could pass for the one a line above moved.
+        {"a record added before lines that repeat leaves them in place", repeating(8, {}),
+         repeating(8, {scaled_rect(0, 0, 8, 12)}), {{0, 1, 64, 0.0f}}},
+        {"a record added after them", repeating(8, {}), repeating(8, {}, {scaled_rect(0, 300, 8, 12)}), {{0, 0, 64, 0.0f}}},
         {"glyphs turned by a transformation are placed by it", turned(page(0, 10, 0)), turned(page(1, 10, 20)), {}},
         {"a short stretch is left to be compared record by record", page(0, 1, 0), first(page(0, 1, 20), 3), {}},
     };
