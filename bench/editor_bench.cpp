@@ -1,7 +1,7 @@
 // The layout share of the editor's frame targets on a 100,000-word page: opening a page (its
 // blocks from nothing, one screenful placed with nothing shaped yet) and a keystroke or a scroll
 // (the blocks after one changed paragraph, also on pages of 1,000 to 1,000,000 words, the
-// screenful placed again from kept layouts).
+// screenful placed again from kept layouts), and a step of the scrollbar's fade after a scroll.
 // The page is real prose: the final text of a blog post written character by character (the
 // editing trace), its paragraphs repeated until the page holds 100,000 words.
 // Then the writer's and the companion's work on that page: the trace typed keystroke by keystroke
@@ -34,6 +34,7 @@
 #include "editor/find.h"
 #include "editor/input.h"
 #include "editor/paste/edit.h"
+#include "editor/scrollbar.h"
 #include "editor/init.h"
 #include "theme/theme.h"
 #include "vorn/application/test_app_context.h"
@@ -316,6 +317,37 @@ void scrolled_frame(benchmark::State& state)
     }
 }
 BENCHMARK(scrolled_frame)->Unit(benchmark::kMicrosecond);
+
+// A step of the scrollbar's fade after a scroll, `built` as a frame of the page drawn for the
+// step's opacity, or else as the thumb's opacity changed on the frame on screen.
+void scrollbar_fade_step(benchmark::State& state, bool built)
+{
+    Window window;
+    window.open(page());
+    window.update([&](editor::Editor& e, vorn::Context<editor::Editor>&) { e.scroll_to_anchor({1000, 0.0f}); });
+    window.draw();
+    window.update([&](editor::Editor& e, vorn::Context<editor::Editor>& cx) {
+        e.scroll_by(40.0f);
+        cx.notify();
+    });
+    window.draw();
+    vorn::LiveOpacityKey const key = editor::scrollbar::fade_key(window.editor->entity_id());
+    int step = 0;
+    for (auto _ : state) {
+        float const opacity = 1.0f - static_cast<float>(++step % 16) / 16.0f;
+        if (built) {
+            window.update([](editor::Editor&, vorn::Context<editor::Editor>& cx) { cx.notify(); });
+            window.draw();
+            continue;
+        }
+        if (!window.with_window([&](vorn::Window& w, vorn::App&) { return w.show_live_opacity(key, opacity); })) {
+            state.SkipWithError("the frame on screen holds no thumb");
+            return;
+        }
+    }
+}
+BENCHMARK_CAPTURE(scrollbar_fade_step, frame_built, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(scrollbar_fade_step, shown_on_screen, false)->Unit(benchmark::kMicrosecond);
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "editor/measured_view.h"
 #include "editor/overlay_state.h"
 #include "editor/pointer_state.h"
+#include "editor/scrollbar.h"
 #include "editor/proposal_state.h"
 #include "editor/selection_state.h"
 #include "editor/tint_state.h"
@@ -21,6 +22,9 @@
 #include "editor/viewport.h"
 #include "ui/focus_events.h"
 #include "util/log.h"
+#include "vorn/platform/display_geometry.h"
+#include "vorn/window/frame_requests.h"
+#include "vorn/window/window.h"
 
 namespace editor {
 
@@ -146,17 +150,54 @@ void Editor::show_caret(vorn::Context<Editor>& cx)
 
 void Editor::keep_scrollbar(vorn::Context<Editor>& cx)
 {
+    reveal_scrollbar(cx);
+    cx.notify();
+}
+
+void Editor::reveal_scrollbar(vorn::Context<Editor>& cx)
+{
     vorn::Instant const now = cx->background_executor().now();
-    auto hide = cx.spawn([](vorn::WeakEntity<Editor> self, vorn::AsyncApp cx) -> vorn::Task<void> {
+    auto fade = cx.spawn([](vorn::WeakEntity<Editor> self, vorn::AsyncApp cx) -> vorn::Task<void> {
         co_await cx.background_executor().timer(scrollbar_shown_for);
-        // Only a redraw: the frame that is due computes the fade.
-        auto alive = self.update(cx, [](Editor&, vorn::Context<Editor>& cx) { cx.notify(); });
-        if (!alive) {
-            util::log::debug("editor::scrollbar", "the editor closed before its scrollbar faded");
+        for (std::optional<vorn::Duration> next = vorn::Duration::zero(); next;) {
+            if (*next > vorn::Duration::zero()) {
+                co_await cx.background_executor().timer(*next);
+            }
+            auto alive = self.update(cx, [&](Editor& editor, vorn::Context<Editor>& cx) { next = editor.step_scrollbar_fade(cx); });
+            if (!alive) {
+                util::log::debug("editor::scrollbar", "the editor closed before its scrollbar faded");
+                co_return;
+            }
         }
     });
-    pointer_->show_scrollbar(now, std::move(hide));
-    cx.notify();
+    pointer_->show_scrollbar(now, std::move(fade));
+}
+
+std::optional<vorn::Duration> Editor::step_scrollbar_fade(vorn::Context<Editor>& cx)
+{
+    if (pointer_->scrollbar_grab() || pointer_->scrollbar_hovered()) {
+        // Drawn fully until let go, which shows it again for its second.
+        return std::nullopt;
+    }
+    vorn::App& app = cx;
+    float const opacity = scrollbar::alpha(pointer_->scrollbar_shown_at(), false, app.background_executor().now(),
+                                           app.reduced_motion);
+    vorn::Duration interval = vorn::unrated_refresh_interval();
+    bool shown = false;
+    if (std::optional<vorn::WindowId> const window = app.entity_window(cx.entity_id())) {
+        vorn::LiveOpacityKey const key = scrollbar::fade_key(cx.entity_id());
+        auto const stepped = app.update_window_id<vorn::Window>(*window, [&](vorn::Window& w, vorn::App& app) {
+            interval = vorn::refresh_interval(w, app);
+            return w.show_live_opacity(key, opacity);
+        });
+        shown = stepped && *stepped;
+    }
+    if (!shown) {
+        // The frame on screen cannot show the step (another change waits to be drawn, or it holds
+        // no thumb of this page's): a frame is built, which paints the thumb at the step's opacity.
+        cx.notify();
+    }
+    return opacity > 0.0f ? std::optional(interval) : std::nullopt;
 }
 
 void Editor::set_selection_tools(std::optional<selection_tools::SelectionTools> tools, vorn::Context<Editor>& cx)

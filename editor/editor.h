@@ -592,6 +592,13 @@ private:
     // What placement reads of this editor and of the window and application.
     placement::Page page(float top_inset, vorn::Window& window, vorn::App& app);
 
+    // Shows the scrollbar and restarts the timer after which it fades, drawing nothing: for the
+    // frame that moved the view, which draws it shown already.
+    void reveal_scrollbar(vorn::Context<Editor>& cx);
+    // One step of the scrollbar's fade, at its opacity now; the wait until the next, none once it
+    // has faded or is held.
+    std::optional<vorn::Duration> step_scrollbar_fade(vorn::Context<Editor>& cx);
+
     // Upkeep the editor's caret, alignment, spelling and find hang on these moments; each is
     // filled in with the behaviour it belongs to.
     void follow_alignment(bool forced, vorn::Context<Editor>& cx);

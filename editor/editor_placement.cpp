@@ -87,7 +87,7 @@ void Editor::take_drawn(Drawn drawn, vorn::Context<Editor>& cx)
     accessible_->drew(viewport_->frame());
     overlays_->frame_started();
     if (moved) {
-        keep_scrollbar(cx);
+        reveal_scrollbar(cx);
     }
 }
 

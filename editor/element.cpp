@@ -468,20 +468,20 @@ private:
     {
         std::optional<vorn::Instant> const shown_at = e.scrollbar_shown_at();
         bool const held = e.scrollbar_grab() || e.scrollbar_hovered();
+        // The fade's steps come from the editor's own timer, not from frames the page asks for.
         float const a = scrollbar::alpha(shown_at, held, now(), reduced_);
-        wants_frame_ |= scrollbar::fading(shown_at, held, now(), reduced_);
         frame::Frame const& f = *frame_;
         if (!f.scrollbar.shown) {
             return;
         }
-        vorn::Hsla color = e.scrollbar_grab() ? palette_.text_muted : palette_.icon;
-        color.a *= std::clamp(a, 0.0f, 1.0f);
+        vorn::Hsla const color = e.scrollbar_grab() ? palette_.text_muted : palette_.icon;
         vorn::Hitbox hitbox = window_.input() ? window_.input()->insert_hitbox(f.scrollbar.track, window_.content_mask().bounds,
                                                                                vorn::HitboxBehaviour::BlocksMouse)
                                               : vorn::Hitbox{};
         vorn::Bounds<vorn::Pixels> const& t = f.scrollbar.thumb;
         float const inset = thumb_inset_rem * rem_;
-        out_.scrollbar = Scrollbar{hitbox, {{t.origin.x + px(inset), t.origin.y}, {t.size.width - px(2.0f * inset), t.size.height}}, color};
+        out_.scrollbar = Scrollbar{hitbox, {{t.origin.x + px(inset), t.origin.y}, {t.size.width - px(2.0f * inset), t.size.height}}, color,
+                                   std::clamp(a, 0.0f, 1.0f)};
     }
 
     // The find's matches among the placed blocks.

@@ -23,10 +23,12 @@ using Rects8 = boost::container::small_vector<vorn::Bounds<vorn::Pixels>, 8>;
 using Rects4 = boost::container::small_vector<vorn::Bounds<vorn::Pixels>, 4>;
 using Rects2 = boost::container::small_vector<vorn::Bounds<vorn::Pixels>, 2>;
 
+// The thumb's colour is at full strength: it is painted under its fade's opacity.
 struct Scrollbar {
     vorn::Hitbox hitbox;
     vorn::Bounds<vorn::Pixels> thumb;
     vorn::Hsla color;
+    float opacity = 1.0f;
 };
 
 // What one frame's prepaint hands its paint, in window pixels.

@@ -5,6 +5,7 @@
 #include "editor/element.h"
 #include "editor/input.h"
 #include "editor/kept_text.h"
+#include "editor/scrollbar.h"
 #include "theme/theme.h"
 #include "util/log.h"
 #include "vorn/window/window.h"
@@ -198,8 +199,10 @@ void EditorElement::paint(vorn::GlobalElementId const*, vorn::Bounds<vorn::Pixel
         if (p.corner) {
             p.corner->paint(window, app);
         }
-        if (p.scrollbar && p.scrollbar->color.a > 0.0f) {
-            fill(window, p.scrollbar->thumb, p.scrollbar->color, p.scrollbar->thumb.size.width.value / 2.0f);
+        if (p.scrollbar && p.scrollbar->opacity > 0.0f && p.scrollbar->color.a > 0.0f) {
+            window.with_live_opacity(scrollbar::fade_key(editor_.entity_id()), p.scrollbar->opacity, [&] {
+                fill(window, p.scrollbar->thumb, p.scrollbar->color, p.scrollbar->thumb.size.width.value / 2.0f);
+            });
         }
     });
 }

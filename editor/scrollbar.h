@@ -7,7 +7,9 @@
 #include <span>
 
 #include "editor/frame.h"
+#include "vorn/base/entity_map.h"
 #include "vorn/base/runtime.h"
+#include "vorn/window/live_opacity.h"
 
 namespace editor::scrollbar {
 
@@ -21,8 +23,12 @@ frame::ScrollbarGeometry measure(std::span<frame::PlacedBlock const> placed, std
 // the page last scrolled, then fading out; with reduced motion it vanishes at once.
 float alpha(std::optional<vorn::Instant> shown_at, bool held, vorn::Instant now, bool reduced_motion);
 
-// Whether a frame is still needed for the fade.
+// Whether the fade is under way: shown for its second and not yet gone.
 bool fading(std::optional<vorn::Instant> shown_at, bool held, vorn::Instant now, bool reduced_motion);
+
+// What the editor paints its thumb under: the fade's steps change only the thumb's opacity, so the
+// window shows them from the frame on screen without building a frame of the page for each.
+inline vorn::LiveOpacityKey fade_key(vorn::EntityId editor) { return {editor.as_u64()}; }
 
 // The scroll-to fraction for a pointer at `y` holding the thumb `grab` pixels below its top.
 float fraction_at(frame::ScrollbarGeometry const& geometry, float y, float grab);

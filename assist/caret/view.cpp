@@ -21,7 +21,7 @@
 #include "vorn/elements/live_opacity.h"
 #include "vorn/elements/text.h"
 #include "vorn/input/action_registry.h"
-#include "vorn/platform/display_geometry.h"
+#include "vorn/window/frame_requests.h"
 #include "vorn/window/keyed_state.h"
 #include "vorn/window/window.h"
 
@@ -118,17 +118,6 @@ float pulse(double seconds)
     double const p = seconds <= 0.0 ? 0.0 : seconds - std::floor(seconds);
     float const opacity = p < 0.5 ? 1.0f - curve(static_cast<float>(2.0 * p)) : curve(static_cast<float>(2.0 * p - 1.0));
     return std::clamp(opacity, 0.0f, 1.0f);
-}
-
-vorn::Duration frame_interval(vorn::Window const& window, vorn::App const& app)
-{
-    if (auto const display = window.display_id()) {
-        auto const known = app.known_displays().find(*display);
-        if (known != app.known_displays().end() && known->second.refresh_interval) {
-            return *known->second.refresh_interval;
-        }
-    }
-    return vorn::unrated_refresh_interval();
 }
 
 std::chrono::milliseconds pulse_wait(double seconds)
@@ -294,7 +283,7 @@ std::optional<vorn::Duration> VevuzUvorad::step_pulse(vorn::AnyWindowHandle cons
                 if (!w.show_live_opacity(key, view::pulse(seconds))) {
                     return std::nullopt;
                 }
-                return view::pulse_wait(seconds) + view::frame_interval(w, app);
+                return view::pulse_wait(seconds) + vorn::refresh_interval(w, app);
             });
         if (shown && *shown) {
             return *shown;
@@ -471,7 +460,7 @@ vorn::AnyElement VevuzUvorad::render_at(editor::caret_tools::CaretSpot spot, vor
     bool const busy = level >= 1 || menu_open || stream_open;
     if (!busy && !cx->reduced_motion) {
         vorn::Duration const step = pulse ? view::pulse_wait(pulse->seconds) : proximity::blink_tick;
-        tick_blink(step + view::frame_interval(window, cx), window.handle(), cx);
+        tick_blink(step + vorn::refresh_interval(window, cx), window.handle(), cx);
     }
     return vorn::into_any_element(std::move(root));
 }

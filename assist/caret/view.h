@@ -82,8 +82,6 @@ struct Pulse {
     double seconds = 0.0;
     bool resting = false;
 };
-// The interval at which the window's display ticks frames, the unrated one where it tells none.
-vorn::Duration frame_interval(vorn::Window const& window, vorn::App const& app);
 
 // The caret look's transition state, kept by the window under the overlay.
 struct LookChange {

@@ -11,6 +11,7 @@
 #include "assist/caret/view.h"
 #include "assist/tests/caret_fixture.h"
 #include "editor/tests/notation.h"
+#include "vorn/window/frame_requests.h"
 
 namespace assist::caret {
 namespace {
@@ -196,7 +197,7 @@ TEST(CaretLook, ThePulseStepsAVisibleStepAfterTheLastFrameThatDrewTheLook)
         auto const watching = t.cx.update([&](vorn::App& app) {
             return app.observe(*t.controller.upgrade(), [asked](vorn::Entity<VevuzUvorad>, vorn::App&) { ++*asked; });
         });
-        auto const interval = t.with_window([](vorn::Window& window, vorn::App& app) { return view::frame_interval(window, app); });
+        auto const interval = t.with_window([](vorn::Window& window, vorn::App& app) { return vorn::refresh_interval(window, app); });
         vorn::Instant drawn = rest;
         int own_steps = 0;
         int notified_steps = 0;

@@ -5,10 +5,12 @@
 
 #include "editor/annotation.h"
 #include "editor/element.h"
+#include "editor/scrollbar.h"
 #include "editor/tests/editor_view.h"
 #include "editor/tests/view_fixture.h"
 #include "vorn/elements/div.h"
 #include "vorn/scene/frame_damage.h"
+#include "vorn/window/frame_requests.h"
 
 namespace editor {
 namespace {
@@ -321,6 +323,60 @@ TEST(EditorView, TheWheelScrollsAndTheScrollbarFadesASecondLater)
     f.input(vorn::MouseUpEvent{vorn::MouseButton::left(), low, {}, 1});
     EXPECT_FALSE(f.read().scrollbar_grab());
     EXPECT_EQ(f.read().selection(), (Selection{1, 1})) << "the press on the scrollbar left the text alone";
+}
+
+// The thumb's fade is shown from the frame on screen: once the view has moved, no step of the
+// fade builds a frame of the page (nor does the showing itself ask for one), yet every step, and
+// a frame built in the middle of it, shows the thumb at the fade's opacity of that moment.
+TEST(EditorView, TheScrollbarFadesWithoutDrawingThePageAgain)
+{
+    std::string text;
+    for (int i = 0; i < 80; ++i) {
+        text += "<p>Paragraph of a long page.</p>";
+    }
+    ViewFixture f(text);
+    f.input(vorn::ScrollWheelEvent{{px(400), px(300)}, vorn::ScrollDelta::in_pixels({px(0), px(-300)}), {}});
+    vorn::Instant const shown = f.read().scrollbar_shown_at().value();
+    auto frames = [&] { return f.with_window([](vorn::Window& window, vorn::App&) { return window.rendered_frame_number(); }); };
+    auto const interval = f.with_window([](vorn::Window& window, vorn::App& app) { return vorn::refresh_interval(window, app); });
+    vorn::Hsla const icon = f.palette().icon;
+    auto thumb_alpha = [&]() -> std::optional<float> {
+        for (vorn::Quad const& q : f.scene().quads()) {
+            vorn::Hsla c = q.background.solid;
+            if (c.h == icon.h && c.s == icon.s && c.l == icon.l) {
+                return c.a;
+            }
+        }
+        return std::nullopt;
+    };
+    auto now = [&] { return f.cx.update([](vorn::App& app) { return app.background_executor().now(); }); };
+    auto expect_step = [&](char const* what) {
+        SCOPED_TRACE(what);
+        float const a = scrollbar::alpha(shown, false, now(), false);
+        ASSERT_TRUE(thumb_alpha());
+        EXPECT_EQ(*thumb_alpha(), icon.a * a) << "after " << std::chrono::duration<double, std::milli>(now() - shown).count() << " ms";
+    };
+
+    std::uint64_t const drawn = frames();
+    f.next_frame(16ms);
+    EXPECT_EQ(frames(), drawn) << "the frame that moved the view drew the thumb shown";
+    f.next_frame(scrollbar_shown_for - 16ms);
+    expect_step("the fade's first step");
+    int steps = 0;
+    for (; steps < 40 && now() - shown < scrollbar_shown_for + scrollbar_fade; ++steps) {
+        f.next_frame(std::chrono::duration_cast<std::chrono::milliseconds>(interval));
+        expect_step("a step of the fade");
+        if (steps == 1) {
+            // Something else draws the page mid-fade: its thumb is the step's.
+            f.draw();
+            expect_step("a frame built in the fade");
+        }
+    }
+    EXPECT_GT(steps, 2);
+    EXPECT_EQ(frames(), drawn + 1) << "only the frame the test asked for was built";
+    EXPECT_EQ(thumb_alpha().value_or(0.0f), 0.0f) << "faded out";
+    f.next_frame(1s);
+    EXPECT_EQ(frames(), drawn + 1) << "the fade ended";
 }
 
 }  // namespace

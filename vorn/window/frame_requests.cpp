@@ -4,6 +4,7 @@
 
 #include "util/log.h"
 #include "vorn/base/arena.h"
+#include "vorn/platform/display_geometry.h"
 #include "vorn/window/window.h"
 
 namespace vorn {
@@ -15,6 +16,17 @@ constexpr std::string_view frame_requests_log = "vorn::window";
 void log_failure(util::Error const& error) { util::log::error(frame_requests_log, "{}", error.message()); }
 
 }  // namespace
+
+Duration refresh_interval(Window const& window, App const& app)
+{
+    if (auto const display = window.display_id()) {
+        auto const known = app.known_displays().find(*display);
+        if (known != app.known_displays().end() && known->second.refresh_interval) {
+            return *known->second.refresh_interval;
+        }
+    }
+    return unrated_refresh_interval();
+}
 
 std::optional<Duration> minimum_frame_interval(bool active, bool recent_input, std::optional<ThermalState> thermal,
                                                std::optional<Duration> idle_frame_interval)

@@ -10,6 +10,12 @@
 
 namespace vorn {
 
+class Window;
+
+// The interval at which the display the window is on ticks frames, the unrated one where it tells
+// none: what a step drawn from the clock waits for the next.
+Duration refresh_interval(Window const& window, App const& app);
+
 // At most one drawing frame this often while the system runs hot.
 inline constexpr Duration thermal_frame_interval = std::chrono::nanoseconds(16'667'000);
 
