@@ -67,13 +67,8 @@ struct ChecksWindow : bench::HeadlessWindow {
         memory_ = memory;
         assist::Assistant assistant{"project-1", "page-1", channel_.realtime, host, 1, memory.downgrade(), ratings};
         checks = cx.new_entity<Checks>([&](vorn::Context<Checks>& c) { return Checks::create(*editor, assistant, c); });
-        auto corner = std::make_shared<std::function<vorn::AnyElement(vorn::Window&, vorn::App&)>>(
-            [weak = checks->downgrade()](vorn::Window& window, vorn::App& app) {
-                auto drawn = weak.update(app, [&](Checks& c, vorn::Context<Checks>& ccx) { return c.render(window, ccx); });
-                return drawn ? std::move(*drawn) : vorn::into_any_element(vorn::div());
-            });
         cx.update_entity(*editor, [&](editor::Editor& e, vorn::Context<editor::Editor>& ecx) {
-            e.set_corner(corner);
+            e.set_corner(vorn::AnyView(*checks));
             ecx.notify();
         });
         act([](Checks& c, auto& ccx) { c.set_open(true, ccx); });

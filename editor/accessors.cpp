@@ -6,6 +6,7 @@
 
 #include "editor/companion_surface.h"
 #include "editor/find_state.h"
+#include "editor/measured_view.h"
 #include "editor/overlay_state.h"
 #include "editor/pointer_state.h"
 #include "editor/proposal_state.h"
@@ -41,10 +42,16 @@ void Editor::mark_companion(std::optional<CompanionMark> mark) { companion_mark_
 blocks::Blocks const& Editor::blocks() const { return blocks_; }
 std::shared_ptr<frame::Frame const> const& Editor::frame() const { return viewport_->frame(); }
 std::shared_ptr<kept_text::KeptText> const& Editor::kept_text() { return kept_text_; }
-ElementBuilder const& Editor::header() const { return header_; }
-ElementBuilder const& Editor::corner() const { return corner_; }
-void Editor::set_header(ElementBuilder header) { header_ = std::move(header); }
-void Editor::set_corner(ElementBuilder corner) { corner_ = std::move(corner); }
+measured_view::MeasuredView* Editor::header() const { return header_.get(); }
+measured_view::MeasuredView* Editor::corner() const { return corner_.get(); }
+void Editor::set_header(std::optional<vorn::AnyView> const& header)
+{
+    header_ = header ? std::make_unique<measured_view::MeasuredView>(*header) : nullptr;
+}
+void Editor::set_corner(std::optional<vorn::AnyView> const& corner)
+{
+    corner_ = corner ? std::make_unique<measured_view::MeasuredView>(*corner) : nullptr;
+}
 std::uint8_t Editor::applied_alignment() const { return applied_alignment_; }
 Selection const& Editor::selection() const { return selection_->selection(); }
 std::optional<document::MarkSet> const& Editor::stored_marks() const { return selection_->stored_marks(); }

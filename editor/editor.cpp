@@ -11,6 +11,7 @@
 #include "editor/find_state.h"
 #include "editor/kept_text.h"
 #include "editor/layout_cache.h"
+#include "editor/measured_view.h"
 #include "editor/overlay_state.h"
 #include "editor/pointer_state.h"
 #include "editor/proposal_state.h"

@@ -36,6 +36,7 @@
 namespace vorn {
 class Window;
 class AnyElement;
+class AnyView;
 template <typename T>
 struct DragMoveEvent;
 }  // namespace vorn
@@ -51,6 +52,9 @@ struct Drawn;
 }  // namespace editor
 namespace editor::kept_text {
 class KeptText;
+}
+namespace editor::measured_view {
+class MeasuredView;
 }
 namespace editor {
 class AccessibleState;
@@ -162,9 +166,6 @@ struct Caret {
 inline constexpr std::chrono::milliseconds caret_half_period{500};
 inline constexpr std::chrono::milliseconds scrollbar_shown_for{1000};
 inline constexpr std::chrono::milliseconds scrollbar_fade{260};
-
-// A shared builder of an element drawn with the page (the writing view's header and corner).
-using ElementBuilder = std::shared_ptr<std::function<vorn::AnyElement(vorn::Window&, vorn::App&)>>;
 
 namespace testing {
 struct EditorTestView;
@@ -495,11 +496,12 @@ public:
     std::shared_ptr<frame::Frame const> const& frame() const;
     // The text the page's layouts painted, which each frame's paint pushes again where it serves.
     std::shared_ptr<kept_text::KeptText> const& kept_text();
-    // What the page draws above its first block and in its corner; the caller redraws.
-    ElementBuilder const& header() const;
-    ElementBuilder const& corner() const;
-    void set_header(ElementBuilder header);
-    void set_corner(ElementBuilder corner);
+    // The views the page draws above its first block and in its corner (the writing view's title
+    // and its checks), none when it draws nothing there; the caller redraws.
+    measured_view::MeasuredView* header() const;
+    measured_view::MeasuredView* corner() const;
+    void set_header(std::optional<vorn::AnyView> const& header);
+    void set_corner(std::optional<vorn::AnyView> const& corner);
     // The page's text alignment as last followed from the appearance.
     std::uint8_t applied_alignment() const;
 
@@ -610,8 +612,8 @@ private:
     vorn::FocusHandle focus_handle_;
     context_menu::MenuState context_menu_;
     std::optional<CompanionMark> companion_mark_;
-    ElementBuilder header_;
-    ElementBuilder corner_;
+    std::unique_ptr<measured_view::MeasuredView> header_;
+    std::unique_ptr<measured_view::MeasuredView> corner_;
     std::uint8_t applied_alignment_ = 0;
     bool touched_ = false;
     bool framing_ = false;

@@ -12,6 +12,7 @@
 #include "editor/appearance.h"
 #include "editor/drawn.h"
 #include "editor/element_scroll.h"
+#include "editor/measured_view.h"
 #include "editor/overlays.h"
 #include "editor/scrollbar.h"
 #include "editor/selection_drag.h"
@@ -112,15 +113,6 @@ vorn::Hsla proposal_colour(proposal::Proposal const* shown, theme::Palette const
     animating = elapsed < proposal_blend;
     float const p = std::min(std::chrono::duration<float>(elapsed) / std::chrono::duration<float>(proposal_blend), 1.0f);
     return mix(source, target, proposal_easing.ease(p));
-}
-
-// The header or corner element a builder makes for this frame.
-std::optional<vorn::AnyElement> build(ElementBuilder const& builder, vorn::Window& window, vorn::App& app)
-{
-    if (!builder || !*builder) {
-        return std::nullopt;
-    }
-    return (*builder)(window, app);
 }
 
 vorn::Bounds<vorn::Pixels> union_of(vorn::Bounds<vorn::Pixels> a, vorn::Bounds<vorn::Pixels> b)
@@ -289,17 +281,18 @@ private:
                                       : vorn::Hitbox{0, bounds_, window_.content_mask().bounds, vorn::HitboxBehaviour::Normal};
     }
 
-    // The header measured here is the element prepainted at the end, where the page put it: it is
-    // built and laid out once a frame.
+    // The header's height places the page, wherever it is scrolled to; the header is drawn at the
+    // end, where the page put it.
     void measure_header()
     {
         Editor const& e = editor_.read(app_);
-        corner_builder_ = e.corner();
+        header_ = e.header();
+        corner_ = e.corner();
         column_ = e.column(bounds_.left().value, bounds_.size.width.value, window_, app_);
-        header_ = build(e.header(), window_, app_);
         if (header_) {
-            vorn::Size<vorn::Pixels> const size = header_->layout_as_root(header_space(), window_, app_);
-            top_inset_ = size.height.value + header_gap_rem * rem_;
+            if (auto const size = header_->size(header_space(), window_, app_)) {
+                top_inset_ = size->height.value + header_gap_rem * rem_;
+            }
         }
     }
 
@@ -762,23 +755,32 @@ private:
     {
         auto const mask = vorn::ContentMask<vorn::Pixels>{bounds_};
         if (header_y_ && header_) {
-            // Laid out already with the same space: prepainting it lays it out no more.
-            window_.with_content_mask(mask, [&] { (void)header_->prepaint_as_root({px(column_.x), px(*header_y_)}, header_space(), window_, app_); });
-            out_.header = std::move(header_);
-        }
-        if (corner_y_) {
-            if (auto corner = build(corner_builder_, window_, app_)) {
-                vorn::Size<vorn::AvailableSpace> const fit{vorn::AvailableSpace::min_content(), vorn::AvailableSpace::min_content()};
-                // Measured, then prepainted right-aligned with the layout just made.
-                float const width = corner->layout_as_root(fit, window_, app_).width.value;
-                window_.with_content_mask(mask, [&] {
-                    (void)corner->prepaint_as_root({px(bounds_.right().value - corner_right_rem * rem_ - width),
-                                                    px(*corner_y_ + corner_top_rem * rem_)},
-                                                   fit, window_, app_);
-                });
-                out_.corner = std::move(corner);
+            if (auto header = header_->element()) {
+                window_.with_content_mask(mask, [&] { (void)header->prepaint_as_root({px(column_.x), px(*header_y_)}, header_space(), window_, app_); });
+                out_.header = std::move(header);
             }
         }
+        if (!corner_) {
+            return;
+        }
+        // Off screen the corner is not read: what it shows may change meanwhile unseen.
+        if (!corner_y_) {
+            corner_->forget();
+            return;
+        }
+        vorn::Size<vorn::AvailableSpace> const fit{vorn::AvailableSpace::min_content(), vorn::AvailableSpace::min_content()};
+        auto const size = corner_->size(fit, window_, app_);
+        auto corner = corner_->element();
+        if (!size || !corner) {
+            return;
+        }
+        // Right-aligned with its measured width.
+        window_.with_content_mask(mask, [&] {
+            (void)corner->prepaint_as_root({px(bounds_.right().value - corner_right_rem * rem_ - size->width.value),
+                                            px(*corner_y_ + corner_top_rem * rem_)},
+                                           fit, window_, app_);
+        });
+        out_.corner = std::move(corner);
     }
 
     vorn::Entity<Editor>& editor_;
@@ -792,8 +794,8 @@ private:
     float const bottom_;
     float const view_;
 
-    std::optional<vorn::AnyElement> header_;
-    ElementBuilder corner_builder_;
+    measured_view::MeasuredView* header_ = nullptr;
+    measured_view::MeasuredView* corner_ = nullptr;
     frame::Column column_;
     float top_inset_ = 0.0f;
     frame::ScrollAnchor anchor_;

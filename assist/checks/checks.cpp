@@ -279,7 +279,11 @@ void Checks::edited(vorn::Context<Checks>& cx)
         // the page's own.
         std::string().swap(text_);
     }
-    cx.notify();
+    // Shut, the checks show only their button, which an edit leaves as it was; the issue cards
+    // are drawn with the page, which the edit draws again anyway.
+    if (open_) {
+        cx.notify();
+    }
 }
 
 void Checks::set_open(bool open, vorn::Context<Checks>& cx)

@@ -94,6 +94,26 @@ TEST(ChecksRun, ResultsHoldThroughFormattingAndStayOutOfDateOnceTheTextChanged)
     EXPECT_TRUE(f.state().outcomes().empty());
 }
 
+// Shut, the checks show only their button, which typing leaves as it was: a keystroke draws them
+// again only while their panel shows what an edit changes.
+TEST(ChecksRun, AnEditRedrawsTheChecksOnlyWhileTheirPanelIsOpen)
+{
+    Fixture f;
+    auto notified = std::make_shared<int>(0);
+    auto const observer = f.cx.update([&](vorn::App& app) {
+        return app.observe(*f.checks, [notified](vorn::Entity<Checks>, vorn::App&) { ++*notified; });
+    });
+    f.type_at_end("a");
+    EXPECT_EQ(*notified, 0) << "shut";
+    f.act([](Checks& c, auto& ccx) {
+        c.set_open(true, ccx);
+        return 0;
+    });
+    *notified = 0;
+    f.type_at_end("b");
+    EXPECT_GE(*notified, 1) << "open";
+}
+
 TEST(ChecksRun, AnUnreliableCompletionMarksNothingAndAnErrorEndsTheRunWithItsText)
 {
     Fixture f;

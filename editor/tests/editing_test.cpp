@@ -10,7 +10,10 @@
 #include "editor/tests/editing_fixture.h"
 #include "ui/init.h"
 #include "ui/text_editing/actions.h"
+#include "vorn/elements/div.h"
+#include "vorn/elements/text.h"
 #include "vorn/input/action_registry.h"
+#include "vorn/window/frame.h"
 #include "vorn/window_input/window_input.h"
 
 namespace {
@@ -20,6 +23,42 @@ using editor::notation::parse;
 using editor::notation::print;
 using editor::testing::EditingFixture;
 using namespace std::chrono_literals;
+
+// A view the page draws above its first block or in its corner, which counts its renders.
+struct Shown {
+    float width_rem = 2.0f;
+    float height_rem = 4.0f;
+    std::shared_ptr<int> renders = std::make_shared<int>(0);
+
+    vorn::AnyElement render(vorn::Window&, vorn::Context<Shown>&)
+    {
+        ++*renders;
+        return vorn::into_any_element(vorn::div().w(vorn::rems(width_rem)).h(vorn::rems(height_rem)).child("The Salt Road"));
+    }
+};
+
+vorn::Entity<Shown> shown(EditingFixture& f)
+{
+    return f.cx.update([](vorn::App& app) { return app.new_entity<Shown>([](vorn::Context<Shown>&) { return Shown{}; }); });
+}
+
+int renders(EditingFixture& f, vorn::Entity<Shown> const& view)
+{
+    return f.cx.read_entity(view, [](Shown const& s, vorn::App&) { return *s.renders; });
+}
+
+// Where the last frame drew the view.
+std::optional<vorn::Bounds<vorn::Pixels>> drawn_at(EditingFixture& f, vorn::Entity<Shown> const& view)
+{
+    return f.with_window([&](vorn::Window& window, vorn::App&) -> std::optional<vorn::Bounds<vorn::Pixels>> {
+        for (vorn::CachedViewPlace const& place : window.rendered_frame().cached_views) {
+            if (place.view->entity_id() == view.entity_id()) {
+                return place.bounds;
+            }
+        }
+        return std::nullopt;
+    });
+}
 
 // Registration happens once per program, as start-up does it.
 struct Registered {
@@ -263,10 +302,8 @@ TEST(EditorActions, GoingToThePageStartScrollsToTheTopOfTheColumn)
                                    {"select", [](EditingFixture& f) { f.act(SelectToDocumentStart()); }}}) {
         SCOPED_TRACE(name);
         EditingFixture f(page);
-        f.update([](editor::Editor& e, vorn::Context<editor::Editor>&) {
-            e.set_header(std::make_shared<std::function<vorn::AnyElement(vorn::Window&, vorn::App&)>>(
-                [](vorn::Window&, vorn::App&) { return vorn::into_any_element(vorn::div().h(vorn::rems(4.0f))); }));
-        });
+        auto const header = shown(f);
+        f.update([&](editor::Editor& e, vorn::Context<editor::Editor>&) { e.set_header(vorn::AnyView(header)); });
         f.draw();
         f.act(MoveToDocumentEnd());
         ASSERT_GT(f.read().scroll_anchor().block, 0u);
@@ -276,32 +313,57 @@ TEST(EditorActions, GoingToThePageStartScrollsToTheTopOfTheColumn)
     }
 }
 
-// Every key draws the page again: its title and corner are built and laid out once a frame, the
-// element measured for the title's height being the one drawn.
-TEST(EditorActions, TheHeaderAndTheCornerAreBuiltOnceAFrame)
+// Every key draws the page again, but its title and corner only once they change: a keystroke
+// elsewhere on the page builds neither. A change to either places the page anew around it, also
+// one made while the corner was scrolled away.
+TEST(EditorActions, TheHeaderAndTheCornerAreBuiltOnlyWhenTheyChange)
 {
-    EditingFixture f("<p>First line.|</p>");
-    auto headers = std::make_shared<int>(0);
-    auto corners = std::make_shared<int>(0);
+    std::string page = "<p>First line.|</p>";
+    for (int i = 0; i < 80; ++i) {
+        page += "<p>Paragraph of a long page.</p>";
+    }
+    EditingFixture f(page);
+    auto const header = shown(f);
+    auto const corner = shown(f);
     f.update([&](editor::Editor& e, vorn::Context<editor::Editor>&) {
-        e.set_header(std::make_shared<std::function<vorn::AnyElement(vorn::Window&, vorn::App&)>>([headers](vorn::Window&, vorn::App&) {
-            ++*headers;
-            return vorn::into_any_element(vorn::div().h(vorn::rems(4.0f)).child("The Salt Road"));
-        }));
-        e.set_corner(std::make_shared<std::function<vorn::AnyElement(vorn::Window&, vorn::App&)>>([corners](vorn::Window&, vorn::App&) {
-            ++*corners;
-            return vorn::into_any_element(vorn::div().w(vorn::rems(2.0f)).h(vorn::rems(1.0f)));
-        }));
+        e.set_header(vorn::AnyView(header));
+        e.set_corner(vorn::AnyView(corner));
     });
     f.draw();
-    for (int frame = 0; frame < 3; ++frame) {
-        *headers = 0;
-        *corners = 0;
-        f.draw();
-        EXPECT_EQ(*headers, 1) << frame;
-        EXPECT_EQ(*corners, 1) << frame;
-    }
-    EXPECT_EQ(f.read().scroll_anchor().block, 0u);
+    ASSERT_GE(renders(f, header), 1);
+    ASSERT_GE(renders(f, corner), 1);
+    int const header_before = renders(f, header);
+    int const corner_before = renders(f, corner);
+    float const inset = f.read().top_inset();
+    f.type_each("abc");
+    EXPECT_EQ(renders(f, header), header_before) << "typing builds no title";
+    EXPECT_EQ(renders(f, corner), corner_before) << "typing builds no corner";
+    EXPECT_EQ(f.page().substr(0, 20), "<p>First line.abc|</");
+
+    float const rem = f.with_window([](vorn::Window& window, vorn::App&) { return window.rem_size().value; });
+    f.cx.update_entity(header, [](Shown& s, vorn::Context<Shown>& cx) {
+        s.height_rem = 6.0f;
+        cx.notify();
+    });
+    f.draw();
+    EXPECT_GT(renders(f, header), header_before);
+    EXPECT_FLOAT_EQ(f.read().top_inset(), inset + 2.0f * rem) << "a taller title moves the page down";
+
+    auto const corner_before_move = drawn_at(f, corner);
+    ASSERT_TRUE(corner_before_move);
+    f.act(MoveToDocumentEnd());
+    ASSERT_GT(f.read().scroll_anchor().block, 0u);
+    EXPECT_FALSE(drawn_at(f, corner)) << "scrolled away";
+    f.cx.update_entity(corner, [](Shown& s, vorn::Context<Shown>& cx) {
+        s.width_rem = 3.0f;
+        cx.notify();
+    });
+    f.draw();
+    f.act(MoveToDocumentStart());
+    auto const corner_after = drawn_at(f, corner);
+    ASSERT_TRUE(corner_after);
+    EXPECT_FLOAT_EQ(corner_after->size.width.value, 3.0f * rem) << "a corner changed while away is measured anew";
+    EXPECT_FLOAT_EQ(corner_after->right().value, corner_before_move->right().value) << "still right-aligned";
 }
 
 TEST(EditorTyping, StoredMarksLastUntilTheCaretMoves)

@@ -34,6 +34,40 @@ theme::TypeStyle page_title_style(float content_width)
     return {2.0f, 500.0f, 1.1875f, -0.02f, theme::Face::Sans};
 }
 
+void PageTitle::show(util::SharedString shown, std::optional<vorn::Entity<TextField>> field, bool confirming,
+                     vorn::Context<PageTitle>& cx)
+{
+    bool const same_field = field.has_value() == field_.has_value() && (!field || field->entity_id() == field_->entity_id());
+    if (shown == shown_ && same_field && confirming == confirming_) {
+        return;
+    }
+    shown_ = std::move(shown);
+    field_ = std::move(field);
+    confirming_ = confirming;
+    cx.notify();
+}
+
+vorn::AnyElement PageTitle::render(vorn::Window& window, vorn::Context<PageTitle>& cx)
+{
+    if (field_) {
+        return vorn::into_any_element(vorn::div().w_full().child(vorn::AnyView(*field_)));
+    }
+    auto const& theme = theme::ActiveTheme::theme(cx);
+    auto const& palette = theme.palette();
+    // A title still being confirmed by the service shows in the quieter colour.
+    auto const colour = confirming_ ? palette.text_secondary : palette.text;
+    auto shown = ui::heading(ui::type_style(vorn::div(), page_title_style(window.viewport_size().width.value), theme).id("page-title"),
+                             shown_, 1)
+                     .w_full()
+                     .rounded(vorn::rems(0.375f))
+                     .cursor_text()
+                     .text_color(colour)
+                     .child(util::SharedString(shown_))
+                     .on_click(cx.listener<vorn::ClickEvent>([](PageTitle&, vorn::ClickEvent const&, vorn::Window&,
+                                                               vorn::Context<PageTitle>& cx) { cx.emit(RenameAsked{}); }));
+    return vorn::into_any_element(ui::vael_target::VaelTarget("editor.page-title", std::move(shown)).label("Rename the page"));
+}
+
 }  // namespace title
 
 void WritingView::start_rename(vorn::Window& window, vorn::Context<WritingView>& cx)
@@ -54,6 +88,7 @@ void WritingView::start_rename(vorn::Window& window, vorn::Context<WritingView>&
             view.finish_rename(true, window, cx);
         } else if (event == TextFieldEvent::Cancel) {
             view.title_ = title::Showing{};
+            view.show_title(cx);
             view.focus_editor(window, cx);
             cx.notify();
         }
@@ -66,6 +101,7 @@ void WritingView::start_rename(vorn::Window& window, vorn::Context<WritingView>&
     });
     window.input()->focus(field_focus, cx);
     title_ = title::Renaming{std::move(field), style, std::move(events), std::move(blurred)};
+    show_title(cx);
     cx.notify();
 }
 
@@ -78,6 +114,7 @@ void WritingView::finish_rename(bool refocus, vorn::Window& window, vorn::Contex
     std::string const typed(util::utf8::trim_white_space(cx.read_entity(renaming->field).content.text.view()));
     if (typed.empty() || typed == page_.title) {
         title_ = title::Showing{};
+        show_title(cx);
         if (refocus) {
             focus_editor(window, cx);
         }
@@ -104,6 +141,7 @@ void WritingView::finish_rename(bool refocus, vorn::Window& window, vorn::Contex
                 }
                 view.shown_title_ = previous;
             }
+            view.show_title(cx);
             cx.notify();
         });
         if (!alive) {
@@ -111,32 +149,24 @@ void WritingView::finish_rename(bool refocus, vorn::Window& window, vorn::Contex
         }
     });
     title_ = title::Saving{std::move(task)};
+    show_title(cx);
     if (refocus) {
         focus_editor(window, cx);
     }
     cx.notify();
 }
 
-vorn::AnyElement WritingView::render_title(vorn::Window& window, vorn::Context<WritingView>& cx)
+void WritingView::show_title(vorn::Context<WritingView>& cx)
 {
-    if (auto const* renaming = std::get_if<title::Renaming>(&title_)) {
-        return vorn::into_any_element(vorn::div().w_full().child(vorn::AnyView(renaming->field)));
+    auto const* renaming = std::get_if<title::Renaming>(&title_);
+    std::optional<vorn::Entity<TextField>> field;
+    if (renaming != nullptr) {
+        field = renaming->field;
     }
-    auto const& theme = theme::ActiveTheme::theme(cx);
-    auto const& palette = theme.palette();
-    // A title still being confirmed by the service shows in the quieter colour.
-    auto const colour = std::holds_alternative<title::Saving>(title_) ? palette.text_secondary : palette.text;
-    auto shown = ui::heading(ui::type_style(vorn::div(), title::page_title_style(window.viewport_size().width.value), theme)
-                                 .id("page-title"),
-                             shown_title_, 1)
-                     .w_full()
-                     .rounded(vorn::rems(0.375f))
-                     .cursor_text()
-                     .text_color(colour)
-                     .child(util::SharedString(shown_title_))
-                     .on_click(cx.listener<vorn::ClickEvent>([](WritingView& view, vorn::ClickEvent const&, vorn::Window& window,
-                                                               vorn::Context<WritingView>& cx) { view.start_rename(window, cx); }));
-    return vorn::into_any_element(ui::vael_target::VaelTarget("editor.page-title", std::move(shown)).label("Rename the page"));
+    bool const confirming = std::holds_alternative<title::Saving>(title_);
+    cx.update_entity(page_title_, [&](title::PageTitle& shown, vorn::Context<title::PageTitle>& tcx) {
+        shown.show(shown_title_, std::move(field), confirming, tcx);
+    });
 }
 
 }  // namespace workspace::writing_view

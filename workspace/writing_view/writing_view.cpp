@@ -83,7 +83,8 @@ vorn::Task<void> loading::load_content(connection::Connection connection, local:
     });
 }
 
-WritingView::WritingView(OpenPage open, vorn::FocusHandle focus, std::optional<vorn::FocusId> opener_focus)
+WritingView::WritingView(OpenPage open, vorn::FocusHandle focus, std::optional<vorn::FocusId> opener_focus,
+                         vorn::Entity<title::PageTitle> page_title)
     : backup_(std::move(open.backup)),
       connection_(std::move(open.connection)),
       page_(std::move(open.page)),
@@ -91,14 +92,20 @@ WritingView::WritingView(OpenPage open, vorn::FocusHandle focus, std::optional<v
       shown_title_(page_.title),
       session_(std::move(open.session)),
       focus_(std::move(focus)),
-      opener_focus_(opener_focus)
+      opener_focus_(opener_focus),
+      page_title_(std::move(page_title))
 {
     assistant_ = std::move(open.assistant);
 }
 
 WritingView WritingView::create(OpenPage open, vorn::Window& window, vorn::Context<WritingView>& cx)
 {
-    WritingView view(std::move(open), cx.focus_handle(), window.focused());
+    util::SharedString const title(open.page.title);
+    auto page_title = cx.new_entity<title::PageTitle>([&](vorn::Context<title::PageTitle>&) { return title::PageTitle(title); });
+    WritingView view(std::move(open), cx.focus_handle(), window.focused(), page_title);
+    view.rename_asked_ = cx.subscribe_in(page_title, window, [](WritingView& view, vorn::Entity<title::PageTitle> const&,
+                                                                title::RenameAsked const&, vorn::Window& window,
+                                                                vorn::Context<WritingView>& cx) { view.start_rename(window, cx); });
     // The header's word count comes and goes with the writer's appearance choice.
     view.appearance_ = cx.observe_global<editor::appearance::Appearance>([](WritingView&, vorn::Context<WritingView>& cx) { cx.notify(); });
     return view;
@@ -191,16 +198,12 @@ namespace {
 
 // The checks' toolbar and panel in the page's corner; nothing while the page is framed, where the
 // window shows the page alone.
-editor::ElementBuilder checks_corner(draft::Draft const& open)
+std::optional<vorn::AnyView> checks_corner(draft::Draft const& open)
 {
     if (!open.checks) {
-        return {};
+        return std::nullopt;
     }
-    return std::make_shared<std::function<vorn::AnyElement(vorn::Window&, vorn::App&)>>(
-        [checks = open.checks->downgrade()](vorn::Window& window, vorn::App& app) {
-            auto drawn = checks.update(app, [&](assist::checks::Checks& c, vorn::Context<assist::checks::Checks>& cx) { return c.render(window, cx); });
-            return drawn ? std::move(*drawn) : vorn::into_any_element(vorn::div());
-        });
+    return vorn::AnyView(*open.checks);
 }
 
 }  // namespace
@@ -263,19 +266,13 @@ std::unique_ptr<draft::Draft> WritingView::open_draft(document::Document documen
 
 void WritingView::dress_editor(draft::Draft& open, vorn::Context<WritingView>& cx)
 {
-    // The editor draws the title at the top of its column; the builder holds the view weakly and
-    // draws nothing once the view is gone.
-    auto title = std::make_shared<std::function<vorn::AnyElement(vorn::Window&, vorn::App&)>>(
-        [self = cx.weak_entity()](vorn::Window& window, vorn::App& app) {
-            auto drawn = self.update(app, [&](WritingView& view, vorn::Context<WritingView>& cx) { return view.render_title(window, cx); });
-            return drawn ? std::move(*drawn) : vorn::into_any_element(vorn::div());
-        });
+    // The editor draws the title at the top of its column.
     bool const framed = framing_ == Framing::Framed;
     auto const quoting = quoting_;
-    auto corner = framed ? editor::ElementBuilder{} : checks_corner(open);
+    auto const corner = framed ? std::optional<vorn::AnyView>{} : checks_corner(open);
     cx.update_entity(open.editor, [&](editor::Editor& editor, vorn::Context<editor::Editor>& ecx) {
-        editor.set_header(std::move(title));
-        editor.set_corner(std::move(corner));
+        editor.set_header(vorn::AnyView(page_title_));
+        editor.set_corner(corner);
         editor.set_framing(framed);
         editor.set_quoting(quoting);
         ecx.notify();
@@ -287,11 +284,11 @@ void WritingView::set_framing(Framing framing, vorn::Context<WritingView>& cx)
     framing_ = framing;
     if (auto const* open = draft()) {
         bool const framed = framing == Framing::Framed;
-        auto corner = framed ? editor::ElementBuilder{} : checks_corner(*open);
+        auto const corner = framed ? std::optional<vorn::AnyView>{} : checks_corner(*open);
         cx.update_entity(open->editor, [&](editor::Editor& editor, vorn::Context<editor::Editor>& ecx) {
             if (editor.framing() != framed) {
                 editor.set_framing(framed);
-                editor.set_corner(std::move(corner));
+                editor.set_corner(corner);
                 ecx.notify();
             }
         });
@@ -330,6 +327,7 @@ void WritingView::set_listed_titles(util::SharedString project_title, std::optio
     project_title_ = std::move(project_title);
     if (page_title && *page_title != shown_title_ && std::holds_alternative<title::Showing>(title_)) {
         shown_title_ = std::move(*page_title);
+        show_title(cx);
         changed = true;
     }
     if (changed) {

@@ -130,8 +130,6 @@ public:
     void find_next(vorn::Window& window, vorn::Context<WritingView>& cx);
     void find_previous(vorn::Window& window, vorn::Context<WritingView>& cx);
     void close_find(vorn::Window& window, vorn::Context<WritingView>& cx);
-    // The title at the top of the editor's column; a click on it starts renaming.
-    vorn::AnyElement render_title(vorn::Window& window, vorn::Context<WritingView>& cx);
 
     // ---- saving ----
     // The editor's document changed.
@@ -191,7 +189,8 @@ public:
     bool options_open() const { return options_open_; }
 
 private:
-    WritingView(OpenPage open, vorn::FocusHandle focus, std::optional<vorn::FocusId> opener_focus);
+    WritingView(OpenPage open, vorn::FocusHandle focus, std::optional<vorn::FocusId> opener_focus,
+                vorn::Entity<title::PageTitle> page_title);
 
     draft::Draft* draft_mut();
     // The band above the page: breadcrumb, save status, word count and the three buttons.
@@ -209,6 +208,8 @@ private:
     // The focus is inside the view (for instance on a pressed button): it moves to the view's own
     // handle, so that it does not stay on a button that goes away.
     void refocus(vorn::Window& window, vorn::Context<WritingView>& cx);
+    // Hands the title at the top of the editor's column what it shows now.
+    void show_title(vorn::Context<WritingView>& cx);
     void step_find(bool forward, vorn::Context<WritingView>& cx);
     void find_in_editor(std::string_view text, vorn::Context<WritingView>& cx);
     void forget_recovered(api::pages::CreatedPage created, vorn::Context<WritingView>& cx);
@@ -257,6 +258,8 @@ private:
     // A reset to blank asked for before any editor existed.
     bool reset_pending_ = false;
     title::Title title_;
+    vorn::Entity<title::PageTitle> page_title_;
+    vorn::Subscription rename_asked_;
     std::optional<find_bar::FindBar> find_bar_;
     // The last text searched, offered again when the bar reopens.
     std::string find_text_;

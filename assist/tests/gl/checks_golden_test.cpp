@@ -7,6 +7,7 @@
 
 #include "assist/tests/checks_fixture.h"
 #include "ui/icon/assets.h"
+#include "vorn/element/view.h"
 #include "vorn_linux/gpu/tests/gl/gl_fixture.h"
 
 namespace assist::checks {
@@ -26,13 +27,8 @@ struct ChecksGolden : vorn_linux::testing::GlTest {
     {
         // The toolbar's icon is read from the application's assets, as in the application.
         f.cx.update([](vorn::App& app) { app.set_asset_source(std::make_shared<ui::icon::Assets>()); });
-        auto corner = std::make_shared<std::function<vorn::AnyElement(vorn::Window&, vorn::App&)>>(
-            [checks = f.checks->downgrade()](vorn::Window& window, vorn::App& app) {
-                auto drawn = checks.update(app, [&](Checks& c, vorn::Context<Checks>& cx) { return c.render(window, cx); });
-                return drawn ? std::move(*drawn) : vorn::into_any_element(vorn::div());
-            });
         f.update([&](editor::Editor& e, vorn::Context<editor::Editor>& cx) {
-            e.set_corner(corner);
+            e.set_corner(vorn::AnyView(*f.checks));
             cx.notify();
         });
         f.act([](Checks& c, auto& cx) { c.set_open(true, cx); return 0; });

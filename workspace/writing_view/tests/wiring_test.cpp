@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "vorn/window/frame.h"
 #include "workspace/writing_view/header.h"
 #include "workspace/writing_view/tests/view_fixture.h"
 
@@ -114,6 +115,36 @@ TEST_F(Wiring, FramingAndQuotingReachTheEditorAndANewEditorGetsThem)
     EXPECT_EQ(editor().quoting(), 4U);
     update([](WritingView& v, vorn::Window&, vorn::Context<WritingView>& c) { v.set_framing(Framing::SidebarClosed, c); });
     EXPECT_FALSE(editor().framing());
+}
+
+// The page reads its title rather than the view: what else the view shows (the save status, the
+// word count) changes without drawing the page again, and a title the library renames shows there.
+TEST_F(Wiring, ThePageReadsItsTitleRatherThanTheView)
+{
+    platform->simulate_a11y_activation();
+    draw();
+    vorn::EntityId const page = draft()->editor.entity_id();
+    auto page_reads = [&] {
+        return in_window([&](vorn::Window& w, vorn::App&) {
+            for (vorn::CachedViewPlace const& place : w.rendered_frame().cached_views) {
+                if (place.view->entity_id() == page && place.all_reads) {
+                    return *place.all_reads;
+                }
+            }
+            ADD_FAILURE() << "the page is drawn as a view of its own";
+            return std::unordered_set<vorn::EntityId>{};
+        });
+    };
+    EXPECT_FALSE(page_reads().contains(view->entity_id()));
+
+    update([](WritingView& v, vorn::Window&, vorn::Context<WritingView>& c) {
+        v.set_listed_titles("Novel", util::SharedString("The Long Winter"), c);
+    });
+    draw();
+    auto const heading = platform->a11y_node_with_role(vorn::A11yRole::Heading);
+    ASSERT_TRUE(heading);
+    EXPECT_EQ(heading->label, "The Long Winter");
+    EXPECT_FALSE(page_reads().contains(view->entity_id()));
 }
 
 TEST_F(Wiring, ARevealedPassageBecomesTheSelection)
