@@ -10,10 +10,12 @@
 // arena of its own, up to eight a core, and what a frame or a background job frees there stays
 // with that arena for its next allocation: with a worker pool as wide as the machine, resident
 // memory grew with every stretch of scrolling or typing though the live heap did not. So the
-// threads share two arenas (the main thread's and one more), which keeps an idle long page about
-// 15 MB smaller with no change in the CPU of a key or a wheel step (bench/orlith_cpu); and what
-// stays freed in them goes back to the system once the writer pauses, without slowing the input
-// itself. Any input counts, not keys alone: a writer who only clicks their way to a page leaves
+// threads share the main thread's arena: two arenas kept an idle long page about 15 MB smaller,
+// one about 4 MB smaller again (what the workers free is there for the frames' next allocations
+// rather than kept beside them), with no change in the CPU of a key or a wheel step
+// (bench/orlith_cpu: most of a frame's allocations are small and come from the thread's own cache
+// without taking the arena); and what stays freed goes back to the system once the writer pauses,
+// without slowing the input itself. Any input counts, not keys alone: a writer who only clicks their way to a page leaves
 // as much freed behind as one who types.
 namespace orlith::arena_trim {
 
@@ -21,7 +23,7 @@ namespace orlith::arena_trim {
 inline constexpr std::chrono::seconds pause{3};
 
 // How many arenas every thread allocates from.
-inline constexpr int arenas = 2;
+inline constexpr int arenas = 1;
 
 // After the trim at the pause, how many times a pause apart the arenas are looked at again while
 // no input comes, and how much freed memory they must keep then to be trimmed again.

@@ -154,7 +154,19 @@ private:
     bool accept_hovered_ = false;
     PlaceCheck place_check_;
     std::optional<vorn::Task<void>> rest_task_;
-    std::optional<vorn::Task<void>> blink_task_;
+    // The blink's waiting task. Every frame that draws the look moves the next step later; the task
+    // waiting already then waits out the rest when it wakes, rather than each frame dropping it for
+    // a task (and a timer) of its own.
+    struct Blink {
+        vorn::Task<void> task;
+        vorn::AnyWindowHandle window;
+        // When the next step is due, and when the task wakes to look.
+        vorn::Instant due;
+        vorn::Instant wakes;
+        // False once the task ended.
+        bool waiting = true;
+    };
+    std::optional<Blink> blink_;
     // The resting pulse of the last frame that drew the look, when it was at rest.
     std::optional<view::Pulse> pulse_;
     std::optional<util::SharedString> notice_;

@@ -250,11 +250,32 @@ vorn::LiveOpacityKey pulse_key(vorn::Context<VevuzUvorad> const& cx) { return {c
 void VevuzUvorad::tick_blink(vorn::Duration wait, vorn::AnyWindowHandle window, vorn::Context<VevuzUvorad>& cx)
 {
     // Each step the window shows from its last frame waits here for the next; a step that needs a
-    // frame notifies, and the frame that draws the look counts the wait afresh, this task dropped.
-    blink_task_ = cx.spawn([wait, window](vorn::WeakEntity<VevuzUvorad> self, vorn::AsyncApp cx) -> vorn::Task<void> {
+    // frame notifies, and the frame that draws the look counts the wait afresh.
+    vorn::Instant const due = cx.background_executor().now() + wait;
+    if (blink_ && blink_->waiting && blink_->window.window_id() == window.window_id() && due >= blink_->wakes) {
+        blink_->due = due;
+        return;
+    }
+    blink_.emplace(Blink{vorn::Task<void>(), window, due, due, true});
+    blink_->task = cx.spawn([window, wait](vorn::WeakEntity<VevuzUvorad> self, vorn::AsyncApp cx) -> vorn::Task<void> {
         for (std::optional<vorn::Duration> next = wait; next;) {
             co_await cx.background_executor().timer(*next);
-            if (!self.update(cx, [&](VevuzUvorad& c, vorn::Context<VevuzUvorad>& cx) { next = c.step_pulse(window, cx); })) {
+            next.reset();
+            auto const alive = self.update(cx, [&](VevuzUvorad& c, vorn::Context<VevuzUvorad>& cx) {
+                Blink& blink = *c.blink_;
+                vorn::Instant const now = cx.background_executor().now();
+                // Moved on since the task went to sleep: the rest is waited out. A timer may wake a
+                // hair early, which is no reason to sleep again.
+                if (blink.due > blink.wakes) {
+                    next = blink.due > now ? blink.due - now : vorn::Duration::zero();
+                } else {
+                    next = c.step_pulse(window, cx);
+                    blink.due = now + next.value_or(vorn::Duration::zero());
+                }
+                blink.wakes = blink.due;
+                blink.waiting = next.has_value();
+            });
+            if (!alive) {
                 util::log::debug(view::view_target, "the editor closed as its caret blinked");
                 co_return;
             }
