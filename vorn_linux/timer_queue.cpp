@@ -34,12 +34,11 @@ int timer_fd(int flags)
 
 // Points `fd` at `due` on the monotonic clock (the steady clock's), or disarms it; `armed` remembers
 // the setting so an unchanged one costs no call.
-void arm(int fd, std::optional<Instant>& armed, std::optional<Instant> due, std::uint64_t& settings)
+void arm(int fd, std::optional<Instant>& armed, std::optional<Instant> due)
 {
     if (armed == due) {
         return;
     }
-    ++settings;
     itimerspec setting{};
     if (due) {
         // A zero setting would disarm the timer: a due instant at the clock's origin is long past,
@@ -81,7 +80,7 @@ void TimerQueue::stop()
         std::lock_guard lock(mutex_);
         stopping_ = true;
         // Wakes the thread at once: an instant long past.
-        arm(thread_fd_, thread_armed_, Instant{}, settings_);
+        arm(thread_fd_, thread_armed_, Instant{});
     }
     if (thread_.get_id() == std::this_thread::get_id()) {
         thread_.detach();
@@ -120,15 +119,7 @@ void TimerQueue::loop_waits()
 {
     std::lock_guard lock(mutex_);
     loop_waiting_ = true;
-    // The thread's timerfd may stay set for the main-thread timer it covered while the loop was
-    // awake, as long as no timer of its own is due sooner: the thread then wakes once for nothing
-    // if that timer falls due while the loop waits, where setting its timerfd aside here and back
-    // again once the loop wakes would cost two settings of a timer every turn of the loop (a key
-    // pressed turns it several times, and in a virtual machine each setting exits to the host).
-    bool const covers_its_own = thread_armed_ && (timers_.empty() || *thread_armed_ <= timers_.begin()->first.first);
-    if (!covers_its_own) {
-        arm_thread_fd();
-    }
+    arm_thread_fd();
 }
 
 void TimerQueue::loop_woke()
@@ -157,12 +148,6 @@ void TimerQueue::loop_woke()
     }
 }
 
-std::uint64_t TimerQueue::settings()
-{
-    std::lock_guard lock(mutex_);
-    return settings_;
-}
-
 void TimerQueue::arm_thread_fd()
 {
     if (stopping_) {
@@ -176,13 +161,13 @@ void TimerQueue::arm_thread_fd()
     if (!loop_waiting_ && !main_timers_.empty() && (!earliest || main_timers_.begin()->first.first < *earliest)) {
         earliest = main_timers_.begin()->first.first;
     }
-    arm(thread_fd_, thread_armed_, earliest, settings_);
+    arm(thread_fd_, thread_armed_, earliest);
 }
 
 void TimerQueue::arm_main_fd()
 {
     arm(main_fd_, main_armed_,
-        main_timers_.empty() ? std::nullopt : std::optional<Instant>(main_timers_.begin()->first.first), settings_);
+        main_timers_.empty() ? std::nullopt : std::optional<Instant>(main_timers_.begin()->first.first));
 }
 
 void TimerQueue::run_thread()

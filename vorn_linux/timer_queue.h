@@ -20,8 +20,6 @@ namespace vorn_linux {
 // timer, and a main-thread one whenever the loop is not sitting in its wait (busy, or parked in
 // `block()`) as it falls due, is fired by the timer thread. Each thread sleeps on a timerfd the
 // others re-arm, so a timer set, or a main-thread timer taken over, wakes no one before its time.
-// The thread's timerfd is left covering a main-thread timer across the loop's waits, so a turn of
-// the loop sets no timer; such a timer due while the loop waits wakes the thread too, for nothing.
 class TimerQueue {
 public:
     enum class Kind : std::uint8_t {
@@ -54,8 +52,6 @@ public:
     // timers; once awake it fires those already due, and the timer thread covers the rest.
     void loop_waits();
     void loop_woke();
-    // How many times a timerfd was set: each setting is a system call.
-    std::uint64_t settings();
 
 private:
     using Key = std::pair<vorn::Instant, std::uint64_t>;
@@ -84,7 +80,6 @@ private:
     bool stopping_ = false;
     std::optional<vorn::Instant> thread_armed_;
     std::optional<vorn::Instant> main_armed_;
-    std::uint64_t settings_ = 0;
     std::thread thread_;
 };
 
