@@ -367,7 +367,9 @@ BENCHMARK(BM_CaretPresent)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Measu
 // A typed character on the page of text as a window presenting in software pays for it: the
 // middle line gains a glyph past its end and the caret moves past it, a glyph's advance on; the
 // frame is planned and drawn, then its rectangles read back for the server. The two frames in
-// turn type the glyph and take it back.
+// turn type the glyph and take it back. Case 1: the letter begins a word, and the word count in
+// the bar above the page gains a digit, which puts every glyph of the page (whose lines repeat
+// their glyphs every few lines) one place further along the list.
 void BM_TypedCharacterFrame(benchmark::State& state)
 {
     auto context = vorn_linux::EglContext::create_offscreen();
@@ -375,10 +377,17 @@ void BM_TypedCharacterFrame(benchmark::State& state)
         state.SkipWithError(context.error().chain_text().c_str());
         return;
     }
-    TwoFrames typing([](std::vector<AtlasTile> const& glyphs, int frame) {
+    TwoFrames typing([counted = state.range(0) == 1](std::vector<AtlasTile> const& glyphs, int frame) {
         Content content = make_page(glyphs, 1.0f);
         Quad& caret = content.quads.back();
         caret.bounds.size.width = ScaledPixels(2.0f);
+        if (counted) {
+            for (int digit = 0; digit < 3 + frame; ++digit) {
+                MonochromeSprite count = content.glyphs[std::size_t(digit)];
+                count.bounds.origin = {ScaledPixels(1400 + 7.5f * float(digit)), ScaledPixels(20)};
+                content.glyphs.insert(content.glyphs.begin() + digit, count);
+            }
+        }
         if (frame == 1) {
             MonochromeSprite typed = content.glyphs[22 * 120 + 119];
             typed.bounds.origin.x = typed.bounds.origin.x + ScaledPixels(7.5f);
@@ -400,7 +409,7 @@ void BM_TypedCharacterFrame(benchmark::State& state)
     state.counters["rectangles"] = double(rectangles);
     state.SetLabel((*context)->describe());
 }
-BENCHMARK(BM_TypedCharacterFrame)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(400);
+BENCHMARK(BM_TypedCharacterFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(400);
 
 // A wheel step on the page of text: its lines move 32 pixels within the page's panel, down and
 // back up in turn. The renderer finds the move, moves what stays in view and draws the uncovered
