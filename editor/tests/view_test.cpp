@@ -364,7 +364,10 @@ TEST(EditorView, TheScrollbarFadesWithoutDrawingThePageAgain)
     expect_step("the fade's first step");
     int steps = 0;
     for (; steps < 40 && now() - shown < scrollbar_shown_for + scrollbar_fade; ++steps) {
-        f.next_frame(std::chrono::duration_cast<std::chrono::milliseconds>(interval));
+        // By the display's own interval, which need not be whole milliseconds.
+        f.cx.advance_clock(interval);
+        f.platform->simulate_request_frame();
+        f.cx.run_until_parked();
         expect_step("a step of the fade");
         if (steps == 1) {
             // Something else draws the page mid-fade: its thumb is the step's.
