@@ -9,13 +9,13 @@
 // The allocator's memory kept to what the program holds. Each thread that allocates is given an
 // arena of its own, up to eight a core, and what a frame or a background job frees there stays
 // with that arena for its next allocation: with a worker pool as wide as the machine, resident
-// memory grew with every stretch of scrolling or typing though the live heap did not. So the
-// threads share the main thread's arena: two arenas kept an idle long page about 15 MB smaller,
-// one about 4 MB smaller again (what the workers free is there for the frames' next allocations
-// rather than kept beside them), with no change in the CPU of a key or a wheel step
-// (bench/orlith_cpu: most of a frame's allocations are small and come from the thread's own cache
-// without taking the arena); and what stays freed goes back to the system once the writer pauses,
-// without slowing the input itself. Any input counts, not keys alone: a writer who only clicks their way to a page leaves
+// memory grew with every stretch of scrolling or typing though the live heap did not. So every
+// thread allocates from the main thread's arena, where what the workers free serves the frames'
+// next allocations (two arenas kept an idle long page about 15 MB smaller, one 4 MB smaller
+// again), with no change in the CPU of a key or a wheel step (bench/orlith_cpu): most of a
+// frame's allocations are small and come from the thread's own cache without taking the arena.
+// What stays freed goes back to the system once the writer pauses, without slowing the input
+// itself. Any input counts, not keys alone: a writer who only clicks their way to a page leaves
 // as much freed behind as one who types.
 namespace orlith::arena_trim {
 
