@@ -5,8 +5,9 @@
 // painting elements' work, not the scene's. Then a caret's frame over a large scene: what a blink
 // costs the renderer, from comparing the frames to the finished draw of its small rectangle, and
 // what presenting it in software adds (reading the rectangle back); a typed character on a page of
-// text (a glyph past the line's end, the caret moved past it), drawn and read back; and a wheel
-// step on a page of text, with the move made in the buffer drawn into or left to the window.
+// text (a glyph past the line's end, the caret moved past it), drawn and read back; a step of the
+// scrollbar's fade (a tall thin thumb); and a wheel step on a page of text, with the move made in
+// the buffer drawn into or left to the window.
 
 #include <chrono>
 #include <cmath>
