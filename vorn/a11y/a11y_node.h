@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "util/shared_string.h"
+#include "vorn/a11y/a11y_id_set.h"
 #include "vorn/a11y/a11y_text.h"
 
 namespace vorn {
@@ -219,7 +220,7 @@ public:
     void adopt(SharedA11yNodes const& nodes, std::vector<std::uint64_t> const& tops);
 
 private:
-    std::unordered_set<std::uint64_t> used_;
+    A11yIdSet used_;
     std::vector<std::pair<std::uint64_t, A11yNode>> open_;
     SharedA11yNodes finished_;
     std::vector<std::uint64_t> roots_;
