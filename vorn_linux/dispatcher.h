@@ -15,8 +15,9 @@ class EventLoop;
 // its waiter it runs itself), and the main thread's queue, which the event loop drains when its
 // eventfd becomes readable. A signal set on the main thread is taken to be for a waiter there (the
 // executor's timer awaited by the task that set it) and is fired by the event loop itself while
-// the loop waits, waking the main thread alone; the guess only chooses which thread fires it,
-// never when, since the timer thread still fires it on time whenever the loop is not waiting.
+// the loop waits or ends a turn, waking the main thread alone; the guess only chooses which thread
+// fires it, and the timer thread still fires it a few milliseconds after its time when the loop
+// has not (a long turn, a wait in `block()`).
 // Real-time work gets a thread of its own that asks for SCHED_FIFO and runs anyway when that is
 // refused.
 class LinuxDispatcher final : public vorn::PlatformDispatcher {

@@ -117,9 +117,11 @@ void TimerQueue::add(Instant due, Runnable runnable, Kind kind)
 
 void TimerQueue::loop_waits()
 {
+    // No timerfd changes here: the thread's stays armed `loop_grace` after the loop's earliest,
+    // which the waiting loop fires first.
     std::lock_guard lock(mutex_);
     loop_waiting_ = true;
-    arm_thread_fd();
+    main_grace_ = loop_grace;
 }
 
 void TimerQueue::loop_woke()
@@ -140,7 +142,6 @@ void TimerQueue::loop_woke()
             due.push_back(std::move(main_timers_.extract(main_timers_.begin()).mapped().runnable));
         }
         arm_main_fd();
-        // Taken before the thread's timerfd covers the rest, so a timer due now wakes only this thread.
         arm_thread_fd();
     }
     for (auto& runnable : due) {
@@ -148,7 +149,7 @@ void TimerQueue::loop_woke()
     }
 }
 
-void TimerQueue::arm_thread_fd()
+void TimerQueue::arm_thread_fd(std::optional<Instant> now)
 {
     if (stopping_) {
         // Left as `stop` set it, to wake the thread.
@@ -158,8 +159,12 @@ void TimerQueue::arm_thread_fd()
     if (!timers_.empty()) {
         earliest = timers_.begin()->first.first;
     }
-    if (!loop_waiting_ && !main_timers_.empty() && (!earliest || main_timers_.begin()->first.first < *earliest)) {
-        earliest = main_timers_.begin()->first.first;
+    if (!main_timers_.empty()) {
+        Instant taken_over = main_timers_.begin()->first.first + main_grace_;
+        if (now && taken_over <= *now) {
+            taken_over = *now + main_grace_;
+        }
+        earliest = earliest ? std::min(*earliest, taken_over) : taken_over;
     }
     arm(thread_fd_, thread_armed_, earliest);
 }
@@ -185,13 +190,18 @@ void TimerQueue::run_thread()
             if (stopping_) {
                 return;
             }
-            // The earlier of the two fronts, the main loop's only while the loop cannot fire it.
-            auto* from = &timers_;
-            if (!loop_waiting_ && !main_timers_.empty() &&
-                (timers_.empty() || main_timers_.begin()->first < timers_.begin()->first)) {
+            // The earlier of the two fronts that are due, the main loop's only once the loop has
+            // let it pass by `loop_grace` outside its wait.
+            Instant const at = std::chrono::steady_clock::now();
+            std::map<Key, Timer>* from = nullptr;
+            if (!timers_.empty() && timers_.begin()->first.first <= at) {
+                from = &timers_;
+            }
+            if (!loop_waiting_ && !main_timers_.empty() && main_timers_.begin()->first.first + main_grace_ <= at &&
+                (!from || main_timers_.begin()->first < timers_.begin()->first)) {
                 from = &main_timers_;
             }
-            if (from->empty() || std::chrono::steady_clock::now() < from->begin()->first.first) {
+            if (!from) {
                 break;
             }
             auto node = from->extract(from->begin());
@@ -203,7 +213,8 @@ void TimerQueue::run_thread()
             }
             lock.lock();
         }
-        arm_thread_fd();
+        // Woken for a main-thread timer the waiting loop is about to fire: not again at once.
+        arm_thread_fd(loop_waiting_ ? std::optional<Instant>(std::chrono::steady_clock::now()) : std::nullopt);
     }
 }
 

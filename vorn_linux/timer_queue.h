@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -14,12 +15,13 @@
 
 namespace vorn_linux {
 
-// The dispatcher's timers, kept by due instant and fired on time by one of two threads: a timer
-// for a waiter on the main thread is fired by the main loop itself (a timerfd armed to the earliest
-// one, beside the main queue's eventfd), so an idle main thread is the only one it wakes; every other
-// timer, and a main-thread one whenever the loop is not sitting in its wait (busy, or parked in
-// `block()`) as it falls due, is fired by the timer thread. Each thread sleeps on a timerfd the
-// others re-arm, so a timer set, or a main-thread timer taken over, wakes no one before its time.
+// The dispatcher's timers, kept by due instant and fired by one of two threads: a timer for a
+// waiter on the main thread is fired by the main loop itself (a timerfd armed to the earliest one,
+// beside the main queue's eventfd) when it wakes from its wait or ends a turn, so an idle main thread
+// is the only one it wakes; every other timer is fired on time by the timer thread, which also
+// takes over a main-thread one still unfired `loop_grace` after its due instant (the loop busy with
+// a long turn, or parked in `block()`). Each thread sleeps on a timerfd that is re-armed only when
+// the earliest instant it must wake for changes, so a turn of the loop costs no timer call.
 class TimerQueue {
 public:
     enum class Kind : std::uint8_t {
@@ -53,6 +55,10 @@ public:
     void loop_waits();
     void loop_woke();
 
+    // How late a main-thread timer may fall before the timer thread fires it in the loop's stead:
+    // longer than most turns, so a timer that falls due during one is still the loop's to fire.
+    static constexpr vorn::Duration loop_grace = std::chrono::milliseconds(3);
+
 private:
     using Key = std::pair<vorn::Instant, std::uint64_t>;
     struct Timer {
@@ -61,8 +67,10 @@ private:
     };
 
     void run_thread();
-    // Under the lock: points each timerfd at the earliest timer its thread must fire.
-    void arm_thread_fd();
+    // Under the lock: points each timerfd at the earliest instant its thread must wake for. The
+    // timer thread, woken for a main-thread timer the waiting loop has yet to fire, waits again
+    // from `now` rather than for an instant already past.
+    void arm_thread_fd(std::optional<vorn::Instant> now = std::nullopt);
     void arm_main_fd();
 
     std::move_only_function<void(vorn::Runnable)> hand_off_;
@@ -77,6 +85,9 @@ private:
     std::map<Key, Timer> main_timers_;
     std::uint64_t next_sequence_ = 0;
     bool loop_waiting_ = false;
+    // `loop_grace` once the loop fires the main thread's timers; until then the timer thread fires
+    // them on time.
+    vorn::Duration main_grace_ = vorn::Duration::zero();
     bool stopping_ = false;
     std::optional<vorn::Instant> thread_armed_;
     std::optional<vorn::Instant> main_armed_;

@@ -45,6 +45,18 @@ bool within(CachedViewPlace const& place, PrepaintRange const& range)
            place.prepaint_range.end.accessed_element_states <= range.end.accessed_element_states;
 }
 
+// What a place read, shared with the last frame's record when it read the same: a view copied
+// from frame to frame reads the same entities every time, and a copy of them each frame would
+// only be freed the frame after.
+std::shared_ptr<std::unordered_set<EntityId> const> reads_record(std::shared_ptr<std::unordered_set<EntityId> const> const& last,
+                                                                 std::unordered_set<EntityId> const& reads)
+{
+    if (last && *last == reads) {
+        return last;
+    }
+    return std::make_shared<std::unordered_set<EntityId> const>(reads);
+}
+
 // The plan that draws a view again found it alive, and nothing runs between that lets it go.
 AnyView upgraded(CachedViewPlace const& place)
 {
@@ -169,7 +181,7 @@ CachedView::PaintState CachedView::prepaint(GlobalElementId const* id, Bounds<Pi
                 hold_accessed(app, state->accessed_entities);
                 places[place].own_reads = state->own_reads;
                 places[place].a11y = state->a11y;
-                all_reads = std::make_shared<std::unordered_set<EntityId> const>(state->accessed_entities);
+                all_reads = reads_record(before ? before->all_reads : nullptr, state->accessed_entities);
                 state->frame = window.rendered_frame_number() + 1;
                 state->prepaint_range = {start, window.prepaint_index()};
                 output = state->prepaint_range;
@@ -354,8 +366,7 @@ CachedView::InPlace CachedView::prepaint_in_place(AnyView const& root, std::vect
         root_state.frame = window.rendered_frame_number() + 1;
         root_state.prepaint_range = {start, window.prepaint_index()};
         next.cached_views[root_index].output_prepaint = root_state.prepaint_range;
-        next.cached_views[root_index].all_reads =
-            std::make_shared<std::unordered_set<EntityId> const>(root_state.accessed_entities);
+        next.cached_views[root_index].all_reads = reads_record(root_place->all_reads, root_state.accessed_entities);
         return std::move(root_state);
     });
     next.cached_views[root_index].prepaint_range.end = window.prepaint_index();
@@ -384,7 +395,8 @@ CachedView::InPlace CachedView::prepaint_in_place(AnyView const& root, std::vect
         moved.parent_node = parent;
         // A view that holds one drawn again read what that one reads now.
         for (std::size_t i = 0; i < frame.holes.size(); ++i) {
-            if (within(*frame.holes[i], place.prepaint_range) && place.all_reads) {
+            if (within(*frame.holes[i], place.prepaint_range) && place.all_reads &&
+                !std::ranges::all_of(hole_reads[i], [&](EntityId id) { return moved.all_reads->contains(id); })) {
                 auto reads = std::make_shared<std::unordered_set<EntityId>>(*moved.all_reads);
                 reads->insert(hole_reads[i].begin(), hole_reads[i].end());
                 moved.all_reads = std::move(reads);

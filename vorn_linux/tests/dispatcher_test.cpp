@@ -17,12 +17,29 @@
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/syscall.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
 
 #include "vorn/base/runtime.h"
 #include "vorn_linux/dispatcher.h"
 #include "vorn_linux/event_loop.h"
 
 using namespace std::chrono_literals;
+
+namespace {
+
+// Every timerfd setting the program makes, counted: this definition takes the place of the C
+// library's for the whole test program and passes each call on to the kernel.
+std::atomic<int> timerfd_settings{0};
+
+}  // namespace
+
+extern "C" int timerfd_settime(int fd, int flags, itimerspec const* setting, itimerspec* old)
+{
+    ++timerfd_settings;
+    return static_cast<int>(syscall(SYS_timerfd_settime, fd, flags, setting, old));
+}
 
 namespace vorn_linux {
 namespace {
@@ -402,6 +419,32 @@ TEST(LinuxDispatcherTest, MainThreadSignalsFireOnTimeWhileTheLoopIsNotWaiting)
     auto const start = std::chrono::steady_clock::now();
     EXPECT_TRUE(foreground.scheduler()->block(foreground.owner(), std::move(waits), 10s));
     EXPECT_GE(std::chrono::steady_clock::now() - start, 30ms);
+}
+
+TEST(LinuxDispatcherTest, TurnsThatLeaveEveryTimersEarliestInstantAsItWasArmNoTimer)
+{
+    LinuxDispatcher dispatcher;
+    MainLoop loop(dispatcher);
+    // Pending throughout, far off, as a caret's next blink is while the writer types: a timer of
+    // the main thread's, and one of a worker's.
+    std::atomic<int> fired{0};
+    dispatcher.signal_after(60s, runnable(dispatcher, [&] { ++fired; }));
+    std::thread([&] { dispatcher.signal_after(60s, runnable(dispatcher, [&] { ++fired; })); }).join();
+    loop.loop.turn(0);
+
+    int const before = timerfd_settings;
+    int ran = 0;
+    for (int turn = 0; turn < 20; ++turn) {
+        dispatcher.dispatch_on_main_thread(runnable(dispatcher, [&] { ++ran; }));
+        loop.loop.turn(50);
+    }
+    EXPECT_EQ(ran, 20);
+    EXPECT_EQ(timerfd_settings - before, 0) << "a turn re-armed a timer whose instant did not move";
+
+    // A timer set earlier moves the earliest instant: that arms the timerfds once, and it fires.
+    dispatcher.signal_after(20ms, runnable(dispatcher, [&] { ++fired; }));
+    EXPECT_GT(timerfd_settings - before, 0);
+    EXPECT_TRUE(loop.run_until([&] { return fired == 1; }));
 }
 
 TEST(LinuxDispatcherTest, ASignalThatInterruptsTheLoopsWaitEndsTheTurnQuietly)

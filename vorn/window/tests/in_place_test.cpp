@@ -522,5 +522,41 @@ TEST(WindowInPlace, RangesPastTheFrameOnScreenAreNotCopiedBy)
     });
 }
 
+// A view copied from frame to frame reads what it read before: the record of its reads stays the
+// one the last frame held rather than a copy per frame, and grows once the view reads more.
+TEST(WindowInPlace, AViewThatReadsWhatItReadBeforeKeepsItsRecordOfReads)
+{
+    for (Drawing const drawing : {Drawing::InPlace, Drawing::Whole}) {
+        SCOPED_TRACE(drawing == Drawing::InPlace ? "in place" : "whole");
+        World world(drawing, false);
+        auto reads_of = [&](EntityId view) {
+            return world.with_window([&](Window& window, App&) {
+                for (CachedViewPlace const& place : window.rendered_frame().cached_views) {
+                    if (place.view->entity_id() == view) {
+                        return place.all_reads;
+                    }
+                }
+                return std::shared_ptr<std::unordered_set<EntityId> const>();
+            });
+        };
+        // The root is copied around the page when drawn in place; drawn whole, the side column is
+        // copied by the root that draws again.
+        auto const copied = [&] { return reads_of(drawing == Drawing::InPlace ? world.root.entity_id() : world.side.entity_id()); };
+        recolour_page(world);
+        world.draw();
+        auto const before = copied();
+        ASSERT_NE(before, nullptr);
+        recolour_page(world);
+        world.draw();
+        EXPECT_EQ(copied().get(), before.get());
+
+        Entity<Shade> const shade = world.shade;
+        world.change_leaf(world.page, [&](Leaf& l) { l.shade = shade; });
+        world.draw();
+        EXPECT_TRUE(reads_of(world.page.entity_id())->contains(shade.entity_id()));
+        EXPECT_TRUE(reads_of(world.root.entity_id())->contains(shade.entity_id()));
+    }
+}
+
 }  // namespace
 }  // namespace vorn::in_place_test
