@@ -1,6 +1,6 @@
 // The set of a frame's node ids, open addressing kept from frame to frame.
 
-#include "vorn/a11y/a11y_id_set.h"
+#include "vorn/a11y/a11y_node.h"
 
 #include <algorithm>
 #include <bit>

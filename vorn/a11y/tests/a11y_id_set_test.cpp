@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "vorn/a11y/a11y_id_set.h"
+#include "vorn/a11y/a11y_node.h"
 
 namespace vorn {
 namespace {
