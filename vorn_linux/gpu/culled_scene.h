@@ -73,8 +73,9 @@ private:
     // Keeps a rounded quad as its straight middle, drawn plain, and its ends: false, keeping
     // nothing, where it has no such middle within `within`.
     bool keep_straight_middle(vorn::Quad const& q, vorn::Bounds<vorn::ScaledPixels> const& within);
-    // The shortest middle worth a draw of its own (device pixels).
-    static constexpr float straight_middle_at_least = 16.0f;
+    // The shortest middle worth a draw of its own (device pixels): a software renderer's tile side,
+    // as the renderer draws a part that fits in a tile in one draw, by a program that serves all.
+    static constexpr float straight_middle_at_least = 64.0f;
     void make_batches(NearRecords const& near);
 
     std::vector<vorn::Quad> quads_;

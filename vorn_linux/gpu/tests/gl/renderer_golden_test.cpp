@@ -783,10 +783,10 @@ TEST_F(GlTest, RoundedQuadsRedrawnAsTheirStraightMiddleMatchTheWholeFrame)
     scene.push_primitive(button);
     Quad cut = thumb;
     cut.bounds = rect(130, 60, 6, 100);
-    cut.content_mask = {rect(0, 0, 160, 90)};
+    cut.content_mask = {rect(0, 0, 160, 130)};
     scene.push_primitive(cut);
     Quad on_centres = thumb;
-    on_centres.bounds = rect(120.5f, 10, 5, 60);
+    on_centres.bounds = rect(120.5f, 10, 5, 100);
     scene.push_primitive(on_centres);
     scene.finish();
 
@@ -797,10 +797,10 @@ TEST_F(GlTest, RoundedQuadsRedrawnAsTheirStraightMiddleMatchTheWholeFrame)
     auto const expected = whole.read_rgba();
     NamedPart const cases[] = {
         {"the thumb", device(150, 4, 4, 100)},
-        {"across the thumb's lower end", device(146, 80, 12, 30)},
+        {"across the thumb's lower end", device(146, 30, 12, 80)},
         {"the button", device(10, 20, 100, 25)},
-        {"the cut thumb", device(130, 60, 6, 30)},
-        {"the thumb on pixel centres", device(120, 10, 6, 60)},
+        {"the cut thumb", device(130, 60, 6, 70)},
+        {"the thumb on pixel centres", device(120, 10, 6, 100)},
     };
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -822,8 +822,10 @@ TEST_F(GlTest, RoundedQuadsRedrawnAsTheirStraightMiddleMatchTheWholeFrame)
     EXPECT_EQ(wide.quads()[1].bounds.left(), ScaledPixels(16));
     EXPECT_EQ(wide.quads()[1].bounds.right(), ScaledPixels(104));
     // Past its view the cut thumb has no end to draw; sides on pixel centres keep a quad whole.
-    EXPECT_EQ(CulledScene(scene, rect(130, 60, 6, 30)).quads().size(), 3u);
-    EXPECT_EQ(CulledScene(scene, rect(120, 10, 6, 60)).quads().size(), 2u);
+    EXPECT_EQ(CulledScene(scene, rect(130, 60, 6, 70)).quads().size(), 3u);
+    EXPECT_EQ(CulledScene(scene, rect(120, 10, 6, 100)).quads().size(), 2u);
+    // A part that fits in a tile is drawn in one draw whatever its quads: a caret stays whole.
+    EXPECT_EQ(CulledScene(scene, rect(150, 40, 4, 40)).quads().size(), 2u);
 }
 
 // A partial redraw draws only the records near its parts, in batches of their own: what lies
