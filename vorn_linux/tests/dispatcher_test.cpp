@@ -447,6 +447,37 @@ TEST(LinuxDispatcherTest, TurnsThatLeaveEveryTimersEarliestInstantAsItWasArmNoTi
     EXPECT_TRUE(loop.run_until([&] { return fired == 1; }));
 }
 
+TEST(LinuxDispatcherTest, ATimerWhoseWaiterWentWakesNoOne)
+{
+    auto dispatcher = std::make_shared<LinuxDispatcher>();
+    MainLoop loop(*dispatcher);
+    vorn::ForegroundExecutor foreground(dispatcher);
+    vorn::BackgroundExecutor background(dispatcher);
+    int started = 0;
+    bool dropped_resumed = false;
+    bool kept_resumed = false;
+    // As a debounce a key restarts: the first task is dropped while its timer runs; the second,
+    // due later, is still waited for.
+    std::optional<Task<void>> dropped = foreground.spawn([&]() -> Task<void> {
+        ++started;
+        co_await background.timer(100ms);
+        dropped_resumed = true;
+    });
+    std::optional<Task<void>> kept = foreground.spawn([&]() -> Task<void> {
+        ++started;
+        co_await background.timer(300ms);
+        kept_resumed = true;
+    });
+    ASSERT_TRUE(loop.run_until([&] { return started == 2; }));
+    dropped.reset();
+
+    auto const start = std::chrono::steady_clock::now();
+    EXPECT_EQ(loop.loop.turn(2000), 1);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 250ms) << "woken for the timer nobody waits for";
+    EXPECT_TRUE(kept_resumed);
+    EXPECT_FALSE(dropped_resumed);
+}
+
 TEST(LinuxDispatcherTest, ASignalThatInterruptsTheLoopsWaitEndsTheTurnQuietly)
 {
     // A debugger attaching, or a signal with a handler, ends the wait early with EINTR: the hooks
