@@ -5,8 +5,9 @@
 // painting elements' work, not the scene's. Then a caret's frame over a large scene: what a blink
 // costs the renderer, from comparing the frames to the finished draw of its small rectangle, and
 // what presenting it in software adds (reading the rectangle back); a typed character on a page of
-// text (a glyph past the line's end, the caret moved past it), drawn and read back; and a wheel
-// step on a page of text, with the move made in the buffer drawn into or left to the window.
+// text (a glyph past the line's end, the caret moved past it), drawn and read back; a step of the
+// scrollbar's fade (a tall thin thumb); and a wheel step on a page of text, with the move made in
+// the buffer drawn into or left to the window.
 
 #include <chrono>
 #include <cmath>
@@ -410,6 +411,41 @@ void BM_TypedCharacterFrame(benchmark::State& state)
     state.SetLabel((*context)->describe());
 }
 BENCHMARK(BM_TypedCharacterFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(400);
+
+// A step of the scrollbar's fade on the page of text as a window presenting in software pays for
+// it: the thumb, four pixels wide with round ends, at the panel's right edge over most of its
+// height, is drawn at two opacities in turn, nothing else changing; the frame is planned and drawn,
+// then its rectangles read back for the server. Case 0: frames back to back; case 1: 50 ms apart,
+// as the fade's steps come, with the caches gone cold between them.
+void BM_FadeStepFrame(benchmark::State& state)
+{
+    auto context = vorn_linux::EglContext::create_offscreen();
+    if (!context) {
+        state.SkipWithError(context.error().chain_text().c_str());
+        return;
+    }
+    TwoFrames fading([](std::vector<AtlasTile> const& glyphs, int frame) {
+        Content content = make_page(glyphs, 1.0f);
+        Quad& thumb = content.quads.back();
+        thumb.bounds = rect(1286, 80, 4, 764);
+        thumb.corner_radii = Corners<ScaledPixels>::all(ScaledPixels(2));
+        thumb.background = solid_background(hsla(0, 0, 0.3f, frame == 0 ? 0.5f : 0.25f));
+        return content;
+    });
+    std::vector<std::byte> pixels;
+    long presented = 0;
+    for (auto _ : state) {
+        vorn_linux::FramePlan const plan = fading.draw_next();
+        presented = read_back(fading.target, plan.changed_parts, pixels);
+        if (state.range(0) == 1) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    fading.renderer.wait_until_complete();
+    state.counters["presented_pixels"] = double(presented);
+    state.SetLabel((*context)->describe());
+}
+BENCHMARK(BM_FadeStepFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(100);
 
 // A wheel step on the page of text: its lines move 32 pixels within the page's panel, down and
 // back up in turn. The renderer finds the move, moves what stays in view and draws the uncovered

@@ -6,7 +6,7 @@ namespace vorn {
 
 bool A11yNodeBuilder::push(std::uint64_t id, A11yNode node)
 {
-    if (!used_.insert(id).second) {
+    if (!used_.insert(id)) {
         return false;
     }
     if (open_.empty()) {
@@ -23,7 +23,8 @@ void A11yNodeBuilder::pop()
     if (open_.empty()) {
         return;
     }
-    finished_.push_back(std::move(open_.back()));
+    auto& [id, node] = open_.back();
+    finished_.emplace_back(id, std::make_shared<A11yNode>(std::move(node)));
     open_.pop_back();
 }
 
@@ -52,8 +53,24 @@ A11yNodeBuilder::Mark A11yNodeBuilder::mark() const
     return {finished_.size(), open_.empty() ? roots_.size() : open_.back().second.children.size()};
 }
 
-void A11yNodeBuilder::copy_since(Mark mark, std::vector<std::pair<std::uint64_t, A11yNode>>& nodes,
-                                 std::vector<std::uint64_t>& tops) const
+std::vector<std::pair<std::uint64_t, A11yNode>> A11yNodeBuilder::take_finished()
+{
+    std::vector<std::pair<std::uint64_t, A11yNode>> nodes;
+    nodes.reserve(finished_.size());
+    for (auto const& [id, node] : finished_) {
+        // A node no record holds is the builder's alone (each was made as a mutable node): moved
+        // out rather than copied.
+        if (node.use_count() == 1) {
+            nodes.emplace_back(id, std::move(const_cast<A11yNode&>(*node)));
+        } else {
+            nodes.emplace_back(id, *node);
+        }
+    }
+    finished_.clear();
+    return nodes;
+}
+
+void A11yNodeBuilder::copy_since(Mark mark, SharedA11yNodes& nodes, std::vector<std::uint64_t>& tops) const
 {
     std::vector<std::uint64_t> const& children = open_.empty() ? roots_ : open_.back().second.children;
     nodes.insert(nodes.end(), finished_.begin() + static_cast<std::ptrdiff_t>(std::min(mark.finished, finished_.size())),
@@ -62,12 +79,11 @@ void A11yNodeBuilder::copy_since(Mark mark, std::vector<std::pair<std::uint64_t,
                 children.end());
 }
 
-void A11yNodeBuilder::adopt(std::vector<std::pair<std::uint64_t, A11yNode>> const& nodes,
-                            std::vector<std::uint64_t> const& tops)
+void A11yNodeBuilder::adopt(SharedA11yNodes const& nodes, std::vector<std::uint64_t> const& tops)
 {
     std::unordered_set<std::uint64_t> taken;
     for (auto const& [id, node] : nodes) {
-        if (used_.insert(id).second) {
+        if (used_.insert(id)) {
             finished_.emplace_back(id, node);
         } else {
             taken.insert(id);
@@ -85,7 +101,7 @@ A11yNode const* A11yNodeBuilder::node(std::uint64_t id) const
 {
     for (auto const& [finished_id, node] : finished_) {
         if (finished_id == id) {
-            return &node;
+            return node.get();
         }
     }
     return nullptr;

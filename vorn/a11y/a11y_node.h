@@ -176,6 +176,34 @@ struct A11yNode : A11yProperties {
     friend bool operator==(A11yNode const&, A11yNode const&) = default;
 };
 
+// The node ids a frame has used. Cleared at every frame and filled with every node again, so it
+// keeps its slots: a clear moves to the next frame's mark instead of freeing what each id took.
+class A11yIdSet {
+public:
+    // False when `id` is already in the set.
+    bool insert(std::uint64_t id);
+    bool contains(std::uint64_t id) const;
+    void clear();
+
+private:
+    struct Slot {
+        std::uint64_t id = 0;
+        // The frame whose id the slot holds; a slot of an earlier one is free.
+        std::uint32_t frame = 0;
+    };
+    std::size_t start_of(std::uint64_t id) const;
+    void grow();
+
+    std::vector<Slot> slots_;
+    std::size_t size_ = 0;
+    std::uint32_t frame_ = 1;
+};
+
+// A finished node as frames hand it on: a view drawn again from its record puts the same node into
+// the next tree, so it is shared rather than copied, and never changed once finished.
+using SharedA11yNode = std::shared_ptr<A11yNode const>;
+using SharedA11yNodes = std::vector<std::pair<std::uint64_t, SharedA11yNode>>;
+
 // Builds one frame's accessibility tree while elements prepaint: a pushed node is a child of the
 // node open at that moment and stays open until popped. Finished nodes are kept in the order they
 // were closed, so a parent follows its children.
@@ -192,8 +220,8 @@ public:
     bool contains(std::uint64_t id) const { return used_.contains(id); }
     // The ids of the open nodes, innermost last.
     std::vector<std::uint64_t> open_ids() const;
-    std::vector<std::pair<std::uint64_t, A11yNode>> const& finished() const { return finished_; }
-    std::vector<std::pair<std::uint64_t, A11yNode>> take_finished() { return std::exchange(finished_, {}); }
+    // The finished nodes as values, in the order they were closed; the builder keeps none of them.
+    std::vector<std::pair<std::uint64_t, A11yNode>> take_finished();
     // A finished node, or null.
     A11yNode const* node(std::uint64_t id) const;
     // The nodes pushed while no node was open.
@@ -208,16 +236,15 @@ public:
     Mark mark() const;
     // The nodes finished since `mark`, and those of them that went under the node open at the mark,
     // appended. Between the mark and now every node pushed must have been popped.
-    void copy_since(Mark mark, std::vector<std::pair<std::uint64_t, A11yNode>>& nodes,
-                    std::vector<std::uint64_t>& tops) const;
+    void copy_since(Mark mark, SharedA11yNodes& nodes, std::vector<std::uint64_t>& tops) const;
     // Puts back nodes another frame built, as `copy_since` gave them: `tops` go under the open node.
     // A node whose id this frame already used is left out, as `push` leaves it out.
-    void adopt(std::vector<std::pair<std::uint64_t, A11yNode>> const& nodes, std::vector<std::uint64_t> const& tops);
+    void adopt(SharedA11yNodes const& nodes, std::vector<std::uint64_t> const& tops);
 
 private:
-    std::unordered_set<std::uint64_t> used_;
+    A11yIdSet used_;
     std::vector<std::pair<std::uint64_t, A11yNode>> open_;
-    std::vector<std::pair<std::uint64_t, A11yNode>> finished_;
+    SharedA11yNodes finished_;
     std::vector<std::uint64_t> roots_;
 };
 

@@ -3,6 +3,7 @@
 #include "vorn/window/accessibility_tree.h"
 
 #include <algorithm>
+#include <ranges>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -18,12 +19,10 @@ constexpr std::string_view target = "vorn::window::a11y";
 
 void A11y::begin_frame(std::optional<std::string> const& title)
 {
+    ++frames_;
     builder_.clear();
     focus_.reset();
     active_descendant_.reset();
-    focusable_.clear();
-    node_bounds_.clear();
-    action_handlers_.clear();
     focusable_log_.clear();
     bounds_log_.clear();
     active_descendant_log_.clear();
@@ -36,17 +35,9 @@ void A11y::begin_frame(std::optional<std::string> const& title)
     builder_.open_root(std::move(root));
 }
 
-void A11y::set_focusable(std::uint64_t node, FocusId focus)
-{
-    focusable_[node] = focus;
-    focusable_log_.emplace_back(node, focus);
-}
+void A11y::set_focusable(std::uint64_t node, FocusId focus) { focusable_log_.emplace_back(node, focus); }
 
-void A11y::set_node_bounds(std::uint64_t node, Bounds<Pixels> bounds)
-{
-    node_bounds_[node] = bounds;
-    bounds_log_.emplace_back(node, bounds);
-}
+void A11y::set_node_bounds(std::uint64_t node, Bounds<Pixels> bounds) { bounds_log_.emplace_back(node, bounds); }
 
 void A11y::set_focus(std::uint64_t node)
 {
@@ -105,8 +96,7 @@ void A11y::set_active_descendant(std::uint64_t node)
 
 void A11y::on_action(std::uint64_t node, A11yAction action, ActionHandler handler)
 {
-    handler_log_.push_back({node, action, handler});
-    action_handlers_[node].emplace_back(action, std::move(handler));
+    handler_log_.push_back({node, action, std::make_shared<ActionHandler const>(std::move(handler))});
 }
 
 A11y::PrepaintMark A11y::prepaint_mark() const
@@ -157,7 +147,7 @@ void A11y::replay_prepaint(A11yRecord const& record, std::optional<FocusId> focu
     if (!around) {
         std::unordered_map<std::uint64_t, A11yNode const*> nodes;
         for (auto const& [id, node] : record.nodes) {
-            nodes.emplace(id, &node);
+            nodes.emplace(id, node.get());
         }
         std::vector<std::uint64_t> pending;
         if (auto found = nodes.find(*focus_); found != nodes.end()) {
@@ -187,9 +177,7 @@ void A11y::replay_prepaint(A11yRecord const& record, std::optional<FocusId> focu
 
 void A11y::replay_paint(A11yRecord const& record)
 {
-    for (A11yRecord::Handler const& handler : record.handlers) {
-        on_action(handler.node, handler.action, handler.handler);
-    }
+    handler_log_.insert(handler_log_.end(), record.handlers.begin(), record.handlers.end());
 }
 
 namespace {
@@ -225,8 +213,11 @@ void splice_prepaint(A11yRecord& whole, A11yRecord const& before, A11yRecord con
     if (!before.tops.empty()) {
         bool placed = false;
         for (auto& [id, node] : whole.nodes) {
-            if (std::ranges::find(node.children, before.tops.front()) != node.children.end()) {
-                replace_run(node.children, before.tops, now.tops);
+            if (std::ranges::find(node->children, before.tops.front()) != node->children.end()) {
+                // Other records share the parent as it was.
+                auto parent = std::make_shared<A11yNode>(*node);
+                replace_run(parent->children, before.tops, now.tops);
+                node = std::move(parent);
                 placed = true;
                 break;
             }
@@ -249,36 +240,43 @@ void splice_paint(A11yRecord& whole, A11yRecord const& before, A11yRecord const&
     whole.handlers.insert(whole.handlers.end(), now.handlers.begin(), now.handlers.end());
 }
 
-std::optional<FocusId> A11y::focusable(std::uint64_t node) const
+namespace {
+
+// What the last call for `node` in `log` said.
+template <typename T>
+std::optional<T> last_for(std::vector<std::pair<std::uint64_t, T>> const& log, std::uint64_t node)
 {
-    auto found = focusable_.find(node);
-    return found == focusable_.end() ? std::nullopt : std::optional<FocusId>(found->second);
+    auto const found = std::ranges::find(log | std::views::reverse, node, &std::pair<std::uint64_t, T>::first);
+    return found == log.rend() ? std::nullopt : std::optional<T>(found->second);
 }
 
-std::optional<Bounds<Pixels>> A11y::node_bounds(std::uint64_t node) const
-{
-    auto found = node_bounds_.find(node);
-    return found == node_bounds_.end() ? std::nullopt : std::optional<Bounds<Pixels>>(found->second);
-}
+}  // namespace
+
+std::optional<FocusId> A11y::focusable(std::uint64_t node) const { return last_for(focusable_log_, node); }
+
+std::optional<Bounds<Pixels>> A11y::node_bounds(std::uint64_t node) const { return last_for(bounds_log_, node); }
 
 bool A11y::run_handlers(A11yActionRequest const& request, Window& window, App& app)
 {
-    auto found = action_handlers_.find(request.target);
-    if (found == action_handlers_.end()) {
-        return false;
-    }
-    auto handlers = std::move(found->second);
-    action_handlers_.erase(found);
-    bool ran = false;
-    for (auto& [action, handler] : handlers) {
-        if (action == request.action) {
-            handler(request.value, window, app);
-            ran = true;
+    // Held apart from the log: a handler may register others, which moves it.
+    std::vector<std::shared_ptr<ActionHandler const>> handlers;
+    for (A11yRecord::Handler const& registered : handler_log_) {
+        if (registered.node == request.target && registered.action == request.action) {
+            handlers.push_back(registered.handler);
         }
     }
+    std::uint64_t const frame = frames_;
+    std::size_t const mark = handler_log_.size();
+    for (auto const& handler : handlers) {
+        (*handler)(request.value, window, app);
+    }
     // Handlers that re-registered for their node during the call are the node's handlers now.
-    action_handlers_.try_emplace(request.target, std::move(handlers));
-    return ran;
+    if (frame == frames_ && std::any_of(handler_log_.begin() + static_cast<std::ptrdiff_t>(mark), handler_log_.end(),
+                                        [&](A11yRecord::Handler const& h) { return h.node == request.target; })) {
+        std::size_t at = 0;
+        std::erase_if(handler_log_, [&](A11yRecord::Handler const& h) { return at++ < mark && h.node == request.target; });
+    }
+    return !handlers.empty();
 }
 
 A11yTreeUpdate A11y::finish_frame()
@@ -304,13 +302,11 @@ A11yTreeUpdate A11y::finish_frame()
         }
     }
 
+    // Every finished node is one the builder used, or the root.
+    auto const present = [&](std::uint64_t id) { return id == 0 || builder_.contains(id); };
     A11yTreeUpdate update;
     update.nodes = builder_.take_finished();
-    std::unordered_set<std::uint64_t> present;
-    for (auto const& [id, node] : update.nodes) {
-        present.insert(id);
-    }
-    if (!present.contains(focus)) {
+    if (!present(focus)) {
         util::log::error(target,
                          "a11y: Focused node {} is not in the tree ({} nodes). Falling back to root. This is a bug in "
                          "the a11y tree builder.",
@@ -318,13 +314,13 @@ A11yTreeUpdate A11y::finish_frame()
         focus = 0;
     }
     for (auto& [id, node] : update.nodes) {
-        auto const missing = std::ranges::count_if(node.children, [&](std::uint64_t child) { return !present.contains(child); });
+        auto const missing = std::ranges::count_if(node.children, [&](std::uint64_t child) { return !present(child); });
         if (missing > 0) {
             util::log::error(target,
                              "a11y: Node {} references {} children not present in the tree. Stripping invalid child "
                              "references.",
                              id, missing);
-            std::erase_if(node.children, [&](std::uint64_t child) { return !present.contains(child); });
+            std::erase_if(node.children, [&](std::uint64_t child) { return !present(child); });
         }
     }
     update.root = 0;
@@ -339,7 +335,7 @@ void A11y::focus_handed_on(std::optional<FocusId> focus)
     if (!focus) {
         return;
     }
-    for (auto const& [node, id] : focusable_) {
+    for (auto const& [node, id] : focusable_log_) {
         if (id == *focus && builder_.contains(node)) {
             focus_ = node;
             return;

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "vorn/a11y/a11y_node.h"
@@ -27,16 +27,17 @@ struct A11yRecord {
     // Prepaint's share: the nodes in the order they were closed and those of them that went under
     // the node open when the stretch began, the focus handles and bounds of nodes, and the nodes
     // that claimed to be the focused node's active item.
-    std::vector<std::pair<std::uint64_t, A11yNode>> nodes;
+    SharedA11yNodes nodes;
     std::vector<std::uint64_t> tops;
     std::vector<std::pair<std::uint64_t, FocusId>> focusable;
     std::vector<std::pair<std::uint64_t, Bounds<Pixels>>> bounds;
     std::vector<std::uint64_t> active_descendants;
-    // Paint's share: the handlers of the nodes' actions.
+    // Paint's share: the handlers of the nodes' actions, shared like the nodes with each frame
+    // that reuses them.
     struct Handler {
         std::uint64_t node = 0;
         A11yAction action = A11yAction::Focus;
-        ActionHandler handler;
+        std::shared_ptr<ActionHandler const> handler;
     };
     std::vector<Handler> handlers;
 };
@@ -112,16 +113,17 @@ private:
     A11yNodeBuilder builder_;
     std::optional<std::uint64_t> focus_;
     std::optional<std::uint64_t> active_descendant_;
-    std::unordered_map<std::uint64_t, FocusId> focusable_;
-    std::unordered_map<std::uint64_t, Bounds<Pixels>> node_bounds_;
-    std::unordered_map<std::uint64_t, std::vector<std::pair<A11yAction, ActionHandler>>> action_handlers_;
-    // This frame's calls in the order they came, for records of stretches of it.
+    // This frame's calls in the order they came, for records of stretches of it; they answer the
+    // questions about a node too (the last call for it holds), which come only from assistive
+    // technology's requests, far less often than frames, so a frame keeps no tables beside them.
     std::vector<std::pair<std::uint64_t, FocusId>> focusable_log_;
     std::vector<std::pair<std::uint64_t, Bounds<Pixels>>> bounds_log_;
     std::vector<std::uint64_t> active_descendant_log_;
     std::vector<A11yRecord::Handler> handler_log_;
     // The focus handle whose missing node was last reported, so it is reported once, not each frame.
     std::optional<FocusId> last_warned_focus_;
+    // Counts the frames begun, so that a handler that drew a frame is not taken for one of the last.
+    std::uint64_t frames_ = 0;
 };
 
 }  // namespace vorn

@@ -3,6 +3,10 @@
 #include "vorn_linux/a11y/atspi_connection.h"
 
 #include <atomic>
+#include <charconv>
+#include <iterator>
+#include <limits>
+#include <string_view>
 #include <chrono>
 #include <cerrno>
 #include <cstdlib>
@@ -353,7 +357,17 @@ AtspiBridge* AtspiConnection::window(std::uint32_t number) const
 
 std::string AtspiConnection::path_of(std::uint32_t window, std::uint64_t node) const
 {
-    return fmt::format("/org/a11y/atspi/accessible/{}/{}", window, node);
+    // Made for every signal and every reference a reply holds: the digits are written into room
+    // kept for them, without a format string.
+    constexpr std::string_view prefix = "/org/a11y/atspi/accessible/";
+    char digits[std::numeric_limits<std::uint32_t>::digits10 + std::numeric_limits<std::uint64_t>::digits10 + 4];
+    char* end = std::to_chars(digits, std::end(digits), window).ptr;
+    *end++ = '/';
+    end = std::to_chars(end, std::end(digits), node).ptr;
+    std::string path;
+    path.reserve(prefix.size() + static_cast<std::size_t>(end - digits));
+    path.append(prefix).append(digits, end);
+    return path;
 }
 
 void AtspiConnection::emit(std::uint32_t window, atspi::Event const& event)

@@ -1361,35 +1361,60 @@ sd_bus_vtable const cache_vtable[] = {
 
 // ---- signals ------------------------------------------------------------------------------------
 
+// A signal goes out for nearly every frame while a reader listens (a keystroke's text-changed), so
+// its body is appended part by part: the format strings of sd_bus_message_append are parsed anew
+// for each call.
+int append_variant(sd_bus_message* m, char type, void const* value)
+{
+    char const contents[] = {type, '\0'};
+    int r = sd_bus_message_open_container(m, 'v', contents);
+    if (r >= 0) {
+        r = sd_bus_message_append_basic(m, type, value);
+    }
+    return r < 0 ? r : sd_bus_message_close_container(m);
+}
+
 int append_data(sd_bus_message* m, AtspiConnection const& c, std::uint32_t window, Event::Data const& data)
 {
     if (auto const* s = std::get_if<std::string>(&data)) {
-        return sd_bus_message_append(m, "v", "s", s->c_str());
+        return append_variant(m, 's', s->c_str());
     }
     if (auto const* child = std::get_if<std::uint64_t>(&data)) {
         std::string const path = c.path_of(window, *child);
         return sd_bus_message_append(m, "v", "(so)", c.unique_name().c_str(), path.c_str());
     }
     if (auto const* number = std::get_if<double>(&data)) {
-        return sd_bus_message_append(m, "v", "d", *number);
+        return append_variant(m, 'd', number);
     }
-    return sd_bus_message_append(m, "v", "i", 0);
+    std::int32_t const none = 0;
+    return append_variant(m, 'i', &none);
 }
 
+// `data(m)` appends the event's data, a variant.
+template <typename AppendData>
 void send_signal(sd_bus* bus, std::string const& path, char const* interface, char const* member,
-                 std::string const& detail, std::int32_t detail1, std::int32_t detail2,
-                 std::function<int(sd_bus_message*)> const& data)
+                 std::string const& detail, std::int32_t detail1, std::int32_t detail2, AppendData const& data)
 {
     sd_bus_message* m = nullptr;
     int r = sd_bus_message_new_signal(bus, &m, path.c_str(), interface, member);
     if (r >= 0) {
-        r = sd_bus_message_append(m, "sii", detail.c_str(), detail1, detail2);
+        r = sd_bus_message_append_basic(m, 's', detail.c_str());
+    }
+    if (r >= 0) {
+        r = sd_bus_message_append_basic(m, 'i', &detail1);
+    }
+    if (r >= 0) {
+        r = sd_bus_message_append_basic(m, 'i', &detail2);
     }
     if (r >= 0) {
         r = data(m);
     }
+    // The properties every event carries: none.
     if (r >= 0) {
-        r = sd_bus_message_append(m, "a{sv}", 0);
+        r = sd_bus_message_open_container(m, 'a', "{sv}");
+    }
+    if (r >= 0) {
+        r = sd_bus_message_close_container(m);
     }
     if (r >= 0) {
         (void)sd_bus_send(bus, m, nullptr);

@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <type_traits>
+#include <utility>
 
 #include "vorn/scene/frame_damage.h"
 
@@ -56,6 +57,40 @@ std::optional<Bounds<ScaledPixels>> fill_only_part(vorn::Quad const& q)
     return Bounds<ScaledPixels>{{q.bounds.origin.x + ScaledPixels(left), q.bounds.origin.y + ScaledPixels(top)},
                                 {q.bounds.size.width - ScaledPixels(left + right),
                                  q.bounds.size.height - ScaledPixels(top + bottom)}};
+}
+
+// The rows (columns, for a wide quad) of a rounded quad without border that its corners leave
+// straight, as whole device pixels: every fragment there is its fill colour as it is. None where
+// an edge along them lies on a row of pixel centres, whose fragments the shader shades as half in.
+struct StraightMiddle {
+    bool tall;
+    float start;
+    float end;
+};
+std::optional<StraightMiddle> straight_middle(vorn::Quad const& q)
+{
+    auto const& w = q.border_widths;
+    bool const unbordered = w.top.value == 0.0f && w.right.value == 0.0f && w.bottom.value == 0.0f && w.left.value == 0.0f;
+    if (q.background.tag != vorn::Background::Tag::Solid || !unbordered || unbordered_and_square(q)) {
+        return std::nullopt;
+    }
+    auto const& r = q.corner_radii;
+    float const corner = std::max({r.top_left.value, r.top_right.value, r.bottom_right.value, r.bottom_left.value});
+    Bounds<ScaledPixels> const& b = q.bounds;
+    bool const tall = b.size.height.value >= b.size.width.value;
+    float const side_a = tall ? b.left().value : b.top().value;
+    float const side_b = tall ? b.right().value : b.bottom().value;
+    auto on_centres = [](float edge) { return std::abs(edge - std::floor(edge) - 0.5f) < 1.0f / 64.0f; };
+    if (on_centres(side_a) || on_centres(side_b)) {
+        return std::nullopt;
+    }
+    // The fragments of a pixel row lie at its centre, half a pixel clear of the row's edges.
+    float const start = std::ceil((tall ? b.top().value : b.left().value) + corner);
+    float const end = std::floor((tall ? b.bottom().value : b.right().value) - corner);
+    if (!(start < end)) {
+        return std::nullopt;
+    }
+    return StraightMiddle{tall, start, end};
 }
 
 // Whether every fragment of the quad within `within` is its fill colour.
@@ -184,6 +219,9 @@ void CulledScene::keep_quads(std::vector<vorn::Quad> const& all, std::size_t fir
         if (clear) {
             continue;
         }
+        if (!fill_only && keep_straight_middle(q, within)) {
+            continue;
+        }
         vorn::Quad& kept = quads_.emplace_back(q);
         if (fill_only) {
             // Drawn as the plain quad it is within the rectangle, by the renderer's cheapest
@@ -192,6 +230,51 @@ void CulledScene::keep_quads(std::vector<vorn::Quad> const& all, std::size_t fir
             kept.corner_radii = {};
         }
     }
+}
+
+// A software renderer runs all of the rounded quad's shader for every fragment of a scrollbar's
+// thumb, though only the rows at its ends are curved: a fade step of a tall thumb cost three typed
+// characters. Every fragment of the straight rows is the fill as it is, and the pieces do not
+// overlap, so the middle comes first (next to the plain quads before it, for one draw) and the
+// ends after it, each clipped to its rows.
+bool CulledScene::keep_straight_middle(vorn::Quad const& q, Bounds<ScaledPixels> const& within)
+{
+    auto const middle = straight_middle(q);
+    if (!middle) {
+        return false;
+    }
+    bool const tall = middle->tall;
+    float const start = std::max(middle->start, tall ? within.top().value : within.left().value);
+    float const end = std::min(middle->end, tall ? within.bottom().value : within.right().value);
+    // Too short a middle within the rectangle saves less than its draw costs.
+    if (end - start < straight_middle_at_least) {
+        return false;
+    }
+    auto along = [&](Bounds<ScaledPixels> const& b, float from, float to) {
+        from = std::max(from, tall ? b.top().value : b.left().value);
+        to = std::min(to, tall ? b.bottom().value : b.right().value);
+        Bounds<ScaledPixels> cut = b;
+        if (tall) {
+            cut.origin.y = ScaledPixels(from);
+            cut.size.height = ScaledPixels(std::max(0.0f, to - from));
+        } else {
+            cut.origin.x = ScaledPixels(from);
+            cut.size.width = ScaledPixels(std::max(0.0f, to - from));
+        }
+        return cut;
+    };
+    vorn::Quad& plain = quads_.emplace_back(q);
+    plain.bounds = along(q.bounds, start, end);
+    plain.corner_radii = {};
+    float const lowest = -std::numeric_limits<float>::max();
+    float const highest = std::numeric_limits<float>::max();
+    for (auto [from, to] : {std::pair{lowest, start}, std::pair{end, highest}}) {
+        Bounds<ScaledPixels> const mask = along(q.content_mask.bounds, from, to);
+        if (mask.size.width.value > 0.0f && mask.size.height.value > 0.0f && mask.intersects(within)) {
+            quads_.emplace_back(q).content_mask.bounds = mask;
+        }
+    }
+    return true;
 }
 
 void CulledScene::make_batches(NearRecords const& near)

@@ -44,8 +44,9 @@ private:
 // triangles, which for a page of text costs a caret blink what the whole window costs; walking
 // the whole scene's records and batches cost it the same again.
 // Within the rectangle it also leaves out what an opaque quad hides and quads that change nothing
-// there, and hands over a quad whose border and corners lie outside it as a plain one: each draws
-// the same pixels within it as the whole scene does.
+// there, hands over a quad whose border and corners lie outside it as a plain one, and a rounded
+// quad without border as its straight middle, plain, and its two ends: each draws the same pixels
+// within it as the whole scene does.
 class CulledScene {
 public:
     // `within` must lie inside one of the rectangles `near` was culled for.
@@ -69,6 +70,12 @@ private:
     void cull(NearRecords const& near, vorn::Bounds<vorn::ScaledPixels> const& within);
     // Keeps the quads from `first` on that reach `within` and change a pixel there.
     void keep_quads(std::vector<vorn::Quad> const& all, std::size_t first, vorn::Bounds<vorn::ScaledPixels> const& within);
+    // Keeps a rounded quad as its straight middle, drawn plain, and its ends: false, keeping
+    // nothing, where it has no such middle within `within`.
+    bool keep_straight_middle(vorn::Quad const& q, vorn::Bounds<vorn::ScaledPixels> const& within);
+    // The shortest middle worth a draw of its own (device pixels): a software renderer's tile side,
+    // as the renderer draws a part that fits in a tile in one draw, by a program that serves all.
+    static constexpr float straight_middle_at_least = 64.0f;
     void make_batches(NearRecords const& near);
 
     std::vector<vorn::Quad> quads_;

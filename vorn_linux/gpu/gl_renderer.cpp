@@ -696,8 +696,8 @@ util::Result<void> GlRenderer::encode(Scene const& scene, InstanceBufferWriter& 
 
 namespace {
 
-// A part of up to this many pixels (a tile of a software renderer's) draws each batch of quads as one.
-constexpr std::int64_t one_draw_pixels = 64 * 64;
+// A part no larger than a tile of a software renderer's draws each batch of quads as one.
+constexpr int one_draw_side = 64;
 
 // The narrowest quad program that draws the quad as the full one does (see the shader's variants).
 int quad_program(vorn::Quad const& quad)
@@ -724,9 +724,10 @@ void GlRenderer::draw_quads(std::span<vorn::Quad const> records, InstanceBinding
     // A software renderer draws each run of quads that a narrower program serves with that one. A
     // GPU runs the branches a fragment does not take for free but pays for every draw, so there
     // the batch stays one draw, with the narrowest program that serves all of it; so does a
-    // software renderer within a small part (a caret's), where the draws' set-up, not their few
-    // fragments, is what costs.
-    if (!software_ || (only_ && std::int64_t(only_->size.width.value) * only_->size.height.value <= one_draw_pixels)) {
+    // software renderer within a part no larger than a tile (a caret's), where the draws' set-up,
+    // not their few fragments, is what costs; a thin part as long as a scrollbar's thumb crosses
+    // a dozen tiles.
+    if (!software_ || (only_ && only_->size.width.value <= one_draw_side && only_->size.height.value <= one_draw_side)) {
         int program = FlatQuads;
         for (std::size_t i = batch.start; i < batch.end; ++i) {
             program = std::min(program, quad_program(records[i]));

@@ -397,5 +397,81 @@ TEST(WindowAccessibility, AReusedViewsNodesHandlersAndFocusStayInTheTreeUntilItI
     EXPECT_EQ(changed.focus, "Second");
 }
 
+
+A11yNode labelled_node(A11yRole role, std::string_view label, std::vector<std::uint64_t> children = {})
+{
+    A11yNode node = node_with(role, std::move(children));
+    node.label = label;
+    return node;
+}
+
+std::map<std::uint64_t, A11yNode> by_id(A11yTreeUpdate const& update)
+{
+    return {update.nodes.begin(), update.nodes.end()};
+}
+
+// A record's nodes go into every frame that reuses it, and into the frame that made it: handing
+// them to a frame's update, or splicing a part's new nodes into a copy of the record, leaves the
+// record as it was.
+TEST(AccessibilityTree, ARecordsNodesStayAsRecordedWhateverTheFramesThatReuseItDo)
+{
+    A11y a11y;
+    a11y.begin_frame("Draft");
+    A11y::PrepaintMark const whole_start = a11y.prepaint_mark();
+    ASSERT_TRUE(a11y.builder().push(1, labelled_node(A11yRole::Group, "Page")));
+    A11y::PrepaintMark const part_start = a11y.prepaint_mark();
+    ASSERT_TRUE(a11y.builder().push(2, labelled_node(A11yRole::Label, "12 words")));
+    a11y.builder().pop();
+    A11yRecord part;
+    a11y.record_prepaint(part_start, part);
+    a11y.builder().pop();
+    A11yRecord whole;
+    a11y.record_prepaint(whole_start, whole);
+    std::map<std::uint64_t, A11yNode> const drawn = by_id(a11y.finish_frame());
+
+    for (int frame = 0; frame < 2; ++frame) {
+        a11y.begin_frame("Draft");
+        a11y.replay_prepaint(whole, std::nullopt);
+        EXPECT_EQ(by_id(a11y.finish_frame()), drawn) << "frame " << frame;
+    }
+
+    // The part gives another node now; the spliced copy has it, the record it was copied from not.
+    A11yRecord now;
+    now.nodes.emplace_back(3, std::make_shared<A11yNode>(labelled_node(A11yRole::Label, "13 words")));
+    now.tops = {3};
+    A11yRecord spliced = whole;
+    splice_prepaint(spliced, part, now);
+    a11y.begin_frame("Draft");
+    a11y.replay_prepaint(spliced, std::nullopt);
+    std::map<std::uint64_t, A11yNode> const next = by_id(a11y.finish_frame());
+    ASSERT_TRUE(next.contains(1) && next.contains(3));
+    EXPECT_FALSE(next.contains(2));
+    EXPECT_EQ(next.at(1).children, std::vector<std::uint64_t>{3});
+    a11y.begin_frame("Draft");
+    a11y.replay_prepaint(whole, std::nullopt);
+    EXPECT_EQ(by_id(a11y.finish_frame()), drawn);
+}
+
+// A press that draws a frame at once (the node it pressed went away) leaves that frame's handlers:
+// the node's old ones are not brought back into it.
+TEST(WindowAccessibility, AHandlerThatDrawsAFrameLeavesThatFramesHandlers)
+{
+    testing::PlatformWindowFixture f;
+    f.window([&](Window& w, App& app) {
+        A11y a11y;
+        a11y.begin_frame("Draft");
+        int pressed = 0;
+        a11y.on_action(5, A11yAction::Click, [&](std::optional<std::string> const&, Window&, App&) {
+            ++pressed;
+            a11y.begin_frame("Draft");
+            (void)a11y.finish_frame();
+        });
+        A11yActionRequest const press{A11yAction::Click, 5, std::nullopt};
+        EXPECT_TRUE(a11y.run_handlers(press, w, app));
+        EXPECT_FALSE(a11y.run_handlers(press, w, app));
+        EXPECT_EQ(pressed, 1);
+    });
+}
+
 }  // namespace
 }  // namespace vorn

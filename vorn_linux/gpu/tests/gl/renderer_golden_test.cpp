@@ -767,6 +767,67 @@ TEST_F(GlTest, PartsRedrawnOverPanelsMatchTheWholeFrame)
     EXPECT_EQ(parts_by_cover(scene, device(18, 26, 124, 16)).size(), 3u);
 }
 
+// A rounded quad without border is redrawn as its straight middle, plain, and its two ends: a
+// scrollbar's thumb on a panel, a wide button, a thumb half cut off by its view, and a thumb whose
+// sides lie on pixel centres (whose straight rows the shader shades as half in, so it is kept
+// whole), each redrawn within its bounds and across its end, show exactly what the whole frame shows.
+TEST_F(GlTest, RoundedQuadsRedrawnAsTheirStraightMiddleMatchTheWholeFrame)
+{
+    Scene scene;
+    scene.push_primitive(quad(rect(0, 0, 160, 120), rgb(0xfdfcfa)));
+    Quad thumb = quad(rect(150, 4, 4, 100), rgba(0x40404080));
+    thumb.corner_radii = Corners<ScaledPixels>::all(ScaledPixels(2));
+    scene.push_primitive(thumb);
+    Quad button = quad(rect(10, 20.3f, 100, 24.4f), rgb(0x3060c0));
+    button.corner_radii = {ScaledPixels(6), ScaledPixels(3), ScaledPixels(6), ScaledPixels(0)};
+    scene.push_primitive(button);
+    Quad cut = thumb;
+    cut.bounds = rect(130, 60, 6, 100);
+    cut.content_mask = {rect(0, 0, 160, 130)};
+    scene.push_primitive(cut);
+    Quad on_centres = thumb;
+    on_centres.bounds = rect(120.5f, 10, 5, 100);
+    scene.push_primitive(on_centres);
+    scene.finish();
+
+    vorn::Size<DevicePixels> const size{DevicePixels(160), DevicePixels(120)};
+    renderer_->update_drawable_size(size);
+    OffscreenTarget whole(size);
+    ASSERT_TRUE(renderer_->render_frame(scene, whole.framebuffer()));
+    auto const expected = whole.read_rgba();
+    NamedPart const cases[] = {
+        {"the thumb", device(150, 4, 4, 100)},
+        {"across the thumb's lower end", device(146, 30, 12, 80)},
+        {"the button", device(10, 20, 100, 25)},
+        {"the cut thumb", device(130, 60, 6, 70)},
+        {"the thumb on pixel centres", device(120, 10, 6, 100)},
+    };
+    for (auto const& c : cases) {
+        SCOPED_TRACE(c.name);
+        PartRedrawn const redrawn = redraw_over_magenta(*renderer_, scene, {c.part}, expected);
+        EXPECT_EQ(redrawn.outside_touched, 0);
+        EXPECT_EQ(redrawn.inside_wrong, 0);
+    }
+
+    // The thumb: the panel, its middle (plain, whole rows clear of the corners) and its two ends.
+    CulledScene const culled(scene, rect(150, 4, 4, 100));
+    ASSERT_EQ(culled.quads().size(), 4u);
+    EXPECT_EQ(culled.quads()[1].bounds, rect(150, 6, 4, 96));
+    EXPECT_EQ(culled.quads()[1].corner_radii, (Corners<ScaledPixels>{}));
+    EXPECT_EQ(culled.quads()[2].content_mask.bounds.bottom(), ScaledPixels(6));
+    EXPECT_EQ(culled.quads()[3].content_mask.bounds.top(), ScaledPixels(102));
+    // The wide button's straight columns lie between its widest corners.
+    CulledScene const wide(scene, rect(10, 20, 100, 25));
+    ASSERT_EQ(wide.quads().size(), 4u);
+    EXPECT_EQ(wide.quads()[1].bounds.left(), ScaledPixels(16));
+    EXPECT_EQ(wide.quads()[1].bounds.right(), ScaledPixels(104));
+    // Past its view the cut thumb has no end to draw; sides on pixel centres keep a quad whole.
+    EXPECT_EQ(CulledScene(scene, rect(130, 60, 6, 70)).quads().size(), 3u);
+    EXPECT_EQ(CulledScene(scene, rect(120, 10, 6, 100)).quads().size(), 2u);
+    // A part that fits in a tile is drawn in one draw whatever its quads: a caret stays whole.
+    EXPECT_EQ(CulledScene(scene, rect(150, 40, 4, 40)).quads().size(), 2u);
+}
+
 // A partial redraw draws only the records near its parts, in batches of their own: what lies
 // between two of the scene's batches but away from the parts no longer parts them, while paths keep
 // the scene's batches (each is drawn through the intermediate texture as one). Over a row of glyphs
