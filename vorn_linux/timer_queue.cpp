@@ -165,7 +165,7 @@ void TimerQueue::loop_woke()
     }
 }
 
-void TimerQueue::arm_thread_fd(std::optional<Instant> now)
+void TimerQueue::arm_thread_fd(bool leave_main_to_loop)
 {
     if (stopping_) {
         // Left as `stop` set it, to wake the thread.
@@ -175,11 +175,8 @@ void TimerQueue::arm_thread_fd(std::optional<Instant> now)
     if (!timers_.empty()) {
         earliest = timers_.begin()->first.first;
     }
-    if (!main_timers_.empty()) {
-        Instant taken_over = main_timers_.begin()->first.first + main_grace_;
-        if (now && taken_over <= *now) {
-            taken_over = *now + main_grace_;
-        }
+    if (!main_timers_.empty() && !leave_main_to_loop) {
+        Instant const taken_over = main_timers_.begin()->first.first + main_grace_;
         earliest = earliest ? std::min(*earliest, taken_over) : taken_over;
     }
     arm(thread_fd_, thread_armed_, earliest);
@@ -231,8 +228,9 @@ void TimerQueue::run_thread()
         }
         std::vector<Runnable> gone;
         prune(gone);
-        // Woken for a main-thread timer the waiting loop is about to fire: not again at once.
-        arm_thread_fd(loop_waiting_ ? std::optional<Instant>(std::chrono::steady_clock::now()) : std::nullopt);
+        bool const overdue_for_loop = loop_waiting_ && !main_timers_.empty() &&
+                                      main_timers_.begin()->first.first + main_grace_ <= std::chrono::steady_clock::now();
+        arm_thread_fd(overdue_for_loop);
         lock.unlock();
     }
 }

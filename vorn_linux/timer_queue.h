@@ -72,9 +72,10 @@ private:
     // `gone`, to be let go after the lock, so that no thread wakes for them.
     void prune(std::vector<vorn::Runnable>& gone);
     // Under the lock: points each timerfd at the earliest instant its thread must wake for. The
-    // timer thread, woken for a main-thread timer the waiting loop has yet to fire, waits again
-    // from `now` rather than for an instant already past.
-    void arm_thread_fd(std::optional<vorn::Instant> now = std::nullopt);
+    // timer thread, woken for a main-thread timer the waiting loop has yet to fire (the loop slow
+    // to be scheduled), leaves the main thread's timers to the loop, whose timerfd has expired:
+    // the loop points the thread's timerfd at them again once it wakes.
+    void arm_thread_fd(bool leave_main_to_loop = false);
     void arm_main_fd();
 
     std::move_only_function<void(vorn::Runnable)> hand_off_;
