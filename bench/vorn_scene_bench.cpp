@@ -421,10 +421,10 @@ void BM_TypedCharacterFrame(benchmark::State& state)
 BENCHMARK(BM_TypedCharacterFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(400);
 
 // A step of the scrollbar's fade on the page of text as a window presenting in software pays for
-// it: the thumb, four pixels wide with round ends, at the panel's right edge over most of its
-// height, is drawn at two opacities in turn, nothing else changing; the frame is planned and drawn,
-// then its rectangles read back for the server. Case 0: frames back to back; case 1: 50 ms apart,
-// as the fade's steps come.
+// it: the thumb, four pixels wide with round ends, three pixels in from the panel's right side
+// (within its rounded corners' reach) over most of its height, is drawn at two opacities in turn,
+// nothing else changing; the frame is planned and drawn, then its rectangles read back for the
+// server. Case 0: frames back to back; case 1: 50 ms apart, as the fade's steps come.
 void BM_FadeStepFrame(benchmark::State& state)
 {
     auto context = vorn_linux::EglContext::create_offscreen();
@@ -435,7 +435,7 @@ void BM_FadeStepFrame(benchmark::State& state)
     TwoFrames fading([](std::vector<AtlasTile> const& glyphs, int frame) {
         Content content = make_page(glyphs, 1.0f);
         Quad& thumb = content.quads.back();
-        thumb.bounds = rect(1286, 80, 4, 764);
+        thumb.bounds = rect(1293, 80, 4, 764);
         thumb.corner_radii = Corners<ScaledPixels>::all(ScaledPixels(2));
         thumb.background = solid_background(hsla(0, 0, 0.3f, frame == 0 ? 0.5f : 0.25f));
         return content;
