@@ -1,11 +1,13 @@
 // The continuation at the caret on a page of 100,000 words (the editing trace's prose, in
-// paragraphs of a hundred words): starting a run, which reads the caret's place and builds the
-// request, one reveal step with the frame it brings, the page's frame with the overlay drawn
+// paragraphs of a hundred words): the check after every key of whether a continuation at the
+// caret would interrupt the writing, beside the caret's place read whole; starting a run, which
+// reads the caret's place and builds the request, one reveal step with the frame it brings, the page's frame with the overlay drawn
 // at a caret the pointer rests by, and a step of the resting bar's pulse built as a frame or
 // shown from the frame on screen.
 
 #include <benchmark/benchmark.h>
 
+#include "assist/caret/analysis.h"
 #include "assist/caret/caret.h"
 #include "bench/headless_window.h"
 #include "bench/idle_clock.h"
@@ -37,6 +39,39 @@ document::Document long_page()
     return document::Document(Node::element_node(NodeKind::doc(), std::move(blocks)));
 }
 
+// The caret at the end of the page's middle paragraph, where typing leaves it.
+struct PageEnd {
+    document::Document page = long_page();
+    document::Position caret = 0;
+
+    PageEnd()
+    {
+        std::size_t const middle = page.root()->child_count() / 2;
+        for (std::size_t i = 0; i <= middle; ++i) {
+            caret += page.root()->child(i)->size();
+        }
+        caret -= 1;
+    }
+};
+
+void interruption_check(benchmark::State& state)
+{
+    PageEnd const at;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(assist::caret::analysis::interrupts(assist::caret::analysis::Reader(at.page.root()), at.caret));
+    }
+}
+BENCHMARK(interruption_check)->Unit(benchmark::kMicrosecond);
+
+void place_read_whole(benchmark::State& state)
+{
+    PageEnd const at;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(assist::caret::analysis::place(assist::caret::analysis::Reader(at.page.root()), at.caret));
+    }
+}
+BENCHMARK(place_read_whole)->Unit(benchmark::kMicrosecond);
+
 // The caret at the end of the page's middle paragraph, the editor focused.
 struct CaretWindow : bench::HeadlessWindow {
     std::optional<vorn::Entity<editor::Editor>> editor;
@@ -45,12 +80,9 @@ struct CaretWindow : bench::HeadlessWindow {
 
     CaretWindow() : HeadlessWindow({vorn::px(1100), vorn::px(800)})
     {
-        auto page = long_page();
-        std::size_t const middle = page.root()->child_count() / 2;
-        for (std::size_t i = 0; i <= middle; ++i) {
-            caret += page.root()->child(i)->size();
-        }
-        caret -= 1;
+        PageEnd at;
+        caret = at.caret;
+        auto page = std::move(at.page);
         editor = with_window([&](vorn::Window& window, vorn::App& app) {
             auto made = app.new_entity<editor::Editor>([&](vorn::Context<editor::Editor>& c) {
                 return editor::Editor::create(std::move(page), window, c);

@@ -287,6 +287,9 @@ public:
     // The blocks the spell checker has not checked in their present text, nearest the top of the
     // view first.
     std::vector<spellcheck::Work> unchecked_blocks() const;
+    // The rest of the spell checker's wait, as its waiting task wakes at `now`; none once the pass
+    // is due, which then starts: a change from then on asks for a pass of its own.
+    std::optional<vorn::Duration> spelling_wait(vorn::Instant now);
     // Takes the spell checker's answer for block `block` as it read when it was sent: the ranges
     // become its misspellings, checked. An answer for a text the block no longer holds (an edit came
     // between) is dropped, so an underline never lands on other words; false then.
@@ -630,9 +633,18 @@ private:
         std::optional<vorn::Subscription> blur;
         std::optional<vorn::Subscription> appearance;
     } subscriptions_;
-    // The spell checker's pending pass over the unchecked blocks; each new ask replaces it, which
-    // cancels the one before.
-    std::optional<vorn::Task<void>> spell_task_;
+    // The spell checker's pass over the unchecked blocks, a short while after the last change. One
+    // task waits for it: a key moves `due` later and the task sleeps out the rest when it wakes,
+    // rather than every key dropping the task, and its timer, for one of its own. A change during
+    // a pass replaces the task, which ends that pass.
+    struct SpellCheck {
+        vorn::Task<void> task;
+        vorn::Instant due;
+        // When the task's sleep ends.
+        vorn::Instant wakes;
+        bool waiting = true;
+    };
+    std::optional<SpellCheck> spell_check_;
     std::shared_ptr<kept_text::KeptText> kept_text_;
 
     // The parts of the editor's state, each behind its own operations and in its own header, which

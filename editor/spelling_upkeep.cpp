@@ -59,10 +59,22 @@ vorn::Task<std::expected<void, spelling::SpellingError>> learn_job(spelling::Spe
 
 vorn::Task<void> check_task(spelling::Spelling spelling, vorn::WeakEntity<Editor> self, vorn::AsyncApp cx)
 {
-    co_await cx.background_executor().timer(check_after);
     std::vector<spellcheck::Work> work;
-    if (!self.update(cx, [&](Editor& editor, vorn::Context<Editor>&) { work = editor.unchecked_blocks(); })) {
-        co_return;
+    for (std::optional<vorn::Duration> wait = check_after; wait;) {
+        co_await cx.background_executor().timer(*wait);
+        bool const alive = !!self.update(cx, [&](Editor& editor, vorn::Context<Editor>& cx) {
+            wait = editor.spelling_wait(cx->background_executor().now());
+            // The pass takes the checker in force once it is due, as a task of the last change
+            // would have.
+            auto const* checker = cx->try_global<spellcheck::SpellChecker>();
+            if (!wait && checker) {
+                spelling = checker->spelling;
+                work = editor.unchecked_blocks();
+            }
+        });
+        if (!alive) {
+            co_return;
+        }
     }
     for (std::size_t at = 0; at < work.size(); at += spellcheck::batch_size) {
         std::vector<std::pair<std::size_t, std::string>> batch;
@@ -110,11 +122,29 @@ void Editor::check_spelling_soon(vorn::Context<Editor>& cx)
     if (!checker) {
         return;
     }
+    vorn::Instant const due = cx->background_executor().now() + check_after;
+    if (spell_check_ && spell_check_->waiting) {
+        spell_check_->due = due;
+        return;
+    }
+    spell_check_.emplace(SpellCheck{vorn::Task<void>(), due, due, true});
     // The coroutine takes its handle as a parameter: a lambda's captures would go with the
     // closure once `spawn` returns.
-    spell_task_ = cx.spawn([spelling = checker->spelling](vorn::WeakEntity<Editor> self, vorn::AsyncApp cx) {
+    spell_check_->task = cx.spawn([spelling = checker->spelling](vorn::WeakEntity<Editor> self, vorn::AsyncApp cx) {
         return check_task(spelling, std::move(self), std::move(cx));
     });
+}
+
+std::optional<vorn::Duration> Editor::spelling_wait(vorn::Instant now)
+{
+    // A timer may wake a hair early, which is no reason to sleep again: only a due moved since
+    // the sleep began is waited for.
+    if (spell_check_->due > spell_check_->wakes) {
+        spell_check_->wakes = spell_check_->due;
+        return spell_check_->due > now ? spell_check_->due - now : vorn::Duration::zero();
+    }
+    spell_check_->waiting = false;
+    return std::nullopt;
 }
 
 bool Editor::take_misspellings(std::size_t block, std::string_view text, std::vector<TextRange> ranges)

@@ -113,6 +113,11 @@ private:
 // The caret's place; none when the position does not resolve.
 std::optional<Place> place(Reader const& reader, document::Position position);
 
+// Whether a continuation at `position` would break into the writing: the caret stands inside a
+// word, or mid-sentence (or mid-speech) after a comma, a colon or a dash with more of the
+// paragraph after it. False where the position does not resolve.
+bool interrupts(Reader const& reader, document::Position position);
+
 // Where the caret stands in the page as a whole.
 struct PositionMetadata {
     bool is_near_page_end = false;

@@ -2,20 +2,16 @@
 
 #include "assist/caret/caret.h"
 
-#include "assist/caret/analysis/units.h"
 #include "assist/caret/plan.h"
 #include "assist/host/host_request.h"
 #include "editor/proposal.h"
 #include "editor/tools.h"
 #include "ui/focus_events.h"
 #include "util/log.h"
-#include "util/utf8.h"
 #include "vorn/app/context.h"
 #include "vorn/window/window.h"
 
 namespace assist::caret {
-
-using analysis::PositionType;
 
 VevuzUvorad::VevuzUvorad(Assistant assistant, vorn::WeakEntity<editor::Editor> editor, vorn::FocusHandle focus, actions::ActionKeys keys)
     : assistant_(std::move(assistant)), focus_(std::move(focus)), keys_(std::move(keys)), editor_(std::move(editor))
@@ -58,34 +54,6 @@ vorn::WeakEntity<VevuzUvorad> VevuzUvorad::attach(vorn::Entity<editor::Editor> c
     return weak;
 }
 
-namespace {
-
-// Whether a caret whose sentence runs on past a comma, a colon or a dash is still mid-thought.
-bool open_clause(analysis::Place const& place)
-{
-    std::string_view const paragraph = place.current_paragraph;
-    std::size_t const split = analysis::units::byte_at(paragraph, place.cursor_offset_in_paragraph);
-    std::string_view const before = analysis::units::trim_end(paragraph.substr(0, split));
-    if (before.empty()) {
-        return false;
-    }
-    char32_t const last = analysis::units::last_char(before);
-    if (std::u32string_view(U":;\u2013\u2014,-").find(last) == std::u32string_view::npos) {
-        return false;
-    }
-    std::string_view const rest = paragraph.substr(split);
-    for (std::size_t i = 0; i < rest.size();) {
-        auto const decoded = util::utf8::decode_lossy(rest, i);
-        if (analysis::units::letter_or_digit(decoded.c)) {
-            return true;
-        }
-        i += decoded.len;
-    }
-    return false;
-}
-
-}  // namespace
-
 void VevuzUvorad::check_place(editor::Editor const& editor, vorn::Context<VevuzUvorad>& cx)
 {
     auto const selection = editor.selection();
@@ -98,15 +66,7 @@ void VevuzUvorad::check_place(editor::Editor const& editor, vorn::Context<VevuzU
         (place_check_.root->get() == root.get() || *place_check_.root == root)) {
         return;
     }
-    auto const place = analysis::place(analysis::Reader(root), p);
-    bool blocked = false;
-    if (place) {
-        if (place->boundary_context.inside_word) {
-            blocked = true;
-        } else if (place->position_type == PositionType::InsideDialogue || place->position_type == PositionType::SentenceMiddle) {
-            blocked = open_clause(*place);
-        }
-    }
+    bool const blocked = analysis::interrupts(analysis::Reader(root), p);
     bool const first = !place_check_.blocked.has_value();
     bool const changed = place_check_.blocked != blocked;
     place_check_ = PlaceCheck{root, p, blocked};

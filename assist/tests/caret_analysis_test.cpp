@@ -76,6 +76,33 @@ TEST(CaretPlace, KindsFollowTheFirstRuleThatDecides)
     EXPECT_EQ(heading->current_paragraph, "");
 }
 
+TEST(CaretPlace, AContinuationInterruptsAWordAndAClauseStillOpen)
+{
+    struct Case {
+        char const* page;
+        bool interrupts;
+    } const cases[] = {
+        {"<p>Wo|rd here.</p>", true},
+        {"<p>The sea, |and more words</p>", true},
+        {"<p>The sea —|and more</p>", true},
+        {"<p>“Wait, |he said, now”</p>", true},
+        {"<p>The sea, |</p>", false},
+        {"<p>The sea, |…</p>", false},
+        {"<p>It rained.|</p>", false},
+        {"<p>It rained |hard.</p>", false},
+        // Beside a scene break the kind is the break's, whatever the clause.
+        {"<p>***</p><p>The sea, |and more</p>", false},
+        {"<p>Wait: --- |here now</p>", false},
+        {"<h1>Title, |more</h1><p>x</p>", false},
+        {"<p>|</p>", false},
+    };
+    for (auto const& c : cases) {
+        auto const parsed = editor::notation::parse(c.page);
+        EXPECT_EQ(interrupts(Reader(parsed.doc.root()), parsed.head), c.interrupts) << c.page;
+    }
+    EXPECT_FALSE(interrupts(Reader(editor::notation::parse("<p>ab|</p>").doc.root()), 99));
+}
+
 TEST(CaretPlace, BeforeDialogueCountsUnitsToTheOpeningQuote)
 {
     // Nine units before the quote is near it; ten is not.

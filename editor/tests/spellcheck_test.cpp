@@ -87,6 +87,29 @@ TEST(Spelling, RealHunspellMarksMisspelledWordsBatchByBatch)
     }
 }
 
+TEST(Spelling, KeysInABurstShareOneWaitAndThePassFollowsTheLast)
+{
+    SpellingFixture f("<p>a wrng word</p>");
+    std::size_t const before = f.cx.dispatcher().pending_timers();
+    auto edit = [&] {
+        f.update([](editor::Editor& e, vorn::Context<editor::Editor>& cx) { e.set_document(e.document(), cx); });
+        f.cx.run_until_parked();
+    };
+    for (int key = 0; key < 5; ++key) {
+        edit();
+        f.cx.advance_clock(50ms);
+        EXPECT_EQ(f.cx.dispatcher().pending_timers(), before + 1) << "key " << key;
+    }
+    // The last key came 200 ms into the burst: its pass is due 300 ms after it, not after the first.
+    f.cx.advance_clock(249ms);
+    f.cx.run_until_parked();
+    EXPECT_EQ(f.read().blocks()[0].spelling.state, Misspellings::State::Unchecked);
+    f.cx.advance_clock(1ms);
+    f.cx.run_until_parked();
+    ASSERT_EQ(f.read().blocks()[0].spelling.state, Misspellings::State::Checked);
+    EXPECT_EQ(f.ranges(0), (std::vector<editor::TextRange>{{editor::TextIndex{2}, editor::TextIndex{6}}}));
+}
+
 TEST(Spelling, CorrectingAndLearningActOnTheExactlySelectedWord)
 {
     SpellingFixture f("<p>teh cat teh</p><p>Teh</p>");

@@ -6,7 +6,7 @@ namespace vorn {
 
 bool A11yNodeBuilder::push(std::uint64_t id, A11yNode node)
 {
-    if (!used_.insert(id).second) {
+    if (!used_.insert(id)) {
         return false;
     }
     if (open_.empty()) {
@@ -83,7 +83,7 @@ void A11yNodeBuilder::adopt(SharedA11yNodes const& nodes, std::vector<std::uint6
 {
     std::unordered_set<std::uint64_t> taken;
     for (auto const& [id, node] : nodes) {
-        if (used_.insert(id).second) {
+        if (used_.insert(id)) {
             finished_.emplace_back(id, node);
         } else {
             taken.insert(id);

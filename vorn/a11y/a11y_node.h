@@ -176,6 +176,29 @@ struct A11yNode : A11yProperties {
     friend bool operator==(A11yNode const&, A11yNode const&) = default;
 };
 
+// The node ids a frame has used. Cleared at every frame and filled with every node again, so it
+// keeps its slots: a clear moves to the next frame's mark instead of freeing what each id took.
+class A11yIdSet {
+public:
+    // False when `id` is already in the set.
+    bool insert(std::uint64_t id);
+    bool contains(std::uint64_t id) const;
+    void clear();
+
+private:
+    struct Slot {
+        std::uint64_t id = 0;
+        // The frame whose id the slot holds; a slot of an earlier one is free.
+        std::uint32_t frame = 0;
+    };
+    std::size_t start_of(std::uint64_t id) const;
+    void grow();
+
+    std::vector<Slot> slots_;
+    std::size_t size_ = 0;
+    std::uint32_t frame_ = 1;
+};
+
 // A finished node as frames hand it on: a view drawn again from its record puts the same node into
 // the next tree, so it is shared rather than copied, and never changed once finished.
 using SharedA11yNode = std::shared_ptr<A11yNode const>;
@@ -219,7 +242,7 @@ public:
     void adopt(SharedA11yNodes const& nodes, std::vector<std::uint64_t> const& tops);
 
 private:
-    std::unordered_set<std::uint64_t> used_;
+    A11yIdSet used_;
     std::vector<std::pair<std::uint64_t, A11yNode>> open_;
     SharedA11yNodes finished_;
     std::vector<std::uint64_t> roots_;

@@ -73,6 +73,8 @@ struct Shown {
     std::optional<float> right_padding;
 };
 
+inline constexpr float band_height_rem = 2.5f;
+
 // The band above the page: the breadcrumb (project, then page), the save status, the word count
 // and, after a divider, the buttons.
 vorn::Div band(Shown shown, vorn::App& app);

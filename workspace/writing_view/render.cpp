@@ -16,6 +16,7 @@
 #include "vorn/elements/text.h"
 #include "vorn/window/window.h"
 #include "workspace/writing_view/header.h"
+#include "workspace/writing_view/header_view.h"
 #include "workspace/writing_view/title.h"
 #include "workspace/writing_view/word_count.h"
 #include "workspace/writing_view/writing_view.h"
@@ -223,7 +224,7 @@ vorn::AnyElement WritingView::render(vorn::Window& window, vorn::Context<Writing
                             view.find_previous(window, cx);
                         }));
     if (framing_ != Framing::Framed) {
-        view = std::move(view).child(header(window, cx));
+        view = std::move(view).child(header_view::placed(*header_view_));
     }
     return vorn::into_any_element(std::move(view).child(std::move(body)));
 }

@@ -106,6 +106,14 @@ WritingView WritingView::create(OpenPage open, vorn::Window& window, vorn::Conte
     view.rename_asked_ = cx.subscribe_in(page_title, window, [](WritingView& view, vorn::Entity<title::PageTitle> const&,
                                                                 title::RenameAsked const&, vorn::Window& window,
                                                                 vorn::Context<WritingView>& cx) { view.start_rename(window, cx); });
+    view.header_view_ = cx.new_entity<header_view::HeaderView>([&](vorn::Context<header_view::HeaderView>&) {
+        return header_view::HeaderView([self = cx.weak_entity()](vorn::Window& window, vorn::App& app) {
+            auto band = self.update(app, [&](WritingView& shown, vorn::Context<WritingView>& scx) {
+                return vorn::into_any_element(shown.header(window, scx).w_full());
+            });
+            return band ? std::move(*band) : vorn::into_any_element(vorn::div());
+        });
+    });
     // The header's word count comes and goes with the writer's appearance choice.
     view.appearance_ = cx.observe_global<editor::appearance::Appearance>([](WritingView&, vorn::Context<WritingView>& cx) { cx.notify(); });
     return view;
@@ -235,9 +243,11 @@ std::unique_ptr<draft::Draft> WritingView::open_draft(document::Document documen
             cx.update_entity(open->word_count, [&](word_count::WordCount& count, vorn::Context<word_count::WordCount>& ccx) {
                 count.set_words(words, shown, ccx);
             });
-            // A label of another size moves what is beside it: the header is laid out again.
+            // A label of another size moves what is beside it: the band is laid out again.
             if (shown && word_count::label_size(words, window, cx) != open->word_count_size) {
-                cx.notify();
+                cx.update_entity(*view.header_view_, [](header_view::HeaderView& band, vorn::Context<header_view::HeaderView>& hcx) {
+                    band.lay_out_again(hcx);
+                });
             }
         }
     });

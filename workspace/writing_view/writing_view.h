@@ -23,6 +23,7 @@
 #include "workspace/writing_view/draft.h"
 #include "workspace/writing_view/event.h"
 #include "workspace/writing_view/find_bar.h"
+#include "workspace/writing_view/header_view.h"
 #include "workspace/writing_view/proposal.h"
 #include "workspace/writing_view/recovery_screen.h"
 #include "workspace/writing_view/title.h"
@@ -187,6 +188,7 @@ public:
     std::string const& find_text() const { return find_text_; }
     // The page options popup is open: the header shows its button pressed.
     bool options_open() const { return options_open_; }
+    vorn::Entity<header_view::HeaderView> const& header_view() const { return *header_view_; }
 
 private:
     WritingView(OpenPage open, vorn::FocusHandle focus, std::optional<vorn::FocusId> opener_focus,
@@ -259,6 +261,8 @@ private:
     bool reset_pending_ = false;
     title::Title title_;
     vorn::Entity<title::PageTitle> page_title_;
+    // The band above the page, drawn as a view of its own; empty until `create` made it.
+    std::optional<vorn::Entity<header_view::HeaderView>> header_view_;
     vorn::Subscription rename_asked_;
     std::optional<find_bar::FindBar> find_bar_;
     // The last text searched, offered again when the bar reopens.

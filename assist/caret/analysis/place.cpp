@@ -1,4 +1,4 @@
-// The kind of place the caret is in.
+// The kind of place the caret is in, and whether a continuation there would break into the writing.
 
 #include "assist/caret/analysis.h"
 #include "assist/caret/analysis/dialogue.h"
@@ -92,6 +92,29 @@ PositionType kind_at(Reader const& reader, document::ResolvedPosition const& res
     return context && context->after_sentence_punctuation ? PositionType::SentenceEnd : PositionType::SentenceMiddle;
 }
 
+// Whether a caret whose sentence runs on past a comma, a colon or a dash is still mid-thought.
+bool open_clause(std::string_view paragraph, std::size_t offset)
+{
+    std::size_t const split = units::byte_at(paragraph, offset);
+    std::string_view const before = units::trim_end(paragraph.substr(0, split));
+    if (before.empty()) {
+        return false;
+    }
+    char32_t const last = units::last_char(before);
+    if (std::u32string_view(U":;\u2013\u2014,-").find(last) == std::u32string_view::npos) {
+        return false;
+    }
+    std::string_view const rest = paragraph.substr(split);
+    for (std::size_t i = 0; i < rest.size();) {
+        auto const decoded = util::utf8::decode_lossy(rest, i);
+        if (units::letter_or_digit(decoded.c)) {
+            return true;
+        }
+        i += decoded.len;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<Place> place(Reader const& reader, Position position)
@@ -107,6 +130,29 @@ std::optional<Place> place(Reader const& reader, Position position)
         return std::nullopt;
     }
     return Place{std::move(paragraph), std::move(*context), resolved->parent_offset(), kind};
+}
+
+bool interrupts(Reader const& reader, Position position)
+{
+    // Asked after every key: the kind of place, which reads the page around the caret for a scene
+    // break, is read last and only for a caret after a clause's mark, the one case it decides.
+    auto const resolved = document::position::resolve(reader.root(), position);
+    if (!resolved) {
+        return false;
+    }
+    auto const context = reader.boundary_context(position);
+    if (!context) {
+        return false;
+    }
+    if (context->inside_word) {
+        return true;
+    }
+    std::string const paragraph = reader.paragraph(position).value_or(std::string());
+    if (!open_clause(paragraph, resolved->parent_offset())) {
+        return false;
+    }
+    PositionType const kind = kind_at(reader, *resolved, position, paragraph);
+    return kind == PositionType::InsideDialogue || kind == PositionType::SentenceMiddle;
 }
 
 }  // namespace assist::caret::analysis

@@ -8,7 +8,7 @@
 namespace vorn {
 namespace {
 
-using Kind = FileDropEvent::Kind;
+using DropKind = FileDropEvent::Kind;
 using testing::at;
 
 TEST(DropSession, FilesEnterOnceMoveDropAndExit)
@@ -16,16 +16,16 @@ TEST(DropSession, FilesEnterOnceMoveDropAndExit)
     DropSession session;
     session.begin(ExternalPaths{{"/a", "/b"}});
     auto entered = session.position(at(1, 2));
-    EXPECT_EQ(entered.kind, Kind::Entered);
+    EXPECT_EQ(entered.kind, DropKind::Entered);
     EXPECT_EQ(entered.paths.paths, (std::vector<std::filesystem::path>{"/a", "/b"}));
     EXPECT_EQ(session.answer(true, false), DragOperation::Copy);
     EXPECT_EQ(session.answer(true, true), DragOperation::Move);  // back over the window it left
     EXPECT_EQ(session.answer(false, false), DragOperation::None);
-    EXPECT_EQ(session.position(at(3, 4)).kind, Kind::Updated);
+    EXPECT_EQ(session.position(at(3, 4)).kind, DropKind::Updated);
     auto [dropped, exited] = session.drop();
-    EXPECT_EQ(dropped.kind, Kind::Dropped);
+    EXPECT_EQ(dropped.kind, DropKind::Dropped);
     EXPECT_EQ(dropped.position, at(3, 4));
-    EXPECT_EQ(exited.kind, Kind::Exited);
+    EXPECT_EQ(exited.kind, DropKind::Exited);
     EXPECT_FALSE(session.active());
 
     // Left before any position: nothing had entered, so nothing exits.
@@ -33,14 +33,14 @@ TEST(DropSession, FilesEnterOnceMoveDropAndExit)
     EXPECT_EQ(session.leave(), std::nullopt);
     session.begin(ExternalPaths{{"/a"}});
     session.position(at(0, 0));
-    EXPECT_EQ(session.leave()->kind, Kind::Exited);
+    EXPECT_EQ(session.leave()->kind, DropKind::Exited);
 }
 
 TEST(DropSession, TextAloneReportsPositionsButNeverEntersAndIsRefused)
 {
     DropSession session;
     session.begin(std::nullopt);
-    EXPECT_EQ(session.position(at(5, 5)).kind, Kind::Updated);
+    EXPECT_EQ(session.position(at(5, 5)).kind, DropKind::Updated);
     EXPECT_EQ(session.answer(true, false), DragOperation::None);
     EXPECT_EQ(session.leave(), std::nullopt);
 }
@@ -48,14 +48,14 @@ TEST(DropSession, TextAloneReportsPositionsButNeverEntersAndIsRefused)
 TEST(FileDragActivity, OnlyEventsTheInputTookChangeIt)
 {
     FileDragActivity activity;
-    activity.record(Kind::Entered, false);
+    activity.record(DropKind::Entered, false);
     EXPECT_FALSE(activity.active());
-    activity.record(Kind::Entered, true);
-    activity.record(Kind::Updated, true);
+    activity.record(DropKind::Entered, true);
+    activity.record(DropKind::Updated, true);
     EXPECT_TRUE(activity.active());
-    activity.record(Kind::Exited, false);
+    activity.record(DropKind::Exited, false);
     EXPECT_TRUE(activity.active());
-    activity.record(Kind::SessionEnded, true);
+    activity.record(DropKind::SessionEnded, true);
     EXPECT_FALSE(activity.active());
 }
 

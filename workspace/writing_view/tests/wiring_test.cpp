@@ -179,27 +179,35 @@ TEST_F(Wiring, TheHeadersWordCountFollowsThePage)
 }
 
 // A new count draws its label alone while the label keeps its size; a label of another size moves
-// what is beside it, so the view draws its header again. Either way the label says the count.
+// what is beside it, so the band above the page is laid out again, alone: the writing view, whose
+// notice draws the window from its root, is not told. Either way the label says the count.
 TEST_F(Wiring, ANewCountDrawsTheLabelAloneUnlessItsSizeChanges)
 {
     draw();
     auto const page = *view;
     auto const count = draft()->word_count;
+    auto const band = cx->read_entity(page, [](WritingView const& v, vorn::App&) { return v.header_view(); });
     auto view_notified = std::make_shared<int>(0);
+    auto band_notified = std::make_shared<int>(0);
     auto count_notified = std::make_shared<int>(0);
     auto watches = cx->update([&](vorn::App& app) {
-        return std::pair{app.observe(page, [view_notified](vorn::Entity<WritingView> const&, vorn::App&) { ++*view_notified; }),
-                         app.observe(count, [count_notified](vorn::Entity<word_count::WordCount> const&, vorn::App&) { ++*count_notified; })};
+        return std::tuple{app.observe(page, [view_notified](vorn::Entity<WritingView> const&, vorn::App&) { ++*view_notified; }),
+                          app.observe(band, [band_notified](vorn::Entity<header_view::HeaderView> const&, vorn::App&) { ++*band_notified; }),
+                          app.observe(count, [count_notified](vorn::Entity<word_count::WordCount> const&, vorn::App&) { ++*count_notified; })};
     });
     auto size_of = [&](std::size_t words) {
         return in_window([&](vorn::Window& w, vorn::App& app) { return word_count::label_size(words, w, app); });
     };
+    // The first edit tells the view that the page is no longer saved.
+    type("a");
+    draw();
     bool kept_size = false;
     bool resized = false;
     for (char const* typed : {" b", " c", " d", " e", " f", " g", " h", " i", " j", " k", " l"}) {
         SCOPED_TRACE(typed);
         std::size_t const before = draft()->words;
         *view_notified = 0;
+        *band_notified = 0;
         *count_notified = 0;
         type(typed);
         std::size_t const after = draft()->words;
@@ -207,10 +215,11 @@ TEST_F(Wiring, ANewCountDrawsTheLabelAloneUnlessItsSizeChanges)
         bool const same = size_of(after) == size_of(before);
         (same ? kept_size : resized) = true;
         EXPECT_EQ(*count_notified, 1);
-        EXPECT_EQ(*view_notified > 0, !same);
+        EXPECT_EQ(*band_notified > 0, !same);
+        EXPECT_EQ(*view_notified, 0);
         EXPECT_EQ(cx->read_entity(count, [](word_count::WordCount const& c, vorn::App&) { return c.words(); }), after);
         draw();
-        EXPECT_EQ(draft()->word_count_size, size_of(after)) << "the header lays the label out at its size";
+        EXPECT_EQ(draft()->word_count_size, size_of(after)) << "the band lays the label out at its size";
     }
     EXPECT_TRUE(resized) << "\"1 word\" to \"2 words\" at least";
     EXPECT_TRUE(kept_size) << "figures of one width, or two digits alike";
