@@ -127,6 +127,22 @@ struct DedicatedQueue {
     }
 };
 
+// A timer's signal to its waiter, wanted only while the waiter is there: a task dropped before its
+// timer fires (a debounce restarted by each key) leaves the dispatcher nothing to wake up for.
+class TimerSignal final : public detail::Schedulable {
+public:
+    TimerSignal(OneshotSender<detail::Unit> sender, std::source_location location, Instant now)
+        : Schedulable(location, now), sender_(std::move(sender))
+    {
+    }
+
+    void run() override { sender_.send(detail::Unit{}); }
+    bool wanted() const override { return !sender_.receiver_gone(); }
+
+private:
+    OneshotSender<detail::Unit> sender_;
+};
+
 }  // namespace
 
 PlatformScheduler::PlatformScheduler(std::shared_ptr<PlatformDispatcher> dispatcher)
@@ -207,9 +223,7 @@ Timer PlatformScheduler::timer(Duration duration, std::source_location location)
 {
     auto [sender, receiver] = oneshot<detail::Unit>();
     // No thread waits for the timer: the dispatcher fires the runnable, which sends the signal.
-    dispatcher_->signal_after(duration, Runnable::from_fn(
-                                            [sender = std::move(sender)]() mutable { sender.send(detail::Unit{}); },
-                                            dispatcher_->now(), location));
+    dispatcher_->signal_after(duration, Runnable(std::make_shared<TimerSignal>(std::move(sender), location, dispatcher_->now())));
     return std::move(receiver);
 }
 

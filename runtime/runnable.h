@@ -22,6 +22,9 @@ public:
     virtual void runnable_dropped() {}
     // The Runnable's executor is gone for good, and it was let go on the thread that woke it.
     virtual void runnable_abandoned() { runnable_dropped(); }
+    // Whether running it would still do anything: a timer's signal to a waiter that has gone
+    // would not, and its queue may let it go unrun rather than wake a thread for it.
+    virtual bool wanted() const { return true; }
 
     std::source_location const& location() const { return location_; }
     Instant spawned_at() const { return spawned_at_; }
@@ -70,6 +73,7 @@ public:
         }
     }
 
+    bool wanted() const { return target_->wanted(); }
     std::source_location const& location() const { return target_->location(); }
     Instant spawned_at() const { return target_->spawned_at(); }
 

@@ -104,7 +104,9 @@ std::vector<Runnable> TimerQueue::take_all()
 
 void TimerQueue::add(Instant due, Runnable runnable, Kind kind)
 {
+    std::vector<Runnable> gone;
     std::lock_guard lock(mutex_);
+    prune(gone);
     Key const key{due, next_sequence_++};
     if (kind == Kind::MainSignal) {
         main_timers_.emplace(key, Timer{std::move(runnable), kind});
@@ -117,11 +119,25 @@ void TimerQueue::add(Instant due, Runnable runnable, Kind kind)
 
 void TimerQueue::loop_waits()
 {
-    // No timerfd changes here: the thread's stays armed `loop_grace` after the loop's earliest,
-    // which the waiting loop fires first.
+    // The thread's timerfd stays armed `loop_grace` after the loop's earliest, which the waiting
+    // loop fires first: the timerfds change here only when a timer let go since the last turn (a
+    // debounce restarted) was at a front, which then wakes no one.
+    std::vector<Runnable> gone;
     std::lock_guard lock(mutex_);
     loop_waiting_ = true;
     main_grace_ = loop_grace;
+    prune(gone);
+    arm_main_fd();
+    arm_thread_fd();
+}
+
+void TimerQueue::prune(std::vector<Runnable>& gone)
+{
+    for (auto* timers : {&timers_, &main_timers_}) {
+        while (!timers->empty() && !timers->begin()->second.runnable.wanted()) {
+            gone.push_back(std::move(timers->extract(timers->begin()).mapped().runnable));
+        }
+    }
 }
 
 void TimerQueue::loop_woke()
@@ -149,7 +165,7 @@ void TimerQueue::loop_woke()
     }
 }
 
-void TimerQueue::arm_thread_fd(std::optional<Instant> now)
+void TimerQueue::arm_thread_fd(bool leave_main_to_loop)
 {
     if (stopping_) {
         // Left as `stop` set it, to wake the thread.
@@ -159,11 +175,8 @@ void TimerQueue::arm_thread_fd(std::optional<Instant> now)
     if (!timers_.empty()) {
         earliest = timers_.begin()->first.first;
     }
-    if (!main_timers_.empty()) {
-        Instant taken_over = main_timers_.begin()->first.first + main_grace_;
-        if (now && taken_over <= *now) {
-            taken_over = *now + main_grace_;
-        }
+    if (!main_timers_.empty() && !leave_main_to_loop) {
+        Instant const taken_over = main_timers_.begin()->first.first + main_grace_;
         earliest = earliest ? std::min(*earliest, taken_over) : taken_over;
     }
     arm(thread_fd_, thread_armed_, earliest);
@@ -213,8 +226,12 @@ void TimerQueue::run_thread()
             }
             lock.lock();
         }
-        // Woken for a main-thread timer the waiting loop is about to fire: not again at once.
-        arm_thread_fd(loop_waiting_ ? std::optional<Instant>(std::chrono::steady_clock::now()) : std::nullopt);
+        std::vector<Runnable> gone;
+        prune(gone);
+        bool const overdue_for_loop = loop_waiting_ && !main_timers_.empty() &&
+                                      main_timers_.begin()->first.first + main_grace_ <= std::chrono::steady_clock::now();
+        arm_thread_fd(overdue_for_loop);
+        lock.unlock();
     }
 }
 

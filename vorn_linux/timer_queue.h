@@ -21,7 +21,8 @@ namespace vorn_linux {
 // is the only one it wakes; every other timer is fired on time by the timer thread, which also
 // takes over a main-thread one still unfired `loop_grace` after its due instant (the loop busy with
 // a long turn, or parked in `block()`). Each thread sleeps on a timerfd that is re-armed only when
-// the earliest instant it must wake for changes, so a turn of the loop costs no timer call.
+// the earliest instant it must wake for changes, so a turn of the loop costs no timer call; a
+// timer whose waiter has gone (`Runnable::wanted`) is let go, unfired, once it reaches the front.
 class TimerQueue {
 public:
     enum class Kind : std::uint8_t {
@@ -67,10 +68,14 @@ private:
     };
 
     void run_thread();
+    // Under the lock: takes the timers at each front that nobody waits for any more out into
+    // `gone`, to be let go after the lock, so that no thread wakes for them.
+    void prune(std::vector<vorn::Runnable>& gone);
     // Under the lock: points each timerfd at the earliest instant its thread must wake for. The
-    // timer thread, woken for a main-thread timer the waiting loop has yet to fire, waits again
-    // from `now` rather than for an instant already past.
-    void arm_thread_fd(std::optional<vorn::Instant> now = std::nullopt);
+    // timer thread, woken for a main-thread timer the waiting loop has yet to fire (the loop slow
+    // to be scheduled), leaves the main thread's timers to the loop, whose timerfd has expired:
+    // the loop points the thread's timerfd at them again once it wakes.
+    void arm_thread_fd(bool leave_main_to_loop = false);
     void arm_main_fd();
 
     std::move_only_function<void(vorn::Runnable)> hand_off_;

@@ -24,6 +24,7 @@
 #include "vorn/base/runtime.h"
 #include "vorn_linux/dispatcher.h"
 #include "vorn_linux/event_loop.h"
+#include "vorn_linux/timer_queue.h"
 
 using namespace std::chrono_literals;
 
@@ -445,6 +446,64 @@ TEST(LinuxDispatcherTest, TurnsThatLeaveEveryTimersEarliestInstantAsItWasArmNoTi
     dispatcher.signal_after(20ms, runnable(dispatcher, [&] { ++fired; }));
     EXPECT_GT(timerfd_settings - before, 0);
     EXPECT_TRUE(loop.run_until([&] { return fired == 1; }));
+}
+
+TEST(LinuxDispatcherTest, ATimerWhoseWaiterWentWakesNoOne)
+{
+    auto dispatcher = std::make_shared<LinuxDispatcher>();
+    MainLoop loop(*dispatcher);
+    vorn::ForegroundExecutor foreground(dispatcher);
+    vorn::BackgroundExecutor background(dispatcher);
+    int started = 0;
+    bool dropped_resumed = false;
+    bool kept_resumed = false;
+    // As a debounce a key restarts: the first task is dropped while its timer runs; the second,
+    // due later, is still waited for.
+    std::optional<Task<void>> dropped = foreground.spawn([&]() -> Task<void> {
+        ++started;
+        co_await background.timer(100ms);
+        dropped_resumed = true;
+    });
+    std::optional<Task<void>> kept = foreground.spawn([&]() -> Task<void> {
+        ++started;
+        co_await background.timer(300ms);
+        kept_resumed = true;
+    });
+    ASSERT_TRUE(loop.run_until([&] { return started == 2; }));
+    dropped.reset();
+
+    auto const start = std::chrono::steady_clock::now();
+    EXPECT_EQ(loop.loop.turn(2000), 1);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 250ms) << "woken for the timer nobody waits for";
+    EXPECT_TRUE(kept_resumed);
+    EXPECT_FALSE(dropped_resumed);
+}
+
+TEST(TimerQueueTest, ALoopLateToWakeIsLeftItsTimersRatherThanTheTimerThreadWakingAgainAndAgain)
+{
+    std::atomic<int> fired{0};
+    std::thread::id fired_on;
+    TimerQueue timers([](Runnable runnable) { std::move(runnable).run(); },
+                      [&](Runnable runnable) {
+                          fired_on = std::this_thread::get_id();
+                          std::move(runnable).run();
+                      });
+    timers.start(std::make_shared<int>(0));
+    // The loop has turned once: from then on the main thread's timers are its own to fire.
+    timers.loop_waits();
+    timers.loop_woke();
+    auto const now = std::chrono::steady_clock::now();
+    timers.add(now + 10ms, Runnable::from_fn([&] { ++fired; }, now), TimerQueue::Kind::MainSignal);
+    // Waiting, but not scheduled again until long after the timer's instant and the grace after it.
+    timers.loop_waits();
+    int const before = timerfd_settings;
+    std::this_thread::sleep_for(80ms);
+    EXPECT_LE(timerfd_settings - before, 1) << "the timer thread kept waking for the loop's timer";
+    EXPECT_EQ(fired, 0) << "fired by the timer thread while the loop was waiting";
+    timers.loop_woke();
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(fired_on, std::this_thread::get_id());
+    timers.stop();
 }
 
 TEST(LinuxDispatcherTest, ASignalThatInterruptsTheLoopsWaitEndsTheTurnQuietly)
