@@ -117,6 +117,15 @@ PartRedrawn redraw_over_magenta(GlRenderer& renderer, Scene const& scene, std::v
     return counted;
 }
 
+// `scene` drawn whole into a buffer of `size`: what every partial redraw of it must show.
+std::vector<std::uint8_t> drawn_whole(GlRenderer& renderer, Scene const& scene, vorn::Size<DevicePixels> size)
+{
+    renderer.update_drawable_size(size);
+    OffscreenTarget whole(size);
+    EXPECT_TRUE(renderer.render_frame(scene, whole.framebuffer()));
+    return whole.read_rgba();
+}
+
 TEST_F(GlTest, EmptySceneClearsOpaqueBlackOrTransparent)
 {
     Scene scene;
@@ -790,11 +799,7 @@ TEST_F(GlTest, RoundedQuadsRedrawnAsTheirStraightMiddleMatchTheWholeFrame)
     scene.push_primitive(on_centres);
     scene.finish();
 
-    vorn::Size<DevicePixels> const size{DevicePixels(160), DevicePixels(120)};
-    renderer_->update_drawable_size(size);
-    OffscreenTarget whole(size);
-    ASSERT_TRUE(renderer_->render_frame(scene, whole.framebuffer()));
-    auto const expected = whole.read_rgba();
+    auto const expected = drawn_whole(*renderer_, scene, {DevicePixels(160), DevicePixels(120)});
     NamedPart const cases[] = {
         {"the thumb", device(150, 4, 4, 100)},
         {"across the thumb's lower end", device(146, 30, 12, 80)},
@@ -851,11 +856,7 @@ TEST_F(GlTest, APartInARoundedPanelsStraightRowsIsCoveredByThePanel)
     scene.push_primitive(frame);
     scene.finish();
 
-    vorn::Size<DevicePixels> const size{DevicePixels(160), DevicePixels(120)};
-    renderer_->update_drawable_size(size);
-    OffscreenTarget whole(size);
-    ASSERT_TRUE(renderer_->render_frame(scene, whole.framebuffer()));
-    auto const expected = whole.read_rgba();
+    auto const expected = drawn_whole(*renderer_, scene, {DevicePixels(160), DevicePixels(120)});
     Bounds<DevicePixels> const at_thumb = device(150, 10, 4, 104);
     PartRedrawn const redrawn = redraw_over_magenta(*renderer_, scene, {at_thumb}, expected);
     EXPECT_EQ(redrawn.outside_touched, 0);
