@@ -331,11 +331,29 @@ long read_back(vorn_linux::OffscreenTarget const& target, std::vector<Bounds<Dev
     return read;
 }
 
+// Each iteration draws the next of the two frames and reads back what it changed, as a window
+// presenting in software sends it to the server; `apart`, the frames come 50 ms apart, as a
+// pulse or a fade draws them, when the caches have gone cold between frames (the sleep's own
+// wake-up is counted too, as the process pays for it).
+void present_in_turn(benchmark::State& state, TwoFrames& frames, bool apart)
+{
+    std::vector<std::byte> pixels;
+    long presented = 0;
+    for (auto _ : state) {
+        vorn_linux::FramePlan const plan = frames.draw_next();
+        presented = read_back(frames.target, plan.changed_parts, pixels);
+        if (apart) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    frames.renderer.wait_until_complete();
+    state.counters["presented_pixels"] = double(presented);
+}
+
 // A caret's blink on the page of text as a window presenting in software pays for it: the frame
 // planned and drawn, then its rectangle read back for the server (which waits for the drawing).
 // The caret is the editor's, two pixels wide with rounded ends, just past the line's last glyph.
-// Case 0: frames back to back; case 1: 50 ms apart, as the pulse draws them, when the caches have
-// gone cold between frames (the sleep's own wake-up is counted too, as the process pays for it).
+// Case 0: frames back to back; case 1: 50 ms apart, as the pulse draws them.
 void BM_CaretPresent(benchmark::State& state)
 {
     auto context = vorn_linux::EglContext::create_offscreen();
@@ -350,17 +368,7 @@ void BM_CaretPresent(benchmark::State& state)
         caret.corner_radii = Corners<ScaledPixels>::all(ScaledPixels(1));
         return content;
     });
-    std::vector<std::byte> pixels;
-    long presented = 0;
-    for (auto _ : state) {
-        vorn_linux::FramePlan const plan = blinking.draw_next();
-        presented = read_back(blinking.target, plan.changed_parts, pixels);
-        if (state.range(0) == 1) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-    }
-    blinking.renderer.wait_until_complete();
-    state.counters["presented_pixels"] = double(presented);
+    present_in_turn(state, blinking, state.range(0) == 1);
     state.SetLabel((*context)->describe());
 }
 BENCHMARK(BM_CaretPresent)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(100);
@@ -413,10 +421,10 @@ void BM_TypedCharacterFrame(benchmark::State& state)
 BENCHMARK(BM_TypedCharacterFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(400);
 
 // A step of the scrollbar's fade on the page of text as a window presenting in software pays for
-// it: the thumb, four pixels wide with round ends, at the panel's right edge over most of its
-// height, is drawn at two opacities in turn, nothing else changing; the frame is planned and drawn,
-// then its rectangles read back for the server. Case 0: frames back to back; case 1: 50 ms apart,
-// as the fade's steps come, with the caches gone cold between them.
+// it: the thumb, four pixels wide with round ends, three pixels in from the panel's right side
+// (within its rounded corners' reach) over most of its height, is drawn at two opacities in turn,
+// nothing else changing; the frame is planned and drawn, then its rectangles read back for the
+// server. Case 0: frames back to back; case 1: 50 ms apart, as the fade's steps come.
 void BM_FadeStepFrame(benchmark::State& state)
 {
     auto context = vorn_linux::EglContext::create_offscreen();
@@ -427,22 +435,12 @@ void BM_FadeStepFrame(benchmark::State& state)
     TwoFrames fading([](std::vector<AtlasTile> const& glyphs, int frame) {
         Content content = make_page(glyphs, 1.0f);
         Quad& thumb = content.quads.back();
-        thumb.bounds = rect(1286, 80, 4, 764);
+        thumb.bounds = rect(1293, 80, 4, 764);
         thumb.corner_radii = Corners<ScaledPixels>::all(ScaledPixels(2));
         thumb.background = solid_background(hsla(0, 0, 0.3f, frame == 0 ? 0.5f : 0.25f));
         return content;
     });
-    std::vector<std::byte> pixels;
-    long presented = 0;
-    for (auto _ : state) {
-        vorn_linux::FramePlan const plan = fading.draw_next();
-        presented = read_back(fading.target, plan.changed_parts, pixels);
-        if (state.range(0) == 1) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-    }
-    fading.renderer.wait_until_complete();
-    state.counters["presented_pixels"] = double(presented);
+    present_in_turn(state, fading, state.range(0) == 1);
     state.SetLabel((*context)->describe());
 }
 BENCHMARK(BM_FadeStepFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(100);

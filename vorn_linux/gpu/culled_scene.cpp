@@ -37,26 +37,36 @@ bool unbordered_and_square(vorn::Quad const& q)
 }
 
 // Where the quad's fragments are its fill colour as it is, and nothing else: inside its border and
-// clear of its rounded corners, with a pixel to spare for the shader's half-pixel edges. All of it
-// for a quad without border or rounded corner. Empty for a fill that changes across the quad.
-std::optional<Bounds<ScaledPixels>> fill_only_part(vorn::Quad const& q)
+// clear of its rounded corners, with a pixel to spare for the shader's half-pixel edges. Corners
+// only round the rows at the quad's ends and the columns at its sides, so that is two rectangles:
+// the rows between the corners, inside the side borders, and the columns between them, inside the
+// top and bottom borders (a scrollbar's thumb lies near a page panel's side, in its straight rows).
+// Both all of it for a quad without border or rounded corner; none for a fill that changes across it.
+std::optional<std::array<Bounds<ScaledPixels>, 2>> fill_only_parts(vorn::Quad const& q)
 {
     if (q.background.tag != vorn::Background::Tag::Solid) {
         return std::nullopt;
     }
     if (unbordered_and_square(q)) {
-        return q.bounds;
+        return std::array{q.bounds, q.bounds};
     }
     auto const& r = q.corner_radii;
     float const corner = std::max({r.top_left.value, r.top_right.value, r.bottom_right.value, r.bottom_left.value});
     auto const& w = q.border_widths;
-    float const left = std::max(w.left.value, corner) + 1.0f;
-    float const right = std::max(w.right.value, corner) + 1.0f;
-    float const top = std::max(w.top.value, corner) + 1.0f;
-    float const bottom = std::max(w.bottom.value, corner) + 1.0f;
-    return Bounds<ScaledPixels>{{q.bounds.origin.x + ScaledPixels(left), q.bounds.origin.y + ScaledPixels(top)},
-                                {q.bounds.size.width - ScaledPixels(left + right),
-                                 q.bounds.size.height - ScaledPixels(top + bottom)}};
+    auto inset = [&](float left, float top, float right, float bottom) {
+        return Bounds<ScaledPixels>{{q.bounds.origin.x + ScaledPixels(left + 1.0f), q.bounds.origin.y + ScaledPixels(top + 1.0f)},
+                                    {q.bounds.size.width - ScaledPixels(left + right + 2.0f),
+                                     q.bounds.size.height - ScaledPixels(top + bottom + 2.0f)}};
+    };
+    return std::array{inset(w.left.value, std::max(w.top.value, corner), w.right.value, std::max(w.bottom.value, corner)),
+                      inset(std::max(w.left.value, corner), w.top.value, std::max(w.right.value, corner), w.bottom.value)};
+}
+
+// Whether every fragment of the quad within `within` is its fill colour.
+bool only_fill_within(vorn::Quad const& q, Bounds<ScaledPixels> const& within)
+{
+    auto const parts = fill_only_parts(q);
+    return parts && (inside(within, (*parts)[0]) || inside(within, (*parts)[1]));
 }
 
 // The rows (columns, for a wide quad) of a rounded quad without border that its corners leave
@@ -93,12 +103,6 @@ std::optional<StraightMiddle> straight_middle(vorn::Quad const& q)
     return StraightMiddle{tall, start, end};
 }
 
-// Whether every fragment of the quad within `within` is its fill colour.
-bool only_fill_within(vorn::Quad const& q, Bounds<ScaledPixels> const& within)
-{
-    auto const part = fill_only_part(q);
-    return part && inside(within, *part);
-}
 
 // Whether the record's reach meets `near`. Most records reach no further than their bounds:
 // those away from `near` are passed over on four comparisons, before their reach is worked out.
@@ -355,16 +359,22 @@ std::vector<Bounds<vorn::DevicePixels>> parts_by_cover(vorn::Scene const& scene,
         if (q.background.solid.a != 1.0f) {
             continue;
         }
-        auto const part = fill_only_part(q);
-        if (!part) {
+        auto const fill_only = fill_only_parts(q);
+        if (!fill_only) {
             continue;
         }
-        Bounds<ScaledPixels> const opaque = part->intersect(q.content_mask.bounds);
-        // The whole pixels it covers within the region.
-        int const l = std::max(left, int(std::ceil(opaque.left().value)));
-        int const t = std::max(top, int(std::ceil(opaque.top().value)));
-        int const r = std::min(right, int(std::floor(opaque.right().value)));
-        int const b = std::min(bottom, int(std::floor(opaque.bottom().value)));
+        // The whole pixels it covers within the region, by the part of it that covers the most.
+        int l = 0, t = 0, r = 0, b = 0;
+        for (auto const& part : *fill_only) {
+            Bounds<ScaledPixels> const opaque = part.intersect(q.content_mask.bounds);
+            int const pl = std::max(left, int(std::ceil(opaque.left().value)));
+            int const pt = std::max(top, int(std::ceil(opaque.top().value)));
+            int const pr = std::min(right, int(std::floor(opaque.right().value)));
+            int const pb = std::min(bottom, int(std::floor(opaque.bottom().value)));
+            if (pl < pr && pt < pb && (!(l < r) || long(pr - pl) * (pb - pt) > long(r - l) * (b - t))) {
+                l = pl, t = pt, r = pr, b = pb;
+            }
+        }
         if (!(l < r && t < b) || 2 * long(r - l) * (b - t) < area) {
             continue;
         }

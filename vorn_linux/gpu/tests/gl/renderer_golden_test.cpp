@@ -117,6 +117,15 @@ PartRedrawn redraw_over_magenta(GlRenderer& renderer, Scene const& scene, std::v
     return counted;
 }
 
+// `scene` drawn whole into a buffer of `size`: what every partial redraw of it must show.
+std::vector<std::uint8_t> drawn_whole(GlRenderer& renderer, Scene const& scene, vorn::Size<DevicePixels> size)
+{
+    renderer.update_drawable_size(size);
+    OffscreenTarget whole(size);
+    EXPECT_TRUE(renderer.render_frame(scene, whole.framebuffer()));
+    return whole.read_rgba();
+}
+
 TEST_F(GlTest, EmptySceneClearsOpaqueBlackOrTransparent)
 {
     Scene scene;
@@ -790,11 +799,7 @@ TEST_F(GlTest, RoundedQuadsRedrawnAsTheirStraightMiddleMatchTheWholeFrame)
     scene.push_primitive(on_centres);
     scene.finish();
 
-    vorn::Size<DevicePixels> const size{DevicePixels(160), DevicePixels(120)};
-    renderer_->update_drawable_size(size);
-    OffscreenTarget whole(size);
-    ASSERT_TRUE(renderer_->render_frame(scene, whole.framebuffer()));
-    auto const expected = whole.read_rgba();
+    auto const expected = drawn_whole(*renderer_, scene, {DevicePixels(160), DevicePixels(120)});
     NamedPart const cases[] = {
         {"the thumb", device(150, 4, 4, 100)},
         {"across the thumb's lower end", device(146, 30, 12, 80)},
@@ -826,6 +831,48 @@ TEST_F(GlTest, RoundedQuadsRedrawnAsTheirStraightMiddleMatchTheWholeFrame)
     EXPECT_EQ(CulledScene(scene, rect(120, 10, 6, 100)).quads().size(), 2u);
     // A part that fits in a tile is drawn in one draw whatever its quads: a caret stays whole.
     EXPECT_EQ(CulledScene(scene, rect(150, 40, 4, 40)).quads().size(), 2u);
+}
+
+// A rounded panel's corners round only its end rows and side columns: a scrollbar's thumb a few
+// pixels in from the panel's side, down most of its height, lies in the panel's straight rows.
+// Redrawn there, the panel covers the part (nothing under it is drawn) and its frame, a clear fill
+// inside a border clear of the thumb, changes nothing; the thumb's rows that reach the panel's
+// rounded ends are parts of their own. All show exactly what the whole frame shows.
+TEST_F(GlTest, APartInARoundedPanelsStraightRowsIsCoveredByThePanel)
+{
+    Corners<ScaledPixels> const round = Corners<ScaledPixels>::all(ScaledPixels(12));
+    Scene scene;
+    scene.push_primitive(quad(rect(0, 0, 160, 120), rgb(0xe8e4dc)));
+    Quad panel = quad(rect(8, 3, 149, 114), rgb(0xfdfcfa));
+    panel.corner_radii = round;
+    scene.push_primitive(panel);
+    Quad thumb = quad(rect(150, 10, 4, 104), rgba(0x40404080));
+    thumb.corner_radii = Corners<ScaledPixels>::all(ScaledPixels(2));
+    scene.push_primitive(thumb);
+    Quad frame = quad(rect(8, 3, 149, 114), rgba(0x00000000));
+    frame.corner_radii = round;
+    frame.border_widths = {ScaledPixels(1), ScaledPixels(1), ScaledPixels(1), ScaledPixels(1)};
+    frame.border_color = rgb(0x8a8070);
+    scene.push_primitive(frame);
+    scene.finish();
+
+    auto const expected = drawn_whole(*renderer_, scene, {DevicePixels(160), DevicePixels(120)});
+    Bounds<DevicePixels> const at_thumb = device(150, 10, 4, 104);
+    PartRedrawn const redrawn = redraw_over_magenta(*renderer_, scene, {at_thumb}, expected);
+    EXPECT_EQ(redrawn.outside_touched, 0);
+    EXPECT_EQ(redrawn.inside_wrong, 0);
+
+    // The rows clear of the panel's corners, and the thumb's ends beyond them.
+    auto const parts = parts_by_cover(scene, at_thumb);
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_EQ(parts[0], device(150, 16, 4, 88));
+    CulledScene const covered(scene, rect(150, 16, 4, 88));
+    EXPECT_TRUE(covered.covered());
+    // The panel and the thumb's middle, both plain: the ground and the frame are left out.
+    ASSERT_EQ(covered.quads().size(), 2u);
+    EXPECT_EQ(covered.quads()[0].bounds, panel.bounds);
+    EXPECT_EQ(covered.quads()[0].corner_radii, (Corners<ScaledPixels>{}));
+    EXPECT_EQ(covered.quads()[1].corner_radii, (Corners<ScaledPixels>{}));
 }
 
 // A partial redraw draws only the records near its parts, in batches of their own: what lies
