@@ -53,23 +53,6 @@ A11yNodeBuilder::Mark A11yNodeBuilder::mark() const
     return {finished_.size(), open_.empty() ? roots_.size() : open_.back().second.children.size()};
 }
 
-std::vector<std::pair<std::uint64_t, A11yNode>> A11yNodeBuilder::take_finished()
-{
-    std::vector<std::pair<std::uint64_t, A11yNode>> nodes;
-    nodes.reserve(finished_.size());
-    for (auto const& [id, node] : finished_) {
-        // A node no record holds is the builder's alone (each was made as a mutable node): moved
-        // out rather than copied.
-        if (node.use_count() == 1) {
-            nodes.emplace_back(id, std::move(const_cast<A11yNode&>(*node)));
-        } else {
-            nodes.emplace_back(id, *node);
-        }
-    }
-    finished_.clear();
-    return nodes;
-}
-
 void A11yNodeBuilder::copy_since(Mark mark, SharedA11yNodes& nodes, std::vector<std::uint64_t>& tops) const
 {
     std::vector<std::uint64_t> const& children = open_.empty() ? roots_ : open_.back().second.children;

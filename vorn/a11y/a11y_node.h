@@ -220,8 +220,8 @@ public:
     bool contains(std::uint64_t id) const { return used_.contains(id); }
     // The ids of the open nodes, innermost last.
     std::vector<std::uint64_t> open_ids() const;
-    // The finished nodes as values, in the order they were closed; the builder keeps none of them.
-    std::vector<std::pair<std::uint64_t, A11yNode>> take_finished();
+    // The finished nodes in the order they were closed; the builder keeps none of them.
+    SharedA11yNodes take_finished() { return std::exchange(finished_, {}); }
     // A finished node, or null.
     A11yNode const* node(std::uint64_t id) const;
     // The nodes pushed while no node was open.

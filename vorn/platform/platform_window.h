@@ -158,6 +158,9 @@ public:
     virtual void a11y_init(A11yAdapter::Activation activation, A11yAdapter::ActionHandler action,
                            std::move_only_function<void()> deactivation) = 0;
     virtual void a11y_tree_update(A11yTreeUpdate update) = 0;
+    // Whether the platform keeps the tree it was sent and applies each update to it, so that an
+    // update may leave out the nodes the last one sent unchanged; else each holds the whole tree.
+    virtual bool a11y_keeps_tree() const { return false; }
 };
 
 }  // namespace vorn

@@ -279,7 +279,7 @@ bool A11y::run_handlers(A11yActionRequest const& request, Window& window, App& a
     return !handlers.empty();
 }
 
-A11yTreeUpdate A11y::finish_frame()
+A11yTreeUpdate A11y::finish_frame(bool changes_only)
 {
     if (std::size_t const open = builder_.open_ids().size(); open != 1) {
         util::log::error(target,
@@ -304,25 +304,49 @@ A11yTreeUpdate A11y::finish_frame()
 
     // Every finished node is one the builder used, or the root.
     auto const present = [&](std::uint64_t id) { return id == 0 || builder_.contains(id); };
-    A11yTreeUpdate update;
-    update.nodes = builder_.take_finished();
+    SharedA11yNodes nodes = builder_.take_finished();
     if (!present(focus)) {
         util::log::error(target,
                          "a11y: Focused node {} is not in the tree ({} nodes). Falling back to root. This is a bug in "
                          "the a11y tree builder.",
-                         focus, update.nodes.size());
+                         focus, nodes.size());
         focus = 0;
     }
-    for (auto& [id, node] : update.nodes) {
-        auto const missing = std::ranges::count_if(node.children, [&](std::uint64_t child) { return !present(child); });
+    for (auto& [id, node] : nodes) {
+        auto const missing = std::ranges::count_if(node->children, [&](std::uint64_t child) { return !present(child); });
         if (missing > 0) {
             util::log::error(target,
                              "a11y: Node {} references {} children not present in the tree. Stripping invalid child "
                              "references.",
                              id, missing);
-            std::erase_if(node.children, [&](std::uint64_t child) { return !present(child); });
+            // Records share the node as it was built.
+            auto repaired = std::make_shared<A11yNode>(*node);
+            std::erase_if(repaired->children, [&](std::uint64_t child) { return !present(child); });
+            node = std::move(repaired);
         }
     }
+
+    // A node the last frame held too, the same one, is where the platform keeps it; a frame that
+    // adds, removes or moves a node sends every node, so that the platform's tree, which drops the
+    // nodes it cannot reach, never misses one the frame holds.
+    auto const last = [&](std::uint64_t id) -> A11yNode const* {
+        auto const found = std::ranges::lower_bound(sent_, id, {}, &SharedA11yNodes::value_type::first);
+        return found == sent_.end() || found->first != id ? nullptr : found->second.get();
+    };
+    bool whole = !changes_only || nodes.size() != sent_.size();
+    for (std::size_t i = 0; i < nodes.size() && !whole; ++i) {
+        A11yNode const* before = last(nodes[i].first);
+        whole = !before || (before != nodes[i].second.get() && before->children != nodes[i].second->children);
+    }
+    A11yTreeUpdate update;
+    update.nodes.reserve(nodes.size());
+    for (auto const& [id, node] : nodes) {
+        if (whole || last(id) != node.get()) {
+            update.nodes.emplace_back(id, *node);
+        }
+    }
+    std::ranges::sort(nodes, {}, &SharedA11yNodes::value_type::first);
+    sent_ = std::move(nodes);
     update.root = 0;
     update.focus = focus;
     return update;

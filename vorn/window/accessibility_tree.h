@@ -60,8 +60,12 @@ public:
     // Clears the last frame's tree and tables and opens the root node (id 0).
     void begin_frame(std::optional<std::string> const& title);
     // Closes what is still open, repairs what does not fit together (logging each fault) and
-    // makes the update: every node, root 0, and the focus.
-    A11yTreeUpdate finish_frame();
+    // makes the update: every node, root 0, and the focus. With `changes_only`, for a platform
+    // that keeps the tree it was sent, a frame of the last one's shape holds only the nodes that
+    // are not the last frame's own: a view drawn again from its record gave the same nodes.
+    A11yTreeUpdate finish_frame(bool changes_only = false);
+    // The last update did not reach the platform: the next one holds the whole tree.
+    void forget_sent() { sent_.clear(); }
 
     // The window handed the focus on after the frame's elements were built: the node of the
     // handle `focus` is the focused one (none when its element made no node).
@@ -124,6 +128,8 @@ private:
     std::optional<FocusId> last_warned_focus_;
     // Counts the frames begun, so that a handler that drew a frame is not taken for one of the last.
     std::uint64_t frames_ = 0;
+    // The nodes of the last update's frame, by id.
+    SharedA11yNodes sent_;
 };
 
 }  // namespace vorn

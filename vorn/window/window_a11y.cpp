@@ -112,6 +112,8 @@ void Window::begin_a11y_frame()
     a11y.set_building(a11y_active_->load());
     if (a11y.building()) {
         a11y.begin_frame(title_);
+    } else {
+        a11y.forget_sent();
     }
 }
 
@@ -120,7 +122,7 @@ void Window::finish_a11y_frame()
     if (!a11y.building()) {
         return;
     }
-    A11yTreeUpdate update = a11y.finish_frame();
+    A11yTreeUpdate update = a11y.finish_frame(platform_window_ && platform_window_->a11y_keeps_tree());
     // A view names the window while it draws (the page it opened): the root takes the title as it
     // stands once the frame is built, so the tree that focuses the page reads the page's name.
     if (title_) {
@@ -134,6 +136,8 @@ void Window::finish_a11y_frame()
     if (a11y.building() && platform_window_) {
         util::log::debug(a11y_log_target, "Sending a11y tree update: {} nodes", update.nodes.size());
         platform_window_->a11y_tree_update(std::move(update));
+    } else {
+        a11y.forget_sent();
     }
 }
 

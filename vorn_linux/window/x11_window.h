@@ -151,6 +151,7 @@ public:
     void a11y_init(vorn::A11yAdapter::Activation activation, vorn::A11yAdapter::ActionHandler action,
                    std::move_only_function<void()> deactivation) override;
     void a11y_tree_update(vorn::A11yTreeUpdate update) override;
+    bool a11y_keeps_tree() const override { return true; }
 
     // ---- geometry and the window manager ----
     // The window's frame relative to the top-left corner of its display, in logical pixels.

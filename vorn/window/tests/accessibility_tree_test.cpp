@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -471,6 +472,86 @@ TEST(WindowAccessibility, AHandlerThatDrawsAFrameLeavesThatFramesHandlers)
         EXPECT_FALSE(a11y.run_handlers(press, w, app));
         EXPECT_EQ(pressed, 1);
     });
+}
+
+
+// For a platform that keeps its tree, a frame drawn again from records sends only what is not the
+// last frame's own, and a frame of another shape every node; the tree the platform keeps from them
+// is the one whole updates make.
+TEST(AccessibilityTree, AFrameOfTheSameShapeSendsOnlyTheNodesItDidNotReuse)
+{
+    A11y a11y;
+    a11y.begin_frame("Draft");
+    A11y::PrepaintMark const whole_start = a11y.prepaint_mark();
+    ASSERT_TRUE(a11y.builder().push(1, labelled_node(A11yRole::Group, "Page")));
+    A11y::PrepaintMark const part_start = a11y.prepaint_mark();
+    ASSERT_TRUE(a11y.builder().push(2, labelled_node(A11yRole::Label, "12 words")));
+    a11y.builder().pop();
+    A11yRecord part;
+    a11y.record_prepaint(part_start, part);
+    ASSERT_TRUE(a11y.builder().push(3, labelled_node(A11yRole::Button, "Share")));
+    a11y.builder().pop();
+    a11y.builder().pop();
+    A11yRecord whole;
+    a11y.record_prepaint(whole_start, whole);
+    A11yTreeUpdate first = a11y.finish_frame(true);
+    EXPECT_EQ(ids_of(first), (std::vector<std::uint64_t>{2, 3, 1, 0}));
+    std::optional<A11yTree> kept = A11yTree::from(first);
+    ASSERT_TRUE(kept);
+
+    struct Frame {
+        char const* what;
+        std::function<void(A11y&)> draw;
+        std::vector<std::uint64_t> sent;
+    };
+    A11yRecord counted;
+    counted.nodes.emplace_back(2, std::make_shared<A11yNode>(labelled_node(A11yRole::Label, "13 words")));
+    counted.tops = {2};
+    A11yRecord spliced = whole;
+    splice_prepaint(spliced, part, counted);
+    Frame const frames[] = {
+        {"drawn again whole", [&](A11y& a) { a.replay_prepaint(whole, std::nullopt); }, {0}},
+        // The count's parent is copied to take the new node (a splice puts it after the parent):
+        // sent, its children the same.
+        {"the count changed", [&](A11y& a) { a.replay_prepaint(spliced, std::nullopt); }, {1, 2, 0}},
+        {"drawn again after the change", [&](A11y& a) { a.replay_prepaint(spliced, std::nullopt); }, {0}},
+        {"the page gone", [&](A11y&) {}, {0}},
+        {"the page back", [&](A11y& a) { a.replay_prepaint(whole, std::nullopt); }, {2, 3, 1, 0}},
+        {"a new node beside it",
+         [&](A11y& a) {
+             a.replay_prepaint(whole, std::nullopt);
+             a.builder().push(4, labelled_node(A11yRole::Button, "Export"));
+             a.builder().pop();
+         },
+         {2, 3, 1, 4, 0}},
+    };
+    for (Frame const& frame : frames) {
+        a11y.begin_frame("Draft");
+        frame.draw(a11y);
+        A11yTreeUpdate changes = a11y.finish_frame(true);
+        EXPECT_EQ(ids_of(changes), frame.sent) << frame.what;
+        (void)kept->apply(std::move(changes));
+
+        A11y alone;
+        alone.begin_frame("Draft");
+        frame.draw(alone);
+        std::optional<A11yTree> expected = A11yTree::from(alone.finish_frame());
+        ASSERT_TRUE(expected);
+        ASSERT_EQ(kept->size(), expected->size()) << frame.what;
+        for (std::uint64_t id : {0, 1, 2, 3, 4}) {
+            ASSERT_EQ(kept->node(id) != nullptr, expected->node(id) != nullptr) << frame.what << " " << id;
+            if (kept->node(id)) {
+                EXPECT_EQ(*kept->node(id), *expected->node(id)) << frame.what << " " << id;
+            }
+        }
+    }
+
+    // An update the platform did not get: the next one holds the whole tree, though the frame is
+    // the last one's again.
+    a11y.forget_sent();
+    a11y.begin_frame("Draft");
+    frames[std::size(frames) - 1].draw(a11y);
+    EXPECT_EQ(ids_of(a11y.finish_frame(true)), (std::vector<std::uint64_t>{2, 3, 1, 4, 0}));
 }
 
 }  // namespace
