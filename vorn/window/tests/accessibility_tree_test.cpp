@@ -411,24 +411,42 @@ std::map<std::uint64_t, A11yNode> by_id(A11yTreeUpdate const& update)
     return {update.nodes.begin(), update.nodes.end()};
 }
 
+// A frame of a page (1) holding a word count (2) and a button (3): what the page's elements gave
+// the tree, and what the count's gave of it.
+struct RecordedPage {
+    A11yRecord whole;
+    A11yRecord count;
+};
+
+RecordedPage draw_page(A11y& a11y, bool changes_only, A11yTreeUpdate& update)
+{
+    RecordedPage page;
+    a11y.begin_frame("Draft");
+    A11y::PrepaintMark const whole_start = a11y.prepaint_mark();
+    a11y.builder().push(1, labelled_node(A11yRole::Group, "Page"));
+    A11y::PrepaintMark const count_start = a11y.prepaint_mark();
+    a11y.builder().push(2, labelled_node(A11yRole::Label, "12 words"));
+    a11y.builder().pop();
+    a11y.record_prepaint(count_start, page.count);
+    a11y.builder().push(3, labelled_node(A11yRole::Button, "Share"));
+    a11y.builder().pop();
+    a11y.builder().pop();
+    a11y.record_prepaint(whole_start, page.whole);
+    update = a11y.finish_frame(changes_only);
+    return page;
+}
+
 // A record's nodes go into every frame that reuses it, and into the frame that made it: handing
 // them to a frame's update, or splicing a part's new nodes into a copy of the record, leaves the
 // record as it was.
 TEST(AccessibilityTree, ARecordsNodesStayAsRecordedWhateverTheFramesThatReuseItDo)
 {
     A11y a11y;
-    a11y.begin_frame("Draft");
-    A11y::PrepaintMark const whole_start = a11y.prepaint_mark();
-    ASSERT_TRUE(a11y.builder().push(1, labelled_node(A11yRole::Group, "Page")));
-    A11y::PrepaintMark const part_start = a11y.prepaint_mark();
-    ASSERT_TRUE(a11y.builder().push(2, labelled_node(A11yRole::Label, "12 words")));
-    a11y.builder().pop();
-    A11yRecord part;
-    a11y.record_prepaint(part_start, part);
-    a11y.builder().pop();
-    A11yRecord whole;
-    a11y.record_prepaint(whole_start, whole);
-    std::map<std::uint64_t, A11yNode> const drawn = by_id(a11y.finish_frame());
+    A11yTreeUpdate first;
+    RecordedPage const page = draw_page(a11y, false, first);
+    A11yRecord const& whole = page.whole;
+    A11yRecord const& part = page.count;
+    std::map<std::uint64_t, A11yNode> const drawn = by_id(first);
 
     for (int frame = 0; frame < 2; ++frame) {
         a11y.begin_frame("Draft");
@@ -438,16 +456,16 @@ TEST(AccessibilityTree, ARecordsNodesStayAsRecordedWhateverTheFramesThatReuseItD
 
     // The part gives another node now; the spliced copy has it, the record it was copied from not.
     A11yRecord now;
-    now.nodes.emplace_back(3, std::make_shared<A11yNode>(labelled_node(A11yRole::Label, "13 words")));
-    now.tops = {3};
+    now.nodes.emplace_back(5, std::make_shared<A11yNode>(labelled_node(A11yRole::Label, "13 words")));
+    now.tops = {5};
     A11yRecord spliced = whole;
     splice_prepaint(spliced, part, now);
     a11y.begin_frame("Draft");
     a11y.replay_prepaint(spliced, std::nullopt);
     std::map<std::uint64_t, A11yNode> const next = by_id(a11y.finish_frame());
-    ASSERT_TRUE(next.contains(1) && next.contains(3));
+    ASSERT_TRUE(next.contains(1) && next.contains(5));
     EXPECT_FALSE(next.contains(2));
-    EXPECT_EQ(next.at(1).children, std::vector<std::uint64_t>{3});
+    EXPECT_EQ(next.at(1).children, (std::vector<std::uint64_t>{5, 3}));
     a11y.begin_frame("Draft");
     a11y.replay_prepaint(whole, std::nullopt);
     EXPECT_EQ(by_id(a11y.finish_frame()), drawn);
@@ -481,20 +499,10 @@ TEST(WindowAccessibility, AHandlerThatDrawsAFrameLeavesThatFramesHandlers)
 TEST(AccessibilityTree, AFrameOfTheSameShapeSendsOnlyTheNodesItDidNotReuse)
 {
     A11y a11y;
-    a11y.begin_frame("Draft");
-    A11y::PrepaintMark const whole_start = a11y.prepaint_mark();
-    ASSERT_TRUE(a11y.builder().push(1, labelled_node(A11yRole::Group, "Page")));
-    A11y::PrepaintMark const part_start = a11y.prepaint_mark();
-    ASSERT_TRUE(a11y.builder().push(2, labelled_node(A11yRole::Label, "12 words")));
-    a11y.builder().pop();
-    A11yRecord part;
-    a11y.record_prepaint(part_start, part);
-    ASSERT_TRUE(a11y.builder().push(3, labelled_node(A11yRole::Button, "Share")));
-    a11y.builder().pop();
-    a11y.builder().pop();
-    A11yRecord whole;
-    a11y.record_prepaint(whole_start, whole);
-    A11yTreeUpdate first = a11y.finish_frame(true);
+    A11yTreeUpdate first;
+    RecordedPage const page = draw_page(a11y, true, first);
+    A11yRecord const& whole = page.whole;
+    A11yRecord const& part = page.count;
     EXPECT_EQ(ids_of(first), (std::vector<std::uint64_t>{2, 3, 1, 0}));
     std::optional<A11yTree> kept = A11yTree::from(first);
     ASSERT_TRUE(kept);
