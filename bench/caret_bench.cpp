@@ -1,9 +1,9 @@
 // The continuation at the caret on a page of 100,000 words (the editing trace's prose, in
 // paragraphs of a hundred words): the check after every key of whether a continuation at the
 // caret would interrupt the writing, beside the caret's place read whole; starting a run, which
-// reads the caret's place and builds the request, one reveal step with the frame it brings, the page's frame with the overlay drawn
-// at a caret the pointer rests by, and a step of the resting bar's pulse built as a frame or
-// shown from the frame on screen.
+// reads the caret's place and builds the request, one reveal step with the frame it brings, the
+// page's frame with the overlay drawn at a caret the pointer rests by, and a step of the resting
+// bar's pulse built as a frame or shown from the frame on screen.
 
 #include <benchmark/benchmark.h>
 

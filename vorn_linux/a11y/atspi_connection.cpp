@@ -3,15 +3,15 @@
 #include "vorn_linux/a11y/atspi_connection.h"
 
 #include <atomic>
-#include <charconv>
-#include <iterator>
-#include <limits>
-#include <string_view>
-#include <chrono>
 #include <cerrno>
+#include <charconv>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <limits>
+#include <string_view>
 
 #include <systemd/sd-bus.h>
 

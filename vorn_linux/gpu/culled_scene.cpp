@@ -27,12 +27,22 @@ bool inside(Bounds<ScaledPixels> const& inner, Bounds<ScaledPixels> const& outer
            inner.bottom() <= outer.bottom();
 }
 
-bool unbordered_and_square(vorn::Quad const& q)
+bool unbordered(vorn::Quad const& q)
 {
     auto const& w = q.border_widths;
+    return w.top.value == 0.0f && w.right.value == 0.0f && w.bottom.value == 0.0f && w.left.value == 0.0f;
+}
+
+float largest_corner(vorn::Quad const& q)
+{
     auto const& r = q.corner_radii;
-    return w.top.value == 0.0f && w.right.value == 0.0f && w.bottom.value == 0.0f && w.left.value == 0.0f &&
-           r.top_left.value == 0.0f && r.top_right.value == 0.0f && r.bottom_right.value == 0.0f &&
+    return std::max({r.top_left.value, r.top_right.value, r.bottom_right.value, r.bottom_left.value});
+}
+
+bool unbordered_and_square(vorn::Quad const& q)
+{
+    auto const& r = q.corner_radii;
+    return unbordered(q) && r.top_left.value == 0.0f && r.top_right.value == 0.0f && r.bottom_right.value == 0.0f &&
            r.bottom_left.value == 0.0f;
 }
 
@@ -50,8 +60,7 @@ std::optional<std::array<Bounds<ScaledPixels>, 2>> fill_only_parts(vorn::Quad co
     if (unbordered_and_square(q)) {
         return std::array{q.bounds, q.bounds};
     }
-    auto const& r = q.corner_radii;
-    float const corner = std::max({r.top_left.value, r.top_right.value, r.bottom_right.value, r.bottom_left.value});
+    float const corner = largest_corner(q);
     auto const& w = q.border_widths;
     auto inset = [&](float left, float top, float right, float bottom) {
         return Bounds<ScaledPixels>{{q.bounds.origin.x + ScaledPixels(left + 1.0f), q.bounds.origin.y + ScaledPixels(top + 1.0f)},
@@ -79,13 +88,10 @@ struct StraightMiddle {
 };
 std::optional<StraightMiddle> straight_middle(vorn::Quad const& q)
 {
-    auto const& w = q.border_widths;
-    bool const unbordered = w.top.value == 0.0f && w.right.value == 0.0f && w.bottom.value == 0.0f && w.left.value == 0.0f;
-    if (q.background.tag != vorn::Background::Tag::Solid || !unbordered || unbordered_and_square(q)) {
+    if (q.background.tag != vorn::Background::Tag::Solid || !unbordered(q) || unbordered_and_square(q)) {
         return std::nullopt;
     }
-    auto const& r = q.corner_radii;
-    float const corner = std::max({r.top_left.value, r.top_right.value, r.bottom_right.value, r.bottom_left.value});
+    float const corner = largest_corner(q);
     Bounds<ScaledPixels> const& b = q.bounds;
     bool const tall = b.size.height.value >= b.size.width.value;
     float const side_a = tall ? b.left().value : b.top().value;
@@ -102,7 +108,6 @@ std::optional<StraightMiddle> straight_middle(vorn::Quad const& q)
     }
     return StraightMiddle{tall, start, end};
 }
-
 
 // Whether the record's reach meets `near`. Most records reach no further than their bounds:
 // those away from `near` are passed over on four comparisons, before their reach is worked out.
